@@ -1,0 +1,85 @@
+#pragma once
+// The one description of the firm database. The template database, the structure check and
+// the updater all derive from it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace Schema {
+
+// Version of the structure described here; stored as the database's user_version.
+int Versione();
+
+enum class Tipo {
+    Contatore,  // auto-number key: INTEGER PRIMARY KEY AUTOINCREMENT
+    Intero,     // 16/32-bit integers, whole numbers: INTEGER
+    Importo,    // currency (four decimals): INTEGER ten-thousandths, see Importo
+    Reale,      // double/single: REAL
+    Testo,      // text: TEXT
+    Codice,     // text code or text key, compared ignoring case: TEXT COLLATE NOCASE
+    Memo,       // long text: TEXT
+    SiNo,       // yes/no: INTEGER 0/1, never null
+    Data,       // date: ISO text yyyy-mm-dd
+    DataOra,    // date and time: ISO text yyyy-mm-dd hh:mm:ss
+    Binario     // pictures and other blobs: BLOB
+};
+
+struct Colonna {
+    QString nome;
+    Tipo tipo = Tipo::Testo;
+    int lunghezza = 0;          // largest text accepted (Jet field size), 0 when not stated
+    bool richiesta = false;     // NOT NULL
+    QVariant predefinito;       // DEFAULT, invalid for none
+    int versione = 1;           // structure version that introduced the column
+};
+
+struct Indice {
+    QString nome;
+    QStringList colonne;
+    bool unico = false;
+};
+
+// What deleting a referenced row does to the rows that refer to it.
+enum class AllaCancellazione {
+    Rifiuta,    // refused while referring rows exist (error 3200)
+    Cascata,    // referring rows are deleted too
+    Annulla     // referring column set to Null
+};
+
+struct Relazione {
+    QString tabella;            // referring table
+    QString colonna;            // referring column
+    QString tabellaRiferita;    // referenced table
+    QString colonnaRiferita;    // referenced column (key or code)
+    AllaCancellazione azione = AllaCancellazione::Rifiuta;
+};
+
+struct Tabella {
+    QString nome;
+    QList<Colonna> colonne;
+    QList<Indice> indici;       // the key of a Contatore column needs no index here
+    QStringList chiavePrimaria; // for tables whose key is not a Contatore column
+    int versione = 1;
+};
+
+// Rows the template database carries.
+struct RigheFisse {
+    QString tabella;
+    QStringList colonne;
+    QList<QVariantList> righe;
+};
+
+const QList<Tabella>& Tabelle();
+const QList<Relazione>& Relazioni();
+const QList<RigheFisse>& Righe();
+
+const Tabella* TrovaTabella(const QString& nome);
+const Colonna* TrovaColonna(const QString& tabella, const QString& colonna);
+
+// Statements that create the whole structure in an empty database, fixed rows included.
+QStringList IstruzioniCreazione();
+QString IstruzioneCreaTabella(const Tabella& t);
+
+}  // namespace Schema

@@ -1,0 +1,34 @@
+#include "core/StackParametri.h"
+
+#include "core/modMessaggi.h"
+
+#include <array>
+
+namespace StackParametri {
+
+namespace {
+std::array<QVariant, Capienza + 1> slot;  // slot 0 is never used
+int conteggio = 0;
+}  // namespace
+
+void Push(const QVariant& valore)
+{
+    if (conteggio >= Capienza)
+        modMessaggi::ErroreInterno(QStringLiteral("Stack overflow"));
+    ++conteggio;
+    slot[conteggio] = valore;
+}
+
+QVariant Pop()
+{
+    if (conteggio == 0)
+        modMessaggi::ErroreInterno(QStringLiteral("Stack underflow"));
+    QVariant v = slot[conteggio];
+    slot[conteggio] = QVariant();
+    --conteggio;
+    return v;
+}
+
+int Numero() { return conteggio; }
+
+}  // namespace StackParametri

@@ -1,0 +1,315 @@
+#include "platform/Database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+// SQLite result codes the mapping needs (extended codes where they matter).
+constexpr int SQLITE_BUSY = 5;
+constexpr int SQLITE_LOCKED = 6;
+constexpr int SQLITE_NOTADB = 26;
+constexpr int SQLITE_CONSTRAINT_PRIMARYKEY = 1555;
+constexpr int SQLITE_CONSTRAINT_UNIQUE = 2067;
+constexpr int SQLITE_CONSTRAINT_FOREIGNKEY = 787;
+constexpr int SQLITE_CONSTRAINT_TRIGGER = 1811;
+
+QAtomicInt contatoreConnessioni;
+
+int NumeroDaSqlite(int codice, const QString& testo, const QString& sql)
+{
+    const int primario = codice & 0xff;
+    if (codice == SQLITE_CONSTRAINT_PRIMARYKEY || codice == SQLITE_CONSTRAINT_UNIQUE)
+        return ErrChiaveDuplicata;
+    if (codice == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return ErrRiferimento;
+    if (codice == SQLITE_CONSTRAINT_TRIGGER && testo.contains(QLatin1String("BREVIX_RIFERIMENTO")))
+        return ErrRiferimento;
+    if (primario == SQLITE_BUSY) {
+        if (sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+            return ErrSalvataggioBloccato;
+        return ErrBloccato;
+    }
+    if (primario == SQLITE_LOCKED)
+        return ErrTabellaBloccata;
+    if (primario == SQLITE_NOTADB)
+        return ErrFormatoNonRiconosciuto;
+    return ErrGenerico;
+}
+
+}  // namespace
+
+ErroreDb::ErroreDb(int numero, QString descrizione, QString sql)
+    : m_numero(numero), m_descrizione(std::move(descrizione)), m_sql(std::move(sql))
+{
+    m_what = QStringLiteral("%1: %2").arg(m_numero).arg(m_descrizione).toUtf8();
+}
+
+QString DescrizioneErrore(int numero)
+{
+    switch (numero) {
+    case ErrNessunRecordCorrente: return QStringLiteral("Nessun record corrente.");
+    case ErrChiaveDuplicata:
+        return QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati nell'indice o nella chiave primaria.");
+    case ErrFileNonTrovato: return QStringLiteral("Impossibile trovare il file.");
+    case ErrRecordEliminato: return QStringLiteral("Il record è stato eliminato da un altro utente.");
+    case ErrSalvataggioBloccato: return QStringLiteral("Impossibile salvare: gli archivi sono attualmente bloccati da un altro utente.");
+    case ErrRecordModificato: return QStringLiteral("I dati sono stati modificati da un altro utente.");
+    case ErrRiferimento: return QStringLiteral("Impossibile eliminare il record: altri archivi contengono record correlati.");
+    case ErrBloccato: return QStringLiteral("Impossibile aggiornare: gli archivi sono attualmente bloccati da un altro utente.");
+    case ErrTabellaBloccata: return QStringLiteral("Impossibile bloccare la tabella: è attualmente in uso da parte di un altro utente.");
+    case ErrFormatoNonRiconosciuto: return QStringLiteral("Formato di database non riconosciuto.");
+    case ErrUsoEsclusivo: return QStringLiteral("Gli archivi sono aperti in modo esclusivo da un altro utente, oppure sono in uso da parte di altri utenti.");
+    default: return QStringLiteral("Errore del motore di database.");
+    }
+}
+
+void Solleva(const QSqlError& errore, const QString& sql)
+{
+    bool ok = false;
+    const int codice = errore.nativeErrorCode().toInt(&ok);
+    const QString testo = errore.databaseText().isEmpty() ? errore.text() : errore.databaseText();
+    const int numero = ok ? NumeroDaSqlite(codice, testo, sql) : ErrGenerico;
+    QString descrizione = DescrizioneErrore(numero);
+    if (numero == ErrGenerico && !testo.isEmpty())
+        descrizione = testo;
+    throw ErroreDb(numero, descrizione, sql);
+}
+
+// ---- BloccoFile ----
+
+BloccoFile::~BloccoFile() { Rilascia(); }
+
+QString BloccoFile::NomeFileBlocco(const QString& fileDatabase)
+{
+    const QFileInfo fi(fileDatabase);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".ldb");
+}
+
+void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
+{
+    Rilascia();
+    const QByteArray nome = QFile::encodeName(NomeFileBlocco(fileDatabase));
+    int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ErroreDb(ErrGenerico, QStringLiteral("Impossibile creare il file di blocco degli archivi: %1")
+                                        .arg(QString::fromLocal8Bit(strerror(errno))));
+    struct flock fl = {};
+    fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EAGAIN || e == EACCES)
+            throw ErroreDb(ErrUsoEsclusivo, DescrizioneErrore(ErrUsoEsclusivo));
+        throw ErroreDb(ErrGenerico, QStringLiteral("Impossibile bloccare gli archivi: %1").arg(QString::fromLocal8Bit(strerror(e))));
+    }
+    m_fd = fd;
+}
+
+void BloccoFile::Rilascia()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);  // closing the description drops its lock
+        m_fd = -1;
+    }
+}
+
+// ---- Connessione ----
+
+Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
+{
+    const QFileInfo fi(file);
+    m_file = fi.absoluteFilePath();
+    if (!fi.exists() || !fi.isFile())
+        throw ErroreDb(ErrFileNonTrovato, DescrizioneErrore(ErrFileNonTrovato) + QStringLiteral(" (") + m_file + QLatin1Char(')'));
+
+    if (modo != Modo::SolaLettura)
+        m_blocco.Acquisisci(m_file, modo == Modo::Esclusivo);
+
+    m_nome = QStringLiteral("brevix_%1").arg(contatoreConnessioni.fetchAndAddRelaxed(1));
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+    QString uri = QString::fromUtf8(QUrl::fromLocalFile(m_file).toEncoded());
+    uri += modo == Modo::SolaLettura ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
+    d.setDatabaseName(uri);
+    // No busy timeout of the engine: lock waits are the program's own.
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+    if (!d.open()) {
+        const QSqlError e = d.lastError();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+        m_blocco.Rilascia();
+        throw ErroreDb(ErrGenerico, e.text());
+    }
+    try {
+        // Reading the schema tells a database from any other file.
+        Valore(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        Esegui(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (modo != Modo::SolaLettura)
+            Esegui(QStringLiteral("PRAGMA synchronous = FULL"));
+    } catch (...) {
+        {
+            QSqlDatabase dd = QSqlDatabase::database(m_nome, false);
+            dd.close();
+        }
+        QSqlDatabase::removeDatabase(m_nome);
+        m_blocco.Rilascia();
+        throw;
+    }
+}
+
+Connessione::~Connessione()
+{
+    if (m_inTransazione) {
+        try {
+            Annulla();
+        } catch (...) {
+        }
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_nome, false);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(m_nome);
+    m_blocco.Rilascia();
+}
+
+QSqlDatabase Connessione::Qt() const { return QSqlDatabase::database(m_nome, false); }
+
+namespace {
+QSqlQuery Prepara(const QSqlDatabase& d, const QString& sql, const QVariantList& valori)
+{
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Solleva(q.lastError(), sql);
+    for (int i = 0; i < valori.size(); ++i)
+        q.bindValue(i, valori.at(i));
+    if (!q.exec())
+        Solleva(q.lastError(), sql);
+    return q;
+}
+}  // namespace
+
+int Connessione::Esegui(const QString& sql, const QVariantList& valori)
+{
+    QSqlQuery q = Prepara(Qt(), sql, valori);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant Connessione::Valore(const QString& sql, const QVariantList& valori)
+{
+    QSqlQuery q = Prepara(Qt(), sql, valori);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    else if (q.lastError().isValid())
+        Solleva(q.lastError(), sql);
+    q.finish();
+    return v;
+}
+
+QList<QVariantList> Connessione::Righe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne)
+{
+    QSqlQuery q = Prepara(Qt(), sql, valori);
+    const QSqlRecord rec = q.record();
+    if (nomiColonne) {
+        nomiColonne->clear();
+        for (int i = 0; i < rec.count(); ++i)
+            nomiColonne->append(rec.fieldName(i));
+    }
+    QList<QVariantList> righe;
+    while (q.next()) {
+        QVariantList riga;
+        riga.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            riga.append(q.value(i));
+        righe.append(riga);
+    }
+    if (q.lastError().isValid())
+        Solleva(q.lastError(), sql);
+    q.finish();
+    return righe;
+}
+
+qint64 Connessione::UltimoId() { return Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(); }
+
+bool Connessione::EsisteTabella(const QString& tabella)
+{
+    return Valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+                  {tabella}).toInt() > 0;
+}
+
+bool Connessione::EsisteColonna(const QString& tabella, const QString& colonna)
+{
+    return Valore(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {tabella, colonna})
+               .toInt() > 0;
+}
+
+void Connessione::Inizia()
+{
+    if (m_inTransazione)
+        throw ErroreDb(ErrGenerico, QStringLiteral("Transazione già aperta"));
+    Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransazione = true;
+}
+
+void Connessione::Conferma()
+{
+    Esegui(QStringLiteral("COMMIT"));  // a refused commit leaves the transaction open
+    m_inTransazione = false;
+}
+
+void Connessione::Annulla()
+{
+    if (!m_inTransazione)
+        return;
+    m_inTransazione = false;
+    try {
+        Esegui(QStringLiteral("ROLLBACK"));
+    } catch (const ErroreDb&) {
+        // The engine may have rolled back already (a full disk, an I/O error).
+    }
+}
+
+// ---- Transazione ----
+
+Transazione::Transazione(Connessione& c) : m_c(c), m_aperta(false)
+{
+    m_c.Inizia();
+    m_aperta = true;
+}
+
+Transazione::~Transazione()
+{
+    if (m_aperta) {
+        try {
+            m_c.Annulla();
+        } catch (...) {
+        }
+    }
+}
+
+void Transazione::Conferma()
+{
+    m_c.Conferma();
+    m_aperta = false;
+}
+
+}  // namespace db

@@ -1,0 +1,26 @@
+#pragma once
+// The per-user settings store ("registry"): sections and keys under an application name, kept
+// with QSettings in an INI file of the user's configuration folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace Registro {
+
+// The application name under which everything is stored: "Brevix", or the profile named on
+// the command line.
+void ImpostaApplicazione(const QString& nome);
+QString Applicazione();
+
+// Where the settings files live; tests point it at a temporary folder.
+void ImpostaCartella(const QString& cartella);
+QString NomeFile();
+
+// Section and key are kept exactly as given ("/" and "\" included).
+QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito = QString());
+bool Esiste(const QString& sezione, const QString& chiave);
+void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
+void Elimina(const QString& sezione, const QString& chiave);
+QStringList Chiavi(const QString& sezione);
+
+}  // namespace Registro

@@ -1,0 +1,18 @@
+#pragma once
+// Every modal window is shown through here, so that a test can answer it without a blocking
+// event loop.
+
+#include <functional>
+
+class QDialog;
+
+namespace Modale {
+
+using Gestore = std::function<int(QDialog*)>;
+
+// Shows the window modally and returns its result (QDialog::Accepted or Rejected).
+int Mostra(QDialog* finestra);
+// Replaces how windows are shown; an empty function restores exec(). Returns the previous one.
+Gestore ImpostaGestore(Gestore g);
+
+}  // namespace Modale

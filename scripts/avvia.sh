@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares a program folder with the empty firm template
+# and one firm, and starts BrevixC in it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/dipendenze.sh
+bash scripts/compila.sh
+SORGENTI="$PWD"
+BUILD_DIR="${BREVIX_BUILD:-build}"
+PROGRAMMA="${BREVIX_CARTELLA:-$HOME/Brevix}"
+mkdir -p "$PROGRAMMA/MDB_Vuoto"
+cp "$SORGENTI/$BUILD_DIR/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/MDB_Vuoto/Brevix.mdb"
+for prog in BrevixC Prevaro; do
+  if [ -x "$SORGENTI/$BUILD_DIR/$prog" ]; then cp "$SORGENTI/$BUILD_DIR/$prog" "$PROGRAMMA/"; fi
+done
+if ! ls -d "$PROGRAMMA"/AZ_* >/dev/null 2>&1; then
+  mkdir -p "$PROGRAMMA/AZ_Esempio"
+  cp "$PROGRAMMA/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/AZ_Esempio/Brevix.mdb"
+fi
+cd "$PROGRAMMA"
+echo "Program folder: $PROGRAMMA"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting under a virtual X server (xvfb-run)." >&2
+  exec xvfb-run -a ./BrevixC "$@"
+fi
+exec ./BrevixC "$@"
