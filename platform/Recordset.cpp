@@ -256,7 +256,7 @@ void Recordset::CancelUpdate()
     m_impostati.clear();
 }
 
-void Recordset::RileggiRiga(int i, const QVariantList& chiave)
+bool Recordset::RileggiRiga(int i, const QVariantList& chiave)
 {
     QStringList nomi, condizioni;
     for (const QString& n : m_nomi)
@@ -267,11 +267,19 @@ void Recordset::RileggiRiga(int i, const QVariantList& chiave)
                                       .arg(nomi.join(QStringLiteral(", ")), Nome(m_tabella), condizioni.join(QStringLiteral(" AND "))),
                                   chiave);
     if (righe.isEmpty())
-        return;
+        return false;
     if (i < 0)
         m_righe.append(righe.first());
     else
         m_righe[i] = righe.first();
+    return true;
+}
+
+bool Recordset::RileggiCorrente()
+{
+    VerificaAggiornabile();
+    VerificaCorrente();
+    return RileggiRiga(m_pos, ChiaveRiga(m_pos));
 }
 
 void Recordset::Update()

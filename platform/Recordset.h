@@ -43,6 +43,9 @@ public:
     bool SetBookmark(const QVariant& segnalibro);
     // The bookmark of the row written last by Update.
     QVariant LastModified() const { return m_ultimoModificato; }
+    // Reads the current row of a table recordset again from the database, as it is stored now;
+    // false (and the row left as it was) when it is no longer there.
+    bool RileggiCorrente();
 
     // Fields.
     int NumeroCampi() const { return m_nomi.size(); }
@@ -84,7 +87,7 @@ private:
     void VerificaCorrente() const;
     void VerificaAggiornabile() const;
     QVariantList ChiaveRiga(int i) const;
-    void RileggiRiga(int i, const QVariantList& chiave);
+    bool RileggiRiga(int i, const QVariantList& chiave);
 
     Connessione* m_c = nullptr;
     QString m_sql;
