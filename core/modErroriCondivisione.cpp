@@ -1,0 +1,159 @@
+#include "core/modErroriCondivisione.h"
+
+#include <QThread>
+
+#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
+#include "platform/Recordset.h"
+
+namespace modErroriCondivisione {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+void PausaReale(int millisecondi) { QThread::msleep(static_cast<unsigned long>(millisecondi)); }
+
+FunzionePausa pausa = PausaReale;
+
+// Puts the connection and the shown rows back as they were before the attempt, whatever ends it.
+class Tentativo {
+public:
+    Tentativo(db::Connessione& c, db::Recordset* rs) : m_c(c), m_rs(rs)
+    {
+        if (m_rs)
+            m_copia = *m_rs;
+    }
+    ~Tentativo()
+    {
+        if (!m_confermato)
+            Annulla();
+    }
+    void Annulla()
+    {
+        m_c.Annulla();
+        if (m_rs)
+            *m_rs = m_copia;
+        m_confermato = true;
+    }
+    void Confermato() { m_confermato = true; }
+
+private:
+    db::Connessione& m_c;
+    db::Recordset* m_rs;
+    db::Recordset m_copia;
+    bool m_confermato = false;
+};
+
+}  // namespace
+
+bool ErroreBloccoRiprovabile(int numero) { return numero == db::ErrBloccato || numero == db::ErrTabellaBloccata; }
+
+int ClassificaErroreCondivisione(int numero, const QString& descrizione)
+{
+    QString specifica;
+    int esito;
+    switch (numero) {
+    case db::ErrRecordEliminato:
+        specifica = QStringLiteral("Impossibile registrare i dati: questa riga è stata eliminata da un altro utente");
+        esito = Abbandonato;
+        break;
+    case db::ErrSalvataggioBloccato:
+    case db::ErrBloccato:
+    case db::ErrTabellaBloccata:
+        specifica = QStringLiteral("Impossibile registrare i dati: l'archivio è attualmente bloccato da un altro utente. "
+                                   "E' possibile riprovare per vedere se il blocco è terminato.");
+        esito = Riprova;
+        break;
+    case db::ErrRecordModificato:
+        specifica = QStringLiteral("Impossibile registrare i dati: questi dati sono già stati modificati da un altro utente");
+        esito = Abbandonato;
+        break;
+    default:
+        return NonGestito;
+    }
+
+    QString testo = QStringLiteral("Si è verificato un problema di condivisione dei dati.") + CRLF
+                    + QStringLiteral("La descrizione dell'errore è la seguente:") + CRLF + CRLF + specifica + CRLF + CRLF
+                    + QStringLiteral("Una descrizione dell'errore fornita dal motore di accesso ai dati è la seguente:")
+                    + CRLF + CRLF + descrizione + CRLF + CRLF;
+    if (esito == Abbandonato) {
+        modMessaggi::Notifica(testo + QStringLiteral("A causa di questo errore sarà impossibile registrare le modifiche apportate."));
+        return Abbandonato;
+    }
+    testo += QStringLiteral("E' possibile premere il pulsante Riprova per ritentare l'operazione o il pulsante Annulla per "
+                            "rinunciare a terminare l'operazione.");
+    return MessaggioRiprovaCondivisione(testo) ? Riprova : Abbandonato;
+}
+
+bool MessaggioRiprovaCondivisione(const QString& testo)
+{
+    return Messaggi::GestoreCorrente()->Mostra(Messaggi::Tipo::RiprovaAnnulla, testo);
+}
+
+QString TestoErroreCondivisioneFatale(int numero, const QString& descrizione)
+{
+    // The number keeps a blank where a minus sign would stand.
+    const QString n = numero >= 0 ? QLatin1Char(' ') + QString::number(numero) : QString::number(numero);
+    return QStringLiteral("Si è verificato un errore imprevisto di condivisione dei dati.") + CRLF
+           + QStringLiteral("La descrizione dell'errore è la seguente:") + CRLF + CRLF + QStringLiteral("Errore numero ") + n
+           + QStringLiteral(" - ") + descrizione + CRLF + CRLF
+           + QStringLiteral("A causa di questo errore il programma verrà terminato.");
+}
+
+void ErroreCondivisioneFatale(int numero, const QString& descrizione)
+{
+    modMessaggi::Messaggio(TestoErroreCondivisioneFatale(numero, descrizione));
+    modMessaggi::TerminaProgramma(1);
+}
+
+FunzionePausa ImpostaPausa(FunzionePausa nuova)
+{
+    FunzionePausa prima = std::move(pausa);
+    pausa = nuova ? std::move(nuova) : FunzionePausa(PausaReale);
+    return prima;
+}
+
+bool Scrittura::AttendiBlocco(const db::ErroreDb& e)
+{
+    ++m_errori;
+    if (m_errori > RiproveAutomatiche || !ErroreBloccoRiprovabile(e.numero()))
+        return false;
+    pausa(PausaRiprova);
+    return true;
+}
+
+bool EseguiScrittura(db::Connessione& c, const Operazione& operazione, const GestoreErrori& gestisci, db::Recordset* rs)
+{
+    for (;;) {
+        Tentativo tentativo(c, rs);
+        Scrittura s(c);
+        try {
+            s.Passo([&] { c.Inizia(); });
+            operazione(s);
+            if (s.Rinunciato()) {
+                tentativo.Annulla();
+                return false;
+            }
+            s.Passo([&] { c.Conferma(); });
+            tentativo.Confermato();
+            return true;
+        } catch (const db::ErroreDb& e) {
+            // The rollback always comes before any message.
+            tentativo.Annulla();
+            const int esito = ClassificaErroreCondivisione(e.numero(), e.descrizione());
+            if (esito == Riprova)
+                continue;
+            if (esito == Abbandonato)
+                return false;
+            const int proprio = gestisci ? gestisci(e) : NonGestito;
+            if (proprio == Riprova)
+                continue;
+            if (proprio == Abbandonato)
+                return false;
+            ErroreCondivisioneFatale(e.numero(), e.descrizione());
+        }
+    }
+}
+
+}  // namespace modErroriCondivisione

@@ -1,0 +1,367 @@
+#include <QtTest>
+
+#include "Fixture.h"
+#include "core/modErroriCondivisione.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+using namespace modErroriCondivisione;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString TestoAtteso(const QString& specifica, const QString& descrizione, const QString& chiusura)
+{
+    return QStringLiteral("Si è verificato un problema di condivisione dei dati.") + CRLF
+           + QStringLiteral("La descrizione dell'errore è la seguente:") + CRLF + CRLF + specifica + CRLF + CRLF
+           + QStringLiteral("Una descrizione dell'errore fornita dal motore di accesso ai dati è la seguente:") + CRLF + CRLF
+           + descrizione + CRLF + CRLF + chiusura;
+}
+
+const QString Bloccato = QStringLiteral(
+    "Impossibile registrare i dati: l'archivio è attualmente bloccato da un altro utente. E' possibile riprovare per "
+    "vedere se il blocco è terminato.");
+const QString ChiusuraRiprova = QStringLiteral(
+    "E' possibile premere il pulsante Riprova per ritentare l'operazione o il pulsante Annulla per rinunciare a terminare "
+    "l'operazione.");
+const QString ChiusuraAbbandono = QStringLiteral("A causa di questo errore sarà impossibile registrare le modifiche apportate.");
+
+// Records the pauses instead of sleeping; `azione` runs after each one with the total waited.
+class PausaFinta {
+public:
+    explicit PausaFinta(std::function<void(int)> azione = {}) : m_azione(std::move(azione))
+    {
+        m_prima = ImpostaPausa([this](int ms) {
+            pause << ms;
+            m_totale += ms;
+            if (m_azione)
+                m_azione(m_totale);
+        });
+    }
+    ~PausaFinta() { ImpostaPausa(m_prima); }
+    QList<int> pause;
+
+private:
+    std::function<void(int)> m_azione;
+    FunzionePausa m_prima;
+    int m_totale = 0;
+};
+
+}  // namespace
+
+class TestErroriCondivisione : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void bloccoRiprovabile_data();
+    void bloccoRiprovabile();
+    void classificazione_data();
+    void classificazione();
+    void testoFatale_data();
+    void testoFatale();
+
+    void bloccoBreveAttesoInSilenzio();
+    void bloccoLungoRiprovaAnnulla_data();
+    void bloccoLungoRiprovaAnnulla();
+    void salvataggioBloccatoSenzaAttese();
+    void soloIstruzioneFallitaRipetuta();
+    void erroreNonCondivisione_data();
+    void erroreNonCondivisione();
+    void erroreNonGestitoTermina();
+    void rinunciaSenzaMessaggi();
+    void recordsetRipristinato();
+
+private:
+    struct Ditta {
+        AmbienteTest amb;
+        QString file;
+        std::unique_ptr<db::Connessione> a, b;
+        Ditta()
+        {
+            file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+            a = std::make_unique<db::Connessione>(file);
+            b = std::make_unique<db::Connessione>(file);
+            a->Esegui(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT, x TEXT UNIQUE)"));
+        }
+        int Righe() { return a->Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(); }
+    };
+};
+
+void TestErroriCondivisione::bloccoRiprovabile_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("riprovabile");
+    QTest::newRow("3260") << 3260 << true;
+    QTest::newRow("3262") << 3262 << true;
+    QTest::newRow("3186") << 3186 << false;
+    QTest::newRow("3167") << 3167 << false;
+    QTest::newRow("3197") << 3197 << false;
+    QTest::newRow("3022") << 3022 << false;
+}
+
+void TestErroriCondivisione::bloccoRiprovabile()
+{
+    QFETCH(int, numero);
+    QFETCH(bool, riprovabile);
+    QCOMPARE(ErroreBloccoRiprovabile(numero), riprovabile);
+}
+
+void TestErroriCondivisione::classificazione_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<int>("esito");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("testo");
+
+    const QString d = QStringLiteral("descrizione del motore");
+    const int notifica = int(Messaggi::Tipo::Notifica), riprova = int(Messaggi::Tipo::RiprovaAnnulla);
+    QTest::newRow("3167") << 3167 << QList<bool>{} << 2 << notifica
+                          << TestoAtteso(QStringLiteral("Impossibile registrare i dati: questa riga è stata eliminata da un altro utente"),
+                                         d, ChiusuraAbbandono);
+    QTest::newRow("3197") << 3197 << QList<bool>{} << 2 << notifica
+                          << TestoAtteso(QStringLiteral("Impossibile registrare i dati: questi dati sono già stati modificati da un altro utente"),
+                                         d, ChiusuraAbbandono);
+    QTest::newRow("3186 riprova") << 3186 << QList<bool>{true} << 3 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
+    QTest::newRow("3260 annulla") << 3260 << QList<bool>{false} << 2 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
+    QTest::newRow("3262 riprova") << 3262 << QList<bool>{true} << 3 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
+    QTest::newRow("3022") << 3022 << QList<bool>{} << 1 << -1 << QString();
+    QTest::newRow("3200") << 3200 << QList<bool>{} << 1 << -1 << QString();
+}
+
+void TestErroriCondivisione::classificazione()
+{
+    QFETCH(int, numero);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(int, esito);
+    QFETCH(int, tipo);
+    QFETCH(QString, testo);
+    AmbienteTest amb;
+    amb.messaggi.risposte = risposte;
+    QCOMPARE(ClassificaErroreCondivisione(numero, QStringLiteral("descrizione del motore")), esito);
+    if (tipo < 0) {
+        QVERIFY(amb.messaggi.mostrati.isEmpty());
+        return;
+    }
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(int(amb.messaggi.mostrati.first().tipo), tipo);
+    QCOMPARE(amb.messaggi.mostrati.first().testo, testo);
+}
+
+void TestErroriCondivisione::testoFatale_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("numeroScritto");
+    QTest::newRow("positivo") << 3022 << QStringLiteral("  3022");
+    QTest::newRow("negativo") << -7 << QStringLiteral(" -7");
+}
+
+void TestErroriCondivisione::testoFatale()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, numeroScritto);
+    AmbienteTest amb;
+    QVERIFY_TERMINA(ErroreCondivisioneFatale(numero, QStringLiteral("chiave doppia")));
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::Messaggio);
+    QCOMPARE(amb.messaggi.Ultimo(),
+             QStringLiteral("Si è verificato un errore imprevisto di condivisione dei dati.\r\n"
+                            "La descrizione dell'errore è la seguente:\r\n\r\nErrore numero")
+                 + numeroScritto
+                 + QStringLiteral(" - chiave doppia\r\n\r\nA causa di questo errore il programma verrà terminato."));
+}
+
+void TestErroriCondivisione::bloccoBreveAttesoInSilenzio()
+{
+    Ditta d;
+    d.b->Inizia();  // another user writes for 1.5 s
+    d.b->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('altro')"));
+    PausaFinta pausa([&](int totale) {
+        if (totale >= 1500 && d.b->InTransazione())
+            d.b->Conferma();
+    });
+    const bool ok = EseguiScrittura(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('mio')")); });
+    QVERIFY(ok);
+    QCOMPARE(pausa.pause, (QList<int>{1000, 1000}));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(d.Righe(), 2);
+    QVERIFY(!d.a->InTransazione());
+}
+
+void TestErroriCondivisione::bloccoLungoRiprovaAnnulla_data()
+{
+    QTest::addColumn<bool>("riprova");
+    QTest::newRow("annulla") << false;
+    QTest::newRow("riprova") << true;
+}
+
+void TestErroriCondivisione::bloccoLungoRiprovaAnnulla()
+{
+    QFETCH(bool, riprova);
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('prima')"));
+    d.b->Inizia();
+    // After the Retry the other user finishes during the second round of waits.
+    PausaFinta pausa([&](int totale) {
+        if (totale >= 4000 && d.b->InTransazione())
+            d.b->Annulla();
+    });
+    d.amb.messaggi.risposte = {riprova};
+    int esecuzioni = 0;
+    const bool ok = EseguiScrittura(*d.a, [&](Scrittura& s) {
+        ++esecuzioni;
+        s.Esegui(QStringLiteral("UPDATE T SET x = 'dopo'"));
+    });
+    QCOMPARE(ok, riprova);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QCOMPARE(d.amb.messaggi.Ultimo(), TestoAtteso(Bloccato, db::DescrizioneErrore(db::ErrBloccato), ChiusuraRiprova));
+    QVERIFY(!d.a->InTransazione());
+    if (riprova) {
+        QCOMPARE(pausa.pause.size(), 4);  // a fresh count of automatic waits after Retry
+        QCOMPARE(esecuzioni, 1);          // the begin failed each time, the operation ran once
+        QCOMPARE(d.a->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("dopo"));
+    } else {
+        QCOMPARE(pausa.pause.size(), 2);
+        QCOMPARE(esecuzioni, 0);
+        QCOMPARE(d.a->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("prima"));
+        d.b->Annulla();
+    }
+}
+
+void TestErroriCondivisione::salvataggioBloccatoSenzaAttese()
+{
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('prima')"));
+    // Another user is reading: the commit is refused (3186), which is never waited out.
+    d.b->Esegui(QStringLiteral("BEGIN"));
+    QCOMPARE(d.b->Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    PausaFinta pausa;
+    d.amb.messaggi.risposte = {false};
+    const bool ok = EseguiScrittura(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("UPDATE T SET x = 'dopo'")); });
+    QVERIFY(!ok);
+    QVERIFY(pausa.pause.isEmpty());
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(d.amb.messaggi.Ultimo().contains(db::DescrizioneErrore(db::ErrSalvataggioBloccato)));
+    QVERIFY(!d.a->InTransazione());
+    d.b->Esegui(QStringLiteral("ROLLBACK"));
+    QCOMPARE(d.a->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("prima"));
+}
+
+void TestErroriCondivisione::soloIstruzioneFallitaRipetuta()
+{
+    Ditta d;
+    PausaFinta pausa;
+    int tentativi = 0;
+    const bool ok = EseguiScrittura(*d.a, [&](Scrittura& s) {
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('uno')"));
+        s.Passo([&] {
+            if (++tentativi < 3)
+                throw db::ErroreDb(db::ErrTabellaBloccata, db::DescrizioneErrore(db::ErrTabellaBloccata));
+            d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('due')"));
+        });
+    });
+    QVERIFY(ok);
+    QCOMPARE(tentativi, 3);
+    QCOMPARE(pausa.pause, (QList<int>{1000, 1000}));
+    QCOMPARE(d.Righe(), 2);  // the first statement was not repeated
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestErroriCondivisione::erroreNonCondivisione_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("riuscito");
+    QTest::addColumn<int>("esecuzioni");
+    QTest::newRow("gestito") << 2 << false << 1;
+    QTest::newRow("di nuovo") << 3 << true << 2;
+}
+
+void TestErroriCondivisione::erroreNonCondivisione()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, riuscito);
+    QFETCH(int, esecuzioni);
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+    int volte = 0;
+    QList<int> numeri;
+    const bool ok = EseguiScrittura(
+        *d.a,
+        [&](Scrittura& s) {
+            ++volte;
+            s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('nuovo')"));
+            if (volte == 1)
+                s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+        },
+        [&](const db::ErroreDb& e) {
+            numeri << e.numero();
+            // The rollback came first: the row of the first statement is gone.
+            if (d.a->InTransazione() || d.Righe() != 1)
+                return 1;
+            return risposta;
+        });
+    QCOMPARE(ok, riuscito);
+    QCOMPARE(volte, esecuzioni);
+    QCOMPARE(numeri, QList<int>{db::ErrChiaveDuplicata});
+    QCOMPARE(d.Righe(), riuscito ? 2 : 1);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestErroriCondivisione::erroreNonGestitoTermina()
+{
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+    QVERIFY_TERMINA(EseguiScrittura(*d.a, [](Scrittura& s) {
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('nuovo')"));
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+    }));
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.Righe(), 1);
+    QCOMPARE(d.amb.messaggi.Ultimo(), TestoErroreCondivisioneFatale(db::ErrChiaveDuplicata, db::DescrizioneErrore(db::ErrChiaveDuplicata)));
+}
+
+void TestErroriCondivisione::rinunciaSenzaMessaggi()
+{
+    Ditta d;
+    const bool ok = EseguiScrittura(*d.a, [](Scrittura& s) {
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('uno')"));
+        s.Rinuncia();
+    });
+    QVERIFY(!ok);
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.Righe(), 0);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestErroriCondivisione::recordsetRipristinato()
+{
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('a')"));
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('b')"));
+    db::Recordset rs = db::Recordset::ApriTabella(*d.a, QStringLiteral("T"), QStringLiteral("SELECT * FROM T ORDER BY x"));
+    rs.MoveLast();
+    const bool ok = EseguiScrittura(
+        *d.a,
+        [&](Scrittura& s) {
+            rs.MoveFirst();
+            s.Passo([&] { rs.Delete(); });
+            rs.AddNew();
+            rs.Imposta(QStringLiteral("x"), QStringLiteral("b"));
+            s.Passo([&] { rs.Update(); });
+        },
+        [](const db::ErroreDb&) { return 2; }, &rs);
+    QVERIFY(!ok);
+    // The shown rows are those of the database again, on the row that was current.
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.Campo(QStringLiteral("x")).toString(), QStringLiteral("b"));
+    QCOMPARE(rs.EditMode(), db::Recordset::Modifica::Nessuna);
+    QCOMPARE(d.Righe(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestErroriCondivisione)
+#include "tst_modErroriCondivisione.moc"
