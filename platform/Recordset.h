@@ -26,6 +26,8 @@ public:
 
     // Reads the query again; the position goes to the first row.
     void Requery();
+    // The connection the rows come from (null for a recordset never opened).
+    Connessione* ConnessioneDati() const { return m_c; }
 
     // Position.
     bool Bof() const { return m_righe.isEmpty() || m_pos < 0; }
