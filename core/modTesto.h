@@ -105,9 +105,9 @@ void FormattaCampoImporto(Casella* casella, bool euro = false)
 QString FormattaQuantita(double quantita);
 
 // ---- lire and euro ----
-// Lire to euro: kept to four decimals, then two decimals, halves away from zero.
+// Lire to euro at 1936,27: the exact quotient to the nearest cent, halves away from zero.
 Importo LireInEuro(const Importo& lire);
-// Euro to lire: kept to four decimals, then whole lire, halves away from zero.
+// Euro to lire at 1936,27: the exact product to the nearest lira, halves away from zero.
 Importo EuroInLire(const Importo& euro);
 
 // ---- checks and words ----

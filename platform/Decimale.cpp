@@ -1,0 +1,216 @@
+#include "platform/Decimale.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace decimale {
+
+namespace {
+constexpr int MaxCifre = 38;
+
+Intero Assoluto(Intero x) { return x < 0 ? -x : x; }
+
+bool Moltiplica(Intero a, Intero b, Intero& risultato) { return !__builtin_mul_overflow(a, b, &risultato); }
+}  // namespace
+
+Intero Potenza10(int n)
+{
+    Intero p = 1;
+    for (int i = 0; i < n && i < MaxCifre; ++i)
+        p *= 10;
+    return p;
+}
+
+Intero Dividi(Intero n, Intero d, Regola regola)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    Intero q = n / d;
+    const Intero resto = n % d;
+    if (resto == 0)
+        return q;
+    const int segno = n < 0 ? -1 : 1;
+    const Intero doppio = Assoluto(resto) * 2;
+    switch (regola) {
+    case Regola::MetaLontanoDaZero:
+        if (doppio >= d)
+            q += segno;
+        break;
+    case Regola::MetaPari:
+        if (doppio > d || (doppio == d && q % 2 != 0))
+            q += segno;
+        break;
+    case Regola::PerEccesso:
+        if (n > 0)
+            q += 1;  // truncation already moved a negative value towards plus infinity
+        break;
+    }
+    return q;
+}
+
+std::optional<Numero> DaTesto(QStringView testo)
+{
+    testo = testo.trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < testo.size() && (testo[i] == u'-' || testo[i] == u'+')) {
+        negativo = testo[i] == u'-';
+        ++i;
+    }
+    Numero n;
+    int cifre = 0;
+    int cifreGruppo = 0;   // digits since the last dot
+    bool gruppi = false;
+    bool primoGruppo = true;
+    auto aggiungi = [&](QChar c) {
+        if (++cifre > MaxCifre)
+            return false;
+        n.cifre = n.cifre * 10 + (c.unicode() - u'0');
+        return true;
+    };
+    for (; i < testo.size() && testo[i] != u','; ++i) {
+        const QChar c = testo[i];
+        if (c == u'.') {
+            // Thousands grouping: 1 to 3 digits first, then exactly three per group.
+            if (cifreGruppo == 0 || cifreGruppo > 3 || (!primoGruppo && cifreGruppo != 3))
+                return std::nullopt;
+            gruppi = true;
+            primoGruppo = false;
+            cifreGruppo = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            if (!aggiungi(c))
+                return std::nullopt;
+            ++cifreGruppo;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (gruppi && cifreGruppo != 3)
+        return std::nullopt;
+    if (i < testo.size()) {  // the comma
+        for (++i; i < testo.size(); ++i) {
+            const QChar c = testo[i];
+            if (c < u'0' || c > u'9' || !aggiungi(c))
+                return std::nullopt;
+            ++n.scala;
+        }
+    }
+    if (cifre == 0)
+        return std::nullopt;
+    if (negativo)
+        n.cifre = -n.cifre;
+    return n;
+}
+
+std::optional<Numero> DaDouble(double valore)
+{
+    if (!std::isfinite(valore) || std::fabs(valore) >= 1e30)
+        return std::nullopt;
+    if (valore == 0)
+        return Numero{};
+    char buf[64];
+    // d.dddddddddddddde±x: 15 significant digits, independent of the C locale.
+    const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
+    *r.ptr = 0;
+    Intero mantissa = 0;
+    int esponente = 0;
+    bool negativo = false;
+    const char* p = buf;
+    if (*p == '-') {
+        negativo = true;
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + (*p - '0');
+            --esponente;
+        }
+    }
+    esponente += 1;  // one digit stands before the point
+    if (*p == 'e')
+        esponente += std::atoi(p + 1);
+    Numero n;
+    if (esponente >= 0) {
+        n.cifre = mantissa * Potenza10(esponente);
+    } else {
+        n.cifre = mantissa;
+        n.scala = -esponente;
+        if (n.scala > 36) {  // below 1e-22: nothing that shows
+            const int taglio = n.scala - 36;
+            n.cifre = taglio > MaxCifre ? 0 : Dividi(n.cifre, Potenza10(taglio), Regola::MetaPari);
+            n.scala = 36;
+        }
+    }
+    if (negativo)
+        n.cifre = -n.cifre;
+    return Normalizzato(n);
+}
+
+std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola)
+{
+    if (scala >= numero.scala) {
+        const int salto = scala - numero.scala;
+        if (salto > MaxCifre)
+            return numero.cifre == 0 ? std::optional<Intero>(0) : std::nullopt;
+        Intero r;
+        if (!Moltiplica(numero.cifre, Potenza10(salto), r))
+            return std::nullopt;
+        return r;
+    }
+    const int taglio = numero.scala - scala;
+    if (taglio > MaxCifre)  // less than half a unit of the new scale
+        return (regola == Regola::PerEccesso && numero.cifre > 0) ? 1 : 0;
+    return Dividi(numero.cifre, Potenza10(taglio), regola);
+}
+
+Numero Normalizzato(Numero numero)
+{
+    if (numero.cifre == 0)
+        return Numero{};
+    while (numero.scala > 0 && numero.cifre % 10 == 0) {
+        numero.cifre /= 10;
+        --numero.scala;
+    }
+    return numero;
+}
+
+double ToDouble(const Numero& numero)
+{
+    const QString t = Testo(numero.cifre, numero.scala, false).replace(u',', u'.');
+    const QByteArray b = t.toLatin1();
+    double d = 0;
+    std::from_chars(b.constData(), b.constData() + b.size(), d);
+    return d;
+}
+
+QString Testo(Intero cifre, int scala, bool raggruppa, bool zeroIniziale)
+{
+    const bool negativo = cifre < 0;
+    Intero a = Assoluto(cifre);
+    QString tutte;
+    do {
+        tutte.prepend(QChar(u'0' + int(a % 10)));
+        a /= 10;
+    } while (a > 0);
+    if (tutte.size() <= scala)
+        tutte = QString(scala - tutte.size() + 1, u'0') + tutte;
+    QString intera = tutte.left(tutte.size() - scala);
+    const QString decimali = tutte.right(scala);
+    if (raggruppa)
+        for (qsizetype pos = intera.size() - 3; pos > 0; pos -= 3)
+            intera.insert(pos, u'.');
+    if (!zeroIniziale && intera == u"0")
+        intera.clear();
+    QString r;
+    if (negativo)
+        r += u'-';
+    r += intera;
+    if (scala > 0)
+        r += u',' + decimali;
+    return r;
+}
+
+}  // namespace decimale

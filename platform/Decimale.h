@@ -1,0 +1,42 @@
+#pragma once
+// Exact decimal numbers for money and for the number formats: a whole count of units of
+// 10^-scala. Doubles are read through their 15 significant decimal digits, as they are shown,
+// so 2.675 counts as 2.675 and not as the binary 2.67499999...
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace decimale {
+
+using Intero = __int128;
+
+struct Numero {
+    Intero cifre = 0;  // value = cifre / 10^scala
+    int scala = 0;     // 0..36
+};
+
+enum class Regola {
+    MetaLontanoDaZero,  // halves away from zero
+    MetaPari,           // halves to the even digit
+    PerEccesso          // any fraction towards plus infinity
+};
+
+// 10^n for n in 0..38.
+Intero Potenza10(int n);
+// n / d rounded by the rule; d must not be 0.
+Intero Dividi(Intero n, Intero d, Regola regola);
+// Italian text: optional sign, optional dot grouping in threes, optional comma decimals.
+std::optional<Numero> DaTesto(QStringView testo);
+// The double's 15 significant digits; nothing for NaN, infinities and magnitudes >= 1e30.
+std::optional<Numero> DaDouble(double valore);
+// The number as a count of 10^-scala, rounded by the rule; nothing on overflow.
+std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola);
+// The fewest decimals that keep the value exact.
+Numero Normalizzato(Numero numero);
+double ToDouble(const Numero& numero);
+// cifre / 10^scala in Italian: "-" when below zero, integer part ("." thousands when
+// raggruppa; omitted when zero and !zeroIniziale), "," and the scala decimals.
+QString Testo(Intero cifre, int scala, bool raggruppa, bool zeroIniziale = true);
+
+}  // namespace decimale
