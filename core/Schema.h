@@ -39,6 +39,9 @@ struct Indice {
     QString nome;
     QStringList colonne;
     bool unico = false;
+    // Unique keys where a missing text counts as the empty one (a letter after a number that
+    // may be Null or ""): both must collide.
+    bool nullComeVuoto = false;
 };
 
 // What deleting a referenced row does to the rows that refer to it.
@@ -54,6 +57,9 @@ struct Relazione {
     QString tabellaRiferita;    // referenced table
     QString colonnaRiferita;    // referenced column (key or code)
     AllaCancellazione azione = AllaCancellazione::Rifiuta;
+    // A changed key is carried to the referring rows. Without it a key that is still referred
+    // to by a refusing relation cannot change (error 3200).
+    bool aggiornaACascata = false;
 };
 
 struct Tabella {
@@ -78,8 +84,29 @@ const QList<RigheFisse>& Righe();
 const Tabella* TrovaTabella(const QString& nome);
 const Colonna* TrovaColonna(const QString& tabella, const QString& colonna);
 
+// The key columns of a table: its Contatore column or its chiavePrimaria.
+QStringList ChiaveTabella(const Tabella& t);
+// The columns of a named index of a firm table; "PrimaryKey" names the key unless the table
+// has an index of that name. Empty when unknown.
+QStringList ColonneIndice(const QString& tabella, const QString& indice);
+// The name the index has in the database file (index names are per database in SQLite).
+QString NomeIndiceSql(const QString& tabella, const QString& indice);
+
 // Statements that create the whole structure in an empty database, fixed rows included.
 QStringList IstruzioniCreazione();
 QString IstruzioneCreaTabella(const Tabella& t);
+// Tables and their indexes only, for any list of tables.
+QStringList IstruzioniTabelle(const QList<Tabella>& tabelle);
+
+// The layout rows of the print forms the template carries.
+RigheFisse RigheStampaPersonalizzata();
+RigheFisse RigheStampaPersonalizzata2();
+
+// The side databases: the access list Utenti.mdb of the program folder and the barcode
+// unloading lists Movim.mdb of a firm folder. Not part of the template.
+const QList<Tabella>& TabelleUtenti();
+const QList<Tabella>& TabelleMovim();
+QStringList IstruzioniCreazioneUtenti();
+QStringList IstruzioniCreazioneMovim();
 
 }  // namespace Schema
