@@ -142,18 +142,23 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         m_blocco.Acquisisci(m_file, modo == Modo::Esclusivo);
 
     m_nome = QStringLiteral("brevix_%1").arg(contatoreConnessioni.fetchAndAddRelaxed(1));
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
-    QString uri = QString::fromUtf8(QUrl::fromLocalFile(m_file).toEncoded());
-    uri += modo == Modo::SolaLettura ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
-    d.setDatabaseName(uri);
-    // No busy timeout of the engine: lock waits are the program's own.
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
-    if (!d.open()) {
-        const QSqlError e = d.lastError();
-        d = QSqlDatabase();
+    QString erroreApertura;
+    bool aperta = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
+        QString uri = QString::fromUtf8(QUrl::fromLocalFile(m_file).toEncoded());
+        uri += modo == Modo::SolaLettura ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
+        d.setDatabaseName(uri);
+        // No busy timeout of the engine: lock waits are the program's own.
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+        aperta = d.open();
+        if (!aperta)
+            erroreApertura = d.lastError().text();
+    }
+    if (!aperta) {
         QSqlDatabase::removeDatabase(m_nome);
         m_blocco.Rilascia();
-        throw ErroreDb(ErrGenerico, e.text());
+        throw ErroreDb(ErrGenerico, erroreApertura);
     }
     try {
         // Reading the schema tells a database from any other file.

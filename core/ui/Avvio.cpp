@@ -1,7 +1,113 @@
 #include "core/ui/Avvio.h"
 
+#include "core/frmMain.h"
+#include "core/frmSceltaAzienda.h"
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "platform/IstanzaUnica.h"
+#include "platform/Registro.h"
+#include "platform/ui/GestoreMessaggiQt.h"
+#include "platform/ui/Modale.h"
+
 #include <QApplication>
 
+using namespace modMessaggi;
+
 namespace Avvio {
-int Esegui(QApplication& app) { return 0; }
+
+std::function<void()> ControllaSollecitoCopie;
+
+QString ProfiloDaRigaDiComando(const QStringList& argomenti)
+{
+    const QString riga = argomenti.mid(1).join(QLatin1Char(' '));
+    return modTesto::StringaVuota(riga) ? QString() : riga;
 }
+
+QString ControllaProfilo(const QString& profilo)
+{
+    // The profile names the settings file: nothing that could lead outside its folder.
+    bool valido = !profilo.startsWith(QLatin1Char('.')) && !profilo.contains(QLatin1String(".."));
+    for (const QChar ch : profilo)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.category() == QChar::Other_Control)
+            valido = false;
+    if (valido)
+        return QString();
+    return QStringLiteral("Impossibile proseguire: il nome del profilo indicato sulla riga di comando (") + profilo
+           + QStringLiteral(") contiene delle lettere non accettabili.");
+}
+
+frmMain* Avvia(const QStringList& argomenti)
+{
+    if (!IstanzaUnica::Acquisisci(QStringLiteral("BrevixC"))) {
+        Messaggio(QStringLiteral("Questa applicazione è già in esecuzione"));
+        TerminaProgramma(0);
+    }
+    if (!modTesto::SeparatoriDiversi()) {
+        const QString cr2 = QStringLiteral("\r\r");
+        Messaggio(QStringLiteral("Non è possibile eseguire Brevix a causa di una impostazione non corretta di Windows.") + cr2
+                  + QStringLiteral("Nelle impostazioni internazionali relative ai numeri il separatore decimale ed il separatore delle migliaia sono uguali. Questa è una incongruenza che rende impossibile la corretta esecuzione di Brevix.")
+                  + cr2
+                  + QStringLiteral("Per modificare questa impostazioni è necessario premere il pulsante AVVIO, poi selezionare IMPOSTAZIONI e PANNELLO DI CONTROLLO. Selezionare IMPOSTAZIONI INTERNAZIONALI ed effettuare un click sulla linguetta NUMERI. L'impostazione normale è il punto come separatore delle migliaia e la virgola come separatore decimale."));
+        TerminaProgramma(0);
+    }
+    const QString profilo = ProfiloDaRigaDiComando(argomenti);
+    if (!profilo.isEmpty()) {
+        const QString rifiuto = ControllaProfilo(profilo);
+        if (!rifiuto.isEmpty()) {
+            Messaggio(rifiuto);
+            TerminaProgramma(1);
+        }
+    }
+    Registro::ImpostaApplicazione(profilo);
+    modDatabase::ChiudiDatabase();
+
+    auto* principale = new frmMain;
+    principale->setAttribute(Qt::WA_DeleteOnClose);
+    {
+        frmSceltaAzienda scelta;
+        if (Modale::Mostra(&scelta) != QDialog::Accepted || scelta.AziendaScelta().isEmpty()) {
+            delete principale;
+            TerminaProgramma(0);
+        }
+        principale->setWindowTitle(frmMain::TitoloBase() + QStringLiteral(" - ") + scelta.AziendaScelta());
+    }
+
+    modOpzioni::LeggiOpzioni();
+    principale->ApplicaOpzioni();
+    modFinestre::RipristinaPosizione(principale, false);
+    principale->show();
+    QApplication::processEvents();
+    principale->SistemaToolbar();
+    modFinestre::ImpostaEspansione(OpzioniProgramma.AdattaFormPerAltaRisoluzione);
+    principale->ImpostaVisibilitaManuali();
+
+    if (OpzioniProgramma.ControlloAccessi) {
+        // Without the login window nobody may pass an access check.
+        const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), principale);
+        if (esito != QDialog::Accepted) {
+            if (esito < 0)
+                Messaggio(QStringLiteral("Impossibile proseguire: il controllo degli accessi è attivo ma la scelta dell'utente non è disponibile."));
+            TerminaProgramma(0);
+        }
+    }
+    if (ControllaSollecitoCopie)
+        ControllaSollecitoCopie();
+    RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), principale);
+    principale->AvviaTimer();
+    return principale;
+}
+
+int Esegui(QApplication& app)
+{
+    static GestoreMessaggiQt gestore;
+    Messaggi::ImpostaGestore(&gestore);
+    QApplication::setApplicationName(QStringLiteral("BrevixC"));
+    Avvia(app.arguments());
+    return app.exec();
+}
+
+}  // namespace Avvio

@@ -1,6 +1,7 @@
 #include "platform/ui/Modale.h"
 
 #include <QDialog>
+#include <QInputDialog>
 
 namespace Modale {
 
@@ -20,6 +21,20 @@ Gestore ImpostaGestore(Gestore g)
     Gestore prima = std::move(gestore);
     gestore = std::move(g);
     return prima;
+}
+
+std::optional<QString> ChiediTesto(const QString& domanda, const QString& predefinito)
+{
+    QInputDialog box;
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(QStringLiteral("Brevix"));
+    box.setLabelText(domanda);
+    box.setTextValue(predefinito);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Annulla"));
+    if (Mostra(&box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
 }  // namespace Modale

@@ -2,7 +2,9 @@
 // Every modal window is shown through here, so that a test can answer it without a blocking
 // event loop.
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -14,5 +16,8 @@ using Gestore = std::function<int(QDialog*)>;
 int Mostra(QDialog* finestra);
 // Replaces how windows are shown; an empty function restores exec(). Returns the previous one.
 Gestore ImpostaGestore(Gestore g);
+
+// An input box titled "Brevix" (a QInputDialog shown through Mostra); no value on Cancel.
+std::optional<QString> ChiediTesto(const QString& domanda, const QString& predefinito = QString());
 
 }  // namespace Modale

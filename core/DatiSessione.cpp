@@ -1,0 +1,4 @@
+#include "core/DatiSessione.h"
+
+DatiSessioneT DatiSessione;
+QDate DataRegistrazioneProposta;

@@ -1,0 +1,171 @@
+#include "core/frmSceltaAzienda.h"
+
+#include "core/modMessaggi.h"
+#include "core/modSistema.h"
+#include "core/ui/modFinestre.h"
+#include "platform/ui/Modale.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace modMessaggi;
+
+frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_cartellaProgramma(QDir::currentPath())
+{
+    setObjectName(QStringLiteral("frmSceltaAzienda"));
+    setWindowTitle(QStringLiteral("Brevix: Scelta azienda"));
+
+    auto* etichetta = new QLabel(QStringLiteral("Azienda:"), this);
+    lbAziende = new QListWidget(this);
+    lbAziende->setObjectName(QStringLiteral("lbAziende"));
+    etichetta->setBuddy(lbAziende);
+
+    auto crea = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOK = crea("cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAnnulla = crea("cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAggiungi = crea("cmdAggiungi", QStringLiteral("&Aggiungi"));
+    cmdElimina = crea("cmdElimina", QStringLiteral("&Elimina"));
+    cmdAiuto = crea("cmdAiuto", QStringLiteral("&?"));
+
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdAggiungi, cmdElimina, cmdAiuto})
+        pulsanti->addWidget(b);
+    pulsanti->addStretch();
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(etichetta);
+    sinistra->addWidget(lbAziende);
+    auto* principale = new QHBoxLayout(this);
+    principale->addLayout(sinistra, 1);
+    principale->addLayout(pulsanti);
+    resize(420, 280);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmSceltaAzienda::cmdOK_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAnnulla_Click);
+    connect(cmdAggiungi, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAggiungi_Click);
+    connect(cmdElimina, &QPushButton::clicked, this, &frmSceltaAzienda::cmdElimina_Click);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaAzienda.htm")); });
+    connect(lbAziende, &QListWidget::itemSelectionChanged, this, &frmSceltaAzienda::AggiornaPulsanti);
+    connect(lbAziende, &QListWidget::itemDoubleClicked, this, &frmSceltaAzienda::cmdOK_Click);
+
+    RiempiLista();
+    modFinestre::RipristinaPosizione(this, false);
+}
+
+void frmSceltaAzienda::RiempiLista()
+{
+    const modAziende::ListaAccesso accesso = modAziende::CaricaListaAccesso(m_cartellaProgramma, modSistema::NomeUtenteWindows());
+    lbAziende->clear();
+    lbAziende->addItems(modAziende::ElencoAziende(m_cartellaProgramma, accesso));
+    AggiornaPulsanti();
+}
+
+void frmSceltaAzienda::AggiornaPulsanti()
+{
+    const bool selezionata = lbAziende->currentItem() && lbAziende->currentItem()->isSelected();
+    cmdOK->setEnabled(selezionata);
+    cmdElimina->setEnabled(selezionata);
+}
+
+void frmSceltaAzienda::cmdOK_Click()
+{
+    QListWidgetItem* voce = lbAziende->currentItem();
+    if (!voce || !voce->isSelected()) {
+        Messaggio(QStringLiteral("E' necessario selezionare un'azienda"));
+        lbAziende->setFocus();
+        return;
+    }
+    const QString nome = voce->text();
+    if (!QDir::setCurrent(QDir(m_cartellaProgramma).filePath(modAziende::PrefissoCartella + nome))) {
+        Messaggio(QStringLiteral("Impossibile aprire la cartella dell'azienda ") + nome);
+        RiempiLista();
+        return;
+    }
+    m_scelta = nome;
+    modFinestre::SalvaPosizione(this, false);
+    accept();
+}
+
+void frmSceltaAzienda::cmdAnnulla_Click()
+{
+    m_annullata = true;
+    modFinestre::SalvaPosizione(this, false);
+    QDialog::reject();
+}
+
+void frmSceltaAzienda::reject()
+{
+    // Escape and the close box count as "Annulla": going on in the program folder would open
+    // no firm's database.
+    cmdAnnulla_Click();
+}
+
+void frmSceltaAzienda::cmdAggiungi_Click()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString domanda = QStringLiteral("Introdurre il nome della nuova azienda da creare.") + crlf + crlf
+                            + QStringLiteral("Il nome deve più corto di 15 lettere e non deve contenere le seguenti dieci lettere: \\/:*?.<>|\"")
+                            + crlf + crlf
+                            + QStringLiteral("Questo nome non ha valore fiscale ma verrà utilizzato solo per scegliere l'azienda su cui lavorare: non è quindi indispensabile introdurre il nome esatto dell'azienda, è sufficiente introdurre un nome che permetta di distinguerla dalle altre.");
+    const std::optional<QString> risposta = Modale::ChiediTesto(domanda);
+    if (!risposta || risposta->trimmed().isEmpty())
+        return;
+    const QString nome = *risposta;
+    QStringList elencate;
+    for (int i = 0; i < lbAziende->count(); ++i)
+        elencate << lbAziende->item(i)->text();
+    const QString rifiuto = modAziende::ControllaNuovoNome(nome, elencate);
+    if (!rifiuto.isEmpty()) {
+        Messaggio(rifiuto);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool creata = modAziende::CreaAzienda(m_cartellaProgramma, nome);
+    QApplication::restoreOverrideCursor();
+    RiempiLista();
+    if (creata)
+        Notifica(QStringLiteral("La nuova azienda è stata creata con successo"));
+    else
+        Messaggio(QStringLiteral("Si è verificato un errore cercando di creare l'azienda. Si consiglia di utilizzare solo lettere e cifre nel nome dell'azienda."));
+}
+
+void frmSceltaAzienda::cmdElimina_Click()
+{
+    QListWidgetItem* voce = lbAziende->currentItem();
+    if (!voce || !voce->isSelected())
+        return;
+    if (!ChiediConfermaNo(QStringLiteral("Sei sicuro di voler eliminare l'azienda selezionata?")))
+        return;
+    if (!ChiediConfermaNo(QStringLiteral("Se si elimina una azienda tutti i dati verranno persi e non saranno più recuperabili in alcun modo.\r\n\r\n"
+                                         "Sei veramente sicuro di voler eliminare l'azienda selezionata e perdere tutti i dati dell'azienda?")))
+        return;
+    QString dettaglio;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto esito = modAziende::EliminaAzienda(m_cartellaProgramma, voce->text(), &dettaglio);
+    QApplication::restoreOverrideCursor();
+    switch (esito) {
+    case modAziende::EsitoEliminazione::Eliminata:
+        break;
+    case modAziende::EsitoEliminazione::InUso:
+        Messaggio(QStringLiteral("Impossibile eliminare l'azienda: un altro utente sta utilizzando gli archivi. L'azienda non è stata modificata."));
+        break;
+    case modAziende::EsitoEliminazione::Errore:
+        Messaggio(QStringLiteral("Si è verificato un errore cercando di eliminare l'azienda. L'azienda non è stata modificata."));
+        break;
+    case modAziende::EsitoEliminazione::ResiduiNonRimossi:
+        Messaggio(QStringLiteral("L'azienda è stata eliminata, ma non è stato possibile cancellare alcuni file nella cartella \"")
+                  + dettaglio + QStringLiteral("\"."));
+        break;
+    }
+    RiempiLista();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The firms of an installation: folders "AZ_" + name below the program folder, each with its
+// own "Brevix.mdb", and the optional access list "Utenti.mdb".
+
+#include <QString>
+#include <QStringList>
+
+namespace modAziende {
+
+const QString PrefissoCartella = QStringLiteral("AZ_");
+
+struct ListaAccesso {
+    bool ristretta = false;
+    QStringList aziende;  // allowed firm names when restricted
+};
+
+// Reads "Utenti.mdb" of the folder for the current user. A user who is not listed, has no
+// group or no firm ends the program with its message.
+ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString& utente);
+bool AziendaConsentita(const ListaAccesso& lista, const QString& nome);
+
+// Firm names found in the folder, allowed by the list, in alphabetical order.
+QStringList ElencoAziende(const QString& cartellaProgramma, const ListaAccesso& lista);
+
+// The message refusing a new firm's name, or an empty text when the name can be used.
+// `elencate` are the names the window lists.
+QString ControllaNuovoNome(const QString& nome, const QStringList& elencate);
+
+// Creates the folder and copies the template into it; on failure nothing is left behind.
+bool CreaAzienda(const QString& cartellaProgramma, const QString& nome, QString* errore = nullptr);
+
+enum class EsitoEliminazione { Eliminata, InUso, Errore, ResiduiNonRimossi };
+// Deletes a firm all or nothing: the folder is first moved aside in one step (the firm stays
+// whole if that fails, or if someone is using it), then removed.
+EsitoEliminazione EliminaAzienda(const QString& cartellaProgramma, const QString& nome, QString* dettaglio = nullptr);
+
+}  // namespace modAziende

@@ -1,0 +1,239 @@
+// Messages, fatal errors, the parameter stack and the firm database connection.
+#include <QtTest>
+#include <QCryptographicHash>
+#include <QProcess>
+
+#include "Fixture.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+
+class TestNucleo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stackOrdine();
+    void stackOverflowUnderflow();
+    void testiErroriFatali_data();
+    void testiErroriFatali();
+    void apriUnaVolta();
+    void esclusivaNonConcessaSuCondivisa();
+    void strutturaNonAggiornata();
+    void fileDanneggiato();
+    void codiceIvaUnico_data();
+    void codiceIvaUnico();
+    void monetaDefault_data();
+    void monetaDefault();
+    void altroProcessoEsclusivo();
+};
+
+void TestNucleo::stackOrdine()
+{
+    AmbienteTest amb;
+    StackParametri::Push(QStringLiteral("C"));
+    StackParametri::Push(1);
+    QCOMPARE(StackParametri::Pop(), QVariant(1));
+    QCOMPARE(StackParametri::Pop(), QVariant(QStringLiteral("C")));
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestNucleo::stackOverflowUnderflow()
+{
+    AmbienteTest amb;
+    for (int i = 1; i <= 49; ++i)
+        StackParametri::Push(i);
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+    QVERIFY_TERMINA(StackParametri::Push(50));
+    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Stack overflow"));
+    QCOMPARE(amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::Messaggio);
+    for (int i = 49; i >= 1; --i)
+        QCOMPARE(StackParametri::Pop().toInt(), i);
+    QVERIFY_TERMINA(StackParametri::Pop());
+    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Stack underflow"));
+}
+
+void TestNucleo::testiErroriFatali_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("3021") << 3021 << QStringLiteral("Si è verificato un errore imprevisto n. 3021 descrizione dell'errore:\n\nNessun record corrente.");
+    QTest::newRow("zero") << 0 << QStringLiteral("Si è verificato un errore imprevisto n. 0 descrizione dell'errore:\n\nNessun record corrente.");
+    QTest::newRow("negativo") << -5 << QStringLiteral("Si è verificato un errore imprevisto n.-5 descrizione dell'errore:\n\nNessun record corrente.");
+}
+
+void TestNucleo::testiErroriFatali()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, atteso);
+    AmbienteTest amb;
+    QVERIFY_TERMINA(modMessaggi::ErroreImprevisto(numero, db::DescrizioneErrore(db::ErrNessunRecordCorrente)));
+    QCOMPARE(amb.messaggi.Ultimo(), atteso);
+    QVERIFY_TERMINA(modMessaggi::ErroreInterno(QStringLiteral("Errore parametro")));
+    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore parametro"));
+}
+
+void TestNucleo::apriUnaVolta()
+{
+    AmbienteTest amb;
+    amb.EntraInDitta(QStringLiteral("Alfa"));
+    QVERIFY(!modDatabase::DatabaseDitta());
+    QVERIFY(modDatabase::ApriDatabase());
+    db::Connessione* prima = modDatabase::DatabaseDitta();
+    QVERIFY(prima);
+    QVERIFY(modDatabase::ApriDatabase());
+    QCOMPARE(modDatabase::DatabaseDitta(), prima);
+    modDatabase::ChiudiDatabase();
+    QVERIFY(!modDatabase::DatabaseDitta());
+    modDatabase::ChiudiDatabase();  // nothing open: nothing happens
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+}
+
+void TestNucleo::esclusivaNonConcessaSuCondivisa()
+{
+    AmbienteTest amb;
+    amb.EntraInDitta(QStringLiteral("Alfa"));
+    QVERIFY(modDatabase::ApriDatabase(false));
+    QVERIFY(!modDatabase::ApriDatabase(true));  // told, not silently downgraded
+    QVERIFY(!modDatabase::DatabaseDitta()->Esclusiva());
+    modDatabase::ChiudiDatabase();
+    QVERIFY(modDatabase::ApriDatabase(true));
+    QVERIFY(modDatabase::DatabaseDitta()->Esclusiva());
+    QVERIFY(modDatabase::ApriDatabase(true));
+}
+
+namespace {
+QByteArray Impronta(const QString& file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+}  // namespace
+
+void TestNucleo::strutturaNonAggiornata()
+{
+    AmbienteTest amb;
+    const QString cartella = amb.EntraInDitta(QStringLiteral("Vecchia"));
+    const QString file = cartella + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("ALTER TABLE DatiAzienda DROP COLUMN ECF_Fax"));
+    }
+    const QByteArray prima = Impronta(file);
+    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    const QString testo = amb.messaggi.Ultimo();
+    QVERIFY(testo.startsWith(QStringLiteral("ATTENZIONE: La struttura degli archivi non è aggiornata alla versione di Brevix che si sta utilizzando.\r\n\r\n"
+                                            "Per questo motivo il programma non è in grado di funzionare correttamente.\r\n\r\n"
+                                            "Per risolvere il problema è sufficiente effettuare l'aggiornamento alla versione più recente.\r\n\r\n"
+                                            "Per ottenere l'aggiornamento è possibile collegarsi al sito internet \"")));
+    QVERIFY(testo.endsWith(QStringLiteral("\" e seguire il collegamento \"Aggiornamenti\".")));
+    QVERIFY(!modDatabase::DatabaseDitta());
+    QCOMPARE(Impronta(file), prima);
+}
+
+void TestNucleo::fileDanneggiato()
+{
+    AmbienteTest amb;
+    const QString cartella = amb.EntraInDitta(QStringLiteral("Rotta"));
+    QFile f(cartella + QStringLiteral("/Brevix.mdb"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("questo non è un database").repeated(200));
+    f.close();
+    const QByteArray prima = Impronta(f.fileName());
+    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore imprevisto n. 3343 descrizione dell'errore:\n\n")));
+    QCOMPARE(Impronta(f.fileName()), prima);
+}
+
+void TestNucleo::codiceIvaUnico_data()
+{
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<bool>("unico");
+    QTest::newRow("nessuno") << 0 << false;
+    QTest::newRow("uno") << 1 << true;
+    QTest::newRow("due") << 2 << false;
+}
+
+void TestNucleo::codiceIvaUnico()
+{
+    QFETCH(int, righe);
+    QFETCH(bool, unico);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    qint64 id = 0;
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("DELETE FROM TabellaIVA"));
+        for (int i = 0; i < righe; ++i) {
+            id = 20 + i;
+            c.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione) VALUES (?, ?)"), {id, QStringLiteral("Aliquota")});
+        }
+    }
+    QVERIFY(modDatabase::ApriDatabase());
+    QCOMPARE(modDatabase::CodiceIvaUnico(), unico ? int(id) : 0);
+}
+
+void TestNucleo::monetaDefault_data()
+{
+    QTest::addColumn<QString>("moneta");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("lire") << QStringLiteral("L") << true;
+    QTest::newRow("euro") << QStringLiteral("E") << true;
+    QTest::newRow("altro") << QStringLiteral("X") << false;
+}
+
+void TestNucleo::monetaDefault()
+{
+    QFETCH(QString, moneta);
+    QFETCH(bool, valida);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = ?"), {moneta});
+    }
+    QString vista;
+    modOpzioni::AllaLetturaMonetaDefault = [&vista](const QString& m) { vista = m; };
+    if (valida) {
+        QVERIFY(modDatabase::ApriDatabase());
+        QCOMPARE(OpzioniProgramma.MonetaDefault, moneta);
+        QCOMPARE(vista, moneta);
+    } else {
+        QVERIFY_TERMINA(modDatabase::ApriDatabase());
+        QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore LeggiMonetaDefault"));
+    }
+    modOpzioni::AllaLetturaMonetaDefault = nullptr;
+}
+
+void TestNucleo::altroProcessoEsclusivo()
+{
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    QProcess tenitore;
+    tenitore.start(AmbienteTest::CartellaBinari() + QStringLiteral("/brevix_tenitore"), {file, QStringLiteral("esclusivo")});
+    QVERIFY(tenitore.waitForStarted());
+    QVERIFY(tenitore.waitForReadyRead(10000));
+    QCOMPARE(tenitore.readLine().trimmed(), QByteArray("pronto"));
+
+    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
+
+    tenitore.closeWriteChannel();
+    QVERIFY(tenitore.waitForFinished(10000));
+    QCOMPARE(tenitore.exitCode(), 0);
+    amb.messaggi.Pulisci();
+    QVERIFY(modDatabase::ApriDatabase());  // free again once the other process has gone
+
+    // And the other way round: our shared connection keeps the other process from exclusive use.
+    QProcess secondo;
+    secondo.start(AmbienteTest::CartellaBinari() + QStringLiteral("/brevix_tenitore"), {file, QStringLiteral("esclusivo")});
+    QVERIFY(secondo.waitForFinished(10000));
+    QCOMPARE(secondo.exitCode(), 1);
+    QCOMPARE(secondo.readAll().trimmed(), QByteArray("errore 3356"));
+}
+
+QTEST_GUILESS_MAIN(TestNucleo)
+#include "tst_Nucleo.moc"

@@ -1,0 +1,268 @@
+// The start-up sequence: refusals, profile, firm choice, options, login and fiscal year.
+#include <QtTest>
+#include <QAction>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include "Fixture.h"
+#include "core/DatiSessione.h"
+#include "core/frmMain.h"
+#include "core/frmSceltaAzienda.h"
+#include "core/modOpzioni.h"
+#include "core/ui/Avvio.h"
+#include "core/ui/RegistroFinestre.h"
+#include "platform/Database.h"
+#include "platform/IstanzaUnica.h"
+#include "platform/Registro.h"
+#include "platform/ui/Modale.h"
+
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+QStringList mostrate;  // modal windows shown, in order
+QString aziendaDaScegliere;
+int esitoLogin = QDialog::Accepted;
+
+class FinestraFinta : public QDialog {
+public:
+    explicit FinestraFinta(const QString& nome) { setObjectName(nome); }
+};
+
+int GestoreModale(QDialog* d)
+{
+    mostrate << d->objectName();
+    if (auto* scelta = qobject_cast<frmSceltaAzienda*>(d)) {
+        if (aziendaDaScegliere.isEmpty()) {
+            scelta->cmdAnnulla_Click();
+            return QDialog::Rejected;
+        }
+        auto* lista = scelta->findChild<QListWidget*>(QStringLiteral("lbAziende"));
+        lista->setCurrentItem(lista->findItems(aziendaDaScegliere, Qt::MatchExactly).value(0));
+        scelta->cmdOK_Click();
+        return scelta->result();
+    }
+    if (d->objectName() == QLatin1String("frmChiediUtente"))
+        return esitoLogin;
+    return QDialog::Accepted;
+}
+
+}  // namespace
+
+class TestAvvio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void profilo_data();
+    void profilo();
+    void controllaProfilo_data();
+    void controllaProfilo();
+    void secondaCopia();
+    void profiloNonValidoRifiutato();
+    void annullaSceltaAzienda();
+    void avvioCompleto();
+    void profiloSeparaLeImpostazioni();
+    void controlloAccessi_data();
+    void controlloAccessi();
+    void manuali_data();
+    void manuali();
+
+private:
+    QTemporaryDir m_temp;
+    std::unique_ptr<AmbienteTest> amb;
+    frmMain* m_principale = nullptr;
+};
+
+void TestAvvio::initTestCase()
+{
+    // The single-instance lock lives in the temporary folder: keep it apart from a real copy.
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    for (const char* nome : {"frmSceltaEsercizio", "frmChiediUtente"})
+        RegistroFinestre::Registra(QLatin1String(nome), [nome](QWidget*) -> QDialog* { return new FinestraFinta(QLatin1String(nome)); });
+}
+
+void TestAvvio::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    Modale::ImpostaGestore(GestoreModale);
+    mostrate.clear();
+    aziendaDaScegliere = QStringLiteral("Alfa");
+    esitoLogin = QDialog::Accepted;
+    OpzioniProgramma = OpzioniProgrammaT();
+    amb->CreaDitta(QStringLiteral("Alfa"));
+}
+
+void TestAvvio::cleanup()
+{
+    delete m_principale;
+    m_principale = nullptr;
+    IstanzaUnica::Rilascia();
+    Modale::ImpostaGestore({});
+    amb.reset();
+}
+
+void TestAvvio::profilo_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QString>("profilo");
+    QTest::newRow("nessuno") << QStringList{QStringLiteral("BrevixC")} << QString();
+    QTest::newRow("spazi") << QStringList{QStringLiteral("BrevixC"), QStringLiteral("   ")} << QString();
+    QTest::newRow("Prova") << QStringList{QStringLiteral("BrevixC"), QStringLiteral("Prova")} << QStringLiteral("Prova");
+    QTest::newRow("non tagliato") << QStringList{QStringLiteral("BrevixC"), QStringLiteral(" Prova ")} << QStringLiteral(" Prova ");
+    QTest::newRow("più parole") << QStringList{QStringLiteral("BrevixC"), QStringLiteral("Sede"), QStringLiteral("Due")}
+                                << QStringLiteral("Sede Due");
+}
+
+void TestAvvio::profilo()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, profilo);
+    QCOMPARE(Avvio::ProfiloDaRigaDiComando(argomenti), profilo);
+}
+
+void TestAvvio::controllaProfilo_data()
+{
+    QTest::addColumn<QString>("profilo");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("Prova") << QStringLiteral("Prova") << true;
+    QTest::newRow("con spazi") << QStringLiteral("Sede Due") << true;
+    QTest::newRow("punto interno") << QStringLiteral("v1.2") << true;
+    QTest::newRow("barra") << QStringLiteral("a/b") << false;
+    QTest::newRow("rovescia") << QStringLiteral("a\\b") << false;
+    QTest::newRow("risalita") << QStringLiteral("..") << false;
+    QTest::newRow("risalita interna") << QStringLiteral("a..b") << false;
+    QTest::newRow("punto iniziale") << QStringLiteral(".nascosto") << false;
+    QTest::newRow("controllo") << QStringLiteral("a\tb") << false;
+}
+
+void TestAvvio::controllaProfilo()
+{
+    QFETCH(QString, profilo);
+    QFETCH(bool, valido);
+    QCOMPARE(Avvio::ControllaProfilo(profilo).isEmpty(), valido);
+}
+
+void TestAvvio::secondaCopia()
+{
+    QLockFile altraCopia(IstanzaUnica::NomeFileBlocco(QStringLiteral("BrevixC")));
+    QVERIFY(altraCopia.tryLock(0));
+    QVERIFY_TERMINA(Avvio::Avvia({QStringLiteral("BrevixC")}));
+    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Questa applicazione è già in esecuzione"));
+    QVERIFY(mostrate.isEmpty());  // refused before any window
+    QVERIFY(altraCopia.isLocked());
+}
+
+void TestAvvio::profiloNonValidoRifiutato()
+{
+    QVERIFY_TERMINA(Avvio::Avvia({QStringLiteral("BrevixC"), QStringLiteral("../altro")}));
+    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("../altro")));
+    QVERIFY(mostrate.isEmpty());
+}
+
+void TestAvvio::annullaSceltaAzienda()
+{
+    aziendaDaScegliere.clear();
+    QVERIFY_TERMINA(Avvio::Avvia({QStringLiteral("BrevixC")}));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestAvvio::avvioCompleto()
+{
+    Registro::Scrivi(QStringLiteral("Bolle"), QStringLiteral("Mostra pulsante in toolbar"), QStringLiteral("0"));
+    Registro::Scrivi(QStringLiteral("Fatturazione"), QStringLiteral("Mostra pulsante in toolbar"), QStringLiteral("-1"));
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QVERIFY(m_principale);
+    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmSceltaEsercizio")}));
+    QCOMPARE(m_principale->windowTitle(), QStringLiteral("Brevix Ordinaria - Alfa"));
+    QCOMPARE(QDir::current().dirName(), QStringLiteral("AZ_Alfa"));
+    QVERIFY(m_principale->isVisible());
+    QVERIFY(!m_principale->Pulsante(QStringLiteral("Ddt"))->isVisible());
+    QVERIFY(m_principale->Pulsante(QStringLiteral("Fatture"))->isVisible());
+    QVERIFY(!m_principale->Voce(QStringLiteral("mnuCDC"))->isVisible());   // the firm keeps no cost centres
+    QVERIFY(!m_principale->Voce(QStringLiteral("mnuDocGen"))->isVisible());
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestAvvio::profiloSeparaLeImpostazioni()
+{
+    Registro::ImpostaApplicazione(QStringLiteral("Prova"));
+    Registro::Scrivi(QStringLiteral("Bolle"), QStringLiteral("Mostra pulsante in toolbar"), QStringLiteral("-1"));
+    Registro::ImpostaApplicazione(QString());
+    Registro::Scrivi(QStringLiteral("Bolle"), QStringLiteral("Mostra pulsante in toolbar"), QStringLiteral("0"));
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC"), QStringLiteral("Prova")});
+    QCOMPARE(Registro::Applicazione(), QStringLiteral("Prova"));
+    QVERIFY(m_principale->Pulsante(QStringLiteral("Ddt"))->isVisible());
+}
+
+void TestAvvio::controlloAccessi_data()
+{
+    QTest::addColumn<bool>("loginDisponibile");
+    QTest::addColumn<int>("esito");
+    QTest::addColumn<bool>("prosegue");
+    QTest::newRow("login riuscito") << true << int(QDialog::Accepted) << true;
+    QTest::newRow("login annullato") << true << int(QDialog::Rejected) << false;
+    QTest::newRow("finestra di login mancante") << false << 0 << false;
+}
+
+void TestAvvio::controlloAccessi()
+{
+    QFETCH(bool, loginDisponibile);
+    QFETCH(int, esito);
+    QFETCH(bool, prosegue);
+    {
+        db::Connessione c(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb")));
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+    }
+    esitoLogin = esito;
+    if (!loginDisponibile)
+        RegistroFinestre::Rimuovi(QStringLiteral("frmChiediUtente"));
+    if (prosegue) {
+        m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+        QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente"),
+                                        QStringLiteral("frmSceltaEsercizio")}));
+    } else {
+        QVERIFY_TERMINA(m_principale = Avvio::Avvia({QStringLiteral("BrevixC")}));
+        QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+    }
+    if (!loginDisponibile)
+        RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                                   [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+    // The window that was shown before the end is closed with the test.
+    QList<frmMain*> rimaste;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
+            rimaste << f;
+    qDeleteAll(rimaste);
+}
+
+void TestAvvio::manuali_data()
+{
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<bool>("visibili");
+    QTest::newRow("nessuno") << QStringList() << false;
+    QTest::newRow("solo uno") << QStringList{QStringLiteral("Manuale BrevixC.pdf")} << false;
+    QTest::newRow("entrambi") << QStringList{QStringLiteral("Manuale BrevixC.pdf"), QStringLiteral("Manuale BrevixC senza immagini.pdf")}
+                              << true;
+}
+
+void TestAvvio::manuali()
+{
+    QFETCH(QStringList, file);
+    QFETCH(bool, visibili);
+    for (const QString& f : file) {
+        QFile m(amb->ProgrammaFile(f));
+        QVERIFY(m.open(QIODevice::WriteOnly));
+    }
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QCOMPARE(m_principale->Voce(QStringLiteral("mnuManuale1"))->isVisible(), visibili);
+    QCOMPARE(m_principale->Voce(QStringLiteral("mnuManuale2"))->isVisible(), visibili);
+    QCOMPARE(m_principale->Voce(QStringLiteral("mnuHelpSep2"))->isVisible(), visibili);
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_Avvio.moc"

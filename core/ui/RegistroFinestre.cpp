@@ -1,0 +1,32 @@
+#include "core/ui/RegistroFinestre.h"
+
+#include "platform/ui/Modale.h"
+
+#include <QDialog>
+#include <QHash>
+#include <memory>
+
+namespace RegistroFinestre {
+
+namespace {
+QHash<QString, Fabbrica>& Fabbriche()
+{
+    static QHash<QString, Fabbrica> f;
+    return f;
+}
+}  // namespace
+
+void Registra(const QString& nome, Fabbrica fabbrica) { Fabbriche().insert(nome, std::move(fabbrica)); }
+void Rimuovi(const QString& nome) { Fabbriche().remove(nome); }
+bool Esiste(const QString& nome) { return Fabbriche().contains(nome); }
+
+int Apri(const QString& nome, QWidget* genitore)
+{
+    const auto it = Fabbriche().constFind(nome);
+    if (it == Fabbriche().constEnd())
+        return -1;
+    std::unique_ptr<QDialog> finestra((*it)(genitore));
+    return Modale::Mostra(finestra.get());
+}
+
+}  // namespace RegistroFinestre

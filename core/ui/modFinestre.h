@@ -1,0 +1,31 @@
+#pragma once
+// Window placement, enlargement for high resolution and help topics.
+
+#include <QString>
+
+class QWidget;
+
+namespace modFinestre {
+
+constexpr int TwipPerPixel = 15;
+constexpr double FattoreEspansione = 1.25;
+
+// Called at the end of every window's loading and when it unloads.
+void CaricaForm(QWidget* finestra, bool ridimensionabile);
+void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile);
+
+void RipristinaPosizione(QWidget* finestra, bool ridimensionabile);
+void SalvaPosizione(QWidget* finestra, bool ridimensionabile);
+
+// Decided once at start-up, from the screen width and the option.
+void ImpostaEspansione(bool opzioneAdattaForm);
+bool EspansioneAttiva();
+void EspandiForm(QWidget* finestra);
+int Espandi(int n);
+
+// Opens a help topic of the program's help (the folder "Guida/html" of the program folder,
+// which is the parent of the current firm folder).
+void MostraGuida(QWidget* finestra, const QString& argomento);
+QString FileGuida(const QString& argomento);
+
+}  // namespace modFinestre
