@@ -1,0 +1,295 @@
+#include "core/ui/modArchivi.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <memory>
+
+#include "core/StackParametri.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/ui/ControlloDati.h"
+#include "platform/ui/Modale.h"
+
+using modErroriCondivisione::Scrittura;
+
+namespace modArchivi {
+
+namespace {
+
+const QString TestoModificatiDaAltri = QStringLiteral(
+    "Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");
+
+// The hourglass on a window while a routine works.
+class Clessidra {
+public:
+    explicit Clessidra(QWidget* w) : m_w(w)
+    {
+        if (m_w)
+            m_w->setCursor(Qt::WaitCursor);
+    }
+    ~Clessidra()
+    {
+        if (m_w)
+            m_w->unsetCursor();
+    }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+db::Connessione& ConnessioneDi(const db::Recordset& rs)
+{
+    if (!rs.ConnessioneDati())
+        modMessaggi::ErroreInterno(QStringLiteral("Recordset non aperto"));
+    return *rs.ConnessioneDati();
+}
+
+int ApriEdit(FinestraElenco& elenco, const CreaFinestra& crea, int azione)
+{
+    int esito;
+    {
+        Clessidra c(elenco.Finestra());
+        StackParametri::Push(azione);
+        FinestraModifica* f = crea();
+        std::unique_ptr<QDialog> finestra(f->Finestra());
+        esito = Modale::Mostra(finestra.get());
+        RiposizionaDopoAggiunta(*f);
+    }
+    elenco.Data1().Aggiorna();
+    return esito;
+}
+
+// Moves one row and shows it; at either end it stays on the last or first row.
+void Sposta(FinestraModifica& f, const AltreIstruzioni& altre, bool avanti)
+{
+    // Only a row being changed is moved from: an add window has none, and moving would turn
+    // the next save of a shown row into a further add.
+    if (f.Aggiunta() || !f.rsAna)
+        return;
+    Clessidra c(f.Finestra());
+    if (f.DatiModificati && !SalvaRecord(f, altre))
+        return;
+    db::Recordset& rs = *f.rsAna;
+    if (rs.RecordCount() == 0)
+        return;
+    if (avanti) {
+        if (!rs.Eof())
+            rs.MoveNext();
+        if (rs.Eof())
+            rs.MovePrevious();
+    } else {
+        if (!rs.Bof())
+            rs.MovePrevious();
+        if (rs.Bof())
+            rs.MoveNext();
+    }
+    f.DaRecordAControls();
+}
+
+bool SenzaModificatori(Qt::KeyboardModifiers m)
+{
+    return (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
+}  // namespace
+
+// ---- FinestraModifica ----
+
+void FinestraModifica::RiordinaAddNew()
+{
+    if (!rsAna)
+        return;
+    const QVariant aggiunto = rsAna->LastModified();
+    rsAna->Requery();
+    if (aggiunto.isValid())
+        rsAna->SetBookmark(aggiunto);
+}
+
+void FinestraModifica::cmdPrec_Click() { RecordPrecedente(*this); }
+void FinestraModifica::cmdSucc_Click() { RecordSuccessivo(*this); }
+
+void FinestraModifica::RicordaValoriLetti()
+{
+    ValoriLetti.clear();
+    if (rsAna && !rsAna->Bof() && !rsAna->Eof())
+        for (int i = 0; i < rsAna->NumeroCampi(); ++i)
+            ValoriLetti.append(rsAna->Campo(i));
+    DatiModificati = false;
+}
+
+// ---- Browse window ----
+
+int ApriEditAggiunta(FinestraElenco& elenco, const CreaFinestra& crea) { return ApriEdit(elenco, crea, AzAggiunta); }
+int ApriEditModifica(FinestraElenco& elenco, const CreaFinestra& crea) { return ApriEdit(elenco, crea, AzModifica); }
+
+void ModificaDaGriglia(FinestraElenco& elenco) { elenco.cmdVar_Click(); }
+
+bool TastiInsCanc(FinestraElenco& elenco, int tasto, Qt::KeyboardModifiers modificatori)
+{
+    if (!SenzaModificatori(modificatori))
+        return false;
+    if (tasto == Qt::Key_Insert) {
+        elenco.cmdIns_Click();
+        return true;
+    }
+    if (tasto == Qt::Key_Delete) {
+        elenco.cmdDel_Click();
+        return true;
+    }
+    return false;
+}
+
+bool TastiInsCanc(FinestraElenco& elenco, QKeyEvent* evento)
+{
+    if (!TastiInsCanc(elenco, evento->key(), evento->modifiers()))
+        return false;
+    evento->accept();
+    return true;
+}
+
+bool TastiPagina(FinestraModifica& finestra, int& tasto, Qt::KeyboardModifiers)
+{
+    if (tasto == Qt::Key_PageUp) {
+        tasto = 0;
+        finestra.cmdPrec_Click();
+        return true;
+    }
+    if (tasto == Qt::Key_PageDown) {
+        tasto = 0;
+        finestra.cmdSucc_Click();
+        return true;
+    }
+    return false;
+}
+
+bool TastiPagina(FinestraModifica& finestra, QKeyEvent* evento)
+{
+    int tasto = evento->key();
+    if (!TastiPagina(finestra, tasto, evento->modifiers()))
+        return false;
+    evento->accept();
+    return true;
+}
+
+bool EliminaRecord(FinestraElenco& elenco, const QString& domanda, const QString& messaggioInUso, const AltreIstruzioni& altre)
+{
+    if (!modMessaggi::ChiediConfermaNo(domanda))
+        return false;
+    db::Recordset& rs = elenco.Data1().Recordset();
+    if (rs.Bof() || rs.Eof())
+        return false;
+    const bool eliminato = modErroriCondivisione::EseguiScrittura(
+        ConnessioneDi(rs),
+        [&](Scrittura& s) {
+            if (altre)
+                altre(s);
+            s.Passo([&] { rs.Delete(); });
+        },
+        [&](const db::ErroreDb& e) {
+            if (e.numero() != db::ErrRiferimento)
+                return int(modErroriCondivisione::NonGestito);
+            modMessaggi::Notifica(messaggioInUso);
+            return int(modErroriCondivisione::Abbandonato);
+        },
+        &rs);
+    if (eliminato && rs.Eof() && rs.RecordCount() > 0)
+        rs.MovePrevious();
+    elenco.Data1().Aggiorna();
+    return eliminato;
+}
+
+// ---- Edit window ----
+
+bool ValoreCambiato(const QVariant& letto, const QVariant& attuale)
+{
+    if (letto.isNull() || attuale.isNull())
+        return letto.isNull() != attuale.isNull();
+    return letto != attuale;
+}
+
+bool SalvaRecord(FinestraModifica& f, db::Recordset& rs, const QVariantList& valoriLetti, const AltreIstruzioni& altre)
+{
+    if (!f.RecordValidated())
+        return false;
+    if (!f.Aggiunta() && valoriLetti.size() != rs.NumeroCampi())
+        modMessaggi::ErroreInterno(QStringLiteral("ValoriLetti non corrispondenti ai campi del recordset"));
+    bool cambiatoDaAltri = false;
+    const bool salvato = modErroriCondivisione::EseguiScrittura(
+        ConnessioneDi(rs),
+        [&](Scrittura& s) {
+            if (f.Aggiunta()) {
+                rs.AddNew();
+            } else {
+                // The row as stored now, read under the transaction's lock.
+                if (!s.Passo([&] { return rs.RileggiCorrente(); }))
+                    throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+                for (int i = 0; i < rs.NumeroCampi(); ++i) {
+                    if (ValoreCambiato(valoriLetti.at(i), rs.Campo(i))) {
+                        cambiatoDaAltri = true;
+                        s.Rinuncia();
+                        return;
+                    }
+                }
+                rs.Edit();
+            }
+            f.DaControlsARecord();
+            s.Passo([&] { rs.Update(); });
+            if (altre)
+                altre(s);
+        },
+        [&](const db::ErroreDb& e) { return f.GestisciErroriParticolari(e.numero(), e.descrizione()); }, &rs);
+    if (cambiatoDaAltri) {
+        // Show the other user's data the next time the row is shown.
+        try {
+            rs.RileggiCorrente();
+        } catch (const db::ErroreDb&) {
+        }
+        modMessaggi::Messaggio(TestoModificatiDaAltri);
+    }
+    return salvato;
+}
+
+bool SalvaRecord(FinestraModifica& f, const AltreIstruzioni& altre)
+{
+    if (!f.rsAna)
+        modMessaggi::ErroreInterno(QStringLiteral("rsAna non impostato"));
+    return SalvaRecord(f, *f.rsAna, f.ValoriLetti, altre);
+}
+
+void ConfermaRecord(FinestraModifica& f, QWidget* fuoco, const AltreIstruzioni& altre)
+{
+    if (f.DatiModificati) {
+        if (!SalvaRecord(f, altre))
+            return;
+        if (f.CurAz == AzAggiunta) {
+            f.AggiuntiRecords = true;
+            if (OpzioniProgramma.InserimentiMultipli) {
+                f.SvuotaControls();
+                if (fuoco)
+                    fuoco->setFocus();
+                return;
+            }
+        }
+    }
+    f.Finestra()->accept();
+}
+
+void RecordSuccessivo(FinestraModifica& f, const AltreIstruzioni& altre) { Sposta(f, altre, true); }
+void RecordPrecedente(FinestraModifica& f, const AltreIstruzioni& altre) { Sposta(f, altre, false); }
+
+void RiposizionaDopoAggiunta(FinestraModifica& f)
+{
+    if (f.CurAz != AzAggiunta || !f.AggiuntiRecords || !f.rsAna)
+        return;
+    const QVariant ultimo = f.rsAna->LastModified();
+    if (ultimo.isValid())
+        f.rsAna->SetBookmark(ultimo);
+    f.RiordinaAddNew();
+}
+
+}  // namespace modArchivi
