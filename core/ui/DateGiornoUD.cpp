@@ -1,0 +1,81 @@
+#include "core/ui/DateGiornoUD.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "core/modDate.h"
+#include "platform/ui/FrecceSuGiu.h"
+
+DateGiornoUD::DateGiornoUD(QWidget* genitore) : DateGiornoUD(genitore, false) {}
+
+DateGiornoUD::DateGiornoUD(QWidget* genitore, bool conMese) : QWidget(genitore)
+{
+    m_txtData = new QLineEdit(this);
+    m_txtData->setObjectName(QStringLiteral("txtData"));
+    m_udGiorno = new FrecceSuGiu(this);
+    m_udGiorno->setObjectName(QStringLiteral("udGiorno"));
+
+    auto* disposizione = new QHBoxLayout(this);
+    disposizione->setContentsMargins(0, 0, 0, 0);
+    disposizione->setSpacing(0);
+    disposizione->addWidget(m_txtData, 1);
+    disposizione->addWidget(m_udGiorno);
+
+    connect(m_udGiorno, &FrecceSuGiu::ClickSu, this, [this] { SetText(modDate::GiornoSuccessivo(Text())); });
+    connect(m_udGiorno, &FrecceSuGiu::ClickGiu, this, [this] { SetText(modDate::GiornoPrecedente(Text())); });
+    if (conMese) {
+        m_udMese = new FrecceSuGiu(this);
+        m_udMese->setObjectName(QStringLiteral("udMese"));
+        disposizione->addWidget(m_udMese);
+        connect(m_udMese, &FrecceSuGiu::ClickSu, this, [this] { SetText(modDate::MeseSuccessivo(Text())); });
+        connect(m_udMese, &FrecceSuGiu::ClickGiu, this, [this] { SetText(modDate::MesePrecedente(Text())); });
+    }
+
+    connect(m_txtData, &QLineEdit::textChanged, this, &DateGiornoUD::Change);
+    m_txtData->installEventFilter(this);
+    setFocusProxy(m_txtData);
+}
+
+QString DateGiornoUD::Text() const { return m_txtData->text(); }
+
+void DateGiornoUD::SetText(const QString& testo) { m_txtData->setText(testo); }
+
+bool DateGiornoUD::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_txtData) {
+        if (evento->type() == QEvent::FocusIn) {
+            // Typing replaces the whole date.
+            m_txtData->selectAll();
+        } else if (evento->type() == QEvent::KeyPress) {
+            return Tasto(static_cast<QKeyEvent*>(evento));
+        }
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+// True when the key is used up here; false lets the box type it.
+bool DateGiornoUD::Tasto(QKeyEvent* evento)
+{
+    const QString testo = evento->text();
+    if (testo.isEmpty())
+        return false;  // arrows, Home, Delete and the like move or edit in the box
+    const int codice = testo.at(0).unicode();
+    if (codice == '+') {
+        SetText(modDate::GiornoSuccessivo(Text()));
+        return true;
+    }
+    if (codice == '-') {
+        SetText(modDate::GiornoPrecedente(Text()));
+        return true;
+    }
+    if (codice >= 'A')
+        return true;
+    int scelto = codice;
+    emit KeyPress(scelto);
+    if (scelto == codice)
+        return false;
+    if (scelto >= ' ')
+        m_txtData->insert(QString(QChar(scelto)));
+    return true;
+}
