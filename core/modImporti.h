@@ -1,0 +1,42 @@
+#pragma once
+// Prices and quantities as typed and shown: the masks derived from the decimals options, the
+// key filters of price and quantity boxes, the money formats that leave zero blank, and the
+// price with its VAT added. The amount filters are in modTastiera.
+
+#include <QString>
+
+#include "core/modTastiera.h"
+#include "platform/Importo.h"
+
+// Masks of unit prices ("#,###,##0." and DecimaliCosti zeros) and of quantities ("####0." and
+// DecimaliQuantita zeros) with their lengths; DecimaliCosti and DecimaliQuantita are in
+// modTesto. All are rebuilt by ImpostaFormatiImporti.
+extern QString FormatoCosti;
+extern int LunghezzaFormatoCosti;
+extern QString FormatoQuantita;
+extern int LunghezzaFormatoQuantita;
+
+namespace modImporti {
+
+// Rebuilds the decimals and masks from the options; run after every options load and after
+// the options window saves.
+void ImpostaFormatiImporti();
+
+// The decimals of prices in the firm's default currency, as text.
+QString DecimaliPrezzi();
+
+// Blank for zero, else FormattaImporto / FormattaPrezzo.
+QString FormattaImportoNoZero(const Importo& importo, const QString& moneta);
+QString FormattaPrezzoNoZero(double prezzo, const QString& moneta);
+
+// Key filters of unit price boxes in the given currency and of quantity boxes.
+char16_t PrezzoKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta);
+// Also one "-", at the start of a box that has none yet.
+char16_t PrezzoNegKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta);
+char16_t QuantitaKeyPress(char16_t tasto, modTastiera::StatoCasella& casella);
+
+// The price with the VAT of the code added (a missing code adds none), rounded to the
+// decimals of prices in the firm's default currency, halves away from zero.
+double PrezzoIvato(double prezzo, const QString& codiceIva);
+
+}  // namespace modImporti
