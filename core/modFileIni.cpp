@@ -1,0 +1,298 @@
+#include "core/modFileIni.h"
+
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+ProgrammiEsterniT ProgrammiEsterni;
+ImpostazioniTestoT ImpostazioniTesto;
+bool UsaNumeroFatturaUnivoco = true;
+
+namespace modFileIni {
+
+namespace {
+
+// A line that cannot be used: its reason, shown to the user with the line.
+struct RigaNonValida {
+    QString motivo;
+};
+
+// Blanks only, as the file's values were always trimmed.
+QString TogliSpazi(const QString& s)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = s.size();
+    while (inizio < fine && s.at(inizio) == QLatin1Char(' '))
+        ++inizio;
+    while (fine > inizio && s.at(fine - 1) == QLatin1Char(' '))
+        --fine;
+    return s.mid(inizio, fine - inizio);
+}
+
+// Numbers are written the Italian way: decimal comma, optional dot thousands.
+double Numero(const QString& testo)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Italian, QLocale::Italy).toDouble(TogliSpazi(testo), &ok);
+    if (!ok || !std::isfinite(v))
+        throw RigaNonValida{QStringLiteral("valore numerico non corretto")};
+    return v;
+}
+
+float NumeroSingolo(const QString& testo)
+{
+    const double v = Numero(testo);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw RigaNonValida{QStringLiteral("valore numerico non corretto")};
+    return float(v);
+}
+
+// A 16-bit whole number; a fraction is rounded to the nearest, halves to even.
+qint16 Intero16(const QString& testo)
+{
+    const double v = std::nearbyint(Numero(testo));
+    if (v < -32768.0 || v > 32767.0)
+        throw RigaNonValida{QStringLiteral("valore numerico non corretto")};
+    return qint16(v);
+}
+
+// Splits at the first n commas: n + 1 parts, the last one untouched.
+QStringList Dividi(const QString& valore, int virgole)
+{
+    QStringList parti;
+    qsizetype da = 0;
+    for (int i = 0; i < virgole; ++i) {
+        const qsizetype p = valore.indexOf(QLatin1Char(','), da);
+        if (p < 0)
+            throw RigaNonValida{QStringLiteral("mancano le virgole di separazione")};
+        parti << valore.mid(da, p - da);
+        da = p + 1;
+    }
+    parti << valore.mid(da);
+    return parti;
+}
+
+void Aggiungi(QStringList& lista, int massimo, const QString& valore)
+{
+    if (lista.size() >= massimo)
+        throw RigaNonValida{QStringLiteral("superato il numero massimo di %1 righe per questa chiave").arg(massimo)};
+    lista << valore;
+}
+
+void Azzera()
+{
+    ProgrammiEsterni = ProgrammiEsterniT();
+    ImpostazioniTesto = ImpostazioniTestoT();
+    UsaNumeroFatturaUnivoco = true;
+    OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile = false;
+}
+
+struct Flag {
+    const char* nome;
+    bool* valore;
+};
+
+struct ChiaveTesto {
+    const char* chiave;
+    QString* valore;
+};
+
+QList<Flag> Flags()
+{
+    ImpostazioniTestoT& t = ImpostazioniTesto;
+    return {
+        {"AbilitaFiltroContiPerSituazioneContabile", &OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile},
+        {"FatturaDdtClientePerData", &t.FatturaDdtClientePerData},
+        {"PermettiFatturazioneDdtInEditFatture", &t.PermettiFatturazioneDdtInEditFatture},
+        {"IgnoraTimeoutStampaScontrino", &t.IgnoraTimeoutStampaScontrino},
+        {"StampaIdemInDdt", &t.StampaIdemInDdt},
+        {"RaggruppaSingoloOrdineClienteInDdt", &t.RaggruppaSingoloOrdineClienteInDdt},
+        {"OrdinaRigheDocumentiInLettura", &t.OrdinaRigheDocumentiInLettura},
+        {"NonCercareCodiceInRigheDocumenti", &t.NonCercareCodiceInRigheDocumenti},
+        {"NonStampareDataInSituazioneContabile", &t.NonStampareDataInSituazioneContabile},
+        {"LiquidazioneIVAPerCassaCliente", &t.LiquidazioneIVAPerCassaCliente},
+    };
+}
+
+// Keys whose value is the trimmed rest of the line, the last line winning.
+QList<ChiaveTesto> ChiaviTesto()
+{
+    ProgrammiEsterniT& p = ProgrammiEsterni;
+    ImpostazioniTestoT& t = ImpostazioniTesto;
+    return {
+        {"ProgrammaStampaDdt=", &p.ProgrammaStampaDdt},
+        {"ProgrammaStampaFatture=", &p.ProgrammaStampaFatture},
+        {"ProgrammaStampaFattureAccompagnatorie=", &p.ProgrammaStampaFattureAccompagnatorie},
+        {"ProgrammaStampaPreventivi=", &p.ProgrammaStampaPreventivi},
+        {"ProgrammaStampaOrdini=", &p.ProgrammaStampaOrdini},
+        {"ProgrammaStampaOrdiniCliente=", &p.ProgrammaStampaOrdiniCliente},
+        {"ProgrammaInserimentoVariazioneDdt=", &p.ProgrammaInserimentoVariazioneDdt},
+        {"ProgrammaInserimentoVariazioneFatture=", &p.ProgrammaInserimentoVariazioneFatture},
+        {"ProgrammaInserimentoVariazioneFattureAccompagnatorie=", &p.ProgrammaInserimentoVariazioneFattureAccompagnatorie},
+        {"ProgrammaInserimentoVariazionePreventivi=", &p.ProgrammaInserimentoVariazionePreventivi},
+        {"ProgrammaInserimentoVariazioneClienti=", &p.ProgrammaInserimentoVariazioneClienti},
+        {"ProgrammaInserimentoVariazioneFornitori=", &p.ProgrammaInserimentoVariazioneFornitori},
+        {"ProgrammaInserimentoVariazioneMagazzino=", &p.ProgrammaInserimentoVariazioneMagazzino},
+        {"ProgrammaInserimentoVariazioneOrdiniCliente=", &p.ProgrammaInserimentoVariazioneOrdiniCliente},
+        {"ProgrammaEliminazioneDdt=", &p.ProgrammaEliminazioneDdt},
+        {"ProgrammaCaricoMagazzino=", &p.ProgrammaCaricoMagazzino},
+        {"ProgrammaScaricoMagazzino=", &p.ProgrammaScaricoMagazzino},
+        {"ProgrammaModificaMovimentiMagazzino=", &p.ProgrammaModificaMovimentiMagazzino},
+        {"ProgrammaFatturazioneAutomaticaDdt=", &p.ProgrammaFatturazioneAutomaticaDdt},
+        {"ProgrammaDistintaBaseArticolo=", &p.ProgrammaDistintaBaseArticolo},
+        {"ProgrammaDdtInFinestraPrincipale=", &p.ProgrammaDdtInFinestraPrincipale},
+        {"TestoFinaleStampaPreventivi=", &t.TestoFinaleStampaPreventivi},
+        {"TestoFinaleStampaOrdiniFornitore=", &t.TestoFinaleStampaOrdiniFornitore},
+        {"CausaleTrasportoDefault=", &t.CausaleTrasportoDefault},
+        {"AspettoBeniDefault=", &t.AspettoBeniDefault},
+        {"NomeSostitutivoDDTSingolare=", &t.NomeSostitutivoDDTSingolare},
+        {"NomeSostitutivoDDTPlurale=", &t.NomeSostitutivoDDTPlurale},
+        {"LabelClientiRagioneSociale1=", &t.LabelClientiRagioneSociale1},
+        {"LabelClientiRagioneSociale2=", &t.LabelClientiRagioneSociale2},
+        {"LabelClientiIndirizzo1=", &t.LabelClientiIndirizzo1},
+        {"LabelClientiIndirizzo2=", &t.LabelClientiIndirizzo2},
+        {"LabelClientiPartitaIva=", &t.LabelClientiPartitaIva},
+        {"LabelClientiCodiceFiscale=", &t.LabelClientiCodiceFiscale},
+    };
+}
+
+// Handles one line; throws RigaNonValida when its value cannot be used (nothing is changed then).
+void Interpreta(const QString& riga)
+{
+    ImpostazioniTestoT& t = ImpostazioniTesto;
+
+    for (const Flag& f : Flags()) {
+        if (riga == QLatin1String(f.nome)) {
+            *f.valore = true;
+            return;
+        }
+    }
+    if (riga == QLatin1String("NonUsareNumeroFatturaUnivoco")) {
+        UsaNumeroFatturaUnivoco = false;
+        return;
+    }
+
+    const qsizetype uguale = riga.indexOf(QLatin1Char('='));
+    if (uguale < 0)
+        return;
+    const QString chiave = riga.left(uguale + 1);
+    const QString resto = riga.mid(uguale + 1);
+
+    for (const ChiaveTesto& c : ChiaviTesto()) {
+        if (chiave == QLatin1String(c.chiave)) {
+            *c.valore = TogliSpazi(resto);
+            return;
+        }
+    }
+
+    if (chiave == QLatin1String("MargineSinistroTestoFinaleStampaPreventivi="))
+        t.MargineSinistroTestoFinaleStampaPreventivi = NumeroSingolo(resto);
+    else if (chiave == QLatin1String("MargineSinistroTestoFinaleStampaOrdiniFornitore="))
+        t.MargineSinistroTestoFinaleStampaOrdiniFornitore = NumeroSingolo(resto);
+    else if (chiave == QLatin1String("MaxImportoScontrino="))
+        t.MaxImportoScontrino = Numero(resto);
+    else if (chiave == QLatin1String("RigaPercentualeImponibileCodIva="))
+        t.RigaPercentualeImponibileCodIva = Intero16(resto);
+    else if (chiave == QLatin1String("RigaPercentualeImponibileValore="))
+        t.RigaPercentualeImponibileValore = NumeroSingolo(resto);
+    else if (chiave == QLatin1String("RigaPercentualeImponibileTesto="))
+        Aggiungi(t.RigaPercentualeImponibileTesto, ImpostazioniTestoT::MaxTestiPercentuale, TogliSpazi(resto));
+    else if (chiave == QLatin1String("FamigliaArticoliNoScontrino="))
+        Aggiungi(t.FamigliaArticoliNoScontrino, ImpostazioniTestoT::MaxFamiglie, TogliSpazi(resto));
+    else if (chiave == QLatin1String("FamigliaArticoliNonScaricare="))
+        Aggiungi(t.FamigliaArticoliNonScaricare, ImpostazioniTestoT::MaxFamiglie, TogliSpazi(resto));
+    else if (chiave == QLatin1String("CodiceDaNonStampareInDdt="))
+        Aggiungi(t.CodiceDaNonStampareInDdt, ImpostazioniTestoT::MaxCodiciNonStampati, TogliSpazi(resto));
+    else if (chiave == QLatin1String("RigaFissaStampaFattura=")) {
+        if (t.RigaFissaStampaFattura.size() >= ImpostazioniTestoT::MaxRigheFisse)
+            throw RigaNonValida{QStringLiteral("superato il numero massimo di %1 righe per questa chiave")
+                                    .arg(ImpostazioniTestoT::MaxRigheFisse)};
+        const QStringList parti = Dividi(resto, 2);
+        RigaFissaStampa r;
+        r.X = Intero16(parti.at(0));
+        r.Y = Intero16(parti.at(1));
+        r.Testo = parti.at(2);
+        t.RigaFissaStampaFattura << r;
+    } else if (chiave == QLatin1String("TestoPagatoInFattura=")) {
+        const QStringList parti = Dividi(resto, 4);
+        TestoPagato p;
+        p.X = Intero16(parti.at(0));
+        p.Y = Intero16(parti.at(1));
+        p.NomeFont = TogliSpazi(parti.at(2));
+        p.PuntiFont = QString::number(Intero16(parti.at(3)));
+        p.Testo = parti.at(4);
+        t.TestoPagatoInFattura = p;
+    }
+}
+
+// The file's text: UTF-8 when it is valid UTF-8, else the Windows code page it was written in.
+QString Decodifica(const QByteArray& dati)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8.decode(dati);
+    if (!utf8.hasError())
+        return testo;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi.decode(dati);
+    return QString::fromLatin1(dati);
+}
+
+}  // namespace
+
+QString NomeFileIni() { return QStringLiteral("BrevixIni.txt"); }
+
+void LeggiFileIni()
+{
+    Azzera();
+    if (!QFileInfo(NomeFileIni()).isFile())
+        return;
+
+    QFile file(NomeFileIni());
+    if (!file.open(QIODevice::ReadOnly)) {
+        modMessaggi::Messaggio(QStringLiteral("Impossibile leggere il file ") + NomeFileIni() + QStringLiteral(": ")
+                               + file.errorString());
+        return;
+    }
+    const QString testo = Decodifica(file.readAll());
+    file.close();
+
+    // Lines end with CR LF (written on Windows), LF or CR alone.
+    QStringList righe = testo.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (!righe.isEmpty() && righe.last().isEmpty())
+        righe.removeLast();
+
+    QStringList scartate;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        try {
+            Interpreta(righe.at(i));
+        } catch (const RigaNonValida& e) {
+            scartate << QStringLiteral("riga %1: \"%2\" (%3)").arg(i + 1).arg(righe.at(i), e.motivo);
+        }
+    }
+
+    const QString crlf = QStringLiteral("\r\n");
+    if (!scartate.isEmpty())
+        modMessaggi::Messaggio(QStringLiteral("Nel file ") + NomeFileIni()
+                               + QStringLiteral(" ci sono righe non valide, che sono state ignorate:") + crlf + crlf
+                               + scartate.join(crlf));
+
+    const ImpostazioniTestoT& t = ImpostazioniTesto;
+    if (!t.RigaPercentualeImponibileTesto.isEmpty()
+        && (t.RigaPercentualeImponibileCodIva < 0 || t.RigaPercentualeImponibileValore == 0))
+        modMessaggi::Messaggio(QStringLiteral("I dati per l'inserimento automatico di una riga con percentuale predefinita "
+                                              "in fattura non sono completi."));
+    if (t.NomeSostitutivoDDTSingolare.isEmpty() != t.NomeSostitutivoDDTPlurale.isEmpty())
+        modMessaggi::Messaggio(QStringLiteral("E' necessario specificare il nome sostitutivo per i d.d.t. sia al singolare "
+                                              "che al plurale"));
+}
+
+}  // namespace modFileIni
