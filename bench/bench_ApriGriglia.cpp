@@ -1,0 +1,33 @@
+// Opening a browse window over 20,000 rows until its first screen of the grid is painted.
+
+#include "Banco.h"
+
+int main(int argc, char** argv)
+{
+    SenzaSchermo();
+    QApplication app(argc, argv);
+    Banco banco(20000);
+    QList<double> apri, primaSchermata, ultimaRiga;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        prova::frmBrProva br(*banco.c);
+        apri << t.nsecsElapsed() / 1e6;
+        br.resize(600, 500);
+        br.show();
+        QCoreApplication::processEvents();
+        br.DBGrid1->viewport()->grab();  // paints the visible rows
+        primaSchermata << t.nsecsElapsed() / 1e6;
+        t.restart();
+        br.Data1().Recordset().MoveLast();
+        br.Data1().Aggiorna();
+        br.DBGrid1->viewport()->grab();
+        ultimaRiga << t.nsecsElapsed() / 1e6;
+        if (br.DBGrid1->model()->rowCount() != 20000)
+            return 1;
+    }
+    Riporta(QStringLiteral("Lettura delle 20.000 righe e finestra creata"), apri);
+    Riporta(QStringLiteral("Prima schermata della griglia mostrata"), primaSchermata);
+    Riporta(QStringLiteral("Spostamento all'ultima riga e ridisegno"), ultimaRiga);
+    return 0;
+}
