@@ -59,7 +59,8 @@ public:
     virtual int GestisciErroriParticolari(int numero, const QString& descrizione) { return 1; }
     // Reads rsAna again in its order and makes the row added last the current one.
     virtual void RiordinaAddNew();
-    // "&Prec." and "&Succ."; windows with further writes pass them here.
+    // "&Prec." and "&Succ." (and PgUp, PgDn): save a changed row and move. A window with
+    // further writes overrides them to pass its AltreIstruzioni.
     virtual void cmdPrec_Click();
     virtual void cmdSucc_Click();
 
@@ -81,7 +82,8 @@ public:
     virtual void cmdVar_Click() = 0;  // "&Modifica"
 };
 
-// Makes the edit window (owned by the caller of the function); it pops CurAz while it is built.
+// Makes the edit window, which pops CurAz while it is built; the framework deletes it once it
+// has closed (so it must not delete itself on close).
 using CreaFinestra = std::function<FinestraModifica*()>;
 
 // Show the edit window for adding (CurAz 1) or changing (CurAz 2) the current row, then delete
