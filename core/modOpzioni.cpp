@@ -510,7 +510,10 @@ void LeggiOpzioni()
 {
     LeggiOpzioniArchivio();
     modFileIni::LeggiFileIni();
-    LeggiDaSorgente(OpzioniProgramma, DalRegistro);
+    {
+        Registro::Lotto lotto;
+        LeggiDaSorgente(OpzioniProgramma, DalRegistro);
+    }
     if (DopoLetturaOpzioni)
         DopoLetturaOpzioni();
 }
@@ -522,6 +525,7 @@ void SalvaOpzioni(bool salvaArchivio)
         if (AlSalvataggioUtenti)
             AlSalvataggioUtenti();
     }
+    Registro::Lotto lotto;  // one rewrite of the settings file for the whole set
     Scrittore s;
     Visita(s, OpzioniProgramma);
 }

@@ -1,12 +1,15 @@
 #include "platform/Registro.h"
 
 #include <QSettings>
+#include <memory>
 
 namespace Registro {
 
 namespace {
 
 QString applicazione = QStringLiteral("Brevix");
+int lottiAperti = 0;
+std::unique_ptr<QSettings> inLotto;  // the store written by the open batch
 
 // QSettings reads "/" and "\" in a key as group separators: encode them so that keys such as
 // "Cercare cli/for anche per piva" come back unchanged.
@@ -26,10 +29,20 @@ QString Decodifica(QString s)
     return s;
 }
 
-QSettings Impostazioni()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, applicazione);
-}
+QSettings* Nuove() { return new QSettings(QSettings::IniFormat, QSettings::UserScope, applicazione); }
+
+// The store: the batch's while one is open, else a fresh one written at once.
+struct Accesso {
+    std::unique_ptr<QSettings> proprie;
+    QSettings* s;
+    Accesso() : proprie(inLotto ? nullptr : Nuove()), s(inLotto ? inLotto.get() : proprie.get()) {}
+    QSettings* operator->() { return s; }
+    void Scritto()
+    {
+        if (proprie)
+            proprie->sync();
+    }
+};
 
 QString Percorso(const QString& sezione, const QString& chiave) { return Codifica(sezione) + QLatin1Char('/') + Codifica(chiave); }
 
@@ -40,37 +53,53 @@ QString Applicazione() { return applicazione; }
 
 void ImpostaCartella(const QString& cartella) { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cartella); }
 
-QString NomeFile() { return Impostazioni().fileName(); }
+QString NomeFile() { return Accesso()->fileName(); }
 
 QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito)
 {
-    return Impostazioni().value(Percorso(sezione, chiave), predefinito).toString();
+    return Accesso()->value(Percorso(sezione, chiave), predefinito).toString();
 }
 
-bool Esiste(const QString& sezione, const QString& chiave) { return Impostazioni().contains(Percorso(sezione, chiave)); }
+bool Esiste(const QString& sezione, const QString& chiave) { return Accesso()->contains(Percorso(sezione, chiave)); }
 
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
 {
-    QSettings s = Impostazioni();
-    s.setValue(Percorso(sezione, chiave), valore);
-    s.sync();
+    Accesso a;
+    a->setValue(Percorso(sezione, chiave), valore);
+    a.Scritto();
 }
 
 void Elimina(const QString& sezione, const QString& chiave)
 {
-    QSettings s = Impostazioni();
-    s.remove(Percorso(sezione, chiave));
-    s.sync();
+    Accesso a;
+    a->remove(Percorso(sezione, chiave));
+    a.Scritto();
 }
 
 QStringList Chiavi(const QString& sezione)
 {
-    QSettings s = Impostazioni();
-    s.beginGroup(Codifica(sezione));
+    Accesso a;
     QStringList chiavi;
-    for (const QString& k : s.childKeys())
-        chiavi << Decodifica(k);
+    for (const QString& k : a->allKeys()) {
+        const int barra = k.indexOf(QLatin1Char('/'));
+        if (barra > 0 && Decodifica(k.left(barra)) == sezione)
+            chiavi << Decodifica(k.mid(barra + 1));
+    }
     return chiavi;
+}
+
+Lotto::Lotto()
+{
+    if (lottiAperti++ == 0)
+        inLotto.reset(Nuove());
+}
+
+Lotto::~Lotto()
+{
+    if (--lottiAperti == 0) {
+        inLotto->sync();
+        inLotto.reset();
+    }
 }
 
 }  // namespace Registro

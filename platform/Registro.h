@@ -23,4 +23,14 @@ void Scrivi(const QString& sezione, const QString& chiave, const QString& valore
 void Elimina(const QString& sezione, const QString& chiave);
 QStringList Chiavi(const QString& sezione);
 
+// Writes made while a Lotto lives reach the file together when the last Lotto ends, instead of
+// one file rewrite each.
+class Lotto {
+public:
+    Lotto();
+    ~Lotto();
+    Lotto(const Lotto&) = delete;
+    Lotto& operator=(const Lotto&) = delete;
+};
+
 }  // namespace Registro
