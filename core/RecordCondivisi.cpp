@@ -1,0 +1,6 @@
+#include "core/RecordCondivisi.h"
+
+DatiCliFor CliForScelto;
+DatiCliFor CliForCorrente;
+DatiArticoloT DatiArticolo;
+DatiTestataDocumentoT DatiTestataDocumento;

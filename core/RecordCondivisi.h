@@ -1,0 +1,111 @@
+#pragma once
+// The records that carry a party, an article and a document header between the choosers, the
+// lookups and the document windows.
+//
+// Note lines are held 0-based: RigheNote[0] is the first line, NumeroRigheNote their count.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/Importo.h"
+#include "platform/Recordset.h"
+
+// A client, supplier or agent as documents use it.
+struct DatiCliFor {
+    QString ClienteOFornitore;  // "C" client, "F" supplier, "E" both; the chooser's kind ("A" agents)
+    QString IdClifor;           // the id written as text
+    QString nomeAbituale;
+    QString FasciaDiPrezzo;     // "1".."4"
+    QString idCondPag;          // "" for none
+    QString BancaAppoggio;
+    QString BancaAppoggio2;
+    QString ABI;
+    QString CAB;
+    QString Vettore1;
+    QString Vettore2;
+    QVariant idVettore1;
+    QString PartitaIVA;
+    QString CodiceFiscale;
+    bool NonTrovato = false;
+    db::Recordset rsScelta;     // the candidate rows handed to the chooser window
+    QString idContoCliente;
+    QString idContoFornitore;
+    bool Ritenuta = false;
+    QVariant idTabIVA;
+    double ScontoAbituale = 0;
+    bool NoteInFattura = false;
+    bool NoteInBolla = false;
+    bool NoteInPreventivo = false;
+    qint32 idAgente = -1;       // -1 for none
+    Importo SpeseBanca;
+    Importo SpeseTrasporto;
+    bool LiquidazioneIVAPerCassa = false;
+    QStringList RigheNote;
+    qint16 NumeroRigheNote = 0;
+};
+
+// The party chosen by the choosers, and the party of the record being edited in a document window.
+extern DatiCliFor CliForScelto;
+extern DatiCliFor CliForCorrente;
+
+// An article with its supplier link. Numbers are texts, as read.
+struct DatiArticoloT {
+    QVariant IdFornitore;        // input: the party whose supplier link is wanted, Null for none
+    QString FasciaDiPrezzo;      // input: "1".."4", picks the markup
+    QString Famiglia;
+    QString Codice;
+    QString Barcode;
+    QString CodPForn;            // the supplier's own code of the article
+    QString Descrizione;
+    QString PrezzoListino;
+    QString Sc1;
+    QString Sc2;
+    QString Sc3;
+    QString PrezzoNetto;
+    QString PrezzoVendita;       // formatted price of the band, without VAT
+    QString PrezzoVenditaNumero; // the same as a plain number
+    QString PrezzoVenditaIvato;  // formatted, with the VAT of the article's code
+    QString idTabIVA;
+    QString UM;
+    QString Giacenza;
+    QString UltimoCarico;        // last load from the supplier, or "(mancante)"
+    bool NonTrovato = false;
+    db::Recordset rsScelta;      // candidate rows for the article chooser window
+    QStringList RigheNote;
+    qint16 NumeroRigheNote = 0;
+    QString Collocazione;
+};
+
+extern DatiArticoloT DatiArticolo;
+
+// A document header read by kind and number.
+struct DatiTestataDocumentoT {
+    QString TipoDocumento;       // "P_", "D1", "OC", "OF", "B_", "F_", "FA"
+    qint32 IdDocumento = 0;
+    qint32 IdClifor = 0;
+    QString Numero;
+    QString Anno;
+    QString Data;                // "dd/mm/yyyy"
+    bool NonTrovato = false;
+    QString Moneta;              // "L" or "E"
+    QVariant idFattura;          // customer orders
+    QVariant idBolla;            // quotes, generic documents, customer orders
+    QVariant idOrdCli;           // quotes
+    QString Caricato;            // supplier orders
+    bool PrezziUnitariIVACompresa = false;
+    qint32 idDestinazione = 0;   // delivery notes
+    QString LetteraDopoNumero;   // delivery notes
+    // Quotes, generic documents, customer orders:
+    QVariant idCondPag;
+    QString BancaAppoggio;
+    QString BancaAppoggio2;
+    QString ConsegnaPrevista;
+    QString ValiditaOfferta;
+    QString Note1;
+    QString Note2;
+    QString Note3;
+    bool StampaNote = false;
+};
+
+extern DatiTestataDocumentoT DatiTestataDocumento;

@@ -1,0 +1,377 @@
+#include "core/modLetture.h"
+
+#include <optional>
+
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+#include "platform/Decimale.h"
+
+using modDatabase::Db;
+using modTesto::NullAStringa;
+
+namespace modLetture {
+
+namespace {
+
+constexpr int LunghezzaRigaNote = 40;
+const QString Mancante = QStringLiteral("(mancante)");
+
+// The numeric key a text stands for; nothing when it is not a whole number.
+std::optional<qint64> Chiave(const QString& testo)
+{
+    bool ok = false;
+    const qint64 n = testo.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+bool SiNo(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+// A number read leniently: blank, Null or unreadable count as 0.
+double Numero(const QVariant& v)
+{
+    try {
+        return modTesto::ValoreDouble(v);
+    } catch (const modTesto::ErroreValore&) {
+        return 0;
+    }
+}
+
+// Halves away from zero, on the double's decimal value.
+double Arrotonda(double valore, int decimali)
+{
+    const auto n = decimale::DaDouble(valore);
+    if (!n)
+        return valore;
+    const auto cifre = decimale::Riscala(*n, decimali, decimale::Regola::MetaLontanoDaZero);
+    if (!cifre)
+        return valore;
+    return decimale::ToDouble(decimale::Numero{*cifre, decimali});
+}
+
+QString DataTesto(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+}
+
+bool Esiste(const QString& sql, const QVariantList& valori) { return !Db().Valore(sql, valori).isNull(); }
+
+QVariant RigaIva(const QString& colonna, const QString& codice)
+{
+    const auto k = Chiave(codice);
+    if (!k)
+        return QVariant();
+    // colonna comes from this file's fixed names.
+    return Db().Valore(QStringLiteral("SELECT %1 FROM TabellaIVA WHERE idTabIVA = ?").arg(colonna), {*k});
+}
+
+bool EsisteIva(const QString& codice)
+{
+    const auto k = Chiave(codice);
+    return k && Esiste(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ?"), {*k});
+}
+
+}  // namespace
+
+// ---- parties and firm ----
+
+QStringList RigheNote(const QVariant& note, int massimo)
+{
+    QStringList righe;
+    const QString testo = note.isNull() ? QString() : note.toString();
+    qsizetype pos = 0;
+    while (righe.size() < massimo && pos < testo.size()) {
+        qsizetype fine = pos;
+        while (fine < testo.size() && testo.at(fine) != u'\r' && testo.at(fine) != u'\n')
+            ++fine;
+        if (fine == pos)
+            break;  // an empty line ends the notes
+        righe << testo.mid(pos, qMin<qsizetype>(fine - pos, LunghezzaRigaNote));
+        pos = fine;
+        if (pos < testo.size() && testo.at(pos) == u'\r')
+            ++pos;
+        if (pos < testo.size() && testo.at(pos) == u'\n')
+            ++pos;
+    }
+    return righe;
+}
+
+void CaricaCliFor(const db::Recordset& rs, DatiCliFor& d)
+{
+    const auto testo = [&rs](const char* campo) { return NullAStringa(rs.Campo(QLatin1String(campo))); };
+    d.ClienteOFornitore = testo("ClienteOFornitore");
+    d.IdClifor = testo("idCliFor");
+    d.nomeAbituale = testo("nomeAbituale");
+    d.FasciaDiPrezzo = testo("FasciaDiPrezzo");
+    d.idCondPag = testo("idCondPag");
+    d.BancaAppoggio = testo("BancaAppoggio");
+    d.BancaAppoggio2 = testo("BancaAppoggio2");
+    d.ABI = testo("ABI");
+    d.CAB = testo("CAB");
+    d.Vettore1 = testo("Vettore1");
+    d.Vettore2 = testo("Vettore2");
+    d.idVettore1 = rs.Campo(QStringLiteral("idVettore1"));
+    d.PartitaIVA = testo("PartitaIVA");
+    d.CodiceFiscale = testo("CodiceFiscale");
+    d.NonTrovato = false;
+    d.idContoCliente = testo("idContoCliente");
+    d.idContoFornitore = testo("idContoFornitore");
+    d.Ritenuta = testo("Ritenuta") == u"S";
+    d.idTabIVA = rs.Campo(QStringLiteral("idTabIVA"));
+    const double sconto = Numero(rs.Campo(QStringLiteral("ScontoAbituale")));
+    d.ScontoAbituale = sconto != 0 ? Arrotonda(sconto, 2) : 0;
+    d.NoteInFattura = SiNo(rs.Campo(QStringLiteral("NoteInFattura")));
+    d.NoteInBolla = SiNo(rs.Campo(QStringLiteral("NoteInBolla")));
+    d.NoteInPreventivo = SiNo(rs.Campo(QStringLiteral("NoteInPreventivo")));
+    const QVariant agente = rs.Campo(QStringLiteral("idAgente"));
+    d.idAgente = agente.isNull() ? -1 : agente.toInt();
+    d.SpeseBanca = Importo::DaDb(rs.Campo(QStringLiteral("SpeseBanca")));
+    d.SpeseTrasporto = Importo::DaDb(rs.Campo(QStringLiteral("SpeseTrasporto")));
+    d.LiquidazioneIVAPerCassa = SiNo(rs.Campo(QStringLiteral("LiquidazioneIVAPerCassa")));
+    if (d.NoteInFattura || d.NoteInBolla || d.NoteInPreventivo)
+        d.RigheNote = RigheNote(rs.Campo(QStringLiteral("Note")), 18);
+    else
+        d.RigheNote.clear();
+    d.NumeroRigheNote = qint16(d.RigheNote.size());
+}
+
+void LeggiCliFor(DatiCliFor& d)
+{
+    const auto id = Chiave(d.IdClifor);
+    if (id) {
+        const db::Recordset rs = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {*id});
+        if (rs.RecordCount() > 0) {
+            CaricaCliFor(rs, d);
+            return;
+        }
+    }
+    d.NonTrovato = true;
+}
+
+QString NomeCliFor(const QVariant& id)
+{
+    if (id.isNull())
+        return QString();
+    return NullAStringa(Db().Valore(QStringLiteral("SELECT nomeAbituale FROM CliFor WHERE idCliFor = ?"), {id}));
+}
+
+QString RagioneSocialeDitta()
+{
+    const auto righe = Db().Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda LIMIT 1"));
+    if (righe.isEmpty())
+        return QString();
+    return NullAStringa(righe.first().at(0)).trimmed() + u' ' + NullAStringa(righe.first().at(1)).trimmed();
+}
+
+// ---- articles ----
+
+void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore)
+{
+    const auto testo = [&rs](const char* campo) { return NullAStringa(rs.Campo(QLatin1String(campo))); };
+    const QString codice = testo("Codice");
+    d.Sc1 = d.Sc2 = d.Sc3 = QStringLiteral("0");
+    // Without a link the supplier's code of the previous article must not stay behind.
+    d.CodPForn.clear();
+    d.PrezzoNetto = testo("PrezzoNetto");
+    d.UltimoCarico = Mancante;
+    if (!idFornitore.isNull()) {
+        const auto link = Db().Righe(QStringLiteral("SELECT PrezzoNetto, CodPForn, Sc1, Sc2, Sc3, UltimoCarico "
+                                                    "FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ? AND IdClifor = ? "
+                                                    "ORDER BY idMagazzinoFornitori LIMIT 1"),
+                                     {codice, idFornitore});
+        if (!link.isEmpty()) {
+            const QVariantList& l = link.first();
+            d.PrezzoNetto = NullAStringa(l.at(0));
+            d.CodPForn = NullAStringa(l.at(1));
+            d.Sc1 = NullAStringa(l.at(2));
+            d.Sc2 = NullAStringa(l.at(3));
+            d.Sc3 = NullAStringa(l.at(4));
+            if (!l.at(5).isNull())
+                d.UltimoCarico = DataTesto(l.at(5));
+        }
+    }
+    d.Famiglia = testo("Famiglia");
+    d.Codice = codice;
+    d.Descrizione = testo("Descrizione");
+    d.idTabIVA = testo("idTabIVA");
+    d.UM = testo("UM");
+    d.PrezzoListino = testo("PrezzoListino");
+    d.Barcode = testo("Barcode");
+    d.Giacenza = testo("Giacenza");
+    d.Collocazione = testo("Collocazione");
+
+    QString ricarico = QStringLiteral("Ricar1");
+    if (d.FasciaDiPrezzo == u"2" || d.FasciaDiPrezzo == u"3" || d.FasciaDiPrezzo == u"4")
+        ricarico = QStringLiteral("Ricar") + d.FasciaDiPrezzo;
+    const QVariant markup = rs.Campo(ricarico);
+    d.PrezzoVendita = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, QString(), true);
+    d.PrezzoVenditaNumero = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, QString(), false);
+    d.PrezzoVenditaIvato = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, d.idTabIVA, true);
+
+    if (SiNo(rs.Campo(QStringLiteral("Note2Descr"))))
+        d.RigheNote = RigheNote(rs.Campo(QStringLiteral("Note")), 198);
+    else
+        d.RigheNote.clear();
+    d.NumeroRigheNote = qint16(d.RigheNote.size());
+}
+
+void LeggiArticolo(DatiArticoloT& d, const QString& codice, const QVariant& idFornitore)
+{
+    if (!modTesto::StringaVuota(codice)) {
+        const db::Recordset rs = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
+        if (rs.RecordCount() > 0) {
+            CaricaArticolo(rs, d, idFornitore);
+            d.NonTrovato = false;
+            return;
+        }
+    }
+    d.NonTrovato = true;
+}
+
+bool ArticoloHaDistinta(const QString& codice)
+{
+    if (modTesto::StringaVuota(codice))
+        return false;
+    return Esiste(QStringLiteral("SELECT 1 FROM DistinteMagazzino WHERE CodPadre = ? LIMIT 1"), {codice});
+}
+
+QString DescrizioneArticolo(const QString& codice)
+{
+    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = ?"), {codice}));
+}
+
+QString DescrizioneArticoloDaBarcode(const QString& barcode)
+{
+    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Barcode = ?"), {barcode}));
+}
+
+bool CodiceArticoloGiaRegistrato(const QString& codice, bool mostraMessaggio)
+{
+    if (modTesto::StringaVuota(codice))
+        return false;
+    if (!Esiste(QStringLiteral("SELECT 1 FROM Magazzino WHERE Codice = ?"), {codice}))
+        return false;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Codice articolo già registrato"));
+    return true;
+}
+
+bool BarcodeGiaRegistrato(const QString& barcode, bool mostraMessaggio)
+{
+    if (modTesto::StringaVuota(barcode))
+        return false;
+    if (!Esiste(QStringLiteral("SELECT 1 FROM Magazzino WHERE Barcode = ?"), {barcode}))
+        return false;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Codice a barre già registrato"));
+    return true;
+}
+
+bool CodPFornGiaRegistrato(const QString& codice, const QVariant& idFornitore, bool mostraMessaggio)
+{
+    if (modTesto::StringaVuota(codice))
+        return false;
+    if (!Esiste(QStringLiteral("SELECT 1 FROM LinkMagazzinoFornitori WHERE IdClifor = ? AND CodPForn = ?"),
+                {idFornitore, codice}))
+        return false;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Codice presso fornitore già registrato (") + codice + u')');
+    return true;
+}
+
+QString CalcolaPrezzoVendita(const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
+                             const QString& codiceIva, bool formattato)
+{
+    const double percentuale = Numero(ricarico);
+    double prezzo;
+    if (OpzioniProgramma.LogicaCalcoloPrezzoDiVendita == u"S")
+        prezzo = Numero(listino) * (1 - percentuale / 100);
+    else
+        prezzo = Numero(costo) * (1 + percentuale / 100);
+    if (!modTesto::StringaVuota(codiceIva))
+        prezzo = prezzo * (100 + AliquotaIva(codiceIva)) / 100;
+    switch (OpzioniProgramma.ArrotondamentoPrezziVendita) {
+    case 1:
+        break;
+    case 2:
+        prezzo = Arrotonda(prezzo, 1);
+        break;
+    case 3:
+        prezzo = Arrotonda(prezzo, 0);
+        break;
+    default:
+        modMessaggi::ErroreInterno(QStringLiteral("Errore Arro. mag."));
+    }
+    if (formattato)
+        return modTesto::FormattaPrezzo(prezzo, OpzioniProgramma.MonetaDefault);
+    return NullAStringa(QVariant(prezzo));
+}
+
+// ---- VAT codes, cost centres, VAT progressives ----
+
+double AliquotaIva(const QString& codice) { return Numero(RigaIva(QStringLiteral("Aliquota"), codice)); }
+
+QString DescrizioneIva(const QString& codice) { return NullAStringa(RigaIva(QStringLiteral("Descrizione"), codice)); }
+
+int PercentualeDetraibile(const QString& codice)
+{
+    if (!EsisteIva(codice))
+        return -1;
+    return RigaIva(QStringLiteral("PercDetr"), codice).toInt();
+}
+
+bool CodiceIvaReverseCharge(const QString& codice)
+{
+    return NullAStringa(RigaIva(QStringLiteral("ReverseCharge"), codice)).compare(u"S", Qt::CaseInsensitive) == 0;
+}
+
+bool EsisteCodiceIva(const QString& codice, bool mostraMessaggio)
+{
+    if (EsisteIva(codice))
+        return true;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Codice IVA non registrato"));
+    return false;
+}
+
+bool EsisteCentroDiCosto(const QString& cdc, bool mostraMessaggio)
+{
+    if (modTesto::StringaVuota(cdc))
+        return false;
+    if (Esiste(QStringLiteral("SELECT 1 FROM TabellaCDC WHERE CDC = ?"), {cdc}))
+        return true;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Centro di costo non registrato"));
+    return false;
+}
+
+QString DescrizioneCentroDiCosto(const QVariant& cdc)
+{
+    if (cdc.isNull())
+        return QString();
+    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM TabellaCDC WHERE CDC = ?"), {cdc}));
+}
+
+bool EsisteProgressivoIva(int annoIva, const QString& progressivo, const QString& tipoIva, bool mostraMessaggio,
+                          int registro)
+{
+    if (modTesto::StringaVuota(progressivo))
+        return false;
+    const auto p = Chiave(progressivo);
+    if (p && Esiste(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? "
+                                   "AND NRegistroIVA = ? AND progrIVA = ? LIMIT 1"),
+                    {annoIva, tipoIva, registro, *p}))
+        return true;
+    if (mostraMessaggio)
+        modMessaggi::Messaggio(QStringLiteral("Progressivo IVA non registrato"));
+    return false;
+}
+
+}  // namespace modLetture

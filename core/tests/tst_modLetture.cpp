@@ -1,0 +1,582 @@
+#include <QtTest>
+
+#include "Fixture.h"
+#include "core/RecordCondivisi.h"
+#include "core/modLetture.h"
+#include "core/modLettureDocumenti.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "core/tests/DatiProva.h"
+
+using namespace modLetture;
+using namespace datiprova;
+
+namespace {
+
+QString Righe(int n, const QString& prefisso = QStringLiteral("riga "))
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << prefisso + QString::number(i);
+    return l.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+class TestModLetture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void caricaCliFor();
+    void leggiCliForMancante();
+    void righeNote_data();
+    void righeNote();
+    void noteParteSoloConIndicazione_data();
+    void noteParteSoloConIndicazione();
+    void nomeEDitta();
+
+    void articolo_data();
+    void articolo();
+    void articoloNoteEMancante();
+    void prezzoVendita_data();
+    void prezzoVendita();
+    void arrotondamentoSconosciuto();
+    void esistenzeArticolo();
+
+    void codiciIva();
+    void centriDiCostoEProgressivi();
+
+    void ddtConLettera_data();
+    void ddtConLettera();
+    void daFatturare_data();
+    void daFatturare();
+    void testataPerTipo();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+void TestModLetture::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    amb->EntraInDitta(QStringLiteral("Alfa"));
+    OpzioniProgramma = OpzioniProgrammaT();
+    DecimaliCosti = 2;
+    QVERIFY(modDatabase::ApriDatabase());
+}
+
+void TestModLetture::cleanup() { amb.reset(); }
+
+void TestModLetture::caricaCliFor()
+{
+    Inserisci(QStringLiteral("CondPag"), {{QStringLiteral("idCondPag"), 3}, {QStringLiteral("Descrizione"), QStringLiteral("30 gg")}});
+    IVA(22, QStringLiteral("Aliquota 22%"), 22);
+    const qint64 agente = Agente(QStringLiteral("AGENTE"));
+    const qint64 id = CliFor(QStringLiteral("ROSSI"), QStringLiteral("E"),
+                             {{QStringLiteral("FasciaDiPrezzo"), QStringLiteral("3")},
+                              {QStringLiteral("idCondPag"), 3},
+                              {QStringLiteral("BancaAppoggio"), QStringLiteral("Banca Uno")},
+                              {QStringLiteral("ABI"), QStringLiteral("01234")},
+                              {QStringLiteral("PartitaIVA"), QStringLiteral("01234567897")},
+                              {QStringLiteral("Ritenuta"), QStringLiteral("S")},
+                              {QStringLiteral("idTabIVA"), 22},
+                              {QStringLiteral("ScontoAbituale"), 12.345},
+                              {QStringLiteral("idAgente"), agente},
+                              {QStringLiteral("SpeseBanca"), Importo::DaTesto(u"2,50")->PerDb()},
+                              {QStringLiteral("LiquidazioneIVAPerCassa"), 1},
+                              {QStringLiteral("NoteInFattura"), 1},
+                              {QStringLiteral("Note"), QStringLiteral("prima\r\nseconda")}});
+    DatiCliFor d;
+    d.IdClifor = QString::number(id);
+    LeggiCliFor(d);
+    QVERIFY(!d.NonTrovato);
+    QCOMPARE(d.ClienteOFornitore, QStringLiteral("E"));
+    QCOMPARE(d.nomeAbituale, QStringLiteral("ROSSI"));
+    QCOMPARE(d.FasciaDiPrezzo, QStringLiteral("3"));
+    QCOMPARE(d.idCondPag, QStringLiteral("3"));
+    QCOMPARE(d.BancaAppoggio, QStringLiteral("Banca Uno"));
+    QCOMPARE(d.BancaAppoggio2, QString());  // Null becomes ""
+    QCOMPARE(d.ABI, QStringLiteral("01234"));
+    QCOMPARE(d.PartitaIVA, QStringLiteral("01234567897"));
+    QVERIFY(d.Ritenuta);
+    QCOMPARE(d.idTabIVA.toInt(), 22);
+    QVERIFY(d.idVettore1.isNull());
+    QCOMPARE(d.ScontoAbituale, 12.35);
+    QCOMPARE(d.idAgente, int(agente));
+    QCOMPARE(d.SpeseBanca, *Importo::DaTesto(u"2,5"));
+    QCOMPARE(d.SpeseTrasporto, Importo());
+    QVERIFY(d.LiquidazioneIVAPerCassa);
+    QVERIFY(d.NoteInFattura && !d.NoteInBolla && !d.NoteInPreventivo);
+    QCOMPARE(d.RigheNote, (QStringList{QStringLiteral("prima"), QStringLiteral("seconda")}));
+    QCOMPARE(d.NumeroRigheNote, qint16(2));
+
+    // A party without agent.
+    DatiCliFor agenteLetto;
+    agenteLetto.IdClifor = QString::number(agente);
+    LeggiCliFor(agenteLetto);
+    QCOMPARE(agenteLetto.idAgente, -1);
+    QCOMPARE(agenteLetto.ScontoAbituale, 0.0);
+}
+
+void TestModLetture::leggiCliForMancante()
+{
+    const qint64 id = CliFor(QStringLiteral("VERDI"));
+    DatiCliFor d;
+    d.IdClifor = QString::number(id);
+    LeggiCliFor(d);
+    QCOMPARE(d.nomeAbituale, QStringLiteral("VERDI"));
+    modDatabase::Db().Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {id});
+    LeggiCliFor(d);
+    QVERIFY(d.NonTrovato);
+    QCOMPARE(d.nomeAbituale, QStringLiteral("VERDI"));
+    QCOMPARE(d.IdClifor, QString::number(id));
+
+    d.IdClifor = QStringLiteral("abc");
+    d.NonTrovato = false;
+    LeggiCliFor(d);
+    QVERIFY(d.NonTrovato);
+}
+
+void TestModLetture::righeNote_data()
+{
+    QTest::addColumn<QVariant>("note");
+    QTest::addColumn<int>("massimo");
+    QTest::addColumn<QStringList>("righe");
+    QStringList diciotto;
+    for (int i = 1; i <= 18; ++i)
+        diciotto << QStringLiteral("riga ") + QString::number(i);
+    QTest::newRow("25 righe, 18 tenute") << QVariant(Righe(25)) << 18 << diciotto;
+    QTest::newRow("terza riga vuota") << QVariant(QStringLiteral("a\r\nb\r\n\r\nd")) << 18
+                                      << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("riga di 60 lettere") << QVariant(QString(60, u'x')) << 18 << QStringList{QString(40, u'x')};
+    QTest::newRow("nulla") << QVariant() << 18 << QStringList();
+    QTest::newRow("prima riga vuota") << QVariant(QStringLiteral("\r\nb")) << 18 << QStringList();
+    QTest::newRow("a capo senza CR") << QVariant(QStringLiteral("uno\ndue\n")) << 18
+                                     << QStringList{QStringLiteral("uno"), QStringLiteral("due")};
+    QTest::newRow("articolo 198") << QVariant(Righe(250)) << 198 << Righe(198).split(QStringLiteral("\r\n"));
+}
+
+void TestModLetture::righeNote()
+{
+    QFETCH(QVariant, note);
+    QFETCH(int, massimo);
+    QFETCH(QStringList, righe);
+    QCOMPARE(RigheNote(note, massimo), righe);
+}
+
+void TestModLetture::noteParteSoloConIndicazione_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("righe");
+    QTest::newRow("nessuna") << QString() << 0;
+    QTest::newRow("fattura") << QStringLiteral("NoteInFattura") << 3;
+    QTest::newRow("bolla") << QStringLiteral("NoteInBolla") << 3;
+    QTest::newRow("preventivo") << QStringLiteral("NoteInPreventivo") << 3;
+}
+
+void TestModLetture::noteParteSoloConIndicazione()
+{
+    QFETCH(QString, flag);
+    QFETCH(int, righe);
+    QVariantMap altri{{QStringLiteral("Note"), Righe(3)}};
+    if (!flag.isEmpty())
+        altri.insert(flag, 1);
+    DatiCliFor d;
+    d.RigheNote = QStringList{QStringLiteral("vecchia")};
+    d.IdClifor = QString::number(CliFor(QStringLiteral("NERI"), QStringLiteral("C"), altri));
+    LeggiCliFor(d);
+    QCOMPARE(d.NumeroRigheNote, qint16(righe));
+    QCOMPARE(d.RigheNote.size(), righe);
+}
+
+void TestModLetture::nomeEDitta()
+{
+    const qint64 id = CliFor(QStringLiteral("BIANCHI"));
+    QCOMPARE(NomeCliFor(id), QStringLiteral("BIANCHI"));
+    QCOMPARE(NomeCliFor(QVariant()), QString());
+    QCOMPARE(NomeCliFor(id + 100), QString());
+    modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = ?, RagioneSociale2 = ?"),
+                             {QStringLiteral("  Alfa  "), QStringLiteral(" S.r.l. ")});
+    QCOMPARE(RagioneSocialeDitta(), QStringLiteral("Alfa S.r.l."));
+}
+
+void TestModLetture::articolo_data()
+{
+    QTest::addColumn<bool>("conFornitore");  // a party is given
+    QTest::addColumn<bool>("conLink");       // and it has a link to the article
+    QTest::addColumn<QString>("fascia");
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QString>("sconti");
+    QTest::addColumn<QString>("ultimoCarico");
+    QTest::addColumn<QString>("codPForn");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("prezzoIvato");
+    // The article costs 80 net, with markups 10, 20, 30, 40; the link's net cost is 50.
+    QTest::newRow("senza fornitore") << false << false << QStringLiteral("1") << QStringLiteral("80") << QStringLiteral("0 0 0")
+                                     << QStringLiteral("(mancante)") << QString() << QStringLiteral("88,00")
+                                     << QStringLiteral("107,36");
+    QTest::newRow("fornitore senza link") << true << false << QStringLiteral("2") << QStringLiteral("80")
+                                          << QStringLiteral("0 0 0") << QStringLiteral("(mancante)") << QString()
+                                          << QStringLiteral("96,00") << QStringLiteral("117,12");
+    QTest::newRow("con link") << true << true << QStringLiteral("4") << QStringLiteral("50") << QStringLiteral("10 5 2,5")
+                              << QStringLiteral("15/03/2005") << QStringLiteral("F-77") << QStringLiteral("70,00")
+                              << QStringLiteral("85,40");
+    QTest::newRow("fascia 7 usa la prima") << true << true << QStringLiteral("7") << QStringLiteral("50")
+                                           << QStringLiteral("10 5 2,5") << QStringLiteral("15/03/2005")
+                                           << QStringLiteral("F-77") << QStringLiteral("55,00") << QStringLiteral("67,10");
+}
+
+void TestModLetture::articolo()
+{
+    QFETCH(bool, conFornitore);
+    QFETCH(bool, conLink);
+    QFETCH(QString, fascia);
+    QFETCH(QString, netto);
+    QFETCH(QString, sconti);
+    QFETCH(QString, ultimoCarico);
+    QFETCH(QString, codPForn);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, prezzoIvato);
+    IVA(22, QStringLiteral("Aliquota 22%"), 22);
+    const qint64 fornitore = CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
+    const qint64 altro = CliFor(QStringLiteral("ALTRO"), QStringLiteral("F"));
+    Articolo(QStringLiteral("VITE10"), {{QStringLiteral("Famiglia"), QStringLiteral("FERR")},
+                                        {QStringLiteral("Descrizione"), QStringLiteral("Vite da 10")},
+                                        {QStringLiteral("UM"), QStringLiteral("PZ")},
+                                        {QStringLiteral("PrezzoListino"), 120.0},
+                                        {QStringLiteral("PrezzoNetto"), 80.0},
+                                        {QStringLiteral("idTabIVA"), 22},
+                                        {QStringLiteral("Giacenza"), 12.5},
+                                        {QStringLiteral("Collocazione"), QStringLiteral("A1")},
+                                        {QStringLiteral("Ricar1"), 10.0},
+                                        {QStringLiteral("Ricar2"), 20.0},
+                                        {QStringLiteral("Ricar3"), 30.0},
+                                        {QStringLiteral("Ricar4"), 40.0}});
+    // A link of another party must never be taken.
+    Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("VITE10")},
+                                                         {QStringLiteral("IdClifor"), altro},
+                                                         {QStringLiteral("PrezzoNetto"), 1.0},
+                                                         {QStringLiteral("CodPForn"), QStringLiteral("ALTRO-1")}});
+    if (conLink)
+        Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("VITE10")},
+                                                             {QStringLiteral("IdClifor"), fornitore},
+                                                             {QStringLiteral("PrezzoNetto"), 50.0},
+                                                             {QStringLiteral("Sc1"), 10.0},
+                                                             {QStringLiteral("Sc2"), 5.0},
+                                                             {QStringLiteral("Sc3"), 2.5},
+                                                             {QStringLiteral("CodPForn"), QStringLiteral("F-77")},
+                                                             {QStringLiteral("UltimoCarico"), QStringLiteral("2005-03-15")}});
+    DatiArticoloT d;
+    d.CodPForn = QStringLiteral("DI PRIMA");  // what the previous article left
+    d.FasciaDiPrezzo = fascia;
+    LeggiArticolo(d, QStringLiteral("vite10"), conFornitore ? QVariant(fornitore) : QVariant());
+    QVERIFY(!d.NonTrovato);
+    QCOMPARE(d.Codice, QStringLiteral("VITE10"));
+    QCOMPARE(d.Famiglia, QStringLiteral("FERR"));
+    QCOMPARE(d.Descrizione, QStringLiteral("Vite da 10"));
+    QCOMPARE(d.UM, QStringLiteral("PZ"));
+    QCOMPARE(d.idTabIVA, QStringLiteral("22"));
+    QCOMPARE(d.PrezzoListino, QStringLiteral("120"));
+    QCOMPARE(d.Giacenza, QStringLiteral("12,5"));
+    QCOMPARE(d.Barcode, QString());
+    QCOMPARE(d.Collocazione, QStringLiteral("A1"));
+    QCOMPARE(d.PrezzoNetto, netto);
+    QCOMPARE(QStringList({d.Sc1, d.Sc2, d.Sc3}).join(u' '), sconti);
+    QCOMPARE(d.UltimoCarico, ultimoCarico);
+    QCOMPARE(d.CodPForn, codPForn);
+    QCOMPARE(d.PrezzoVendita, prezzo);
+    QCOMPARE(d.PrezzoVenditaNumero, QString(prezzo).remove(QStringLiteral(",00")));
+    QCOMPARE(d.PrezzoVenditaIvato, prezzoIvato);
+    QCOMPARE(d.NumeroRigheNote, qint16(0));
+}
+
+void TestModLetture::articoloNoteEMancante()
+{
+    Articolo(QStringLiteral("A1"), {{QStringLiteral("Note2Descr"), 1}, {QStringLiteral("Note"), Righe(3)}});
+    Articolo(QStringLiteral("A2"), {{QStringLiteral("Note2Descr"), 0}, {QStringLiteral("Note"), Righe(3)}});
+    DatiArticoloT d;
+    LeggiArticolo(d, QStringLiteral("A1"), QVariant());
+    QCOMPARE(d.NumeroRigheNote, qint16(3));
+    QCOMPARE(d.RigheNote.first(), QStringLiteral("riga 1"));
+    LeggiArticolo(d, QStringLiteral("A2"), QVariant());
+    QCOMPARE(d.NumeroRigheNote, qint16(0));
+    QVERIFY(d.RigheNote.isEmpty());
+
+    LeggiArticolo(d, QStringLiteral("NESSUNO"), QVariant());
+    QVERIFY(d.NonTrovato);
+    QCOMPARE(d.Codice, QStringLiteral("A2"));
+    d.NonTrovato = false;
+    LeggiArticolo(d, QStringLiteral("   "), QVariant());
+    QVERIFY(d.NonTrovato);
+}
+
+void TestModLetture::prezzoVendita_data()
+{
+    QTest::addColumn<QString>("logica");
+    QTest::addColumn<int>("arrotondamento");
+    QTest::addColumn<QString>("moneta");
+    QTest::addColumn<QVariant>("ricarico");
+    QTest::addColumn<QVariant>("costo");
+    QTest::addColumn<QVariant>("listino");
+    QTest::addColumn<QString>("codiceIva");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("formattato");
+    const QString E = QStringLiteral("E");
+    QTest::newRow("ricarico 30 su 100") << QStringLiteral("R") << 3 << E << QVariant(30) << QVariant(100.0) << QVariant()
+                                        << QString() << QStringLiteral("130") << QStringLiteral("130,00");
+    QTest::newRow("con IVA 22 senza arrotondare") << QStringLiteral("R") << 1 << E << QVariant(30) << QVariant(100.0)
+                                                  << QVariant() << QStringLiteral("22") << QStringLiteral("158,6")
+                                                  << QStringLiteral("158,60");
+    QTest::newRow("con IVA 22 all'unità") << QStringLiteral("R") << 3 << E << QVariant(30) << QVariant(100.0) << QVariant()
+                                          << QStringLiteral("22") << QStringLiteral("159") << QStringLiteral("159,00");
+    QTest::newRow("al decimo, metà per eccesso") << QStringLiteral("R") << 2 << E << QVariant(0) << QVariant(1.25)
+                                                 << QVariant() << QString() << QStringLiteral("1,3")
+                                                 << QStringLiteral("1,30");
+    QTest::newRow("sconto sul listino") << QStringLiteral("S") << 1 << E << QVariant(25) << QVariant(10.0) << QVariant(200.0)
+                                        << QString() << QStringLiteral("150") << QStringLiteral("150,00");
+    QTest::newRow("migliaia") << QStringLiteral("R") << 1 << E << QVariant(0) << QVariant(1234.5) << QVariant() << QString()
+                              << QStringLiteral("1234,5") << QStringLiteral("1.234,50");
+    QTest::newRow("testi e vuoti") << QStringLiteral("R") << 1 << E << QVariant(QStringLiteral("10")) << QVariant(QStringLiteral("50,5"))
+                                   << QVariant(QString()) << QStringLiteral(" ") << QStringLiteral("55,55")
+                                   << QStringLiteral("55,55");
+    QTest::newRow("codice IVA mancante") << QStringLiteral("R") << 1 << E << QVariant(0) << QVariant(10.0) << QVariant()
+                                         << QStringLiteral("99") << QStringLiteral("10") << QStringLiteral("10,00");
+}
+
+void TestModLetture::prezzoVendita()
+{
+    QFETCH(QString, logica);
+    QFETCH(int, arrotondamento);
+    QFETCH(QString, moneta);
+    QFETCH(QVariant, ricarico);
+    QFETCH(QVariant, costo);
+    QFETCH(QVariant, listino);
+    QFETCH(QString, codiceIva);
+    QFETCH(QString, numero);
+    QFETCH(QString, formattato);
+    IVA(22, QStringLiteral("Aliquota 22%"), 22);
+    OpzioniProgramma.LogicaCalcoloPrezzoDiVendita = logica;
+    OpzioniProgramma.ArrotondamentoPrezziVendita = qint16(arrotondamento);
+    OpzioniProgramma.MonetaDefault = moneta;
+    QCOMPARE(CalcolaPrezzoVendita(ricarico, costo, listino, codiceIva, false), numero);
+    QCOMPARE(CalcolaPrezzoVendita(ricarico, costo, listino, codiceIva, true), formattato);
+}
+
+void TestModLetture::arrotondamentoSconosciuto()
+{
+    OpzioniProgramma.ArrotondamentoPrezziVendita = 4;
+    QVERIFY_TERMINA(CalcolaPrezzoVendita(10, 10.0, 0, QString(), false));
+    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore Arro. mag."));
+}
+
+void TestModLetture::esistenzeArticolo()
+{
+    const qint64 fornitore = CliFor(QStringLiteral("FORN"), QStringLiteral("F"));
+    Articolo(QStringLiteral("PADRE"), {{QStringLiteral("Barcode"), QStringLiteral("8001")},
+                                       {QStringLiteral("Descrizione"), QStringLiteral("Il padre")}});
+    Articolo(QStringLiteral("FIGLIO"));
+    Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("PADRE")},
+                                                    {QStringLiteral("CodFiglio"), QStringLiteral("FIGLIO")},
+                                                    {QStringLiteral("quantita"), 2.0}});
+    Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("FIGLIO")},
+                                                         {QStringLiteral("IdClifor"), fornitore},
+                                                         {QStringLiteral("CodPForn"), QStringLiteral("X-1")}});
+    QVERIFY(ArticoloHaDistinta(QStringLiteral("PADRE")));
+    QVERIFY(!ArticoloHaDistinta(QStringLiteral("FIGLIO")));
+    QVERIFY(!ArticoloHaDistinta(QString()));
+    QCOMPARE(DescrizioneArticolo(QStringLiteral("PADRE")), QStringLiteral("Il padre"));
+    QCOMPARE(DescrizioneArticolo(QStringLiteral("NO")), QString());
+    QCOMPARE(DescrizioneArticoloDaBarcode(QStringLiteral("8001")), QStringLiteral("Il padre"));
+
+    QVERIFY(!CodiceArticoloGiaRegistrato(QStringLiteral("NUOVO"), true));
+    QVERIFY(!CodiceArticoloGiaRegistrato(QStringLiteral(" "), true));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(CodiceArticoloGiaRegistrato(QStringLiteral("padre"), false));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(CodiceArticoloGiaRegistrato(QStringLiteral("PADRE"), true));
+    QVERIFY(BarcodeGiaRegistrato(QStringLiteral("8001"), true));
+    QVERIFY(CodPFornGiaRegistrato(QStringLiteral("X-1"), fornitore, true));
+    QVERIFY(!CodPFornGiaRegistrato(QStringLiteral("X-1"), fornitore + 1, true));
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Codice articolo già registrato"),
+                                                 QStringLiteral("Codice a barre già registrato"),
+                                                 QStringLiteral("Codice presso fornitore già registrato (X-1)")}));
+}
+
+void TestModLetture::codiciIva()
+{
+    IVA(22, QStringLiteral("Aliquota 22%"), 22, {{QStringLiteral("PercDetr"), 100}});
+    IVA(17, QStringLiteral("Reverse charge"), 0, {{QStringLiteral("ReverseCharge"), QStringLiteral("S")},
+                                                  {QStringLiteral("PercDetr"), 40}});
+    QCOMPARE(AliquotaIva(QStringLiteral("22")), 22.0);
+    QCOMPARE(AliquotaIva(QStringLiteral("5")), 0.0);
+    QCOMPARE(AliquotaIva(QStringLiteral("x")), 0.0);
+    QCOMPARE(DescrizioneIva(QStringLiteral("17")), QStringLiteral("Reverse charge"));
+    QCOMPARE(DescrizioneIva(QStringLiteral("5")), QString());
+    QCOMPARE(PercentualeDetraibile(QStringLiteral("17")), 40);
+    QCOMPARE(PercentualeDetraibile(QStringLiteral("5")), -1);
+    QVERIFY(CodiceIvaReverseCharge(QStringLiteral("17")));
+    QVERIFY(!CodiceIvaReverseCharge(QStringLiteral("22")));
+    QVERIFY(!CodiceIvaReverseCharge(QStringLiteral("5")));
+    QVERIFY(EsisteCodiceIva(QStringLiteral(" 22 "), true));
+    QVERIFY(!EsisteCodiceIva(QString(), false));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(!EsisteCodiceIva(QStringLiteral("5"), true));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Codice IVA non registrato")});
+}
+
+void TestModLetture::centriDiCostoEProgressivi()
+{
+    Inserisci(QStringLiteral("TabellaCDC"), {{QStringLiteral("CDC"), QStringLiteral("NORD")},
+                                             {QStringLiteral("Descrizione"), QStringLiteral("Filiale nord")}});
+    QVERIFY(EsisteCentroDiCosto(QStringLiteral("nord"), true));
+    QVERIFY(!EsisteCentroDiCosto(QStringLiteral("  "), true));
+    QVERIFY(!EsisteCentroDiCosto(QStringLiteral("SUD"), true));
+    QCOMPARE(DescrizioneCentroDiCosto(QStringLiteral("NORD")), QStringLiteral("Filiale nord"));
+    QCOMPARE(DescrizioneCentroDiCosto(QVariant()), QString());
+
+    Inserisci(QStringLiteral("PrimanotaDocumenti"), {{QStringLiteral("EsercizioIVA"), 2005},
+                                                     {QStringLiteral("TipoIVA"), QStringLiteral("V")},
+                                                     {QStringLiteral("NRegistroIVA"), 1},
+                                                     {QStringLiteral("progrIVA"), 7}});
+    QVERIFY(EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("V"), true, 1));
+    QVERIFY(!EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("V"), true, 2));
+    QVERIFY(!EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("A"), false, 1));
+    QVERIFY(!EsisteProgressivoIva(2005, QString(), QStringLiteral("V"), true, 1));
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Centro di costo non registrato"),
+                                                 QStringLiteral("Progressivo IVA non registrato")}));
+}
+
+void TestModLetture::ddtConLettera_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("trovato");  // which row: 1 without letter, 2 with B, 0 none
+    QTest::newRow("15") << QStringLiteral("15") << 1;
+    QTest::newRow("15B") << QStringLiteral("15B") << 2;
+    QTest::newRow("15b") << QStringLiteral("15b") << 2;
+    QTest::newRow("15C") << QStringLiteral("15C") << 0;
+    QTest::newRow("16") << QStringLiteral("16") << 0;
+}
+
+void TestModLetture::ddtConLettera()
+{
+    QFETCH(QString, numero);
+    QFETCH(int, trovato);
+    const qint64 cliente = CliFor(QStringLiteral("CLIENTE"));
+    const qint64 senza = Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2005},
+                                                                    {QStringLiteral("Numero"), 15},
+                                                                    {QStringLiteral("IdClifor"), cliente},
+                                                                    {QStringLiteral("Data"), QStringLiteral("2005-03-15")}});
+    const qint64 conB = Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2005},
+                                                                   {QStringLiteral("Numero"), 15},
+                                                                   {QStringLiteral("LetteraDopoNumero"), QStringLiteral("B")},
+                                                                   {QStringLiteral("IdClifor"), cliente},
+                                                                   {QStringLiteral("idDestinazione"), cliente}});
+    DatiTestataDocumento = DatiTestataDocumentoT();
+    const bool letto = modLettureDocumenti::DdtDaFatturareNumeroLettera(QStringLiteral("2005"), numero, true, true);
+    QCOMPARE(letto, trovato != 0);
+    QCOMPARE(DatiTestataDocumento.NonTrovato, trovato == 0);
+    if (trovato == 0) {
+        QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Documento di trasporto non registrato")});
+        return;
+    }
+    QCOMPARE(DatiTestataDocumento.IdDocumento, int(trovato == 1 ? senza : conB));
+    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("B_"));
+    QCOMPARE(DatiTestataDocumento.LetteraDopoNumero, trovato == 1 ? QString() : QStringLiteral("B"));
+    QCOMPARE(DatiTestataDocumento.Numero, QStringLiteral("15"));
+    QCOMPARE(DatiTestataDocumento.Anno, QStringLiteral("2005"));
+    if (trovato == 1)
+        QCOMPARE(DatiTestataDocumento.Data, QStringLiteral("15/03/2005"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestModLetture::daFatturare_data()
+{
+    QTest::addColumn<bool>("fatturato");
+    QTest::addColumn<bool>("chiedere");
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<bool>("letto");
+    QTest::addColumn<int>("domande");
+    QTest::newRow("non fatturato") << false << true << false << true << 0;
+    QTest::newRow("fatturato, no") << true << true << false << false << 1;
+    QTest::newRow("fatturato, sì") << true << true << true << true << 1;
+    QTest::newRow("fatturato, senza chiedere") << true << false << false << true << 0;
+}
+
+void TestModLetture::daFatturare()
+{
+    QFETCH(bool, fatturato);
+    QFETCH(bool, chiedere);
+    QFETCH(bool, risposta);
+    QFETCH(bool, letto);
+    QFETCH(int, domande);
+    const qint64 cliente = CliFor(QStringLiteral("CLIENTE"));
+    QVariant fattura;
+    if (fatturato)
+        fattura = Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Anno"), 2005},
+                                                              {QStringLiteral("Numero"), 1},
+                                                              {QStringLiteral("IdClifor"), cliente}});
+    Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2005},
+                                                    {QStringLiteral("Numero"), 4},
+                                                    {QStringLiteral("IdClifor"), cliente},
+                                                    {QStringLiteral("Moneta"), QStringLiteral("E")},
+                                                    {QStringLiteral("idFattura"), fattura},
+                                                    {QStringLiteral("Note1"), QStringLiteral("nota")},
+                                                    {QStringLiteral("StampaNote"), QStringLiteral("S")}});
+    amb->messaggi.risposte = {risposta};
+    QCOMPARE(modLettureDocumenti::PreventivoDaFatturare(QStringLiteral("2005"), QStringLiteral("4"), true, chiedere), letto);
+    QCOMPARE(DatiTestataDocumento.NonTrovato, !letto);
+    QCOMPARE(amb->messaggi.mostrati.size(), domande);
+    if (domande)
+        QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
+    QCOMPARE(DatiTestataDocumento.Note1, QStringLiteral("nota"));
+    QVERIFY(DatiTestataDocumento.StampaNote);
+    QCOMPARE(DatiTestataDocumento.Moneta, QStringLiteral("E"));
+}
+
+void TestModLetture::testataPerTipo()
+{
+    const qint64 cliente = CliFor(QStringLiteral("CLIENTE"));
+    Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Anno"), 2006},
+                                                {QStringLiteral("Numero"), 2},
+                                                {QStringLiteral("IdClifor"), cliente},
+                                                {QStringLiteral("idBolla"), 9},
+                                                {QStringLiteral("ConsegnaPrevista"), QStringLiteral("subito")},
+                                                {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("S")}});
+    Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Anno"), 2006},
+                                                 {QStringLiteral("Numero"), 3},
+                                                 {QStringLiteral("IdClifor"), cliente}});
+    DatiTestataDocumento = DatiTestataDocumentoT();
+    QVERIFY(modLettureDocumenti::LeggiOrdineCliente(QStringLiteral("2006"), QStringLiteral("2"), true));
+    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("OC"));
+    QCOMPARE(DatiTestataDocumento.idBolla.toInt(), 9);
+    QVERIFY(DatiTestataDocumento.idFattura.isNull());
+    QCOMPARE(DatiTestataDocumento.ConsegnaPrevista, QStringLiteral("subito"));
+    QVERIFY(DatiTestataDocumento.PrezziUnitariIVACompresa);
+
+    // An invoice leaves the fields invoices lack as the order left them.
+    QVERIFY(modLettureDocumenti::LeggiFattura(QStringLiteral("2006"), QStringLiteral("3"), true));
+    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("F_"));
+    QCOMPARE(DatiTestataDocumento.Numero, QStringLiteral("3"));
+    QCOMPARE(DatiTestataDocumento.ConsegnaPrevista, QStringLiteral("subito"));
+    QCOMPARE(DatiTestataDocumento.idBolla.toInt(), 9);
+    QVERIFY(!DatiTestataDocumento.PrezziUnitariIVACompresa);
+
+    // Blank or missing: not found, a message only for a typed number.
+    QVERIFY(!modLettureDocumenti::LeggiFattura(QStringLiteral("2006"), QString(), true));
+    QVERIFY(DatiTestataDocumento.NonTrovato);
+    QVERIFY(!modLettureDocumenti::EsisteFattura(QString(), QStringLiteral("3"), true));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("3"), true));
+    QVERIFY(!modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("4"), true));
+    QVERIFY(!modLettureDocumenti::EsisteOrdineFornitore(QStringLiteral("2006"), QStringLiteral("4"), true));
+    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(QStringLiteral("2006"), QStringLiteral("4"), true));
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Fattura non registrata"), QStringLiteral("Ordine non registrato"),
+                                                 QStringLiteral("Ordine fornitore non registrato")}));
+    QVERIFY_TERMINA(modLettureDocumenti::TabellaTestata(QStringLiteral("XX")));
+}
+
+QTEST_GUILESS_MAIN(TestModLetture)
+#include "tst_modLetture.moc"
