@@ -191,7 +191,7 @@ QList<Tabella> CreaTabelle()
               C("ResIndirizzo", T::Testo), C("ResCitta", T::Testo), C("ResProvincia", T::Testo),
               F("IgnoraInElencoCliFor"), C("LiquidazioneIVAPerCassa", T::SiNo), C("idCondPag", T::Intero),
               C("idTabIVA", T::Intero)},
-             {I("nomeAbituale", {S("nomeAbituale")}, true)});
+             {I("nomeAbituale", {S("nomeAbituale")}, true), I("PartitaIVA", {S("PartitaIVA")})});
 
     t << Tab("Agenti",
              Colonne{C("idCliFor", T::Intero), F("TipoProvvigione"), C("ProvvFissa", T::Reale)}
@@ -273,7 +273,7 @@ QList<Tabella> CreaTabelle()
                      C("Note", T::Memo), C("Note2Descr", T::SiNo)}
                  + Serie("Ricar", 1, 4, T::Reale)
                  + Colonne{C("provvigione", T::Reale), C("UltimaModifica", T::DataOra), C("PMP", T::Reale)},
-             {I("Barcode", {S("Barcode")}, true)}, {S("Codice")});
+             {I("Barcode", {S("Barcode")}, true), I("Famiglia", {S("Famiglia"), S("Codice")})}, {S("Codice")});
     t << Tab("LinkMagazzinoFornitori",
              {C("idMagazzinoFornitori", T::Contatore), C("CodiceArticolo", T::Codice), C("IdClifor", T::Intero),
               F("Preferenziale"), C("Sc1", T::Reale), C("Sc2", T::Reale), C("Sc3", T::Reale), C("PrezzoNetto", T::Reale),
