@@ -1,9 +1,8 @@
 #include "core/modImporti.h"
 
-#include "core/modDatabase.h"
+#include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
-#include "platform/Database.h"
 
 QString FormatoCosti = QStringLiteral("#,###,##0.00");
 int LunghezzaFormatoCosti = 12;
@@ -21,18 +20,6 @@ int DecimaliPrezziMoneta(const QString& moneta)
     if (Lire(moneta))
         return OpzioniProgramma.CostiConDecimali ? 2 : 0;
     return OpzioniProgramma.CostiConDecimali ? DecimaliCosti : 2;
-}
-
-// The rate of a VAT code typed as text; 0 for a blank, unreadable or missing code.
-double AliquotaDelCodice(const QString& codiceIva)
-{
-    bool numero = false;
-    const qlonglong codice = codiceIva.trimmed().toLongLong(&numero);
-    if (!numero)
-        return 0;
-    const QVariant aliquota =
-        modDatabase::Db().Valore(QStringLiteral("SELECT Aliquota FROM TabellaIVA WHERE idTabIVA = ?"), {codice});
-    return aliquota.isNull() ? 0 : aliquota.toDouble();
 }
 
 }  // namespace
@@ -88,7 +75,7 @@ char16_t QuantitaKeyPress(char16_t tasto, modTastiera::StatoCasella& casella)
 
 double PrezzoIvato(double prezzo, const QString& codiceIva)
 {
-    const double ivato = prezzo * (1 + AliquotaDelCodice(codiceIva) / 100);
+    const double ivato = prezzo * (1 + modLetture::AliquotaIva(codiceIva) / 100);
     // Rounded as the price mask shows it, and read back.
     return modTesto::ValoreDouble(modTesto::FormattaDouble(ivato, DecimaliPrezziMoneta(OpzioniProgramma.MonetaDefault)));
 }
