@@ -1,0 +1,91 @@
+#include "accounting/frmScConti.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "accounting/modConti.h"
+#include "core/ui/modFinestre.h"
+#include "platform/ui/Modale.h"
+
+namespace {
+
+// The window is the chooser of every account search.
+const bool registrata = (modConti::ImpostaSceltaConto([] {
+                             QApplication::setOverrideCursor(Qt::WaitCursor);
+                             frmScConti finestra(QApplication::activeWindow());
+                             QApplication::restoreOverrideCursor();
+                             Modale::Mostra(&finestra);
+                         }),
+                         true);
+
+}  // namespace
+
+frmScConti::frmScConti(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmScConti"));
+    setWindowTitle(QStringLiteral("Scelta conto"));
+    CodiceConto.Valido = false;
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
+    cmdOk->setDefault(true);
+    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    for (QPushButton* b : {cmdOk, cmdAbort, cmdHelp})
+        pulsanti->addWidget(b);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(DBGrid1);
+    l->addLayout(pulsanti);
+    resize(520, 320);
+
+    Data1.Collega(DBGrid1);
+    Data1.Modello().ImpostaColonne({{QStringLiteral("Conto"), QStringLiteral("idConto"), {}},
+                                    {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}});
+    // The rows stay the caller's: the window shows a copy, on its first row.
+    Data1.Recordset() = CodiceConto.Risultati;
+    Data1.Recordset().MoveFirst();
+    Data1.Aggiorna();
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmScConti::cmdOk_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &frmScConti::cmdAbort_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaConto.htm")); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, &frmScConti::cmdOk_Click);
+
+    modFinestre::CaricaForm(this, false);
+}
+
+void frmScConti::cmdOk_Click()
+{
+    const db::Recordset& rs = Data1.Recordset();
+    if (rs.Bof() || rs.Eof())
+        return;
+    CodiceConto.Valido = true;
+    CodiceConto.Codice = rs.Campo(QStringLiteral("idConto")).toString();
+    accept();
+}
+
+void frmScConti::cmdAbort_Click() { reject(); }
+
+void frmScConti::done(int risultato)
+{
+    modFinestre::SalvaPosizioneForm(this, false);
+    QDialog::done(risultato);
+}

@@ -1,0 +1,433 @@
+#include "accounting/modConti.h"
+
+#include "core/DatiSessione.h"
+#include "core/modDatabase.h"
+#include "core/modDate.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modMessaggi.h"
+#include "platform/Database.h"
+
+DatiCodiceConto CodiceConto;
+
+using modDatabase::Db;
+using modMessaggi::Messaggio;
+using modMessaggi::Notifica;
+
+namespace modConti {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+SceltaConto& Scelta()
+{
+    static SceltaConto s;
+    return s;
+}
+
+QString Livello(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// One group of a code: one to three digits.
+std::optional<qint16> Gruppo(const QString& testo)
+{
+    if (testo.isEmpty() || testo.size() > 3)
+        return std::nullopt;
+    for (const QChar c : testo)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return qint16(testo.toInt());
+}
+
+bool Lettera(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+// `testo` matched literally inside a LIKE pattern escaped with "\".
+QString EscapeLike(const QString& testo)
+{
+    QString r;
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QVariant DataDb(const QDate& data) { return data.isValid() ? QVariant(data.toString(Qt::ISODate)) : QVariant(); }
+
+bool NelPeriodo(const QDate& data, const QDate& inizio, const QDate& fine)
+{
+    return data.isValid() && inizio.isValid() && fine.isValid() && inizio <= data && data <= fine;
+}
+
+// The first recorded year of a table, in order of start, whose period holds the date.
+std::optional<QVariantList> EsercizioDellaData(const QString& tabella, const QDate& data)
+{
+    if (!data.isValid())
+        return std::nullopt;
+    const QString sql = QStringLiteral("SELECT Anno, DataIni, DataFin FROM ") + tabella
+                        + QStringLiteral(" WHERE DataIni <= ? AND DataFin >= ? ORDER BY DataIni LIMIT 1");
+    const QString d = data.toString(Qt::ISODate);
+    const auto righe = Db().Righe(sql, {d, d});
+    if (righe.isEmpty())
+        return std::nullopt;
+    return righe.first();
+}
+
+QVariant CampoConto(const QVariant& idConto, const char* campo)
+{
+    if (idConto.isNull() || idConto.toString().isEmpty())
+        return QVariant();
+    return Db().Valore(QStringLiteral("SELECT %1 FROM PianoConti WHERE idConto = ?").arg(QLatin1String(campo)),
+                       {idConto.toString()});
+}
+
+QString DueDecimali(const Importo& importo) { return modTesto::FormattaCurrency(importo, 2); }
+
+void Imposta(const LivelliConto& l)
+{
+    CodiceConto.Mastro = l.Mastro;
+    CodiceConto.Conto = l.Conto;
+    CodiceConto.Sottoconto = l.Sottoconto;
+    CodiceConto.Codice = l.Codice;
+    CodiceConto.Valido = true;
+}
+
+bool Rifiuta()
+{
+    CodiceConto.Valido = false;
+    Messaggio(TestoCodiceErrato());
+    return false;
+}
+
+}  // namespace
+
+// ---- account codes ----
+
+std::optional<LivelliConto> LeggiLivelli(const QString& testo)
+{
+    const QStringList parti = testo.split(QLatin1Char('.'));
+    if (parti.size() > 3)
+        return std::nullopt;
+    LivelliConto l;
+    QStringList codice;
+    for (int i = 0; i < parti.size(); ++i) {
+        const auto n = Gruppo(parti.at(i));
+        if (!n)
+            return std::nullopt;
+        (i == 0 ? l.Mastro : i == 1 ? l.Conto : l.Sottoconto) = *n;
+        codice << Livello(*n);
+    }
+    l.Codice = codice.join(QLatin1Char('.'));
+    return l;
+}
+
+QString TestoCodiceErrato()
+{
+    return QStringLiteral("Il codice del conto non è stato scritto correttamente:") + QStringLiteral("\r\r")
+           + QStringLiteral("I codice dei conto sono formati da tre numeri separati da punti (es. 2.12.123). Se si scrive solo "
+                            "uno o due numeri seguiti da un punto (es. 2. oppure 2.12.) sarà possibile scegliere tra tutti i "
+                            "conti che iniziano come specificato.");
+}
+
+bool InterpretaCodiceConto()
+{
+    CodiceConto.Valido = false;
+    const QString testo = CodiceConto.Testo.trimmed();
+    const int punti = int(testo.count(QLatin1Char('.')));
+    if (punti >= 3)
+        return Rifiuta();
+    if (!testo.endsWith(QLatin1Char('.'))) {
+        if (!testo.isEmpty() && Lettera(testo.at(0))) {
+            CodiceConto.Valido = CercaConto(testo);
+            return CodiceConto.Valido;
+        }
+        const auto l = LeggiLivelli(testo);
+        if (punti != 2 || !l)
+            return Rifiuta();
+        Imposta(*l);
+        return true;
+    }
+    // "2." or "2.12.": every account whose code begins so.
+    const auto l = LeggiLivelli(testo.chopped(1));
+    if (!l)
+        return Rifiuta();
+    CodiceConto.Mastro = l->Mastro;
+    if (l->Conto >= 0)
+        CodiceConto.Conto = l->Conto;
+    CodiceConto.Valido = CercaConto(l->Codice + QLatin1Char('.'));
+    return CodiceConto.Valido;
+}
+
+bool CercaConto(const QString& testo)
+{
+    const bool descrizione = !testo.isEmpty() && Lettera(testo.at(0));
+    const QString sql = descrizione
+                            ? QStringLiteral("SELECT * FROM PianoConti WHERE Descrizione LIKE ? ESCAPE '\\' ORDER BY Descrizione")
+                            : QStringLiteral("SELECT * FROM PianoConti WHERE idConto LIKE ? ESCAPE '\\' ORDER BY idConto");
+    const QString modello = (descrizione ? QStringLiteral("%") : QString()) + EscapeLike(testo) + QStringLiteral("%");
+    db::Recordset rs = db::Recordset::Apri(Db(), sql, {modello});
+    if (rs.RecordCount() == 0) {
+        Messaggio(QStringLiteral("Conto non registrato"));
+        return false;
+    }
+    if (rs.RecordCount() == 1) {
+        CodiceConto.Valido = true;
+        CodiceConto.Codice = rs.Campo(QStringLiteral("idConto")).toString();
+        return true;
+    }
+    if (!Scelta())
+        modMessaggi::ErroreInterno(QStringLiteral("Finestra di scelta del conto non disponibile"));
+    CodiceConto.Valido = false;
+    CodiceConto.Risultati = std::move(rs);
+    CodiceConto.Risultati.MoveFirst();
+    Scelta()();
+    CodiceConto.Risultati = db::Recordset();
+    return CodiceConto.Valido;
+}
+
+bool ScomponiCodiceConto()
+{
+    CodiceConto.Valido = false;
+    const auto l = LeggiLivelli(CodiceConto.Testo.trimmed());
+    if (!l)
+        return false;
+    Imposta(*l);
+    return true;
+}
+
+bool ScomponiCodiceSottoconto()
+{
+    CodiceConto.Valido = false;
+    const auto l = LeggiLivelli(CodiceConto.Testo.trimmed());
+    if (!l || l->Livelli() != 3)
+        return false;
+    Imposta(*l);
+    return true;
+}
+
+SceltaConto ImpostaSceltaConto(SceltaConto scelta)
+{
+    SceltaConto prima = std::move(Scelta());
+    Scelta() = std::move(scelta);
+    return prima;
+}
+
+// ---- account data ----
+
+QString DescrizioneConto(const QVariant& idConto) { return CampoConto(idConto, "Descrizione").toString(); }
+
+QString TipoConto(const QVariant& idConto) { return CampoConto(idConto, "Tipo").toString(); }
+
+QString ClienteFornitoreConto(const QVariant& idConto)
+{
+    const QString cf = CampoConto(idConto, "ClienteFornitore").toString();
+    return cf.isEmpty() ? QStringLiteral("A") : cf;
+}
+
+QString DescrizioneLivelliConto(const QVariant& idConto)
+{
+    const QString codice = idConto.isNull() ? QString() : idConto.toString();
+    if (codice.isEmpty())
+        return QString();
+    QString risultato;
+    // The levels above the code's own, each followed by " - " when found.
+    for (int lunghezza : {3, 7})
+        if (codice.size() > lunghezza) {
+            const QVariant d = CampoConto(codice.left(lunghezza), "Descrizione");
+            if (!d.isNull())
+                risultato += d.toString() + QStringLiteral(" - ");
+        }
+    const QVariant d = CampoConto(codice, "Descrizione");
+    if (!d.isNull())
+        risultato += d.toString();
+    return risultato;
+}
+
+void MostraSaldoConto(const QString& idConto, const QString& descrizione)
+{
+    if (idConto.trimmed().isEmpty())
+        return;
+    const bool lire = DatiSessione.MonetaEsercizio == QLatin1String("L");
+    const QString dare = lire ? QStringLiteral("ImportoDare") : QStringLiteral("ImportoDareEuro");
+    const QString avere = lire ? QStringLiteral("ImportoAvere") : QStringLiteral("ImportoAvereEuro");
+    const auto righe = Db().Righe(
+        QStringLiteral("SELECT SUM(r.%1), SUM(r.%2) FROM GiornaleRighe r INNER JOIN GiornaleTestata t ON r.idTestata = t.idTestata "
+                       "WHERE r.idConto = ? AND t.DataCompetenza >= ? AND t.DataCompetenza <= ?")
+            .arg(dare, avere),
+        {idConto.trimmed(), DataDb(DatiSessione.DataIniContabile.addYears(-1)), DataDb(modDate::DataLavoro())});
+    if (righe.isEmpty() || righe.first().at(0).isNull() || righe.first().at(1).isNull()) {
+        Notifica(QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio"));
+        return;
+    }
+    const QString moneta = lire ? QStringLiteral("L") : QStringLiteral("E");
+    const Importo totDare = Importo::DaDb(righe.first().at(0));
+    const Importo totAvere = Importo::DaDb(righe.first().at(1));
+    Notifica(QStringLiteral("Conto ") + idConto + QStringLiteral(" - ") + descrizione + CrLf + CrLf
+             + QStringLiteral("Totale dare: ") + modTesto::FormattaImporto(totDare, moneta) + CrLf
+             + QStringLiteral("Totale avere: ") + modTesto::FormattaImporto(totAvere, moneta) + CrLf + CrLf
+             + QStringLiteral("Differenza: ") + modTesto::FormattaImporto(totDare - totAvere, moneta));
+}
+
+// ---- years and dates ----
+
+bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra)
+{
+    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
+        return true;
+    if (mostra)
+        Messaggio(QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio contabile selezionato (")
+                  + QString::number(DatiSessione.AnnoContabile) + QStringLiteral(")"));
+    return false;
+}
+
+bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra)
+{
+    if (NelPeriodo(data, DatiSessione.DataIniIVA, DatiSessione.DataFinIVA))
+        return true;
+    if (mostra)
+        Messaggio(QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio I.V.A. selezionato (")
+                  + QString::number(DatiSessione.AnnoIVA) + QStringLiteral(")"));
+    return false;
+}
+
+bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra)
+{
+    return DataInEsercizioContabile(data, testo, mostra) && DataInEsercizioIVA(data, testo, mostra);
+}
+
+int AnnoEsercizioContabile(const QDate& data)
+{
+    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
+        return DatiSessione.AnnoContabile;
+    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), data);
+    return e ? e->at(0).toInt() : -1;
+}
+
+int AnnoEsercizioIVA(const QDate& data)
+{
+    if (NelPeriodo(data, DatiSessione.DataIniIVA, DatiSessione.DataFinIVA))
+        return DatiSessione.AnnoIVA;
+    const auto e = EsercizioDellaData(QStringLiteral("EserciziIVA"), data);
+    return e ? e->at(0).toInt() : -1;
+}
+
+QString ValutaEsercizio(const QDate& data)
+{
+    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
+        return DatiSessione.MonetaEsercizio;
+    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), data);
+    if (!e)
+        return QString();
+    const QDate fine = QDate::fromString(e->at(2).toString(), Qt::ISODate);
+    return fine > QDate(2002, 1, 1) ? QStringLiteral("E") : QStringLiteral("L");
+}
+
+void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin)
+{
+    dataIni = QDate();
+    dataFin = QDate();
+    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), DatiSessione.DataIniContabile.addDays(-1));
+    if (e) {
+        dataIni = QDate::fromString(e->at(1).toString(), Qt::ISODate);
+        dataFin = QDate::fromString(e->at(2).toString(), Qt::ISODate);
+        return;
+    }
+    Notifica(QStringLiteral("ATTENZIONE: non è stato possibile determinare automaticamente l'esercizio precedente. Si consiglia "
+                            "di verificare che i dati relativi agli esercizi contabili siano corretti."));
+    dataIni = DatiSessione.DataIniContabile.addYears(-1);
+    dataFin = DatiSessione.DataFinContabile.addYears(-1);
+}
+
+// ---- currency ----
+
+Importo ImpostaDaImponibile(const Importo& imponibile, double aliquota, const QString& moneta)
+{
+    const Importo imposta = imponibile.Per(aliquota / 100.0);
+    return moneta == QLatin1String("L") ? imposta.ArrotondaPerEccesso(0) : imposta.Arrotonda(2);
+}
+
+Scorporo ScorporaLordo(const Importo& lordo, double aliquota, const QString& moneta)
+{
+    const Importo imponibile = lordo.Diviso(1.0 + aliquota / 100.0);
+    const Importo imposta = (lordo - imponibile).ArrotondaPerEccesso(moneta == QLatin1String("L") ? 0 : 2);
+    return {lordo - imposta, imposta};
+}
+
+// ---- registrations ----
+
+int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
+                           int nRegistroIVA)
+{
+    const auto motivo = [](const QString& testo) {
+        Notifica(testo + CrLf + CrLf
+                 + QStringLiteral("Se questa nota di accredito modifica la scadenza di pagamento/incasso di un documento precedente "
+                                  "sarà necessario modificarla manualmente."));
+        return -1;
+    };
+    const QString precedente = QStringLiteral("La registrazione precedente a questa nota di accredito per lo stesso nominativo ");
+    const auto documenti = Db().Righe(
+        QStringLiteral("SELECT idPrimanota, NDocumento, DataDocumento, ImportoTotale FROM PrimanotaDocumenti "
+                       "WHERE IdClifor = ? AND TipoIVA = ? AND NRegistroIVA = ? AND NotaAccredito = 'N' AND DataRegistrazione > ? "
+                       "ORDER BY DataRegistrazione DESC, idPrimanota DESC LIMIT 1"),
+        {idCliFor, tipoIVA, nRegistroIVA, DataDb(dataRegistrazione.addYears(-1))});
+    if (documenti.isEmpty())
+        return motivo(QStringLiteral("Non è stato possibile trovare una registrazione precedente a questa nota di accredito per lo "
+                                     "stesso nominativo."));
+    const QVariantList& doc = documenti.first();
+    const auto scadenze = Db().Righe(
+        QStringLiteral("SELECT idMovimento, DataScadenza, Importo, DataMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+        {doc.at(0)});
+    if (scadenze.isEmpty())
+        return motivo(precedente + QStringLiteral("non ha scadenze di pagamento/incasso."));
+    if (scadenze.size() >= 2)
+        return motivo(precedente + QStringLiteral("ha più di una scadenza di pagamento/incasso."));
+    const QVariantList& scadenza = scadenze.first();
+    if (!scadenza.at(3).isNull())
+        return motivo(precedente + QStringLiteral("ha una scadenza di pagamento/incasso che risulta già saldata."));
+    const Importo dovuto = Importo::DaDb(scadenza.at(2));
+    if (dovuto < totale)
+        return motivo(precedente
+                      + QStringLiteral("ha una scadenza di importo inferiore a quello della nota di accredito che si sta registrando."));
+    const auto data = [](const QVariant& v) { return modDate::DataInTesto(QDate::fromString(v.toString(), Qt::ISODate)); };
+    const QString domanda =
+        QStringLiteral("Si sta registrando una nota di accredito che potrebbe modificare la scadenza di un documento precedente "
+                       "per lo stesso nominativo.")
+        + CrLf + QStringLiteral("Ho trovato il documento n. ") + doc.at(1).toString() + QStringLiteral(" del ") + data(doc.at(2))
+        + QStringLiteral(" di euro ") + DueDecimali(Importo::DaDb(doc.at(3))) + CrLf + CrLf
+        + QStringLiteral("Vuoi modificare l'importo della scadenza del ") + data(scadenza.at(1)) + CrLf
+        + QStringLiteral("da euro ") + DueDecimali(dovuto) + CrLf + QStringLiteral("a euro ") + DueDecimali(dovuto - totale)
+        + QStringLiteral("?");
+    return modMessaggi::ChiediConfermaNo(domanda) ? scadenza.at(0).toInt() : -1;
+}
+
+void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento, const Importo& importo)
+{
+    s.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = Importo - ? WHERE idMovimento = ?"),
+             {importo.PerDb(), idMovimento});
+}
+
+bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data)
+{
+    const QVariant d = DataDb(data);
+    const QVariant n = Db().Valore(
+        QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ? "
+                       "AND ((progrIVA < ? AND DataRegistrazione > ?) OR (progrIVA > ? AND DataRegistrazione < ?))"),
+        {esercizioIVA, tipoIVA, nRegistroIVA, progrIVA, d, progrIVA, d});
+    return n.toInt() == 0;
+}
+
+bool EsistonoMovimentiOrfani()
+{
+    const QVariant n = Db().Valore(
+        QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata t WHERE t.Tipo = 'M' AND t.DataCompetenza >= ? AND t.DataCompetenza <= ? "
+                       "AND NOT EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = t.idPrimanota "
+                       "AND m.LinkGiornaleTestata = t.LinkPrimanotaMovimenti)"),
+        {DataDb(DatiSessione.DataIniContabile), DataDb(DatiSessione.DataFinContabile)});
+    return n.toInt() > 0;
+}
+
+}  // namespace modConti

@@ -1,0 +1,127 @@
+#pragma once
+// General-ledger helpers shared by every accounting window, the closings, the reports and the
+// invoices: the account code typed by the user (levels, search, chooser), an account's data,
+// which accounting or VAT year a date belongs to, lire and euro, the two tax roundings, and a
+// few checks on registrations.
+//
+// Account codes have three levels of at most three digits each, written with three digits and
+// joined by points: mastro 002, conto 002.012, sottoconto 002.012.123.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/modTesto.h"
+#include "platform/Importo.h"
+#include "platform/Recordset.h"
+
+namespace modErroriCondivisione { class Scrittura; }
+
+// The account code being interpreted. Callers put the text in Testo, call a routine of
+// modConti and read the result here.
+struct DatiCodiceConto {
+    QString Testo;          // the code or text as typed
+    QString Codice;         // the normalised code of one, two or three levels
+    qint16 Mastro = 0;
+    qint16 Conto = -1;      // -1 when the code has one level
+    qint16 Sottoconto = -1; // -1 when the code has fewer than three levels
+    bool Valido = false;
+    db::Recordset Risultati;  // the accounts found by a search, handed to the chooser
+};
+
+extern DatiCodiceConto CodiceConto;
+
+namespace modConti {
+
+// ---- account codes ----
+
+// The levels of a code as written: one to three groups of one to three digits joined by
+// points, nothing else.
+struct LivelliConto {
+    qint16 Mastro = 0;
+    qint16 Conto = -1;
+    qint16 Sottoconto = -1;
+    QString Codice;  // normalised: each level with three digits
+    int Livelli() const { return Sottoconto >= 0 ? 3 : (Conto >= 0 ? 2 : 1); }
+};
+// Nothing for any other text ("1234.1.1", "-1.2.3", ".1", "1.", "1..2", "1.2.3.4", "").
+std::optional<LivelliConto> LeggiLivelli(const QString& testo);
+
+// The warning shown when InterpretaCodiceConto refuses a code.
+QString TestoCodiceErrato();
+
+// Turns CodiceConto.Testo into a code, searching when it begins with a letter or ends with a
+// point; a malformed code shows TestoCodiceErrato(). Returns and sets Valido. Whether the
+// account exists is for the caller to check.
+bool InterpretaCodiceConto();
+// Searches the chart by description (a text beginning with a letter: contained anywhere) or
+// by code prefix; one match is taken, several open the account chooser. True when an account
+// was taken (CodiceConto.Codice and Valido set).
+bool CercaConto(const QString& testo);
+// Split CodiceConto.Testo into its levels; on a malformed code Valido becomes false and
+// nothing else changes. The second refuses codes without three levels.
+bool ScomponiCodiceConto();
+bool ScomponiCodiceSottoconto();
+
+// The chooser shown when a search finds several accounts: it shows CodiceConto.Risultati and
+// sets CodiceConto.Codice and Valido. The window registers itself here; tests put their own.
+using SceltaConto = std::function<void()>;
+SceltaConto ImpostaSceltaConto(SceltaConto scelta);
+
+// ---- account data (a Null or unknown code gives the empty answer) ----
+QString DescrizioneConto(const QVariant& idConto);
+QString TipoConto(const QVariant& idConto);               // "SP", "CE" or ""
+QString ClienteFornitoreConto(const QVariant& idConto);   // "C", "F", or "A" for anything else
+// The descriptions of the levels present, joined by " - ".
+QString DescrizioneLivelliConto(const QVariant& idConto);
+// A notice with the account's debit and credit totals from one year before the selected
+// accounting year up to the work date; nothing for an empty code.
+void MostraSaldoConto(const QString& idConto, const QString& descrizione);
+
+// ---- years and dates ----
+// True when the date lies in the selected accounting year, VAT year, or both; otherwise, with
+// `mostra`, a warning naming the date as `testo` ("data di registrazione").
+bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra);
+bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra);
+bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra);
+// The year whose period holds the date: the selected one first, then the first recorded in
+// order of start; -1 when none.
+int AnnoEsercizioContabile(const QDate& data);
+int AnnoEsercizioIVA(const QDate& data);
+// "E" or "L", the currency of the accounting year holding the date; "" when none.
+QString ValutaEsercizio(const QDate& data);
+// The first and last day of the accounting year before the selected one; when no recorded
+// year holds the day before, a notice and the selected year's dates moved back one year.
+void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin);
+
+// ---- currency ----
+using modTesto::EuroInLire;
+using modTesto::LireInEuro;
+// The tax of a taxable amount at a rate (percent): to the cent halves away from zero, in lire
+// ("L") up to the next lira.
+Importo ImpostaDaImponibile(const Importo& imponibile, double aliquota, const QString& moneta);
+// A gross amount split into taxable amount and tax: the tax is rounded up (to the cent, in
+// lire to the lira) and the taxable amount takes the rest, so the two add up to the gross.
+struct Scorporo {
+    Importo Imponibile;
+    Importo Imposta;
+};
+Scorporo ScorporaLordo(const Importo& lordo, double aliquota, const QString& moneta);
+
+// ---- registrations ----
+// For a credit note, the open due date of the party's previous registration that the note may
+// reduce: asks the user and returns its idMovimento on Yes, else -1 (with a notice saying why
+// when there is none to propose).
+int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
+                           int nRegistroIVA);
+// Inside the caller's save transaction.
+void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento, const Importo& importo);
+// True when no registration of the same VAT year, type and register has a smaller progressive
+// and a later date, or a larger progressive and an earlier date.
+bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data);
+// True when the selected accounting year holds payment articles whose due date is gone.
+bool EsistonoMovimentiOrfani();
+
+}  // namespace modConti
