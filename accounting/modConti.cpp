@@ -5,6 +5,7 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
+#include "core/modRicerche.h"
 #include "platform/Database.h"
 
 DatiCodiceConto CodiceConto;
@@ -42,18 +43,6 @@ bool Lettera(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-// `testo` matched literally inside a LIKE pattern escaped with "\".
-QString EscapeLike(const QString& testo)
-{
-    QString r;
-    for (const QChar c : testo) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
 }
 
 QVariant DataDb(const QDate& data) { return data.isValid() ? QVariant(data.toString(Qt::ISODate)) : QVariant(); }
@@ -165,11 +154,11 @@ bool InterpretaCodiceConto()
 bool CercaConto(const QString& testo)
 {
     const bool descrizione = !testo.isEmpty() && Lettera(testo.at(0));
-    const QString sql = descrizione
-                            ? QStringLiteral("SELECT * FROM PianoConti WHERE Descrizione LIKE ? ESCAPE '\\' ORDER BY Descrizione")
-                            : QStringLiteral("SELECT * FROM PianoConti WHERE idConto LIKE ? ESCAPE '\\' ORDER BY idConto");
-    const QString modello = (descrizione ? QStringLiteral("%") : QString()) + EscapeLike(testo) + QStringLiteral("%");
-    db::Recordset rs = db::Recordset::Apri(Db(), sql, {modello});
+    const modRicerche::Condizione dove = descrizione ? modRicerche::Contiene(QStringLiteral("Descrizione"), testo)
+                                                     : modRicerche::IniziaCon(QStringLiteral("idConto"), testo);
+    const QString sql = QStringLiteral("SELECT * FROM PianoConti WHERE ") + dove.sql
+                        + (descrizione ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY idConto"));
+    db::Recordset rs = db::Recordset::Apri(Db(), sql, dove.valori);
     if (rs.RecordCount() == 0) {
         Messaggio(QStringLiteral("Conto non registrato"));
         return false;

@@ -250,6 +250,7 @@ void TestModConti::ricerche_data()
         << "banca" << 1 << QStringList{"002.012.123", "020.001.001"} << "020.001.001";
     QTest::newRow("descrizione con apice") << "d'acqu" << 0 << QStringList() << "";
     QTest::newRow("descrizione con jolly") << "c%" << 0 << QStringList() << "";
+    QTest::newRow("lettera accentata, maiuscola") << "DISPONIBILITÀ" << 0 << QStringList() << "002.012";
 }
 
 void TestModConti::ricerche()
