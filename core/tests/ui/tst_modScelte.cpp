@@ -1,0 +1,453 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDialog>
+
+#include "Fixture.h"
+#include "core/RecordCondivisi.h"
+#include "core/StackParametri.h"
+#include "core/modLetture.h"
+#include "core/modOpzioni.h"
+#include "core/tests/DatiProva.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modScelte.h"
+#include "platform/ui/Modale.h"
+
+using namespace modScelte;
+using namespace datiprova;
+
+namespace {
+
+// Chooser windows as their contracts describe them: they read the candidates from the shared
+// record, mark it not found while loading and fill it from the chosen row on OK.
+struct Apertura {
+    QString finestra;
+    QString tipo;         // the party chooser's kind
+    QStringList righe;    // the candidates it was given
+    QVariant fascia;      // what the article chooser popped
+    QVariant fornitore;
+};
+QList<Apertura> aperture;
+int rigaDaScegliere = -1;  // -1: Annulla
+
+QStringList Colonna(db::Recordset rs, const char* campo)
+{
+    QStringList l;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        l << rs.Campo(QLatin1String(campo)).toString();
+    return l;
+}
+
+class SceltaCliForFinta : public QDialog {
+public:
+    SceltaCliForFinta()
+    {
+        CliForScelto.NonTrovato = true;
+        aperture.append({QStringLiteral("frmScCliFor"), CliForScelto.ClienteOFornitore, Colonna(CliForScelto.rsScelta, "nomeAbituale"),
+                         {}, {}});
+    }
+    void Scegli(int riga)
+    {
+        CliForScelto.rsScelta.SetAbsolutePosition(riga);
+        modLetture::CaricaCliFor(CliForScelto.rsScelta, CliForScelto);
+        accept();
+    }
+};
+
+class SceltaArticoloFinta : public QDialog {
+public:
+    SceltaArticoloFinta()
+    {
+        const QVariant fascia = StackParametri::Pop();
+        DatiArticolo.NonTrovato = true;
+        aperture.append({QStringLiteral("frmScArt"), {}, Colonna(DatiArticolo.rsScelta, "Codice"), fascia, DatiArticolo.IdFornitore});
+    }
+    void Scegli(int riga)
+    {
+        DatiArticolo.rsScelta.SetAbsolutePosition(riga);
+        modLetture::CaricaArticolo(DatiArticolo.rsScelta, DatiArticolo, DatiArticolo.IdFornitore);
+        DatiArticolo.NonTrovato = false;
+        accept();
+    }
+};
+
+int GestoreModale(QDialog* d)
+{
+    if (rigaDaScegliere < 0)
+        return QDialog::Rejected;
+    if (auto* c = dynamic_cast<SceltaCliForFinta*>(d))
+        c->Scegli(rigaDaScegliere);
+    else if (auto* a = dynamic_cast<SceltaArticoloFinta*>(d))
+        a->Scegli(rigaDaScegliere);
+    return d->result();
+}
+
+void RegistraScelte()
+{
+    RegistroFinestre::Registra(QStringLiteral("frmScCliFor"), [](QWidget*) -> QDialog* { return new SceltaCliForFinta; });
+    RegistroFinestre::Registra(QStringLiteral("frmScArt"), [](QWidget*) -> QDialog* { return new SceltaArticoloFinta; });
+}
+
+QStringList Voci(const QComboBox& c)
+{
+    QStringList l;
+    for (int i = 0; i < c.count(); ++i)
+        l << c.itemText(i);
+    return l;
+}
+
+}  // namespace
+
+class TestModScelte : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sceltaCliFor_data();
+    void sceltaCliFor();
+    void sceltaCliForSenzaFinestra();
+    void sceltaArticolo_data();
+    void sceltaArticolo();
+    void sceltaArticoloSenzaFinestra();
+    void barcode();
+
+    void liste();
+    void causaliEBanche();
+    void modelli();
+    void selezionaInCombo_data();
+    void selezionaInCombo();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+    qint64 m_fornitore = 0;
+};
+
+void TestModScelte::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    amb->EntraInDitta(QStringLiteral("Alfa"));
+    OpzioniProgramma = OpzioniProgrammaT();
+    QVERIFY(modDatabase::ApriDatabase());
+    RegistraScelte();
+    Modale::ImpostaGestore(GestoreModale);
+    aperture.clear();
+    rigaDaScegliere = -1;
+    CliForScelto = DatiCliFor();
+    DatiArticolo = DatiArticoloT();
+
+    CliFor(QStringLiteral("ROSSI MARIO"));
+    CliFor(QStringLiteral("ROSSINI"));
+    CliFor(QStringLiteral("VERDI"));
+    CliFor(QStringLiteral("L'AQUILA"));
+    CliFor(QStringLiteral("PIVA UNO"), QStringLiteral("C"), {{QStringLiteral("PartitaIVA"), QStringLiteral("01234567897")}});
+    CliFor(QStringLiteral("12345678901 SRL"));
+    CliFor(QStringLiteral("BIANCHI ANNULLATO"), QStringLiteral("C"), {{QStringLiteral("Annullato"), 1}});
+    CliFor(QStringLiteral("ENTRAMBI"), QStringLiteral("E"));
+    m_fornitore = CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
+    Agente(QStringLiteral("AGENTE ROSSO"));
+}
+
+void TestModScelte::cleanup()
+{
+    Modale::ImpostaGestore({});
+    RegistroFinestre::Rimuovi(QStringLiteral("frmScCliFor"));
+    RegistroFinestre::Rimuovi(QStringLiteral("frmScArt"));
+    QCOMPARE(StackParametri::Numero(), 0);
+    amb.reset();
+}
+
+void TestModScelte::sceltaCliFor_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("soloNonAnnullati");
+    QTest::addColumn<bool>("perPiva");  // option "Cercare cli/for anche per piva"
+    QTest::addColumn<int>("riga");      // row chosen in the chooser, -1 Annulla
+    QTest::addColumn<bool>("esito");
+    QTest::addColumn<QString>("scelto");
+    QTest::addColumn<QStringList>("candidati");  // empty: no chooser shown
+    QTest::addColumn<QString>("messaggio");
+
+    const QStringList rossi{QStringLiteral("ROSSI MARIO"), QStringLiteral("ROSSINI")};
+    QTest::newRow("uno solo riempie subito") << QStringLiteral("ver") << QStringLiteral("C") << true << false << -1 << true
+                                             << QStringLiteral("VERDI") << QStringList() << QString();
+    QTest::newRow("più righe aprono la scelta") << QStringLiteral("ROS") << QStringLiteral("C") << true << false << 1 << true
+                                                << QStringLiteral("ROSSINI") << rossi << QString();
+    QTest::newRow("scelta annullata") << QStringLiteral("ros") << QStringLiteral("C") << true << false << -1 << false
+                                      << QString() << rossi << QString();
+    QTest::newRow("nessun cliente") << QStringLiteral("zz") << QStringLiteral("C") << true << false << -1 << false << QString()
+                                    << QStringList() << QStringLiteral("Cliente non registrato");
+    QTest::newRow("nessun fornitore") << QStringLiteral("ros") << QStringLiteral("F") << true << false << -1 << false
+                                      << QString() << QStringList() << QStringLiteral("Fornitore non registrato");
+    QTest::newRow("nessun agente") << QStringLiteral("verdi") << QStringLiteral("A") << true << false << -1 << false
+                                   << QString() << QStringList() << QStringLiteral("Agente non registrato");
+    QTest::newRow("agente") << QStringLiteral("agente") << QStringLiteral("A") << true << false << -1 << true
+                            << QStringLiteral("AGENTE ROSSO") << QStringList() << QString();
+    QTest::newRow("apostrofo") << QStringLiteral("l'a") << QStringLiteral("C") << true << false << -1 << true
+                               << QStringLiteral("L'AQUILA") << QStringList() << QString();
+    QTest::newRow("partita IVA al posto del nome") << QStringLiteral("01234567897") << QStringLiteral("C") << true << true << -1
+                                                   << true << QStringLiteral("PIVA UNO") << QStringList() << QString();
+    QTest::newRow("partita IVA di nessuno") << QStringLiteral("01234567897") << QStringLiteral("F") << true << true << -1
+                                            << false << QString() << QStringList() << QStringLiteral("Fornitore non registrato");
+    QTest::newRow("partita IVA senza l'opzione") << QStringLiteral("01234567897") << QStringLiteral("C") << true << false << -1
+                                                 << false << QString() << QStringList() << QStringLiteral("Cliente non registrato");
+    QTest::newRow("cifre che non sono una partita IVA") << QStringLiteral("12345678901") << QStringLiteral("C") << true << true
+                                                        << -1 << true << QStringLiteral("12345678901 SRL") << QStringList()
+                                                        << QString();
+    QTest::newRow("annullato escluso") << QStringLiteral("bianchi") << QStringLiteral("C") << true << false << -1 << false
+                                       << QString() << QStringList() << QStringLiteral("Cliente non registrato");
+    QTest::newRow("annullato ammesso") << QStringLiteral("bianchi") << QStringLiteral("C") << false << false << -1 << true
+                                       << QStringLiteral("BIANCHI ANNULLATO") << QStringList() << QString();
+    QTest::newRow("E anche fornitore") << QStringLiteral("entr") << QStringLiteral("F") << true << false << -1 << true
+                                       << QStringLiteral("ENTRAMBI") << QStringList() << QString();
+    QTest::newRow("testo vuoto") << QStringLiteral("   ") << QStringLiteral("C") << true << false << -1 << false << QString()
+                                 << QStringList() << QString();
+}
+
+void TestModScelte::sceltaCliFor()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, tipo);
+    QFETCH(bool, soloNonAnnullati);
+    QFETCH(bool, perPiva);
+    QFETCH(int, riga);
+    QFETCH(bool, esito);
+    QFETCH(QString, scelto);
+    QFETCH(QStringList, candidati);
+    QFETCH(QString, messaggio);
+    OpzioniProgramma.CercareCliForAnchePerPiva = perPiva;
+    rigaDaScegliere = riga;
+    QCOMPARE(ScegliCliFor(testo, tipo, soloNonAnnullati), esito);
+    if (esito) {
+        QCOMPARE(CliForScelto.nomeAbituale, scelto);
+        QVERIFY(!CliForScelto.NonTrovato);
+    }
+    QCOMPARE(aperture.size(), candidati.isEmpty() ? 0 : 1);
+    if (!candidati.isEmpty()) {
+        QCOMPARE(aperture.first().righe, candidati);
+        QCOMPARE(aperture.first().tipo, tipo);
+    }
+    QCOMPARE(amb->messaggi.Testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (!messaggio.isEmpty())
+        QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::Messaggio);
+}
+
+void TestModScelte::sceltaCliForSenzaFinestra()
+{
+    RegistroFinestre::Rimuovi(QStringLiteral("frmScCliFor"));
+    QVERIFY(!ScegliCliente(QStringLiteral("ros"), true));
+    QCOMPARE(amb->messaggi.Testi().size(), 1);
+    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("non è disponibile")));
+    // One match still needs no window.
+    QVERIFY(ScegliCliente(QStringLiteral("verdi"), true));
+    QVERIFY(ScegliFornitore(QStringLiteral("forn"), true));
+    QCOMPARE(CliForScelto.nomeAbituale, QStringLiteral("FORNITORE"));
+    QVERIFY(ScegliAgente(QStringLiteral("AGE"), true));
+}
+
+void TestModScelte::sceltaArticolo_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("conFornitore");
+    QTest::addColumn<bool>("bianco");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<bool>("esito");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QStringList>("candidati");
+    QTest::addColumn<QString>("messaggio");
+    const QStringList viti{QStringLiteral("VITE10"), QStringLiteral("VITE8")};
+    QTest::newRow("uno solo") << QStringLiteral("bu") << QStringLiteral("C") << true << false << -1 << true << QStringLiteral("BULL")
+                              << QStringLiteral("3") << QStringList() << QString();
+    QTest::newRow("più righe, con link") << QStringLiteral("vi") << QStringLiteral("C") << true << false << 1 << true
+                                         << QStringLiteral("VITE8") << QStringLiteral("1,5") << viti << QString();
+    QTest::newRow("più righe, senza fornitore") << QStringLiteral("vi") << QStringLiteral("C") << false << false << 1 << true
+                                                << QStringLiteral("VITE8") << QStringLiteral("2") << viti << QString();
+    QTest::newRow("annullata") << QStringLiteral("vi") << QStringLiteral("C") << true << false << -1 << false << QString()
+                               << QString() << viti << QString();
+    QTest::newRow("nessuno") << QStringLiteral("zz") << QStringLiteral("C") << true << false << -1 << false << QString()
+                             << QString() << QStringList() << QStringLiteral("Articolo non registrato");
+    QTest::newRow("vuoto non ammesso") << QString() << QStringLiteral("C") << true << false << -1 << false << QString()
+                                       << QString() << QStringList() << QString();
+    QTest::newRow("vuoto ammesso") << QString() << QStringLiteral("F") << true << true << 0 << true << QStringLiteral("BULL")
+                                   << QStringLiteral("3") << QStringList{QStringLiteral("BULL"), QStringLiteral("VITE10"), QStringLiteral("VITE8")}
+                                   << QString();
+    QTest::newRow("codice fornitore vuoto rifiutato") << QString() << QStringLiteral("P") << true << true << -1 << false
+                                                      << QString() << QString() << QStringList() << QString();
+    QTest::newRow("codice fornitore") << QStringLiteral("f-") << QStringLiteral("P") << true << false << -1 << true
+                                      << QStringLiteral("VITE8") << QStringLiteral("1,5") << QStringList() << QString();
+    QTest::newRow("descrizione") << QStringLiteral("VITE") << QStringLiteral("D") << true << false << 0 << true
+                                 << QStringLiteral("VITE10") << QStringLiteral("4") << viti << QString();
+}
+
+void TestModScelte::sceltaArticolo()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, tipo);
+    QFETCH(bool, conFornitore);
+    QFETCH(bool, bianco);
+    QFETCH(int, riga);
+    QFETCH(bool, esito);
+    QFETCH(QString, codice);
+    QFETCH(QString, netto);
+    QFETCH(QStringList, candidati);
+    QFETCH(QString, messaggio);
+    Articolo(QStringLiteral("VITE8"), {{QStringLiteral("Famiglia"), QStringLiteral("B")}, {QStringLiteral("Descrizione"), QStringLiteral("Vite 8")},
+                                       {QStringLiteral("PrezzoNetto"), 2.0}});
+    Articolo(QStringLiteral("VITE10"), {{QStringLiteral("Famiglia"), QStringLiteral("A")}, {QStringLiteral("Descrizione"), QStringLiteral("Vite 10")},
+                                        {QStringLiteral("PrezzoNetto"), 4.0}});
+    Articolo(QStringLiteral("BULL"), {{QStringLiteral("PrezzoNetto"), 3.0}});
+    Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("VITE8")},
+                                                         {QStringLiteral("IdClifor"), m_fornitore},
+                                                         {QStringLiteral("PrezzoNetto"), 1.5},
+                                                         {QStringLiteral("CodPForn"), QStringLiteral("F-8")}});
+    rigaDaScegliere = riga;
+    const QVariant fornitore = conFornitore ? QVariant(m_fornitore) : QVariant();
+    QCOMPARE(ScegliArticolo(testo, tipo, fornitore, bianco, 3), esito);
+    if (esito) {
+        QCOMPARE(DatiArticolo.Codice, codice);
+        QCOMPARE(DatiArticolo.PrezzoNetto, netto);
+        QVERIFY(!DatiArticolo.NonTrovato);
+    }
+    QCOMPARE(aperture.size(), candidati.isEmpty() ? 0 : 1);
+    if (!candidati.isEmpty()) {
+        QCOMPARE(aperture.first().righe, candidati);
+        QCOMPARE(aperture.first().fascia.toInt(), 3);
+        QCOMPARE(aperture.first().fornitore, fornitore);
+    }
+    QCOMPARE(amb->messaggi.Testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+}
+
+void TestModScelte::sceltaArticoloSenzaFinestra()
+{
+    RegistroFinestre::Rimuovi(QStringLiteral("frmScArt"));
+    Articolo(QStringLiteral("A1"));
+    Articolo(QStringLiteral("A2"));
+    QVERIFY(!ScegliArticoloDaCodice(QStringLiteral("a"), QVariant(), false, 1));
+    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("non è disponibile")));
+    QCOMPARE(StackParametri::Numero(), 0);
+    QVERIFY(ScegliArticoloDaCodice(QStringLiteral("a2"), QVariant(), false, 1));
+    QCOMPARE(DatiArticolo.Codice, QStringLiteral("A2"));
+}
+
+void TestModScelte::barcode()
+{
+    Articolo(QStringLiteral("A1"), {{QStringLiteral("Barcode"), QStringLiteral("8001234")}});
+    DatiArticolo.NonTrovato = true;
+    QVERIFY(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant()));
+    QCOMPARE(DatiArticolo.Codice, QStringLiteral("A1"));
+    QVERIFY(!DatiArticolo.NonTrovato);
+    QVERIFY(!ScegliArticoloDaBarcode(QStringLiteral("800"), QVariant()));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Articolo 800 non registrato")});
+}
+
+void TestModScelte::liste()
+{
+    for (const char* v : {"Zeta trasporti", "Alfa corrieri"})
+        Inserisci(QStringLiteral("TabellaVettori"), {{QStringLiteral("Descrizione"), QLatin1String(v)}});
+    IVA(22, QStringLiteral("Aliquota 22%"), 22);
+    IVA(4, QStringLiteral("Aliquota 4%"), 4);
+    Inserisci(QStringLiteral("CondPag"), {{QStringLiteral("Descrizione"), QStringLiteral("Rimessa diretta")}});
+
+    QComboBox vettori;
+    vettori.addItem(QStringLiteral("vecchia voce"));
+    CaricaComboVettori(&vettori);
+    QCOMPARE(Voci(vettori), (QStringList{QStringLiteral("Zeta trasporti"), QStringLiteral("Alfa corrieri")}));
+    QCOMPARE(vettori.currentIndex(), -1);
+    QCOMPARE(vettori.itemData(1).toInt(), 2);
+
+    QComboBox iva;
+    CaricaComboIva(&iva);
+    QCOMPARE(Voci(iva), (QStringList{QStringLiteral(" 22 - Aliquota 22%"), QStringLiteral(" 4 - Aliquota 4%")}));
+    QCOMPARE(iva.itemData(1).toInt(), 4);
+    QCOMPARE(iva.currentIndex(), -1);
+
+    QComboBox condizioni, causali;
+    CaricaComboCondPag(&condizioni);
+    QCOMPARE(Voci(condizioni), QStringList{QStringLiteral("Rimessa diretta")});
+    CaricaComboCausaliMagazzino(&causali);
+    QCOMPARE(causali.count(), 8);
+    QCOMPARE(causali.itemText(0), QStringLiteral("Carico magazzino"));
+    QCOMPARE(causali.itemData(0).toInt(), 1);
+}
+
+void TestModScelte::causaliEBanche()
+{
+    Inserisci(QStringLiteral("TabellaCausaliTrasporto"), {{QStringLiteral("Descrizione"), QStringLiteral("Vendita")},
+                                                          {QStringLiteral("FatturareDDT"), QStringLiteral("S")}});
+    Inserisci(QStringLiteral("TabellaCausaliTrasporto"), {{QStringLiteral("Descrizione"), QStringLiteral("Conto visione")},
+                                                          {QStringLiteral("FatturareDDT"), QStringLiteral("N")}});
+    QComboBox causali;
+    CaricaComboCausaliTrasporto(&causali);
+    QCOMPARE(Voci(causali), (QStringList{QStringLiteral("Conto visione"), QStringLiteral("Vendita")}));
+    QCOMPARE(FatturareDdtCausali, (QStringList{QStringLiteral("N"), QStringLiteral("S")}));
+
+    Inserisci(QStringLiteral("BancheAppoggio"), {{QStringLiteral("BancaAppoggio"), QStringLiteral("Banca B")},
+                                                 {QStringLiteral("BancaAppoggio2"), QStringLiteral("Filiale 2")},
+                                                 {QStringLiteral("ABI"), QStringLiteral("02000")},
+                                                 {QStringLiteral("CAB"), QStringLiteral("11000")}});
+    Inserisci(QStringLiteral("BancheAppoggio"), {{QStringLiteral("BancaAppoggio"), QStringLiteral("Banca A")},
+                                                 {QStringLiteral("ABI"), QStringLiteral("01000")}});
+    QComboBox banche;
+    CaricaComboBanche(&banche);
+    QCOMPARE(Voci(banche), (QStringList{QStringLiteral("Banca A"), QStringLiteral("Banca B")}));
+    QCOMPARE(BancheAppoggio2, (QStringList{QString(), QStringLiteral("Filiale 2")}));
+    QCOMPARE(BancheABI, (QStringList{QStringLiteral("01000"), QStringLiteral("02000")}));
+    QCOMPARE(BancheCAB, (QStringList{QString(), QStringLiteral("11000")}));
+    QCOMPARE(banche.currentIndex(), -1);
+}
+
+void TestModScelte::modelli()
+{
+    const auto modello = [](const char* descrizione, const char* tipo, const char* riferimento) {
+        Inserisci(QStringLiteral("ModelliTestata"), {{QStringLiteral("Descrizione"), QLatin1String(descrizione)},
+                                                     {QStringLiteral("TipoIVA"), QLatin1String(tipo)},
+                                                     {QStringLiteral("TipoIVARiferimento"), QLatin1String(riferimento)}});
+    };
+    modello("Vendita  ", "V", "");
+    modello("Acquisto", "A", "");
+    modello("Incasso", "N", "V");
+    modello("Pagamento", "N", "A");
+    modello("Giroconto", "N", "");
+    QComboBox lista;
+    CaricaComboModelli(&lista, QStringLiteral("I"), QString());
+    QCOMPARE(Voci(lista), (QStringList{QStringLiteral("Acquisto"), QStringLiteral("Vendita")}));
+    CaricaComboModelli(&lista, QStringLiteral("N"), QStringLiteral("V"));
+    QCOMPARE(Voci(lista), QStringList{QStringLiteral("Incasso")});
+    CaricaComboModelli(&lista, QStringLiteral("N"), QStringLiteral("C"));
+    QCOMPARE(Voci(lista), (QStringList{QStringLiteral("Giroconto"), QStringLiteral("Incasso"), QStringLiteral("Pagamento")}));
+    QCOMPARE(lista.currentIndex(), -1);
+    QVERIFY_TERMINA(CaricaComboModelli(&lista, QStringLiteral("X"), QString()));
+    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore parametro"));
+}
+
+void TestModScelte::selezionaInCombo_data()
+{
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<int>("indice");
+    QTest::newRow("numero") << QVariant(7) << 1;
+    QTest::newRow("testo") << QVariant(QStringLiteral("7")) << 1;
+    QTest::newRow("l'ultimo di due uguali") << QVariant(9) << 3;
+    QTest::newRow("nullo") << QVariant() << -1;
+    QTest::newRow("mancante") << QVariant(8) << -1;
+}
+
+void TestModScelte::selezionaInCombo()
+{
+    QFETCH(QVariant, id);
+    QFETCH(int, indice);
+    QComboBox lista;
+    lista.addItem(QStringLiteral("a"), 5);
+    lista.addItem(QStringLiteral("b"), 7);
+    lista.addItem(QStringLiteral("c"), 9);
+    lista.addItem(QStringLiteral("d"), 9);
+    lista.setCurrentIndex(0);
+    SelezionaInCombo(&lista, id);
+    QCOMPARE(lista.currentIndex(), indice);
+}
+
+QTEST_MAIN(TestModScelte)
+#include "tst_modScelte.moc"

@@ -1,0 +1,324 @@
+#include "core/ui/modScelte.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/RecordCondivisi.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modRicerche.h"
+#include "core/modTesto.h"
+#include "core/ui/RegistroFinestre.h"
+#include "platform/Database.h"
+
+QStringList BancheAppoggio2;
+QStringList BancheABI;
+QStringList BancheCAB;
+QStringList FatturareDdtCausali;
+
+using modDatabase::Db;
+using modTesto::NullAStringa;
+
+namespace modScelte {
+
+namespace {
+
+const QString FinestraSceltaCliFor = QStringLiteral("frmScCliFor");
+const QString FinestraSceltaArticolo = QStringLiteral("frmScArt");
+
+// The hourglass on the active window while a search runs.
+class Clessidra {
+public:
+    Clessidra() : m_w(QApplication::activeWindow())
+    {
+        if (m_w)
+            m_w->setCursor(Qt::WaitCursor);
+    }
+    ~Clessidra()
+    {
+        if (m_w)
+            m_w->unsetCursor();
+    }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+QString Parola(const QString& tipo)
+{
+    if (tipo == u"C")
+        return QStringLiteral("Cliente");
+    if (tipo == u"F")
+        return QStringLiteral("Fornitore");
+    return QStringLiteral("Agente");
+}
+
+// One row fills the record at once; several open the chooser window.
+bool SceltaCliFor(db::Recordset rs, const QString& tipo, const QString& nonRegistrato)
+{
+    if (rs.RecordCount() == 0) {
+        modMessaggi::Messaggio(nonRegistrato);
+        return false;
+    }
+    if (rs.RecordCount() == 1) {
+        modLetture::CaricaCliFor(rs, CliForScelto);
+        return true;
+    }
+    if (!RegistroFinestre::Esiste(FinestraSceltaCliFor)) {
+        modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più nominativi, ma la finestra per sceglierne uno non è "
+                                              "disponibile in questa versione di Brevix."));
+        return false;
+    }
+    CliForScelto.ClienteOFornitore = tipo;
+    CliForScelto.rsScelta = std::move(rs);
+    CliForScelto.NonTrovato = true;
+    RegistroFinestre::Apri(FinestraSceltaCliFor, QApplication::activeWindow());
+    return !CliForScelto.NonTrovato;
+}
+
+// Clears the list; the filler then adds its items.
+void Svuota(QComboBox* lista) { lista->clear(); }
+
+void Concludi(QComboBox* lista) { lista->setCurrentIndex(-1); }
+
+// Items from a query's first two columns: text and item data.
+void Riempi(QComboBox* lista, const QString& sql, const QVariantList& valori = {})
+{
+    Svuota(lista);
+    for (const QVariantList& riga : Db().Righe(sql, valori))
+        lista->addItem(NullAStringa(riga.at(0)), riga.at(1));
+    Concludi(lista);
+}
+
+}  // namespace
+
+// ---- parties ----
+
+bool ScegliCliente(const QString& testo, bool soloNonAnnullati)
+{
+    return ScegliCliFor(testo, QStringLiteral("C"), soloNonAnnullati);
+}
+
+bool ScegliFornitore(const QString& testo, bool soloNonAnnullati)
+{
+    return ScegliCliFor(testo, QStringLiteral("F"), soloNonAnnullati);
+}
+
+bool ScegliAgente(const QString& testo, bool soloNonAnnullati)
+{
+    return ScegliCliFor(testo, QStringLiteral("A"), soloNonAnnullati);
+}
+
+bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)
+{
+    if (modTesto::StringaVuota(testo))
+        return false;
+    if (tipo != u"A" && OpzioniProgramma.CercareCliForAnchePerPiva && modTesto::PartitaIvaValida(testo))
+        return ScegliCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
+    db::Recordset rs;
+    {
+        Clessidra c;
+        rs = modRicerche::CercaCliFor(testo, tipo, soloNonAnnullati);
+    }
+    return SceltaCliFor(std::move(rs), tipo, Parola(tipo) + QStringLiteral(" non registrato"));
+}
+
+bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati)
+{
+    if (modTesto::StringaVuota(testo))
+        return false;
+    db::Recordset rs;
+    {
+        Clessidra c;
+        rs = modRicerche::CercaCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
+    }
+    return SceltaCliFor(std::move(rs), tipo,
+                        tipo == u"C" ? QStringLiteral("Cliente non registrato") : QStringLiteral("Fornitore non registrato"));
+}
+
+// ---- articles ----
+
+bool ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+{
+    return ScegliArticolo(testo, QStringLiteral("C"), idFornitore, biancoConsentito, fascia);
+}
+
+bool ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+{
+    return ScegliArticolo(testo, QStringLiteral("F"), idFornitore, biancoConsentito, fascia);
+}
+
+bool ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+{
+    return ScegliArticolo(testo, QStringLiteral("D"), idFornitore, biancoConsentito, fascia);
+}
+
+bool ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia)
+{
+    return ScegliArticolo(testo, QStringLiteral("P"), idFornitore, false, fascia);
+}
+
+bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
+                    int fascia)
+{
+    if (modTesto::StringaVuota(testo) && !biancoConsentito)
+        return false;
+    db::Recordset rs;
+    {
+        Clessidra c;
+        rs = modRicerche::CercaArticoli(testo, tipo, idFornitore);
+    }
+    if (rs.RecordCount() == 0) {
+        modMessaggi::Messaggio(QStringLiteral("Articolo non registrato"));
+        return false;
+    }
+    if (rs.RecordCount() == 1) {
+        modLetture::CaricaArticolo(rs, DatiArticolo, idFornitore);
+        DatiArticolo.NonTrovato = false;
+        return true;
+    }
+    if (!RegistroFinestre::Esiste(FinestraSceltaArticolo)) {
+        modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più articoli, ma la finestra per sceglierne uno non è "
+                                              "disponibile in questa versione di Brevix."));
+        return false;
+    }
+    DatiArticolo.rsScelta = std::move(rs);
+    DatiArticolo.IdFornitore = idFornitore;
+    DatiArticolo.NonTrovato = true;
+    StackParametri::Push(fascia);
+    RegistroFinestre::Apri(FinestraSceltaArticolo, QApplication::activeWindow());
+    return !DatiArticolo.NonTrovato;
+}
+
+bool ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)
+{
+    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(barcode);
+    if (rs.RecordCount() == 0) {
+        modMessaggi::Messaggio(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
+        return false;
+    }
+    modLetture::CaricaArticolo(rs, DatiArticolo, idFornitore);
+    DatiArticolo.NonTrovato = false;
+    return true;
+}
+
+// ---- list fillers ----
+
+// Tables without an order give their rows as stored, which is the order of their keys.
+void CaricaComboVettori(QComboBox* lista)
+{
+    Riempi(lista, QStringLiteral("SELECT Descrizione, idRecord FROM TabellaVettori ORDER BY idRecord"));
+}
+
+void CaricaComboProduttori(QComboBox* lista)
+{
+    Riempi(lista, QStringLiteral("SELECT Descrizione, idRecord FROM TabellaProduttori ORDER BY idRecord"));
+}
+
+void CaricaComboCondPag(QComboBox* lista)
+{
+    Riempi(lista, QStringLiteral("SELECT Descrizione, idCondPag FROM CondPag ORDER BY idCondPag"));
+}
+
+void CaricaComboAspettoBeni(QComboBox* lista)
+{
+    Riempi(lista, QStringLiteral("SELECT Descrizione, idRecord FROM TabellaAspettoBeni ORDER BY idRecord"));
+}
+
+void CaricaComboCausaliMagazzino(QComboBox* lista)
+{
+    Riempi(lista, QStringLiteral("SELECT Descrizione, idCausale FROM CausMovMag ORDER BY rowid"));
+}
+
+void CaricaComboIva(QComboBox* lista)
+{
+    Svuota(lista);
+    for (const QVariantList& riga : Db().Righe(QStringLiteral("SELECT idTabIVA, Descrizione FROM TabellaIVA ORDER BY rowid"))) {
+        const qint64 codice = riga.at(0).toLongLong();
+        // The code as the number is written with room for its sign.
+        const QString testo = (codice < 0 ? QString() : QStringLiteral(" ")) + QString::number(codice) + QStringLiteral(" - ")
+                              + NullAStringa(riga.at(1));
+        lista->addItem(testo, riga.at(0));
+    }
+    Concludi(lista);
+}
+
+void CaricaComboCausaliTrasporto(QComboBox* lista)
+{
+    Svuota(lista);
+    FatturareDdtCausali.clear();
+    for (const QVariantList& riga :
+         Db().Righe(QStringLiteral("SELECT Descrizione, idRecord, FatturareDDT FROM TabellaCausaliTrasporto ORDER BY Descrizione"))) {
+        lista->addItem(NullAStringa(riga.at(0)), riga.at(1));
+        FatturareDdtCausali << NullAStringa(riga.at(2));
+    }
+    Concludi(lista);
+}
+
+void CaricaComboBanche(QComboBox* lista)
+{
+    Svuota(lista);
+    BancheAppoggio2.clear();
+    BancheABI.clear();
+    BancheCAB.clear();
+    for (const QVariantList& riga :
+         Db().Righe(QStringLiteral("SELECT BancaAppoggio, BancaAppoggio2, ABI, CAB FROM BancheAppoggio "
+                                   "ORDER BY BancaAppoggio, BancaAppoggio2"))) {
+        lista->addItem(NullAStringa(riga.at(0)));
+        BancheAppoggio2 << NullAStringa(riga.at(1));
+        BancheABI << NullAStringa(riga.at(2));
+        BancheCAB << NullAStringa(riga.at(3));
+    }
+    Concludi(lista);
+}
+
+bool CaricaComboModelliNonIva(QComboBox* lista, const QString& tipoIvaRiferimento)
+{
+    Riempi(lista,
+           QStringLiteral("SELECT TRIM(Descrizione), idModello FROM ModelliTestata WHERE TipoIVA = 'N' AND TipoIVARiferimento = ? "
+                          "ORDER BY Descrizione"),
+           {tipoIvaRiferimento});
+    return lista->count() > 0;
+}
+
+void CaricaComboModelli(QComboBox* lista, const QString& tipo, const QString& tipoIvaRiferimento)
+{
+    if (tipo == u"I") {
+        Riempi(lista, QStringLiteral("SELECT TRIM(Descrizione), idModello FROM ModelliTestata WHERE TipoIVA <> 'N' "
+                                     "ORDER BY Descrizione"));
+    } else if (tipo == u"N") {
+        if (!CaricaComboModelliNonIva(lista, tipoIvaRiferimento))
+            Riempi(lista, QStringLiteral("SELECT TRIM(Descrizione), idModello FROM ModelliTestata WHERE TipoIVA = 'N' "
+                                         "ORDER BY Descrizione"));
+    } else {
+        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    }
+}
+
+void SelezionaInCombo(QComboBox* lista, const QVariant& id)
+{
+    int scelto = -1;
+    if (!id.isNull()) {
+        bool numerico = false;
+        const qint64 n = id.toLongLong(&numerico);
+        for (int i = 0; i < lista->count(); ++i) {
+            const QVariant dato = lista->itemData(i);
+            if (dato.isNull())
+                continue;
+            bool ok = false;
+            const qint64 m = dato.toLongLong(&ok);
+            if (numerico && ok ? m == n : dato.toString() == id.toString())
+                scelto = i;
+        }
+    }
+    lista->setCurrentIndex(scelto);
+}
+
+}  // namespace modScelte

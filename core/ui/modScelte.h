@@ -1,0 +1,61 @@
+#pragma once
+// The choosers: from the beginning of a name or code typed in a window, fill CliForScelto or
+// DatiArticolo at once when one row matches, open the chooser window when several do (by
+// name through RegistroFinestre: frmScCliFor, frmScArt), and say that nothing is registered
+// when none does. Also the routines that fill drop-down lists from the small tables.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QComboBox;
+
+// Second line, ABI and CAB of each bank of the last filled bank list, indexed like its items.
+extern QStringList BancheAppoggio2;
+extern QStringList BancheABI;
+extern QStringList BancheCAB;
+// The "S"/"N" flag FatturareDDT of each reason of the last filled transport-reason list.
+extern QStringList FatturareDdtCausali;
+
+namespace modScelte {
+
+// Parties: true when CliForScelto holds the chosen party.
+bool ScegliCliente(const QString& testo, bool soloNonAnnullati);
+bool ScegliFornitore(const QString& testo, bool soloNonAnnullati);
+bool ScegliAgente(const QString& testo, bool soloNonAnnullati);
+// Kind "C", "F" or "A". With the option "Cercare cli/for anche per piva" a valid VAT number
+// typed for a client or supplier is searched as a VAT number.
+bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati);
+bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati);
+
+// Articles: true when DatiArticolo holds the chosen article. `idFornitore` is the party whose
+// supplier link is read (Null for none); `fascia` the price band the chooser window shows.
+bool ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+bool ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+bool ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+bool ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia);
+// Kind "C", "F", "P" or "D" (see modRicerche::CercaArticoli).
+bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
+                    int fascia);
+bool ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore);
+
+// List fillers: each clears the list, adds one item per row (the row's id as item data) and
+// leaves no item selected.
+void CaricaComboVettori(QComboBox* lista);
+void CaricaComboProduttori(QComboBox* lista);
+void CaricaComboCondPag(QComboBox* lista);
+void CaricaComboAspettoBeni(QComboBox* lista);
+void CaricaComboCausaliMagazzino(QComboBox* lista);
+void CaricaComboIva(QComboBox* lista);
+void CaricaComboCausaliTrasporto(QComboBox* lista);
+void CaricaComboBanche(QComboBox* lista);
+// Kind "I": templates of entries with VAT; "N": templates without VAT for the reference VAT
+// type, or all of them when it has none. Any other kind is the internal error "Errore parametro".
+void CaricaComboModelli(QComboBox* lista, const QString& tipo, const QString& tipoIvaRiferimento);
+// The templates without VAT for the reference VAT type; false (and the list empty) when none.
+bool CaricaComboModelliNonIva(QComboBox* lista, const QString& tipoIvaRiferimento);
+
+// Selects the (last) item whose item data is the id; Null or no match: no item selected.
+void SelezionaInCombo(QComboBox* lista, const QVariant& id);
+
+}  // namespace modScelte
