@@ -1,6 +1,7 @@
 #include "core/modOpzioni.h"
 
 #include "core/modDatabase.h"
+#include "core/modImporti.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
@@ -19,7 +20,6 @@ namespace modOpzioni {
 std::function<void(const QString&)> AllaLetturaMonetaDefault;
 std::function<void()> AllaLetturaUtenti;
 std::function<void()> AlSalvataggioUtenti;
-std::function<void()> DopoLetturaOpzioni;
 
 namespace {
 
@@ -514,8 +514,7 @@ void LeggiOpzioni()
         Registro::Lotto lotto;
         LeggiDaSorgente(OpzioniProgramma, DalRegistro);
     }
-    if (DopoLetturaOpzioni)
-        DopoLetturaOpzioni();
+    modImporti::ImpostaFormatiImporti();
 }
 
 void SalvaOpzioni(bool salvaArchivio)

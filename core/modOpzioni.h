@@ -285,8 +285,5 @@ extern std::function<void(const QString&)> AllaLetturaMonetaDefault;
 // The program users are loaded with the firm's values and saved with the access-control switch.
 extern std::function<void()> AllaLetturaUtenti;
 extern std::function<void()> AlSalvataggioUtenti;
-// Run at the end of every options load: the price and quantity formats are rebuilt from the
-// two decimal counts.
-extern std::function<void()> DopoLetturaOpzioni;
 
 }  // namespace modOpzioni

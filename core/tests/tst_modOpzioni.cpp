@@ -4,6 +4,8 @@
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
+#include "core/modImporti.h"
+#include "core/modTesto.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
@@ -409,6 +411,7 @@ class TestOpzioni : public QObject {
 
 private slots:
     void predefinitiDaArchivioVuoto();
+    void decimaliApplicati();
     void andataERitorno();
     void chiaviStoriche_data();
     void chiaviStoriche();
@@ -446,6 +449,21 @@ void TestOpzioni::predefinitiDaArchivioVuoto()
     // The save writes exactly the listed keys with their defaults, nothing else.
     modOpzioni::SalvaOpzioni(false);
     QCOMPARE(ContenutoRegistro(), Attesi([](int, const Voce& v) { return v.predefinito; }));
+}
+
+// The price and quantity masks follow the decimals at every load.
+void TestOpzioni::decimaliApplicati()
+{
+    AmbienteTest amb;
+    amb.EntraInDitta(QStringLiteral("Alfa"));
+    Svuota();
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali costi unitari"), QStringLiteral("3"));
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali quantita"), QStringLiteral("2"));
+    modOpzioni::LeggiOpzioni();
+    QCOMPARE(DecimaliCosti, 3);
+    QCOMPARE(DecimaliQuantita, 2);
+    QVERIFY(FormatoCosti.endsWith(QStringLiteral(".000")));
+    QVERIFY(FormatoQuantita.endsWith(QStringLiteral(".00")));
 }
 
 // Every key is read into its own field and written from it. Each pass holds a distinct value per
