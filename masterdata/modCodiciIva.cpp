@@ -1,0 +1,146 @@
+#include "masterdata/modCodiciIva.h"
+
+#include <limits>
+
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modMessaggi.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+#include "platform/Decimale.h"
+
+namespace modCodiciIva {
+
+namespace {
+
+bool SoloCifre(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString TestoDomandaElimina() { return QStringLiteral("Sei sicuro di voler eliminare questo codice I.V.A. ?"); }
+QString TestoInUso() { return QStringLiteral("Impossibile eliminare questo codice I.V.A.: è utilizzato in altri archivi"); }
+QString TestoCodiceDoppio()
+{
+    return QStringLiteral("Questo codice è già presente in archivio e non può essere immesso una seconda volta");
+}
+QString TestoNatureMultiple()
+{
+    return QStringLiteral("E' possibile selezionare solo una tra le caselle \"Esente\", \"Non imponibile\", \"Escluso/Fuori campo "
+                          "I.V.A.\", \"Operazioni imponibili con I.V.A. non esposta in fattura\" e \"Ignora in elenco "
+                          "clienti/fornitori\"");
+}
+
+std::optional<qint32> LeggiCodice(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (!SoloCifre(t) || t.startsWith(QLatin1Char('0')) || t.size() > 10)
+        return std::nullopt;
+    const qint64 n = t.toLongLong();
+    if (n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+std::optional<double> LeggiAliquota(const QString& testo)
+{
+    if (modTesto::StringaVuota(testo))
+        return 0.0;
+    const auto n = decimale::DaTesto(QStringView(testo).trimmed());
+    if (!n)
+        return std::nullopt;
+    const decimale::Numero normale = decimale::Normalizzato(*n);
+    if (normale.scala > 2 || normale.cifre < 0 || normale.cifre >= 100 * decimale::Potenza10(normale.scala))
+        return std::nullopt;
+    return decimale::ToDouble(normale);
+}
+
+std::optional<int> LeggiPercDetr(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0;
+    if (!SoloCifre(t) || t.size() > 5 || t.toInt() > 32767)
+        return std::nullopt;
+    return t.toInt();
+}
+
+QString TestoAliquota(const QVariant& aliquota)
+{
+    if (aliquota.isNull())
+        return QString();
+    const auto n = decimale::DaDouble(aliquota.toDouble());
+    if (!n)
+        return aliquota.toString();
+    const decimale::Numero normale = decimale::Normalizzato(*n);
+    return decimale::Testo(normale.cifre, normale.scala, false);
+}
+
+EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizione, const QString& aliquota,
+                                 const QString& percDetr, const Nature& nature)
+{
+    EsitoValidazione e;
+    e.aliquota = aliquota;
+    e.percDetr = percDetr;
+    const auto errore = [&e](const QString& m) {
+        e.messaggi << m;
+        e.valido = false;
+    };
+    if (modTesto::StringaVuota(codice))
+        errore(QStringLiteral("Codice mancante"));
+    else if (!LeggiCodice(codice))
+        errore(QStringLiteral("Codice non corretto"));
+    if (modTesto::StringaVuota(descrizione))
+        errore(QStringLiteral("Descrizione mancante"));
+    if (modTesto::StringaVuota(e.aliquota))
+        e.aliquota = QStringLiteral("0");
+    if (modTesto::StringaVuota(e.percDetr))
+        e.percDetr = QStringLiteral("0");
+    if (!LeggiAliquota(e.aliquota))
+        errore(QStringLiteral("Aliquota non corretta"));
+    if (!LeggiPercDetr(e.percDetr))
+        errore(QStringLiteral("Percentuale di detraibilità non corretta"));
+    if (!e.valido)
+        return e;
+    if (nature.Scelte() > 1)
+        errore(TestoNatureMultiple());
+    return e;
+}
+
+int ContaArticoli(db::Connessione& c, qint32 codice)
+{
+    return c.Valore(QStringLiteral("SELECT COUNT(idTabIVA) FROM Magazzino WHERE idTabIVA = ?"), {codice}).toInt();
+}
+
+bool ModificaCodiceIvaArticoli(const QVariant& vecchio, const QVariant& nuovo)
+{
+    if (vecchio.isNull() || nuovo.isNull()) {
+        modMessaggi::Messaggio(QStringLiteral("E' necessario selezionare entrambi i codici I.V.A."));
+        return false;
+    }
+    db::Connessione& c = modDatabase::Db();
+    const int articoli = ContaArticoli(c, vecchio.toInt());
+    if (articoli == 0) {
+        modMessaggi::Notifica(QStringLiteral("Impossibile proseguire: non ci sono articoli di magazzino con il vecchio codice I.V.A."));
+        return false;
+    }
+    if (!modMessaggi::ChiediConfermaNo(QStringLiteral("Questo comando modificherà il codice I.V.A. di ") + QString::number(articoli)
+                                       + QStringLiteral(" articoli di magazzino: sei sicuro di voler proseguire?")))
+        return false;
+    const bool fatto = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
+        s.Esegui(QStringLiteral("UPDATE Magazzino SET idTabIVA = ? WHERE idTabIVA = ?"), {nuovo.toInt(), vecchio.toInt()});
+    });
+    if (!fatto)
+        return false;
+    modMessaggi::Notifica(QStringLiteral("Il codice I.V.A. è stato modificato"));
+    return true;
+}
+
+}  // namespace modCodiciIva
