@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/DatiSessione.h"
 #include "core/modTesto.h"
 
 namespace modDate {
@@ -9,8 +10,6 @@ namespace modDate {
 namespace {
 
 const QString Formato = QStringLiteral("dd/MM/yyyy");
-
-QDate DataLavoroScelta;
 
 int Secolo(int anno, int cifre)
 {
@@ -122,9 +121,7 @@ QString NomeMese(int mese)
 
 QDate DataLavoro()
 {
-    return DataLavoroScelta.isValid() ? DataLavoroScelta : QDate::currentDate();
+    return DatiSessione.DataDiLavoro.isValid() ? DatiSessione.DataDiLavoro : QDate::currentDate();
 }
-
-void ImpostaDataLavoro(const QDate& data) { DataLavoroScelta = data; }
 
 }  // namespace modDate

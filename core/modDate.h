@@ -37,9 +37,7 @@ bool UltimoGiornoDelMese(const QString& testo);
 // "Gennaio" .. "Dicembre", empty out of 1..12.
 QString NomeMese(int mese);
 
-// The work date chosen in the fiscal-year window, else today.
+// The work date chosen in the fiscal-year window (DatiSessione.DataDiLavoro), else today.
 QDate DataLavoro();
-// Set by the fiscal-year window; a null date means none chosen.
-void ImpostaDataLavoro(const QDate& data);
 
 }  // namespace modDate

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/DatiSessione.h"
 #include "core/modDate.h"
 #include "core/modTesto.h"
 
@@ -206,11 +207,11 @@ void TestModDate::dataInTesto()
 
 void TestModDate::dataLavoro()
 {
-    ImpostaDataLavoro(QDate());
+    DatiSessione = DatiSessioneT();
     QCOMPARE(DataLavoro(), QDate::currentDate());
-    ImpostaDataLavoro(QDate(2013, 1, 31));
+    DatiSessione.DataDiLavoro = QDate(2013, 1, 31);
     QCOMPARE(DataLavoro(), QDate(2013, 1, 31));
-    ImpostaDataLavoro(QDate());
+    DatiSessione = DatiSessioneT();
     QCOMPARE(DataLavoro(), QDate::currentDate());
 }
 
