@@ -1,0 +1,198 @@
+#include "core/frmSceltaEsercizio.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/modDatabase.h"
+#include "core/modDate.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "platform/Database.h"
+
+using namespace modMessaggi;
+using modEsercizi::Esercizio;
+
+REGISTRA_FINESTRA(frmSceltaEsercizio)
+
+frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmSceltaEsercizio"));
+    setWindowTitle(QStringLiteral("Brevix: Scelta esercizio"));
+
+    txtData = new DateGiornoMeseUD(this);
+    txtData->setObjectName(QStringLiteral("txtData"));
+    cmbEsercizioIVA = new QComboBox(this);
+    cmbEsercizioIVA->setObjectName(QStringLiteral("cmbEsercizioIVA"));
+    cmbEsercizioContabile = new QComboBox(this);
+    cmbEsercizioContabile->setObjectName(QStringLiteral("cmbEsercizioContabile"));
+
+    const auto etichetta = [this](const QString& testo, QWidget* controllo) {
+        auto* l = new QLabel(testo, this);
+        l->setBuddy(controllo);
+        return l;
+    };
+    auto* campi = new QGridLayout;
+    campi->addWidget(etichetta(QStringLiteral("Data"), txtData), 0, 0);
+    campi->addWidget(txtData, 0, 1);
+    campi->addWidget(etichetta(QStringLiteral("Esercizio I.V.A."), cmbEsercizioIVA), 1, 0);
+    campi->addWidget(cmbEsercizioIVA, 1, 1);
+    campi->addWidget(etichetta(QStringLiteral("Esercizio contabile"), cmbEsercizioContabile), 2, 0);
+    campi->addWidget(cmbEsercizioContabile, 2, 1);
+    campi->setRowStretch(3, 1);
+
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
+    cmdFineEsPrec = pulsante("cmdFineEsPrec", QStringLiteral("Fine es. prec."));
+    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdFineEsPrec, cmdAiuto})
+        pulsanti->addWidget(b);
+    pulsanti->addStretch();
+    auto* principale = new QHBoxLayout(this);
+    principale->addLayout(campi, 1);
+    principale->addLayout(pulsanti);
+    resize(360, 150);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmSceltaEsercizio::cmdOK_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdFineEsPrec, &QPushButton::clicked, this, &frmSceltaEsercizio::cmdFineEsPrec_Click);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaEsercizio.htm")); });
+    txtData->txtData()->installEventFilter(this);
+
+    CaricaEsercizi();
+    txtData->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    SelezionaEsercizi();
+    modFinestre::CaricaForm(this, false);
+}
+
+void frmSceltaEsercizio::CaricaEsercizi()
+{
+    // The window reads the years itself, then closes the database, so that the next command
+    // opens it again with its checks.
+    try {
+        if (!modDatabase::DatabaseDitta())
+            modDatabase::ApriDatabaseSenzaControlli();
+        db::Connessione& c = *modDatabase::DatabaseDitta();
+        m_iva = modEsercizi::LeggiEserciziIVA(c);
+        for (const Esercizio& e : m_iva)
+            cmbEsercizioIVA->addItem(QString::number(e.Anno));
+        m_contabili = modEsercizi::LeggiEserciziContabili(c);
+        for (const Esercizio& e : m_contabili)
+            cmbEsercizioContabile->addItem(QString::number(e.Anno));
+        modOpzioni::LeggiMonetaDefault();
+    } catch (const db::ErroreDb& e) {
+        modDatabase::ChiudiDatabase();
+        Messaggio(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:") + QStringLiteral("\r\n\r\n") + e.descrizione());
+    }
+    modDatabase::ChiudiDatabase();
+    cmbEsercizioIVA->setCurrentIndex(-1);
+    cmbEsercizioContabile->setCurrentIndex(-1);
+}
+
+void frmSceltaEsercizio::SelezionaEsercizi()
+{
+    if (!modDate::DataValida(txtData->Text()))
+        return;
+    const QDate data = *modDate::ConvertiData(txtData->Text());
+    const int iva = modEsercizi::EsercizioDellaData(m_iva, data);
+    if (iva >= 0)
+        cmbEsercizioIVA->setCurrentIndex(iva);
+    m_fineEsercizioPrecedente = QDate();
+    const int contabile = modEsercizi::EsercizioDellaData(m_contabili, data);
+    if (contabile >= 0) {
+        cmbEsercizioContabile->setCurrentIndex(contabile);
+        m_fineEsercizioPrecedente = m_contabili.at(contabile).DataIni.addDays(-1);
+    }
+    if (iva < 0 || contabile < 0)
+        Notifica(modEsercizi::TestoEserciziNonTrovati());
+}
+
+const Esercizio* frmSceltaEsercizio::Selezionato(const QComboBox* lista, const QList<Esercizio>& esercizi) const
+{
+    const int i = lista->currentIndex();
+    return i >= 0 && i < esercizi.size() ? &esercizi.at(i) : nullptr;
+}
+
+void frmSceltaEsercizio::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!m_caricamento)
+        return;
+    // The date starts with the focus, so that leaving it selects the years.
+    cmbEsercizioIVA->setFocus();
+    txtData->setFocus();
+    m_caricamento = false;
+}
+
+bool frmSceltaEsercizio::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtData->txtData() && evento->type() == QEvent::FocusOut) {
+        // Another window coming to the front is not the user leaving the date.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            txtData_LostFocus();
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmSceltaEsercizio::txtData_LostFocus() { SelezionaEsercizi(); }
+
+void frmSceltaEsercizio::cmdFineEsPrec_Click()
+{
+    if (!m_fineEsercizioPrecedente.isValid())
+        return;
+    txtData->setFocus();
+    txtData->SetText(m_fineEsercizioPrecedente.toString(QStringLiteral("dd/MM/yyyy")));
+    cmdOK->setFocus();
+}
+
+void frmSceltaEsercizio::cmdOK_Click()
+{
+    if (m_caricamento)
+        return;
+    const Esercizio* iva = Selezionato(cmbEsercizioIVA, m_iva);
+    const Esercizio* contabile = Selezionato(cmbEsercizioContabile, m_contabili);
+    const modEsercizi::EsitoScelta esito =
+        modEsercizi::VerificaScelta(txtData->Text(), iva, contabile, OpzioniProgramma.MonetaDefault);
+    if (!esito.Valida()) {
+        Messaggio(esito.messaggio);
+        switch (esito.fuoco) {
+        case modEsercizi::EsitoScelta::Campo::Data:
+            txtData->setFocus();
+            break;
+        case modEsercizi::EsitoScelta::Campo::EsercizioIVA:
+            cmbEsercizioIVA->setFocus();
+            break;
+        case modEsercizi::EsitoScelta::Campo::EsercizioContabile:
+            cmbEsercizioContabile->setFocus();
+            break;
+        case modEsercizi::EsitoScelta::Campo::Nessuno:
+            break;
+        }
+        return;
+    }
+    modEsercizi::ImpostaSessione(*modDate::ConvertiData(txtData->Text()), *iva, *contabile);
+    accept();
+}
+
+void frmSceltaEsercizio::done(int risultato)
+{
+    modFinestre::SalvaPosizioneForm(this, false);
+    QDialog::done(risultato);
+}
