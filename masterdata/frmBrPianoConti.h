@@ -1,0 +1,14 @@
+#pragma once
+#include "masterdata/ui/ElencoTabella.h"
+
+// "Piano dei conti": the chart of accounts in code order.
+class frmBrPianoConti : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrPianoConti(QWidget* genitore = nullptr);
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+    // A mastro or conto with rows beneath it stays.
+    bool PuoEliminare() override;
+};

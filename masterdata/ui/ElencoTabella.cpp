@@ -1,0 +1,136 @@
+#include "masterdata/ui/ElencoTabella.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/modDatabase.h"
+#include "core/ui/modFinestre.h"
+#include "masterdata/ui/ComandoFinestra.h"
+
+ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni) : QDialog(genitore), m_imp(impostazioni)
+{
+    setObjectName(m_imp.nome);
+    setWindowTitle(m_imp.titolo);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* stampe = menuBar->addMenu(QStringLiteral("St&ampe"));
+    stampe->setObjectName(QStringLiteral("mnuStampe"));
+    QAction* voce = stampe->addAction(m_imp.voceStampa);
+    voce->setObjectName(QStringLiteral("mnuStampa"));
+    connect(voce, &QAction::triggered, this, &ElencoTabella::mnuStampa_Click);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdIns = pulsante("cmdIns", QStringLiteral("&Aggiungi"));
+    cmdVar = pulsante("cmdVar", QStringLiteral("&Modifica"));
+    cmdDel = pulsante("cmdDel", QStringLiteral("&Elimina"));
+    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"));
+    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* b : {cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp})
+        pulsanti->addWidget(b);
+    pulsanti->addStretch();
+    auto* corpo = new QHBoxLayout(this);
+    corpo->setMenuBar(menuBar);
+    corpo->addWidget(DBGrid1, 1);
+    corpo->addLayout(pulsanti);
+    resize(560, 360);
+
+    connect(cmdIns, &QPushButton::clicked, this, &ElencoTabella::cmdIns_Click);
+    connect(cmdVar, &QPushButton::clicked, this, &ElencoTabella::cmdVar_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &ElencoTabella::cmdDel_Click);
+    connect(cmdChiudi, &QPushButton::clicked, this, &ElencoTabella::cmdChiudi_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, m_imp.guida); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
+    connect(&m_dati, &ControlloDati::Reposition, this, &ElencoTabella::AggiornaPulsanti);
+
+    // The grid would take Ins and Del for itself: the window sees them first.
+    DBGrid1->installEventFilter(this);
+    m_dati.Collega(DBGrid1);
+    m_dati.Modello().ImpostaColonne(m_imp.colonne);
+}
+
+void ElencoTabella::Carica()
+{
+    m_dati.ApriTabella(modDatabase::Db(), m_imp.tabella, m_imp.sql);
+    AggiornaPulsanti();
+    modFinestre::CaricaForm(this, false);
+}
+
+void ElencoTabella::AggiornaPulsanti()
+{
+    const bool righe = m_dati.Recordset().RecordCount() > 0;
+    DBGrid1->setEnabled(righe);
+    cmdVar->setEnabled(righe);
+    cmdDel->setEnabled(righe);
+}
+
+void ElencoTabella::Fuoco()
+{
+    if (m_dati.Recordset().RecordCount() > 0)
+        DBGrid1->setFocus();
+    else
+        cmdIns->setFocus();
+}
+
+void ElencoTabella::cmdIns_Click()
+{
+    modArchivi::ApriEditAggiunta(*this, [this] { return CreaModifica(); });
+    Fuoco();
+}
+
+void ElencoTabella::cmdVar_Click()
+{
+    const db::Recordset& rs = m_dati.Recordset();
+    if (rs.Bof() || rs.Eof())
+        return;
+    modArchivi::ApriEditModifica(*this, [this] { return CreaModifica(); });
+    Fuoco();
+}
+
+void ElencoTabella::cmdDel_Click()
+{
+    const db::Recordset& rs = m_dati.Recordset();
+    if (!rs.Bof() && !rs.Eof() && PuoEliminare())
+        modArchivi::EliminaRecord(*this, m_imp.domandaElimina, m_imp.messaggioInUso);
+    Fuoco();
+}
+
+void ElencoTabella::mnuStampa_Click() { ComandoFinestra::Apri(m_imp.finestraStampa, m_imp.codiceStampa, this); }
+
+void ElencoTabella::keyPressEvent(QKeyEvent* e)
+{
+    if (!modArchivi::TastiInsCanc(*this, e))
+        QDialog::keyPressEvent(e);
+}
+
+bool ElencoTabella::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == DBGrid1 && evento->type() == QEvent::KeyPress)
+        return modArchivi::TastiInsCanc(*this, static_cast<QKeyEvent*>(evento));
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void ElencoTabella::done(int risultato)
+{
+    AllaChiusura();
+    modFinestre::SalvaPosizioneForm(this, false);
+    QDialog::done(risultato);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The browse window of a small register: a grid over the table, "&Aggiungi", "&Modifica",
+// "&Elimina", "Chiudi" and "&?", a print menu, Ins and Del, and a double click to change.
+// Each register gives its table, columns and texts, and makes its edit window.
+
+#include <QDialog>
+#include <QList>
+
+#include "core/ui/modArchivi.h"
+#include "platform/ui/ControlloDati.h"
+
+class QMenuBar;
+class QPushButton;
+class QTableView;
+
+class ElencoTabella : public QDialog, public modArchivi::FinestraElenco {
+    Q_OBJECT
+public:
+    struct Impostazioni {
+        QString nome;          // the window's name (placement section)
+        QString titolo;
+        QString tabella;
+        QString sql;
+        QList<ModelloRecordset::Colonna> colonne;
+        QString guida;         // help topic
+        QString voceStampa;    // the print menu's item
+        QString finestraStampa;
+        QString codiceStampa;  // pushed for the print window
+        QString domandaElimina;
+        QString messaggioInUso;
+    };
+
+    ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni);
+
+    QWidget* Finestra() override { return this; }
+    ControlloDati& Data1() override { return m_dati; }
+    void cmdIns_Click() override;
+    void cmdDel_Click() override;
+    void cmdVar_Click() override;
+    void cmdChiudi_Click() { reject(); }
+    void mnuStampa_Click();
+
+    QTableView* DBGrid1;
+    QPushButton* cmdIns;
+    QPushButton* cmdVar;
+    QPushButton* cmdDel;
+    QPushButton* cmdChiudi;
+    QPushButton* cmdHelp;
+    QMenuBar* menuBar;
+
+    void done(int risultato) override;
+
+protected:
+    // The register's edit window, made for the framework (it pops its action while loading).
+    virtual modArchivi::FinestraModifica* CreaModifica() = 0;
+    // Checks before the framework's delete; false keeps the row.
+    virtual bool PuoEliminare() { return true; }
+    // Run while the window unloads.
+    virtual void AllaChiusura() {}
+    // Opens the rows; called once the derived window is complete.
+    void Carica();
+    // The focus after a command: the grid, or "&Aggiungi" when the table is empty.
+    void Fuoco();
+
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void AggiornaPulsanti();
+
+    Impostazioni m_imp;
+    ControlloDati m_dati;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Puts one of the keyboard filters of modTastiera on a text box: every typed character goes
+// through it first and is kept, changed or swallowed as the filter says.
+
+#include <functional>
+
+#include "core/modTastiera.h"
+
+class QLineEdit;
+
+using FunzioneFiltroTasti = std::function<char16_t(char16_t tasto, modTastiera::StatoCasella& casella)>;
+
+void ApplicaFiltroTasti(QLineEdit* casella, FunzioneFiltroTasti filtro);

@@ -1,0 +1,90 @@
+#include "masterdata/ui/ModificaTabella.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/StackParametri.h"
+#include "core/ui/modFinestre.h"
+
+ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida) : QDialog(genitore)
+{
+    setObjectName(nome);
+    AggiuntiRecords = false;
+    CurAz = StackParametri::Pop().toInt();
+
+    const auto pulsante = [this](const char* n, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(n));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
+    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdPrec);
+    pulsanti->addWidget(cmdSucc);
+    pulsanti->addStretch();
+    for (QPushButton* b : {cmdOK, cmdAbort, cmdHelp})
+        pulsanti->addWidget(b);
+    auto* tutto = new QVBoxLayout(this);
+    m_corpo = new QVBoxLayout;
+    tutto->addLayout(m_corpo);
+    tutto->addLayout(pulsanti);
+
+    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
+    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdAbort, &QPushButton::clicked, this, &ModificaTabella::cmdAbort_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this, guida] { modFinestre::MostraGuida(this, guida); });
+}
+
+void ModificaTabella::Carica(const QString& titoloAggiunta, const QString& titoloModifica)
+{
+    if (Aggiunta()) {
+        setWindowTitle(titoloAggiunta);
+        cmdPrec->hide();
+        cmdSucc->hide();
+        SvuotaControls();
+        DatiModificati = false;
+    } else {
+        setWindowTitle(titoloModifica);
+        DaRecordAControls();
+    }
+    modFinestre::CaricaForm(this, false);
+}
+
+void ModificaTabella::cmdOK_Click() { modArchivi::ConfermaRecord(*this, PrimoControllo(), AltreIstruzioni()); }
+
+void ModificaTabella::Segui(QLineEdit* casella)
+{
+    connect(casella, &QLineEdit::textChanged, this, [this] { DatiModificati = true; });
+}
+
+void ModificaTabella::Segui(QAbstractButton* pulsante)
+{
+    connect(pulsante, &QAbstractButton::toggled, this, [this] { DatiModificati = true; });
+}
+
+void ModificaTabella::keyPressEvent(QKeyEvent* e)
+{
+    if (!modArchivi::TastiPagina(*this, e))
+        QDialog::keyPressEvent(e);
+}
+
+void ModificaTabella::done(int risultato)
+{
+    if (!m_chiusa) {
+        m_chiusa = true;
+        AllaChiusura();
+        modFinestre::SalvaPosizioneForm(this, false);
+    }
+    QDialog::done(risultato);
+}
