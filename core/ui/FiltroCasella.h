@@ -1,0 +1,61 @@
+#pragma once
+// Puts a keyboard filter of modTastiera on a line edit: each typed character goes through the
+// filter with the box's text and selection, which it may change, and is kept, replaced or
+// swallowed. Enter, Tab and Esc are left to the window.
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <functional>
+
+#include "core/modTastiera.h"
+
+namespace filtrocasella {
+
+using Filtro = std::function<char16_t(char16_t, modTastiera::StatoCasella&)>;
+
+class FiltroCasella : public QObject {
+public:
+    FiltroCasella(QLineEdit* casella, Filtro filtro) : QObject(casella), m_casella(casella), m_filtro(std::move(filtro)) {}
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto != m_casella || evento->type() != QEvent::KeyPress)
+            return false;
+        const QString testo = static_cast<QKeyEvent*>(evento)->text();
+        if (testo.size() != 1)
+            return false;
+        const char16_t tasto = testo.at(0).unicode();
+        if (tasto == u'\r' || tasto == u'\n' || tasto == u'\t' || tasto == 0x1b)
+            return false;
+        modTastiera::StatoCasella s;
+        s.testo = m_casella->text();
+        s.inizioSelezione = m_casella->hasSelectedText() ? m_casella->selectionStart() : m_casella->cursorPosition();
+        s.lunghezzaSelezione = int(m_casella->selectedText().size());
+        const modTastiera::StatoCasella prima = s;
+        const char16_t esito = m_filtro(tasto, s);
+        if (s.testo != prima.testo || s.inizioSelezione != prima.inizioSelezione
+            || s.lunghezzaSelezione != prima.lunghezzaSelezione) {
+            m_casella->setText(s.testo);
+            if (s.lunghezzaSelezione > 0)
+                m_casella->setSelection(s.inizioSelezione, s.lunghezzaSelezione);
+            else
+                m_casella->setCursorPosition(s.inizioSelezione);
+        }
+        if (esito == 0)
+            return true;
+        if (esito != tasto) {
+            m_casella->insert(QString(QChar(esito)));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_casella;
+    Filtro m_filtro;
+};
+
+inline void Applica(QLineEdit* casella, Filtro filtro) { casella->installEventFilter(new FiltroCasella(casella, std::move(filtro))); }
+
+}  // namespace filtrocasella
