@@ -1,0 +1,84 @@
+#include "masterdata/frmScCliFor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/RecordCondivisi.h"
+#include "core/modLetture.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+
+frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(&CliForScelto.rsScelta)
+{
+    setObjectName(QStringLiteral("frmScCliFor"));
+    const QString tipo = CliForScelto.ClienteOFornitore;
+    setWindowTitle(QStringLiteral("Selezione ")
+                   + (tipo == u"C" ? QStringLiteral("Cliente") : tipo == u"F" ? QStringLiteral("Fornitore") : QStringLiteral("Agente")));
+    CliForScelto.NonTrovato = true;
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_modello.ImpostaColonne({{QStringLiteral("Nome Abituale"), QStringLiteral("NomeAbituale"), {}}});
+    DBGrid1->setModel(&m_modello);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdOK);
+    pulsanti->addWidget(cmdAnnulla);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdAiuto);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(DBGrid1);
+    l->addLayout(pulsanti);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmScCliFor::cmdOK_Click);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &frmScCliFor::cmdOK_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaNominativo.htm")); });
+
+    // Resizable in height only.
+    resize(300, 330);
+    setMinimumSize(size());
+    setMaximumWidth(width());
+    modFinestre::CaricaForm(this, true);
+    if (CliForScelto.rsScelta.RecordCount() > 0) {
+        CliForScelto.rsScelta.MoveFirst();
+        DBGrid1->setCurrentIndex(m_modello.index(0, 0));
+    }
+}
+
+void frmScCliFor::cmdOK_Click()
+{
+    db::Recordset& rs = CliForScelto.rsScelta;
+    const int riga = DBGrid1->currentIndex().row();
+    if (riga < 0 || riga >= rs.RecordCount())
+        return;
+    rs.SetAbsolutePosition(riga);
+    modLetture::CaricaCliFor(rs, CliForScelto);
+    accept();
+}
+
+void frmScCliFor::done(int risultato)
+{
+    modFinestre::SalvaPosizioneForm(this, true);
+    QDialog::done(risultato);
+}
+
+REGISTRA_FINESTRA(frmScCliFor)
