@@ -1,0 +1,877 @@
+#include "masterdata/frmEditCliFor.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/RecordCondivisi.h"
+#include "core/StackParametri.h"
+#include "core/modControlli.h"
+#include "core/modDatabase.h"
+#include "core/modFileIni.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modTastiera.h"
+#include "core/modTesto.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
+#include "masterdata/frmIndirizzoSedeLegale.h"
+#include "masterdata/modCliFor.h"
+#include "masterdata/ui/FiltroTasti.h"
+#include "masterdata/ui/TestoMaiuscolo.h"
+#include "platform/Database.h"
+#include "platform/ui/Modale.h"
+
+using modTesto::StringaVuota;
+
+namespace {
+
+const QString TestoNomeDoppio = QStringLiteral(
+    "Questo nome abituale è già presente in archivio.\r\r"
+    "Tenete presente che non è necessario registrare due volte lo stesso nominativo come cliente e fornitore: esiste una "
+    "casella che permette di specificare che il nominativo è contemporaneamente cliente e fornitore.");
+
+// Rows of the grid that change with the kind of party.
+constexpr int RigaAgenteFornitori = 16;
+constexpr int RigaRitenuta = 17;
+constexpr int RigaDatiRitenuta = 18;
+constexpr int RigaLiquidazione = 18;
+
+constexpr int AltezzaFornitori = 8610 / modFinestre::TwipPerPixel;
+constexpr int AltezzaClienti = 7845 / modFinestre::TwipPerPixel;
+constexpr int IngrandimentoNote = 1200 / modFinestre::TwipPerPixel;
+
+QVariant Testo(const QLineEdit* t) { return t->text().isNull() ? QStringLiteral("") : t->text(); }
+QVariant SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
+QVariant SiNo(bool si) { return si ? 1 : 0; }
+QVariant IdSelezionato(const QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); }
+
+}  // namespace
+
+frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmEditCliFor"));
+    setWindowTitle(QStringLiteral("Nome abituale"));
+    CreaControlli();
+
+    m_caricamento = true;
+    modScelte::CaricaComboCondPag(cmbCondPag);
+    modScelte::CaricaComboVettori(cmbVett1);
+    modScelte::CaricaComboBanche(cmbBancApp);
+    m_banche2 = BancheAppoggio2;
+    m_bancheABI = BancheABI;
+    m_bancheCAB = BancheCAB;
+    modScelte::CaricaComboIva(cmbIva);
+    m_caricamento = false;
+
+    CurAz = StackParametri::Pop().toInt();
+    m_tipo = StackParametri::Pop().toString();
+    if (!modCliFor::TipoValido(m_tipo))
+        modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
+    AggiuntiRecords = false;
+    switch (CurAz) {
+    case modArchivi::AzAggiunta:
+    case modArchivi::AzModifica:
+        if (!rsElenco)
+            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+        rsAna = rsElenco;
+        break;
+    case modArchivi::AzAggiuntaEsterna:
+        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"),
+                                                 QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {-1});
+        rsAna = &m_rsProprio;
+        break;
+    case modArchivi::AzModificaEsterna: {
+        const QVariant id = StackParametri::Pop();
+        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"),
+                                                 QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {id});
+        rsAna = &m_rsProprio;
+        break;
+    }
+    default:
+        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    }
+
+    const QString parola = modCliFor::ParolaPlurale(m_tipo);
+    lblSedeLegale->hide();
+    if (Aggiunta()) {
+        setWindowTitle(QStringLiteral("Aggiunta ") + parola);
+        SvuotaControls();
+        cmdPrec->hide();
+        cmdSucc->hide();
+    } else {
+        setWindowTitle(QStringLiteral("Modifica ") + parola);
+        if (CurAz == modArchivi::AzModificaEsterna) {
+            cmdPrec->hide();
+            cmdSucc->hide();
+        }
+        if (rsAna->Bof() || rsAna->Eof()) {
+            // Deleted by another user since the caller read it.
+            SvuotaControls();
+            cmdOK->setEnabled(false);
+            modMessaggi::Messaggio(QStringLiteral("Questo nominativo non è più presente in archivio."));
+        } else {
+            DaRecordAControls();
+        }
+    }
+    ImpostaLayout();
+    modFinestre::CaricaForm(this, false);
+}
+
+void frmEditCliFor::CreaControlli()
+{
+    m_griglia = new QGridLayout;
+    const auto casella = [this](const char* nome) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(nome));
+        connect(t, &QLineEdit::textChanged, this, &frmEditCliFor::Modificato);
+        return t;
+    };
+    const auto etichetta = [this](const char* nome, const QString& testo, QWidget* amico) {
+        auto* l = new QLabel(testo, this);
+        l->setObjectName(QLatin1String(nome));
+        l->setBuddy(amico);
+        return l;
+    };
+    const auto lista = [this](const char* nome, bool libera) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nome));
+        c->setEditable(libera);
+        connect(c, &QComboBox::currentIndexChanged, this, &frmEditCliFor::Modificato);
+        if (libera)
+            connect(c, &QComboBox::editTextChanged, this, &frmEditCliFor::Modificato);
+        return c;
+    };
+    const auto spunta = [this](const char* nome, const QString& testo) {
+        auto* c = new QCheckBox(testo, this);
+        c->setObjectName(QLatin1String(nome));
+        connect(c, &QCheckBox::toggled, this, &frmEditCliFor::Modificato);
+        return c;
+    };
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    txtNomeAbit = casella("txtNomeAbit");
+    txtTipo = casella("txtTipo");
+    txtRagSoc1 = casella("txtRagSoc1");
+    txtRagSoc2 = casella("txtRagSoc2");
+    txtPIva = casella("txtPIva");
+    txtCodFisc = casella("txtCodFisc");
+    txtIndirizzo = casella("txtIndirizzo");
+    txtIndirizzo2 = casella("txtIndirizzo2");
+    txtCAP = casella("txtCAP");
+    txtCitta = casella("txtCitta");
+    txtProv = casella("txtProv");
+    txtTelef1 = casella("txtTelef1");
+    txtTelef2 = casella("txtTelef2");
+    txtFax = casella("txtFax");
+    txtEMail = casella("txtEMail");
+    cmbCondPag = lista("cmbCondPag", false);
+    cmbBancApp = lista("cmbBancApp", true);
+    cmbBancApp->setInsertPolicy(QComboBox::NoInsert);
+    cmbBancApp->lineEdit()->setMaxLength(60);
+    txtBancApp2 = casella("txtBancApp2");
+    txtABI = casella("txtABI");
+    txtCAB = casella("txtCAB");
+    cmbVett1 = lista("cmbVett1", false);
+    txtNote = new QPlainTextEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    connect(txtNote, &QPlainTextEdit::textChanged, this, &frmEditCliFor::Modificato);
+    fraFasciaPrezzo = new QGroupBox(QStringLiteral("Fascia di prezzo"), this);
+    fraFasciaPrezzo->setObjectName(QStringLiteral("fraFasciaPrezzo"));
+    auto* fasce = new QHBoxLayout(fraFasciaPrezzo);
+    auto* gruppo = new QButtonGroup(this);
+    for (int i = 1; i <= 4; ++i) {
+        auto* o = new QRadioButton(QString::number(i), fraFasciaPrezzo);
+        o->setObjectName(QStringLiteral("optFasciaPrezzo%1").arg(i));
+        gruppo->addButton(o, i);
+        fasce->addWidget(o);
+        optFasciaPrezzo << o;
+        connect(o, &QRadioButton::toggled, this, [this, i](bool scelta) {
+            if (scelta)
+                txtFasciaPrezzo->setText(QString::number(i));
+        });
+    }
+    txtFasciaPrezzo = casella("txtFasciaPrezzo");
+    txtScontoAbituale = casella("txtScontoAbituale");
+    txtAgente = casella("txtAgente");
+    txtSpeseBanca = casella("txtSpeseBanca");
+    txtSpeseTrasporto = casella("txtSpeseTrasporto");
+    txtContoCliente = casella("txtContoCliente");
+    txtContoFornitore = casella("txtContoFornitore");
+    cmbIva = lista("cmbIva", false);
+    chkAnnullato = spunta("chkAnnullato", QStringLiteral("Annullato"));
+    chkCliFor = spunta("chkCliFor", QStringLiteral("Cliente/Fornitore"));
+    chkNoteInFattura = spunta("chkNoteInFattura", QStringLiteral("Note in fattura"));
+    chkNoteInBolla = spunta("chkNoteInBolla", QStringLiteral("Note in d.d.t."));
+    chkNoteInPreventivo = spunta("chkNoteInPreventivo", QStringLiteral("Note in prev."));
+    chkRitenuta = spunta("chkRitenuta", QStringLiteral("Fornitore con ritenuta"));
+    chkIgnoraInElencoCliFor = spunta("chkIgnoraInElencoCliFor", QStringLiteral("Ignora in comun. operazioni I.V.A."));
+    chkLiquidazioneIVAPerCassa = spunta("chkLiquidazioneIVAPerCassa", QStringLiteral("Liquidazione I.V.A. per cassa"));
+    fraRitenuta = new QWidget(this);
+    fraRitenuta->setObjectName(QStringLiteral("fraRitenuta"));
+    txtDNascita = casella("txtDNascita");
+    txtLNascita = casella("txtLNascita");
+    txtPNascita = casella("txtPNascita");
+    txtResIndirizzo = casella("txtResIndirizzo");
+    txtResCitta = casella("txtResCitta");
+    txtResProvincia = casella("txtResProvincia");
+    txtSLRagSoc1 = casella("txtSLRagSoc1");
+    txtSLRagSoc2 = casella("txtSLRagSoc2");
+    txtSLIndirizzo = casella("txtSLIndirizzo");
+    txtSLIndirizzo2 = casella("txtSLIndirizzo2");
+    txtSLCAP = casella("txtSLCAP");
+    txtSLCitta = casella("txtSLCitta");
+    txtSLProv = casella("txtSLProv");
+    for (QLineEdit* t : CampiSedeLegale() + QList<QLineEdit*>{txtFasciaPrezzo})
+        t->hide();
+    lblSedeLegale = etichetta("lblSedeLegale", QStringLiteral("SEDE LEGALE"), nullptr);
+    cmdSedeLegale = pulsante("cmdSedeLegale", QStringLiteral("Sede &legale"));
+    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
+    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+
+    for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
+        TestoMaiuscolo(t);
+    ApplicaFiltroTasti(txtABI, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
+    ApplicaFiltroTasti(txtCAB, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
+    ApplicaFiltroTasti(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
+    for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
+        ApplicaFiltroTasti(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });
+
+    // The grid: label, box, label, box, label, box.
+    QGridLayout* g = m_griglia;
+    g->addWidget(etichetta("lblNomeAbit", QStringLiteral("Nome abituale"), txtNomeAbit), 0, 0);
+    g->addWidget(txtNomeAbit, 0, 1);
+    g->addWidget(etichetta("lblTipo", QStringLiteral("Tipo"), txtTipo), 0, 2);
+    g->addWidget(txtTipo, 0, 3);
+    g->addWidget(chkAnnullato, 0, 4, 1, 2);
+    lblRagSoc1 = etichetta("lblRagSoc1", QStringLiteral("Ragione sociale"), txtRagSoc1);
+    g->addWidget(lblRagSoc1, 1, 0);
+    g->addWidget(txtRagSoc1, 1, 1, 1, 3);
+    g->addWidget(lblSedeLegale, 1, 4, 1, 2);
+    lblRagSoc2 = etichetta("lblRagSoc2", QString(), txtRagSoc2);
+    g->addWidget(lblRagSoc2, 2, 0);
+    g->addWidget(txtRagSoc2, 2, 1, 1, 3);
+    g->addWidget(chkCliFor, 2, 4, 1, 2);
+    lblIndirizzo = etichetta("lblIndirizzo", QStringLiteral("Indirizzo"), txtIndirizzo);
+    g->addWidget(lblIndirizzo, 3, 0);
+    g->addWidget(txtIndirizzo, 3, 1, 1, 3);
+    lblIndirizzo2 = etichetta("lblIndirizzo2", QString(), txtIndirizzo2);
+    g->addWidget(lblIndirizzo2, 4, 0);
+    g->addWidget(txtIndirizzo2, 4, 1, 1, 3);
+    g->addWidget(etichetta("lblCAP", QStringLiteral("C.A.P."), txtCAP), 5, 0);
+    g->addWidget(txtCAP, 5, 1);
+    g->addWidget(etichetta("lblCitta", QStringLiteral("Città"), txtCitta), 5, 2);
+    g->addWidget(txtCitta, 5, 3);
+    g->addWidget(etichetta("lblProv", QStringLiteral("Prov."), txtProv), 5, 4);
+    g->addWidget(txtProv, 5, 5);
+    lblPIva = etichetta("lblPIva", QStringLiteral("Partita I.V.A."), txtPIva);
+    g->addWidget(lblPIva, 6, 0);
+    g->addWidget(txtPIva, 6, 1);
+    lblCodFisc = etichetta("lblCodFisc", QStringLiteral("Cod. fisc."), txtCodFisc);
+    g->addWidget(lblCodFisc, 6, 2);
+    g->addWidget(txtCodFisc, 6, 3);
+    g->addWidget(etichetta("lblTelefoni", QStringLiteral("Telefoni"), txtTelef1), 7, 0);
+    g->addWidget(txtTelef1, 7, 1);
+    g->addWidget(txtTelef2, 7, 3);
+    g->addWidget(etichetta("lblFax", QStringLiteral("Fax"), txtFax), 7, 4);
+    g->addWidget(txtFax, 7, 5);
+    g->addWidget(etichetta("lblEMail", QStringLiteral("E-Mail (posta elettr.)"), txtEMail), 8, 0);
+    g->addWidget(txtEMail, 8, 1, 1, 3);
+    g->addWidget(etichetta("lblCondPag", QStringLiteral("Cond. pagamento"), cmbCondPag), 9, 0);
+    g->addWidget(cmbCondPag, 9, 1, 1, 3);
+    lblIva = etichetta("lblIva", QStringLiteral("I.V.A. prefer."), cmbIva);
+    g->addWidget(lblIva, 9, 4);
+    g->addWidget(cmbIva, 9, 5);
+    g->addWidget(etichetta("lblBancApp", QStringLiteral("Banca di appoggio"), cmbBancApp), 10, 0);
+    g->addWidget(cmbBancApp, 10, 1);
+    g->addWidget(txtBancApp2, 10, 2, 1, 2);
+    g->addWidget(etichetta("lblABI", QStringLiteral("ABI"), txtABI), 10, 4);
+    g->addWidget(txtABI, 10, 5);
+    g->addWidget(etichetta("lblVett1", QStringLiteral("Vettore"), cmbVett1), 11, 0);
+    g->addWidget(cmbVett1, 11, 1, 1, 3);
+    g->addWidget(etichetta("lblCAB", QStringLiteral("CAB"), txtCAB), 11, 4);
+    g->addWidget(txtCAB, 11, 5);
+    g->addWidget(etichetta("lblNote", QStringLiteral("Note"), txtNote), 12, 0);
+    g->addWidget(txtNote, 12, 1, 2, 3);
+    g->addWidget(fraFasciaPrezzo, 12, 4, 2, 2);
+    g->addWidget(etichetta("lblScontoAbituale", QStringLiteral("Sconto abit.  "), txtScontoAbituale), 14, 0);
+    g->addWidget(txtScontoAbituale, 14, 1);
+    auto* note = new QHBoxLayout;
+    for (QCheckBox* c : {chkNoteInFattura, chkNoteInBolla, chkNoteInPreventivo})
+        note->addWidget(c);
+    g->addLayout(note, 14, 2, 1, 4);
+    lblContoCliente = etichetta("lblContoCliente", QStringLiteral("Conto cliente"), txtContoCliente);
+    g->addWidget(lblContoCliente, 15, 0);
+    g->addWidget(txtContoCliente, 15, 1);
+    lblContoFornitore = etichetta("lblContoFornitore", QStringLiteral("Conto forn."), txtContoFornitore);
+    g->addWidget(lblContoFornitore, 15, 2);
+    g->addWidget(txtContoFornitore, 15, 3);
+    g->addWidget(chkIgnoraInElencoCliFor, 15, 4, 1, 2);
+    lblAgente = etichetta("lblAgente", QStringLiteral("Agente"), txtAgente);
+    lblSpeseBanca = etichetta("lblSpeseBanca", QStringLiteral("Spese banca"), txtSpeseBanca);
+    lblSpeseTrasporto = etichetta("lblSpeseTrasporto", QStringLiteral("Sp. trasporto"), txtSpeseTrasporto);
+    g->addWidget(chkRitenuta, RigaRitenuta, 0, 1, 2);
+
+    auto* r = new QGridLayout(fraRitenuta);
+    r->setContentsMargins(0, 0, 0, 0);
+    r->addWidget(new QLabel(QStringLiteral("Nato il"), fraRitenuta), 0, 0);
+    r->addWidget(txtDNascita, 0, 1);
+    r->addWidget(new QLabel(QStringLiteral("a"), fraRitenuta), 0, 2);
+    r->addWidget(txtLNascita, 0, 3);
+    r->addWidget(new QLabel(QStringLiteral("("), fraRitenuta), 0, 4);
+    r->addWidget(txtPNascita, 0, 5);
+    r->addWidget(new QLabel(QStringLiteral(")"), fraRitenuta), 0, 6);
+    r->addWidget(new QLabel(QStringLiteral("Residenza:"), fraRitenuta), 1, 0);
+    r->addWidget(new QLabel(QStringLiteral("Indirizzo"), fraRitenuta), 1, 1);
+    r->addWidget(txtResIndirizzo, 1, 2, 1, 2);
+    r->addWidget(new QLabel(QStringLiteral("Città"), fraRitenuta), 2, 1);
+    r->addWidget(txtResCitta, 2, 2, 1, 2);
+    r->addWidget(new QLabel(QStringLiteral("Prov."), fraRitenuta), 2, 4);
+    r->addWidget(txtResProvincia, 2, 5, 1, 2);
+    g->addWidget(fraRitenuta, RigaDatiRitenuta, 0, 1, 6);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdSedeLegale);
+    pulsanti->addStretch();
+    for (QPushButton* b : {cmdPrec, cmdSucc, cmdOK, cmdAnnulla, cmdAiuto})
+        pulsanti->addWidget(b);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(g);
+    l->addStretch();
+    l->addLayout(pulsanti);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmEditCliFor::cmdOK_Click);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
+    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
+    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, m_guida); });
+    connect(txtPIva, &QLineEdit::textChanged, this, [this] { m_pivaCambiata = true; });
+    connect(chkCliFor, &QCheckBox::clicked, this, &frmEditCliFor::MostraContiCliFor);
+    connect(chkRitenuta, &QCheckBox::toggled, this, &frmEditCliFor::MostraDatiRitenuta);
+    connect(chkAnnullato, &QCheckBox::toggled, this, [this](bool annullato) {
+        if (!annullato || m_caricamento)
+            return;
+        modMessaggi::Notifica(QStringLiteral("E' stata selezionata la casella di annullamento per questo ") + modCliFor::Parola(m_tipo)
+                              + QStringLiteral(": non sarà più possibile selezionarlo ") + QStringLiteral("nelle altre parti dell'applicazione.")
+                              + QStringLiteral("\r\r") + QStringLiteral("Se non si desidera che questo avvenga è necessario ")
+                              + QStringLiteral("deselezionare la casella."));
+    });
+    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
+        txtBancApp2->setText(m_banche2.value(i));
+        txtCAB->setText(m_bancheCAB.value(i));
+        txtABI->setText(m_bancheABI.value(i));
+        DatiModificati = true;
+    });
+
+    // Window-level keys (Page Up, Page Down, Ctrl+T) and the field aids.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    txtNote->viewport()->installEventFilter(this);
+}
+
+QList<QLineEdit*> frmEditCliFor::CampiSedeLegale() const
+{
+    return {txtSLRagSoc1, txtSLRagSoc2, txtSLIndirizzo, txtSLIndirizzo2, txtSLCAP, txtSLCitta, txtSLProv};
+}
+
+void frmEditCliFor::Modificato() { DatiModificati = true; }
+
+void frmEditCliFor::ImpostaLayout()
+{
+    const bool clienti = m_tipo == u"C";
+    lblAgente->show();
+    txtAgente->show();
+    // Agent and charges: their own row for suppliers, the withholding check's row for clients.
+    const int riga = clienti ? RigaRitenuta : RigaAgenteFornitori;
+    for (QWidget* w : {static_cast<QWidget*>(lblAgente), static_cast<QWidget*>(txtAgente), static_cast<QWidget*>(lblSpeseBanca),
+                       static_cast<QWidget*>(txtSpeseBanca), static_cast<QWidget*>(lblSpeseTrasporto),
+                       static_cast<QWidget*>(txtSpeseTrasporto)})
+        m_griglia->removeWidget(w);
+    m_griglia->addWidget(lblAgente, riga, 0);
+    m_griglia->addWidget(txtAgente, riga, 1);
+    m_griglia->addWidget(lblSpeseBanca, riga, 2);
+    m_griglia->addWidget(txtSpeseBanca, riga, 3);
+    m_griglia->addWidget(lblSpeseTrasporto, riga, 4);
+    m_griglia->addWidget(txtSpeseTrasporto, riga, 5);
+    int altezza;
+    if (clienti) {
+        m_guida = QStringLiteral("InsVarClienti.htm");
+        chkRitenuta->hide();
+        altezza = AltezzaClienti;
+        const bool perCassa = ImpostazioniTesto.LiquidazioneIVAPerCassaCliente;
+        if (perCassa) {
+            m_griglia->addWidget(chkLiquidazioneIVAPerCassa, RigaLiquidazione, 2, 1, 4);
+            altezza += txtRagSoc2->sizeHint().height() + m_griglia->verticalSpacing();
+        }
+        chkLiquidazioneIVAPerCassa->setVisible(perCassa);
+    } else {
+        m_guida = QStringLiteral("InsVarFornitori.htm");
+        for (QWidget* w : {static_cast<QWidget*>(fraFasciaPrezzo), static_cast<QWidget*>(cmdSedeLegale),
+                           static_cast<QWidget*>(chkNoteInFattura), static_cast<QWidget*>(chkNoteInBolla),
+                           static_cast<QWidget*>(chkNoteInPreventivo), static_cast<QWidget*>(lblAgente),
+                           static_cast<QWidget*>(txtAgente), static_cast<QWidget*>(chkLiquidazioneIVAPerCassa)})
+            w->hide();
+        altezza = AltezzaFornitori;
+    }
+    MostraDatiRitenuta();
+    MostraContiCliFor();
+
+    lblRagSoc2->clear();
+    lblIndirizzo2->clear();
+    if (clienti) {
+        const auto sostituisci = [](QLabel* l, const QString& testo) {
+            if (!StringaVuota(testo))
+                l->setText(testo);
+        };
+        sostituisci(lblRagSoc1, ImpostazioniTesto.LabelClientiRagioneSociale1);
+        sostituisci(lblRagSoc2, ImpostazioniTesto.LabelClientiRagioneSociale2);
+        sostituisci(lblIndirizzo, ImpostazioniTesto.LabelClientiIndirizzo1);
+        sostituisci(lblIndirizzo2, ImpostazioniTesto.LabelClientiIndirizzo2);
+        sostituisci(lblPIva, ImpostazioniTesto.LabelClientiPartitaIva);
+        sostituisci(lblCodFisc, ImpostazioniTesto.LabelClientiCodiceFiscale);
+    }
+    resize(640, qMax(altezza, minimumSizeHint().height()));
+}
+
+void frmEditCliFor::MostraDatiRitenuta() { fraRitenuta->setVisible(m_tipo == u"F" && chkRitenuta->isChecked()); }
+
+void frmEditCliFor::MostraContiCliFor()
+{
+    const bool entrambi = chkCliFor->isChecked();
+    const bool cliente = m_tipo == u"C" || entrambi;
+    const bool fornitore = m_tipo == u"F" || entrambi;
+    lblContoCliente->setVisible(cliente);
+    txtContoCliente->setVisible(cliente);
+    lblContoFornitore->setVisible(fornitore);
+    txtContoFornitore->setVisible(fornitore);
+    lblIva->setVisible(m_tipo == u"C");
+    cmbIva->setVisible(m_tipo == u"C");
+}
+
+// ---- contract ----
+
+void frmEditCliFor::SvuotaControls()
+{
+    m_caricamento = true;
+    for (QLineEdit* t : {txtNomeAbit, txtAgente, txtTipo, txtRagSoc1, txtRagSoc2, txtPIva, txtCodFisc, txtIndirizzo, txtIndirizzo2,
+                         txtCAP, txtCitta, txtProv, txtTelef1, txtTelef2, txtFax, txtBancApp2, txtABI, txtCAB, txtDNascita,
+                         txtLNascita, txtPNascita, txtResIndirizzo, txtResCitta, txtResProvincia, txtScontoAbituale,
+                         txtSpeseBanca, txtSpeseTrasporto, txtContoCliente, txtContoFornitore})
+        t->clear();
+    cmbBancApp->setCurrentIndex(-1);
+    cmbBancApp->setEditText(QString());
+    txtNote->clear();
+    txtContoCliente->setToolTip(QString());
+    txtContoFornitore->setToolTip(QString());
+    m_idAgente = -1;
+    for (QCheckBox* c : {chkRitenuta, chkAnnullato, chkNoteInFattura, chkNoteInBolla, chkNoteInPreventivo, chkIgnoraInElencoCliFor,
+                         chkLiquidazioneIVAPerCassa})
+        c->setChecked(false);
+    optFasciaPrezzo.first()->setChecked(true);
+    txtFasciaPrezzo->setText(QStringLiteral("1"));
+    cmbVett1->setCurrentIndex(-1);
+    cmbCondPag->setCurrentIndex(-1);
+    MostraContiCliFor();
+    m_pivaCambiata = true;
+    m_caricamento = false;
+    DatiModificati = false;
+}
+
+void frmEditCliFor::DaRecordAControls()
+{
+    m_caricamento = true;
+    const db::Recordset& rs = *rsAna;
+    const auto testo = [&rs](const char* campo) { return modTesto::NullAStringa(rs.Campo(QLatin1String(campo))); };
+    txtNomeAbit->setText(testo("nomeAbituale"));
+    txtTipo->setText(testo("Tipo"));
+    txtRagSoc1->setText(testo("RagioneSociale1"));
+    txtRagSoc2->setText(testo("RagioneSociale2"));
+    txtPIva->setText(testo("PartitaIVA"));
+    m_pivaCambiata = false;
+    txtCodFisc->setText(testo("CodiceFiscale"));
+    txtIndirizzo->setText(testo("Indirizzo"));
+    txtIndirizzo2->setText(testo("Indirizzo2"));
+    txtCAP->setText(testo("cap"));
+    txtCitta->setText(testo("Citta"));
+    txtProv->setText(testo("Provincia"));
+    txtEMail->setText(testo("E-Mail"));
+    txtTelef1->setText(testo("Telefono1"));
+    txtTelef2->setText(testo("Telefono2"));
+    txtFax->setText(testo("Fax"));
+    cmbBancApp->setCurrentIndex(-1);
+    cmbBancApp->setEditText(testo("BancaAppoggio"));
+    txtBancApp2->setText(testo("BancaAppoggio2"));
+    txtNote->setPlainText(testo("Note"));
+    txtABI->setText(testo("ABI"));
+    txtCAB->setText(testo("CAB"));
+
+    const QVariant agente = rs.Campo(QStringLiteral("idAgente"));
+    m_idAgente = agente.isNull() ? -1 : agente.toInt();
+    txtAgente->setText(agente.isNull() ? QString() : modLetture::NomeCliFor(agente));
+
+    txtSpeseBanca->setText(modCliFor::TestoImporto(rs.Campo(QStringLiteral("SpeseBanca"))));
+    txtSpeseTrasporto->setText(modCliFor::TestoImporto(rs.Campo(QStringLiteral("SpeseTrasporto"))));
+
+    txtSLRagSoc1->setText(testo("SLRagioneSociale1"));
+    txtSLRagSoc2->setText(testo("SLRagioneSociale2"));
+    txtSLIndirizzo->setText(testo("SLIndirizzo"));
+    txtSLIndirizzo2->setText(testo("SLIndirizzo2"));
+    txtSLCAP->setText(testo("SLcap"));
+    txtSLCitta->setText(testo("SLCitta"));
+    txtSLProv->setText(testo("SLProvincia"));
+    bool sedeLegale = false;
+    for (const QLineEdit* t : CampiSedeLegale())
+        sedeLegale = sedeLegale || !StringaVuota(t->text());
+    lblSedeLegale->setVisible(sedeLegale);
+
+    // A band outside "1" to "4" is shown, and saved, as "1".
+    const int fascia = testo("FasciaDiPrezzo").trimmed().toInt();
+    const int scelta = fascia >= 1 && fascia <= 4 ? fascia : 1;
+    optFasciaPrezzo.at(scelta - 1)->setChecked(true);
+    txtFasciaPrezzo->setText(QString::number(scelta));
+
+    modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(rs.Campo(QStringLiteral("idVettore1")), testo("Vettore1")));
+
+    chkAnnullato->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("Annullato"))));
+    chkCliFor->setChecked(testo("ClienteOFornitore") == u"E");
+    chkNoteInFattura->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInFattura"))));
+    chkNoteInBolla->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInBolla"))));
+    chkNoteInPreventivo->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInPreventivo"))));
+    chkLiquidazioneIVAPerCassa->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("LiquidazioneIVAPerCassa"))));
+    chkRitenuta->setChecked(testo("Ritenuta") == u"S");
+    chkIgnoraInElencoCliFor->setChecked(testo("IgnoraInElencoCliFor") == u"S");
+
+    txtScontoAbituale->setText(modCliFor::TestoSconto(rs.Campo(QStringLiteral("ScontoAbituale"))));
+
+    for (auto [casella, campo] : {std::pair{txtContoCliente, "idContoCliente"}, std::pair{txtContoFornitore, "idContoFornitore"}}) {
+        casella->setText(testo(campo));
+        casella->setToolTip(casella->text().isEmpty() ? QString() : modCliFor::DescrizioneConto(casella->text()));
+    }
+
+    txtDNascita->setText(modCliFor::TestoData(rs.Campo(QStringLiteral("DNascita"))));
+    txtLNascita->setText(testo("LNascita"));
+    txtPNascita->setText(testo("PNascita"));
+    txtResIndirizzo->setText(testo("ResIndirizzo"));
+    txtResCitta->setText(testo("ResCitta"));
+    txtResProvincia->setText(testo("ResProvincia"));
+
+    modScelte::SelezionaInCombo(cmbCondPag, rs.Campo(QStringLiteral("idCondPag")));
+    modScelte::SelezionaInCombo(cmbIva, rs.Campo(QStringLiteral("idTabIVA")));
+
+    MostraContiCliFor();
+    RicordaValoriLetti();
+    m_caricamento = false;
+}
+
+void frmEditCliFor::DaControlsARecord()
+{
+    db::Recordset& rs = *rsAna;
+    const auto imposta = [&rs](const char* campo, const QVariant& valore) { rs.Imposta(QLatin1String(campo), valore); };
+    imposta("nomeAbituale", Testo(txtNomeAbit));
+    imposta("Tipo", Testo(txtTipo));
+    imposta("RagioneSociale1", Testo(txtRagSoc1));
+    imposta("RagioneSociale2", Testo(txtRagSoc2));
+    imposta("PartitaIVA", Testo(txtPIva));
+    imposta("CodiceFiscale", Testo(txtCodFisc));
+    imposta("Indirizzo", Testo(txtIndirizzo));
+    imposta("Indirizzo2", Testo(txtIndirizzo2));
+    imposta("cap", Testo(txtCAP));
+    imposta("Citta", Testo(txtCitta));
+    imposta("Provincia", Testo(txtProv));
+    imposta("E-Mail", Testo(txtEMail));
+    imposta("Telefono1", Testo(txtTelef1));
+    imposta("Telefono2", Testo(txtTelef2));
+    imposta("Fax", Testo(txtFax));
+    imposta("BancaAppoggio", Testo(cmbBancApp->lineEdit()));
+    imposta("BancaAppoggio2", Testo(txtBancApp2));
+    imposta("Note", txtNote->toPlainText().isNull() ? QStringLiteral("") : txtNote->toPlainText());
+    imposta("ABI", Testo(txtABI));
+    imposta("CAB", Testo(txtCAB));
+    imposta("ClienteOFornitore", modCliFor::ClienteOFornitoreDaSalvare(chkCliFor->isChecked(), m_tipo));
+    imposta("FasciaDiPrezzo", Testo(txtFasciaPrezzo));
+    imposta("idVettore1", IdSelezionato(cmbVett1));
+    imposta("Vettore1", QStringLiteral(""));
+    imposta("Annullato", SiNo(chkAnnullato->isChecked()));
+    imposta("NoteInFattura", SiNo(chkNoteInFattura->isChecked()));
+    imposta("NoteInBolla", SiNo(chkNoteInBolla->isChecked()));
+    imposta("NoteInPreventivo", SiNo(chkNoteInPreventivo->isChecked()));
+    imposta("idAgente", m_idAgente < 0 ? QVariant() : QVariant(m_idAgente));
+    // Validated before saving: unreadable amounts never get here.
+    imposta("SpeseBanca", modCliFor::ImportoDaTesto(txtSpeseBanca->text()).value_or(QVariant(0)));
+    imposta("SpeseTrasporto", modCliFor::ImportoDaTesto(txtSpeseTrasporto->text()).value_or(QVariant(0)));
+    imposta("SLRagioneSociale1", Testo(txtSLRagSoc1));
+    imposta("SLRagioneSociale2", Testo(txtSLRagSoc2));
+    imposta("SLIndirizzo", Testo(txtSLIndirizzo));
+    imposta("SLIndirizzo2", Testo(txtSLIndirizzo2));
+    imposta("SLcap", Testo(txtSLCAP));
+    imposta("SLCitta", Testo(txtSLCitta));
+    imposta("SLProvincia", Testo(txtSLProv));
+    imposta("ScontoAbituale", modCliFor::ScontoDaTesto(txtScontoAbituale->text()).value_or(0));
+    imposta("idContoCliente", modTesto::StringaANull(txtContoCliente->text()));
+    imposta("idContoFornitore", modTesto::StringaANull(txtContoFornitore->text()));
+    imposta("Ritenuta", SN(chkRitenuta->isChecked()));
+    imposta("DNascita", modCliFor::DataDaTesto(txtDNascita->text()));
+    imposta("LNascita", Testo(txtLNascita));
+    imposta("PNascita", Testo(txtPNascita));
+    imposta("ResIndirizzo", Testo(txtResIndirizzo));
+    imposta("ResCitta", Testo(txtResCitta));
+    imposta("ResProvincia", Testo(txtResProvincia));
+    imposta("IgnoraInElencoCliFor", SN(chkIgnoraInElencoCliFor->isChecked()));
+    imposta("LiquidazioneIVAPerCassa", SiNo(chkLiquidazioneIVAPerCassa->isChecked()));
+    imposta("idCondPag", IdSelezionato(cmbCondPag));
+    imposta("idTabIVA", IdSelezionato(cmbIva));
+}
+
+bool frmEditCliFor::RecordValidated()
+{
+    modCliFor::SchedaCliFor s;
+    s.tipo = m_tipo;
+    if (!Aggiunta() && rsAna && !rsAna->Bof() && !rsAna->Eof())
+        s.idCliFor = rsAna->Campo(QStringLiteral("idCliFor"));
+    s.nomeAbituale = txtNomeAbit->text();
+    s.ragioneSociale1 = txtRagSoc1->text();
+    s.partitaIva = txtPIva->text();
+    s.partitaIvaCambiata = m_pivaCambiata || Aggiunta();
+    s.contoCliente = txtContoCliente->text();
+    s.contoFornitore = txtContoFornitore->text();
+    s.speseBanca = txtSpeseBanca->text();
+    s.speseTrasporto = txtSpeseTrasporto->text();
+    s.sconto = txtScontoAbituale->text();
+    s.ritenuta = chkRitenuta->isChecked();
+    s.dataNascita = txtDNascita->text();
+    s.luogoNascita = txtLNascita->text();
+    s.provinciaNascita = txtPNascita->text();
+    s.resIndirizzo = txtResIndirizzo->text();
+    s.resCitta = txtResCitta->text();
+    s.resProvincia = txtResProvincia->text();
+
+    const modCliFor::EsitoValidazione e = modCliFor::ValidaCliFor(s);
+    if (e.valido) {
+        txtContoCliente->setText(s.contoCliente);
+        txtContoCliente->setToolTip(s.descrizioneContoCliente);
+        txtContoFornitore->setText(s.contoFornitore);
+        txtContoFornitore->setToolTip(s.descrizioneContoFornitore);
+        return true;
+    }
+    QWidget* fuoco = nullptr;
+    switch (e.fuoco) {
+    case modCliFor::Campo::NomeAbituale: fuoco = txtNomeAbit; break;
+    case modCliFor::Campo::RagioneSociale1: fuoco = txtRagSoc1; break;
+    case modCliFor::Campo::PartitaIva: fuoco = txtPIva; break;
+    case modCliFor::Campo::ContoCliente: fuoco = txtContoCliente; break;
+    case modCliFor::Campo::ContoFornitore: fuoco = txtContoFornitore; break;
+    case modCliFor::Campo::SpeseBanca: fuoco = txtSpeseBanca; break;
+    case modCliFor::Campo::SpeseTrasporto: fuoco = txtSpeseTrasporto; break;
+    case modCliFor::Campo::Sconto: fuoco = txtScontoAbituale; break;
+    case modCliFor::Campo::DataNascita: fuoco = txtDNascita; break;
+    case modCliFor::Campo::Nessuno: break;
+    }
+    // A refused account may sit in a box hidden since: shown, so that it can be corrected.
+    if (fuoco == txtContoCliente || fuoco == txtContoFornitore) {
+        fuoco->show();
+        (fuoco == txtContoCliente ? lblContoCliente : lblContoFornitore)->show();
+    }
+    if (fuoco)
+        fuoco->setFocus();
+    return false;
+}
+
+int frmEditCliFor::GestisciErroriParticolari(int numero, const QString&)
+{
+    if (numero != db::ErrChiaveDuplicata)
+        return 1;
+    modMessaggi::Messaggio(TestoNomeDoppio);
+    return 2;
+}
+
+void frmEditCliFor::RiordinaAddNew()
+{
+    const QVariant aggiunto = rsAna->LastModified();
+    rsAna->Requery();
+    if (!aggiunto.isValid() || !rsAna->SetBookmark(aggiunto))
+        modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il nominativo appena aggiunto: probabilmente avete chiesto "
+                                             "di visualizzare solo alcuni nominativi mediante il pulsante SELEZIONA."));
+}
+
+// ---- buttons and aids ----
+
+void frmEditCliFor::cmdOK_Click()
+{
+    // The leave checks of the box being left run first.
+    txtEMail->setFocus();
+    QCoreApplication::processEvents();
+    modArchivi::ConfermaRecord(*this, txtNomeAbit);
+}
+
+void frmEditCliFor::cmdSedeLegale_Click()
+{
+    frmIndirizzoSedeLegale f(CampiSedeLegale(), this);
+    Modale::Mostra(&f);
+    DatiModificati = true;
+}
+
+void frmEditCliFor::StampaEtichetta()
+{
+    modCliFor::StampaEtichetta(modCliFor::RigheEtichetta(txtRagSoc1->text(), txtRagSoc2->text(), txtIndirizzo->text(), txtCAP->text(),
+                                                         txtCitta->text(), txtProv->text()));
+}
+
+bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)
+{
+    casella->setToolTip(QString());
+    const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(casella->text());
+    if (e.valido && !StringaVuota(casella->text())) {
+        casella->setText(e.codice);
+        casella->setToolTip(e.descrizione);
+    }
+    return e.valido;
+}
+
+void frmEditCliFor::LasciaAgente()
+{
+    if (StringaVuota(txtAgente->text())) {
+        m_idAgente = -1;
+        return;
+    }
+    if (QApplication::focusWidget() == cmdAnnulla)
+        return;
+    QCoreApplication::processEvents();
+    if (modScelte::ScegliAgente(txtAgente->text(), true)) {
+        txtAgente->setText(CliForScelto.nomeAbituale);
+        m_idAgente = CliForScelto.IdClifor.toInt();
+    } else {
+        QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
+    }
+}
+
+void frmEditCliFor::IngrandisciNote(bool ingrandite)
+{
+    if (ingrandite == m_noteIngrandite)
+        return;
+    m_noteIngrandite = ingrandite;
+    if (ingrandite) {
+        QRect g = txtNote->geometry();
+        g.setTop(g.top() - IngrandimentoNote);  // the bottom stays: the box grows upwards
+        txtNote->setGeometry(g);
+        txtNote->raise();
+    } else {
+        layout()->invalidate();
+        layout()->activate();
+    }
+}
+
+bool frmEditCliFor::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(evento);
+        if (oggetto == cmdAiuto && e->key() == Qt::Key_T && (e->modifiers() & Qt::ControlModifier)) {
+            StampaEtichetta();
+            return true;
+        }
+        if (modArchivi::TastiPagina(*this, e))
+            return true;
+        if ((oggetto == cmbCondPag || oggetto == cmbVett1 || oggetto == cmbIva)
+            && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
+            static_cast<QComboBox*>(oggetto)->setCurrentIndex(-1);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (oggetto == txtNote->viewport())
+            IngrandisciNote(!m_noteIngrandite);
+        break;
+    case QEvent::FocusIn:
+        if (oggetto == txtRagSoc1 && Aggiunta() && txtRagSoc1->text().isEmpty()) {
+            txtRagSoc1->setText(txtNomeAbit->text());
+            txtRagSoc1->selectAll();
+        } else if (oggetto == txtScontoAbituale) {
+            modTesto::SelezionaTesto(txtScontoAbituale);
+        } else if (oggetto == txtNote) {
+            // Enter starts a new line of the notes.
+            cmdOK->setDefault(false);
+        }
+        break;
+    case QEvent::FocusOut: {
+        // Leaving the window, or its closing, is not leaving a box.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (m_chiusa || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+            break;
+        if (oggetto == txtRagSoc1) {
+            txtRagSoc1->deselect();
+        } else if (oggetto == txtPIva) {
+            if (!StringaVuota(txtPIva->text()))
+                modControlli::ControllaPartitaIva(txtPIva->text(), true);
+        } else if (oggetto == txtCodFisc) {
+            const QString t = txtCodFisc->text();
+            if (!StringaVuota(t) && !modControlli::ControllaCodiceFiscale(t, false) && !modControlli::ControllaPartitaIva(t, false))
+                modMessaggi::Notifica(QStringLiteral("Codice fiscale non corretto"));
+        } else if (oggetto == txtSpeseBanca || oggetto == txtSpeseTrasporto) {
+            modTesto::FormattaCampoImporto(static_cast<QLineEdit*>(oggetto), true);
+        } else if (oggetto == txtAgente) {
+            LasciaAgente();
+        } else if (oggetto == txtContoCliente || oggetto == txtContoFornitore) {
+            ControllaContoCliFor(static_cast<QLineEdit*>(oggetto));
+        } else if (oggetto == txtNote) {
+            IngrandisciNote(false);
+            cmdOK->setDefault(true);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmEditCliFor::keyPressEvent(QKeyEvent* evento)
+{
+    if (modArchivi::TastiPagina(*this, evento))
+        return;
+    QDialog::keyPressEvent(evento);
+}
+
+void frmEditCliFor::done(int risultato)
+{
+    if (!m_chiusa) {
+        m_chiusa = true;
+        const bool riga = rsAna && rsAna->RecordCount() > 0;
+        if (CurAz == modArchivi::AzAggiuntaEsterna) {
+            if (riga && rsAna->SetBookmark(rsAna->LastModified()))
+                StackParametri::Push(rsAna->Campo(QStringLiteral("idCliFor")).toInt());
+            else
+                StackParametri::Push(-1);
+        } else if (CurAz == modArchivi::AzModificaEsterna) {
+            StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
+        }
+        modFinestre::SalvaPosizioneForm(this, false);
+    }
+    QDialog::done(risultato);
+}
+
+REGISTRA_FINESTRA(frmEditCliFor)
