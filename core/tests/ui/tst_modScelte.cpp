@@ -306,7 +306,9 @@ void TestModScelte::sceltaArticolo()
                                                          {QStringLiteral("CodPForn"), QStringLiteral("F-8")}});
     rigaDaScegliere = riga;
     const QVariant fornitore = conFornitore ? QVariant(m_fornitore) : QVariant();
-    QCOMPARE(ScegliArticolo(testo, tipo, fornitore, bianco, 3), esito);
+    const bool scelto = tipo == u"P" ? ScegliArticoloDaCodFornitore(testo, fornitore, 3)
+                                     : ScegliArticolo(testo, tipo, fornitore, bianco, 3);
+    QCOMPARE(scelto, esito);
     if (esito) {
         QCOMPARE(DatiArticolo.Codice, codice);
         QCOMPARE(DatiArticolo.PrezzoNetto, netto);
@@ -361,8 +363,9 @@ void TestModScelte::liste()
 
     QComboBox iva;
     CaricaComboIva(&iva);
-    QCOMPARE(Voci(iva), (QStringList{QStringLiteral(" 22 - Aliquota 22%"), QStringLiteral(" 4 - Aliquota 4%")}));
-    QCOMPARE(iva.itemData(1).toInt(), 4);
+    // Stored by code.
+    QCOMPARE(Voci(iva), (QStringList{QStringLiteral(" 4 - Aliquota 4%"), QStringLiteral(" 22 - Aliquota 22%")}));
+    QCOMPARE(iva.itemData(1).toInt(), 22);
     QCOMPARE(iva.currentIndex(), -1);
 
     QComboBox condizioni, causali;
