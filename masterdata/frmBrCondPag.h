@@ -1,0 +1,12 @@
+#pragma once
+#include "masterdata/ui/ElencoTabella.h"
+
+// "Condizioni di pagamento": the payment terms by description.
+class frmBrCondPag : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrCondPag(QWidget* genitore = nullptr);
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+};
