@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
 #include "masterdata/frmBrCliFor.h"
@@ -142,6 +143,8 @@ private slots:
     void stampe_data();
     void stampe();
     void finestraNonDisponibile();
+    void permessi_data();
+    void permessi();
 };
 
 void TestFrmBrCliFor::registri_data()
@@ -518,6 +521,42 @@ void TestFrmBrCliFor::finestraNonDisponibile()
     br->mnuElencoCompleto->trigger();
     QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix.")});
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmBrCliFor::permessi_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<bool>("permesso");
+    QTest::addColumn<int>("finestre");
+    QTest::newRow("aggiunta clienti negata") << "C" << "cmdIns" << false << 0;
+    QTest::newRow("aggiunta fornitori permessa") << "F" << "cmdIns" << true << 1;
+    QTest::newRow("modifica clienti negata") << "C" << "cmdVar" << false << 0;
+    QTest::newRow("modifica fornitori permessa") << "F" << "cmdVar" << true << 1;
+    QTest::newRow("eliminazione clienti negata") << "C" << "cmdDel" << false << 0;
+}
+
+void TestFrmBrCliFor::permessi()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, pulsante);
+    QFETCH(bool, permesso);
+    QFETCH(int, finestre);
+    Banco b;
+    const UtenteProgramma prima = UtenteCorrente;
+    OpzioniProgramma.ControlloAccessi = true;
+    UtenteCorrente = UtenteProgramma();
+    // Area 1 clients: nothing but access; area 2 suppliers: everything.
+    UtenteCorrente.Permessi.Moduli[2] = PermessiModulo{false, true, true, true};
+    Finestre f({});
+    auto br = Apri(tipo);
+    const int righe = Griglia(*br).size();
+    br->findChild<QPushButton*>(pulsante)->click();
+    OpzioniProgramma.ControlloAccessi = false;
+    UtenteCorrente = prima;
+    QCOMPARE(f.aperte, finestre);
+    QCOMPARE(b.amb.messaggi.mostrati.size(), permesso ? 0 : 1);
+    QCOMPARE(Griglia(*br).size(), righe);
 }
 
 QTEST_MAIN(TestFrmBrCliFor)
