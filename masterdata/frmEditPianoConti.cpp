@@ -140,9 +140,9 @@ void frmEditPianoConti::Costruisci()
             chkClienti->setChecked(false);
     });
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setCursor(Qt::WaitCursor);
         modConti::MostraSaldoConto(txtCodice->text(), txtDescr->text());
-        QApplication::restoreOverrideCursor();
+        unsetCursor();
     });
 }
 

@@ -75,9 +75,9 @@ frmModificaCodiceIva::frmModificaCodiceIva(QWidget* genitore) : QDialog(genitore
 void frmModificaCodiceIva::cmdOK_Click()
 {
     const auto scelto = [](QComboBox* lista) { return lista->currentIndex() < 0 ? QVariant() : lista->currentData(); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     const bool fatto = modCodiciIva::ModificaCodiceIvaArticoli(scelto(cmbIvaVecchio), scelto(cmbIvaNuovo));
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (fatto)
         accept();
 }

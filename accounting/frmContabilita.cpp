@@ -1,0 +1,278 @@
+#include "accounting/frmContabilita.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <optional>
+#include <vector>
+
+#include "core/DatiSessione.h"
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/modUtenti.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "masterdata/ui/ComandoFinestra.h"
+
+REGISTRA_FINESTRA(frmContabilita)
+
+namespace {
+
+enum class Diritto { Nessuno, ModificaContabilita, Amministratore, Tabelle };
+enum class Esercizio { Nessuno, Contabile, ContabileEIva };
+constexpr int AreaContabilita = 13;
+constexpr int AzioneModifica = 3;
+
+// The hourglass on the window while a command runs, restored however the command ends; the
+// window opened meanwhile keeps its own pointer.
+class Clessidra {
+public:
+    explicit Clessidra(QWidget* w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~Clessidra() { m_w->unsetCursor(); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+private:
+    QWidget* m_w;
+};
+
+}  // namespace
+
+struct frmContabilita::Comando {
+    const char* voce;  // "-" for a separator
+    const char* testo = "";
+    Diritto diritto = Diritto::Nessuno;
+    Esercizio esercizio = Esercizio::Nessuno;
+    bool apreDb = false;
+    const char* push = nullptr;
+    const char* finestra = nullptr;
+};
+
+namespace {
+
+using C = frmContabilita::Comando;
+using D = Diritto;
+using E = Esercizio;
+
+struct Menu {
+    const char* nome;
+    const char* testo;
+    std::vector<C> voci;
+};
+
+const std::vector<Menu>& Menus()
+{
+    static const std::vector<Menu> m = {
+        {"mnuReg", "&Registrazioni", {
+            {"mnuRegIVA", "Registrazioni &con I.V.A.", D::Nessuno, E::ContabileEIva, true, nullptr, "frmBrPrimanota"},
+            {"mnuRegNoIVA", "Registrazioni &senza I.V.A.", D::Nessuno, E::Contabile, true, nullptr, "frmBrLibroGiornale"},
+            {"mnuRegPagInc", "&Pagamenti/incassi", D::ModificaContabilita, E::Contabile, true, nullptr, "frmPagamentiIncassi"},
+            {"-"},
+            {"mnuRegChiudiEconomico", "Chiusura conto &economico", D::Amministratore, E::Contabile, true, nullptr,
+             "frmChiudiContoEconomico"},
+            {"mnuRegChiudiPatrimoniale", "Chiusura stato pa&trimoniale", D::Amministratore, E::Contabile, true, nullptr,
+             "frmChiudiStatoPatrimoniale"},
+            {"-"},
+            {"mnuRegCambioEsercizio", "Cambio &data/esercizio", D::Nessuno, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
+        }},
+        {"mnuTabelle", "&Tabelle", {
+            {"mnuTabelleIVA", "Codici &I.V.A.", D::Tabelle, E::Nessuno, true, nullptr, "frmBrCodIVA"},
+            {"mnuTabelleModelliIVA", "&Modelli contabili con I.V.A.", D::Tabelle, E::Nessuno, true, "I", "frmBrModelliPrimanota"},
+            {"mnuTabelleModelliNoIVA", "M&odelli contabili senza I.V.A.", D::Tabelle, E::Nessuno, true, "N", "frmBrModelliPrimanota"},
+            {"mnuTabellePianoConti", "Pia&no dei conti", D::Tabelle, E::Nessuno, true, nullptr, "frmBrPianoConti"},
+            {"mnuTabEsercCont", "&Esercizi contabili", D::Tabelle, E::Nessuno, true, "C", "frmBrEsercizi"},
+            {"mnuTabEsercIVA", "E&sercizi I.V.A.", D::Tabelle, E::Nessuno, true, "I", "frmBrEsercizi"},
+        }},
+        {"mnuStampe", "St&ampe", {
+            {"mnuStampeIntest", "Intestazione bollati", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBollati"},
+            {"mnuStampeGiornale", "Libro giornale", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaLibroGiornale"},
+            {"mnuStampeRegistriIVA", "Registri I.V.A.", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaRegistriIVA"},
+            {"mnuStampeLiquidazioneIVA", "Liquidazione I.V.A.", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaLiquidazioneIVA"},
+            {"mnuStampeBrogliaccio", "Brogliaccio", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBrogliaccio"},
+            {"-"},
+            {"mnuStampeSitContabile", "Situazione contabile", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaSituazioneContabile"},
+            {"mnuStampeSitContabileCliFor", "Situazione contabile clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
+             "frmStampaSitContCliFor"},
+            {"mnuStampeBilContabile", "Bilancio contabile", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBilancioContabile"},
+            {"-"},
+            // An empty text: no account chosen yet.
+            {"mnuStampeSchedeConti", "Schede conti", D::Nessuno, E::Nessuno, false, "", "frmStampaSchedeConti"},
+            {"mnuStampeSchedeCliFor", "Schede clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaSchedeCliFor"},
+            {"-"},
+            {"mnuStampeScadenzeCliFor", "Scadenzario clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
+             "frmStampaScadenzeCliFor"},
+            {"mnuStampeEstrattoCliFor", "Estratto conto clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
+             "frmStampaEstrattoCliFor"},
+            {"mnuStampaEleCliFor", "Elenco clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr, "frmEleContabCliFor"},
+            {"mnuStampaComunicazioneIVA", "Comunicazione operazioni I.V.A.", D::Nessuno, E::Nessuno, false, nullptr,
+             "frmComunicazioneOperazioniIVA"},
+            {"-"},
+            {"mnuStampeCertRit", "Certificazione ritenute d'acconto", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaCertRitAcconto"},
+            {"-"},
+            // Commissions on the invoices collected in the period.
+            {"mnuStaProvvigioni", "Calcolo provvigioni", D::Nessuno, E::Nessuno, false, "I", "frmCalcolaProvvigioniAgenti"},
+        }},
+    };
+    return m;
+}
+
+const C* TrovaComando(const QString& voce)
+{
+    for (const Menu& m : Menus())
+        for (const C& c : m.voci)
+            if (QLatin1String(c.voce) == voce)
+                return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+frmContabilita::frmContabilita(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmContabilita"));
+    setWindowTitle(QStringLiteral("Contabilità"));
+
+    auto* barra = new QMenuBar(this);
+    barra->setObjectName(QStringLiteral("menuBar"));
+    for (const Menu& m : Menus()) {
+        QMenu* menu = barra->addMenu(QString::fromUtf8(m.testo));
+        menu->setObjectName(QLatin1String(m.nome));
+        for (const C& c : m.voci) {
+            if (QLatin1String(c.voce) == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(c.testo));
+            const QString nome = QLatin1String(c.voce);
+            a->setObjectName(nome);
+            connect(a, &QAction::triggered, this, [this, nome] { EseguiComando(nome); });
+        }
+    }
+
+    const auto immagine = [this](const char* nome, const char* voce, QStyle::StandardPixmap icona) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setIcon(style()->standardIcon(icona));
+        b->setIconSize(QSize(32, 32));
+        b->setToolTip(QString::fromUtf8(TrovaComando(QLatin1String(voce))->testo).remove(QLatin1Char('&')));
+        const QString v = QLatin1String(voce);
+        connect(b, &QToolButton::clicked, this, [this, v] { EseguiComando(v); });
+        return b;
+    };
+    cmdRegIVA = immagine("cmdRegIVA", "mnuRegIVA", QStyle::SP_FileDialogDetailedView);
+    cmdRegNoIVA = immagine("cmdRegNoIVA", "mnuRegNoIVA", QStyle::SP_FileDialogListView);
+    cmdPagamentiIncassi = immagine("cmdPagamentiIncassi", "mnuRegPagInc", QStyle::SP_DialogApplyButton);
+    cmdChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    cmdHelp = new QPushButton(QStringLiteral("&?"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    for (QPushButton* b : {cmdChiudi, cmdHelp})
+        b->setAutoDefault(false);
+
+    auto* immagini = new QHBoxLayout;
+    for (QToolButton* b : {cmdRegIVA, cmdRegNoIVA, cmdPagamentiIncassi})
+        immagini->addWidget(b);
+    immagini->addStretch();
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdChiudi);
+    pulsanti->addWidget(cmdHelp);
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(barra);
+    l->addLayout(immagini);
+    l->addStretch();
+    l->addLayout(pulsanti);
+    resize(420, 200);
+
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("Contabilita.htm")); });
+    qApp->installEventFilter(this);
+
+    modFinestre::CaricaForm(this, false);
+}
+
+QAction* frmContabilita::Voce(const QString& nome) const { return findChild<QAction*>(nome); }
+
+void frmContabilita::EseguiComando(const QString& voce)
+{
+    if (const C* c = TrovaComando(voce))
+        Esegui(*c);
+}
+
+void frmContabilita::Esegui(const Comando& c)
+{
+    switch (c.diritto) {
+    case D::Nessuno: break;
+    case D::ModificaContabilita:
+        if (!modUtenti::VerificaPermesso(AreaContabilita, AzioneModifica)) return;
+        break;
+    case D::Amministratore:
+        if (!modUtenti::VerificaAmministratore()) return;
+        break;
+    case D::Tabelle:
+        if (!modUtenti::VerificaAccessoTabelle()) return;
+        break;
+    }
+    const bool senzaEsercizio = (c.esercizio != E::Nessuno && DatiSessione.AnnoContabile == 0)
+                                || (c.esercizio == E::ContabileEIva && DatiSessione.AnnoIVA == 0);
+    if (senzaEsercizio) {
+        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+        return;
+    }
+    if (QLatin1String(c.voce) == QLatin1String("mnuRegCambioEsercizio")) {
+        CambioEsercizio();
+        return;
+    }
+    std::optional<Clessidra> clessidra(std::in_place, this);
+    if (c.apreDb)
+        modDatabase::ApriDatabase(false);
+    const QString finestra = QLatin1String(c.finestra);
+    if (!RegistroFinestre::Esiste(finestra)) {
+        clessidra.reset();
+        ComandoFinestra::Apri(finestra);  // the notice of a window this version lacks
+        return;
+    }
+    ComandoFinestra::Apri(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
+}
+
+void frmContabilita::CambioEsercizio()
+{
+    Clessidra clessidra(this);
+    ComandoFinestra::Apri(QStringLiteral("frmSceltaEsercizio"), QVariant(), this);
+    // The year window may have closed the database.
+    modDatabase::ApriDatabase(false);
+}
+
+bool frmContabilita::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    auto* w = qobject_cast<QWidget*>(oggetto);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return false;
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    if ((tasto->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::AltModifier)
+        return false;
+    const char* voce = nullptr;
+    switch (tasto->key()) {
+    case Qt::Key_C: voce = "mnuRegIVA"; break;
+    case Qt::Key_S: voce = "mnuRegNoIVA"; break;
+    case Qt::Key_P: voce = "mnuRegPagInc"; break;
+    default: return false;
+    }
+    EseguiComando(QLatin1String(voce));
+    return true;
+}
+
+void frmContabilita::done(int risultato)
+{
+    modFinestre::SalvaPosizioneForm(this, false);
+    QDialog::done(risultato);
+}
