@@ -16,7 +16,7 @@
 
 namespace modRicerche {
 
-// A piece of a WHERE clause with the values it binds.
+// A condition of a WHERE clause with the values it binds.
 struct Condizione {
     QString sql;
     QVariantList valori;
