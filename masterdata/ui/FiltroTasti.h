@@ -1,6 +1,6 @@
 #pragma once
-// Puts one of the keyboard filters of modTastiera on a text box: every typed character goes
-// through it first and is kept, changed or swallowed as the filter says.
+// Puts one of the keyboard filters of modTastiera on a text box (see core/ui/FiltroCasella.h):
+// every typed character goes through it first and is kept, changed or swallowed.
 
 #include <functional>
 
