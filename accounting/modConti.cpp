@@ -4,6 +4,7 @@
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
 #include "core/modRicerche.h"
 #include "platform/Database.h"
@@ -311,8 +312,7 @@ QString ValutaEsercizio(const QDate& data)
     const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), data);
     if (!e)
         return QString();
-    const QDate fine = QDate::fromString(e->at(2).toString(), Qt::ISODate);
-    return fine > QDate(2002, 1, 1) ? QStringLiteral("E") : QStringLiteral("L");
+    return modEsercizi::MonetaEsercizio(QDate::fromString(e->at(2).toString(), Qt::ISODate));
 }
 
 void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin)
