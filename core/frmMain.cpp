@@ -66,11 +66,15 @@ protected:
 bool UsaCentriDiCosto() { return OpzioniProgramma.CDC; }
 bool DocumentiGenericiAttivi() { return OpzioniProgramma.AttivareDocumentiGenerici1; }
 
-// The hourglass while a command runs, restored however the command ends.
+// The main window's hourglass while a command runs, restored however the command ends; the
+// work window it opens keeps its own pointer.
 class Clessidra {
 public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+    explicit Clessidra(QWidget* finestra) : m_finestra(finestra) { m_finestra->setCursor(Qt::WaitCursor); }
+    ~Clessidra() { m_finestra->unsetCursor(); }
+
+private:
+    QWidget* m_finestra;
 };
 
 }  // namespace
@@ -364,7 +368,7 @@ void frmMain::Esegui(const Comando& c)
 
     std::optional<Clessidra> clessidra;
     if (c.clessidra)
-        clessidra.emplace();
+        clessidra.emplace(this);
     if (c.apreDb)
         modDatabase::ApriDatabase(false);
 

@@ -22,6 +22,7 @@ struct Apertura {
     QString finestra;
     QVariant parametro;  // what the window popped, if anything was pushed
     bool databaseAperto;
+    bool clessidra;  // the main window showed the hourglass while the window was open
 };
 
 QList<Apertura> aperture;
@@ -40,11 +41,13 @@ const QStringList Finestre = {
 void RegistraFinestreFinte()
 {
     for (const QString& nome : Finestre)
-        RegistroFinestre::Registra(nome, [nome](QWidget*) -> QDialog* {
+        RegistroFinestre::Registra(nome, [nome](QWidget* genitore) -> QDialog* {
             QVariant parametro;
             if (StackParametri::Numero() > 0)
                 parametro = StackParametri::Pop();
-            aperture.append({nome, parametro, modDatabase::DatabaseDitta() != nullptr});
+            // Only the main window waits: the work window keeps its normal pointer.
+            aperture.append({nome, parametro, modDatabase::DatabaseDitta() != nullptr,
+                             genitore && genitore->cursor().shape() == Qt::WaitCursor && !QApplication::overrideCursor()});
             return new QDialog;
         });
 }
@@ -155,6 +158,10 @@ void TestFrmMain::comandi()
     QCOMPARE(aperture.first().finestra, finestra);
     QCOMPARE(aperture.first().parametro, parametro);
     QCOMPARE(aperture.first().databaseAperto, database);
+    const QStringList senzaClessidra = {QStringLiteral("frmImpostaStampante"), QStringLiteral("frmSelezionaFont"),
+                                        QStringLiteral("frmAbout")};
+    QCOMPARE(aperture.first().clessidra, !senzaClessidra.contains(finestra));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
