@@ -19,7 +19,6 @@
 #include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
-#include "masterdata/ui/ComandoFinestra.h"
 
 REGISTRA_FINESTRA(frmContabilita)
 
@@ -236,16 +235,16 @@ void frmContabilita::Esegui(const Comando& c)
     const QString finestra = QLatin1String(c.finestra);
     if (!RegistroFinestre::Esiste(finestra)) {
         clessidra.reset();
-        ComandoFinestra::Apri(finestra);  // the notice of a window this version lacks
+        RegistroFinestre::ApriComando(finestra);  // the notice of a window this version lacks
         return;
     }
-    ComandoFinestra::Apri(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
+    RegistroFinestre::ApriComando(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
 }
 
 void frmContabilita::CambioEsercizio()
 {
     Clessidra clessidra(this);
-    ComandoFinestra::Apri(QStringLiteral("frmSceltaEsercizio"), QVariant(), this);
+    RegistroFinestre::ApriComando(QStringLiteral("frmSceltaEsercizio"), QVariant(), this);
     // The year window may have closed the database.
     modDatabase::ApriDatabase(false);
 }

@@ -378,14 +378,9 @@ void frmMain::Esegui(const Comando& c)
     }
 
     const QString finestra = QString::fromLatin1(c.finestra);
-    if (!RegistroFinestre::Esiste(finestra)) {
+    if (!RegistroFinestre::Esiste(finestra))
         clessidra.reset();
-        Notifica(QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
-        return;
-    }
-    if (c.push)
-        StackParametri::Push(QString::fromLatin1(c.push));
-    RegistroFinestre::Apri(finestra, this);
+    RegistroFinestre::ApriComando(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
     if (c.speciale == Speciale::Personalizzazione)
         ImpostaVisibilitaDocumetiGenerici();
 }

@@ -26,7 +26,7 @@
 #include "masterdata/frmEditCliFor.h"
 #include "masterdata/frmRicercaCliFor.h"
 #include "masterdata/modCliFor.h"
-#include "masterdata/ui/TestoMaiuscolo.h"
+#include "core/ui/TestoMaiuscolo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/Modale.h"
 

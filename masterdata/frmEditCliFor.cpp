@@ -31,8 +31,8 @@
 #include "core/ui/modScelte.h"
 #include "masterdata/frmIndirizzoSedeLegale.h"
 #include "masterdata/modCliFor.h"
-#include "masterdata/ui/FiltroTasti.h"
-#include "masterdata/ui/TestoMaiuscolo.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/TestoMaiuscolo.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 
@@ -254,11 +254,11 @@ void frmEditCliFor::CreaControlli()
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
-    ApplicaFiltroTasti(txtABI, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
-    ApplicaFiltroTasti(txtCAB, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
-    ApplicaFiltroTasti(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
+    filtrocasella::Applica(txtABI, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
+    filtrocasella::Applica(txtCAB, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
+    filtrocasella::Applica(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
     for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
-        ApplicaFiltroTasti(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });
+        filtrocasella::Applica(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });
 
     // The grid: label, box, label, box, label, box.
     QGridLayout* g = m_griglia;

@@ -13,7 +13,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmBrCodIVA.h"
 #include "masterdata/modCodiciIva.h"
-#include "masterdata/ui/FiltroTasti.h"
+#include "core/ui/FiltroCasella.h"
 #include "platform/Database.h"
 
 REGISTRA_FINESTRA(frmEditCodIva)
@@ -89,9 +89,9 @@ void frmEditCodIva::Costruisci()
         Corpo()->addWidget(c);
 
     const auto cifre = [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); };
-    ApplicaFiltroTasti(txtCodice, cifre);
-    ApplicaFiltroTasti(txtPercDetr, cifre);
-    ApplicaFiltroTasti(txtAliquota, [](char16_t tasto, modTastiera::StatoCasella& c) { return modTastiera::NDecKeyPress(tasto, c, 5, 2); });
+    filtrocasella::Applica(txtCodice, cifre);
+    filtrocasella::Applica(txtPercDetr, cifre);
+    filtrocasella::Applica(txtAliquota, [](char16_t tasto, modTastiera::StatoCasella& c) { return modTastiera::NDecKeyPress(tasto, c, 5, 2); });
     chkReverseCharge->setVisible(OpzioniProgramma.ReverseCharge);
 }
 

@@ -10,7 +10,7 @@
 #include "core/modTastiera.h"
 #include "masterdata/frmBrCondPag.h"
 #include "masterdata/modCondPag.h"
-#include "masterdata/ui/FiltroTasti.h"
+#include "core/ui/FiltroCasella.h"
 #include "platform/Decimale.h"
 
 namespace {
@@ -59,10 +59,10 @@ frmEditCondPag::frmEditCondPag(frmBrCondPag& elenco)
         Segui(txtPerc[i]);
         Segui(txtGiorni[i]);
         Segui(txtFM[i]);
-        ApplicaFiltroTasti(txtPerc[i], [](char16_t tasto, modTastiera::StatoCasella& c) {
+        filtrocasella::Applica(txtPerc[i], [](char16_t tasto, modTastiera::StatoCasella& c) {
             return modTastiera::NDecKeyPress(tasto, c, 16, modCondPag::DecimaliPercentuale);
         });
-        ApplicaFiltroTasti(txtGiorni[i], [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+        filtrocasella::Applica(txtGiorni[i], [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
         auto* l = new QFormLayout(riquadro);
         l->addRow(QStringLiteral("Percentuale importo"), txtPerc[i]);
         l->addRow(QStringLiteral("Giorni di ritardo"), txtGiorni[i]);

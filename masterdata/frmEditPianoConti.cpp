@@ -21,7 +21,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmBrPianoConti.h"
 #include "masterdata/modPianoConti.h"
-#include "masterdata/ui/FiltroTasti.h"
+#include "core/ui/FiltroCasella.h"
 #include "platform/Database.h"
 
 REGISTRA_FINESTRA(frmEditPianoConti)
@@ -125,7 +125,7 @@ void frmEditPianoConti::Costruisci()
     optAttivitaCosti->setChecked(true);
     chkConsideraContoPerSitCont->setVisible(OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile);
 
-    ApplicaFiltroTasti(txtCodice, [](char16_t tasto, modTastiera::StatoCasella&) {
+    filtrocasella::Applica(txtCodice, [](char16_t tasto, modTastiera::StatoCasella&) {
         return tasto == u'.' ? tasto : modTastiera::SoloCifre(tasto);
     });
     // A mastro is being typed while the code holds no point: only a mastro chooses its kind.

@@ -9,7 +9,7 @@
 
 #include "core/modMessaggi.h"
 #include "core/ui/modFinestre.h"
-#include "masterdata/ui/TestoMaiuscolo.h"
+#include "core/ui/TestoMaiuscolo.h"
 
 frmIndirizzoSedeLegale::frmIndirizzoSedeLegale(const QList<QLineEdit*>& campi, QWidget* genitore)
     : QDialog(genitore), m_campi(campi)

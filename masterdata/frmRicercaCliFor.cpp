@@ -14,7 +14,7 @@
 #include "core/modMessaggi.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/modCliFor.h"
-#include "masterdata/ui/TestoMaiuscolo.h"
+#include "core/ui/TestoMaiuscolo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/ControlloDati.h"
 

@@ -1,5 +1,7 @@
 #include "core/ui/RegistroFinestre.h"
 
+#include "core/StackParametri.h"
+#include "core/modMessaggi.h"
 #include "platform/ui/Modale.h"
 
 #include <QDialog>
@@ -27,6 +29,20 @@ int Apri(const QString& nome, QWidget* genitore)
         return -1;
     std::unique_ptr<QDialog> finestra((*it)(genitore));
     return Modale::Mostra(finestra.get());
+}
+
+QString TestoNonDisponibile() { return QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."); }
+
+bool ApriComando(const QString& nome, const QVariant& parametro, QWidget* genitore)
+{
+    if (!Esiste(nome)) {
+        modMessaggi::Notifica(TestoNonDisponibile());
+        return false;
+    }
+    if (parametro.isValid())
+        StackParametri::Push(parametro);
+    Apri(nome, genitore);
+    return true;
 }
 
 }  // namespace RegistroFinestre

@@ -3,6 +3,7 @@
 // knowing their classes. Each window's source registers it with REGISTRA_FINESTRA.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QDialog;
@@ -19,6 +20,12 @@ bool Esiste(const QString& nome);
 // Creates the window, shows it modally through Modale::Mostra and destroys it; returns the
 // dialog's result, or -1 when no such window is registered.
 int Apri(const QString& nome, QWidget* genitore = nullptr);
+
+// The notice of a command whose window this version lacks.
+QString TestoNonDisponibile();
+// A menu command: pushes `parametro` (when valid) and shows the window modally; a window this
+// version lacks gets the notice instead, with nothing pushed. False when nothing was shown.
+bool ApriComando(const QString& nome, const QVariant& parametro = QVariant(), QWidget* genitore = nullptr);
 
 }  // namespace RegistroFinestre
 

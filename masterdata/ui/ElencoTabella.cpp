@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/ui/RegistroFinestre.h"
 #include "core/modDatabase.h"
 #include "core/ui/modFinestre.h"
-#include "masterdata/ui/ComandoFinestra.h"
 
 ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni) : QDialog(genitore), m_imp(impostazioni)
 {
@@ -113,7 +113,7 @@ void ElencoTabella::cmdDel_Click()
     Fuoco();
 }
 
-void ElencoTabella::mnuStampa_Click() { ComandoFinestra::Apri(m_imp.finestraStampa, m_imp.codiceStampa, this); }
+void ElencoTabella::mnuStampa_Click() { RegistroFinestre::ApriComando(m_imp.finestraStampa, m_imp.codiceStampa, this); }
 
 void ElencoTabella::keyPressEvent(QKeyEvent* e)
 {

@@ -1,4 +1,4 @@
-#include "masterdata/ui/TestoMaiuscolo.h"
+#include "core/ui/TestoMaiuscolo.h"
 
 #include <QLineEdit>
 #include <QValidator>
