@@ -17,6 +17,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
@@ -168,21 +169,14 @@ frmContabilita::frmContabilita(QWidget* genitore) : QDialog(genitore)
     cmdRegIVA = immagine("cmdRegIVA", "mnuRegIVA", QStyle::SP_FileDialogDetailedView);
     cmdRegNoIVA = immagine("cmdRegNoIVA", "mnuRegNoIVA", QStyle::SP_FileDialogListView);
     cmdPagamentiIncassi = immagine("cmdPagamentiIncassi", "mnuRegPagInc", QStyle::SP_DialogApplyButton);
-    cmdChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    cmdHelp = new QPushButton(QStringLiteral("&?"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton* b : {cmdChiudi, cmdHelp})
-        b->setAutoDefault(false);
+    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* immagini = new QHBoxLayout;
     for (QToolButton* b : {cmdRegIVA, cmdRegNoIVA, cmdPagamentiIncassi})
         immagini->addWidget(b);
     immagini->addStretch();
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdChiudi);
-    pulsanti->addWidget(cmdHelp);
+    auto* pulsanti = Controlli::RigaPulsanti({cmdChiudi, cmdHelp});
     auto* l = new QVBoxLayout(this);
     l->setMenuBar(barra);
     l->addLayout(immagini);

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "accounting/modConti.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 #include "platform/ui/Modale.h"
 
@@ -30,27 +30,14 @@ frmScConti::frmScConti(QWidget* genitore) : QDialog(genitore)
     setWindowTitle(QStringLiteral("Scelta conto"));
     CodiceConto.Valido = false;
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
+    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
     cmdOk->setDefault(true);
-    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* b : {cmdOk, cmdAbort, cmdHelp})
-        pulsanti->addWidget(b);
+    auto* pulsanti = Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp});
     auto* l = new QVBoxLayout(this);
     l->addWidget(DBGrid1);
     l->addLayout(pulsanti);

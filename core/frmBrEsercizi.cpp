@@ -1,7 +1,6 @@
 #include "core/frmBrEsercizi.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -12,6 +11,7 @@
 #include "core/modDatabase.h"
 #include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
@@ -37,27 +37,14 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore) : QDialog(genitore)
     const QString tabella = modEsercizi::Tabella(m_tipo);
     setWindowTitle(m_tipo == u"C" ? QStringLiteral("Esercizi contabili") : QStringLiteral("Esercizi I.V.A."));
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdIns = pulsante("cmdIns", QStringLiteral("&Aggiungi"));
-    cmdVar = pulsante("cmdVar", QStringLiteral("&Modifica"));
-    cmdDel = pulsante("cmdDel", QStringLiteral("&Elimina"));
-    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = new QVBoxLayout;
-    for (QPushButton* b : {cmdIns, cmdVar, cmdDel, cmdChiudi, cmdAiuto})
-        pulsanti->addWidget(b);
-    pulsanti->addStretch();
+    cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));
+    cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
+    cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
+    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::ColonnaPulsanti({cmdIns, cmdVar, cmdDel, cmdChiudi, cmdAiuto});
     auto* principale = new QHBoxLayout(this);
     principale->addWidget(DBGrid1, 1);
     principale->addLayout(pulsanti);

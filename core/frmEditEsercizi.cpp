@@ -14,6 +14,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -69,23 +70,14 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDia
     riga(2, QStringLiteral("Data finale"), txtDataFin);
     campi->setRowStretch(3, 1);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
-    cmdUtilizziF24 = pulsante("cmdUtilizziF24", QStringLiteral("&Utilizzi su F24"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = new QVBoxLayout;
-    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdPrec, cmdSucc, cmdUtilizziF24, cmdAiuto})
-        pulsanti->addWidget(b);
-    pulsanti->addStretch();
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
+    cmdUtilizziF24 = Controlli::Pulsante(this, "cmdUtilizziF24", QStringLiteral("&Utilizzi su F24"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::ColonnaPulsanti({cmdOK, cmdAnnulla, cmdPrec, cmdSucc, cmdUtilizziF24, cmdAiuto});
     auto* principale = new QHBoxLayout(this);
     principale->addLayout(campi, 1);
     principale->addLayout(pulsanti);

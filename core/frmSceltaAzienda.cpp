@@ -2,6 +2,7 @@
 
 #include "core/modMessaggi.h"
 #include "core/modSistema.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 #include "platform/ui/Modale.h"
 
@@ -25,23 +26,14 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
     lbAziende->setObjectName(QStringLiteral("lbAziende"));
     etichetta->setBuddy(lbAziende);
 
-    auto crea = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = crea("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = crea("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAggiungi = crea("cmdAggiungi", QStringLiteral("&Aggiungi"));
-    cmdElimina = crea("cmdElimina", QStringLiteral("&Elimina"));
-    cmdAiuto = crea("cmdAiuto", QStringLiteral("&?"));
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAggiungi = Controlli::Pulsante(this, "cmdAggiungi", QStringLiteral("&Aggiungi"));
+    cmdElimina = Controlli::Pulsante(this, "cmdElimina", QStringLiteral("&Elimina"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
 
-    auto* pulsanti = new QVBoxLayout;
-    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdAggiungi, cmdElimina, cmdAiuto})
-        pulsanti->addWidget(b);
-    pulsanti->addStretch();
+    auto* pulsanti = Controlli::ColonnaPulsanti({cmdOK, cmdAnnulla, cmdAggiungi, cmdElimina, cmdAiuto});
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(etichetta);
     sinistra->addWidget(lbAziende);

@@ -13,6 +13,7 @@
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -49,21 +50,12 @@ frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
     campi->addWidget(cmbEsercizioContabile, 2, 1);
     campi->setRowStretch(3, 1);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdFineEsPrec = pulsante("cmdFineEsPrec", QStringLiteral("Fine es. prec."));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = new QVBoxLayout;
-    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdFineEsPrec, cmdAiuto})
-        pulsanti->addWidget(b);
-    pulsanti->addStretch();
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdFineEsPrec = Controlli::Pulsante(this, "cmdFineEsPrec", QStringLiteral("Fine es. prec."));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::ColonnaPulsanti({cmdOK, cmdAnnulla, cmdFineEsPrec, cmdAiuto});
     auto* principale = new QHBoxLayout(this);
     principale->addLayout(campi, 1);
     principale->addLayout(pulsanti);

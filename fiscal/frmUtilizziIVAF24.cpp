@@ -19,6 +19,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
@@ -235,16 +236,9 @@ frmUtilizziIVAF24::frmUtilizziIVAF24(QWidget* genitore) : QDialog(genitore)
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->installEventFilter(this);
 
-    cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
-    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    cmdChiudi->setAutoDefault(false);
-    cmdHelp = new QPushButton(QStringLiteral("&?"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setAutoDefault(false);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdChiudi);
-    pulsanti->addWidget(cmdHelp);
+    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("&Chiudi"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::RigaPulsanti({cmdChiudi, cmdHelp});
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(TDBGrid1, 1);
     principale->addLayout(pulsanti);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/frmEditCliFor.h"
@@ -77,11 +77,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     mnuStampaEtichette->setVisible(foglio);
 
     // Grid and selection.
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
     txtSeleziona = new QLineEdit(this);
     txtSeleziona->setObjectName(QStringLiteral("txtSeleziona"));
     txtSelTipo = new QLineEdit(this);
@@ -93,18 +89,12 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     auto* lblSelTipo = new QLabel(QStringLiteral("Tipo"), this);
     lblSelTipo->setBuddy(txtSelTipo);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdSeleziona = pulsante("cmdSeleziona", QStringLiteral("Sele&ziona"));
-    cmdIns = pulsante("cmdIns", QStringLiteral("&Aggiungi"));
-    cmdVar = pulsante("cmdVar", QStringLiteral("&Modifica"));
-    cmdDel = pulsante("cmdDel", QStringLiteral("&Elimina"));
-    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+    cmdSeleziona = Controlli::Pulsante(this, "cmdSeleziona", QStringLiteral("Sele&ziona"));
+    cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));
+    cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
+    cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
+    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
 
     auto* selezione = new QGridLayout;
     selezione->addWidget(lblSeleziona, 0, 0);

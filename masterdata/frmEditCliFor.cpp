@@ -26,6 +26,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
@@ -162,12 +163,6 @@ void frmEditCliFor::CreaControlli()
         connect(c, &QCheckBox::toggled, this, &frmEditCliFor::Modificato);
         return c;
     };
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
 
     txtNomeAbit = casella("txtNomeAbit");
     txtTipo = casella("txtTipo");
@@ -244,13 +239,13 @@ void frmEditCliFor::CreaControlli()
     for (QLineEdit* t : CampiSedeLegale() + QList<QLineEdit*>{txtFasciaPrezzo})
         t->hide();
     lblSedeLegale = etichetta("lblSedeLegale", QStringLiteral("SEDE LEGALE"), nullptr);
-    cmdSedeLegale = pulsante("cmdSedeLegale", QStringLiteral("Sede &legale"));
-    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdSedeLegale = Controlli::Pulsante(this, "cmdSedeLegale", QStringLiteral("Sede &legale"));
+    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);

@@ -18,6 +18,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmBrPianoConti.h"
 #include "masterdata/modPianoConti.h"
@@ -94,9 +95,7 @@ void frmEditPianoConti::Costruisci()
     optPassivitaRicavi = opzione("optPassivitaRicavi", QStringLiteral("Passività/Ricavi"), frSuddivisione);
     chkConsideraContoPerSitCont =
         spunta("chkConsideraContoPerSitCont", QStringLiteral("Considera questo conto per stampa della situazione contabile"));
-    cmdSaldoConto = new QPushButton(QStringLiteral("Sal&do conto"), this);
-    cmdSaldoConto->setObjectName(QStringLiteral("cmdSaldoConto"));
-    cmdSaldoConto->setAutoDefault(false);
+    cmdSaldoConto = Controlli::Pulsante(this, "cmdSaldoConto", QStringLiteral("Sal&do conto"));
 
     auto* tipo = new QVBoxLayout(frTipoConto);
     tipo->addWidget(optEconomico);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 
@@ -53,21 +54,11 @@ frmIndirizzoSedeLegale::frmIndirizzoSedeLegale(const QList<QLineEdit*>& campi, Q
     g->addWidget(txtProv, 4, 5);
     g->setColumnStretch(3, 1);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOK);
-    pulsanti->addWidget(cmdAnnulla);
-    pulsanti->addWidget(cmdAiuto);
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::RigaPulsanti({cmdOK, cmdAnnulla, cmdAiuto});
     auto* l = new QVBoxLayout(this);
     l->addLayout(g);
     l->addLayout(pulsanti);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
@@ -34,15 +35,9 @@ frmModificaCodiceIva::frmModificaCodiceIva(QWidget* genitore) : QDialog(genitore
     cmbIvaVecchio->setObjectName(QStringLiteral("cmbIvaVecchio"));
     cmbIvaNuovo = new QComboBox(this);
     cmbIvaNuovo->setObjectName(QStringLiteral("cmbIvaNuovo"));
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(Testo(this, QStringLiteral("Questo comando permette di modificare il codice I.V.A. degli articoli di magazzino.")));
@@ -56,10 +51,7 @@ frmModificaCodiceIva::frmModificaCodiceIva(QWidget* genitore) : QDialog(genitore
     campi->addRow(QStringLiteral("Vecchio codice I.V.A."), cmbIvaVecchio);
     campi->addRow(QStringLiteral("Nuovo codice I.V.A."), cmbIvaNuovo);
     l->addLayout(campi);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* b : {cmdOK, cmdAnnulla, cmdHelp})
-        pulsanti->addWidget(b);
+    auto* pulsanti = Controlli::RigaPulsanti({cmdOK, cmdAnnulla, cmdHelp});
     l->addLayout(pulsanti);
     resize(480, 300);
 

@@ -12,6 +12,7 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/modCliFor.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -53,21 +54,11 @@ frmRicercaCliFor::frmRicercaCliFor(ControlloDati& dati, QWidget* genitore) : QDi
     }
     griglia->setColumnStretch(2, 1);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOK);
-    pulsanti->addWidget(cmdAnnulla);
-    pulsanti->addWidget(cmdAiuto);
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    auto* pulsanti = Controlli::RigaPulsanti({cmdOK, cmdAnnulla, cmdAiuto});
     auto* l = new QVBoxLayout(this);
     l->addLayout(griglia);
     l->addLayout(pulsanti);

@@ -1,13 +1,13 @@
 #include "masterdata/frmScCliFor.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/RecordCondivisi.h"
 #include "core/modLetture.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
@@ -19,26 +19,16 @@ frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(&CliF
                    + (tipo == u"C" ? QStringLiteral("Cliente") : tipo == u"F" ? QStringLiteral("Fornitore") : QStringLiteral("Agente")));
     CliForScelto.NonTrovato = true;
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
     m_modello.ImpostaColonne({{QStringLiteral("Nome Abituale"), QStringLiteral("NomeAbituale"), {}}});
     DBGrid1->setModel(&m_modello);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAnnulla = pulsante("cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAiuto = pulsante("cmdAiuto", QStringLiteral("&?"));
+    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdOK);
     pulsanti->addWidget(cmdAnnulla);

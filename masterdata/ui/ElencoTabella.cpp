@@ -1,13 +1,13 @@
 #include "masterdata/ui/ElencoTabella.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/modDatabase.h"
 #include "core/ui/modFinestre.h"
@@ -25,28 +25,15 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
     voce->setObjectName(QStringLiteral("mnuStampa"));
     connect(voce, &QAction::triggered, this, &ElencoTabella::mnuStampa_Click);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdIns = pulsante("cmdIns", QStringLiteral("&Aggiungi"));
-    cmdVar = pulsante("cmdVar", QStringLiteral("&Modifica"));
-    cmdDel = pulsante("cmdDel", QStringLiteral("&Elimina"));
-    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+    cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));
+    cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
+    cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
+    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
-    auto* pulsanti = new QVBoxLayout;
-    for (QPushButton* b : {cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp})
-        pulsanti->addWidget(b);
-    pulsanti->addStretch();
+    auto* pulsanti = Controlli::ColonnaPulsanti({cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp});
     auto* corpo = new QHBoxLayout(this);
     corpo->setMenuBar(menuBar);
     corpo->addWidget(DBGrid1, 1);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/StackParametri.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 
 ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida) : QDialog(genitore)
@@ -16,17 +17,11 @@ ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const Q
     AggiuntiRecords = false;
     CurAz = StackParametri::Pop().toInt();
 
-    const auto pulsante = [this](const char* n, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(QLatin1String(n));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
-    cmdOK = pulsante("cmdOK", QStringLiteral("OK"));
-    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdPrec);
