@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/frmBrEsercizi.h"
@@ -18,34 +19,7 @@ namespace {
 static QtMessageHandler precedente = nullptr;
 
 // Works each edit window the browse window shows; a window still open afterwards is cancelled.
-class Finestre {
-public:
-    using Azione = std::function<void(frmEditEsercizi& f, const bool& chiusa)>;
-    explicit Finestre(Azione azione) : m_azione(std::move(azione))
-    {
-        m_prima = Modale::ImpostaGestore([this](QDialog* d) {
-            auto* f = dynamic_cast<frmEditEsercizi*>(d);
-            if (!f)
-                return int(QDialog::Rejected);
-            bool chiusa = false;
-            QObject::connect(d, &QDialog::finished, d, [&chiusa] { chiusa = true; });
-            d->show();
-            ++aperte;
-            m_azione(*f, chiusa);
-            rimastaAperta = !chiusa;
-            if (!chiusa)
-                d->reject();
-            return d->result();
-        });
-    }
-    ~Finestre() { Modale::ImpostaGestore(m_prima); }
-    int aperte = 0;
-    bool rimastaAperta = false;
-
-private:
-    Azione m_azione;
-    Modale::Gestore m_prima;
-};
+using Finestre = GestoreFinestre<frmEditEsercizi>;
 
 void Scrivi(QLineEdit* casella, const QString& testo)
 {

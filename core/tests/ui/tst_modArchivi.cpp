@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "FinestreProva.h"
 #include "core/modErroriCondivisione.h"
@@ -41,34 +42,7 @@ struct Banco {
 
 // Answers each edit window the framework shows: `azione` works it; a window still open after
 // that is closed with Annulla.
-class Finestre {
-public:
-    using Azione = std::function<void(frmEditProva& f, const bool& chiusa)>;
-    explicit Finestre(Azione azione) : m_azione(std::move(azione))
-    {
-        m_prima = Modale::ImpostaGestore([this](QDialog* d) {
-            auto* f = dynamic_cast<frmEditProva*>(d);
-            if (!f)
-                return int(QDialog::Rejected);
-            bool chiusa = false;
-            QObject::connect(d, &QDialog::finished, d, [&chiusa] { chiusa = true; });
-            d->show();
-            ++aperte;
-            m_azione(*f, chiusa);
-            rimastaAperta = !chiusa;
-            if (!chiusa)
-                d->reject();
-            return d->result();
-        });
-    }
-    ~Finestre() { Modale::ImpostaGestore(m_prima); }
-    int aperte = 0;
-    bool rimastaAperta = false;
-
-private:
-    Azione m_azione;
-    Modale::Gestore m_prima;
-};
+using Finestre = GestoreFinestre<frmEditProva>;
 
 // Records the pauses of the lock retries instead of sleeping.
 class PausaFinta {
@@ -123,20 +97,11 @@ void Posiziona(frmBrProva& br, const QString& codice)
 
 }  // namespace
 
-static QtMessageHandler precedente = nullptr;
-
 class TestModArchivi : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The offscreen platform notes on every dialog shown that it ignores size hints.
-        precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-            if (!m.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
-                precedente(t, c, m);
-        });
-    }
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void aggiunta_data();

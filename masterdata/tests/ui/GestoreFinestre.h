@@ -1,55 +1,12 @@
 #pragma once
-// Helpers of the register window tests: each modal window of a kind is shown and worked by
-// the test, and closed with Annulla when the test leaves it open.
+// Helpers of the register window tests: the modal window handler, typing in a box and
+// pressing a button by name.
 
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <functional>
 
-#include "platform/ui/Modale.h"
-
-template <class Finestra>
-class GestoreFinestre {
-public:
-    using Azione = std::function<void(Finestra& f, const bool& chiusa)>;
-    explicit GestoreFinestre(Azione azione) : m_azione(std::move(azione))
-    {
-        m_prima = Modale::ImpostaGestore([this](QDialog* d) {
-            auto* f = dynamic_cast<Finestra*>(d);
-            if (!f)
-                return m_prima ? m_prima(d) : int(QDialog::Rejected);
-            bool chiusa = false;
-            QObject::connect(d, &QDialog::finished, d, [&chiusa] { chiusa = true; });
-            d->show();
-            ++aperte;
-            m_azione(*f, chiusa);
-            rimastaAperta = !chiusa;
-            if (!chiusa)
-                d->reject();
-            return d->result();
-        });
-    }
-    ~GestoreFinestre() { Modale::ImpostaGestore(m_prima); }
-    int aperte = 0;
-    bool rimastaAperta = false;
-
-private:
-    Azione m_azione;
-    Modale::Gestore m_prima;
-};
-
-// The offscreen platform notes on every dialog shown that it ignores size hints; any other
-// warning fails the test.
-inline void IgnoraAvvisiOffscreen()
-{
-    static QtMessageHandler precedente = nullptr;
-    precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-        if (!m.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
-            precedente(t, c, m);
-    });
-}
+#include "FinestreModali.h"
 
 inline void Scrivi(QLineEdit* casella, const QString& testo)
 {
