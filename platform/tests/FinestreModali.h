@@ -3,6 +3,7 @@
 // Annulla when the test leaves it open; windows of other kinds go to the handler set before.
 
 #include <QDialog>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
@@ -38,13 +39,17 @@ private:
     Modale::Gestore m_prima;
 };
 
-// The offscreen platform notes on every dialog shown that it ignores size hints; any other
-// warning fails the test.
-inline void IgnoraAvvisiOffscreen()
+// The offscreen platform notes on every dialog shown that it ignores size hints (and, for some
+// windows, other requests it cannot honour: the tests of those pass the shorter prefix); any
+// other warning fails the test.
+inline void IgnoraAvvisiOffscreen(
+    QLatin1String inizio = QLatin1String("This plugin does not support propagateSizeHints"))
 {
     static QtMessageHandler precedente = nullptr;
+    static QString ignorati;
+    ignorati = inizio;
     precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-        if (!m.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
+        if (!m.startsWith(ignorati))
             precedente(t, c, m);
     });
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "accounting/frmContabilita.h"
 #include "core/DatiSessione.h"
@@ -72,11 +73,7 @@ class TestFrmContabilita : public QObject {
 private slots:
     void initTestCase()
     {
-        static QtMessageHandler precedente = nullptr;
-        precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-            if (!m.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
-                precedente(t, c, m);
-        });
+        IgnoraAvvisiOffscreen();
         for (const char* n : {"frmBrPrimanota", "frmBrLibroGiornale", "frmPagamentiIncassi", "frmChiudiContoEconomico",
                               "frmBrCodIVA", "frmBrModelliPrimanota", "frmBrPianoConti", "frmBrEsercizi", "frmSceltaEsercizio",
                               "frmStampaSchedeConti", "frmCalcolaProvvigioniAgenti", "frmStampaLibroGiornale"})

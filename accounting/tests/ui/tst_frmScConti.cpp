@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "accounting/frmScConti.h"
 #include "accounting/modConti.h"
@@ -49,14 +50,7 @@ class TestFrmScConti : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        static QtMessageHandler precedente = nullptr;
-        precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-            if (!m.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
-                precedente(t, c, m);
-        });
-    }
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void scelta_data();
     void scelta();

@@ -16,8 +16,6 @@
 
 namespace {
 
-static QtMessageHandler precedente = nullptr;
-
 // Works each edit window the browse window shows; a window still open afterwards is cancelled.
 using Finestre = GestoreFinestre<frmEditEsercizi>;
 
@@ -75,10 +73,7 @@ private:
 
 void TestFrmEsercizi::initTestCase()
 {
-    precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-        if (!m.startsWith(QLatin1String("This plugin does not support")))
-            precedente(t, c, m);
-    });
+    IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support"));
 }
 
 void TestFrmEsercizi::init()

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/DatiSessione.h"
 #include "core/frmSceltaEsercizio.h"
@@ -19,8 +20,6 @@ namespace {
 
 const int Anno = QDate::currentDate().year();
 QString Oggi() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-static QtMessageHandler precedente = nullptr;
 
 }  // namespace
 
@@ -54,10 +53,7 @@ private:
 
 void TestFrmSceltaEsercizio::initTestCase()
 {
-    precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-        if (!m.startsWith(QLatin1String("This plugin does not support")))
-            precedente(t, c, m);
-    });
+    IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support"));
 }
 
 void TestFrmSceltaEsercizio::init()

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDate.h"
@@ -14,8 +15,6 @@
 #include "platform/Importo.h"
 
 namespace {
-
-static QtMessageHandler precedente = nullptr;
 
 enum { ColAnno, ColData, ColImporto, ColDescrizione };
 
@@ -51,10 +50,7 @@ private:
 
 void TestFrmUtilizziIVAF24::initTestCase()
 {
-    precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-        if (!m.startsWith(QLatin1String("This plugin does not support")))
-            precedente(t, c, m);
-    });
+    IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support"));
 }
 
 void TestFrmUtilizziIVAF24::init()

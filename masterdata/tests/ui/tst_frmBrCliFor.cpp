@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
@@ -108,19 +109,11 @@ std::unique_ptr<frmBrCliFor> Apri(const QString& tipo)
 
 }  // namespace
 
-static QtMessageHandler precedente = nullptr;
-
 class TestFrmBrCliFor : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-            if (!m.startsWith(QLatin1String("This plugin does not support")))
-                precedente(t, c, m);
-        });
-    }
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void registri_data();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -130,19 +131,11 @@ QVariant ApriDaAltraFinestra(int azione, const QString& tipo, const QVariant& id
 
 }  // namespace
 
-static QtMessageHandler precedente = nullptr;
-
 class TestFrmEditCliFor : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        precedente = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext& c, const QString& m) {
-            if (!m.startsWith(QLatin1String("This plugin does not support")))
-                precedente(t, c, m);
-        });
-    }
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void aggiuntaDalElenco();
