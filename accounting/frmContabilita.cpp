@@ -17,6 +17,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -29,19 +30,6 @@ enum class Diritto { Nessuno, ModificaContabilita, Amministratore, Tabelle };
 enum class Esercizio { Nessuno, Contabile, ContabileEIva };
 constexpr int AreaContabilita = 13;
 constexpr int AzioneModifica = 3;
-
-// The hourglass on the window while a command runs, restored however the command ends; the
-// window opened meanwhile keeps its own pointer.
-class Clessidra {
-public:
-    explicit Clessidra(QWidget* w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~Clessidra() { m_w->unsetCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-
-private:
-    QWidget* m_w;
-};
 
 }  // namespace
 

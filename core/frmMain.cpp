@@ -8,6 +8,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
@@ -65,17 +66,6 @@ protected:
 // What the menus and toolbar take from the options.
 bool UsaCentriDiCosto() { return OpzioniProgramma.CDC; }
 bool DocumentiGenericiAttivi() { return OpzioniProgramma.AttivareDocumentiGenerici1; }
-
-// The main window's hourglass while a command runs, restored however the command ends; the
-// work window it opens keeps its own pointer.
-class Clessidra {
-public:
-    explicit Clessidra(QWidget* finestra) : m_finestra(finestra) { m_finestra->setCursor(Qt::WaitCursor); }
-    ~Clessidra() { m_finestra->unsetCursor(); }
-
-private:
-    QWidget* m_finestra;
-};
 
 }  // namespace
 

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 #include <QKeyEvent>
-#include <QPointer>
 #include <memory>
 
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "core/ui/Clessidra.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/ui/ControlloDati.h"
@@ -21,26 +21,6 @@ namespace {
 
 const QString TestoModificatiDaAltri = QStringLiteral(
     "Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");
-
-// The hourglass on a window while a routine works.
-class Clessidra {
-public:
-    explicit Clessidra(QWidget* w) : m_w(w)
-    {
-        if (m_w)
-            m_w->setCursor(Qt::WaitCursor);
-    }
-    ~Clessidra()
-    {
-        if (m_w)
-            m_w->unsetCursor();
-    }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-
-private:
-    QPointer<QWidget> m_w;
-};
 
 db::Connessione& ConnessioneDi(const db::Recordset& rs)
 {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 #include <QWidget>
 
 #include "core/RecordCondivisi.h"
@@ -13,6 +12,7 @@
 #include "core/modOpzioni.h"
 #include "core/modRicerche.h"
 #include "core/modTesto.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
 
@@ -30,26 +30,6 @@ namespace {
 
 const QString FinestraSceltaCliFor = QStringLiteral("frmScCliFor");
 const QString FinestraSceltaArticolo = QStringLiteral("frmScArt");
-
-// The hourglass on the active window while a search runs.
-class Clessidra {
-public:
-    Clessidra() : m_w(QApplication::activeWindow())
-    {
-        if (m_w)
-            m_w->setCursor(Qt::WaitCursor);
-    }
-    ~Clessidra()
-    {
-        if (m_w)
-            m_w->unsetCursor();
-    }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-
-private:
-    QPointer<QWidget> m_w;
-};
 
 QString Parola(const QString& tipo)
 {
@@ -124,7 +104,7 @@ bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnulla
         return ScegliCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
     db::Recordset rs;
     {
-        Clessidra c;
+        Clessidra c(QApplication::activeWindow());
         rs = modRicerche::CercaCliFor(testo, tipo, soloNonAnnullati);
     }
     return SceltaCliFor(std::move(rs), tipo, Parola(tipo) + QStringLiteral(" non registrato"));
@@ -136,7 +116,7 @@ bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool so
         return false;
     db::Recordset rs;
     {
-        Clessidra c;
+        Clessidra c(QApplication::activeWindow());
         rs = modRicerche::CercaCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
     }
     return SceltaCliFor(std::move(rs), tipo,
@@ -172,7 +152,7 @@ bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& i
         return false;
     db::Recordset rs;
     {
-        Clessidra c;
+        Clessidra c(QApplication::activeWindow());
         rs = modRicerche::CercaArticoli(testo, tipo, idFornitore);
     }
     if (rs.RecordCount() == 0) {
