@@ -60,9 +60,7 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDia
     txtDataFin = casella("txtDataFin");
     auto* campi = new QGridLayout;
     const auto riga = [this, campi](int r, const QString& testo, QLineEdit* t) {
-        auto* l = new QLabel(testo, this);
-        l->setBuddy(t);
-        campi->addWidget(l, r, 0);
+        campi->addWidget(Controlli::Etichetta(this, testo, t), r, 0);
         campi->addWidget(t, r, 1);
     };
     riga(0, QStringLiteral("Codice"), txtAnno);

@@ -36,17 +36,12 @@ frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
     cmbEsercizioContabile = new QComboBox(this);
     cmbEsercizioContabile->setObjectName(QStringLiteral("cmbEsercizioContabile"));
 
-    const auto etichetta = [this](const QString& testo, QWidget* controllo) {
-        auto* l = new QLabel(testo, this);
-        l->setBuddy(controllo);
-        return l;
-    };
     auto* campi = new QGridLayout;
-    campi->addWidget(etichetta(QStringLiteral("Data"), txtData), 0, 0);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data"), txtData), 0, 0);
     campi->addWidget(txtData, 0, 1);
-    campi->addWidget(etichetta(QStringLiteral("Esercizio I.V.A."), cmbEsercizioIVA), 1, 0);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Esercizio I.V.A."), cmbEsercizioIVA), 1, 0);
     campi->addWidget(cmbEsercizioIVA, 1, 1);
-    campi->addWidget(etichetta(QStringLiteral("Esercizio contabile"), cmbEsercizioContabile), 2, 0);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Esercizio contabile"), cmbEsercizioContabile), 2, 0);
     campi->addWidget(cmbEsercizioContabile, 2, 1);
     campi->setRowStretch(3, 1);
 

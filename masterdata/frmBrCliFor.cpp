@@ -84,10 +84,8 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     txtSelTipo->setObjectName(QStringLiteral("txtSelTipo"));
     TestoMaiuscolo(txtSeleziona);
     TestoMaiuscolo(txtSelTipo);
-    auto* lblSeleziona = new QLabel(QStringLiteral("Nome abituale"), this);
-    lblSeleziona->setBuddy(txtSeleziona);
-    auto* lblSelTipo = new QLabel(QStringLiteral("Tipo"), this);
-    lblSelTipo->setBuddy(txtSelTipo);
+    auto* lblSeleziona = Controlli::Etichetta(this, QStringLiteral("Nome abituale"), txtSeleziona);
+    auto* lblSelTipo = Controlli::Etichetta(this, QStringLiteral("Tipo"), txtSelTipo);
 
     cmdSeleziona = Controlli::Pulsante(this, "cmdSeleziona", QStringLiteral("Sele&ziona"));
     cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));

@@ -143,9 +143,8 @@ void frmEditCliFor::CreaControlli()
         return t;
     };
     const auto etichetta = [this](const char* nome, const QString& testo, QWidget* amico) {
-        auto* l = new QLabel(testo, this);
+        QLabel* l = Controlli::Etichetta(this, testo, amico);
         l->setObjectName(QLatin1String(nome));
-        l->setBuddy(amico);
         return l;
     };
     const auto lista = [this](const char* nome, bool libera) {

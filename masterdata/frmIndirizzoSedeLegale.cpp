@@ -36,9 +36,7 @@ frmIndirizzoSedeLegale::frmIndirizzoSedeLegale(const QList<QLineEdit*>& campi, Q
 
     auto* g = new QGridLayout;
     const auto etichetta = [this, g](const QString& testo, QLineEdit* t, int riga, int colonna) {
-        auto* l = new QLabel(testo, this);
-        l->setBuddy(t);
-        g->addWidget(l, riga, colonna);
+        g->addWidget(Controlli::Etichetta(this, testo, t), riga, colonna);
     };
     etichetta(QStringLiteral("Ragione sociale"), txtRagSoc1, 0, 0);
     g->addWidget(txtRagSoc1, 0, 1, 1, 5);

@@ -44,9 +44,7 @@ frmRicercaCliFor::frmRicercaCliFor(ControlloDati& dati, QWidget* genitore) : QDi
         m->setObjectName(QStringLiteral("cmb") + colonne.at(i));
         m->addItems(modCliFor::TestiModi());
         m->setCurrentIndex(0);
-        auto* e = new QLabel(etichette.at(i), this);
-        e->setBuddy(t);
-        griglia->addWidget(e, i, 0);
+        griglia->addWidget(Controlli::Etichetta(this, etichette.at(i), t), i, 0);
         griglia->addWidget(m, i, 1);
         griglia->addWidget(t, i, 2);
         txtCriteri << t;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -14,6 +15,13 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo)
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel* Etichetta(QWidget* genitore, const QString& testo, QWidget* amico)
+{
+    auto* l = new QLabel(testo, genitore);
+    l->setBuddy(amico);
+    return l;
 }
 
 QTableView* GrigliaElenco(QWidget* genitore, const char* nome)

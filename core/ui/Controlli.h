@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QString;
 class QTableView;
@@ -15,6 +16,9 @@ namespace Controlli {
 // A command button that never becomes the default on focus: only the button a window marks
 // as default answers Enter.
 QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo);
+
+// The caption of a control: its access key moves the focus to the control.
+QLabel* Etichetta(QWidget* genitore, const QString& testo, QWidget* amico);
 
 // A read-only browse grid: no editing in place, no row numbers, last column filling the width.
 QTableView* GrigliaElenco(QWidget* genitore, const char* nome);
