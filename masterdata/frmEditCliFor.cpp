@@ -664,13 +664,13 @@ bool frmEditCliFor::RecordValidated()
     s.resProvincia = txtResProvincia->text();
 
     const modCliFor::EsitoValidazione e = modCliFor::ValidaCliFor(s);
-    if (e.valido) {
-        txtContoCliente->setText(s.contoCliente);
-        txtContoCliente->setToolTip(s.descrizioneContoCliente);
-        txtContoFornitore->setText(s.contoFornitore);
-        txtContoFornitore->setToolTip(s.descrizioneContoFornitore);
+    // The account boxes as their checks left them, whatever the outcome.
+    txtContoCliente->setText(s.contoCliente);
+    txtContoCliente->setToolTip(s.descrizioneContoCliente);
+    txtContoFornitore->setText(s.contoFornitore);
+    txtContoFornitore->setToolTip(s.descrizioneContoFornitore);
+    if (e.valido)
         return true;
-    }
     QWidget* fuoco = nullptr;
     switch (e.fuoco) {
     case modCliFor::Campo::NomeAbituale: fuoco = txtNomeAbit; break;

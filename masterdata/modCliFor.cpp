@@ -186,20 +186,25 @@ QString DescrizioneConto(const QString& codice)
 
 EsitoValidazione ValidaCliFor(SchedaCliFor& s)
 {
-    const auto rifiuta = [](Campo c) { return EsitoValidazione{false, c}; };
+    EsitoValidazione esito;
+    const auto rifiuta = [&esito](Campo c) {
+        esito.valido = false;
+        esito.fuoco = c;
+        return esito;
+    };
     if (StringaVuota(s.nomeAbituale)) {
         modMessaggi::Messaggio(QStringLiteral("Nome abituale mancante"));
-        return rifiuta(Campo::NomeAbituale);
-    }
-    if (StringaVuota(s.ragioneSociale1)) {
+        rifiuta(Campo::NomeAbituale);
+    } else if (StringaVuota(s.ragioneSociale1)) {
         modMessaggi::Messaggio(QStringLiteral("Ragione sociale mancante"));
-        return rifiuta(Campo::RagioneSociale1);
+        rifiuta(Campo::RagioneSociale1);
+    } else if (s.partitaIvaCambiata && !StringaVuota(s.partitaIva) && PartitaIvaGiaPresente(s.partitaIva, s.tipo, s.idCliFor)
+               && !modMessaggi::ChiediConfermaNo(QStringLiteral("Negli archivi è già presente un altro nominativo con questa "
+                                                                "partita IVA: sei sicuro di voler proseguire?"))) {
+        rifiuta(Campo::PartitaIva);
     }
-    if (s.partitaIvaCambiata && !StringaVuota(s.partitaIva) && PartitaIvaGiaPresente(s.partitaIva, s.tipo, s.idCliFor)
-        && !modMessaggi::ChiediConfermaNo(QStringLiteral("Negli archivi è già presente un altro nominativo con questa partita IVA: "
-                                                         "sei sicuro di voler proseguire?")))
-        return rifiuta(Campo::PartitaIva);
-    // A code the chart does not hold would be saved as the party's account: refused.
+    // Both account boxes are checked whatever came before, the focus ending on the last one
+    // refused. A code the chart does not hold would be saved as the party's account: refused.
     struct Conto {
         QString* testo;
         QString* descrizione;
@@ -208,12 +213,16 @@ EsitoValidazione ValidaCliFor(SchedaCliFor& s)
     for (const Conto& c : {Conto{&s.contoCliente, &s.descrizioneContoCliente, Campo::ContoCliente},
                            Conto{&s.contoFornitore, &s.descrizioneContoFornitore, Campo::ContoFornitore}}) {
         const EsitoConto e = ControllaContoCliFor(*c.testo);
-        if (!e.valido)
-            return rifiuta(c.campo);
+        *c.descrizione = e.descrizione;
+        if (!e.valido) {
+            rifiuta(c.campo);
+            continue;
+        }
         if (!StringaVuota(*c.testo))
             *c.testo = e.codice;
-        *c.descrizione = e.descrizione;
     }
+    if (!esito.valido)
+        return esito;
     if (!StringaVuota(s.dataNascita) && !modDate::DataValida(s.dataNascita)) {
         modMessaggi::Messaggio(QStringLiteral("Data di nascita non corretta"));
         return rifiuta(Campo::DataNascita);

@@ -118,7 +118,8 @@ struct EsitoValidazione {
 };
 
 // The checks of the edit window in their order, with their messages and questions; the account
-// boxes of `s` are normalized. An account that fails its check refuses the save.
+// boxes of `s` are checked even after an earlier refusal, and normalized when they pass. An
+// account that fails its check refuses the save.
 EsitoValidazione ValidaCliFor(SchedaCliFor& s);
 
 // ---- boxes and row ----

@@ -240,6 +240,16 @@ void TestModCliFor::validazione_data()
                                                << QStringList{"Il codice del conto non è presente in archivio"};
     QTest::newRow("conto fornitore inesistente") << "contoFornitore" << "9.9.9" << no << false << int(C::ContoFornitore)
                                                  << QStringList{"Il codice del conto non è presente in archivio"};
+    // The account boxes are checked even after an earlier refusal; the focus ends on the last refused.
+    QTest::newRow("nome mancante, conto inesistente")
+        << "nomeEConto" << "9.9.9" << no << false << int(C::ContoCliente)
+        << QStringList{"Nome abituale mancante", "Il codice del conto non è presente in archivio"};
+    QTest::newRow("partita iva doppia no, conto inesistente")
+        << "partitaIvaEConto" << "9.9.9" << no << false << int(C::ContoCliente)
+        << QStringList{DomandaPiva, "Il codice del conto non è presente in archivio"};
+    QTest::newRow("due conti inesistenti") << "dueConti" << "9.9.9" << no << false << int(C::ContoFornitore)
+                                           << QStringList{"Il codice del conto non è presente in archivio",
+                                                          "Il codice del conto non è presente in archivio"};
     QTest::newRow("conto esistente") << "contoCliente" << "1.2.3" << no << true << int(C::Nessuno) << QStringList{};
     QTest::newRow("data di nascita") << "dataNascita" << "31/02/1970" << no << false << int(C::DataNascita)
                                      << QStringList{"Data di nascita non corretta"};
@@ -274,6 +284,18 @@ void TestModCliFor::validazione()
         s.partitaIvaCambiata = false;
     }
     if (campo == u"contoCliente") s.contoCliente = valore;
+    if (campo == u"nomeEConto") {
+        s.nomeAbituale.clear();
+        s.contoCliente = valore;
+    }
+    if (campo == u"partitaIvaEConto") {
+        s.partitaIva = QStringLiteral("01234567897");
+        s.contoCliente = valore;
+    }
+    if (campo == u"dueConti") {
+        s.contoCliente = valore;
+        s.contoFornitore = valore;
+    }
     if (campo == u"contoFornitore") s.contoFornitore = valore;
     if (campo == u"dataNascita") s.dataNascita = valore;
     if (campo == u"speseBanca") s.speseBanca = valore;
