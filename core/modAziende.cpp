@@ -26,7 +26,8 @@ ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString&
         return lista;
     try {
         db::Connessione c(file, db::Connessione::Modo::SolaLettura);
-        const auto utenti = c.Righe(QStringLiteral("SELECT AccessoTotale FROM Utenti WHERE Utente = ?"), {utente});
+        // The list was kept in a Jet file, whose text comparisons ignore case.
+        const auto utenti = c.Righe(QStringLiteral("SELECT AccessoTotale FROM Utenti WHERE UPPER(Utente) = UPPER(?)"), {utente});
         if (utenti.isEmpty()) {
             modMessaggi::Messaggio(QStringLiteral("L'utente di Windows corrente (") + utente
                                    + QStringLiteral(") non è nell'elenco di quelli autorizzati ad accedere agli archivi"));
@@ -34,13 +35,14 @@ ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString&
         }
         if (utenti.first().first().toInt() != 0)
             return lista;
-        const auto gruppi = c.Righe(QStringLiteral("SELECT Gruppo FROM UtentiGruppi WHERE Utente = ?"), {utente});
+        const auto gruppi = c.Righe(QStringLiteral("SELECT Gruppo FROM UtentiGruppi WHERE UPPER(Utente) = UPPER(?)"), {utente});
         if (gruppi.isEmpty()) {
             modMessaggi::Messaggio(QStringLiteral("L'utente di Windows corrente (") + utente
                                    + QStringLiteral(") non è assegnato a nessun gruppo"));
             modMessaggi::TerminaProgramma(1);
         }
-        const auto aziende = c.Righe(QStringLiteral("SELECT Azienda FROM GruppiAziende WHERE Gruppo = ?"), {gruppi.first().first()});
+        const auto aziende = c.Righe(QStringLiteral("SELECT Azienda FROM GruppiAziende WHERE UPPER(Gruppo) = UPPER(?)"),
+                                     {gruppi.first().first()});
         if (aziende.isEmpty()) {
             modMessaggi::Messaggio(QStringLiteral("All'utente di Windows corrente (") + utente
                                    + QStringLiteral(") non è assegnata nessuna azienda"));

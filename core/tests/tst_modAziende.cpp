@@ -119,8 +119,8 @@ void CreaListaAccesso(const QString& file)
     c.Esegui(QStringLiteral("CREATE TABLE Utenti (Utente TEXT, AccessoTotale INTEGER)"));
     c.Esegui(QStringLiteral("CREATE TABLE UtentiGruppi (Utente TEXT, Gruppo TEXT)"));
     c.Esegui(QStringLiteral("CREATE TABLE GruppiAziende (Gruppo TEXT, Azienda TEXT)"));
-    c.Esegui(QStringLiteral("INSERT INTO Utenti VALUES ('TOTALE', 1), ('LIMITATO', 0), ('SENZAGRUPPO', 0), ('GRUPPOVUOTO', 0)"));
-    c.Esegui(QStringLiteral("INSERT INTO UtentiGruppi VALUES ('LIMITATO', 'G'), ('LIMITATO', 'H'), ('GRUPPOVUOTO', 'V')"));
+    c.Esegui(QStringLiteral("INSERT INTO Utenti VALUES ('TOTALE', 1), ('LIMITATO', 0), ('SENZAGRUPPO', 0), ('GRUPPOVUOTO', 0), ('Misto', 0)"));
+    c.Esegui(QStringLiteral("INSERT INTO UtentiGruppi VALUES ('LIMITATO', 'G'), ('LIMITATO', 'H'), ('GRUPPOVUOTO', 'V'), ('misto', 'g')"));
     c.Esegui(QStringLiteral("INSERT INTO GruppiAziende VALUES ('G', 'Alfa'), ('G', 'BETA'), ('H', 'Gamma')"));
 }
 }  // namespace
@@ -134,6 +134,8 @@ void TestAziende::listaAccesso_data()
     QTest::newRow("accesso totale") << QStringLiteral("TOTALE") << tutte << QString();
     // Only the first group counts: Gamma (group H) is not listed.
     QTest::newRow("gruppo") << QStringLiteral("LIMITATO") << QStringList{QStringLiteral("ALFA"), QStringLiteral("Beta")} << QString();
+    // Names in the list are matched ignoring case, as the Jet file did.
+    QTest::newRow("maiuscole diverse") << QStringLiteral("MISTO") << QStringList{QStringLiteral("ALFA"), QStringLiteral("Beta")} << QString();
     QTest::newRow("sconosciuto") << QStringLiteral("ESTRANEO") << QStringList()
                                  << QStringLiteral("L'utente di Windows corrente (ESTRANEO) non è nell'elenco di quelli autorizzati ad accedere agli archivi");
     QTest::newRow("senza gruppo") << QStringLiteral("SENZAGRUPPO") << QStringList()
