@@ -20,6 +20,7 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
 {
     setObjectName(QStringLiteral("frmSceltaAzienda"));
     setWindowTitle(QStringLiteral("Brevix: Scelta azienda"));
+    modFinestre::ImpostaCartellaProgramma(m_cartellaProgramma);
 
     auto* etichetta = new QLabel(QStringLiteral("Azienda:"), this);
     lbAziende = new QListWidget(this);

@@ -20,6 +20,7 @@ namespace modFinestre {
 namespace {
 
 bool espansione = false;
+QString cartellaProgramma;
 
 QRect AreaSchermo(QWidget* finestra)
 {
@@ -117,8 +118,13 @@ void CaricaForm(QWidget* finestra, bool ridimensionabile)
 
 void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile) { SalvaPosizione(finestra, ridimensionabile); }
 
+void ImpostaCartellaProgramma(const QString& cartella) { cartellaProgramma = QDir(cartella).absolutePath(); }
+
 QString FileGuida(const QString& argomento)
 {
+    // The firm window asks for help while the program folder is still the current one.
+    if (!cartellaProgramma.isEmpty())
+        return QDir(cartellaProgramma).absoluteFilePath(QStringLiteral("Guida/html/") + argomento);
     return QDir::current().absoluteFilePath(QStringLiteral("../Guida/html/") + argomento);
 }
 

@@ -27,5 +27,7 @@ int Espandi(int n);
 // which is the parent of the current firm folder).
 void MostraGuida(QWidget* finestra, const QString& argomento);
 QString FileGuida(const QString& argomento);
+// The program folder, recorded by the firm window before any firm folder becomes current.
+void ImpostaCartellaProgramma(const QString& cartella);
 
 }  // namespace modFinestre

@@ -7,6 +7,7 @@
 #include "Fixture.h"
 #include "core/frmSceltaAzienda.h"
 #include "core/modSistema.h"
+#include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 
@@ -61,10 +62,14 @@ void TestFrmSceltaAzienda::elencoEScelta()
     Seleziona(w, QStringLiteral("Beta"));
     QVERIFY(Pulsante(w, "cmdOK")->isEnabled());
     QVERIFY(Pulsante(w, "cmdElimina")->isEnabled());
+    // Help lives in the program folder, before and after a firm folder becomes current.
+    const QString guida = QDir(amb.Programma()).absoluteFilePath(QStringLiteral("Guida/html/SceltaAzienda.htm"));
+    QCOMPARE(modFinestre::FileGuida(QStringLiteral("SceltaAzienda.htm")), guida);
     QTest::mouseClick(Pulsante(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(w.AziendaScelta(), QStringLiteral("Beta"));
     QCOMPARE(QDir::current().dirName(), QStringLiteral("AZ_Beta"));
+    QCOMPARE(modFinestre::FileGuida(QStringLiteral("SceltaAzienda.htm")), guida);
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 
