@@ -551,7 +551,12 @@ bool SalvaControlloAccessi()
 
 void LeggiMonetaDefault()
 {
-    const QString moneta = modDatabase::DatabaseDitta()->Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
+    QString moneta;
+    try {
+        moneta = modDatabase::Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
+    } catch (const db::ErroreDb& e) {
+        modMessaggi::ErroreImprevisto(e);
+    }
     OpzioniProgramma.MonetaDefault = moneta;
     if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
         modMessaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));

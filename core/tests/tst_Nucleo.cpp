@@ -26,6 +26,7 @@ private slots:
     void codiceIvaUnico();
     void monetaDefault_data();
     void monetaDefault();
+    void monetaDefaultIlleggibile();
     void altroProcessoEsclusivo();
 };
 
@@ -206,6 +207,19 @@ void TestNucleo::monetaDefault()
         QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore LeggiMonetaDefault"));
     }
     modOpzioni::AllaLetturaMonetaDefault = nullptr;
+}
+
+void TestNucleo::monetaDefaultIlleggibile()
+{
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("ALTER TABLE KZER00 DROP COLUMN MonetaDefault"));
+    }
+    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore imprevisto n.")));
 }
 
 void TestNucleo::altroProcessoEsclusivo()
