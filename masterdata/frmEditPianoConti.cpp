@@ -202,17 +202,17 @@ bool frmEditPianoConti::RecordValidated()
     const QString precedente = Aggiunta() ? QString() : Testo(rsAna->Campo(QStringLiteral("idConto")));
     const modPianoConti::EsitoValidazione e =
         modPianoConti::ValidaConto(modDatabase::Db(), txtCodice->text(), txtDescr->text(), precedente);
-    if (!e.Valido()) {
-        modMessaggi::Messaggio(e.messaggio);
-        return false;
-    }
-    if (CodiceConto.Conto >= 0) {
-        // A conto or sottoconto takes the kind of its mastro.
+    if (e.mastroTrovato) {
+        // A conto or sottoconto takes the kind of its mastro, even when its conto is missing.
         if (e.tipoMastro == QLatin1String("CE"))
             optEconomico->setChecked(true);
         else
             optPatrimoniale->setChecked(true);
         AbilitaTipo(false);
+    }
+    if (!e.Valido()) {
+        modMessaggi::Messaggio(e.messaggio);
+        return false;
     }
     return true;
 }

@@ -60,6 +60,7 @@ EsitoValidazione ValidaConto(db::Connessione& c, const QString& codice, const QS
                                          "conti corrispondenti");
             return e;
         }
+        e.mastroTrovato = true;
         e.tipoMastro = mastro.first().first().toString();
     }
     if (CodiceConto.Sottoconto >= 0

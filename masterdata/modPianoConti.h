@@ -27,6 +27,7 @@ QString TestoCodiceInUso();
 struct EsitoValidazione {
     QString messaggio;   // empty when the row may be saved
     QString tipoMastro;  // for a conto or sottoconto, the Tipo of its mastro
+    bool mastroTrovato = false;  // set even when a later check fails
     bool Valido() const { return messaggio.isEmpty(); }
 };
 // The checks of the edit window, in order, stopping at the first failure. The code is

@@ -140,18 +140,23 @@ void TestFrmPianoConti::rifiuti_data()
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("descrizione");
     QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<bool>("economico");  // "Tipo di conto" after the refusal
+    const QString senzaConto =
+        QStringLiteral("Non è stato trovato il conto per questo sottoconto: è necessario inserire prima il conto e poi i sottoconti "
+                       "corrispondenti");
     QTest::newRow("conto senza mastro")
         << "4.5" << "x"
-        << "Non è stato trovato il mastro per questo conto: è necessario inserire prima il mastro e poi i conti corrispondenti";
-    QTest::newRow("sottoconto senza conto")
-        << "1.2.1" << "x"
-        << "Non è stato trovato il conto per questo sottoconto: è necessario inserire prima il conto e poi i sottoconti corrispondenti";
-    QTest::newRow("quattro gruppi") << "1.2.3.4" << "x" << "Il codice del conto non è stato scritto correttamente";
-    QTest::newRow("punti di seguito") << "1..2" << "x" << "Il codice del conto non è stato scritto correttamente";
-    QTest::newRow("gruppo lungo") << "1234.1.1" << "x" << "Il codice del conto non è stato scritto correttamente";
-    QTest::newRow("codice mancante") << "" << "x" << "Codice mancante";
-    QTest::newRow("descrizione mancante") << "7" << "" << "Descrizione mancante";
-    QTest::newRow("doppio") << "1.1" << "x" << modPianoConti::TestoCodiceDoppio();
+        << "Non è stato trovato il mastro per questo conto: è necessario inserire prima il mastro e poi i conti corrispondenti"
+        << false;
+    QTest::newRow("sottoconto senza conto") << "1.2.1" << "x" << senzaConto << false;
+    // The mastro found gives its kind before the missing conto is told.
+    QTest::newRow("sottoconto senza conto, mastro CE") << "2.5.1" << "x" << senzaConto << true;
+    QTest::newRow("quattro gruppi") << "1.2.3.4" << "x" << "Il codice del conto non è stato scritto correttamente" << false;
+    QTest::newRow("punti di seguito") << "1..2" << "x" << "Il codice del conto non è stato scritto correttamente" << false;
+    QTest::newRow("gruppo lungo") << "1234.1.1" << "x" << "Il codice del conto non è stato scritto correttamente" << false;
+    QTest::newRow("codice mancante") << "" << "x" << "Codice mancante" << false;
+    QTest::newRow("descrizione mancante") << "7" << "" << "Descrizione mancante" << false;
+    QTest::newRow("doppio") << "1.1" << "x" << modPianoConti::TestoCodiceDoppio() << false;
 }
 
 void TestFrmPianoConti::rifiuti()
@@ -159,18 +164,22 @@ void TestFrmPianoConti::rifiuti()
     QFETCH(QString, codice);
     QFETCH(QString, descrizione);
     QFETCH(QString, messaggio);
+    QFETCH(bool, economico);
     Ditta d;
     frmBrPianoConti br;
     QString codiceRimasto;
+    bool economicoRimasto = false;
     Finestre f([&](frmEditPianoConti& e, const bool&) {
         Scrivi(e.txtCodice, codice);
         Scrivi(e.txtDescr, descrizione);
         Premi(&e, "cmdOK");
         codiceRimasto = e.txtCodice->text();
+        economicoRimasto = e.optEconomico->isChecked();
     });
     Premi(&br, "cmdIns");
     QVERIFY(f.rimastaAperta);
     QCOMPARE(codiceRimasto, codice);
+    QCOMPARE(economicoRimasto, economico);
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{messaggio});
     QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::Messaggio);
     QCOMPARE(d.Righe(), 7);
