@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/StackParametri.h"
@@ -56,6 +57,8 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDia
     txtAnno = casella("txtAnno");
     txtAnno->setMaxLength(9);  // any year code fits the 32-bit column
     filtrocasella::Applica(txtAnno, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+    // Pasted text passes the key filter: other characters would save the code as 0.
+    txtAnno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtAnno));
     txtDataIni = casella("txtDataIni");
     txtDataFin = casella("txtDataFin");
     auto* campi = new QGridLayout;

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -320,6 +321,14 @@ void TestFrmEsercizi::soloCifre()
         QTest::keyClicks(f.txtAnno, QStringLiteral("20a.6"));
         QCOMPARE(f.txtAnno->text(), QStringLiteral("206"));
         QVERIFY(f.DatiModificati);
+        // Pasted text with other characters is refused too, digits are taken.
+        QGuiApplication::clipboard()->setText(QStringLiteral("20a6"));
+        f.txtAnno->clear();
+        f.txtAnno->paste();
+        QCOMPARE(f.txtAnno->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("2006"));
+        f.txtAnno->paste();
+        QCOMPARE(f.txtAnno->text(), QStringLiteral("2006"));
     });
     br->cmdIns->click();
 }
