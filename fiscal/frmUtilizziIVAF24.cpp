@@ -289,7 +289,9 @@ bool frmUtilizziIVAF24::SalvaRiga()
         return false;
     }
     const std::optional<Importo> valore = Importo::DaTesto(importo);
-    if (!valore) {
+    // Text pasted past the key filter may hold more decimals than the currency has.
+    const int decimali = OpzioniProgramma.MonetaDefault == u"L" ? 0 : 2;
+    if (!valore || valore->Arrotonda(decimali) != *valore) {
         Messaggio(QStringLiteral("Importo non corretto"));
         return false;
     }

@@ -133,6 +133,16 @@ void TestFrmUtilizziIVAF24::importiInLire()
     OpzioniProgramma.MonetaDefault = QStringLiteral("L");
     auto f = Apri();
     QCOMPARE(f->TDBGrid1->model()->index(0, ColImporto).data().toString(), QStringLiteral("1.235"));
+    // Lire have no decimals, also when pasted past the key filter.
+    const int prima = Righe().size();
+    Scrivi(*f, 2, ColData, QStringLiteral("15/02/2005"));
+    Scrivi(*f, 2, ColImporto, QStringLiteral("12,5"));
+    f->TDBGrid1->setCurrentIndex(f->TDBGrid1->model()->index(0, 0));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Importo non corretto")});
+    QCOMPARE(Righe().size(), prima);
+    Scrivi(*f, 2, ColImporto, QStringLiteral("12"));
+    f->TDBGrid1->setCurrentIndex(f->TDBGrid1->model()->index(0, 0));
+    QCOMPARE(Righe().size(), prima + 1);
 }
 
 void TestFrmUtilizziIVAF24::salvataggio_data()
@@ -152,6 +162,8 @@ void TestFrmUtilizziIVAF24::salvataggio_data()
     QTest::newRow("importo mancante") << QStringLiteral("15/02/2005") << QString() << QString() << QStringLiteral("Importo mancante");
     QTest::newRow("importo non corretto") << QStringLiteral("15/02/2005") << QStringLiteral("1,2,3") << QString()
                                           << QStringLiteral("Importo non corretto");
+    QTest::newRow("euro con tre decimali") << QStringLiteral("15/02/2005") << QStringLiteral("12,555") << QString()
+                                           << QStringLiteral("Importo non corretto");
 }
 
 void TestFrmUtilizziIVAF24::salvataggio()
