@@ -50,6 +50,9 @@ char16_t PrezzoKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, cons
 {
     const bool decimali = OpzioniProgramma.CostiConDecimali;
     if (!Lire(moneta)) {
+        // A mask without decimals is not used: digits only.
+        if (decimali && DecimaliCosti == 0)
+            return modTastiera::SoloCifre(tasto);
         if (decimali)
             return modTastiera::NDecKeyPress(tasto, casella, LunghezzaFormatoCosti, DecimaliCosti);
         return modTastiera::NDecKeyPress(tasto, casella, 15, 2);

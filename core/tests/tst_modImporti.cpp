@@ -118,21 +118,23 @@ void TestModImporti::filtri_data()
     QTest::addColumn<QString>("moneta");
     QTest::addColumn<bool>("costiConDecimali");
     QTest::addColumn<int>("decimaliQuantita");
+    QTest::addColumn<int>("decimaliCosti");
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("atteso");
     // Prices in euro with 4 decimals: at most 14 - 4 - 1 = 9 integer digits.
-    QTest::newRow("prezzo euro") << "prezzo" << "E" << true << 0 << "1234567890.12345x" << "123456789,1234";
-    QTest::newRow("prezzo euro senza decimali costi") << "prezzo" << "E" << false << 0 << "12.345" << "12,34";
-    QTest::newRow("prezzo lire con decimali") << "prezzo" << "L" << true << 0 << "1500,505" << "1500,50";
-    QTest::newRow("prezzo lire senza decimali") << "prezzo" << "L" << false << 0 << "1500,5-" << "15005";
-    QTest::newRow("prezzo meno rifiutato") << "prezzo" << "E" << true << 0 << "-12" << "12";
-    QTest::newRow("negativo all'inizio") << "prezzoNeg" << "E" << true << 0 << "-12,5" << "-12,5";
-    QTest::newRow("negativo secondo meno") << "prezzoNeg" << "E" << true << 0 << "--1" << "-1";
-    QTest::newRow("negativo dopo una cifra") << "prezzoNeg" << "E" << true << 0 << "1-2" << "12";
-    QTest::newRow("negativo lire") << "prezzoNeg" << "L" << false << 0 << "-1,5" << "-15";
+    QTest::newRow("prezzo euro") << "prezzo" << "E" << true << 0 << 4 << "1234567890.12345x" << "123456789,1234";
+    QTest::newRow("prezzo euro senza decimali costi") << "prezzo" << "E" << false << 0 << 4 << "12.345" << "12,34";
+    QTest::newRow("prezzo lire con decimali") << "prezzo" << "L" << true << 0 << 4 << "1500,505" << "1500,50";
+    QTest::newRow("prezzo lire senza decimali") << "prezzo" << "L" << false << 0 << 4 << "1500,5-" << "15005";
+    QTest::newRow("prezzo euro, costi senza decimali") << "prezzo" << "E" << true << 0 << 0 << "12,5" << "125";
+    QTest::newRow("prezzo meno rifiutato") << "prezzo" << "E" << true << 0 << 4 << "-12" << "12";
+    QTest::newRow("negativo all'inizio") << "prezzoNeg" << "E" << true << 0 << 4 << "-12,5" << "-12,5";
+    QTest::newRow("negativo secondo meno") << "prezzoNeg" << "E" << true << 0 << 4 << "--1" << "-1";
+    QTest::newRow("negativo dopo una cifra") << "prezzoNeg" << "E" << true << 0 << 4 << "1-2" << "12";
+    QTest::newRow("negativo lire") << "prezzoNeg" << "L" << false << 0 << 4 << "-1,5" << "-15";
     // Quantities with 2 decimals: "####0.00", at most 5 integer digits.
-    QTest::newRow("quantita con decimali") << "quantita" << "E" << true << 2 << "123456,123" << "12345,12";
-    QTest::newRow("quantita intere") << "quantita" << "E" << true << 0 << "12,5" << "125";
+    QTest::newRow("quantita con decimali") << "quantita" << "E" << true << 2 << 4 << "123456,123" << "12345,12";
+    QTest::newRow("quantita intere") << "quantita" << "E" << true << 0 << 4 << "12,5" << "125";
 }
 
 void TestModImporti::filtri()
@@ -141,8 +143,9 @@ void TestModImporti::filtri()
     QFETCH(QString, moneta);
     QFETCH(bool, costiConDecimali);
     QFETCH(int, decimaliQuantita);
+    QFETCH(int, decimaliCosti);
     QFETCH(QString, tasti);
-    Opzioni(QStringLiteral("E"), costiConDecimali, 4, decimaliQuantita);
+    Opzioni(QStringLiteral("E"), costiConDecimali, decimaliCosti, decimaliQuantita);
     std::function<char16_t(char16_t, modTastiera::StatoCasella&)> f;
     if (filtro == QLatin1String("prezzo"))
         f = [&](char16_t t, modTastiera::StatoCasella& c) { return PrezzoKeyPress(t, c, moneta); };
