@@ -58,8 +58,10 @@ bool DateGiornoUD::eventFilter(QObject* oggetto, QEvent* evento)
 bool DateGiornoUD::Tasto(QKeyEvent* evento)
 {
     const QString testo = evento->text();
-    if (testo.isEmpty())
-        return false;  // arrows, Home, Delete and the like move or edit in the box
+    // Arrows, Home, Delete and the like move or edit in the box; X11 gives Delete the text
+    // 127, which must not count as a typed character.
+    if (testo.isEmpty() || evento->key() == Qt::Key_Delete)
+        return false;
     const int codice = testo.at(0).unicode();
     if (codice == '+') {
         SetText(modDate::GiornoSuccessivo(Text()));

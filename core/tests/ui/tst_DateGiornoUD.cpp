@@ -17,6 +17,7 @@ private slots:
     void tastiAlContenitore();
     void changeDaCodiceEDaTastiera();
     void fuocoSelezionaTutto();
+    void canc();
 };
 
 void TestDateGiornoUD::passi_data()
@@ -117,6 +118,20 @@ void TestDateGiornoUD::fuocoSelezionaTutto()
     QCOMPARE(d->txtData()->selectedText(), QStringLiteral("15/06/2013"));
     QTest::keyClicks(d->txtData(), QStringLiteral("1"));
     QCOMPARE(d->Text(), QStringLiteral("1"));
+}
+
+void TestDateGiornoUD::canc()
+{
+    DateGiornoUD d;
+    d.SetText(QStringLiteral("15/06/2013"));
+    d.txtData()->setCursorPosition(0);
+    QList<int> visti;
+    connect(&d, &DateGiornoUD::KeyPress, this, [&visti](int& codice) { visti << codice; });
+    // As X11 sends it: the key carries the text 127.
+    QKeyEvent canc(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(d.txtData(), &canc);
+    QCOMPARE(d.Text(), QStringLiteral("5/06/2013"));
+    QVERIFY(visti.isEmpty());
 }
 
 QTEST_MAIN(TestDateGiornoUD)
