@@ -56,28 +56,16 @@ frmEditCodIva::frmEditCodIva(QWidget* genitore) : ModificaTabella(genitore, Nome
 void frmEditCodIva::Costruisci()
 {
     setWindowTitle(QStringLiteral("Codici I.V.A."));
-    const auto casella = [this](const char* nome) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(nome));
-        Segui(t);
-        return t;
-    };
-    const auto spunta = [this](const char* nome, const QString& testo) {
-        auto* c = new QCheckBox(testo, this);
-        c->setObjectName(QLatin1String(nome));
-        Segui(c);
-        return c;
-    };
-    txtCodice = casella("txtCodice");
-    txtDescr = casella("txtDescr");
-    txtAliquota = casella("txtAliquota");
-    txtPercDetr = casella("txtPercDetr");
-    chkEsente = spunta("chkEsente", QStringLiteral("Esente"));
-    chkNonImponibile = spunta("chkNonImponibile", QStringLiteral("Non imponibile"));
-    chkEsclusoFuoriCampo = spunta("chkEsclusoFuoriCampo", QStringLiteral("Escluso/Fuori campo I.V.A."));
-    chkNonEsposta = spunta("chkNonEsposta", QStringLiteral("Operazioni imponibili con I.V.A. non esposta in fattura"));
-    chkIgnoraInElencoCliFor = spunta("chkIgnoraInElencoCliFor", QStringLiteral("Ignora in elenco clienti/fornitori"));
-    chkReverseCharge = spunta("chkReverseCharge", QStringLiteral("Reverse charge"));
+    txtCodice = NuovaCasella("txtCodice");
+    txtDescr = NuovaCasella("txtDescr");
+    txtAliquota = NuovaCasella("txtAliquota");
+    txtPercDetr = NuovaCasella("txtPercDetr");
+    chkEsente = NuovaSpunta("chkEsente", QStringLiteral("Esente"));
+    chkNonImponibile = NuovaSpunta("chkNonImponibile", QStringLiteral("Non imponibile"));
+    chkEsclusoFuoriCampo = NuovaSpunta("chkEsclusoFuoriCampo", QStringLiteral("Escluso/Fuori campo I.V.A."));
+    chkNonEsposta = NuovaSpunta("chkNonEsposta", QStringLiteral("Operazioni imponibili con I.V.A. non esposta in fattura"));
+    chkIgnoraInElencoCliFor = NuovaSpunta("chkIgnoraInElencoCliFor", QStringLiteral("Ignora in elenco clienti/fornitori"));
+    chkReverseCharge = NuovaSpunta("chkReverseCharge", QStringLiteral("Reverse charge"));
 
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Codice"), txtCodice);

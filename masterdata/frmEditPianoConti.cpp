@@ -63,28 +63,16 @@ frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : ModificaTabella(genito
 void frmEditPianoConti::Costruisci()
 {
     setWindowTitle(QStringLiteral("Piano dei conti"));
-    const auto casella = [this](const char* nome) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(nome));
-        Segui(t);
-        return t;
-    };
-    const auto spunta = [this](const char* nome, const QString& testo) {
-        auto* c = new QCheckBox(testo, this);
-        c->setObjectName(QLatin1String(nome));
-        Segui(c);
-        return c;
-    };
     const auto opzione = [this](const char* nome, const QString& testo, QWidget* genitore) {
         auto* o = new QRadioButton(testo, genitore);
         o->setObjectName(QLatin1String(nome));
         Segui(o);
         return o;
     };
-    txtCodice = casella("txtCodice");
-    txtDescr = casella("txtDescr");
-    chkClienti = spunta("chkClienti", QStringLiteral("Clienti"));
-    chkFornitori = spunta("chkFornitori", QStringLiteral("Fornitori"));
+    txtCodice = NuovaCasella("txtCodice");
+    txtDescr = NuovaCasella("txtDescr");
+    chkClienti = NuovaSpunta("chkClienti", QStringLiteral("Clienti"));
+    chkFornitori = NuovaSpunta("chkFornitori", QStringLiteral("Fornitori"));
     frTipoConto = new QGroupBox(QStringLiteral("Tipo di conto"), this);
     frTipoConto->setObjectName(QStringLiteral("frTipoConto"));
     optEconomico = opzione("optEconomico", QStringLiteral("Economico"), frTipoConto);
@@ -94,7 +82,7 @@ void frmEditPianoConti::Costruisci()
     optAttivitaCosti = opzione("optAttivitaCosti", QStringLiteral("Attività/Costi"), frSuddivisione);
     optPassivitaRicavi = opzione("optPassivitaRicavi", QStringLiteral("Passività/Ricavi"), frSuddivisione);
     chkConsideraContoPerSitCont =
-        spunta("chkConsideraContoPerSitCont", QStringLiteral("Considera questo conto per stampa della situazione contabile"));
+        NuovaSpunta("chkConsideraContoPerSitCont", QStringLiteral("Considera questo conto per stampa della situazione contabile"));
     cmdSaldoConto = Controlli::Pulsante(this, "cmdSaldoConto", QStringLiteral("Sal&do conto"));
 
     auto* tipo = new QVBoxLayout(frTipoConto);

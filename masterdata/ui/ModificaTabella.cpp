@@ -1,6 +1,7 @@
 #include "masterdata/ui/ModificaTabella.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,6 +67,22 @@ void ModificaTabella::Segui(QLineEdit* casella)
 void ModificaTabella::Segui(QAbstractButton* pulsante)
 {
     connect(pulsante, &QAbstractButton::toggled, this, [this] { DatiModificati = true; });
+}
+
+QLineEdit* ModificaTabella::NuovaCasella(const char* nome)
+{
+    auto* t = new QLineEdit(this);
+    t->setObjectName(QLatin1String(nome));
+    Segui(t);
+    return t;
+}
+
+QCheckBox* ModificaTabella::NuovaSpunta(const char* nome, const QString& testo)
+{
+    auto* c = new QCheckBox(testo, this);
+    c->setObjectName(QLatin1String(nome));
+    Segui(c);
+    return c;
 }
 
 void ModificaTabella::keyPressEvent(QKeyEvent* e)

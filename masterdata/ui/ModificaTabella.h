@@ -8,6 +8,8 @@
 
 #include "core/ui/modArchivi.h"
 
+class QCheckBox;
+
 class QAbstractButton;
 class QBoxLayout;
 class QLineEdit;
@@ -48,6 +50,9 @@ protected:
     // Every change of these controls marks the data as changed.
     void Segui(QLineEdit* casella);
     void Segui(QAbstractButton* pulsante);
+    // A box or a check box with its object name, followed as above.
+    QLineEdit* NuovaCasella(const char* nome);
+    QCheckBox* NuovaSpunta(const char* nome, const QString& testo);
 
     void keyPressEvent(QKeyEvent* e) override;
 
