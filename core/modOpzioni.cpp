@@ -571,4 +571,3 @@ OpzioniProgrammaT::OpzioniProgrammaT()
     modOpzioni::LeggiDaSorgente(*this, modOpzioni::Nessuno);
 }
 
-OpzioniProgrammaT OpzioniProgramma;

@@ -251,8 +251,6 @@ struct OpzioniProgrammaT {
     friend bool operator==(const OpzioniProgrammaT&, const OpzioniProgrammaT&) = default;
 };
 
-extern OpzioniProgrammaT OpzioniProgramma;
-
 namespace modOpzioni {
 
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
@@ -287,3 +285,5 @@ extern std::function<void()> AllaLetturaUtenti;
 extern std::function<void()> AlSalvataggioUtenti;
 
 }  // namespace modOpzioni
+
+#include "core/Contesto.h"  // the context behind the names above

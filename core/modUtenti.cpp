@@ -3,9 +3,6 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 
-UtenteProgramma UtenteCorrente;
-QList<UtenteProgramma> ElencoUtenti;
-
 namespace modUtenti {
 
 namespace {

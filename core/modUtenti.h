@@ -25,8 +25,6 @@ struct UtenteProgramma {
     PermessiUtente Permessi;
 };
 
-extern UtenteProgramma UtenteCorrente;
-extern QList<UtenteProgramma> ElencoUtenti;
 
 namespace modUtenti {
 
@@ -39,3 +37,5 @@ bool VerificaAccessoTabelle();
 bool VerificaEsecuzioneCopie();
 
 }  // namespace modUtenti
+
+#include "core/Contesto.h"  // the context behind the names above
