@@ -291,14 +291,15 @@ EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const
                              const PermessiUtente& permessi, const QList<UtenteProgramma>& elenco, int indice)
 {
     if (nome.trimmed().isEmpty())
-        return {false, QStringLiteral("Nome utente mancante")};
+        return {false, QStringLiteral("Nome utente mancante"), EsitoModifica::Nome};
     if (password != conferma)
-        return {false, QStringLiteral("La password e la conferma password non diverse")};
+        return {false, QStringLiteral("La password e la conferma password non diverse"), EsitoModifica::Password};
     for (int i = 0; i < elenco.size(); ++i)
         if (i != indice && elenco.at(i).Utente.compare(nome, Qt::CaseInsensitive) == 0)
-            return {false, QStringLiteral("Esiste già un utente con questo nome")};
+            return {false, QStringLiteral("Esiste già un utente con questo nome"), EsitoModifica::Nome};
     if (utente.Disabilitato && password.isEmpty())
-        return {false, QStringLiteral("Per riattivare questo utente è necessario indicare una nuova password")};
+        return {false, QStringLiteral("Per riattivare questo utente è necessario indicare una nuova password"),
+                EsitoModifica::Password};
     utente.Utente = nome;
     utente.Permessi = permessi;
     if (!password.isEmpty()) {
@@ -307,7 +308,7 @@ EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const
         utente.AbilitazioniLette.clear();
         utente.ChecksumLetto = 0;
     }
-    return {true, QString()};
+    return {true, QString(), EsitoModifica::Nessuno};
 }
 
 ControlloAccesso::ControlloAccesso(Pausa pausa) : m_pausa(std::move(pausa))

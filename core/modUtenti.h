@@ -96,8 +96,10 @@ UtenteProgramma NuovoUtente();
 // The user as the edit window leaves it: name, rights and, when `nuovaPassword` is not empty,
 // a new password (which also enables a disabled row). A disabled user needs a new password.
 struct EsitoModifica {
+    enum Campo { Nessuno, Nome, Password };
     bool ok = false;
     QString messaggio;
+    Campo campo = Nessuno;  // the box to focus after a refusal
 };
 EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const QString& password,
                              const QString& conferma, const PermessiUtente& permessi,
