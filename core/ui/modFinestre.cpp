@@ -42,6 +42,7 @@ int LeggiNumero(const QString& sezione, const QString& chiave)
 
 const char* const ProprietaGuida = "ArgomentoGuida";
 const char* const ProprietaCaricata = "FinestraCaricata";
+const char* const ProprietaRidimensionabile = "Ridimensionabile";
 const char* const ProprietaStdWidth = "STD_WIDTH";
 const char* const ProprietaStdHeight = "STD_HEIGHT";
 
@@ -100,10 +101,9 @@ void ImpostaArgomentoGuida(QWidget* finestra, const QString& argomento) { finest
 
 QString ArgomentoGuida(const QWidget* finestra) { return finestra->property(ProprietaGuida).toString(); }
 
-bool Ridimensionabile(const QWidget* finestra)
-{
-    return finestra->minimumSize() != finestra->maximumSize();
-}
+void ImpostaRidimensionabile(QWidget* finestra) { finestra->setProperty(ProprietaRidimensionabile, true); }
+
+bool Ridimensionabile(const QWidget* finestra) { return finestra->property(ProprietaRidimensionabile).toBool(); }
 
 void ImpostaEspansione(bool opzioneAdattaForm)
 {

@@ -84,6 +84,7 @@ void TestModFinestre::salvataggioERipristino()
 {
     {
         Finestra f;
+        modFinestre::ImpostaRidimensionabile(&f);
         f.show();
         f.move(40, 50);
         f.resize(320, 240);
@@ -94,6 +95,7 @@ void TestModFinestre::salvataggioERipristino()
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 320);
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Height"), 240);
     Finestra g;
+    modFinestre::ImpostaRidimensionabile(&g);
     g.show();
     QCOMPARE(g.pos(), QPoint(40, 50));
     QCOMPARE(g.size(), QSize(320, 240));
@@ -129,6 +131,7 @@ void TestModFinestre::posizioniFuoriSchermo()
     Registro::Elimina(QStringLiteral("frmProva"), QStringLiteral("Top"));
     Scrivi(QStringLiteral("frmProva"), top, left, width, height);
     Finestra f;
+    modFinestre::ImpostaRidimensionabile(&f);
     f.show();
     QCOMPARE(f.pos(), predefinita);
     QCOMPARE(f.size(), QSize(300, 200));
@@ -139,22 +142,24 @@ void TestModFinestre::ridottaSottoDisegno()
 {
     Scrivi(QStringLiteral("frmProva"), 10, 10, 120, 90);
     Finestra f;
-    f.setMinimumSize(50, 50);
+    modFinestre::ImpostaRidimensionabile(&f);
     f.show();
     QCOMPARE(f.pos(), QPoint(10, 10));
     QCOMPARE(f.size(), QSize(300, 200));
 }
 
+// A window that is not resizable keeps its place only.
 void TestModFinestre::dimensioneFissaNonSalvata()
 {
+    Scrivi(QStringLiteral("frmProva"), 10, 10, 350, 250);
     Finestra f;
-    f.setFixedSize(300, 200);
     QVERIFY(!modFinestre::Ridimensionabile(&f));
     f.show();
+    QCOMPARE(f.size(), QSize(300, 200));
     f.move(20, 30);
     f.hide();
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 30);
-    QVERIFY(!Registro::Esiste(QStringLiteral("frmProva"), QStringLiteral("Width")));
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 350);  // left as it was
 }
 
 // Message boxes and other dialogs are left alone.
