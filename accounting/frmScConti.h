@@ -21,7 +21,6 @@ public:
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
     // The chosen account's code once accepted.
     const QString& Scelto() const { return m_scelto; }

@@ -36,13 +36,13 @@ frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(nullp
     connect(cmdOK, &QPushButton::clicked, this, &frmScCliFor::cmdOK_Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &frmScCliFor::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaNominativo.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaNominativo.htm"));
 
     // Resizable in height only.
     resize(300, 330);
     setMinimumSize(size());
     setMaximumWidth(width());
-    modFinestre::CaricaForm(this, true);
+    modFinestre::ImpostaRidimensionabile(this);
 }
 
 void frmScCliFor::ImpostaScelta(db::Recordset& righe, const QVariant& parametro)
@@ -63,12 +63,6 @@ void frmScCliFor::cmdOK_Click()
         return;
     m_righe->SetAbsolutePosition(riga);
     accept();
-}
-
-void frmScCliFor::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, true);
-    QDialog::done(risultato);
 }
 
 REGISTRA_FINESTRA(frmScCliFor)

@@ -25,7 +25,6 @@ public:
     void ImpostaScelta(db::Recordset& righe, const QVariant& parametro) override;
 
 protected:
-    void done(int risultato) override;
 
 private:
     ModelloRecordset m_modello;
