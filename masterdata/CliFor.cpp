@@ -7,6 +7,7 @@
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
+#include "masterdata/modCliFor.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -19,14 +20,7 @@ QVariant Testo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
 QVariant SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
 QVariant SiNo(bool si) { return si ? 1 : 0; }
-bool Vero(const QVariant& v)
-{
-    if (v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString() == u"S" || v.toString() == u"-1" || v.toString() == u"1";
-    return v.toLongLong() != 0;
-}
+using modCliFor::Vero;
 QVariant Data(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 QDate Data(const QVariant& v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
 QVariant Conto(const QString& codice)
@@ -168,7 +162,8 @@ Esiti CliFor::Valida(Contesto& c, Domande& domande) const
         e.Rifiuta(QStringLiteral("Nome abituale mancante"), C::nomeAbituale);
     } else if (StringaVuota(RagioneSociale1)) {
         e.Rifiuta(QStringLiteral("Ragione sociale mancante"), C::RagioneSociale1);
-    } else if (!StringaVuota(PartitaIVA) && (Aggiunta() || m_letti.isEmpty() || Testo(m_letti.at(NomiColonne().indexOf(C::PartitaIVA))) != PartitaIVA)) {
+    } else if (!StringaVuota(PartitaIVA)
+               && (Aggiunta() || PartitaIVADigitata || m_letti.isEmpty() || Testo(m_letti.at(NomiColonne().indexOf(C::PartitaIVA))) != PartitaIVA)) {
         QString sql = QStringLiteral("SELECT 1 FROM CliFor WHERE PartitaIVA = ? AND ClienteOFornitore IN ('E', ?)");
         QVariantList valori{PartitaIVA, registro};
         if (!Aggiunta()) {
@@ -207,5 +202,6 @@ void CliFor::Scrivi(modErroriCondivisione::Scrittura& s)
         Record::VerificaNonCambiato(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, m_letti);
     idCliFor = Record::ScriviRiga(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, Valori());
     // What is stored now is the copy the next save compares with.
+    PartitaIVADigitata = false;
     DaValori(*Record::LeggiRiga(s.Connessione(), Tabelle::CliFor, C::idCliFor, idCliFor, colonne));
 }

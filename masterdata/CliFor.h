@@ -78,6 +78,10 @@ struct CliFor {
     QVariant idCondPag;
     QVariant idTabIVA;
 
+    // The VAT number was typed again since it was read, even unchanged: the check of a number
+    // another party has runs then too. Cleared by every write.
+    bool PartitaIVADigitata = false;
+
     // A new party of a register.
     static CliFor Nuovo(TipoCliFor registro);
     // The stored party, nothing when there is none with that id.

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accounting/modConti.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
@@ -379,6 +380,10 @@ void frmEditCliFor::CreaControlli()
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
+    connect(txtPIva, &QLineEdit::textChanged, this, [this] {
+        if (!m_caricamento)
+            m_record.PartitaIVADigitata = true;
+    });
     connect(chkCliFor, &QCheckBox::clicked, this, &frmEditCliFor::MostraContiCliFor);
     connect(chkRitenuta, &QCheckBox::toggled, this, &frmEditCliFor::MostraDatiRitenuta);
     connect(chkAnnullato, &QCheckBox::toggled, this, [this](bool annullato) {
@@ -517,6 +522,16 @@ void frmEditCliFor::DaControlsARecord() { m_legami.Prendi(m_record); }
 
 bool frmEditCliFor::RecordValidated()
 {
+    // An account box holding a search text (a description, a prefix) is searched now, as on
+    // leaving it; a search that fails has told the user already.
+    QStringList cercati;
+    for (QLineEdit* casella : {txtContoCliente, txtContoFornitore}) {
+        const auto l = modConti::LeggiLivelli(casella->text().trimmed());
+        if (StringaVuota(casella->text()) || (l && l->Livelli() == 3))
+            continue;
+        if (!ControllaContoCliFor(casella))
+            cercati << m_legami.Campo(casella);
+    }
     // A box whose text cannot be read refuses the save before the record's checks run.
     Esiti e = m_legami.Prendi(m_record);
     if (e.Valido()) {
@@ -524,7 +539,7 @@ bool frmEditCliFor::RecordValidated()
         e = m_record.Valida(Contesto::Corrente(), domande);
     }
     for (const Esito& esito : e.Elenco()) {
-        if (esito.tipo == Esito::Tipo::Rifiuto)
+        if (esito.tipo == Esito::Tipo::Rifiuto && !cercati.contains(esito.campo))
             modMessaggi::Messaggio(esito.messaggio);
         else if (esito.tipo == Esito::Tipo::Avviso)
             modMessaggi::Notifica(esito.messaggio);

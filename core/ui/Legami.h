@@ -147,6 +147,14 @@ public:
                     QObject::connect(b, &QAbstractButton::toggled, contesto, f);
         }
     }
+    // The field a control is bound to, empty when none.
+    QString Campo(const QWidget* controllo) const
+    {
+        for (const Voce& v : m_voci)
+            if (v.controllo == controllo)
+                return v.campo;
+        return QString();
+    }
     // The control of a field, null when none is bound to it.
     QWidget* Controllo(const QString& campo) const
     {

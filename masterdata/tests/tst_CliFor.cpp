@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "accounting/modConti.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/modDatabase.h"
@@ -36,9 +37,9 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Alfa"));
         QVERIFY(modDatabase::ApriDatabase());
-        for (const char* c : {"001", "001.002", "001.002.003"})
-            Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, Tipo) VALUES (?, ?, 'SP')"),
-                        {QLatin1String(c), QStringLiteral("conto ") + QLatin1String(c)});
+        for (const auto& [codice, sconto, ssconto] : {std::tuple{"001", -1, -1}, std::tuple{"001.002", 2, -1}, std::tuple{"001.002.003", 2, 3}})
+            Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione, Tipo) VALUES (?, 1, ?, ?, ?, 'SP')"),
+                        {QLatin1String(codice), sconto, ssconto, QStringLiteral("conto ") + QLatin1String(codice)});
         Db().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, ClienteOFornitore, RagioneSociale1, PartitaIVA) "
                                    "VALUES ('ESISTENTE', 'C', 'Esistente spa', '01234567897')"));
     }
@@ -49,6 +50,17 @@ struct Ditta {
     }
     int Righe(const char* tabella) { return Db().Valore(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabella)).toInt(); }
 };
+
+// Saves with nobody to ask; the number of the database error, 0 when saved.
+int SalvaSenzaDomande(CliFor& r)
+{
+    try {
+        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { r.Scrivi(s); });
+    } catch (const db::ErroreDb& e) {
+        return e.numero();
+    }
+    return 0;
+}
 
 CliFor Nuovo()
 {
@@ -217,13 +229,7 @@ void TestCliFor::modificatoDaAltraConnessione()
         altra.Esegui(QStringLiteral("UPDATE CliFor SET Telefono1 = '011' WHERE idCliFor = ?"), {id});
     }
     r.Citta = QStringLiteral("Genova");
-    int errore = 0;
-    try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { r.Scrivi(s); });
-    } catch (const db::ErroreDb& e) {
-        errore = e.numero();
-    }
-    QCOMPARE(errore, int(db::ErrRecordModificato));
+    QCOMPARE(SalvaSenzaDomande(r), int(db::ErrRecordModificato));
     QVERIFY(!Db().InTransazione());
     QCOMPARE(Db().Valore(QStringLiteral("SELECT IFNULL(Citta, '') || '|' || Telefono1 FROM CliFor WHERE idCliFor = ?"), {id}).toString(),
              QStringLiteral("|011"));
@@ -238,13 +244,7 @@ void TestCliFor::eliminatoDaAltraConnessione()
         db::Connessione altra(modDatabase::NomeFileDatabase());
         altra.Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {id});
     }
-    int errore = 0;
-    try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { r.Scrivi(s); });
-    } catch (const db::ErroreDb& e) {
-        errore = e.numero();
-    }
-    QCOMPARE(errore, int(db::ErrRecordEliminato));
+    QCOMPARE(SalvaSenzaDomande(r), int(db::ErrRecordEliminato));
     QCOMPARE(d.Righe("CliFor"), 0);  // not written again as a new row
 }
 
