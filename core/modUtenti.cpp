@@ -9,9 +9,6 @@
 #include <QThread>
 #include <sodium.h>
 
-UtenteProgramma UtenteCorrente;
-QList<UtenteProgramma> ElencoUtenti;
-
 namespace modUtenti {
 
 namespace {

@@ -39,8 +39,6 @@ struct UtenteProgramma {
     qint32 ChecksumLetto = 0;
 };
 
-extern UtenteProgramma UtenteCorrente;
-extern QList<UtenteProgramma> ElencoUtenti;
 
 namespace modUtenti {
 
@@ -131,3 +129,5 @@ private:
 };
 
 }  // namespace modUtenti
+
+#include "core/Contesto.h"  // the context behind the names above
