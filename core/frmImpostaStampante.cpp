@@ -10,7 +10,6 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/PannelloStampanti.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 
 REGISTRA_FINESTRA(frmImpostaStampante)
 
@@ -40,7 +39,6 @@ frmImpostaStampante::frmImpostaStampante(QWidget* genitore) : QDialog(genitore)
     connect(cmdOK, &QPushButton::clicked, this, &frmImpostaStampante::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(pannello, &PannelloStampanti::DoppioClick, this, &frmImpostaStampante::cmdOK_Click);
-    modFinestre::CaricaForm(this, false);
     pannello->lbStampanti->setFocus();
 }
 
@@ -48,10 +46,4 @@ void frmImpostaStampante::cmdOK_Click()
 {
     pannello->Applica();
     accept();
-}
-
-void frmImpostaStampante::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -16,7 +16,4 @@ public:
     QPushButton* cmdAnnulla;
 
     void cmdOK_Click();
-
-protected:
-    void done(int risultato) override;
 };

@@ -74,13 +74,12 @@ frmSelezionaFont::frmSelezionaFont(QWidget* genitore) : QDialog(genitore)
     connect(chkFontEleAuto, &QCheckBox::clicked, this, &frmSelezionaFont::chkFontEleAuto_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelezionaFont::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("TipiCarattereStampe.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("TipiCarattereStampe.htm"));
 
     FissaRiquadri();
     chkFontEleAuto->setChecked(OpzioniProgramma.SceltaAutomaticaCarattereCompresso);
     MostraCaratteri();
     chkFontEleAuto_Click();
-    modFinestre::CaricaForm(this, false);
 }
 
 CarattereStampa& frmSelezionaFont::Carattere(int riga)
@@ -143,10 +142,4 @@ void frmSelezionaFont::cmdOK_Click()
     OpzioniProgramma.SceltaAutomaticaCarattereCompresso = chkFontEleAuto->isChecked();
     modOpzioni::SalvaOpzioni(false);
     accept();
-}
-
-void frmSelezionaFont::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -29,9 +29,6 @@ public:
     void cmdModifica_Click(int riga);
     void cmdOK_Click();
 
-protected:
-    void done(int risultato) override;
-
 private:
     static CarattereStampa& Carattere(int riga);
     void MostraCaratteri();

@@ -54,7 +54,7 @@ frmclsPrintDialog::frmclsPrintDialog(QWidget* genitore) : QDialog(genitore)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmclsPrintDialog::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaStampante.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaStampante.htm"));
     connect(pannello, &PannelloStampanti::DoppioClick, this, &frmclsPrintDialog::cmdOK_Click);
     connect(udCopie, &FrecceSuGiu::ClickSu, this, [this] { txtCopie->setText(QString::number(Copie() + 1)); });
     connect(udCopie, &FrecceSuGiu::ClickGiu, this, [this] {
@@ -64,7 +64,6 @@ frmclsPrintDialog::frmclsPrintDialog(QWidget* genitore) : QDialog(genitore)
 
     m_restituisciCopie = StackParametri::Pop().toBool();
     txtCopie->setText(m_restituisciCopie ? QString::number(StackParametri::Pop().toInt()) : QStringLiteral("1"));
-    modFinestre::CaricaForm(this, false);
     pannello->lbStampanti->setFocus();
 }
 
@@ -106,6 +105,5 @@ void frmclsPrintDialog::done(int risultato)
             StackParametri::Push(false);
         }
     }
-    modFinestre::SalvaPosizioneForm(this, false);
     QDialog::done(risultato);
 }

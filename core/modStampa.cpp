@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "core/modSistema.h"
 #include "platform/Stampante.h"
 
 namespace modStampa {
@@ -18,9 +18,7 @@ namespace {
 
 const QString Comando = QStringLiteral("\"Opzioni/Tipi di carattere per stampe\"");
 
-AvvioProgramma avvio = [](const QString& programma, const QStringList& argomenti) {
-    return QProcess::startDetached(programma, argomenti);
-};
+AvvioProgramma avvio = modSistema::AvviaProgramma;
 
 // The next line of a report file without its line end; false at the end of the file.
 bool LeggiRiga(QFile& file, QString& riga)
@@ -349,8 +347,8 @@ bool AvviaAnteprima(const QString& percorso)
     const QString programma = ProgrammaAnteprima();
     if (avvio(programma, {percorso}))
         return true;
-    modMessaggi::Messaggio(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:\r\n\r\n") + programma
-                           + QLatin1Char(' ') + percorso);
+    modMessaggi::Messaggio(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:\r\n\r\n")
+                           + modSistema::TestoComando(programma, {percorso}));
     EliminaFileStampa(percorso);
     return false;
 }
