@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"

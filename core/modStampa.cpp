@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/modMessaggi.h"
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
 #include "platform/Stampante.h"

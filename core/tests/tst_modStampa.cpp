@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Fixture.h"
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "platform/Stampante.h"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/clsPrintDialog.h"

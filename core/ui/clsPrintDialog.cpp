@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmclsPrintDialog.h"
 #include "core/modOpzioni.h"

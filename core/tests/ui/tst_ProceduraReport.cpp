@@ -7,6 +7,7 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/frmclsPrintDialog.h"
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "core/ui/ProceduraReport.h"

@@ -17,6 +17,7 @@
 #include "core/frmImpostaStampante.h"
 #include "core/frmSelezionaFont.h"
 #include "core/frmclsPrintDialog.h"
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/ui/PannelloStampanti.h"
 #include "core/ui/RegistroFinestre.h"
