@@ -1,0 +1,104 @@
+#include "core/ui/ProceduraReport.h"
+
+#include <QFile>
+
+#include "core/Contesto.h"
+#include "core/modMessaggi.h"
+#include "core/ui/Clessidra.h"
+#include "core/ui/clsPrintDialog.h"
+#include "platform/Stampante.h"
+#include "platform/ui/StampanteCorrente.h"
+
+namespace ProceduraReport {
+
+namespace {
+
+FabbricaLavoro fabbrica = StampanteCorrente::NuovoLavoro;
+
+// The report file is removed however the report ends, unless the viewer took it.
+class FileTemporaneo {
+public:
+    explicit FileTemporaneo(QString percorso) : m_percorso(std::move(percorso)) {}
+    ~FileTemporaneo()
+    {
+        if (!m_percorso.isEmpty())
+            QFile::remove(m_percorso);
+    }
+    const QString& Percorso() const { return m_percorso; }
+    void Consegnato() { m_percorso.clear(); }
+
+private:
+    QString m_percorso;
+};
+
+}  // namespace
+
+ParametriStampa Elenchi()
+{
+    ParametriStampa p;
+    p.carattere = OpzioniProgramma.CarattereCompressoElenchi;
+    p.margineSinistro = OpzioniProgramma.Contabilita.MargineSinistro;
+    p.margineSuperiore = OpzioniProgramma.Contabilita.MargineSuperiore;
+    return p;
+}
+
+FabbricaLavoro ImpostaFabbricaLavoro(FabbricaLavoro nuova)
+{
+    FabbricaLavoro prima = fabbrica;
+    fabbrica = nuova ? std::move(nuova) : FabbricaLavoro(StampanteCorrente::NuovoLavoro);
+    return prima;
+}
+
+bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const Corpo& corpo,
+            const ParametriStampa& stampa, const QString& titolo)
+{
+    const bool video = uscita == Uscita::Video;
+    if (!video && !modStampanti::SceltaStampante())
+        return false;
+    QString percorso;
+    if (!modStampa::NomeFileTemporaneo(QString(), modStampa::PrefissoFileStampa(), 0, percorso)) {
+        modMessaggi::Messaggio(QStringLiteral("Impossibile creare il file temporaneo"));
+        return false;
+    }
+    FileTemporaneo temporaneo(percorso);
+    Clessidra clessidra(finestra);
+
+    modStampa::FileStampa file(video);
+    if (!file.ApriFileStampa(percorso)) {
+        modMessaggi::Messaggio(QStringLiteral("Errore aprendo il file di stampa"));
+        return false;
+    }
+    if (video) {
+        for (const QString& riga : intestazione) {
+            file.Colonna(riga, 1);
+            file.ScriviRiga();
+        }
+    }
+    corpo(file);
+    if (!file.ChiudiFileStampa()) {
+        modMessaggi::Messaggio(QStringLiteral("Errore scrivendo il file di stampa"));
+        return false;
+    }
+
+    if (video) {
+        // From now on the viewer owns the file (it is deleted here only when it did not start).
+        temporaneo.Consegnato();
+        return modStampa::AvviaAnteprima(percorso);
+    }
+    modStampa::StampaReport report;
+    report.AzzeraIntestazione();
+    for (const QString& riga : intestazione)
+        report.AggiungiIntestazione(riga);
+    if (stampa.registro)
+        report.IntestazioneRegistro = *stampa.registro;
+    std::unique_ptr<Stampante> lavoro = fabbrica(titolo);
+    if (!lavoro)
+        return false;
+    const bool stampato = report.StampaFile(*lavoro, percorso, stampa.carattere, stampa.margineSinistro,
+                                            stampa.margineSuperiore, stampa.barraFinale, stampa.intestazioneBollato);
+    if (stampa.registro)
+        *stampa.registro = report.IntestazioneRegistro;
+    return stampato;
+}
+
+}  // namespace ProceduraReport

@@ -1,0 +1,48 @@
+#pragma once
+// The steps every report window takes once its choices are made: printer choice, report file,
+// page headers, body, then the viewer or the printer. The window gives the header lines and a
+// writer for the body; the writer pulls its rows (from a cursor) and writes them one by one.
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "core/modOpzioni.h"
+#include "core/modStampa.h"
+
+class QWidget;
+class Stampante;
+
+namespace ProceduraReport {
+
+enum class Uscita { Video, Stampante };
+
+struct ParametriStampa {
+    CarattereStampa carattere;
+    int margineSinistro = 0;
+    int margineSuperiore = 0;
+    bool barraFinale = false;
+    bool intestazioneBollato = false;
+    // The register header of the statutory books; its page number grows with the pages printed.
+    modStampa::IntestazioneRegistroT* registro = nullptr;
+};
+
+// Lists: the compressed list font and the accounting margins, no strike-out, no register header.
+ParametriStampa Elenchi();
+
+// Writes the body; FileStampa::PerVideo() tells the output (control lines are written blank
+// for the viewer by the file itself).
+using Corpo = std::function<void(modStampa::FileStampa& file)>;
+
+// Runs the report. For the viewer the header lines head the file; for the printer they are
+// the page headers (a title with "Pag. @@@" gets the page number). False when the report
+// stopped (printer choice cancelled, file errors, nothing printed); the reason has been shown
+// where there is one.
+bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const Corpo& corpo,
+            const ParametriStampa& stampa = Elenchi(), const QString& titolo = QString());
+
+// Where printer jobs come from: the current printer; tests use a recording surface.
+using FabbricaLavoro = std::function<std::unique_ptr<Stampante>(const QString& titolo)>;
+FabbricaLavoro ImpostaFabbricaLavoro(FabbricaLavoro fabbrica);
+
+}  // namespace ProceduraReport
