@@ -4,24 +4,30 @@
 #include "platform/Database.h"
 
 namespace {
-Contesto* corrente = nullptr;
+// The contexts alive, the current one last. A test may make the next context before it drops
+// the previous one: each leaves the list whenever it goes.
+QList<Contesto*>& Vivi()
+{
+    static QList<Contesto*> vivi;
+    return vivi;
+}
 }  // namespace
 
 Contesto::Contesto(Base) {}
 
-Contesto::Contesto() : m_precedente(corrente), m_installato(true) { corrente = this; }
+Contesto::Contesto() : m_installato(true) { Vivi().append(this); }
 
 Contesto::~Contesto()
 {
     m_connessione.reset();
-    if (m_installato && corrente == this)
-        corrente = m_precedente;
+    if (m_installato)
+        Vivi().removeOne(this);
 }
 
 Contesto& Contesto::Corrente()
 {
-    if (corrente)
-        return *corrente;
+    if (!Vivi().isEmpty())
+        return *Vivi().last();
     static Contesto processo{Base{}};
     return processo;
 }

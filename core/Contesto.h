@@ -31,9 +31,9 @@ struct DecimaliProgramma {
 class Contesto {
 public:
     // A fresh context (no firm, no connection, options as an empty settings store leaves
-    // them); it is the current one until it is destroyed.
+    // them); it is the current one until it is destroyed or a newer one is made.
     Contesto();
-    // Closes its connection; the context current before it is current again.
+    // Closes its connection; the newest context still alive is current again.
     ~Contesto();
     Contesto(const Contesto&) = delete;
     Contesto& operator=(const Contesto&) = delete;
@@ -66,7 +66,6 @@ private:
     explicit Contesto(Base);
 
     std::unique_ptr<db::Connessione> m_connessione;
-    Contesto* m_precedente = nullptr;
     bool m_installato = false;
 };
 
