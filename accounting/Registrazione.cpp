@@ -37,8 +37,11 @@ bool Registrazione::UsaModello(db::Connessione& c, qint32 idModello)
 std::optional<QString> Registrazione::Scrivi(Scrittura& s, const ContestoContabile& ctx, qint32 idPrimanota,
                                              qint16 nRegistroIVA, bool scriviArticolo) const
 {
-    if (auto rifiuto = modMovimentiGiornale::ControllaLinkScadenze(CacheMovimentiGiornale, ElencoScadenze, ctx.MonetaDefault))
+    if (auto rifiuto = modMovimentiGiornale::ControllaLinkScadenze(CacheMovimentiGiornale, ElencoScadenze, ctx.MonetaDefault)) {
+        // The registration row the caller wrote must not stay without its parts.
+        s.Rinuncia();
         return rifiuto;
+    }
     modScadenze::SalvaScadenze(s, idPrimanota, ElencoScadenze);
     modRigheIVA::SalvaRigheIVA(s, idPrimanota, nRegistroIVA, RigheIVA);
     if (scriviArticolo) {

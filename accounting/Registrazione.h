@@ -7,7 +7,7 @@
 //     ... the entry window changes r through the routines of its parts ...
 //     // inside the caller's unit of work, after the registration row is written:
 //     if (auto rifiuto = r.Scrivi(s, ctx, idPrimanota, nRegistroIVA, articoloModificato))
-//         ... nothing was written: show *rifiuto, give up the unit ...
+//         ... the unit is given up: show *rifiuto once it has ended ...
 
 #include <QList>
 #include <QString>
@@ -47,7 +47,8 @@ struct Registrazione {
     // the same unit: due dates, VAT rows in register `nRegistroIVA`, the journal article (when
     // `scriviArticolo`: a new registration or a changed article) and the payment articles.
     // The payment articles are checked against the due dates first: on a refusal nothing is
-    // written and its message is returned.
+    // written, the unit is given up (the caller's own writes are rolled back with it) and the
+    // message is returned for the caller to show.
     std::optional<QString> Scrivi(modErroriCondivisione::Scrittura& s, const contabilita::ContestoContabile& ctx,
                                   qint32 idPrimanota, qint16 nRegistroIVA, bool scriviArticolo) const;
 

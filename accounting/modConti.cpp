@@ -1,7 +1,5 @@
 #include "accounting/modConti.h"
 
-#include "accounting/ValoriDb.h"
-#include "accounting/modGiornale.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -13,7 +11,6 @@
 
 DatiCodiceConto CodiceConto;
 
-using contabilita::DataDb;
 using modDatabase::Db;
 using modMessaggi::Messaggio;
 using modMessaggi::Notifica;
@@ -48,6 +45,8 @@ bool Lettera(QChar c)
     const char16_t u = c.unicode();
     return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
+
+QVariant DataDb(const QDate& data) { return data.isValid() ? QVariant(data.toString(Qt::ISODate)) : QVariant(); }
 
 bool NelPeriodo(const QDate& data, const QDate& inizio, const QDate& fine)
 {
@@ -243,9 +242,8 @@ void MostraSaldoConto(const QString& idConto, const QString& descrizione)
     if (idConto.trimmed().isEmpty())
         return;
     const bool lire = DatiSessione.MonetaEsercizio == QLatin1String("L");
-    const contabilita::Moneta anno = lire ? contabilita::Moneta::Lire : contabilita::Moneta::Euro;
-    const QString dare = modGiornale::ColonnaDare(anno);
-    const QString avere = modGiornale::ColonnaAvere(anno);
+    const QString dare = lire ? QStringLiteral("ImportoDare") : QStringLiteral("ImportoDareEuro");
+    const QString avere = lire ? QStringLiteral("ImportoAvere") : QStringLiteral("ImportoAvereEuro");
     const auto righe = Db().Righe(
         QStringLiteral("SELECT SUM(r.%1), SUM(r.%2) FROM GiornaleRighe r INNER JOIN GiornaleTestata t ON r.idTestata = t.idTestata "
                        "WHERE r.idConto = ? AND t.DataCompetenza >= ? AND t.DataCompetenza <= ?")

@@ -92,14 +92,11 @@ struct Ditta {
     }
 
     // One unit of work as a batch caller runs it: committed when the operation returns,
-    // rolled back when it throws.
+    // rolled back when it throws or gives up. False when it gave up.
     template <class Op>
-    void Unita(Op&& op)
+    bool Unita(Op&& op)
     {
-        db::Transazione t(*conn);
-        modErroriCondivisione::Scrittura s(*conn);
-        op(s);
-        t.Conferma();
+        return modErroriCondivisione::EseguiSenzaDomande(*conn, [&](modErroriCondivisione::Scrittura& s) { op(s); });
     }
     // The number of the database error a unit ended with; 0 when it was committed.
     template <class Op>

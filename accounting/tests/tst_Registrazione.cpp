@@ -291,7 +291,11 @@ void TestRegistrazione::pagamentoSenzaScadenza()
     r.ElencoScadenze.removeFirst();
     const auto prima = d.Istantanea();
     std::optional<QString> rifiuto;
-    d.Unita([&](auto& s) { rifiuto = r.Scrivi(s, d.ctx, reg, 1, true); });
+    // The caller's own write of the registration row goes with the refusal.
+    QVERIFY(!d.Unita([&](auto& s) {
+        s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET NDocumento = 'X' WHERE idPrimanota = ?"), {reg});
+        rifiuto = r.Scrivi(s, d.ctx, reg, 1, true);
+    }));
     QCOMPARE(rifiuto, std::optional<QString>(QStringLiteral(
                           "Impossibile registrare i dati: una registrazione sul libro giornale non ha la corrispondente scadenza")));
     QCOMPARE(d.Istantanea(), prima);
@@ -300,7 +304,7 @@ void TestRegistrazione::pagamentoSenzaScadenza()
     Registrazione giusta = Acquisto(d.fornitore);
     modMovimentiGiornale::AnnullaMovimentoGiornale(giusta.CacheMovimentiGiornale, giusta.ElencoScadenze.first().Link);
     giusta.ElencoScadenze.removeFirst();
-    d.Unita([&](auto& s) { QVERIFY(!giusta.Scrivi(s, d.ctx, reg, 1, true)); });
+    QVERIFY(d.Unita([&](auto& s) { QVERIFY(!giusta.Scrivi(s, d.ctx, reg, 1, true)); }));
     QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("Tipo = 'M'")), 0);
     QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti")), 1);
 }
@@ -366,7 +370,7 @@ void TestRegistrazione::guasto()
     const auto prima = d.Istantanea();
     d.Guasto(tabella, evento);
     QVERIFY(d.UnitaFallita([&](auto& s) {
-        d.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET NDocumento = 'X' WHERE idPrimanota = ?"), {reg});
+        s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET NDocumento = 'X' WHERE idPrimanota = ?"), {reg});
         r.Scrivi(s, d.ctx, reg, 1, true);
     }) != 0);
     d.RiparaGuasto();
