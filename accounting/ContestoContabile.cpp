@@ -1,13 +1,15 @@
 #include "accounting/ContestoContabile.h"
 
-#include "core/modOpzioni.h"
+#include "core/Contesto.h"
 #include "core/modSistema.h"
 
 namespace contabilita {
 
-ContestoContabile ContestoCorrente()
+ContestoContabile ContestoDi(const Contesto& c)
 {
-    return ContestoContabile{MonetaDaCodice(OpzioniProgramma.MonetaDefault), modSistema::NomeUtenteWindows()};
+    return ContestoContabile{Codici::MonetaDaDb(c.Opzioni.MonetaDefault), modSistema::NomeUtenteWindows()};
 }
+
+ContestoContabile ContestoCorrente() { return ContestoDi(Contesto::Corrente()); }
 
 }  // namespace contabilita

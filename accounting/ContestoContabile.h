@@ -5,14 +5,15 @@
 
 #include <QString>
 
+#include "core/Codici.h"
+
+class Contesto;
+
 namespace contabilita {
 
-// Lire ("L") or euro ("E"); converted only where the database and the options keep the letter.
-enum class Moneta { Lire, Euro };
+using Moneta = ::Moneta;
 
-// "L" is lire; anything else is euro, as the firm's default currency is read.
-inline Moneta MonetaDaCodice(const QString& codice) { return codice == QLatin1String("L") ? Moneta::Lire : Moneta::Euro; }
-inline QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
+inline QString CodiceMoneta(Moneta m) { return Codici::Codice(m); }
 // Decimals an amount keeps in the currency: none in lire, two in euro.
 inline int DecimaliMoneta(Moneta m) { return m == Moneta::Lire ? 0 : 2; }
 
@@ -21,7 +22,8 @@ struct ContestoContabile {
     QString NomeUtente;                   // written on every journal article saved
 };
 
-// The context of the running program: the options' default currency and the login name.
+// The posting context of a program context: its default currency and the login name.
+ContestoContabile ContestoDi(const Contesto& c);
 ContestoContabile ContestoCorrente();
 
 }  // namespace contabilita

@@ -1,28 +1,28 @@
 #pragma once
-// Rows of a stored set rewritten in place: the stored rows, in the order the query gives them,
-// receive the rows in memory in theirs; surplus stored rows are deleted, missing ones appended.
+// Rows of a stored set rewritten in place: the stored rows, in their order, receive the rows in
+// memory in theirs; surplus stored rows are deleted, missing ones appended. Each row is
+// numbered with its position from 1.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <functional>
 
-#include "core/modErroriCondivisione.h"
+namespace modErroriCondivisione { class Scrittura; }
 
 namespace contabilita {
 
-// `sqlChiavi` selects the keys of the stored rows in order; `sqlElimina` deletes one row by
-// key. `sovrascrivi(i, chiave)` writes memory row i over a stored row, `aggiungi(i)` appends it.
-template <class Sovrascrivi, class Aggiungi>
-void RiscriviInPosto(modErroriCondivisione::Scrittura& s, const QString& sqlChiavi, const QVariantList& valori,
-                     const QString& sqlElimina, int n, Sovrascrivi sovrascrivi, Aggiungi aggiungi)
-{
-    const auto chiavi = s.Passo([&] { return s.Connessione().Righe(sqlChiavi, valori); });
-    int i = 0;
-    for (; i < n && i < chiavi.size(); ++i)
-        sovrascrivi(i, chiavi.at(i).first());
-    for (qsizetype k = i; k < chiavi.size(); ++k)
-        s.Esegui(sqlElimina, {chiavi.at(k).first()});
-    for (; i < n; ++i)
-        aggiungi(i);
-}
+// A set of rows belonging to one parent row. Names only from the program's own lists.
+struct InsiemeRighe {
+    QString tabella;      // "GiornaleRighe"
+    QString chiave;       // the row's key, "idRiga"
+    QString padre;        // the parent's key column, "idTestata"
+    QString numero;       // the position column, "NumeroRiga"
+    QStringList colonne;  // the columns `valori` gives, in its order
+};
+
+// Makes the rows of `idPadre` equal to the `n` rows whose values `valori(i)` gives.
+void RiscriviInPosto(modErroriCondivisione::Scrittura& s, const InsiemeRighe& insieme, const QVariant& idPadre, int n,
+                     const std::function<QVariantList(int i)>& valori);
 
 }  // namespace contabilita

@@ -55,7 +55,7 @@ RigaGiornale CopiaRiga(const QVariantList& r)
     return g;
 }
 
-// The values of a row after its key (idTestata, NumeroRiga) in the order of the statements.
+// The values of a row in the order of the rows' columns written by ScriviRigheGiornale.
 QVariantList ValoriRiga(const RigaGiornale& r)
 {
     return {TestoDb(r.idConto), r.ImportoDare.PerDb(), r.ImportoAvere.PerDb(), r.ImportoDareEuro.PerDb(),
@@ -141,21 +141,11 @@ qint32 ScriviArticoloGiornale(Scrittura& s, const ContestoContabile& ctx, const 
 
 void ScriviRigheGiornale(Scrittura& s, qint32 idTestata, const QList<RigaGiornale>& righe)
 {
-    RiscriviInPosto(
-        s, QStringLiteral("SELECT idRiga FROM GiornaleRighe WHERE idTestata = ? ORDER BY NumeroRiga, idRiga"), {idTestata},
-        QStringLiteral("DELETE FROM GiornaleRighe WHERE idRiga = ?"), int(righe.size()),
-        [&](int i, const QVariant& idRiga) {
-            s.Esegui(QStringLiteral("UPDATE GiornaleRighe SET idConto = ?, ImportoDare = ?, ImportoAvere = ?, ImportoDareEuro = ?, "
-                                    "ImportoAvereEuro = ?, Descrizione = ?, IdClifor = ?, CDC = ?, idTestata = ?, NumeroRiga = ? "
-                                    "WHERE idRiga = ?"),
-                     ValoriRiga(righe.at(i)) + QVariantList{idTestata, i + 1, idRiga});
-        },
-        [&](int i) {
-            s.Esegui(QStringLiteral("INSERT INTO GiornaleRighe (idConto, ImportoDare, ImportoAvere, ImportoDareEuro, "
-                                    "ImportoAvereEuro, Descrizione, IdClifor, CDC, idTestata, NumeroRiga) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     ValoriRiga(righe.at(i)) + QVariantList{idTestata, i + 1});
-        });
+    static const InsiemeRighe insieme{
+        QStringLiteral("GiornaleRighe"), QStringLiteral("idRiga"), QStringLiteral("idTestata"), QStringLiteral("NumeroRiga"),
+        {QStringLiteral("idConto"), QStringLiteral("ImportoDare"), QStringLiteral("ImportoAvere"), QStringLiteral("ImportoDareEuro"),
+         QStringLiteral("ImportoAvereEuro"), QStringLiteral("Descrizione"), QStringLiteral("IdClifor"), QStringLiteral("CDC")}};
+    RiscriviInPosto(s, insieme, idTestata, int(righe.size()), [&](int i) { return ValoriRiga(righe.at(i)); });
 }
 
 void EliminaArticoloGiornale(Scrittura& s, qint32 idTestata)

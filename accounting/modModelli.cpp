@@ -10,15 +10,6 @@ using modErroriCondivisione::Scrittura;
 
 namespace modModelli {
 
-namespace {
-
-QVariantList ValoriRiga(const RigaModello& r, qint32 idModello)
-{
-    return {idModello, r.idConto, r.Tipo, r.DareAvere};
-}
-
-}  // namespace
-
 void LeggiModello(db::Connessione& c, TestataModello& testata)
 {
     const auto r = c.Righe(QStringLiteral("SELECT Descrizione, TipoIVA, idTabIVA, Scadenze, NotaAccredito FROM ModelliTestata "
@@ -49,19 +40,13 @@ QList<RigaModello> LeggiRigheModello(db::Connessione& c, qint32 idModello)
 
 void SalvaRigheModello(Scrittura& s, qint32 idModello, const QList<RigaModello>& righe)
 {
-    RiscriviInPosto(
-        s, QStringLiteral("SELECT idRiga FROM ModelliRighe WHERE idModello = ? ORDER BY NumeroRiga, idRiga"), {idModello},
-        QStringLiteral("DELETE FROM ModelliRighe WHERE idRiga = ?"), int(righe.size()),
-        [&](int i, const QVariant& id) {
-            s.Esegui(QStringLiteral("UPDATE ModelliRighe SET idModello = ?, idConto = ?, Tipo = ?, DareAvere = ?, NumeroRiga = ? "
-                                    "WHERE idRiga = ?"),
-                     ValoriRiga(righe.at(i), idModello) + QVariantList{i + 1, id});
-        },
-        [&](int i) {
-            s.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, idConto, Tipo, DareAvere, NumeroRiga) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     ValoriRiga(righe.at(i), idModello) + QVariantList{i + 1});
-        });
+    static const InsiemeRighe insieme{QStringLiteral("ModelliRighe"), QStringLiteral("idRiga"), QStringLiteral("idModello"),
+                                      QStringLiteral("NumeroRiga"),
+                                      {QStringLiteral("idConto"), QStringLiteral("Tipo"), QStringLiteral("DareAvere")}};
+    RiscriviInPosto(s, insieme, idModello, int(righe.size()), [&](int i) {
+        const RigaModello& r = righe.at(i);
+        return QVariantList{r.idConto, r.Tipo, r.DareAvere};
+    });
 }
 
 void EliminaModello(Scrittura& s, qint32 idModello)

@@ -10,15 +10,6 @@ using modErroriCondivisione::Scrittura;
 
 namespace modRigheIVA {
 
-namespace {
-
-QVariantList ValoriRiga(const RigaIVA& r, qint16 nRegistroIVA)
-{
-    return {r.idTabIVA, r.Imponibile.PerDb(), r.ImportoIVA.PerDb(), nRegistroIVA};
-}
-
-}  // namespace
-
 QList<RigaIVA> CaricaRigheIVA(db::Connessione& c, qint32 idPrimanota, qint16& nRegistroIVA)
 {
     QList<RigaIVA> righe;
@@ -44,19 +35,14 @@ QList<RigaIVA> CaricaRigheIVA(db::Connessione& c, qint32 idPrimanota, qint16& nR
 
 void SalvaRigheIVA(Scrittura& s, qint32 idPrimanota, qint16 nRegistroIVA, const QList<RigaIVA>& righe)
 {
-    RiscriviInPosto(
-        s, QStringLiteral("SELECT idRegistrazione FROM PrimanotaIVA WHERE idPrimanota = ? ORDER BY nOrdine, idRegistrazione"),
-        {idPrimanota}, QStringLiteral("DELETE FROM PrimanotaIVA WHERE idRegistrazione = ?"), int(righe.size()),
-        [&](int i, const QVariant& id) {
-            s.Esegui(QStringLiteral("UPDATE PrimanotaIVA SET idTabIVA = ?, Imponibile = ?, ImportoIVA = ?, NRegistroIVA = ?, "
-                                    "nOrdine = ? WHERE idRegistrazione = ?"),
-                     ValoriRiga(righe.at(i), nRegistroIVA) + QVariantList{i + 1, id});
-        },
-        [&](int i) {
-            s.Esegui(QStringLiteral("INSERT INTO PrimanotaIVA (idTabIVA, Imponibile, ImportoIVA, NRegistroIVA, nOrdine, "
-                                    "idPrimanota) VALUES (?, ?, ?, ?, ?, ?)"),
-                     ValoriRiga(righe.at(i), nRegistroIVA) + QVariantList{i + 1, idPrimanota});
-        });
+    static const InsiemeRighe insieme{QStringLiteral("PrimanotaIVA"), QStringLiteral("idRegistrazione"), QStringLiteral("idPrimanota"),
+                                      QStringLiteral("nOrdine"),
+                                      {QStringLiteral("idTabIVA"), QStringLiteral("Imponibile"), QStringLiteral("ImportoIVA"),
+                                       QStringLiteral("NRegistroIVA")}};
+    RiscriviInPosto(s, insieme, idPrimanota, int(righe.size()), [&](int i) {
+        const RigaIVA& r = righe.at(i);
+        return QVariantList{r.idTabIVA, r.Imponibile.PerDb(), r.ImportoIVA.PerDb(), nRegistroIVA};
+    });
 }
 
 RigaIVA InizializzaRigaIVA() { return RigaIVA(); }
