@@ -216,15 +216,21 @@ QList<Tabella> CreaTabelle()
     t << Tab("TabellaAspettoBeni", {C("idRecord", T::Contatore), C("Descrizione", T::Testo, 25)});
 
     // 4. General accounting
+    // The books select articles by competence date (cards, balances, closings) or by article
+    // date (journal book), the registrations by their own key; account cards start from the
+    // rows of one account.
     t << Tab("GiornaleTestata",
              {C("idTestata", T::Contatore), C("DataArticolo", T::Data), C("DataCompetenza", T::Data),
               C("Descrizione", T::Testo), C("ContoDare", T::Codice), C("ContoAvere", T::Codice), C("Importo", T::Importo),
               C("ImportoEuro", T::Importo), C("idPrimanota", T::Intero), C("UltimaModifica", T::DataOra), F("Tipo"),
-              C("LinkPrimanotaMovimenti", T::Intero), C("idModello", T::Intero), C("nomeUtente", T::Testo)});
+              C("LinkPrimanotaMovimenti", T::Intero), C("idModello", T::Intero), C("nomeUtente", T::Testo)},
+             {I("DataCompetenza", {S("DataCompetenza"), S("idTestata")}), I("DataArticolo", {S("DataArticolo"), S("idTestata")}),
+              I("Primanota", {S("idPrimanota"), S("Tipo"), S("LinkPrimanotaMovimenti")})});
     t << Tab("GiornaleRighe",
              {C("idRiga", T::Contatore), C("idTestata", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice),
               C("ImportoDare", T::Importo), C("ImportoAvere", T::Importo), C("ImportoDareEuro", T::Importo),
-              C("ImportoAvereEuro", T::Importo), C("Descrizione", T::Testo), C("IdClifor", T::Intero), C("CDC", T::Codice)});
+              C("ImportoAvereEuro", T::Importo), C("Descrizione", T::Testo), C("IdClifor", T::Intero), C("CDC", T::Codice)},
+             {I("Testata", {S("idTestata"), S("NumeroRiga")}), I("Conto", {S("idConto"), S("idTestata")})});
     // LiquidazioneIVAPerCassa: subsystem 8 lists it among the columns it reads.
     t << Tab("PrimanotaDocumenti",
              {C("idPrimanota", T::Contatore), C("DataRegistrazione", T::Data), C("DataDocumento", T::Data),
@@ -238,18 +244,21 @@ QList<Tabella> CreaTabelle()
     t << Tab("PrimanotaMovimenti",
              {C("idMovimento", T::Contatore), C("idPrimanota", T::Intero), C("DataScadenza", T::Data),
               C("Importo", T::Importo), C("DataMovimento", T::Data), C("LinkGiornaleTestata", T::Intero),
-              D("StampatoRIBA", T::Codice, S("N"), 1)});
+              D("StampatoRIBA", T::Codice, S("N"), 1)},
+             {I("Primanota", {S("idPrimanota"), S("DataScadenza")})});
     t << Tab("PrimanotaIVA",
              {C("idRegistrazione", T::Contatore), C("idPrimanota", T::Intero), C("nOrdine", T::Intero),
               C("idTabIVA", T::Intero), C("Imponibile", T::Importo), C("ImportoIVA", T::Importo),
-              C("NRegistroIVA", T::Intero)});
+              C("NRegistroIVA", T::Intero)},
+             {I("Primanota", {S("idPrimanota"), S("nOrdine")})});
     t << Tab("ModelliTestata",
              {C("idModello", T::Contatore), C("Descrizione", T::Codice), F("TipoIVA"), F("TipoIVARiferimento"),
               C("idTabIVA", T::Intero), F("Scadenze"), F("NotaAccredito"), C("UltimaModifica", T::DataOra)},
              {I("Descrizione", {S("Descrizione")}, true)});
     t << Tab("ModelliRighe",
              {C("idRiga", T::Contatore), C("idModello", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice),
-              C("Tipo", T::Codice, 3), F("DareAvere")});
+              C("Tipo", T::Codice, 3), F("DareAvere")},
+             {I("Modello", {S("idModello"), S("NumeroRiga")})});
 
     // 5. Warehouse
     t << Tab("Magazzino",

@@ -1,0 +1,15 @@
+#include "accounting/ContestoContabile.h"
+
+#include "core/Contesto.h"
+#include "core/modSistema.h"
+
+namespace contabilita {
+
+ContestoContabile ContestoDi(const Contesto& c)
+{
+    return ContestoContabile{Codici::MonetaDaDb(c.Opzioni.MonetaDefault), modSistema::NomeUtenteWindows()};
+}
+
+ContestoContabile ContestoCorrente() { return ContestoDi(Contesto::Corrente()); }
+
+}  // namespace contabilita

@@ -1,0 +1,58 @@
+#pragma once
+// Due dates of a registration with VAT (PrimanotaMovimenti): the date, the amount in the firm's
+// default currency, the payment date (none while open) and the link number that ties a due
+// date to its payment article in the journal. Computed from the payment terms (CondPag) with
+// up to four instalments.
+//
+// Stored due dates are matched by their own identifiers, so a due date keeps its row, and with
+// it the mark of an issued bank receipt (StampatoRIBA), whatever happens to the others.
+
+#include <QDate>
+#include <QList>
+#include <optional>
+
+#include "accounting/ContestoContabile.h"
+#include "platform/Importo.h"
+
+namespace db { class Connessione; }
+namespace modErroriCondivisione { class Scrittura; }
+
+struct Scadenza {
+    qint32 idMovimento = -1;  // the stored row as read; -1 for one added in memory
+    qint32 idPrimanota = -1;  // the registration as read
+    QDate DataScadenza;       // null date: none
+    ::Importo Importo;        // in the firm's default currency
+    QDate DataMovimento;      // payment date; null while open
+    int Link = 0;             // LinkGiornaleTestata, above 0
+};
+
+namespace modScadenze {
+
+// The due dates of a registration, by due date.
+QList<Scadenza> CaricaScadenze(db::Connessione& c, qint32 idPrimanota);
+// Makes the stored due dates of the registration equal to the list: an entry read from it
+// rewrites its own row (the bank-receipt mark is kept), stored rows no longer listed are
+// deleted, new entries are added.
+void SalvaScadenze(modErroriCondivisione::Scrittura& s, qint32 idPrimanota, const QList<Scadenza>& elenco);
+
+// Replaces the list by the instalments of the payment terms for a document total in the
+// document's currency, converted to the default currency and rounded to its decimals. Payment
+// terms that do not exist leave the list as it is and give false.
+bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo& totale, qint32 idCondPag,
+                     const QDate& dataDocumento, contabilita::Moneta monetaDocumento, contabilita::Moneta monetaDefault);
+// The date of one instalment: from the end of the month when asked, then whole months for a
+// multiple of 30 days (a month end stays a month end), else days.
+QDate DataScadenzaRata(const QDate& data, int giorni, bool fineMese);
+
+// The highest link of the list plus one (1 for an empty list).
+int NuovoLinkScadenza(const QList<Scadenza>& elenco);
+// A new, empty due date for the list: no date, no amount, open, with the next link.
+Scadenza InizializzaScadenza(const QList<Scadenza>& elenco);
+// Appends an empty due date; returns its position counted from 0.
+int AggiungiScadenza(QList<Scadenza>& elenco);
+// Appends the instalment that brings the due dates up to the document total, with no date;
+// nothing when the total is 0, when the due dates sum to 0 (none yet) or already reach it.
+// Returns the position of the new due date, or nothing.
+std::optional<int> AggiungiScadenzaResto(QList<Scadenza>& elenco, const Importo& totale, contabilita::Moneta monetaDefault);
+
+}  // namespace modScadenze
