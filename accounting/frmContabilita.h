@@ -4,6 +4,7 @@
 class QAction;
 class QPushButton;
 class QToolButton;
+namespace Comandi { struct Comando; }
 
 // "Contabilità": the menus and buttons that open the general ledger's windows.
 class frmContabilita : public QDialog {
@@ -23,13 +24,11 @@ public:
 
     void done(int risultato) override;
 
-    struct Comando;
-
 protected:
     // Alt+C, Alt+S and Alt+P reach the window before the control with the focus.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void Esegui(const Comando& c);
+    void Esegui(const Comandi::Comando& c);
     void CambioEsercizio();
 };
