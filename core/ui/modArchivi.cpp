@@ -71,6 +71,18 @@ void Sposta(FinestraModifica& f, const AltreIstruzioni& altre, bool avanti)
     f.DaRecordAControls();
 }
 
+// The further writes may have changed other rows of the same table (a mastro's kind reaches
+// its accounts): the rows are read again, so that the row shown next is the row as stored and
+// its own save is checked against that.
+// (An add reads its rows again when the window closes.)
+void RileggiDopoAltreIstruzioni(db::Recordset& rs)
+{
+    const QVariant riga = rs.LastModified();
+    rs.Requery();
+    if (!riga.isValid() || !rs.SetBookmark(riga))
+        rs.MoveFirst();
+}
+
 bool SenzaModificatori(Qt::KeyboardModifiers m)
 {
     return (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
@@ -223,6 +235,8 @@ bool SalvaRecord(FinestraModifica& f, db::Recordset& rs, const QVariantList& val
                 altre(s);
         },
         [&](const db::ErroreDb& e) { return f.GestisciErroriParticolari(e.numero(), e.descrizione()); }, &rs);
+    if (salvato && altre && !f.Aggiunta())
+        RileggiDopoAltreIstruzioni(rs);
     if (cambiatoDaAltri) {
         // Show the other user's data the next time the row is shown.
         try {

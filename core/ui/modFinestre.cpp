@@ -1,6 +1,7 @@
 #include "core/ui/modFinestre.h"
 
 #include "core/modMessaggi.h"
+#include "core/ui/CaratteriControllo.h"
 #include "platform/Registro.h"
 
 #include <QAbstractItemView>
@@ -104,6 +105,7 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
 
 void CaricaForm(QWidget* finestra, bool ridimensionabile)
 {
+    CaratteriControllo::ApplicaAFinestra(finestra);
     EspandiForm(finestra);
     QSize standard;
     if (ridimensionabile) {

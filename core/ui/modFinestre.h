@@ -10,7 +10,8 @@ namespace modFinestre {
 constexpr int TwipPerPixel = 15;
 constexpr double FattoreEspansione = 1.25;
 
-// Called at the end of every window's loading and when it unloads.
+// Called at the end of every window's loading and when it unloads. Loading also gives every box
+// of the window the control-character filter (CaratteriControllo).
 void CaricaForm(QWidget* finestra, bool ridimensionabile);
 void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile);
 
