@@ -22,7 +22,6 @@ public:
     QPushButton* cmdChiudi;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 protected:
     // Alt+C, Alt+S and Alt+P reach the window before the control with the focus.

@@ -118,7 +118,7 @@ static const Comandi::Tabella& Menus()
             {"-mnuOpzSep1", ""},
             {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},
-            {"mnuOpzEuro", "Conversione a EURO", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmConvertiEuro"},
+            {"mnuOpzEuro", "Conversione a EURO", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmConvertiEuro"},
         }},
         {"mnuHelp", "&?", {
             {"mnuGuida", "Guida in linea", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Guida)},
