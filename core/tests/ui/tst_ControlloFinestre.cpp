@@ -46,6 +46,7 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/modUtenti.h"
 #include "core/ui/CaratteriControllo.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -130,6 +131,13 @@ struct Ditta {
     }
 };
 
+void UnUtente()
+{
+    UtenteProgramma u;
+    u.Utente = QStringLiteral("MARIO");
+    ElencoUtenti = {u};
+}
+
 const QList<Riga>& Righe()
 {
     using P = QPair<const char*, QString>;
@@ -150,6 +158,10 @@ const QList<Riga>& Righe()
         {"frmEditEsercizi", "aggiunta", "frmBrEsercizi", {"C"}, "cmdIns", true, "txtAnno", esercizio},
         {"frmEditEsercizi", "modifica iva", "frmBrEsercizi", {"I"}, "cmdVar", true, "txtAnno", esercizio},
         {"frmSceltaEsercizio", "", "frmSceltaEsercizio", {}, "", true, "", {{"txtData", data}}},
+        {"frmUtentiBrowse", "", "frmUtentiBrowse", {}, "", false, "lbUtenti", {}, UnUtente},
+        {"frmUtentiEdit", "", "frmUtentiBrowse", {}, "cmdModifica", true, "txtUsername", {}, UnUtente},
+        {"frmChiediUtente", "", "frmChiediUtente", {}, "", true, "", {}, UnUtente},
+        {"frmVersioniDLL", "", "frmVersioniDLL", {}},
         // masterdata
         {"frmBrCliFor", "clienti", "frmBrCliFor", {"C"}},
         {"frmBrCliFor", "fornitori", "frmBrCliFor", {"F"}},
