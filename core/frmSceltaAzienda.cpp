@@ -1,5 +1,7 @@
 #include "core/frmSceltaAzienda.h"
 
+#include "core/Contesto.h"
+
 #include "core/modMessaggi.h"
 #include "core/modSistema.h"
 #include "core/ui/Controlli.h"
@@ -85,6 +87,7 @@ void frmSceltaAzienda::cmdOK_Click()
         return;
     }
     m_scelta = nome;
+    Contesto::Corrente().CartellaDitta = QDir::currentPath();
     modFinestre::SalvaPosizione(this, false);
     accept();
 }

@@ -574,4 +574,3 @@ OpzioniProgrammaT::OpzioniProgrammaT()
     modOpzioni::LeggiDaSorgente(*this, modOpzioni::Nessuno);
 }
 
-OpzioniProgrammaT OpzioniProgramma;

@@ -251,8 +251,6 @@ struct OpzioniProgrammaT {
     friend bool operator==(const OpzioniProgrammaT&, const OpzioniProgrammaT&) = default;
 };
 
-extern OpzioniProgrammaT OpzioniProgramma;
-
 namespace modOpzioni {
 
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
@@ -285,3 +283,5 @@ void LeggiMonetaDefault();
 extern std::function<void(const QString&)> AllaLetturaMonetaDefault;
 
 }  // namespace modOpzioni
+
+#include "core/Contesto.h"  // the context behind the names above

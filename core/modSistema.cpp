@@ -135,7 +135,7 @@ int EseguiComandoAttesa(const QString& percorso, const QStringList& argomenti, i
     auto processo = std::make_unique<QProcess>();
     processo->setProcessChannelMode(QProcess::ForwardedChannels);
     processo->setInputChannelMode(QProcess::ForwardedInputChannel);
-    processo->start(percorso, argomenti, QIODevice::NotOpen);
+    processo->start(percorso, argomenti);
     if (!processo->waitForStarted(attesa))
         return NonAvviato;
     if (!processo->waitForFinished(attesa)) {

@@ -9,9 +9,6 @@
 #include <QThread>
 #include <sodium.h>
 
-UtenteProgramma UtenteCorrente;
-QList<UtenteProgramma> ElencoUtenti;
-
 namespace modUtenti {
 
 namespace {
@@ -58,6 +55,8 @@ void InizializzaSodium()
 // The hash of the master password's initial value.
 const char* const HashPasswordPrincipaleIniziale =
     "$argon2id$v=19$m=65536,t=2,p=1$U+NpWwdew8It5aHZiG8AYg$v+0XmC1hnwe4f0XEW4nTHh63kUGfB1wK2CprzrpgGa8";
+
+CostoHash costoHash = CostoHash::Interattivo;
 
 void Rifiuto(const QString& prima, const QString& seconda) { modMessaggi::Notifica(prima + Par + seconda); }
 
@@ -210,13 +209,17 @@ qint32 ChecksumRiga(const QString& abilitazioni, const QString& passwordMemorizz
     return qint32(quint32(ChecksumStringa(abilitazioni)) + quint32(ChecksumStringa(passwordMemorizzata)));
 }
 
+void ImpostaCostoHash(CostoHash costo) { costoHash = costo; }
+
 QString CalcolaHashPassword(const QString& chiara)
 {
     InizializzaSodium();
     const QByteArray p = chiara.toUtf8();
+    const bool minimo = costoHash == CostoHash::Minimo;
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, p.constData(), quint64(p.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    if (crypto_pwhash_str(hash, p.constData(), quint64(p.size()),
+                          minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         modMessaggi::ErroreInterno(QStringLiteral("Memoria insufficiente per proteggere la password"));
     return QString::fromLatin1(hash);

@@ -39,8 +39,6 @@ struct UtenteProgramma {
     qint32 ChecksumLetto = 0;
 };
 
-extern UtenteProgramma UtenteCorrente;
-extern QList<UtenteProgramma> ElencoUtenti;
 
 namespace modUtenti {
 
@@ -72,8 +70,11 @@ bool DecodificaAbilitazioni(const QString& abilitazioni, qint32 checksum, Permes
 qint32 ChecksumStringa(const QString& testo);
 qint32 ChecksumRiga(const QString& abilitazioni, const QString& passwordMemorizzata);
 
-// Passwords: a salted slow hash, compared case-sensitively.
+// Passwords: a salted slow hash, compared case-sensitively. Tests that make many hashes may
+// lower the cost of the new ones (checking reads the cost from the hash itself).
 QString CalcolaHashPassword(const QString& chiara);
+enum class CostoHash { Interattivo, Minimo };
+void ImpostaCostoHash(CostoHash costo);
 bool PasswordCorretta(const QString& hash, const QString& chiara);
 
 // The master password: a setting of the user's settings store holding a hash; the hash of the
@@ -128,3 +129,5 @@ private:
 };
 
 }  // namespace modUtenti
+
+#include "core/Contesto.h"  // the context behind the names above

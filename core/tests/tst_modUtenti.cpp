@@ -20,8 +20,8 @@ const QString Rifiuto = QStringLiteral("L'utente corrente non ha il permesso di 
 PermessiUtente PermessiMagazziniere()
 {
     PermessiUtente p;
-    for (PermessiModulo& m : p.Moduli)
-        m.NonAccede = true;
+    for (int area = 1; area <= NumeroAree; ++area)
+        p.Moduli[area].NonAccede = true;
     p.Moduli[3] = PermessiModulo{false, false, true, true};
     return p;
 }
@@ -47,6 +47,7 @@ class TestUtenti : public QObject {
 
 private slots:
     void init();
+    void cleanup() { amb.reset(); }
     void verificaPermesso_data();
     void verificaPermesso();
     void areaFuoriIntervallo();
@@ -75,6 +76,10 @@ private:
 void TestUtenti::init()
 {
     amb = std::make_unique<AmbienteTest>();
+    ImpostaCostoHash(CostoHash::Minimo);
+    // The shipped master password, hashed at the lower cost.
+    Registro::Scrivi(QLatin1String(SezionePasswordPrincipale), QLatin1String(ChiavePasswordPrincipale),
+                     CalcolaHashPassword(QStringLiteral("QIL%DONU")));
     OpzioniProgramma = OpzioniProgrammaT();
     UtenteCorrente = UtenteProgramma{};
     ElencoUtenti.clear();
@@ -222,7 +227,10 @@ void TestUtenti::checksumDipendeDaOgniCarattere()
 
 void TestUtenti::password()
 {
+    ImpostaCostoHash(CostoHash::Interattivo);
     const QString h = CalcolaHashPassword(QStringLiteral("CHIAVE"));
+    QVERIFY(h.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,")));
+    ImpostaCostoHash(CostoHash::Minimo);
     QVERIFY(!h.contains(QStringLiteral("CHIAVE")));
     QVERIFY(h != CalcolaHashPassword(QStringLiteral("CHIAVE")));  // salted
     QVERIFY(PasswordCorretta(h, QStringLiteral("CHIAVE")));
@@ -233,6 +241,7 @@ void TestUtenti::password()
     QVERIFY(!PasswordCorretta(QStringLiteral("CHIAVE"), QStringLiteral("CHIAVE")));  // a clear text is no hash
 
     // The master password: the shipped value until the setting holds another hash.
+    Registro::Elimina(QLatin1String(SezionePasswordPrincipale), QLatin1String(ChiavePasswordPrincipale));
     QVERIFY(PasswordPrincipaleCorretta(QStringLiteral("QIL%DONU")));
     QVERIFY(!PasswordPrincipaleCorretta(QStringLiteral("qil%donu")));
     Registro::Scrivi(QLatin1String(SezionePasswordPrincipale), QLatin1String(ChiavePasswordPrincipale),

@@ -20,6 +20,8 @@ void Rimuovi(const QString& nome);
 bool Esiste(const QString& nome);
 // Every registered name, sorted.
 QStringList Nomi();
+// Creates the window (owned by the caller); null when no such window is registered.
+QDialog* Crea(const QString& nome, QWidget* genitore = nullptr);
 // Creates the window, shows it modally through Modale::Mostra and destroys it; returns the
 // dialog's result, or -1 when no such window is registered.
 int Apri(const QString& nome, QWidget* genitore = nullptr);

@@ -89,9 +89,6 @@ void TestFrmMain::init()
     amb->EntraInDitta(QStringLiteral("Alfa"));
     aperture.clear();
     RegistraFinestreFinte();
-    OpzioniProgramma.ControlloAccessi = false;
-    UtenteCorrente = UtenteProgramma();
-    DatiSessione = DatiSessioneT();
 }
 
 void TestFrmMain::cleanup()

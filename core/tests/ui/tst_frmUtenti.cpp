@@ -17,6 +17,7 @@
 #include "core/modSistema.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
+#include "platform/Registro.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ private:
 void TestFrmUtenti::init()
 {
     amb = std::make_unique<AmbienteTest>();
+    modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
+    Registro::Scrivi(QLatin1String(modUtenti::SezionePasswordPrincipale), QLatin1String(modUtenti::ChiavePasswordPrincipale),
+                     modUtenti::CalcolaHashPassword(QStringLiteral("QIL%DONU")));
     OpzioniProgramma = OpzioniProgrammaT();
     UtenteCorrente = UtenteProgramma{};
     ElencoUtenti = {Utente(QStringLiteral("ANNA"), QStringLiteral("ROSA")), Utente(QStringLiteral("ZENO"), QString())};
@@ -213,7 +217,7 @@ void TestFrmUtenti::dipendenzeMagazzino()
     QVERIFY(!e.chkAccesso[10]->isVisible());
     QVERIFY(e.chkAccesso[9]->isVisible());
 
-    QTest::mouseClick(e.chkAccesso[3], Qt::LeftButton);
+    e.chkAccesso[3]->click();
     QVERIFY(!e.chkAccesso[3]->isChecked());
     for (int area : {4, 5}) {
         QVERIFY(!e.chkAccesso[area]->isEnabled());
@@ -224,11 +228,11 @@ void TestFrmUtenti::dipendenzeMagazzino()
     QVERIFY(!e.chkAggiungi[3]->isEnabled());
     QVERIFY(e.chkAccesso[6]->isEnabled());
 
-    QTest::mouseClick(e.chkAccesso[3], Qt::LeftButton);
+    e.chkAccesso[3]->click();
     QVERIFY(e.chkAccesso[4]->isEnabled());
     QVERIFY(e.chkElimina[5]->isEnabled());
 
-    QTest::mouseClick(e.chkAccesso[7], Qt::LeftButton);
+    e.chkAccesso[7]->click();
     QVERIFY(!e.chkModifica[7]->isEnabled());
     QTest::mouseClick(e.cmdOK, Qt::LeftButton);
     QVERIFY(ElencoUtenti.at(0).Permessi.Moduli[7].NonAccede);
@@ -242,7 +246,7 @@ void TestFrmUtenti::amministratoreSpuntaTutto()
     StackParametri::Push(qint16(1));
     frmUtentiEdit e;
     e.show();
-    QTest::mouseClick(e.chkAmministratore, Qt::LeftButton);
+    e.chkAmministratore->click();
     QVERIFY(e.chkTabelle->isChecked());
     QVERIFY(e.chkCopie->isChecked());
     for (int area = 1; area <= modUtenti::NumeroAree; ++area)
@@ -250,7 +254,7 @@ void TestFrmUtenti::amministratoreSpuntaTutto()
             QVERIFY(c->isChecked());
     // Unticking keeps the other boxes, and still ticks tables and backups.
     e.chkTabelle->setChecked(false);
-    QTest::mouseClick(e.chkAmministratore, Qt::LeftButton);
+    e.chkAmministratore->click();
     QVERIFY(!e.chkAmministratore->isChecked());
     QVERIFY(e.chkTabelle->isChecked());
     QVERIFY(e.chkElimina[10]->isChecked());

@@ -46,7 +46,8 @@ void Scrivi(const QString& sezione, int top, int left, int width = -1, int heigh
 
 int Letto(const QString& sezione, const char* chiave)
 {
-    return Registro::Leggi(sezione, QLatin1String(chiave), QStringLiteral("-1")).toInt() / Twip;
+    const int twip = Registro::Leggi(sezione, QLatin1String(chiave), QStringLiteral("-1")).toInt();
+    return twip < 0 ? -1 : twip / Twip;
 }
 
 QSize Schermo() { return QGuiApplication::primaryScreen()->geometry().size(); }
