@@ -29,6 +29,8 @@ public:
     QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
     void RecordConfermato() override;
     QString ColonnaChiave() const override;
+    // A mastro's kind reaches its accounts.
+    bool CambiaAltreRighe() const override;
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;

@@ -296,8 +296,10 @@ bool SalvaTipizzato(FinestraModifica& f, RecordFinestra& r, const AltreIstruzion
     f.UltimaChiave = chiave;
     // The rows shown follow the row written: read again in place, or found again when it is
     // new or its key changed.
+    // A save may change other rows too (a mastro's kind reaches its accounts): with further
+    // writes every row is read again, so that the row shown next is the row as stored.
     const bool stessaRiga = !f.Aggiunta() && !rs.Bof() && !rs.Eof() && rs.Campo(r.ColonnaChiave()) == chiave;
-    if (!stessaRiga || !rs.RileggiCorrente()) {
+    if (!stessaRiga || r.CambiaAltreRighe() || !rs.RileggiCorrente()) {
         rs.Requery();
         rs.SetBookmark(f.UltimoSalvato());
     }

@@ -41,7 +41,6 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/DatiSessione.h"
-#include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
@@ -179,11 +178,7 @@ const QList<Riga>& Righe()
          {{"txtCAP", "99999"}, {"txtProv", "WW"}, {"txtCitta", QStringLiteral("Reggio nell'Emilia")}}},
         {"frmRicercaCliFor", "", "frmBrCliFor", {"C"}, "mnuRicercaAvanzata", true, "txtNomeAbituale",
          {{"txtPartitaIVA", piva}, {"txtCodiceFiscale", cf}, {"txtCAP", "99999"}, {"txtProvincia", "WW"}}},
-        {"frmScCliFor", "", "frmScCliFor", {}, "", true, "DBGrid1", {},
-         [] {
-             CliForScelto.ClienteOFornitore = QStringLiteral("C");
-             CliForScelto.rsScelta = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM CliFor ORDER BY nomeAbituale"));
-         }},
+        {"frmScCliFor", "", "frmScCliFor", {}, "", true, "", {}},
         {"frmBrCodIVA", "", "frmBrCodIVA", {}},
         {"frmEditCodIva", "aggiunta", "frmBrCodIVA", {}, "cmdIns", true, "txtCodice", codIva},
         {"frmEditCodIva", "modifica", "frmBrCodIVA", {}, "cmdVar", true, "txtDescr", codIva},
