@@ -18,6 +18,7 @@
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/Comandi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -26,98 +27,59 @@ REGISTRA_FINESTRA(frmContabilita)
 
 namespace {
 
-enum class Diritto { Nessuno, ModificaContabilita, Amministratore, Tabelle };
-enum class Esercizio { Nessuno, Contabile, ContabileEIva };
 constexpr int AreaContabilita = 13;
 constexpr int AzioneModifica = 3;
 
-}  // namespace
-
-struct frmContabilita::Comando {
-    const char* voce;  // "-" for a separator
-    const char* testo = "";
-    Diritto diritto = Diritto::Nessuno;
-    Esercizio esercizio = Esercizio::Nessuno;
-    bool apreDb = false;
-    const char* push = nullptr;
-    const char* finestra = nullptr;
-};
-
-namespace {
-
-using C = frmContabilita::Comando;
-using D = Diritto;
-using E = Esercizio;
-
-struct Menu {
-    const char* nome;
-    const char* testo;
-    std::vector<C> voci;
-};
-
-const std::vector<Menu>& Menus()
+const Comandi::Tabella& Menus()
 {
-    static const std::vector<Menu> m = {
+    using D = Comandi::Diritto;
+    using E = Comandi::Esercizio;
+    static const Comandi::Tabella m = {
         {"mnuReg", "&Registrazioni", {
-            {"mnuRegIVA", "Registrazioni &con I.V.A.", D::Nessuno, E::ContabileEIva, true, nullptr, "frmBrPrimanota"},
-            {"mnuRegNoIVA", "Registrazioni &senza I.V.A.", D::Nessuno, E::Contabile, true, nullptr, "frmBrLibroGiornale"},
-            {"mnuRegPagInc", "&Pagamenti/incassi", D::ModificaContabilita, E::Contabile, true, nullptr, "frmPagamentiIncassi"},
+            {"mnuRegIVA", "Registrazioni &con I.V.A.", D::Nessuno, 0, 1, E::ContabileEIva, true, nullptr, "frmBrPrimanota"},
+            {"mnuRegNoIVA", "Registrazioni &senza I.V.A.", D::Nessuno, 0, 1, E::Contabile, true, nullptr, "frmBrLibroGiornale"},
+            {"mnuRegPagInc", "&Pagamenti/incassi", D::Area, AreaContabilita, AzioneModifica, E::Contabile, true, nullptr, "frmPagamentiIncassi"},
             {"-"},
-            {"mnuRegChiudiEconomico", "Chiusura conto &economico", D::Amministratore, E::Contabile, true, nullptr,
-             "frmChiudiContoEconomico"},
-            {"mnuRegChiudiPatrimoniale", "Chiusura stato pa&trimoniale", D::Amministratore, E::Contabile, true, nullptr,
-             "frmChiudiStatoPatrimoniale"},
+            {"mnuRegChiudiEconomico", "Chiusura conto &economico", D::Amministratore, 0, 1, E::Contabile, true, nullptr, "frmChiudiContoEconomico"},
+            {"mnuRegChiudiPatrimoniale", "Chiusura stato pa&trimoniale", D::Amministratore, 0, 1, E::Contabile, true, nullptr, "frmChiudiStatoPatrimoniale"},
             {"-"},
-            {"mnuRegCambioEsercizio", "Cambio &data/esercizio", D::Nessuno, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
+            {"mnuRegCambioEsercizio", "Cambio &data/esercizio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
         }},
         {"mnuTabelle", "&Tabelle", {
-            {"mnuTabelleIVA", "Codici &I.V.A.", D::Tabelle, E::Nessuno, true, nullptr, "frmBrCodIVA"},
-            {"mnuTabelleModelliIVA", "&Modelli contabili con I.V.A.", D::Tabelle, E::Nessuno, true, "I", "frmBrModelliPrimanota"},
-            {"mnuTabelleModelliNoIVA", "M&odelli contabili senza I.V.A.", D::Tabelle, E::Nessuno, true, "N", "frmBrModelliPrimanota"},
-            {"mnuTabellePianoConti", "Pia&no dei conti", D::Tabelle, E::Nessuno, true, nullptr, "frmBrPianoConti"},
-            {"mnuTabEsercCont", "&Esercizi contabili", D::Tabelle, E::Nessuno, true, "C", "frmBrEsercizi"},
-            {"mnuTabEsercIVA", "E&sercizi I.V.A.", D::Tabelle, E::Nessuno, true, "I", "frmBrEsercizi"},
+            {"mnuTabelleIVA", "Codici &I.V.A.", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrCodIVA"},
+            {"mnuTabelleModelliIVA", "&Modelli contabili con I.V.A.", D::Tabelle, 0, 1, E::Nessuno, true, "I", "frmBrModelliPrimanota"},
+            {"mnuTabelleModelliNoIVA", "M&odelli contabili senza I.V.A.", D::Tabelle, 0, 1, E::Nessuno, true, "N", "frmBrModelliPrimanota"},
+            {"mnuTabellePianoConti", "Pia&no dei conti", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrPianoConti"},
+            {"mnuTabEsercCont", "&Esercizi contabili", D::Tabelle, 0, 1, E::Nessuno, true, "C", "frmBrEsercizi"},
+            {"mnuTabEsercIVA", "E&sercizi I.V.A.", D::Tabelle, 0, 1, E::Nessuno, true, "I", "frmBrEsercizi"},
         }},
         {"mnuStampe", "St&ampe", {
-            {"mnuStampeIntest", "Intestazione bollati", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBollati"},
-            {"mnuStampeGiornale", "Libro giornale", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaLibroGiornale"},
-            {"mnuStampeRegistriIVA", "Registri I.V.A.", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaRegistriIVA"},
-            {"mnuStampeLiquidazioneIVA", "Liquidazione I.V.A.", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaLiquidazioneIVA"},
-            {"mnuStampeBrogliaccio", "Brogliaccio", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBrogliaccio"},
+            {"mnuStampeIntest", "Intestazione bollati", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaBollati"},
+            {"mnuStampeGiornale", "Libro giornale", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaLibroGiornale"},
+            {"mnuStampeRegistriIVA", "Registri I.V.A.", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaRegistriIVA"},
+            {"mnuStampeLiquidazioneIVA", "Liquidazione I.V.A.", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaLiquidazioneIVA"},
+            {"mnuStampeBrogliaccio", "Brogliaccio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaBrogliaccio"},
             {"-"},
-            {"mnuStampeSitContabile", "Situazione contabile", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaSituazioneContabile"},
-            {"mnuStampeSitContabileCliFor", "Situazione contabile clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
-             "frmStampaSitContCliFor"},
-            {"mnuStampeBilContabile", "Bilancio contabile", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaBilancioContabile"},
+            {"mnuStampeSitContabile", "Situazione contabile", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaSituazioneContabile"},
+            {"mnuStampeSitContabileCliFor", "Situazione contabile clienti/fornitori", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaSitContCliFor"},
+            {"mnuStampeBilContabile", "Bilancio contabile", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaBilancioContabile"},
             {"-"},
             // An empty text: no account chosen yet.
-            {"mnuStampeSchedeConti", "Schede conti", D::Nessuno, E::Nessuno, false, "", "frmStampaSchedeConti"},
-            {"mnuStampeSchedeCliFor", "Schede clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaSchedeCliFor"},
+            {"mnuStampeSchedeConti", "Schede conti", D::Nessuno, 0, 1, E::Nessuno, false, "", "frmStampaSchedeConti"},
+            {"mnuStampeSchedeCliFor", "Schede clienti/fornitori", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaSchedeCliFor"},
             {"-"},
-            {"mnuStampeScadenzeCliFor", "Scadenzario clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
-             "frmStampaScadenzeCliFor"},
-            {"mnuStampeEstrattoCliFor", "Estratto conto clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr,
-             "frmStampaEstrattoCliFor"},
-            {"mnuStampaEleCliFor", "Elenco clienti/fornitori", D::Nessuno, E::Nessuno, false, nullptr, "frmEleContabCliFor"},
-            {"mnuStampaComunicazioneIVA", "Comunicazione operazioni I.V.A.", D::Nessuno, E::Nessuno, false, nullptr,
-             "frmComunicazioneOperazioniIVA"},
+            {"mnuStampeScadenzeCliFor", "Scadenzario clienti/fornitori", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaScadenzeCliFor"},
+            {"mnuStampeEstrattoCliFor", "Estratto conto clienti/fornitori", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaEstrattoCliFor"},
+            {"mnuStampaEleCliFor", "Elenco clienti/fornitori", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmEleContabCliFor"},
+            {"mnuStampaComunicazioneIVA", "Comunicazione operazioni I.V.A.", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmComunicazioneOperazioniIVA"},
             {"-"},
-            {"mnuStampeCertRit", "Certificazione ritenute d'acconto", D::Nessuno, E::Nessuno, false, nullptr, "frmStampaCertRitAcconto"},
+            {"mnuStampeCertRit", "Certificazione ritenute d'acconto", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaCertRitAcconto"},
             {"-"},
             // Commissions on the invoices collected in the period.
-            {"mnuStaProvvigioni", "Calcolo provvigioni", D::Nessuno, E::Nessuno, false, "I", "frmCalcolaProvvigioniAgenti"},
+            {"mnuStaProvvigioni", "Calcolo provvigioni", D::Nessuno, 0, 1, E::Nessuno, false, "I", "frmCalcolaProvvigioniAgenti"},
         }},
     };
     return m;
-}
-
-const C* TrovaComando(const QString& voce)
-{
-    for (const Menu& m : Menus())
-        for (const C& c : m.voci)
-            if (QLatin1String(c.voce) == voce)
-                return &c;
-    return nullptr;
 }
 
 }  // namespace
@@ -129,27 +91,14 @@ frmContabilita::frmContabilita(QWidget* genitore) : QDialog(genitore)
 
     auto* barra = new QMenuBar(this);
     barra->setObjectName(QStringLiteral("menuBar"));
-    for (const Menu& m : Menus()) {
-        QMenu* menu = barra->addMenu(QString::fromUtf8(m.testo));
-        menu->setObjectName(QLatin1String(m.nome));
-        for (const C& c : m.voci) {
-            if (QLatin1String(c.voce) == QLatin1String("-")) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = menu->addAction(QString::fromUtf8(c.testo));
-            const QString nome = QLatin1String(c.voce);
-            a->setObjectName(nome);
-            connect(a, &QAction::triggered, this, [this, nome] { EseguiComando(nome); });
-        }
-    }
+    Comandi::CreaMenu(barra, Menus(), [this](const QString& voce) { EseguiComando(voce); });
 
     const auto immagine = [this](const char* nome, const char* voce, QStyle::StandardPixmap icona) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(nome));
         b->setIcon(style()->standardIcon(icona));
         b->setIconSize(QSize(32, 32));
-        b->setToolTip(QString::fromUtf8(TrovaComando(QLatin1String(voce))->testo).remove(QLatin1Char('&')));
+        b->setToolTip(QString::fromUtf8(Comandi::Trova(Menus(), QLatin1String(voce))->testo).remove(QLatin1Char('&')));
         const QString v = QLatin1String(voce);
         connect(b, &QToolButton::clicked, this, [this, v] { EseguiComando(v); });
         return b;
@@ -182,44 +131,19 @@ QAction* frmContabilita::Voce(const QString& nome) const { return findChild<QAct
 
 void frmContabilita::EseguiComando(const QString& voce)
 {
-    if (const C* c = TrovaComando(voce))
+    if (const Comandi::Comando* c = Comandi::Trova(Menus(), voce))
         Esegui(*c);
 }
 
-void frmContabilita::Esegui(const Comando& c)
+void frmContabilita::Esegui(const Comandi::Comando& c)
 {
-    switch (c.diritto) {
-    case D::Nessuno: break;
-    case D::ModificaContabilita:
-        if (!modUtenti::VerificaPermesso(AreaContabilita, AzioneModifica)) return;
-        break;
-    case D::Amministratore:
-        if (!modUtenti::VerificaAmministratore()) return;
-        break;
-    case D::Tabelle:
-        if (!modUtenti::VerificaAccessoTabelle()) return;
-        break;
-    }
-    const bool senzaEsercizio = (c.esercizio != E::Nessuno && DatiSessione.AnnoContabile == 0)
-                                || (c.esercizio == E::ContabileEIva && DatiSessione.AnnoIVA == 0);
-    if (senzaEsercizio) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+    if (!Comandi::Consentito(c))
         return;
-    }
     if (QLatin1String(c.voce) == QLatin1String("mnuRegCambioEsercizio")) {
         CambioEsercizio();
         return;
     }
-    std::optional<Clessidra> clessidra(std::in_place, this);
-    if (c.apreDb)
-        modDatabase::ApriDatabase(false);
-    const QString finestra = QLatin1String(c.finestra);
-    if (!RegistroFinestre::Esiste(finestra)) {
-        clessidra.reset();
-        RegistroFinestre::ApriComando(finestra);  // the notice of a window this version lacks
-        return;
-    }
-    RegistroFinestre::ApriComando(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
+    Comandi::Apri(c, this);
 }
 
 void frmContabilita::CambioEsercizio()

@@ -4,6 +4,7 @@
 class QAction;
 class QPushButton;
 class QToolButton;
+namespace Comandi { struct Comando; }
 
 // "Contabilità": the menus and buttons that open the general ledger's windows.
 class frmContabilita : public QDialog {
@@ -22,13 +23,11 @@ public:
     QPushButton* cmdHelp;
 
 
-    struct Comando;
-
 protected:
     // Alt+C, Alt+S and Alt+P reach the window before the control with the focus.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void Esegui(const Comando& c);
+    void Esegui(const Comandi::Comando& c);
     void CambioEsercizio();
 };

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/tests/ui/FinestreProva.h"
+#include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
 
 class Banco {

@@ -1,13 +1,9 @@
 #include "core/frmEditEsercizi.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include "core/StackParametri.h"
 #include "core/modDate.h"
@@ -15,10 +11,8 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
-#include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -39,70 +33,34 @@ QVariant DataPerDb(const QString& testo)
 
 }  // namespace
 
-frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDialog(genitore)
+frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe)
+    : ModificaTabella(genitore, QStringLiteral("frmEditEsercizi"), QStringLiteral("InsVarEsercizi.htm"))
 {
-    setObjectName(QStringLiteral("frmEditEsercizi"));
-    CurAz = StackParametri::Pop().toInt();
     m_tipo = StackParametri::Pop().toString();
     modEsercizi::Tabella(m_tipo);  // any other kind is an internal error
-    AggiuntiRecords = false;
     rsAna = &righe;
+    cmdAbort->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdHelp->setObjectName(QStringLiteral("cmdAiuto"));
 
-    const auto casella = [this](const char* nome) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(nome));
-        connect(t, &QLineEdit::textChanged, this, [this] { DatiModificati = true; });
-        return t;
-    };
-    txtAnno = casella("txtAnno");
+    txtAnno = NuovaCasella("txtAnno");
     txtAnno->setMaxLength(9);  // any year code fits the 32-bit column
     filtrocasella::Applica(txtAnno, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
     // Pasted text passes the key filter: other characters would save the code as 0.
     txtAnno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtAnno));
-    txtDataIni = casella("txtDataIni");
-    txtDataFin = casella("txtDataFin");
-    auto* campi = new QGridLayout;
-    const auto riga = [this, campi](int r, const QString& testo, QLineEdit* t) {
-        campi->addWidget(Controlli::Etichetta(this, testo, t), r, 0);
-        campi->addWidget(t, r, 1);
-    };
-    riga(0, QStringLiteral("Codice"), txtAnno);
-    riga(1, QStringLiteral("Data iniziale"), txtDataIni);
-    riga(2, QStringLiteral("Data finale"), txtDataFin);
-    campi->setRowStretch(3, 1);
-
-    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
-    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
-    cmdUtilizziF24 = Controlli::Pulsante(this, "cmdUtilizziF24", QStringLiteral("&Utilizzi su F24"));
-    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
-    auto* pulsanti = Controlli::ColonnaPulsanti({cmdOK, cmdAnnulla, cmdPrec, cmdSucc, cmdUtilizziF24, cmdAiuto});
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(pulsanti);
-    resize(380, 200);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmEditEsercizi::cmdOK_Click);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    txtDataIni = NuovaCasella("txtDataIni");
+    txtDataFin = NuovaCasella("txtDataFin");
+    auto* campi = new QFormLayout;
+    campi->addRow(QStringLiteral("Codice"), txtAnno);
+    campi->addRow(QStringLiteral("Data iniziale"), txtDataIni);
+    campi->addRow(QStringLiteral("Data finale"), txtDataFin);
+    Corpo()->addLayout(campi);
+    cmdUtilizziF24 = NuovoPulsante("cmdUtilizziF24", QStringLiteral("&Utilizzi su F24"));
     connect(cmdUtilizziF24, &QPushButton::clicked, this, &frmEditEsercizi::cmdUtilizziF24_Click);
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarEsercizi.htm"));
 
-    const QString oggetto = m_tipo == u"C" ? QStringLiteral("esercizi contabili") : QStringLiteral("esercizi I.V.A.");
-    if (Aggiunta()) {
-        setWindowTitle(QStringLiteral("Aggiunta ") + oggetto);
-        cmdPrec->hide();
-        cmdSucc->hide();
-        SvuotaControls();
-    } else {
-        setWindowTitle(QStringLiteral("Modifica ") + oggetto);
-        DaRecordAControls();
-    }
     // The F24 uses belong to a stored VAT year.
     cmdUtilizziF24->setVisible(m_tipo == u"I" && !Aggiunta());
+    const QString oggetto = m_tipo == u"C" ? QStringLiteral("esercizi contabili") : QStringLiteral("esercizi I.V.A.");
+    Carica(QStringLiteral("Aggiunta ") + oggetto, QStringLiteral("Modifica ") + oggetto);
 }
 
 void frmEditEsercizi::SvuotaControls()
@@ -228,8 +186,4 @@ void frmEditEsercizi::cmdUtilizziF24_Click()
     RegistroFinestre::Apri(FinestraUtilizzi, this);
 }
 
-void frmEditEsercizi::keyPressEvent(QKeyEvent* evento)
-{
-    if (!modArchivi::TastiPagina(*this, evento))
-        QDialog::keyPressEvent(evento);
-}
+QWidget* frmEditEsercizi::PrimoControllo() { return txtAnno; }

@@ -9,6 +9,7 @@
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/Comandi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
@@ -26,13 +27,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <optional>
 
 using namespace modMessaggi;
 
 namespace {
 
-enum class Diritto { Nessuno, Area, Tabelle, Copie, Amministratore };
 enum class Speciale { Nessuno, Fatture, Ddt, Esci, Guida, Novita, UsoGuida, Manuale1, Manuale2, Personalizzazione };
 
 const QString Manuale1 = QStringLiteral("Manuale BrevixC.pdf");
@@ -69,90 +68,67 @@ bool DocumentiGenericiAttivi() { return OpzioniProgramma.AttivareDocumentiGeneri
 
 }  // namespace
 
-struct frmMain::Comando {
-    const char* voce;        // object name of the menu item; "-" for a separator
-    const char* testo;
-    Diritto diritto = Diritto::Nessuno;
-    int area = 0;
-    bool apreDb = false;
-    const char* push = nullptr;
-    const char* finestra = nullptr;
-    bool clessidra = true;
-    Speciale speciale = Speciale::Nessuno;
-};
-
-namespace {
-
-using C = frmMain;
-
-struct Menu {
-    const char* nome;
-    const char* testo;
-    std::vector<C::Comando> voci;
-};
-
-}  // namespace
-
 // The menus, in order, with each item's command.
-static const std::vector<Menu>& Menus()
+static const Comandi::Tabella& Menus()
 {
-    using D = Diritto;
+    using D = Comandi::Diritto;
+    using E = Comandi::Esercizio;
     using S = Speciale;
-    static const std::vector<Menu> menu = {
+    static const Comandi::Tabella menu = {
         {"mnuFile", "&Archivi", {
-            {"mnuAgenti", "A&genti", D::Area, 14, true, nullptr, "frmBrAgenti"},
-            {"mnuClienti", "&Clienti", D::Area, 1, true, "C", "frmBrCliFor"},
-            {"mnuFornitori", "F&ornitori", D::Area, 2, true, "F", "frmBrCliFor"},
-            {"mnuMagazzino", "&Magazzino", D::Area, 3, true, nullptr, "frmBrMagazz"},
-            {"mnuPreventivi", "P&reventivi", D::Area, 6, true, "P_", "frmBrPreventivi"},
-            {"mnuBolle", "&Documenti di trasporto", D::Area, 7, true, nullptr, "frmBrBolle", true, S::Ddt},
-            {"mnuFatture", "&Fatture", D::Area, 8, true, nullptr, "frmBrFatture", true, S::Fatture},
-            {"mnuFattAcc", "Fatture &accompagnatorie", D::Nessuno, 0, true, nullptr, "frmBrFattAcc"},
-            {"mnuOrdCli", "Ordini cliente", D::Area, 6, true, nullptr, "frmBrOrdCli"},
-            {"mnuOrdForn", "Ordi&ni fornitore", D::Area, 9, true, nullptr, "frmBrOrdForn"},
-            {"mnuContabilita", "Con&tabilità", D::Area, 13, true, nullptr, "frmContabilita"},
-            {"mnuVendita", "&Vendita al dettaglio", D::Area, 12, true, nullptr, "frmVenditaDettaglio"},
-            {"mnuDocGen", "Documenti g&enerici", D::Nessuno, 0, true, "D1", "frmBrPreventivi"},
+            {"mnuAgenti", "A&genti", D::Area, 14, 1, E::Nessuno, true, nullptr, "frmBrAgenti"},
+            {"mnuClienti", "&Clienti", D::Area, 1, 1, E::Nessuno, true, "C", "frmBrCliFor"},
+            {"mnuFornitori", "F&ornitori", D::Area, 2, 1, E::Nessuno, true, "F", "frmBrCliFor"},
+            {"mnuMagazzino", "&Magazzino", D::Area, 3, 1, E::Nessuno, true, nullptr, "frmBrMagazz"},
+            {"mnuPreventivi", "P&reventivi", D::Area, 6, 1, E::Nessuno, true, "P_", "frmBrPreventivi"},
+            {"mnuBolle", "&Documenti di trasporto", D::Area, 7, 1, E::Nessuno, true, nullptr, "frmBrBolle", true, int(S::Ddt)},
+            {"mnuFatture", "&Fatture", D::Area, 8, 1, E::ContabileEIva, true, nullptr, "frmBrFatture", true, int(S::Fatture)},
+            {"mnuFattAcc", "Fatture &accompagnatorie", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmBrFattAcc"},
+            {"mnuOrdCli", "Ordini cliente", D::Area, 6, 1, E::Nessuno, true, nullptr, "frmBrOrdCli"},
+            {"mnuOrdForn", "Ordi&ni fornitore", D::Area, 9, 1, E::Nessuno, true, nullptr, "frmBrOrdForn"},
+            {"mnuContabilita", "Con&tabilità", D::Area, 13, 1, E::Nessuno, true, nullptr, "frmContabilita"},
+            {"mnuVendita", "&Vendita al dettaglio", D::Area, 12, 1, E::Nessuno, true, nullptr, "frmVenditaDettaglio"},
+            {"mnuDocGen", "Documenti g&enerici", D::Nessuno, 0, 1, E::Nessuno, true, "D1", "frmBrPreventivi"},
             {"-", ""},
-            {"mnuImpostaStampante", "Imposta stampante", D::Nessuno, 0, false, nullptr, "frmImpostaStampante", false},
+            {"mnuImpostaStampante", "Imposta stampante", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmImpostaStampante", false},
             {"-", ""},
-            {"mnuEsecuzioneCopie", "Esecuzione copie", D::Copie, 0, false, "C", "frmCopie"},
-            {"mnuRipristinoCopie", "Ripristino copie", D::Amministratore, 0, false, "R", "frmCopie"},
-            {"mnuVerificaCopie", "Verifica copie", D::Nessuno, 0, false, "V", "frmCopie"},
+            {"mnuEsecuzioneCopie", "Esecuzione copie", D::Copie, 0, 1, E::Nessuno, false, "C", "frmCopie"},
+            {"mnuRipristinoCopie", "Ripristino copie", D::Amministratore, 0, 1, E::Nessuno, false, "R", "frmCopie"},
+            {"mnuVerificaCopie", "Verifica copie", D::Nessuno, 0, 1, E::Nessuno, false, "V", "frmCopie"},
             {"-", ""},
-            {"mnuManutenzione", "&Manutenzione archivi", D::Amministratore, 0, false, nullptr, "frmManutenzione"},
+            {"mnuManutenzione", "&Manutenzione archivi", D::Amministratore, 0, 1, E::Nessuno, false, nullptr, "frmManutenzione"},
             {"-", ""},
-            {"mnuEsci", "&Esci", D::Nessuno, 0, false, nullptr, nullptr, false, S::Esci},
+            {"mnuEsci", "&Esci", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Esci)},
         }},
         {"mnuTabelle", "&Tabelle", {
-            {"mnuAspettoBeni", "A&spetto beni", D::Tabelle, 0, true, "A", "frmBrTabelle"},
-            {"mnuBanche", "&Banche di appoggio", D::Tabelle, 0, true, nullptr, "frmBrBancApp"},
-            {"mnuCausaliTrasporto", "Causali di &trasporto", D::Tabelle, 0, true, nullptr, "frmBrCausTrasp"},
-            {"mnuCDC", "Centri di costo", D::Tabelle, 0, true, nullptr, "frmBrCDC"},
-            {"mnuCodiciIVA", "Codici &I.V.A.", D::Tabelle, 0, true, nullptr, "frmBrCodIVA"},
-            {"mnuCondPag", "Condizioni di &pagamento", D::Tabelle, 0, true, nullptr, "frmBrCondPag"},
-            {"mnuProduttori", "P&roduttori articoli magazzino", D::Tabelle, 0, true, "P", "frmBrTabelle"},
-            {"mnuVettori", "&Vettori", D::Tabelle, 0, true, nullptr, "frmBrVettori"},
+            {"mnuAspettoBeni", "A&spetto beni", D::Tabelle, 0, 1, E::Nessuno, true, "A", "frmBrTabelle"},
+            {"mnuBanche", "&Banche di appoggio", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrBancApp"},
+            {"mnuCausaliTrasporto", "Causali di &trasporto", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrCausTrasp"},
+            {"mnuCDC", "Centri di costo", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrCDC"},
+            {"mnuCodiciIVA", "Codici &I.V.A.", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrCodIVA"},
+            {"mnuCondPag", "Condizioni di &pagamento", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrCondPag"},
+            {"mnuProduttori", "P&roduttori articoli magazzino", D::Tabelle, 0, 1, E::Nessuno, true, "P", "frmBrTabelle"},
+            {"mnuVettori", "&Vettori", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrVettori"},
         }},
         {"mnuOpzioni", "&Opzioni", {
-            {"mnuPersonalizzazione", "&Personalizzazione", D::Nessuno, 0, true, nullptr, "frmPersonalizzazione", true, S::Personalizzazione},
-            {"mnuPersDocGen", "Personalizzazione documenti &generici", D::Nessuno, 0, true, nullptr, "frmPersonalizzaDocGen"},
-            {"mnuFontStampa", "Tipi di &carattere per stampe", D::Nessuno, 0, false, nullptr, "frmSelezionaFont", false},
-            {"mnuDatiAzienda", "&Dati azienda", D::Nessuno, 0, true, nullptr, "frmDatiDitta"},
+            {"mnuPersonalizzazione", "&Personalizzazione", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmPersonalizzazione", true, int(S::Personalizzazione)},
+            {"mnuPersDocGen", "Personalizzazione documenti &generici", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmPersonalizzaDocGen"},
+            {"mnuFontStampa", "Tipi di &carattere per stampe", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSelezionaFont", false},
+            {"mnuDatiAzienda", "&Dati azienda", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmDatiDitta"},
             {"-mnuOpzSep1", ""},
-            {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, false, nullptr, "frmSceltaEsercizio"},
+            {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},
-            {"mnuOpzEuro", "Conversione a EURO", D::Amministratore, 0, true, nullptr, "frmConvertiEuro"},
+            {"mnuOpzEuro", "Conversione a EURO", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmConvertiEuro"},
         }},
         {"mnuHelp", "&?", {
-            {"mnuGuida", "Guida in linea", D::Nessuno, 0, false, nullptr, nullptr, false, S::Guida},
-            {"mnuNovita", "Novità", D::Nessuno, 0, false, nullptr, nullptr, false, S::Novita},
-            {"mnuUsoGuida", "Uso della guida", D::Nessuno, 0, false, nullptr, nullptr, false, S::UsoGuida},
+            {"mnuGuida", "Guida in linea", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Guida)},
+            {"mnuNovita", "Novità", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Novita)},
+            {"mnuUsoGuida", "Uso della guida", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::UsoGuida)},
             {"-mnuHelpSep1", ""},
-            {"mnuManuale1", "Manuale con immagini", D::Nessuno, 0, false, nullptr, nullptr, false, S::Manuale1},
-            {"mnuManuale2", "Manuale senza immagini", D::Nessuno, 0, false, nullptr, nullptr, false, S::Manuale2},
+            {"mnuManuale1", "Manuale con immagini", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Manuale1)},
+            {"mnuManuale2", "Manuale senza immagini", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, nullptr, false, int(S::Manuale2)},
             {"-mnuHelpSep2", ""},
-            {"mnuInformazioni", "Informazioni su Brevix...", D::Nessuno, 0, false, nullptr, "frmAbout", false},
+            {"mnuInformazioni", "Informazioni su Brevix...", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmAbout", false},
         }},
     };
     return menu;
@@ -195,15 +171,6 @@ const QHash<QChar, QString>& Lettere()
     return l;
 }
 
-const frmMain::Comando* TrovaComando(const QString& voce)
-{
-    for (const Menu& m : Menus())
-        for (const frmMain::Comando& c : m.voci)
-            if (QLatin1String(c.voce) == voce)
-                return &c;
-    return nullptr;
-}
-
 }  // namespace
 
 frmMain::frmMain(QWidget* genitore) : QMainWindow(genitore)
@@ -236,25 +203,7 @@ frmMain::~frmMain() { modOpzioni::AllaLetturaMonetaDefault = nullptr; }
 
 void frmMain::CreaMenu()
 {
-    for (const Menu& m : Menus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.testo));
-        menu->setObjectName(QString::fromLatin1(m.nome));
-        for (const Comando& c : m.voci) {
-            const QString nome = QString::fromLatin1(c.voce);
-            if (nome.startsWith(QLatin1Char('-'))) {
-                QAction* sep = menu->addSeparator();
-                if (nome.size() > 1) {
-                    sep->setObjectName(nome.mid(1));
-                    m_voci.insert(nome.mid(1), sep);
-                }
-                continue;
-            }
-            QAction* a = menu->addAction(QString::fromUtf8(c.testo));
-            a->setObjectName(nome);
-            m_voci.insert(nome, a);
-            connect(a, &QAction::triggered, this, [this, nome] { EseguiComando(nome); });
-        }
-    }
+    m_voci = Comandi::CreaMenu(menuBar(), Menus(), [this](const QString& voce) { EseguiComando(voce); });
 }
 
 void frmMain::CreaToolbar()
@@ -305,29 +254,15 @@ void frmMain::EseguiPulsante(const QString& chiave)
 
 void frmMain::EseguiComando(const QString& voce)
 {
-    if (const Comando* c = TrovaComando(voce))
+    if (const Comandi::Comando* c = Comandi::Trova(Menus(), voce))
         Esegui(*c);
 }
 
-void frmMain::Esegui(const Comando& c)
+void frmMain::Esegui(const Comandi::Comando& c)
 {
-    switch (c.diritto) {
-    case Diritto::Nessuno: break;
-    case Diritto::Area:
-        if (!modUtenti::VerificaPermesso(c.area, 1)) return;
-        break;
-    case Diritto::Tabelle:
-        if (!modUtenti::VerificaAccessoTabelle()) return;
-        break;
-    case Diritto::Copie:
-        if (!modUtenti::VerificaEsecuzioneCopie()) return;
-        break;
-    case Diritto::Amministratore:
-        if (!modUtenti::VerificaAmministratore()) return;
-        break;
-    }
-
-    switch (c.speciale) {
+    if (!Comandi::Consentito(c))
+        return;
+    switch (Speciale(c.speciale)) {
     case Speciale::Esci:
         close();
         return;
@@ -346,32 +281,19 @@ void frmMain::Esegui(const Comando& c)
     case Speciale::Manuale2:
         ApriManuale(Manuale2);
         return;
-    case Speciale::Fatture:
-        if (DatiSessione.AnnoContabile == 0 || DatiSessione.AnnoIVA == 0) {
-            Messaggio(QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+    case Speciale::Ddt:
+        if (!ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale.isEmpty()) {
+            Clessidra clessidra(this);
+            modDatabase::ApriDatabase(false);
+            modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0);
             return;
         }
         break;
     default:
         break;
     }
-
-    std::optional<Clessidra> clessidra;
-    if (c.clessidra)
-        clessidra.emplace(this);
-    if (c.apreDb)
-        modDatabase::ApriDatabase(false);
-
-    if (c.speciale == Speciale::Ddt && !ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale.isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0);
-        return;
-    }
-
-    const QString finestra = QString::fromLatin1(c.finestra);
-    if (!RegistroFinestre::Esiste(finestra))
-        clessidra.reset();
-    RegistroFinestre::ApriComando(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), this);
-    if (c.speciale == Speciale::Personalizzazione)
+    Comandi::Apri(c, this);
+    if (Speciale(c.speciale) == Speciale::Personalizzazione)
         ImpostaVisibilitaDocumetiGenerici();
 }
 

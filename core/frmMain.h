@@ -8,6 +8,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+namespace Comandi { struct Comando; }
 
 // The main window: menus, toolbar and letter keys from which every work window is opened.
 class frmMain : public QMainWindow {
@@ -40,13 +41,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-public:
-    struct Comando;
-
 private:
     void CreaMenu();
     void CreaToolbar();
-    void Esegui(const Comando& c);
+    void Esegui(const Comandi::Comando& c);
     void ApriManuale(const QString& nome);
     void Timer1_Timer();
 

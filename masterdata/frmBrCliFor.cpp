@@ -144,8 +144,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     connect(&m_dati, &ControlloDati::Reposition, this, &frmBrCliFor::AggiornaPulsanti);
     const modCliFor::Interrogazione q = modCliFor::ElencoRegistro(m_tipo);
     m_dati.ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"), q.sql, q.valori);
-    DBGrid1->setColumnWidth(0, 60);
-    DBGrid1->setColumnWidth(1, 230);
+    Controlli::AdattaColonne(DBGrid1, 1);
     ImpostaPredefinito(cmdVar);
 
     // Resizable in height only, never below the design height.

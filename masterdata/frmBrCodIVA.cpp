@@ -19,6 +19,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
                  {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}},
                  {QStringLiteral("Aliquota "), QStringLiteral("Aliquota"), modCodiciIva::TestoAliquota, destra},
                  {QStringLiteral("% Detr."), QStringLiteral("PercDetr"), {}, destra}};
+    i.colonnaLarga = 1;
     i.guida = QStringLiteral("SelezioneCodiceIva.htm");
     i.voceStampa = QStringLiteral("&Elenco codici I.V.A.");
     i.finestraStampa = QStringLiteral("frmEleTabelle");

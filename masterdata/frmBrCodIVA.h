@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/ElencoTabella.h"
+#include "core/ui/ElencoTabella.h"
 
 // "Codici I.V.A.": the VAT codes by description.
 class frmBrCodIVA : public ElencoTabella {

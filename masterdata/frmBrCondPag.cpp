@@ -17,6 +17,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.colonne = {{QStringLiteral("Codice "), QStringLiteral("idCondPag"), {}, destra},
                  {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}},
                  {QStringLiteral("Giorni "), QStringLiteral("Giorni1"), {}, destra}};
+    i.colonnaLarga = 1;
     i.guida = QStringLiteral("SelezioneCondizionePagamento.htm");
     i.voceStampa = QStringLiteral("&Elenco condizioni di pagamento");
     i.finestraStampa = QStringLiteral("frmEleTabelle");

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/ElencoTabella.h"
+#include "core/ui/ElencoTabella.h"
 
 // "Condizioni di pagamento": the payment terms by description.
 class frmBrCondPag : public ElencoTabella {

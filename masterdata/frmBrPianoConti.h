@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/ui/ElencoTabella.h"
+#include "core/ui/ElencoTabella.h"
 
 // "Piano dei conti": the chart of accounts in code order.
 class frmBrPianoConti : public ElencoTabella {

@@ -271,6 +271,12 @@ void frmEditCliFor::CreaControlli()
     filtrocasella::Applica(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
     for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
         filtrocasella::Applica(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });
+    // Codes and amounts shown whole, whatever the other boxes of their column.
+    Controlli::LarghezzaPer(txtCodFisc, QStringLiteral("WWWWWW99W99W999W"));
+    Controlli::LarghezzaPer(txtPIva, QStringLiteral("99999999999"));
+    for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
+        Controlli::LarghezzaPer(t, QStringLiteral("999.999.999.999,99"));
+    cmbBancApp->setMinimumContentsLength(30);
 
     // The grid: label, box, label, box, label, box.
     QGridLayout* g = m_griglia;
@@ -356,13 +362,16 @@ void frmEditCliFor::CreaControlli()
     r->addWidget(new QLabel(QStringLiteral("("), fraRitenuta), 0, 4);
     r->addWidget(txtPNascita, 0, 5);
     r->addWidget(new QLabel(QStringLiteral(")"), fraRitenuta), 0, 6);
-    r->addWidget(new QLabel(QStringLiteral("Residenza:"), fraRitenuta), 1, 0);
-    r->addWidget(new QLabel(QStringLiteral("Indirizzo"), fraRitenuta), 1, 1);
-    r->addWidget(txtResIndirizzo, 1, 2, 1, 2);
-    r->addWidget(new QLabel(QStringLiteral("Città"), fraRitenuta), 2, 1);
-    r->addWidget(txtResCitta, 2, 2, 1, 2);
-    r->addWidget(new QLabel(QStringLiteral("Prov."), fraRitenuta), 2, 4);
-    r->addWidget(txtResProvincia, 2, 5, 1, 2);
+    // The residence on one line: the window keeps within a 768-pixel screen.
+    auto* residenza = new QHBoxLayout;
+    residenza->addWidget(new QLabel(QStringLiteral("Residenza:"), fraRitenuta));
+    residenza->addWidget(new QLabel(QStringLiteral("Indirizzo"), fraRitenuta));
+    residenza->addWidget(txtResIndirizzo, 2);
+    residenza->addWidget(new QLabel(QStringLiteral("Città"), fraRitenuta));
+    residenza->addWidget(txtResCitta, 1);
+    residenza->addWidget(new QLabel(QStringLiteral("Prov."), fraRitenuta));
+    residenza->addWidget(txtResProvincia);
+    r->addLayout(residenza, 1, 0, 1, 7);
     g->addWidget(fraRitenuta, RigaDatiRitenuta, 0, 1, 6);
 
     auto* pulsanti = new QHBoxLayout;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "masterdata/ui/ModificaTabella.h"
+#include "core/ui/ModificaTabella.h"
 #include "platform/Recordset.h"
 
 class QCheckBox;

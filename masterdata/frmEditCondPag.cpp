@@ -8,6 +8,7 @@
 
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
+#include "core/ui/Controlli.h"
 #include "masterdata/frmBrCondPag.h"
 #include "masterdata/modCondPag.h"
 #include "core/ui/FiltroCasella.h"
@@ -63,6 +64,9 @@ frmEditCondPag::frmEditCondPag(frmBrCondPag& elenco)
             return modTastiera::NDecKeyPress(tasto, c, 16, modCondPag::DecimaliPercentuale);
         });
         filtrocasella::Applica(txtGiorni[i], [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+        txtGiorni[i]->setMaxLength(5);  // longer delays are refused
+        Controlli::LarghezzaPer(txtPerc[i], QStringLiteral("100,00"));
+        Controlli::LarghezzaPer(txtGiorni[i], QStringLiteral("99999"));
         auto* l = new QFormLayout(riquadro);
         l->addRow(QStringLiteral("Percentuale importo"), txtPerc[i]);
         l->addRow(QStringLiteral("Giorni di ritardo"), txtGiorni[i]);

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "masterdata/ui/ModificaTabella.h"
+#include "core/ui/ModificaTabella.h"
 
 class QCheckBox;
 class frmBrCondPag;

@@ -198,6 +198,8 @@ QVariant frmEditPianoConti::ScriviRecord(modErroriCondivisione::Scrittura& s)
 
 void frmEditPianoConti::RecordConfermato() { m_record = m_scritto; }
 
+bool frmEditPianoConti::CambiaAltreRighe() const { return !QVariant(m_scritto.idConto).toString().contains(QLatin1Char('.')); }
+
 QString frmEditPianoConti::ColonnaChiave() const { return Colonne::PianoConti::idConto; }
 
 // The binding of the controls to the account's fields.

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "core/ui/Legami.h"
+#include "core/ui/ModificaTabella.h"
 #include "masterdata/PianoConti.h"
-#include "masterdata/ui/ModificaTabella.h"
 #include "platform/Recordset.h"
 
 class QCheckBox;
@@ -29,6 +29,8 @@ public:
     QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
     void RecordConfermato() override;
     QString ColonnaChiave() const override;
+    // A mastro's kind reaches its accounts.
+    bool CambiaAltreRighe() const override;
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;

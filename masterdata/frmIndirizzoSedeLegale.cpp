@@ -33,6 +33,9 @@ frmIndirizzoSedeLegale::frmIndirizzoSedeLegale(const QList<QLineEdit*>& campi, Q
     txtCitta = casella("txtCitta");
     txtProv = casella("txtProv");
     TestoMaiuscolo(txtProv);
+    Controlli::LarghezzaPer(txtCAP, QStringLiteral("99999"));
+    Controlli::LarghezzaPer(txtProv, QStringLiteral("WW"));
+    Controlli::LarghezzaPer(txtCitta, QStringLiteral("Reggio nell'Emilia"));
 
     auto* g = new QGridLayout;
     const auto etichetta = [this, g](const QString& testo, QLineEdit* t, int riga, int colonna) {

@@ -36,6 +36,7 @@ frmModificaCodiceIva::frmModificaCodiceIva(QWidget* genitore) : QDialog(genitore
     cmbIvaNuovo = new QComboBox(this);
     cmbIvaNuovo->setObjectName(QStringLiteral("cmbIvaNuovo"));
     cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
     cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
     cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 

@@ -40,6 +40,7 @@ frmRicercaCliFor::frmRicercaCliFor(ControlloDati& dati, QWidget* genitore) : QDi
         t->setObjectName(QStringLiteral("txt") + colonne.at(i));
         if (maiuscole.contains(colonne.at(i)))
             TestoMaiuscolo(t);
+        Controlli::LarghezzaPer(t, QStringLiteral("WWWWWW99W99W999W"));  // a tax code, the longest code searched
         auto* m = new QComboBox(this);
         m->setObjectName(QStringLiteral("cmb") + colonne.at(i));
         m->addItems(modCliFor::TestiModi());

@@ -4,7 +4,7 @@
 #include "core/DatiSessione.h"
 #include "core/modDate.h"
 #include "core/modEsercizi.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 
 using namespace modEsercizi;
 

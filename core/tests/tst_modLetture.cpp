@@ -6,7 +6,7 @@
 #include "core/modLettureDocumenti.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 
 using namespace modLetture;
 using namespace datiprova;

@@ -2,7 +2,7 @@
 
 #include "Fixture.h"
 #include "core/modRicerche.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 
 using namespace modRicerche;
 using namespace datiprova;

@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QString;
 class QTableView;
@@ -20,8 +21,19 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo)
 // The caption of a control: its access key moves the focus to the control.
 QLabel* Etichetta(QWidget* genitore, const QString& testo, QWidget* amico);
 
-// A read-only browse grid: no editing in place, no row numbers, last column filling the width.
+// A read-only browse grid: no editing in place, no row numbers, last column filling the width,
+// Tab moving to the next control.
 QTableView* GrigliaElenco(QWidget* genitore, const char* nome);
+
+// The grid's columns as wide as their titles and values, except `larga` (-1: the last one),
+// which takes the free width: descriptions are not cut to make room for numbers.
+void AdattaColonne(QTableView* griglia, int larga = -1);
+
+// A box at least wide enough to show `campione` whole in its font (the longest value it takes).
+void LarghezzaPer(QLineEdit* casella, const QString& campione);
+
+// The first field the Tab key reaches in a window (buttons left out), or null.
+QWidget* PrimoCampo(QWidget* finestra);
 
 // A row of buttons pushed to the right edge, in the given order.
 QHBoxLayout* RigaPulsanti(std::initializer_list<QPushButton*> pulsanti);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/modDate.h"
+#include "core/ui/Controlli.h"
 #include "platform/ui/FrecceSuGiu.h"
 
 DateGiornoUD::DateGiornoUD(QWidget* genitore) : DateGiornoUD(genitore, false) {}
@@ -13,6 +14,7 @@ DateGiornoUD::DateGiornoUD(QWidget* genitore, bool conMese) : QWidget(genitore)
 {
     m_txtData = new QLineEdit(this);
     m_txtData->setObjectName(QStringLiteral("txtData"));
+    Controlli::LarghezzaPer(m_txtData, QStringLiteral("28/08/2088"));  // a whole date
     m_udGiorno = new FrecceSuGiu(this);
     m_udGiorno->setObjectName(QStringLiteral("udGiorno"));
 

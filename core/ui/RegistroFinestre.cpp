@@ -22,6 +22,13 @@ void Registra(const QString& nome, Fabbrica fabbrica) { Fabbriche().insert(nome,
 void Rimuovi(const QString& nome) { Fabbriche().remove(nome); }
 bool Esiste(const QString& nome) { return Fabbriche().contains(nome); }
 
+QStringList Nomi()
+{
+    QStringList n = Fabbriche().keys();
+    n.sort();
+    return n;
+}
+
 QDialog* Crea(const QString& nome, QWidget* genitore)
 {
     const auto it = Fabbriche().constFind(nome);

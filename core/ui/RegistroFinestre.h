@@ -3,6 +3,7 @@
 // knowing their classes. Each window's source registers it with REGISTRA_FINESTRA.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -17,6 +18,8 @@ using Fabbrica = std::function<QDialog*(QWidget* genitore)>;
 void Registra(const QString& nome, Fabbrica fabbrica);
 void Rimuovi(const QString& nome);
 bool Esiste(const QString& nome);
+// Every registered name, sorted.
+QStringList Nomi();
 // Creates the window (owned by the caller); null when no such window is registered.
 QDialog* Crea(const QString& nome, QWidget* genitore = nullptr);
 // Creates the window, shows it modally through Modale::Mostra and destroys it; returns the

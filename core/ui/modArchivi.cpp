@@ -71,6 +71,18 @@ void Sposta(FinestraModifica& f, const AltreIstruzioni& altre, bool avanti)
     f.DaRecordAControls();
 }
 
+// The further writes may have changed other rows of the same table (a mastro's kind reaches
+// its accounts): the rows are read again, so that the row shown next is the row as stored and
+// its own save is checked against that.
+// (An add reads its rows again when the window closes.)
+void RileggiDopoAltreIstruzioni(db::Recordset& rs)
+{
+    const QVariant riga = rs.LastModified();
+    rs.Requery();
+    if (!riga.isValid() || !rs.SetBookmark(riga))
+        rs.MoveFirst();
+}
+
 bool SenzaModificatori(Qt::KeyboardModifiers m)
 {
     return (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
@@ -230,6 +242,8 @@ bool SalvaRecord(FinestraModifica& f, db::Recordset& rs, const QVariantList& val
                 altre(s);
         },
         [&](const db::ErroreDb& e) { return f.GestisciErroriParticolari(e.numero(), e.descrizione()); }, &rs);
+    if (salvato && altre && !f.Aggiunta())
+        RileggiDopoAltreIstruzioni(rs);
     if (cambiatoDaAltri) {
         // Show the other user's data the next time the row is shown.
         try {
@@ -282,8 +296,10 @@ bool SalvaTipizzato(FinestraModifica& f, RecordFinestra& r, const AltreIstruzion
     f.UltimaChiave = chiave;
     // The rows shown follow the row written: read again in place, or found again when it is
     // new or its key changed.
+    // A save may change other rows too (a mastro's kind reaches its accounts): with further
+    // writes every row is read again, so that the row shown next is the row as stored.
     const bool stessaRiga = !f.Aggiunta() && !rs.Bof() && !rs.Eof() && rs.Campo(r.ColonnaChiave()) == chiave;
-    if (!stessaRiga || !rs.RileggiCorrente()) {
+    if (!stessaRiga || r.CambiaAltreRighe() || !rs.RileggiCorrente()) {
         rs.Requery();
         rs.SetBookmark(f.UltimoSalvato());
     }

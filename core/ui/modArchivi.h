@@ -45,6 +45,8 @@ public:
     virtual void RecordConfermato() = 0;
     // The key column of the table, to find the row written among rsAna's.
     virtual QString ColonnaChiave() const = 0;
+    // True when the last save wrote other rows of the same table too: they are read again.
+    virtual bool CambiaAltreRighe() const { return false; }
 };
 
 // The edit-window contract.

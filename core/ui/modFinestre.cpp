@@ -1,6 +1,7 @@
 #include "core/ui/modFinestre.h"
 
 #include "core/modMessaggi.h"
+#include "core/ui/CaratteriControllo.h"
 #include "platform/Registro.h"
 
 #include <QAbstractButton>
@@ -178,6 +179,7 @@ void CaricaForm(QWidget* finestra, bool ridimensionabile)
     if (finestra->property(ProprietaCaricata).toBool())
         return;
     finestra->setProperty(ProprietaCaricata, true);
+    CaratteriControllo::ApplicaAFinestra(finestra);
     EspandiForm(finestra);
     QSize standard;
     if (ridimensionabile) {

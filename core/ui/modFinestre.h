@@ -20,7 +20,8 @@ QString ArgomentoGuida(const QWidget* finestra);
 void ImpostaRidimensionabile(QWidget* finestra);
 bool Ridimensionabile(const QWidget* finestra);
 
-// Called at the end of every window's loading and when it unloads.
+// Called at the end of every window's loading and when it unloads. Loading also gives every box
+// of the window the control-character filter (CaratteriControllo).
 void CaricaForm(QWidget* finestra, bool ridimensionabile);
 void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile);
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QInputDialog>
+#include <QLabel>
 
 namespace Modale {
 
@@ -29,6 +30,9 @@ std::optional<QString> ChiediTesto(const QString& domanda, const QString& predef
     box.setObjectName(QStringLiteral("InputBox"));
     box.setWindowTitle(QStringLiteral("Brevix"));
     box.setLabelText(domanda);
+    // A long question wraps instead of widening the box past the screen.
+    for (QLabel* etichetta : box.findChildren<QLabel*>())
+        etichetta->setWordWrap(true);
     box.setTextValue(predefinito);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annulla"));

@@ -11,7 +11,7 @@
 #include "core/frmBrEsercizi.h"
 #include "core/frmEditEsercizi.h"
 #include "core/modOpzioni.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/ui/Modale.h"
 

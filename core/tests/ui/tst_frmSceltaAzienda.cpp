@@ -18,6 +18,7 @@ private slots:
     void cleanup() { Modale::ImpostaGestore({}); }
     void elencoEScelta();
     void okSenzaSelezione();
+    void domandaNuovaAziendaNelloSchermo();
     void chiusuraComeAnnulla();
     void aggiungi_data();
     void aggiungi();
@@ -47,6 +48,28 @@ private:
         });
     }
 };
+
+// The long question of the new firm wraps: the box, its answer and its buttons fit a 1280 px
+// screen.
+void TestFrmSceltaAzienda::domandaNuovaAziendaNelloSchermo()
+{
+    AmbienteTest amb;
+    frmSceltaAzienda w;
+    QSize dimensione;
+    bool pulsantiDentro = false;
+    Modale::ImpostaGestore([&](QDialog* d) {
+        d->show();
+        dimensione = d->size().expandedTo(d->minimumSizeHint());
+        pulsantiDentro = true;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            pulsantiDentro = pulsantiDentro && d->rect().contains(QRect(b->mapTo(d, QPoint(0, 0)), b->size()));
+        return int(QDialog::Rejected);
+    });
+    w.cmdAggiungi_Click();
+    QVERIFY(dimensione.isValid());
+    QVERIFY2(dimensione.width() <= 1280 && dimensione.height() <= 768, qPrintable(QStringLiteral("%1x%2").arg(dimensione.width()).arg(dimensione.height())));
+    QVERIFY(pulsantiDentro);
+}
 
 void TestFrmSceltaAzienda::elencoEScelta()
 {

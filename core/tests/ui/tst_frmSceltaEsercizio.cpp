@@ -11,7 +11,7 @@
 #include "core/modDate.h"
 #include "core/modEsercizi.h"
 #include "core/modOpzioni.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/ui/Modale.h"

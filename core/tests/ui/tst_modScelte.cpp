@@ -8,7 +8,7 @@
 #include "core/StackParametri.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/ui/Modale.h"

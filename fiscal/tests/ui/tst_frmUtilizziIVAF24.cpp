@@ -10,7 +10,7 @@
 #include "core/StackParametri.h"
 #include "core/modDate.h"
 #include "core/modOpzioni.h"
-#include "core/tests/DatiProva.h"
+#include "DatiProva.h"
 #include "fiscal/frmUtilizziIVAF24.h"
 #include "platform/Importo.h"
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -161,6 +162,8 @@ private slots:
     void paginaGiuSalvaESposta();
     void agenteNonTrovato();
     void noteIngrandite();
+    void tabEsceDalleNote();
+    void caratteriDiControlloTolti();
 };
 
 void TestFrmEditCliFor::aggiuntaDalElenco()
@@ -699,6 +702,55 @@ void TestFrmEditCliFor::noteIngrandite()
         QVERIFY(Controllo<QPushButton>(d, "cmdOK")->isDefault());
     });
     ApriDaAltraFinestra(4, QStringLiteral("C"));
+}
+
+// Tab moves on from the notes (they never store a tab); Enter starts a new line there.
+void TestFrmEditCliFor::tabEsceDalleNote()
+{
+    Banco b;
+    Finestre finestre([&](QDialog* d) {
+        Scrivi(d, "txtNomeAbit", QStringLiteral("NOTE"));
+        Scrivi(d, "txtRagSoc1", QStringLiteral("Note srl"));
+        auto* note = Controllo<QPlainTextEdit>(d, "txtNote");
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("prima"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QTest::keyClicks(note, QStringLiteral("seconda"));
+        QVERIFY(d->isVisible());
+        QTest::keyClick(note, Qt::Key_Tab);
+        QVERIFY(!note->hasFocus());
+        QCOMPARE(note->toPlainText(), QStringLiteral("prima\nseconda"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // OK is the default again
+        QVERIFY(!d->isVisible());
+    });
+    const qint64 id = ApriDaAltraFinestra(4, QStringLiteral("C")).toLongLong();
+    QCOMPARE(b.Campo(id, QStringLiteral("Note")).toString(), QStringLiteral("prima\nseconda"));
+}
+
+// Pasted control characters never reach the party's fields: none in single-line boxes, line
+// breaks only in the notes.
+void TestFrmEditCliFor::caratteriDiControlloTolti()
+{
+    Banco b;
+    Finestre finestre([&](QDialog* d) {
+        QApplication::clipboard()->setText(QStringLiteral("RO\tSSI\r\n\x07"));
+        for (const char* nome : {"txtNomeAbit", "txtRagSoc1", "txtIndirizzo", "txtCitta"}) {
+            QLineEdit* t = Casella(d, nome);
+            t->setFocus();
+            t->paste();
+        }
+        auto* banca = Controllo<QComboBox>(d, "cmbBancApp");
+        banca->lineEdit()->paste();
+        auto* note = Controllo<QPlainTextEdit>(d, "txtNote");
+        note->setFocus();
+        note->paste();
+        Premi(d, "cmdOK");
+    });
+    const qint64 id = ApriDaAltraFinestra(4, QStringLiteral("C")).toLongLong();
+    QVERIFY(id > 0);
+    for (const char* campo : {"nomeAbituale", "RagioneSociale1", "Indirizzo", "Citta", "BancaAppoggio"})
+        QCOMPARE(b.Campo(id, QLatin1String(campo)).toString(), QStringLiteral("ROSSI"));
+    QCOMPARE(b.Campo(id, QStringLiteral("Note")).toString(), QStringLiteral("ROSSI\n"));
 }
 
 QTEST_MAIN(TestFrmEditCliFor)

@@ -72,6 +72,7 @@ private slots:
     void rifiuti_data();
     void rifiuti();
     void cascataDelMastro();
+    void dopoLaCascataIlContoSeguenteComeRegistrato();
     void modifica();
     void eliminazione_data();
     void eliminazione();
@@ -208,6 +209,30 @@ void TestFrmPianoConti::cascataDelMastro()
     }
     QCOMPARE(d.Riga(QStringLiteral("030")).at(7).toString(), QStringLiteral("SP"));
     QVERIFY(d.Riga(QStringLiteral("030")).at(8).isNull());
+}
+
+// The mastro's new kind reaches its accounts in the same save: the next row shown is the row as
+// stored, and its own save goes through.
+void TestFrmPianoConti::dopoLaCascataIlContoSeguenteComeRegistrato()
+{
+    Ditta d;
+    frmBrPianoConti br;
+    Posiziona(br, QStringLiteral("001"));
+    bool economicoMostrato = false;
+    Finestre f([&](frmEditPianoConti& e, const bool&) {
+        e.optEconomico->click();
+        Premi(&e, "cmdSucc");
+        QCOMPARE(e.txtCodice->text(), QStringLiteral("001.001"));
+        economicoMostrato = e.optEconomico->isChecked();
+        Scrivi(e.txtDescr, QStringLiteral("conto cambiato"));
+        Premi(&e, "cmdOK");
+    });
+    Premi(&br, "cmdVar");
+    QVERIFY(economicoMostrato);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.Riga(QStringLiteral("001.001")).at(4).toString(), QStringLiteral("conto cambiato"));
+    for (const char* c : {"001", "001.001", "001.001.001"})
+        QCOMPARE(d.Riga(QLatin1String(c)).at(7).toString(), QStringLiteral("CE"));
 }
 
 void TestFrmPianoConti::modifica()

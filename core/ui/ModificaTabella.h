@@ -2,6 +2,7 @@
 // The edit window of a small register: its controls above, "&Prec.", "&Succ.", "OK",
 // "Annulla" and "&?" below, Page Up and Page Down to move, and the action popped from the
 // parameter stack while it loads. Each register adds its controls and the contract's members.
+// OK answers Enter, and the window opens with the focus on its first field that can be edited.
 
 #include <QDialog>
 #include <QString>
@@ -37,6 +38,8 @@ public:
 protected:
     // Where the register's controls go.
     QBoxLayout* Corpo() const { return m_corpo; }
+    // A further command button, placed before OK.
+    QPushButton* NuovoPulsante(const char* nome, const QString& testo);
     // Further writes of a save; none by default.
     virtual modArchivi::AltreIstruzioni AltreIstruzioni() { return {}; }
     // The control that gets the focus when OK leaves the window open for a further add.
@@ -55,8 +58,11 @@ protected:
     QCheckBox* NuovaSpunta(const char* nome, const QString& testo);
 
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QBoxLayout* m_corpo;
+    QBoxLayout* m_pulsanti;
+    bool m_mostrata = false;
     bool m_chiusa = false;
 };

@@ -1,4 +1,4 @@
-#include "masterdata/ui/ElencoTabella.h"
+#include "core/ui/ElencoTabella.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,13 +17,16 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
     setObjectName(m_imp.nome);
     setWindowTitle(m_imp.titolo);
 
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* stampe = menuBar->addMenu(QStringLiteral("St&ampe"));
-    stampe->setObjectName(QStringLiteral("mnuStampe"));
-    QAction* voce = stampe->addAction(m_imp.voceStampa);
-    voce->setObjectName(QStringLiteral("mnuStampa"));
-    connect(voce, &QAction::triggered, this, &ElencoTabella::mnuStampa_Click);
+    menuBar = nullptr;
+    if (!m_imp.voceStampa.isEmpty()) {
+        menuBar = new QMenuBar(this);
+        menuBar->setObjectName(QStringLiteral("menuBar"));
+        QMenu* stampe = menuBar->addMenu(QStringLiteral("St&ampe"));
+        stampe->setObjectName(QStringLiteral("mnuStampe"));
+        QAction* voce = stampe->addAction(m_imp.voceStampa);
+        voce->setObjectName(QStringLiteral("mnuStampa"));
+        connect(voce, &QAction::triggered, this, &ElencoTabella::mnuStampa_Click);
+    }
 
     DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
 
@@ -35,7 +38,8 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
 
     auto* pulsanti = Controlli::ColonnaPulsanti({cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp});
     auto* corpo = new QHBoxLayout(this);
-    corpo->setMenuBar(menuBar);
+    if (menuBar)
+        corpo->setMenuBar(menuBar);
     corpo->addWidget(DBGrid1, 1);
     corpo->addLayout(pulsanti);
     resize(560, 360);
@@ -57,7 +61,9 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
 void ElencoTabella::Carica()
 {
     m_dati.ApriTabella(modDatabase::Db(), m_imp.tabella, m_imp.sql);
+    Controlli::AdattaColonne(DBGrid1, m_imp.colonnaLarga);
     AggiornaPulsanti();
+    Fuoco();
 }
 
 void ElencoTabella::AggiornaPulsanti()
@@ -78,6 +84,7 @@ void ElencoTabella::Fuoco()
 
 void ElencoTabella::cmdIns_Click()
 {
+    PrimaDellaModifica();
     modArchivi::ApriEditAggiunta(*this, [this] { return CreaModifica(); });
     Fuoco();
 }
@@ -87,6 +94,7 @@ void ElencoTabella::cmdVar_Click()
     const db::Recordset& rs = m_dati.Recordset();
     if (rs.Bof() || rs.Eof())
         return;
+    PrimaDellaModifica();
     modArchivi::ApriEditModifica(*this, [this] { return CreaModifica(); });
     Fuoco();
 }

@@ -23,11 +23,12 @@ public:
         QString sql;
         QList<ModelloRecordset::Colonna> colonne;
         QString guida;         // help topic
-        QString voceStampa;    // the print menu's item
+        QString voceStampa;    // the print menu's item; empty: no print menu
         QString finestraStampa;
         QString codiceStampa;  // pushed for the print window
         QString domandaElimina;
         QString messaggioInUso;
+        int colonnaLarga = -1;  // the column that takes the free width (-1: the last)
     };
 
     ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni);
@@ -53,11 +54,13 @@ public:
 protected:
     // The register's edit window, made for the framework (it pops its action while loading).
     virtual modArchivi::FinestraModifica* CreaModifica() = 0;
+    // Run before the edit window is made, e.g. to push what it pops after the action.
+    virtual void PrimaDellaModifica() {}
     // Checks before the framework's delete; false keeps the row.
     virtual bool PuoEliminare() { return true; }
     // Run while the window unloads.
     virtual void AllaChiusura() {}
-    // Opens the rows; called once the derived window is complete.
+    // Opens the rows and gives the focus; called once the derived window is complete.
     void Carica();
     // The focus after a command: the grid, or "&Aggiungi" when the table is empty.
     void Fuoco();

@@ -1,4 +1,4 @@
-#include "masterdata/ui/ModificaTabella.h"
+#include "core/ui/ModificaTabella.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,19 +21,20 @@ ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const Q
     cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
     cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
     cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
     cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdPrec);
-    pulsanti->addWidget(cmdSucc);
-    pulsanti->addStretch();
+    m_pulsanti = new QHBoxLayout;
+    m_pulsanti->addWidget(cmdPrec);
+    m_pulsanti->addWidget(cmdSucc);
+    m_pulsanti->addStretch();
     for (QPushButton* b : {cmdOK, cmdAbort, cmdHelp})
-        pulsanti->addWidget(b);
+        m_pulsanti->addWidget(b);
     auto* tutto = new QVBoxLayout(this);
     m_corpo = new QVBoxLayout;
     tutto->addLayout(m_corpo);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(m_pulsanti);
 
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
@@ -82,6 +83,24 @@ QCheckBox* ModificaTabella::NuovaSpunta(const char* nome, const QString& testo)
     c->setObjectName(QLatin1String(nome));
     Segui(c);
     return c;
+}
+
+QPushButton* ModificaTabella::NuovoPulsante(const char* nome, const QString& testo)
+{
+    QPushButton* b = Controlli::Pulsante(this, nome, testo);
+    m_pulsanti->insertWidget(m_pulsanti->indexOf(cmdOK), b);
+    return b;
+}
+
+void ModificaTabella::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrata)
+        return;
+    m_mostrata = true;
+    // What the user types first goes to a field, whichever boxes this action locks.
+    if (QWidget* campo = Controlli::PrimoCampo(this))
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void ModificaTabella::keyPressEvent(QKeyEvent* e)

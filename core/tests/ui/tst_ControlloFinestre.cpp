@@ -1,0 +1,606 @@
+// One check over every window. Each row of Righe() opens a window on a small firm and checks,
+// in an 11-point font:
+//   - it fits a 1366x768 screen, title bar included;
+//   - a field has the focus (the one the row names, when it names one);
+//   - an edit window has a default button, and Tab from the first field goes through every
+//     field, each once, and reaches OK (a grid keeps Tab: the walk steps over it);
+//   - each box the row lists shows its longest valid value whole in the window's font;
+//   - control characters pasted into its single-line boxes are dropped, and into its notes
+//     boxes too, line breaks apart.
+// Every window registered by name must have a row: a window without one fails `ogniFinestra`.
+//
+// Adding a window: add a row to Righe() (keep them by subsystem), e.g.
+//   {.finestra = "frmEditVettori", .caso = "modifica",           // the window checked, the row's tag
+//    .apri = "frmBrVettori", .pila = {},                         // opened by name, after these pushes
+//    .pulsante = "cmdVar",                                       // pressed (or menu item triggered) in it
+//    .modifica = true, .fuoco = "txtDescr",                      // edit window; the field focused first
+//    .valori = {{"txtCodice", "99999"}}},                        // box -> longest valid value
+// `pulsante` is empty when `apri` is the window checked. Values come from the lengths and formats
+// of the fields (schema and key filters): codes, amounts, percentages, dates, VAT numbers and tax
+// codes. The firm holds one row of each register (Ditta below); `prepara` adds what a row needs.
+
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+
+#include "DatiProva.h"
+#include "FinestreModali.h"
+#include "Fixture.h"
+#include "core/DatiSessione.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modFileIni.h"
+#include "core/modOpzioni.h"
+#include "core/modUtenti.h"
+#include "core/ui/CaratteriControllo.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/RegistroFinestre.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/ui/Modale.h"
+
+using modDatabase::Db;
+
+namespace {
+
+constexpr int LarghezzaSchermo = 1366;
+constexpr int AltezzaSchermo = 768;
+constexpr int BarraTitolo = 32;  // the window manager's title bar above the client area
+
+// Longest valid values, in the widest characters the format allows.
+const char* const CodiceFiscale = "WWWWWW99W99W999W";
+const char* const PartitaIva = "99999999999";
+const char* const Data = "28/08/2088";
+const char* const CodiceConto = "999.999.999";
+const char* const ImportoMassimo = "999.999.999.999,99";  // 15 characters typed, shown with separators
+
+struct Riga {
+    const char* finestra;
+    const char* caso;
+    const char* apri;
+    QVariantList pila;
+    const char* pulsante = "";
+    bool modifica = false;
+    const char* fuoco = "";
+    QList<QPair<const char*, QString>> valori;
+    std::function<void()> prepara;
+};
+
+// The small firm every row starts from: one row of each register.
+struct Ditta {
+    AmbienteTest amb;
+    qint64 cliente = 0;
+    qint64 fornitore = 0;
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Controllo"));
+        modDatabase::ApriDatabase();
+        OpzioniProgramma = modOpzioni::OpzioniPredefinite();
+        OpzioniProgramma.InserimentiMultipli = false;
+        ImpostazioniTesto = ImpostazioniTestoT();
+        ProgrammiEsterni = ProgrammiEsterniT();
+        DatiSessione = DatiSessioneT();
+        DatiSessione.AnnoContabile = 2024;
+        DatiSessione.AnnoIVA = 2024;
+        datiprova::IVA(22, QStringLiteral("Iva 22%"), 22.0,
+                       {{QStringLiteral("PercDetr"), 100}, {QStringLiteral("Esente"), QStringLiteral("N")},
+                        {QStringLiteral("NonImponibile"), QStringLiteral("N")}, {QStringLiteral("EsclusoFuoriCampo"), QStringLiteral("N")},
+                        {QStringLiteral("NonEsposta"), QStringLiteral("N")}, {QStringLiteral("IgnoraInElencoCliFor"), QStringLiteral("N")},
+                        {QStringLiteral("ReverseCharge"), QStringLiteral("N")}});
+        datiprova::Inserisci(QStringLiteral("CondPag"), {{QStringLiteral("Descrizione"), QStringLiteral("Rimessa diretta")},
+                                                         {QStringLiteral("Percentuale1"), 64.01},
+                                                         {QStringLiteral("Percentuale2"), 35.99},
+                                                         {QStringLiteral("Giorni1"), 30},
+                                                         {QStringLiteral("Giorni2"), 60}});
+        for (const char* r : {"001|1|-1|-1", "001.001|1|1|-1", "001.001.001|1|1|1"}) {
+            const QStringList p = QString::fromLatin1(r).split(QLatin1Char('|'));
+            Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione, Tipo, ClienteFornitore, "
+                                       "IgnoraInSituazioneContabile) VALUES (?, ?, ?, ?, ?, 'SP', 'A', 'N')"),
+                        {p[0], p[1].toInt(), p[2].toInt(), p[3].toInt(), QStringLiteral("Conto ") + p[0]});
+        }
+        for (const char* tabella : {"EserciziContabili", "EserciziIVA"})
+            datiprova::Inserisci(QLatin1String(tabella), {{QStringLiteral("Anno"), 2024},
+                                                          {QStringLiteral("DataIni"), QStringLiteral("2024-01-01")},
+                                                          {QStringLiteral("DataFin"), QStringLiteral("2024-12-31")}});
+        cliente = datiprova::CliFor(QStringLiteral("ROSSI"), QStringLiteral("C"),
+                                    {{QStringLiteral("PartitaIVA"), QStringLiteral("01234567890")}});
+        // A supplier with withholding data: the tallest window of the register.
+        fornitore = datiprova::CliFor(QStringLiteral("BIANCHI"), QStringLiteral("F"),
+                                      {{QStringLiteral("Ritenuta"), QStringLiteral("S")},
+                                       {QStringLiteral("DNascita"), QStringLiteral("1970-05-01")},
+                                       {QStringLiteral("LNascita"), QStringLiteral("Lodi")},
+                                       {QStringLiteral("ResIndirizzo"), QStringLiteral("Via Roma 1")},
+                                       {QStringLiteral("ResCitta"), QStringLiteral("Lodi")}});
+        // Client and supplier at once (idCliFor 3): both account boxes show.
+        datiprova::CliFor(QStringLiteral("VERDI"), QStringLiteral("E"));
+    }
+};
+
+void UnUtente()
+{
+    UtenteProgramma u;
+    u.Utente = QStringLiteral("MARIO");
+    ElencoUtenti = {u};
+}
+
+const QList<Riga>& Righe()
+{
+    using P = QPair<const char*, QString>;
+    const QString cf = QLatin1String(CodiceFiscale), piva = QLatin1String(PartitaIva), data = QLatin1String(Data),
+                  conto = QLatin1String(CodiceConto), importo = QLatin1String(ImportoMassimo);
+    const QList<P> cliFor = {{"txtPIva", piva},       {"txtCodFisc", cf},     {"txtCAP", QStringLiteral("99999")},
+                             {"txtProv", "WW"},       {"txtABI", "99999"},    {"txtCAB", "99999"},
+                             {"txtScontoAbituale", "99,99"}, {"txtSpeseBanca", importo}, {"txtSpeseTrasporto", importo}};
+    const QList<P> ritenuta = {{"txtDNascita", data}, {"txtPNascita", "WW"}, {"txtResProvincia", "WW"}};
+    const QList<P> condPag = {{"txtPerc1", "100,00"},  {"txtPerc2", "100,00"},  {"txtPerc3", "100,00"},  {"txtPerc4", "100,00"},
+                              {"txtGiorni1", "99999"}, {"txtGiorni2", "99999"}, {"txtGiorni3", "99999"}, {"txtGiorni4", "99999"}};
+    const QList<P> codIva = {{"txtCodice", "2147483647"}, {"txtAliquota", "99,99"}, {"txtPercDetr", "100"}};
+    const QList<P> esercizio = {{"txtAnno", "999999999"}, {"txtDataIni", data}, {"txtDataFin", data}};
+    static const QList<Riga> righe = {
+        // core
+        {"frmBrEsercizi", "contabili", "frmBrEsercizi", {"C"}},
+        {"frmBrEsercizi", "iva", "frmBrEsercizi", {"I"}},
+        {"frmEditEsercizi", "aggiunta", "frmBrEsercizi", {"C"}, "cmdIns", true, "txtAnno", esercizio},
+        {"frmEditEsercizi", "modifica iva", "frmBrEsercizi", {"I"}, "cmdVar", true, "txtAnno", esercizio},
+        {"frmSceltaEsercizio", "", "frmSceltaEsercizio", {}, "", true, "", {{"txtData", data}}},
+        {"frmUtentiBrowse", "", "frmUtentiBrowse", {}, "", false, "lbUtenti", {}, UnUtente},
+        {"frmUtentiEdit", "", "frmUtentiBrowse", {}, "cmdModifica", true, "txtUsername", {}, UnUtente},
+        {"frmChiediUtente", "", "frmChiediUtente", {}, "", true, "", {}, UnUtente},
+        {"frmVersioniDLL", "", "frmVersioniDLL", {}},
+        // masterdata
+        {"frmBrCliFor", "clienti", "frmBrCliFor", {"C"}},
+        {"frmBrCliFor", "fornitori", "frmBrCliFor", {"F"}},
+        {"frmEditCliFor", "aggiunta clienti", "frmBrCliFor", {"C"}, "cmdIns", true, "txtNomeAbit",
+         cliFor + QList<P>{{"txtContoCliente", conto}}},
+        {"frmEditCliFor", "modifica clienti", "frmBrCliFor", {"C"}, "cmdVar", true, "txtNomeAbit",
+         cliFor + QList<P>{{"txtContoCliente", conto}}},
+        {"frmEditCliFor", "modifica fornitori con ritenuta", "frmBrCliFor", {"F"}, "cmdVar", true, "txtNomeAbit",
+         cliFor + ritenuta + QList<P>{{"txtContoFornitore", conto}}},
+        {"frmEditCliFor", "aggiunta per altra finestra", "frmEditCliFor", {"C", 4}, "", true, "txtNomeAbit", cliFor,
+         [] { ImpostazioniTesto.LiquidazioneIVAPerCassaCliente = true; }},
+        {"frmEditCliFor", "modifica cliente e fornitore", "frmEditCliFor", {3, "C", 5}, "", true, "txtNomeAbit",
+         cliFor + QList<P>{{"txtContoCliente", conto}, {"txtContoFornitore", conto}}},
+        {"frmIndirizzoSedeLegale", "", "frmEditCliFor", {"C", 4}, "cmdSedeLegale", true, "txtRagSoc1",
+         {{"txtCAP", "99999"}, {"txtProv", "WW"}, {"txtCitta", QStringLiteral("Reggio nell'Emilia")}}},
+        {"frmRicercaCliFor", "", "frmBrCliFor", {"C"}, "mnuRicercaAvanzata", true, "txtNomeAbituale",
+         {{"txtPartitaIVA", piva}, {"txtCodiceFiscale", cf}, {"txtCAP", "99999"}, {"txtProvincia", "WW"}}},
+        {"frmScCliFor", "", "frmScCliFor", {}, "", true, "", {}},
+        {"frmBrCodIVA", "", "frmBrCodIVA", {}},
+        {"frmEditCodIva", "aggiunta", "frmBrCodIVA", {}, "cmdIns", true, "txtCodice", codIva},
+        {"frmEditCodIva", "modifica", "frmBrCodIVA", {}, "cmdVar", true, "txtDescr", codIva},
+        {"frmEditCodIva", "aggiunta per altra finestra", "frmEditCodIva", {4}, "", true, "txtCodice", codIva},
+        {"frmModificaCodiceIva", "", "frmModificaCodiceIva", {}, "", true, "cmbIvaVecchio", {}},
+        {"frmBrCondPag", "", "frmBrCondPag", {}},
+        {"frmEditCondPag", "aggiunta", "frmBrCondPag", {}, "cmdIns", true, "txtDescr", condPag},
+        {"frmEditCondPag", "modifica", "frmBrCondPag", {}, "cmdVar", true, "txtDescr", condPag},
+        {"frmBrPianoConti", "", "frmBrPianoConti", {}},
+        {"frmEditPianoConti", "aggiunta", "frmBrPianoConti", {}, "cmdIns", true, "txtCodice", {{"txtCodice", conto}}},
+        {"frmEditPianoConti", "modifica", "frmBrPianoConti", {}, "cmdVar", true, "txtCodice", {{"txtCodice", conto}}},
+        {"frmEditPianoConti", "aggiunta per altra finestra", "frmEditPianoConti", {4}, "", true, "txtCodice",
+         {{"txtCodice", conto}}},
+        // accounting
+        {"frmContabilita", "", "frmContabilita", {}},
+        // fiscal
+        {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+    };
+    return righe;
+}
+
+// The box a row names: a line edit, the edit part of a list, or the line edit inside a control.
+QLineEdit* Casella(QWidget* finestra, const char* nome)
+{
+    QWidget* w = finestra->findChild<QWidget*>(QLatin1String(nome));
+    if (auto* t = qobject_cast<QLineEdit*>(w))
+        return t;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->lineEdit();
+    return w ? w->findChild<QLineEdit*>() : nullptr;
+}
+
+// The width a line edit has for its text: its contents less the frame, the text margins and
+// the two pixels it keeps on each side.
+int SpazioTesto(QLineEdit* t)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(t);
+    opt.rect = t->contentsRect();
+    opt.lineWidth = t->hasFrame() ? t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, t) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = t->style()->subElementRect(QStyle::SE_LineEditContents, &opt, t).marginsRemoved(t->textMargins());
+    return r.width() - 2 * 2;
+}
+
+bool DentroGriglia(QWidget* w, QWidget* finestra)
+{
+    for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// The fields Tab must reach: visible, enabled, taking Tab, not part of another control; of a
+// group of options only the chosen one takes the focus.
+QList<QWidget*> Campi(QWidget* finestra)
+{
+    QList<QWidget*> campi;
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || DentroGriglia(w, finestra))
+            continue;
+        if (qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractButton*>(w)->isCheckable())
+            continue;  // command buttons are not fields
+        // Of a group of options Tab reaches one; the arrows choose.
+        if (auto* o = qobject_cast<QRadioButton*>(w); o && o->autoExclusive()) {
+            bool primo = true;
+            for (QRadioButton* a : o->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (campi.contains(a))
+                    primo = false;
+            if (!primo)
+                continue;
+        }
+        campi << w;
+    }
+    return campi;
+}
+
+QPushButton* Predefinito(QWidget* finestra)
+{
+    for (QPushButton* b : finestra->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The next widget Tab gives the focus to, for a grid that keeps Tab for its cells.
+QWidget* DopoGriglia(QWidget* griglia, QWidget* finestra)
+{
+    QWidget* w = griglia->nextInFocusChain();
+    while (w != griglia) {
+        if (finestra->isAncestorOf(w) && !griglia->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !w->focusProxy())
+            return w;
+        w = w->nextInFocusChain();
+    }
+    return griglia;
+}
+
+void Controlla(QDialog* d, const Riga& r)
+{
+    const QString dove = QStringLiteral("%1 (%2)").arg(QLatin1String(r.finestra), QLatin1String(r.caso));
+    d->activateWindow();
+    QVERIFY2(QTest::qWaitForWindowActive(d), qPrintable(dove));
+
+    // Fits the screen, as large as its layout needs.
+    const QSize dimensione = d->size().expandedTo(d->minimumSizeHint());
+    QVERIFY2(dimensione.width() <= LarghezzaSchermo && dimensione.height() + BarraTitolo <= AltezzaSchermo,
+             qPrintable(dove + QStringLiteral(": %1x%2").arg(dimensione.width()).arg(dimensione.height())));
+
+    // The focus on a field.
+    QWidget* fuoco = d->focusWidget();
+    QVERIFY2(fuoco && fuoco->isVisible() && fuoco->isEnabled(), qPrintable(dove + QStringLiteral(": nessun controllo con il fuoco")));
+    if (*r.fuoco) {
+        QWidget* atteso = d->findChild<QWidget*>(QLatin1String(r.fuoco));
+        QVERIFY2(atteso, r.fuoco);
+        QVERIFY2(fuoco == atteso || atteso->isAncestorOf(fuoco),
+                 qPrintable(dove + QStringLiteral(": il fuoco è su ") + fuoco->objectName()));
+    }
+
+    // Edit windows: a default button, and Tab goes through every field to OK.
+    if (r.modifica) {
+        QPushButton* ok = Predefinito(d);
+        QVERIFY2(ok && ok->isEnabled(), qPrintable(dove + QStringLiteral(": nessun pulsante predefinito")));
+        const QList<QWidget*> campi = Campi(d);
+        QList<QWidget*> visti{fuoco};
+        QStringList giro;
+        bool okRaggiunto = false;
+        for (int i = 0; i < 4 * campi.size() + 20 && !okRaggiunto; ++i) {
+            QWidget* adesso = d->focusWidget();
+            if (auto* g = qobject_cast<QAbstractItemView*>(adesso); g && g->tabKeyNavigation())
+                DopoGriglia(g, d)->setFocus(Qt::TabFocusReason);
+            else
+                QTest::keyClick(adesso, Qt::Key_Tab);
+            QWidget* dopo = d->focusWidget();
+            giro << dopo->objectName();
+            QVERIFY2(dopo != adesso, qPrintable(dove + QStringLiteral(": Tab resta su ") + adesso->objectName()));
+            okRaggiunto = dopo == ok;
+            if (auto* o = qobject_cast<QRadioButton*>(dopo); o && o->autoExclusive())
+                for (QRadioButton* a : o->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    visti << a;
+            if (!visti.contains(dopo))
+                visti << dopo;
+        }
+        QVERIFY2(okRaggiunto, qPrintable(dove + QStringLiteral(": Tab non raggiunge ") + ok->objectName()));
+        for (QWidget* c : campi)
+            QVERIFY2(visti.contains(c), qPrintable(dove + QStringLiteral(": Tab non raggiunge ") + c->objectName() + QStringLiteral(" (")
+                                                   + giro.join(QLatin1Char(' ')) + QLatin1Char(')')));
+    }
+
+    // Each listed box shows its longest valid value whole.
+    for (const auto& [nome, valore] : r.valori) {
+        QLineEdit* t = Casella(d, nome);
+        QVERIFY2(t, nome);
+        QVERIFY2(t->isVisible(), qPrintable(dove + QStringLiteral(": casella nascosta ") + QLatin1String(nome)));
+        t->setText(valore);
+        QCOMPARE(t->text(), valore);
+        const int serve = t->fontMetrics().horizontalAdvance(valore), spazio = SpazioTesto(t);
+        QVERIFY2(serve <= spazio, qPrintable(dove + QStringLiteral(": %1 mostra %2 px di %3").arg(QLatin1String(nome)).arg(spazio).arg(serve)));
+    }
+
+    // Browse grids: every title and value whole.
+    for (QTableView* g : d->findChildren<QTableView*>()) {
+        if (!g->isVisible() || !g->model())
+            continue;
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const int larga = g->columnWidth(c);
+            QVERIFY2(g->horizontalHeader()->sectionSizeHint(c) <= larga,
+                     qPrintable(dove + QStringLiteral(": titolo della colonna %1 tagliato").arg(c)));
+            for (int riga = 0; riga < g->model()->rowCount(); ++riga)
+                QVERIFY2(g->sizeHintForIndex(g->model()->index(riga, c)).width() + (g->showGrid() ? 1 : 0) <= larga,
+                         qPrintable(dove + QStringLiteral(": colonna %1 tagliata").arg(c)));
+        }
+    }
+
+    // Control characters pasted into boxes.
+    QApplication::clipboard()->setText(QStringLiteral("A\tB\r\nC\x01"));
+    for (QLineEdit* t : d->findChildren<QLineEdit*>()) {
+        if (!t->isVisible() || !t->isEnabled() || t->isReadOnly())
+            continue;
+        t->selectAll();
+        t->paste();
+        for (const QChar c : t->text())
+            QVERIFY2(c.category() != QChar::Other_Control, qPrintable(dove + QStringLiteral(": ") + t->objectName()));
+    }
+    for (QPlainTextEdit* n : d->findChildren<QPlainTextEdit*>()) {
+        if (!n->isVisible() || n->isReadOnly())
+            continue;
+        n->selectAll();
+        n->paste();
+        QCOMPARE(n->toPlainText(), QStringLiteral("AB\nC"));
+    }
+}
+
+}  // namespace
+
+class TestControlloFinestre : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support"));
+        // A desktop's usual font, larger than the 9 points the test platform offers.
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    }
+    void init()
+    {
+        while (StackParametri::Numero() > 0)
+            StackParametri::Pop();
+    }
+
+    // The shared filter: typed and pasted control characters go, the caret stays after the
+    // text typed; notes keep their line breaks.
+    void caratteriControllo_data()
+    {
+        QTest::addColumn<QString>("incollato");
+        QTest::addColumn<QString>("riga");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("tab") << QStringLiteral("A\tB") << QStringLiteral("xAB") << QStringLiteral("xAB");
+        QTest::newRow("a capo") << QStringLiteral("A\r\nB\n") << QStringLiteral("xAB") << QStringLiteral("xA\nB\n");
+        QTest::newRow("campanello e escape") << QStringLiteral("\aA\x1b[0mB") << QStringLiteral("xA[0mB") << QStringLiteral("xA[0mB");
+        QTest::newRow("controlli C1") << QStringLiteral("A\u0085\u009bB") << QStringLiteral("xAB") << QStringLiteral("xAB");
+        QTest::newRow("accenti e simboli restano") << QStringLiteral("Città € ü") << QStringLiteral("xCittà € ü") << QStringLiteral("xCittà € ü");
+    }
+    void caratteriControllo()
+    {
+        QFETCH(QString, incollato);
+        QFETCH(QString, riga);
+        QFETCH(QString, note);
+        QWidget finestra;
+        auto* casella = new QLineEdit(&finestra);
+        auto* testo = new QPlainTextEdit(&finestra);
+        CaratteriControllo::ApplicaAFinestra(&finestra);
+        QApplication::clipboard()->setText(incollato);
+        casella->setText(QStringLiteral("xy"));
+        casella->setCursorPosition(1);
+        casella->paste();
+        QCOMPARE(casella->text(), riga + QStringLiteral("y"));
+        QCOMPARE(casella->cursorPosition(), int(riga.size()));
+        QTest::keyClick(casella, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(casella, QStringLiteral("z"));
+        QCOMPARE(casella->text(), QStringLiteral("z"));
+        testo->setPlainText(QStringLiteral("x"));
+        testo->moveCursor(QTextCursor::End);
+        testo->paste();
+        QCOMPARE(testo->toPlainText(), note);
+        QVERIFY(testo->tabChangesFocus());
+        QCOMPARE(CaratteriControllo::Togli(incollato), riga.mid(1));
+    }
+
+    // A box sized for a sample shows it whole even when its layout would make it narrow.
+    void larghezzaPer_data()
+    {
+        QTest::addColumn<QString>("campione");
+        QTest::newRow("percentuale") << QStringLiteral("100,00");
+        QTest::newRow("codice fiscale") << QString::fromLatin1(CodiceFiscale);
+        QTest::newRow("importo") << QString::fromLatin1(ImportoMassimo);
+    }
+    void larghezzaPer()
+    {
+        QFETCH(QString, campione);
+        QWidget finestra;
+        auto* l = new QHBoxLayout(&finestra);
+        auto* casella = new QLineEdit(&finestra);
+        auto* accanto = new QLineEdit(&finestra);
+        l->addWidget(casella);
+        l->addWidget(accanto, 10);
+        Controlli::LarghezzaPer(casella, campione);
+        finestra.resize(20, 30);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        casella->setText(campione);
+        QVERIFY2(casella->fontMetrics().horizontalAdvance(campione) <= SpazioTesto(casella),
+                 qPrintable(QString::number(SpazioTesto(casella))));
+    }
+
+    // Each register added to and changed with the keyboard alone: Ins opens the add window with
+    // the focus on its first field, Tab moves, Enter saves; Tab to "&Modifica" and Space open the
+    // change of the row just added.
+    void tastiera_data()
+    {
+        QTest::addColumn<QString>("elenco");
+        QTest::addColumn<QVariantList>("pila");
+        QTest::addColumn<QStringList>("aggiunta");
+        QTest::addColumn<QStringList>("modifica");
+        QTest::addColumn<QString>("conta");  // rows holding a value: 1 after the add, then after the change
+        QTest::addColumn<QString>("aggiunto");
+        QTest::addColumn<QString>("modificato");
+        const QString iva = QStringLiteral("SELECT COUNT(*) FROM TabellaIVA WHERE idTabIVA = 5 AND Descrizione = ?");
+        QTest::newRow("codici iva") << QStringLiteral("frmBrCodIVA") << QVariantList() << QStringList{"5", "Iva cinque", "5"}
+                                    << QStringList{"Iva ridotta"} << iva << "Iva cinque" << "Iva ridotta";
+        QTest::newRow("condizioni di pagamento")
+            << QStringLiteral("frmBrCondPag") << QVariantList() << QStringList{"Trenta giorni", "100", "30"}
+            << QStringList{"Trenta giorni d.f."} << QStringLiteral("SELECT COUNT(*) FROM CondPag WHERE Descrizione = ? AND Giorni1 = 30")
+            << "Trenta giorni" << "Trenta giorni d.f.";
+        QTest::newRow("piano dei conti") << QStringLiteral("frmBrPianoConti") << QVariantList() << QStringList{"004", "Banca"}
+                                         << QStringList{"", "Banca sociale"}
+                                         << QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE idConto = '004' AND Descrizione = ?")
+                                         << "Banca" << "Banca sociale";
+        QTest::newRow("esercizi contabili")
+            << QStringLiteral("frmBrEsercizi") << QVariantList{"C"} << QStringList{"2025", "01/01/2025", "31/12/2025"}
+            << QStringList{"", "", "30/12/2025"} << QStringLiteral("SELECT COUNT(*) FROM EserciziContabili WHERE Anno = 2025 AND DataFin LIKE ?")
+            << "2025-12-31%" << "2025-12-30%";
+        QTest::newRow("esercizi iva") << QStringLiteral("frmBrEsercizi") << QVariantList{"I"}
+                                      << QStringList{"2025", "01/01/2025", "31/12/2025"} << QStringList{"", "", "30/12/2025"}
+                                      << QStringLiteral("SELECT COUNT(*) FROM EserciziIVA WHERE Anno = 2025 AND DataFin LIKE ?")
+                                      << "2025-12-31%" << "2025-12-30%";
+        for (const char* tipo : {"C", "F"})
+            QTest::addRow("clifor %s", tipo) << QStringLiteral("frmBrCliFor") << QVariantList{tipo} << QStringList{"NUOVO", "", "Nuovo srl"}
+                                             << QStringList{"NUOVISSIMO"}
+                                             << QStringLiteral("SELECT COUNT(*) FROM CliFor WHERE nomeAbituale = ? AND RagioneSociale1 = 'Nuovo srl'")
+                                             << "NUOVO" << "NUOVISSIMO";
+    }
+    void tastiera()
+    {
+        QFETCH(QString, elenco);
+        QFETCH(QVariantList, pila);
+        QFETCH(QStringList, aggiunta);
+        QFETCH(QStringList, modifica);
+        QFETCH(QString, conta);
+        QFETCH(QString, aggiunto);
+        QFETCH(QString, modificato);
+        Ditta ditta;
+        const auto righe = [&](const QString& valore) { return Db().Valore(conta, {valore}).toInt(); };
+        int dopoAggiunta = -1;
+        const QStringList* testi = nullptr;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                return int(QDialog::Rejected);
+            if (d->objectName() == elenco) {
+                testi = &aggiunta;
+                QTest::keyClick(d->focusWidget(), Qt::Key_Insert);
+                dopoAggiunta = righe(aggiunto);
+                d->activateWindow();
+                if (!QTest::qWaitForWindowActive(d))
+                    return int(QDialog::Rejected);
+                testi = &modifica;
+                for (int i = 0; i < 50 && d->focusWidget()->objectName() != QLatin1String("cmdVar"); ++i)
+                    QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(d->focusWidget(), Qt::Key_Space);
+                QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+                return d->result();
+            }
+            // The edit window: a field per text, Tab between them, Enter to save.
+            for (int i = 0; testi && i < testi->size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+                if (testi->at(i).isEmpty())
+                    continue;
+                QTest::keyClick(d->focusWidget(), Qt::Key_End);
+                QTest::keyClick(d->focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+                QTest::keyClicks(d->focusWidget(), testi->at(i));
+            }
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+            return d->result();
+        });
+        for (const QVariant& v : pila)
+            StackParametri::Push(v);
+        RegistroFinestre::Apri(elenco);
+        Modale::ImpostaGestore(prima);
+        QCOMPARE(ditta.amb.messaggi.Testi(), QStringList());
+        QCOMPARE(dopoAggiunta, 1);
+        QCOMPARE(righe(modificato), 1);
+        QCOMPARE(righe(aggiunto), 0);
+    }
+
+    // Every registered window has a row.
+    void ogniFinestra()
+    {
+        QStringList conRiga;
+        for (const Riga& r : Righe())
+            conRiga << QLatin1String(r.finestra);
+        for (const QString& nome : RegistroFinestre::Nomi())
+            QVERIFY2(conRiga.contains(nome), qPrintable(nome + QStringLiteral(" non ha una riga nel controllo delle finestre")));
+    }
+
+    void finestra_data()
+    {
+        QTest::addColumn<int>("riga");
+        for (int i = 0; i < Righe().size(); ++i) {
+            const Riga& r = Righe().at(i);
+            QTest::addRow("%s %s", r.finestra, r.caso) << i;
+        }
+    }
+
+    void finestra()
+    {
+        QFETCH(int, riga);
+        const Riga& r = Righe().at(riga);
+        Ditta ditta;
+        if (r.prepara)
+            r.prepara();
+        bool controllata = false;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
+            d->show();
+            if (!controllata && d->objectName() == QLatin1String(r.finestra) && (!*r.pulsante || d->objectName() != QLatin1String(r.apri))) {
+                controllata = true;
+                Controlla(d, r);
+            } else if (*r.pulsante && d->objectName() == QLatin1String(r.apri)) {
+                if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(r.pulsante)))
+                    b->click();
+                else if (auto* a = d->findChild<QAction*>(QLatin1String(r.pulsante)))
+                    a->trigger();
+                else
+                    qWarning("%s: no %s", r.apri, r.pulsante);
+            }
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        for (const QVariant& v : r.pila)
+            StackParametri::Push(v);
+        RegistroFinestre::Apri(QLatin1String(r.apri));
+        Modale::ImpostaGestore(prima);
+        QVERIFY2(controllata, r.finestra);
+        QVERIFY2(!QTest::currentTestFailed(), r.finestra);
+    }
+};
+
+QTEST_MAIN(TestControlloFinestre)
+#include "tst_ControlloFinestre.moc"

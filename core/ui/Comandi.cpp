@@ -1,0 +1,91 @@
+#include "core/ui/Comandi.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVariant>
+#include <optional>
+
+#include "core/DatiSessione.h"
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/modUtenti.h"
+#include "core/ui/Clessidra.h"
+#include "core/ui/RegistroFinestre.h"
+
+namespace Comandi {
+
+const Comando* Trova(const Tabella& tabella, const QString& voce)
+{
+    for (const Menu& m : tabella)
+        for (const Comando& c : m.voci)
+            if (QLatin1String(c.voce) == voce)
+                return &c;
+    return nullptr;
+}
+
+QHash<QString, QAction*> CreaMenu(QMenuBar* barra, const Tabella& tabella, const std::function<void(const QString&)>& esegui)
+{
+    QHash<QString, QAction*> voci;
+    for (const Menu& m : tabella) {
+        QMenu* menu = barra->addMenu(QString::fromUtf8(m.testo));
+        menu->setObjectName(QString::fromLatin1(m.nome));
+        for (const Comando& c : m.voci) {
+            const QString nome = QString::fromLatin1(c.voce);
+            if (nome.startsWith(QLatin1Char('-'))) {
+                QAction* sep = menu->addSeparator();
+                if (nome.size() > 1) {
+                    sep->setObjectName(nome.mid(1));
+                    voci.insert(nome.mid(1), sep);
+                }
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(c.testo));
+            a->setObjectName(nome);
+            voci.insert(nome, a);
+            QObject::connect(a, &QAction::triggered, barra, [esegui, nome] { esegui(nome); });
+        }
+    }
+    return voci;
+}
+
+bool Consentito(const Comando& c)
+{
+    switch (c.diritto) {
+    case Diritto::Nessuno: break;
+    case Diritto::Area:
+        if (!modUtenti::VerificaPermesso(c.area, c.azione)) return false;
+        break;
+    case Diritto::Tabelle:
+        if (!modUtenti::VerificaAccessoTabelle()) return false;
+        break;
+    case Diritto::Copie:
+        if (!modUtenti::VerificaEsecuzioneCopie()) return false;
+        break;
+    case Diritto::Amministratore:
+        if (!modUtenti::VerificaAmministratore()) return false;
+        break;
+    }
+    const bool senzaEsercizio = (c.esercizio != Esercizio::Nessuno && DatiSessione.AnnoContabile == 0)
+                                || (c.esercizio == Esercizio::ContabileEIva && DatiSessione.AnnoIVA == 0);
+    if (senzaEsercizio) {
+        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+        return false;
+    }
+    return true;
+}
+
+void Apri(const Comando& c, QWidget* genitore)
+{
+    std::optional<Clessidra> clessidra;
+    if (c.clessidra)
+        clessidra.emplace(genitore);
+    if (c.apreDb)
+        modDatabase::ApriDatabase(false);
+    const QString finestra = QString::fromLatin1(c.finestra);
+    if (!RegistroFinestre::Esiste(finestra))
+        clessidra.reset();
+    RegistroFinestre::ApriComando(finestra, c.push ? QVariant(QString::fromLatin1(c.push)) : QVariant(), genitore);
+}
+
+}  // namespace Comandi
