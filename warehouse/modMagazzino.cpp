@@ -17,6 +17,8 @@ using decimale::Numero;
 using decimale::Regola;
 using Scrittura = modErroriCondivisione::Scrittura;
 
+const QString TestoCausaleNonRegistrata = QStringLiteral("Codice causale movimento non registrato");
+
 Numero NumeroTesto(const QString& testo)
 {
     if (modTesto::StringaVuota(testo))
@@ -129,9 +131,12 @@ void Impegna(Scrittura& s, const QString& codice, const QString& quantita, QStri
 
 void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
 {
+    // The reason's direction comes with the article: one statement for every row of a document.
     const QList<QVariantList> articolo = s.Passo([&] {
-        return s.Connessione().Righe(
-            QStringLiteral("SELECT Famiglia, Giacenza, ScortaMinima, QImpegnata FROM Magazzino WHERE Codice = ?"), {m.Codice});
+        return s.Connessione().Righe(QStringLiteral("SELECT Famiglia, Giacenza, ScortaMinima, QImpegnata, "
+                                                    "(SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?) "
+                                                    "FROM Magazzino WHERE Codice = ?"),
+                                     {m.idCausale, m.Codice});
     });
     const QString famiglia = articolo.isEmpty() ? QString() : articolo.first().at(0).toString();
     if (ImpostazioniTesto.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive))
@@ -146,7 +151,9 @@ void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QSt
         return;
     }
     const QVariantList& a = articolo.first();
-    const bool scarico = IsCausaleScarico(s, m.idCausale);
+    if (a.at(4).isNull())
+        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
+    const bool scarico = a.at(4).toString() == u"S";
 
     // New values are computed here and written whole, so a statement run again after a lock
     // error sets the same values instead of moving the stock a second time.
@@ -243,7 +250,7 @@ bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
 {
     const QVariant v = s.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {idCausale});
     if (v.isNull())
-        modMessaggi::ErroreInterno(QStringLiteral("Codice causale movimento non registrato"));
+        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
     return v.toString() == u"S";
 }
 
