@@ -53,10 +53,9 @@ frmScConti::frmScConti(QWidget* genitore) : QDialog(genitore)
 
     connect(cmdOk, &QPushButton::clicked, this, &frmScConti::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmScConti::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaConto.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaConto.htm"));
     connect(DBGrid1, &QTableView::doubleClicked, this, &frmScConti::cmdOk_Click);
 
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmScConti::cmdOk_Click()
@@ -70,9 +69,3 @@ void frmScConti::cmdOk_Click()
 }
 
 void frmScConti::cmdAbort_Click() { reject(); }
-
-void frmScConti::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
-}

@@ -21,7 +21,6 @@ public:
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 private:
     ControlloDati Data1;

@@ -47,7 +47,7 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAnnulla_Click);
     connect(cmdAggiungi, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAggiungi_Click);
     connect(cmdElimina, &QPushButton::clicked, this, &frmSceltaAzienda::cmdElimina_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaAzienda.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaAzienda.htm"));
     connect(lbAziende, &QListWidget::itemSelectionChanged, this, &frmSceltaAzienda::AggiornaPulsanti);
     connect(lbAziende, &QListWidget::itemDoubleClicked, this, &frmSceltaAzienda::cmdOK_Click);
 

@@ -130,7 +130,6 @@ frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDial
         }
     }
     ImpostaLayout();
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmEditCliFor::CreaControlli()
@@ -362,7 +361,6 @@ void frmEditCliFor::CreaControlli()
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, m_guida); });
     connect(txtPIva, &QLineEdit::textChanged, this, [this] { m_pivaCambiata = true; });
     connect(chkCliFor, &QCheckBox::clicked, this, &frmEditCliFor::MostraContiCliFor);
     connect(chkRitenuta, &QCheckBox::toggled, this, &frmEditCliFor::MostraDatiRitenuta);
@@ -414,6 +412,7 @@ void frmEditCliFor::ImpostaLayout()
     int altezza;
     if (clienti) {
         m_guida = QStringLiteral("InsVarClienti.htm");
+        modFinestre::ImpostaArgomentoGuida(this, m_guida);
         chkRitenuta->hide();
         altezza = AltezzaClienti;
         const bool perCassa = ImpostazioniTesto.LiquidazioneIVAPerCassaCliente;
@@ -424,6 +423,7 @@ void frmEditCliFor::ImpostaLayout()
         chkLiquidazioneIVAPerCassa->setVisible(perCassa);
     } else {
         m_guida = QStringLiteral("InsVarFornitori.htm");
+        modFinestre::ImpostaArgomentoGuida(this, m_guida);
         for (QWidget* w : {static_cast<QWidget*>(fraFasciaPrezzo), static_cast<QWidget*>(cmdSedeLegale),
                            static_cast<QWidget*>(chkNoteInFattura), static_cast<QWidget*>(chkNoteInBolla),
                            static_cast<QWidget*>(chkNoteInPreventivo), static_cast<QWidget*>(lblAgente),
@@ -863,7 +863,6 @@ void frmEditCliFor::done(int risultato)
         } else if (CurAz == modArchivi::AzModificaEsterna) {
             StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
         }
-        modFinestre::SalvaPosizioneForm(this, false);
     }
     QDialog::done(risultato);
 }

@@ -41,13 +41,13 @@ frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(&CliF
     connect(cmdOK, &QPushButton::clicked, this, &frmScCliFor::cmdOK_Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &frmScCliFor::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaNominativo.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaNominativo.htm"));
 
     // Resizable in height only.
     resize(300, 330);
     setMinimumSize(size());
     setMaximumWidth(width());
-    modFinestre::CaricaForm(this, true);
+    modFinestre::ImpostaRidimensionabile(this);
     if (CliForScelto.rsScelta.RecordCount() > 0) {
         CliForScelto.rsScelta.MoveFirst();
         DBGrid1->setCurrentIndex(m_modello.index(0, 0));
@@ -63,12 +63,6 @@ void frmScCliFor::cmdOK_Click()
     rs.SetAbsolutePosition(riga);
     modLetture::CaricaCliFor(rs, CliForScelto);
     accept();
-}
-
-void frmScCliFor::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, true);
-    QDialog::done(risultato);
 }
 
 REGISTRA_FINESTRA(frmScCliFor)

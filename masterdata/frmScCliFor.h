@@ -23,7 +23,6 @@ public:
     void cmdOK_Click();
 
 protected:
-    void done(int risultato) override;
 
 private:
     ModelloRecordset m_modello;

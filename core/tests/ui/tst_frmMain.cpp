@@ -201,6 +201,7 @@ void TestFrmMain::dirittiRifiutati_data()
     QTest::newRow("vettori") << QStringLiteral("mnuVettori") << tabelle;
     QTest::newRow("ripristino") << QStringLiteral("mnuRipristinoCopie") << amministratore;
     QTest::newRow("manutenzione") << QStringLiteral("mnuManutenzione") << amministratore;
+    QTest::newRow("conversione in euro") << QStringLiteral("mnuOpzEuro") << amministratore;
     QTest::newRow("copie") << QStringLiteral("mnuEsecuzioneCopie") << copie;
 }
 
