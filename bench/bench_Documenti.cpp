@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "core/UnitaLavoro.h"
 #include "core/modDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -129,7 +128,7 @@ int main(int argc, char** argv)
         Documento d = Esempio(righe, cliente);
         DocumentoScritto scritto;
         t.start();
-        unita::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
+        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
         salva << t.nsecsElapsed() / 1e6;
         d.Applica(scritto);
         salvati << d.IdDocumento;
@@ -191,7 +190,7 @@ int main(int argc, char** argv)
         // Marked printed, every row unloaded with its journal row.
         bool sotto = false;
         t.start();
-        unita::EseguiSenzaDomande(c, [&](Scrittura& s) {
+        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) {
             SegnaStampato(s, documenti::TipoDocumento::Fattura, d.IdDocumento, letto->Voci, true, 6, sotto);
         });
         stampa << t.nsecsElapsed() / 1e6;

@@ -5,7 +5,7 @@
 //
 // Engine operations write in the caller's unit of work and never begin or commit:
 //
-//     const auto salvato = unita::EseguiSenzaDomande(c, [&](Scrittura& s) { esito = doc.Scrivi(s); });
+//     const auto salvato = modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { esito = doc.Scrivi(s); });
 //     doc.Applica(esito);  // only once committed
 //
 // The Salva.../Cancella.../SegnaStampato... shells at the end run the interactive write

@@ -45,15 +45,7 @@ double ConvertiInMonetaDocumento(double importo, const QString& monetaDocumento,
     return importo;
 }
 
-decimale::Numero NumeroRiga(const QString& testo)
-{
-    if (modTesto::StringaVuota(testo))
-        return {};
-    const auto n = decimale::DaTesto(testo);
-    if (!n)
-        throw modTesto::ErroreValore(QStringLiteral("Numero non corretto: ") + testo);
-    return *n;
-}
+decimale::Numero NumeroRiga(const QString& testo) { return modTesto::ValoreDecimale(testo); }
 
 double DoubleRiga(const QString& testo) { return decimale::ToDouble(NumeroRiga(testo)); }
 

@@ -19,15 +19,7 @@ using Scrittura = modErroriCondivisione::Scrittura;
 
 const QString TestoCausaleNonRegistrata = QStringLiteral("Codice causale movimento non registrato");
 
-Numero NumeroTesto(const QString& testo)
-{
-    if (modTesto::StringaVuota(testo))
-        return {};
-    const auto n = decimale::DaTesto(testo);
-    if (!n)
-        throw modTesto::ErroreValore(QStringLiteral("Numero non corretto: ") + testo);
-    return *n;
-}
+Numero NumeroTesto(const QString& testo) { return modTesto::ValoreDecimale(testo); }
 
 double Double(const QString& testo) { return decimale::ToDouble(NumeroTesto(testo)); }
 

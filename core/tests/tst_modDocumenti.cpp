@@ -2,7 +2,6 @@
 #include <QThread>
 
 #include "Fixture.h"
-#include "core/UnitaLavoro.h"
 #include "core/modDatabase.h"
 #include "core/modDocumenti.h"
 #include "core/modFileIni.h"
@@ -43,7 +42,7 @@ Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const QDate& 
 void Salva(Documento& d, db::Connessione& c = Db(), const AzioniUpdate& azioni = {})
 {
     DocumentoScritto scritto;
-    QVERIFY(unita::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
     d.Applica(scritto);
 }
 
@@ -242,7 +241,7 @@ void TestDocumenti::dueConnessioniInsieme()
                         Documento d =
                             Nuovo(TipoDocumento::Fattura, ProssimoNumeroDocumento(c, 2026, QStringLiteral("F_")), cliente);
                         DocumentoScritto scritto;
-                        unita::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
+                        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
                         numeri[quale] << scritto.Numero;
                         break;
                     } catch (const db::ErroreDb& e) {
@@ -256,12 +255,15 @@ void TestDocumenti::dueConnessioniInsieme()
             errori[quale] = e.descrizione();
         }
     };
+    // The automatic lock waits only yield here: the two threads meet often.
+    const modErroriCondivisione::FunzionePausa prima = modErroriCondivisione::ImpostaPausa([](int) { QThread::yieldCurrentThread(); });
     std::unique_ptr<QThread> t0(QThread::create(lavoro, 0));
     std::unique_ptr<QThread> t1(QThread::create(lavoro, 1));
     t0->start();
     t1->start();
     QVERIFY(t0->wait(120000));
     QVERIFY(t1->wait(120000));
+    modErroriCondivisione::ImpostaPausa(prima);
     QCOMPARE(errori[0], QString());
     QCOMPARE(errori[1], QString());
     QList<int> tutti = numeri[0] + numeri[1];
@@ -307,7 +309,7 @@ void TestDocumenti::erroreInAzioniUpdate()
         s.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {id, 1});
         throw db::ErroreDb(db::ErrGenerico, QStringLiteral("guasto"));
     };
-    QVERIFY_THROWS_EXCEPTION(db::ErroreDb, unita::EseguiSenzaDomande(Db(), [&](Scrittura& s) { d.Scrivi(s, fallisce); }));
+    QVERIFY_THROWS_EXCEPTION(db::ErroreDb, modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { d.Scrivi(s, fallisce); }));
     QVERIFY(visto > 0);
     QCOMPARE(Conta(QStringLiteral("TestataFatture")), 0);
     QCOMPARE(Conta(QStringLiteral("RigheFatture")), 0);
@@ -388,7 +390,7 @@ void TestDocumenti::modificatoOEliminatoDaAltri()
     QVERIFY(SalvaDocumento(altra, suo));
     mio.Voci[0].Quantita = QStringLiteral("1");
     try {
-        unita::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
+        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
         QFAIL("the stamp should differ");
     } catch (const db::ErroreDb& e) {
         QCOMPARE(e.numero(), int(db::ErrRecordModificato));
@@ -397,10 +399,10 @@ void TestDocumenti::modificatoOEliminatoDaAltri()
     QCOMPARE(amb->messaggi.Ultimo(), TestoDatiModificati);
     QCOMPARE(Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento)->Voci.at(0).Quantita, QStringLiteral("99"));
 
-    unita::EseguiSenzaDomande(altra, [&](Scrittura& s) { CancellaDocumento(s, TipoDocumento::OrdineCliente, d.IdDocumento); });
+    modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { CancellaDocumento(s, TipoDocumento::OrdineCliente, d.IdDocumento); });
     mio = suo;
     try {
-        unita::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
+        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
         QFAIL("the document was deleted");
     } catch (const db::ErroreDb& e) {
         QCOMPARE(e.numero(), int(db::ErrRecordEliminato));
@@ -546,7 +548,7 @@ void TestDocumenti::segnaStampatoUnaVolta()
     // Printed again: nothing changes.
     bool sotto = true;
     bool segnato = true;
-    unita::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
         segnato = SegnaStampato(s, TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6, sotto);
     });
     QVERIFY(!segnato);

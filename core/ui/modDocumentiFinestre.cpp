@@ -6,7 +6,6 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
-#include "core/ui/Clessidra.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -20,31 +19,6 @@ db::Connessione& Connessione(const FinestraDocumento& f)
     if (f.rsAna && f.rsAna->ConnessioneDati())
         return *f.rsAna->ConnessioneDati();
     return modDatabase::Db();
-}
-
-void Sposta(FinestraDocumento& f, bool avanti)
-{
-    if (f.Aggiunta() || !f.rsAna)
-        return;
-    Clessidra c(f.Finestra());
-    if (f.DatiModificati && !SalvaDocumento(f))
-        return;
-    db::Recordset& rs = *f.rsAna;
-    if (rs.RecordCount() == 0)
-        return;
-    if (avanti) {
-        if (!rs.Eof())
-            rs.MoveNext();
-        if (rs.Eof())
-            rs.MovePrevious();
-    } else {
-        if (!rs.Bof())
-            rs.MovePrevious();
-        if (rs.Bof())
-            rs.MoveNext();
-    }
-    f.DaRecordAControls();
-    f.RiallineaGriglia();
 }
 
 }  // namespace
@@ -85,7 +59,13 @@ void ConfermaDocumento(FinestraDocumento& f, QWidget* fuoco)
     f.Finestra()->accept();
 }
 
-void RecordSuccessivoGriglia(FinestraDocumento& f) { Sposta(f, true); }
-void RecordPrecedenteGriglia(FinestraDocumento& f) { Sposta(f, false); }
+void RecordSuccessivoGriglia(FinestraDocumento& f)
+{
+    modArchivi::SpostaRecord(f, [&f] { return SalvaDocumento(f); }, true);
+}
+void RecordPrecedenteGriglia(FinestraDocumento& f)
+{
+    modArchivi::SpostaRecord(f, [&f] { return SalvaDocumento(f); }, false);
+}
 
 }  // namespace modDocumentiFinestre

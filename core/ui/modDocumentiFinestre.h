@@ -2,7 +2,7 @@
 // What the document edit windows share: OK, "&Prec." and "&Succ." over the document record.
 // A window takes part by deriving from FinestraDocumento: its DaControlsARecord fills
 // `Documento` (header and rows) from the controls, its DaRecordAControls shows the document of
-// the current row of rsAna after reading it with Documento::Leggi.
+// the current row of rsAna after reading it with Documento::Leggi, and rebinds its rows grid.
 
 #include "core/modDocumenti.h"
 #include "core/ui/modArchivi.h"
@@ -18,8 +18,6 @@ public:
     virtual void AzioniUpdate(modErroriCondivisione::Scrittura& s, qint32 idDocumento);
     // The save may have changed the number: the number box shows it again.
     virtual void MostraNumero(qint32 numero) = 0;
-    // The rows grid shows `Documento.Voci` again, with no current row.
-    virtual void RiallineaGriglia() {}
 
     void cmdPrec_Click() override;
     void cmdSucc_Click() override;

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "Fixture.h"
-#include "core/UnitaLavoro.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
@@ -37,7 +36,7 @@ qint32 NuovaTestata()
 
 void Scrivi(qint32 id, const VociDocumento& voci, const QString& moneta = QStringLiteral("E"))
 {
-    unita::EseguiSenzaDomande(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { WriteVoci(s, Righe, id, voci, moneta); });
+    modErroriCondivisione::EseguiSenzaDomande(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { WriteVoci(s, Righe, id, voci, moneta); });
 }
 
 QList<QVariantList> Memorizzate(qint32 id)

@@ -4,7 +4,6 @@
 #include <QSqlDriver>
 
 #include "Fixture.h"
-#include "core/UnitaLavoro.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
@@ -34,7 +33,7 @@ MovimentoMagazzino Movimento(const QString& codice, const QString& quantita, int
 
 bool Muovi(const MovimentoMagazzino& m, bool sottoScorta = false)
 {
-    unita::EseguiSenzaDomande(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, m, sottoScorta); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, m, sottoScorta); });
     return sottoScorta;
 }
 
@@ -437,7 +436,7 @@ void TestMagazzino::distintaCiclica()
     QCOMPARE(Articolo(QStringLiteral("P"), "Giacenza").toDouble(), 0.0);
     QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 10.0);
     QCOMPARE(Giornale(), 0);
-    QVERIFY_THROWS_EXCEPTION(DistintaCiclica, unita::EseguiSenzaDomande(Db(), [](Scrittura& s) {
+    QVERIFY_THROWS_EXCEPTION(DistintaCiclica, modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) {
                                  ImpegnaComponentiDistinta(s, QStringLiteral("P"), QStringLiteral("1"));
                              }));
 }
@@ -448,7 +447,7 @@ void TestMagazzino::impegnoComponenti()
     datiprova::Articolo(QStringLiteral("M"));
     Distinta(QStringLiteral("P"), QStringLiteral("M"), 2);
     Distinta(QStringLiteral("M"), QStringLiteral("A"), 1.5);
-    unita::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, QStringLiteral("P"), QStringLiteral("2")); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, QStringLiteral("P"), QStringLiteral("2")); });
     QCOMPARE(Articolo(QStringLiteral("M"), "QImpegnata").toDouble(), 4.0);
     QCOMPARE(Articolo(QStringLiteral("A"), "QImpegnata").toDouble(), 6.0);
     QCOMPARE(Articolo(QStringLiteral("P"), "QImpegnata").toDouble(), 0.0);

@@ -2,6 +2,7 @@
 // topic from "&?", with no code of its own.
 #include <QtTest>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
