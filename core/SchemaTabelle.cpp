@@ -72,13 +72,22 @@ Colonne ColonneTestata(bool conImporti)
     return c;
 }
 
+// Besides the number key: a party's documents by date (browses, invoicing of delivery notes,
+// the party's deletion check) and each link to the document a source was turned into.
 Tabella Testata(TipoDocumento tipo, const Colonne& proprie)
 {
     const TipologiaDocumento& k = TipiDocumento::Di(tipo);
     const bool bolle = tipo == TipoDocumento::Ddt;
     Indice anno = bolle ? I("Anno", {S("Anno"), S("Numero"), S("LetteraDopoNumero")}, true) : I("Anno", {S("Anno"), S("Numero")}, true);
     anno.nullComeVuoto = bolle;
-    return Tab(k.testata, ColonneTestata(k.conImporti) + proprie, {anno});
+    Tabella t = Tab(k.testata, ColonneTestata(k.conImporti) + proprie, {anno, I("IdClifor", {S("IdClifor"), S("Data")})});
+    for (const char* legame : {"idFattura", "idFattAcc", "idBolla", "idOrdCli"}) {
+        const QString colonna = S(legame);
+        for (const Colonna& c : t.colonne)
+            if (c.nome == colonna)
+                t.indici << I(legame, {colonna});
+    }
+    return t;
 }
 
 Tabella Righe(const char* nome)
@@ -280,12 +289,13 @@ QList<Tabella> CreaTabelle()
              {C("idGiornaleMagazzino", T::Contatore), C("Codice", T::Codice), C("quantita", T::Reale),
               C("DataMovimento", T::Data), C("DataRegistrazione", T::Data), C("idCausale", T::Intero),
               C("NDocumento", T::Testo, 10), C("DataDocumento", T::Data), C("IdClifor", T::Intero),
-              C("PrezzoNetto", T::Reale)});
+              C("PrezzoNetto", T::Reale)},
+             {I("DataMovimento", {S("DataMovimento"), S("Codice")}), I("Codice", {S("Codice"), S("DataMovimento")})});
     t << Tab("CausMovMag", {C("idCausale", T::Intero), C("Descrizione", T::Testo), F("CaricoScarico")}, {}, {S("idCausale")});
     t << Tab("DistinteMagazzino",
              {C("idDistinte", T::Contatore), C("CodPadre", T::Codice), C("CodFiglio", T::Codice), C("quantita", T::Reale),
               C("Sequenza", T::Testo, 5)},
-             {I("CodPadre", {S("CodPadre")})});
+             {I("CodPadre", {S("CodPadre")}), I("CodFiglio", {S("CodFiglio")})});
 
     // 6. Document entry. TestataDocGen1.idBolla: the shared header reader fills it for generic
     // documents too.

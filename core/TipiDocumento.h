@@ -38,3 +38,25 @@ const TipologiaDocumento& Di(TipoDocumento tipo);
 const TipologiaDocumento* DaCodice(const QString& codice);
 
 }  // namespace TipiDocumento
+
+// Shortcuts the document routines use, over the same table.
+namespace documenti {
+
+using DatiTipoDocumento = TipologiaDocumento;
+
+inline const TipologiaDocumento& Dati(TipoDocumento t) { return TipiDocumento::Di(t); }
+inline QString Codice(TipoDocumento t) { return Dati(t).Codice(); }
+inline QString TabellaTestata(TipoDocumento t) { return Dati(t).Testata(); }
+inline QString TabellaRighe(TipoDocumento t) { return Dati(t).Righe(); }
+inline const TipologiaDocumento* TipoDaCodice(const QString& codice) { return TipiDocumento::DaCodice(codice); }
+
+// The kind whose rows table this is (names compared ignoring case); nothing for any other.
+inline const TipologiaDocumento* TipoDaTabellaRighe(const QString& tabella)
+{
+    for (const TipologiaDocumento& d : TipiDocumento::Elenco())
+        if (tabella.compare(d.Righe(), Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+}  // namespace documenti

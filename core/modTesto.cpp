@@ -146,6 +146,16 @@ double ValoreDouble(const QVariant& valore)
     return d;
 }
 
+decimale::Numero ValoreDecimale(const QString& testo)
+{
+    if (StringaVuota(testo))
+        return {};
+    const auto n = decimale::DaTesto(testo);
+    if (!n)
+        throw ErroreValore(TipoNonCorrispondente);
+    return *n;
+}
+
 Importo ValoreCurrency(const QVariant& valore)
 {
     if (valore.isNull())

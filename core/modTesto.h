@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <stdexcept>
 
+#include "platform/Decimale.h"
 #include "platform/Importo.h"
 
 
@@ -27,6 +28,9 @@ QVariant VuotoAZero(const QVariant& valore);
 QVariant ZeroAVuoto(const QVariant& valore);
 // 0 for Null or a blank text; a text that is not a number throws ErroreValore.
 double ValoreDouble(const QVariant& valore);
+// The exact decimal value of a number typed the Italian way; 0 for a blank text, ErroreValore
+// for a text that is not a number.
+decimale::Numero ValoreDecimale(const QString& testo);
 // The same as an amount. Numbers and texts count as lire or euro: a stored Currency column
 // must be read with Importo::DaDb instead.
 Importo ValoreCurrency(const QVariant& valore);

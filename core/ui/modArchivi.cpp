@@ -44,31 +44,9 @@ int ApriEdit(FinestraElenco& elenco, const CreaFinestra& crea, int azione)
     return esito;
 }
 
-// Moves one row and shows it; at either end it stays on the last or first row.
 void Sposta(FinestraModifica& f, const AltreIstruzioni& altre, bool avanti)
 {
-    // Only a row being changed is moved from: an add window has none, and moving would turn
-    // the next save of a shown row into a further add.
-    if (f.Aggiunta() || !f.rsAna)
-        return;
-    Clessidra c(f.Finestra());
-    if (f.DatiModificati && !SalvaRecord(f, altre))
-        return;
-    db::Recordset& rs = *f.rsAna;
-    if (rs.RecordCount() == 0)
-        return;
-    if (avanti) {
-        if (!rs.Eof())
-            rs.MoveNext();
-        if (rs.Eof())
-            rs.MovePrevious();
-    } else {
-        if (!rs.Bof())
-            rs.MovePrevious();
-        if (rs.Bof())
-            rs.MoveNext();
-    }
-    f.DaRecordAControls();
+    SpostaRecord(f, [&] { return SalvaRecord(f, altre); }, avanti);
 }
 
 // The further writes may have changed other rows of the same table (a mastro's kind reaches
@@ -333,6 +311,32 @@ void ConfermaRecord(FinestraModifica& f, QWidget* fuoco, const AltreIstruzioni& 
         }
     }
     f.Finestra()->accept();
+}
+
+void SpostaRecord(FinestraModifica& f, const std::function<bool()>& salva, bool avanti)
+{
+    // Only a row being changed is moved from: an add window has none, and moving would turn
+    // the next save of a shown row into a further add.
+    if (f.Aggiunta() || !f.rsAna)
+        return;
+    Clessidra c(f.Finestra());
+    if (f.DatiModificati && !salva())
+        return;
+    db::Recordset& rs = *f.rsAna;
+    if (rs.RecordCount() == 0)
+        return;
+    if (avanti) {
+        if (!rs.Eof())
+            rs.MoveNext();
+        if (rs.Eof())
+            rs.MovePrevious();
+    } else {
+        if (!rs.Bof())
+            rs.MovePrevious();
+        if (rs.Bof())
+            rs.MoveNext();
+    }
+    f.DaRecordAControls();
 }
 
 void RecordSuccessivo(FinestraModifica& f, const AltreIstruzioni& altre) { Sposta(f, altre, true); }

@@ -134,6 +134,9 @@ void ConfermaRecord(FinestraModifica& finestra, QWidget* fuoco, const AltreIstru
 // Save a changed record, then move; on a failed save stay on the record.
 void RecordSuccessivo(FinestraModifica& finestra, const AltreIstruzioni& altre = {});
 void RecordPrecedente(FinestraModifica& finestra, const AltreIstruzioni& altre = {});
+// Saves a changed record with `salva` (false: stay), then moves one row of rsAna and shows it;
+// at either end it stays on the last or first row. Add windows do not move.
+void SpostaRecord(FinestraModifica& finestra, const std::function<bool()>& salva, bool avanti);
 // After adds the row added last becomes current; ApriEditAggiunta calls it once the window has
 // closed, windows shown otherwise call it while they unload.
 void RiposizionaDopoAggiunta(FinestraModifica& finestra);

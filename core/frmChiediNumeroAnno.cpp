@@ -1,0 +1,203 @@
+#include "core/frmChiediNumeroAnno.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+
+#include "core/RecordCondivisi.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modDate.h"
+#include "core/modLettureDocumenti.h"
+#include "core/modMessaggi.h"
+#include "core/modTastiera.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "platform/ui/ControlloDati.h"
+
+REGISTRA_FINESTRA(frmChiediNumeroAnno)
+
+namespace {
+
+using documenti::TipoDocumento;
+
+struct Testi {
+    const char* titolo;
+    const char* etichetta;
+};
+
+Testi TestiTipo(TipoDocumento t)
+{
+    switch (t) {
+    case TipoDocumento::Preventivo: return {"Seleziona preventivo", "Preventivo n."};
+    case TipoDocumento::DocGenerico: return {"Seleziona documento generico", "Documento n."};
+    case TipoDocumento::OrdineCliente: return {"Seleziona ordine cliente", "Ordine n."};
+    case TipoDocumento::OrdineFornitore: return {"Seleziona ordine fornitore", "Ordine n."};
+    case TipoDocumento::Ddt: return {"Seleziona documento di trasporto", "D.d.t. numero"};
+    case TipoDocumento::Fattura: return {"Seleziona fattura", "Fattura numero"};
+    case TipoDocumento::FatturaAcc: return {"Seleziona fattura accompagnatoria", "Fatt. acc. n."};
+    }
+    return {"", ""};
+}
+
+QLineEdit* CasellaCifre(QWidget* genitore, const char* nome, int lunghezza)
+{
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMaxLength(lunghezza);
+    filtrocasella::Applica(c, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+    return c;
+}
+
+}  // namespace
+
+frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmChiediNumeroAnno"));
+    m_chiedere = StackParametri::Pop().toBool();
+    m_tipo = documenti::TipoDaCodice(StackParametri::Pop().toString());
+    if (!m_tipo)
+        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non gestito"));
+    const Testi testi = TestiTipo(m_tipo->tipo);
+    setWindowTitle(QString::fromUtf8(testi.titolo));
+
+    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
+    txtNumero = CasellaCifre(this, "txtNumero", 10);
+    txtAnno = CasellaCifre(this, "txtAnno", 4);
+    udAnno = new QSpinBox(this);
+    udAnno->setObjectName(QStringLiteral("udAnno"));
+    udAnno->setRange(-1, 1);
+    udAnno->setFocusPolicy(Qt::NoFocus);
+    lblNumero = Controlli::Etichetta(this, QString::fromUtf8(testi.etichetta), txtNumero);
+    lblNumero->setObjectName(QStringLiteral("lblNumero"));
+    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
+    cmdOk->setDefault(true);
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+
+    auto* campi = new QGridLayout;
+    campi->addWidget(lblNumero, 0, 0);
+    campi->addWidget(txtNumero, 0, 1);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Anno"), txtAnno), 1, 0);
+    auto* anno = new QHBoxLayout;
+    anno->addWidget(txtAnno);
+    anno->addWidget(udAnno);
+    campi->addLayout(anno, 1, 1);
+    campi->setColumnStretch(2, 1);
+    auto* principale = new QGridLayout(this);
+    principale->addWidget(DBGrid1, 0, 0, 1, 2);
+    principale->addLayout(campi, 1, 0);
+    principale->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp}), 1, 1);
+    resize(620, 420);
+
+    // The number column carries the letter after the number of delivery notes.
+    const QString testata = QString::fromLatin1(m_tipo->testata);
+    const QString numero = m_tipo->tipo == TipoDocumento::Ddt
+                               ? QStringLiteral("CAST(T.Numero AS TEXT) || COALESCE(T.LetteraDopoNumero, '')")
+                               : QStringLiteral("CAST(T.Numero AS TEXT)");
+    m_data1 = new ControlloDati(this);
+    m_data1->Apri(modDatabase::Db(),
+                  QStringLiteral("SELECT %2 AS Numero, T.Anno, strftime('%d/%m/%Y', T.Data) AS Data, C.nomeAbituale AS Cliente "
+                                 "FROM CliFor C INNER JOIN %1 T ON C.idCliFor = T.IdClifor ORDER BY T.Anno DESC, T.Numero DESC")
+                      .arg(testata, numero));
+    m_data1->Collega(DBGrid1);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    connect(m_data1, &ControlloDati::Reposition, this, &frmChiediNumeroAnno::Data1_Reposition);
+    connect(cmdOk, &QPushButton::clicked, this, &frmChiediNumeroAnno::cmdOk_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this,
+            [this] { modFinestre::MostraGuida(this, QStringLiteral("RichiestaDatiDocumento.htm")); });
+    connect(udAnno, &QSpinBox::valueChanged, this, [this](int passo) {
+        if (passo == 0)
+            return;
+        bool ok = false;
+        const int a = txtAnno->text().toInt(&ok);
+        if (ok)
+            txtAnno->setText(QString::number(a + passo));
+        const QSignalBlocker blocco(udAnno);
+        udAnno->setValue(0);
+    });
+    udAnno->setValue(0);
+    txtNumero->installEventFilter(this);
+    txtAnno->installEventFilter(this);
+
+    txtAnno->setText(modDate::DataLavoro().toString(QStringLiteral("yyyy")));
+    DatiTestataDocumento.NonTrovato = true;
+    setTabOrder(txtNumero, txtAnno);
+    setTabOrder(txtAnno, cmdOk);
+    setTabOrder(cmdOk, cmdAbort);
+    setTabOrder(cmdAbort, cmdHelp);
+    setTabOrder(cmdHelp, DBGrid1);
+    txtNumero->setFocus();
+    modFinestre::CaricaForm(this, false);
+}
+
+void frmChiediNumeroAnno::Data1_Reposition()
+{
+    const db::Recordset& rs = m_data1->Recordset();
+    if (rs.Bof() || rs.Eof())
+        return;
+    txtNumero->setText(rs.Campo(QStringLiteral("Numero")).toString());
+    txtAnno->setText(rs.Campo(QStringLiteral("Anno")).toString());
+}
+
+bool frmChiediNumeroAnno::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn && (oggetto == txtNumero || oggetto == txtAnno)) {
+        auto* casella = static_cast<QLineEdit*>(oggetto);
+        QTimer::singleShot(0, casella, [casella] { casella->selectAll(); });
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmChiediNumeroAnno::cmdOk_Click()
+{
+    const QString numero = txtNumero->text().trimmed();
+    const QString anno = txtAnno->text().trimmed();
+    if (numero.isEmpty()) {
+        modMessaggi::Messaggio(QStringLiteral("Numero mancante"));
+        txtNumero->setFocus();
+        return;
+    }
+    if (anno.isEmpty()) {
+        modMessaggi::Messaggio(QStringLiteral("Anno mancante"));
+        txtAnno->setFocus();
+        return;
+    }
+    using namespace modLettureDocumenti;
+    bool trovato = false;
+    switch (m_tipo->tipo) {
+    case TipoDocumento::Preventivo: trovato = PreventivoDaFatturare(anno, numero, true, m_chiedere); break;
+    case TipoDocumento::DocGenerico: trovato = DocGenericoDaFatturare(anno, numero, true, m_chiedere); break;
+    case TipoDocumento::Ddt: trovato = DdtDaFatturareNumeroLettera(anno, numero, true, m_chiedere); break;
+    case TipoDocumento::OrdineCliente: trovato = LeggiOrdineCliente(anno, numero, true); break;
+    case TipoDocumento::OrdineFornitore: trovato = LeggiOrdineFornitore(anno, numero, true); break;
+    case TipoDocumento::Fattura: trovato = LeggiFattura(anno, numero, true); break;
+    case TipoDocumento::FatturaAcc: trovato = LeggiFatturaAcc(anno, numero, true); break;
+    }
+    if (!trovato || DatiTestataDocumento.NonTrovato) {
+        DatiTestataDocumento.NonTrovato = true;
+        txtNumero->setFocus();
+        return;
+    }
+    accept();
+}
+
+void frmChiediNumeroAnno::done(int risultato)
+{
+    if (risultato != QDialog::Accepted)
+        DatiTestataDocumento.NonTrovato = true;
+    modFinestre::SalvaPosizioneForm(this, false);
+    QDialog::done(risultato);
+}

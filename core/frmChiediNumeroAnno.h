@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+#include "core/TipiDocumento.h"
+
+class ControlloDati;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// Picks an existing document of one kind by number and year. The caller pushes the kind code
+// and then whether to ask about documents already invoiced; afterwards DatiTestataDocumento
+// holds the chosen header, or NonTrovato.
+class frmChiediNumeroAnno : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChiediNumeroAnno(QWidget* genitore = nullptr);
+
+    QTableView* DBGrid1;
+    QLineEdit* txtNumero;
+    QLineEdit* txtAnno;
+    QSpinBox* udAnno;
+    QLabel* lblNumero;
+    QPushButton* cmdOk;
+    QPushButton* cmdAbort;
+    QPushButton* cmdHelp;
+
+    void cmdOk_Click();
+    ControlloDati& Data1() { return *m_data1; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void done(int risultato) override;
+
+private:
+    void Data1_Reposition();
+
+    ControlloDati* m_data1;
+    const documenti::DatiTipoDocumento* m_tipo = nullptr;
+    bool m_chiedere = false;
+};

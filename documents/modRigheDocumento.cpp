@@ -1,0 +1,209 @@
+#include "documents/modRigheDocumento.h"
+
+#include "core/TipiDocumento.h"
+#include "core/modFileIni.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+
+namespace modRigheDocumento {
+
+namespace {
+
+QString MonetaApplicazione() { return OpzioniProgramma.MonetaDefault; }
+
+// Texts bound as texts: a null QString would be stored as Null.
+QVariant Testo(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
+
+// The rows table as the program names it; anything else is an internal error.
+QString TabellaRigheControllata(const QString& tabella, const char* routine)
+{
+    const documenti::DatiTipoDocumento* d = documenti::TipoDaTabellaRighe(tabella);
+    if (!d)
+        modMessaggi::ErroreInterno(QStringLiteral("Tabella righe non valida in %1").arg(QLatin1String(routine)));
+    return QString::fromLatin1(d->righe);
+}
+
+}  // namespace
+
+double ConvertiInMonetaApplicazione(double importo, const QString& monetaDocumento, const QString& monetaApplicazione)
+{
+    if (monetaDocumento == u"L" && monetaApplicazione == u"E")
+        return importo / Cambio;
+    if (monetaDocumento == u"E" && monetaApplicazione == u"L")
+        return importo * Cambio;
+    return importo;
+}
+
+double ConvertiInMonetaDocumento(double importo, const QString& monetaDocumento, const QString& monetaApplicazione)
+{
+    if (monetaDocumento == u"L" && monetaApplicazione == u"E")
+        return importo * Cambio;
+    if (monetaDocumento == u"E" && monetaApplicazione == u"L")
+        return importo / Cambio;
+    return importo;
+}
+
+decimale::Numero NumeroRiga(const QString& testo) { return modTesto::ValoreDecimale(testo); }
+
+double DoubleRiga(const QString& testo) { return decimale::ToDouble(NumeroRiga(testo)); }
+
+QString TestoNumero(double valore)
+{
+    const auto n = decimale::DaDouble(valore);
+    if (!n)
+        return QStringLiteral("0");
+    const decimale::Numero m = decimale::Normalizzato(*n);
+    return decimale::Testo(m.cifre, m.scala, false);
+}
+
+QStringList SpezzaDescrizione(const QString& testo, int larghezza)
+{
+    const qsizetype lunghezza = testo.size();
+    if (larghezza >= lunghezza)
+        return {testo};
+    QStringList righe;
+    // 1-based positions, as the cutting rule is told.
+    auto car = [&](qsizetype pos) { return testo.at(pos - 1); };
+    qsizetype inizio = 1;
+    while (inizio <= lunghezza) {
+        qsizetype fine = inizio + larghezza - 1;
+        if (fine > lunghezza) {
+            fine = lunghezza;
+        } else {
+            while (car(fine) != u' ' && fine > inizio + 10)
+                --fine;
+            if (fine <= inizio + 10)
+                fine = inizio + larghezza - 1;
+        }
+        righe << testo.mid(inizio - 1, fine - inizio + 1);
+        inizio = fine + 1;
+        if (inizio <= lunghezza && car(inizio) == u' ')
+            ++inizio;
+    }
+    return righe;
+}
+
+void SvuotaRiga(RigaDocumento& riga)
+{
+    riga.Codice.clear();
+    riga.Descrizione.clear();
+    riga.UM.clear();
+    riga.IdTabIVA.clear();
+    riga.ScontoTxt.clear();
+    riga.Quantita = riga.Prezzo = riga.Sconto = QStringLiteral("0");
+}
+
+void EliminaRigheVuoteFinali(VociDocumento& voci)
+{
+    auto zero = [](const QString& t) { return modTesto::StringaVuota(t) || NumeroRiga(t).cifre == 0; };
+    while (!voci.isEmpty()) {
+        const RigaDocumento& r = voci.last();
+        if (!modTesto::StringaVuota(r.Codice) || !modTesto::StringaVuota(r.Descrizione) || !zero(r.Quantita) || !zero(r.Prezzo))
+            break;
+        voci.removeLast();
+    }
+}
+
+void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote)
+{
+    EliminaRigheVuoteFinali(voci);
+    voci.append(RigaDocumento{});
+    for (const QString& nota : righeNote) {
+        RigaDocumento r;
+        r.Descrizione = nota;
+        voci.append(r);
+    }
+}
+
+VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
+                       const QString& aCapo)
+{
+    if (moneta != u"L" && moneta != u"E")
+        modMessaggi::ErroreInterno(QStringLiteral("Errore Moneta in ReadVoci"));
+    int larghezza;
+    if (aCapo.isEmpty())
+        larghezza = 1000;
+    else if (aCapo == u"N")
+        larghezza = 40;
+    else if (aCapo == u"E")
+        larghezza = 57;
+    else
+        modMessaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in ReadVoci"));
+    const QString t = TabellaRigheControllata(tabella, "ReadVoci");
+    const QString ordine = ImpostazioniTesto.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
+                                                                            : QStringLiteral(" ORDER BY NumeroRiga");
+    const QList<QVariantList> righe = c.Righe(
+        QStringLiteral("SELECT Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM %1 WHERE idDocumento = ?")
+                .arg(t)
+            + ordine,
+        {idDocumento});
+    const QString monetaApp = MonetaApplicazione();
+    VociDocumento voci;
+    voci.reserve(righe.size());
+    for (const QVariantList& v : righe) {
+        const QStringList linee = SpezzaDescrizione(v.at(1).toString(), larghezza);
+        RigaDocumento ultima;
+        ultima.Quantita = TestoNumero(v.at(2).toDouble());
+        ultima.Prezzo = TestoNumero(ConvertiInMonetaDocumento(v.at(3).toDouble(), moneta, monetaApp));
+        ultima.Sconto = TestoNumero(v.at(4).toDouble());
+        ultima.UM = v.at(5).toString();
+        ultima.IdTabIVA = v.at(6).isNull() ? QString() : v.at(6).toString();
+        ultima.ScontoTxt = v.at(7).toString();
+        for (qsizetype i = 0; i < linee.size(); ++i) {
+            RigaDocumento r = i + 1 == linee.size() ? ultima : RigaDocumento{};
+            r.Codice = i == 0 ? v.at(0).toString() : QString();
+            r.Descrizione = linee.at(i);
+            voci.append(r);
+        }
+    }
+    return voci;
+}
+
+void WriteVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
+               const QString& moneta)
+{
+    const QString t = TabellaRigheControllata(tabella, "WriteVoci");
+    const QString monetaApp = MonetaApplicazione();
+    auto valori = [&](const RigaDocumento& r) {
+        return QVariantList{Testo(r.Codice),
+                            Testo(r.Descrizione),
+                            DoubleRiga(r.Quantita),
+                            ConvertiInMonetaApplicazione(DoubleRiga(r.Prezzo), moneta, monetaApp),
+                            DoubleRiga(r.Sconto),
+                            Testo(r.UM),
+                            modTesto::StringaVuota(r.IdTabIVA) ? QVariant() : QVariant(r.IdTabIVA.trimmed().toInt()),
+                            modTesto::StringaVuota(r.ScontoTxt) ? QVariant() : QVariant(r.ScontoTxt)};
+    };
+    // Stored rows in ascending order take the numbers 1, 2, ...: each new number is below every
+    // number still unrenumbered, so the key never collides on the way.
+    const QList<QVariantList> presenti = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT NumeroRiga FROM %1 WHERE idDocumento = ? ORDER BY NumeroRiga").arg(t),
+                                     {idDocumento});
+    });
+    const qsizetype riscritte = std::min<qsizetype>(presenti.size(), voci.size());
+    const QString aggiorna = QStringLiteral("UPDATE %1 SET NumeroRiga = ?, Codice = ?, Descrizione = ?, quantita = ?, Prezzo = ?, "
+                                            "sconto = ?, UM = ?, idTabIVA = ?, ScontoTxt = ? "
+                                            "WHERE idDocumento = ? AND NumeroRiga = ?")
+                                 .arg(t);
+    for (qsizetype i = 0; i < riscritte; ++i)
+        s.Esegui(aggiorna, QVariantList{int(i + 1)} + valori(voci.at(i)) + QVariantList{idDocumento, presenti.at(i).at(0)});
+    if (presenti.size() > riscritte)
+        s.Esegui(QStringLiteral("DELETE FROM %1 WHERE idDocumento = ? AND NumeroRiga > ?").arg(t), {idDocumento, int(riscritte)});
+    const QString aggiungi = QStringLiteral("INSERT INTO %1 (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, "
+                                            "UM, idTabIVA, ScontoTxt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                 .arg(t);
+    for (qsizetype i = riscritte; i < voci.size(); ++i)
+        s.Esegui(aggiungi, QVariantList{idDocumento, int(i + 1)} + valori(voci.at(i)));
+}
+
+qint32 IdPrimanotaDocumento(db::Connessione& c, qint32 idDocumento, const QString& creatoDa)
+{
+    const QVariant v = c.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ? "
+                                               "ORDER BY idPrimanota"),
+                                {idDocumento, creatoDa});
+    return v.isNull() ? -1 : v.toInt();
+}
+
+}  // namespace modRigheDocumento

@@ -1,0 +1,73 @@
+#pragma once
+// The rows of a commercial document: the row record as the grids hold it (texts, decimal comma),
+// reading a document's rows into it and writing them back, the lire/euro conversion of prices
+// and the splitting of long descriptions.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/modErroriCondivisione.h"
+#include "platform/Decimale.h"
+
+namespace db { class Connessione; }
+
+// One row in memory. Numbers are texts with the decimal comma; "0" when none.
+struct RigaDocumento {
+    QString Codice;
+    QString Descrizione;
+    QString Quantita = QStringLiteral("0");
+    QString Prezzo = QStringLiteral("0");
+    QString Sconto = QStringLiteral("0");
+    QString UM;
+    QString IdTabIVA;
+    QString Riserva;    // never stored
+    QString ScontoTxt;  // a compound discount as typed ("10+5"); empty otherwise
+
+    friend bool operator==(const RigaDocumento&, const RigaDocumento&) = default;
+};
+
+// The rows of the open document; its size is the row count.
+using VociDocumento = QList<RigaDocumento>;
+
+namespace modRigheDocumento {
+
+// 1936,27 lire to the euro.
+inline constexpr double Cambio = 1936.27;
+
+// A price between the document's currency and the firm's (`monetaApplicazione`, "L" or "E"),
+// at full precision.
+double ConvertiInMonetaApplicazione(double importo, const QString& monetaDocumento, const QString& monetaApplicazione);
+double ConvertiInMonetaDocumento(double importo, const QString& monetaDocumento, const QString& monetaApplicazione);
+
+// A number of a row: the decimal comma, dots grouping thousands, blanks around; 0 for a blank
+// text. A text that is not a number throws modTesto::ErroreValore.
+decimale::Numero NumeroRiga(const QString& testo);
+double DoubleRiga(const QString& testo);
+// A stored number as a row text: up to 15 significant digits, decimal comma, no grouping.
+QString TestoNumero(double valore);
+
+// The lines of a description cut at `larghezza` characters, at a blank after the tenth
+// character of each line when there is one.
+QStringList SpezzaDescrizione(const QString& testo, int larghezza);
+
+void SvuotaRiga(RigaDocumento& riga);
+// Drops the trailing rows without code, description, quantity and price.
+void EliminaRigheVuoteFinali(VociDocumento& voci);
+// Appends an empty separator row and one row per note line.
+void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote);
+
+// The rows of a document in its currency ("L"/"E"). `aCapo` is "" (rows as stored), "N" (40
+// characters a line) or "E" (57). Another currency or wrap mode is an internal error; so is a
+// table that is not one of the seven rows tables.
+VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
+                       const QString& aCapo);
+// Rewrites the stored rows of the document with `voci`, prices taken from the document's
+// currency to the firm's: rows are overwritten in order, the surplus deleted, the rest added.
+void WriteVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
+               const QString& moneta);
+
+// The VAT registration a document wrote ("F_" or "FA"), -1 when none.
+qint32 IdPrimanotaDocumento(db::Connessione& c, qint32 idDocumento, const QString& creatoDa);
+
+}  // namespace modRigheDocumento

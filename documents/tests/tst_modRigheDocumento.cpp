@@ -1,0 +1,291 @@
+#include <QtTest>
+
+#include "Fixture.h"
+#include "core/modDatabase.h"
+#include "core/modFileIni.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "DatiProva.h"
+#include "documents/modRigheDocumento.h"
+
+using namespace modRigheDocumento;
+
+namespace {
+
+const QString Righe = QStringLiteral("RigheFatture");
+
+RigaDocumento Riga(const QString& codice, const QString& descrizione, const QString& quantita = QStringLiteral("1"),
+                   const QString& prezzo = QStringLiteral("10"))
+{
+    RigaDocumento r;
+    r.Codice = codice;
+    r.Descrizione = descrizione;
+    r.Quantita = quantita;
+    r.Prezzo = prezzo;
+    return r;
+}
+
+qint32 NuovaTestata()
+{
+    static int numero = 0;
+    const qint64 cliente = datiprova::CliFor(QStringLiteral("ROSSI%1").arg(numero));
+    return qint32(datiprova::Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Numero"), ++numero},
+                                                                           {QStringLiteral("Anno"), 2026},
+                                                                           {QStringLiteral("IdClifor"), cliente}}));
+}
+
+void Scrivi(qint32 id, const VociDocumento& voci, const QString& moneta = QStringLiteral("E"))
+{
+    modErroriCondivisione::EseguiSenzaDomande(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { WriteVoci(s, Righe, id, voci, moneta); });
+}
+
+QList<QVariantList> Memorizzate(qint32 id)
+{
+    return modDatabase::Db().Righe(
+        QStringLiteral("SELECT NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM RigheFatture "
+                       "WHERE idDocumento = ? ORDER BY NumeroRiga"),
+        {id});
+}
+
+}  // namespace
+
+class TestRigheDocumento : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void spezza_data();
+    void spezza();
+    void scriviRiscriviAccorciaAllunga();
+    void campiMemorizzati();
+    void conversioneMonete_data();
+    void conversioneMonete();
+    void letturaACapo();
+    void ordinePerCodice();
+    void righeVuoteFinaliENote();
+    void erroriInterni();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+void TestRigheDocumento::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    amb->EntraInDitta(QStringLiteral("Alfa"));
+    OpzioniProgramma = OpzioniProgrammaT();
+    ImpostazioniTesto = ImpostazioniTestoT();
+    QVERIFY(modDatabase::ApriDatabase());
+    OpzioniProgramma.MonetaDefault = QStringLiteral("E");
+}
+
+void TestRigheDocumento::cleanup() { amb.reset(); }
+
+void TestRigheDocumento::spezza_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("larghezza");
+    QTest::addColumn<QStringList>("righe");
+    const QString cento = QStringLiteral("Tubo in rame ricotto per impianti idraulici e di riscaldamento, "
+                                         "diametro 18 mm, rotolo da 50 metri");
+    QTest::newRow("cento caratteri") << cento << 40
+                                     << QStringList{QStringLiteral("Tubo in rame ricotto per impianti "),
+                                                    QStringLiteral("idraulici e di riscaldamento, diametro "),
+                                                    QStringLiteral("18 mm, rotolo da 50 metri")};
+    QTest::newRow("parola di 45") << QString(45, u'X') << 40 << QStringList{QString(40, u'X'), QString(5, u'X')};
+    QTest::newRow("41 senza spazi") << QString(41, u'Y') << 40 << QStringList{QString(40, u'Y'), QStringLiteral("Y")};
+    QTest::newRow("spazio entro dieci") << QStringLiteral("ABCDE FGHIJKLMNOPQRSTUVWXYZ") << 15
+                                        << QStringList{QStringLiteral("ABCDE FGHIJKLMN"), QStringLiteral("OPQRSTUVWXYZ")};
+    QTest::newRow("corta") << QStringLiteral("breve") << 40 << QStringList{QStringLiteral("breve")};
+    QTest::newRow("vuota") << QString() << 40 << QStringList{QString()};
+}
+
+void TestRigheDocumento::spezza()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, larghezza);
+    QFETCH(QStringList, righe);
+    QCOMPARE(SpezzaDescrizione(testo, larghezza), righe);
+}
+
+void TestRigheDocumento::scriviRiscriviAccorciaAllunga()
+{
+    const qint32 id = NuovaTestata();
+    const qint32 altro = NuovaTestata();
+    VociDocumento cinque;
+    for (int i = 1; i <= 5; ++i)
+        cinque << Riga(QStringLiteral("A%1").arg(i), QStringLiteral("riga %1").arg(i));
+    Scrivi(id, cinque);
+    Scrivi(altro, {Riga(QStringLiteral("Z"), QStringLiteral("di un altro documento"))});
+    QCOMPARE(Memorizzate(id).size(), 5);
+    QCOMPARE(ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), cinque);
+
+    const VociDocumento tre = cinque.mid(2);
+    Scrivi(id, tre);
+    QList<QVariantList> m = Memorizzate(id);
+    QCOMPARE(m.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(m.at(i).at(0).toInt(), i + 1);
+        QCOMPARE(m.at(i).at(1).toString(), tre.at(i).Codice);
+    }
+
+    VociDocumento sette = cinque;
+    sette << Riga(QStringLiteral("B1"), QStringLiteral("sei")) << Riga(QStringLiteral("B2"), QStringLiteral("sette"));
+    Scrivi(id, sette);
+    QCOMPARE(ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), sette);
+    QCOMPARE(Memorizzate(id).last().at(0).toInt(), 7);
+
+    Scrivi(id, {});
+    QVERIFY(Memorizzate(id).isEmpty());
+    QCOMPARE(Memorizzate(altro).size(), 1);
+}
+
+void TestRigheDocumento::campiMemorizzati()
+{
+    datiprova::IVA(22, QStringLiteral("Aliquota 22%"), 22);
+    const qint32 id = NuovaTestata();
+    RigaDocumento r = Riga(QStringLiteral("ART"), QStringLiteral("Articolo"), QStringLiteral("2,5"), QStringLiteral("1.234,5678"));
+    r.Sconto = QStringLiteral("14,5");
+    r.ScontoTxt = QStringLiteral("10+5");
+    r.UM = QStringLiteral("PZ");
+    r.IdTabIVA = QStringLiteral("22");
+    r.Riserva = QStringLiteral("mai memorizzata");
+    RigaDocumento nota;
+    nota.Descrizione = QStringLiteral("nota");
+    nota.ScontoTxt = QStringLiteral("  ");
+    Scrivi(id, {r, nota});
+    const QList<QVariantList> m = Memorizzate(id);
+    QCOMPARE(m.at(0).at(3).toDouble(), 2.5);
+    QCOMPARE(m.at(0).at(4).toDouble(), 1234.5678);
+    QCOMPARE(m.at(0).at(5).toDouble(), 14.5);
+    QCOMPARE(m.at(0).at(7).toInt(), 22);
+    QCOMPARE(m.at(0).at(8).toString(), QStringLiteral("10+5"));
+    // A free row: empty texts, no VAT code, no compound discount.
+    QCOMPARE(m.at(1).at(1).toString(), QString(""));
+    QVERIFY(!m.at(1).at(1).isNull());
+    QVERIFY(!m.at(1).at(6).isNull());
+    QVERIFY(m.at(1).at(7).isNull());
+    QVERIFY(m.at(1).at(8).isNull());
+    const VociDocumento letti = ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString());
+    r.Riserva.clear();
+    r.Prezzo = QStringLiteral("1234,5678");
+    QCOMPARE(letti.at(0), r);
+    QCOMPARE(letti.at(1).ScontoTxt, QString());
+    QCOMPARE(letti.at(1).Quantita, QStringLiteral("0"));
+}
+
+void TestRigheDocumento::conversioneMonete_data()
+{
+    QTest::addColumn<QString>("ditta");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<double>("memorizzato");
+    QTest::newRow("euro in lire") << "L" << "E" << "1" << 1936.27;
+    QTest::newRow("lire in lire") << "L" << "L" << "1936,27" << 1936.27;
+    QTest::newRow("lire in euro") << "E" << "L" << "1936,27" << 1.0;
+    QTest::newRow("lire in euro, piena precisione") << "E" << "L" << "1000" << 1000 / 1936.27;
+    QTest::newRow("euro in euro") << "E" << "E" << "12,345678" << 12.345678;
+}
+
+void TestRigheDocumento::conversioneMonete()
+{
+    QFETCH(QString, ditta);
+    QFETCH(QString, documento);
+    QFETCH(QString, prezzo);
+    QFETCH(double, memorizzato);
+    OpzioniProgramma.MonetaDefault = ditta;
+    const qint32 id = NuovaTestata();
+    Scrivi(id, {Riga(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1"), prezzo)}, documento);
+    QCOMPARE(Memorizzate(id).at(0).at(4).toDouble(), memorizzato);
+    const VociDocumento letti = ReadVoci(modDatabase::Db(), Righe, id, documento, QString());
+    QCOMPARE(DoubleRiga(letti.at(0).Prezzo), DoubleRiga(prezzo));
+    QCOMPARE(ConvertiInMonetaDocumento(ConvertiInMonetaApplicazione(7, documento, ditta), documento, ditta), 7.0);
+}
+
+void TestRigheDocumento::letturaACapo()
+{
+    const qint32 id = NuovaTestata();
+    RigaDocumento r = Riga(QStringLiteral("TUBO"),
+                           QStringLiteral("Tubo in rame ricotto per impianti idraulici e di riscaldamento, "
+                                          "diametro 18 mm, rotolo da 50 metri"),
+                           QStringLiteral("3"), QStringLiteral("12,5"));
+    r.UM = QStringLiteral("RT");
+    r.IdTabIVA.clear();
+    Scrivi(id, {r, Riga(QStringLiteral("B"), QStringLiteral("corta"))});
+    const VociDocumento n = ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("N"));
+    QCOMPARE(n.size(), 4);
+    QCOMPARE(n.at(0).Codice, QStringLiteral("TUBO"));
+    QCOMPARE(n.at(0).Quantita, QStringLiteral("0"));
+    QCOMPARE(n.at(0).UM, QString());
+    QCOMPARE(n.at(1).Codice, QString());
+    QCOMPARE(n.at(2).Codice, QString());
+    QCOMPARE(n.at(2).Descrizione, QStringLiteral("18 mm, rotolo da 50 metri"));
+    QCOMPARE(n.at(2).Quantita, QStringLiteral("3"));
+    QCOMPARE(n.at(2).Prezzo, QStringLiteral("12,5"));
+    QCOMPARE(n.at(2).UM, QStringLiteral("RT"));
+    QCOMPARE(n.at(3).Codice, QStringLiteral("B"));
+    QCOMPARE(ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("E")).size(), 3);
+    QCOMPARE(ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()).size(), 2);
+}
+
+void TestRigheDocumento::ordinePerCodice()
+{
+    const qint32 id = NuovaTestata();
+    Scrivi(id, {Riga(QStringLiteral("C"), QStringLiteral("c")), Riga(QString(), QStringLiteral("nota")),
+                Riga(QStringLiteral("A"), QStringLiteral("a"))});
+    auto codici = [&] {
+        QStringList l;
+        for (const RigaDocumento& r : ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()))
+            l << r.Codice;
+        return l;
+    };
+    QCOMPARE(codici(), (QStringList{QStringLiteral("C"), QString(), QStringLiteral("A")}));
+    ImpostazioniTesto.OrdinaRigheDocumentiInLettura = true;
+    QCOMPARE(codici(), (QStringList{QString(), QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+void TestRigheDocumento::righeVuoteFinaliENote()
+{
+    VociDocumento v{Riga(QStringLiteral("A"), QStringLiteral("a"))};
+    RigaDocumento sconto = Riga(QString(), QString(), QStringLiteral("0"), QStringLiteral(" "));
+    sconto.Sconto = QStringLiteral("5");
+    sconto.ScontoTxt = QStringLiteral("5");
+    RigaDocumento um = Riga(QStringLiteral("  "), QString(), QString(), QStringLiteral("0"));
+    um.UM = QStringLiteral("PZ");
+    um.IdTabIVA = QStringLiteral("22");
+    v << Riga(QString(), QStringLiteral("descrizione")) << sconto << um;
+    v[1].Quantita = v[1].Prezzo = QStringLiteral("0");
+    EliminaRigheVuoteFinali(v);
+    QCOMPARE(v.size(), 2);
+    QCOMPARE(v.last().Descrizione, QStringLiteral("descrizione"));
+
+    AggiungiNoteCliente(v, {QStringLiteral("prima nota"), QStringLiteral("seconda nota")});
+    QCOMPARE(v.size(), 5);
+    QCOMPARE(v.at(2), RigaDocumento{});
+    QCOMPARE(v.at(4).Descrizione, QStringLiteral("seconda nota"));
+    QCOMPARE(v.at(4).Prezzo, QStringLiteral("0"));
+
+    RigaDocumento piena = Riga(QStringLiteral("A"), QStringLiteral("a"));
+    piena.ScontoTxt = QStringLiteral("10+5");
+    piena.Riserva = QStringLiteral("resta");
+    SvuotaRiga(piena);
+    RigaDocumento attesa;
+    attesa.Riserva = QStringLiteral("resta");
+    QCOMPARE(piena, attesa);
+}
+
+void TestRigheDocumento::erroriInterni()
+{
+    QVERIFY_TERMINA(ReadVoci(modDatabase::Db(), Righe, 1, QStringLiteral("X"), QString()));
+    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Errore Moneta in ReadVoci")));
+    QVERIFY_TERMINA(ReadVoci(modDatabase::Db(), Righe, 1, QStringLiteral("E"), QStringLiteral("Z")));
+    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Errore WordWrapDescrizione in ReadVoci")));
+    QVERIFY_TERMINA(ReadVoci(modDatabase::Db(), QStringLiteral("CliFor"), 1, QStringLiteral("E"), QString()));
+    QCOMPARE(DoubleRiga(QStringLiteral(" ")), 0.0);
+    QVERIFY_THROWS_EXCEPTION(modTesto::ErroreValore, DoubleRiga(QStringLiteral("1,2,3")));
+}
+
+QTEST_GUILESS_MAIN(TestRigheDocumento)
+#include "tst_modRigheDocumento.moc"

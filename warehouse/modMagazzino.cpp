@@ -1,0 +1,275 @@
+#include "warehouse/modMagazzino.h"
+
+#include <QDate>
+
+#include "core/modFileIni.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+#include "platform/Decimale.h"
+
+namespace modMagazzino {
+
+namespace {
+
+using decimale::Numero;
+using decimale::Regola;
+using Scrittura = modErroriCondivisione::Scrittura;
+
+const QString TestoCausaleNonRegistrata = QStringLiteral("Codice causale movimento non registrato");
+
+Numero NumeroTesto(const QString& testo) { return modTesto::ValoreDecimale(testo); }
+
+double Double(const QString& testo) { return decimale::ToDouble(NumeroTesto(testo)); }
+
+Numero NumeroDouble(double v) { return decimale::DaDouble(v).value_or(Numero{}); }
+
+// a + segno·b, rounded to four decimals halves away from zero, as "0.0000" does.
+double SommaQuattroDecimali(double a, const Numero& b, int segno)
+{
+    const Numero x = NumeroDouble(a);
+    const int scala = std::max(x.scala, b.scala);
+    const decimale::Intero somma =
+        x.cifre * decimale::Potenza10(scala - x.scala) + segno * b.cifre * decimale::Potenza10(scala - b.scala);
+    const auto r = decimale::Riscala(Numero{somma, scala}, 4, Regola::MetaLontanoDaZero);
+    return decimale::ToDouble(Numero{r.value_or(0), 4});
+}
+
+// "dd/mm/yyyy" to the stored date; Null for a blank or unreadable text.
+QVariant DataDb(const QString& testo)
+{
+    const QDate d = QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+}
+
+bool InPercorso(const QStringList& percorso, const QString& codice)
+{
+    return percorso.contains(codice, Qt::CaseInsensitive);
+}
+
+struct Componente {
+    QString codice;
+    double quantita;
+};
+
+QList<Componente> Componenti(Scrittura& s, const QString& codice)
+{
+    const QList<QVariantList> righe = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT d.CodFiglio, d.quantita FROM DistinteMagazzino d "
+                                                    "INNER JOIN Magazzino m ON d.CodFiglio = m.Codice "
+                                                    "WHERE d.CodPadre = ? ORDER BY d.Sequenza, d.CodFiglio"),
+                                     {codice});
+    });
+    QList<Componente> c;
+    for (const QVariantList& r : righe)
+        c.append({r.at(0).toString(), r.at(1).toDouble()});
+    return c;
+}
+
+// component quantity × the parent's quantity, exactly, formatted as the options say.
+QString QuantitaComponente(double perUnita, const QString& quantitaPadre)
+{
+    const Numero a = NumeroDouble(perUnita);
+    const Numero b = NumeroTesto(quantitaPadre);
+    decimale::Intero p;
+    if (__builtin_mul_overflow(a.cifre, b.cifre, &p))
+        return FormattaQuantitaComponente(perUnita * Double(quantitaPadre));
+    const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
+    const auto r = decimale::Riscala(Numero{p, a.scala + b.scala}, decimali, Regola::MetaLontanoDaZero);
+    return decimale::Testo(r.value_or(0), decimali, false);
+}
+
+void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
+
+void ScaricaComponenti(Scrittura& s, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
+                       const QString& dataMovimento, bool& sottoScorta, QStringList& percorso)
+{
+    for (const Componente& c : Componenti(s, codice)) {
+        if (InPercorso(percorso, c.codice))
+            throw DistintaCiclica(c.codice);
+        MovimentoMagazzino f;
+        f.Codice = c.codice;
+        f.Quantita = QuantitaComponente(c.quantita, quantita);
+        f.DataRegistrazione = dataRegistrazione;
+        f.DataMovimento = dataMovimento;
+        f.idCausale = 5;
+        f.PrezzoListino = f.Sc1 = f.Sc2 = f.Sc3 = f.PrezzoNetto = QStringLiteral("0");
+        f.AggiornaCostiPrezzi = true;
+        bool proprio = false;
+        percorso.append(c.codice);
+        Movimenta(s, f, proprio, percorso);
+        percorso.removeLast();
+        if (proprio)
+            sottoScorta = true;
+    }
+}
+
+void Impegna(Scrittura& s, const QString& codice, const QString& quantita, QStringList& percorso)
+{
+    for (const Componente& c : Componenti(s, codice)) {
+        if (InPercorso(percorso, c.codice))
+            throw DistintaCiclica(c.codice);
+        const QString q = QuantitaComponente(c.quantita, quantita);
+        // Exactly the component's share; the formatted text only feeds the next level.
+        const double aggiunta = decimale::ToDouble(NumeroDouble(c.quantita)) * Double(quantita);
+        s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
+                 {aggiunta, c.codice});
+        percorso.append(c.codice);
+        Impegna(s, c.codice, q, percorso);
+        percorso.removeLast();
+    }
+}
+
+void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
+{
+    // The reason's direction comes with the article: one statement for every row of a document.
+    const QList<QVariantList> articolo = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT Famiglia, Giacenza, ScortaMinima, QImpegnata, "
+                                                    "(SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?) "
+                                                    "FROM Magazzino WHERE Codice = ?"),
+                                     {m.idCausale, m.Codice});
+    });
+    const QString famiglia = articolo.isEmpty() ? QString() : articolo.first().at(0).toString();
+    if (ImpostazioniTesto.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive))
+        return;
+    sottoScorta = false;
+    const Numero quantita = NumeroTesto(m.Quantita);
+    const double listino = Double(m.PrezzoListino);
+    const double netto = Double(m.PrezzoNetto);
+    if (articolo.isEmpty()) {
+        modMessaggi::Notifica(QStringLiteral("L'Articolo di codice ") + m.Codice
+                              + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico"));
+        return;
+    }
+    const QVariantList& a = articolo.first();
+    if (a.at(4).isNull())
+        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
+    const bool scarico = a.at(4).toString() == u"S";
+
+    // New values are computed here and written whole, so a statement run again after a lock
+    // error sets the same values instead of moving the stock a second time.
+    const double giacenza = SommaQuattroDecimali(a.at(1).toDouble(), quantita, scarico ? -1 : 1);
+    sottoScorta = giacenza < 0 || giacenza < a.at(2).toDouble();
+    QString sql = QStringLiteral("UPDATE Magazzino SET Giacenza = ?");
+    QVariantList valori{giacenza};
+    if (scarico && OpzioniProgramma.GestireQuantitaImpegnata) {
+        sql += QStringLiteral(", QImpegnata = ?");
+        valori << a.at(3).toDouble() - decimale::ToDouble(quantita);
+    }
+    if (listino != 0 && m.AggiornaCostiPrezzi && !m.NonAggiornareSconti) {
+        sql += QStringLiteral(", PrezzoListino = ?");
+        valori << listino;
+    }
+    s.Esegui(sql + QStringLiteral(" WHERE Codice = ?"), valori << m.Codice);
+
+    if (OpzioniProgramma.GestireGiornaleDiMagazzino)
+        s.Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (Codice, quantita, DataMovimento, DataRegistrazione, idCausale, "
+                                "NDocumento, DataDocumento, IdClifor, PrezzoNetto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {m.Codice, decimale::ToDouble(quantita), DataDb(m.DataMovimento), DataDb(m.DataRegistrazione), m.idCausale,
+                  m.NDocumento.isNull() ? QStringLiteral("") : m.NDocumento,
+                  modTesto::StringaVuota(m.DataDocumento) ? QVariant() : DataDb(m.DataDocumento),
+                  m.IdClifor == -1 ? QVariant() : QVariant(m.IdClifor), netto});
+
+    bool preferenziale = false;
+    if (!scarico) {
+        auto nessunLegame = [&] {
+            return s.Valore(QStringLiteral("SELECT COUNT(*) FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ?"), {m.Codice})
+                       .toInt()
+                   == 0;
+        };
+        if (m.IdClifor != -1) {
+            const QList<QVariantList> legame = s.Passo([&] {
+                return s.Connessione().Righe(QStringLiteral("SELECT idMagazzinoFornitori, Preferenziale FROM LinkMagazzinoFornitori "
+                                                            "WHERE CodiceArticolo = ? AND IdClifor = ?"),
+                                             {m.Codice, m.IdClifor});
+            });
+            QVariant id;
+            if (legame.isEmpty()) {
+                preferenziale = nessunLegame();
+                s.Esegui(QStringLiteral("INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, Preferenziale) VALUES (?, ?, ?)"),
+                         {m.Codice, m.IdClifor, preferenziale ? QStringLiteral("S") : QStringLiteral("N")});
+                id = s.Passo([&] { return s.Connessione().UltimoId(); });
+            } else {
+                id = legame.first().at(0);
+                preferenziale = legame.first().at(1).toString() == u"S";
+            }
+            QString agg = QStringLiteral("UPDATE LinkMagazzinoFornitori SET UltimoCarico = ?");
+            QVariantList v{DataDb(m.DataMovimento)};
+            if (netto != 0 && m.AggiornaCostiPrezzi) {
+                agg += QStringLiteral(", PrezzoNetto = ?");
+                v << netto;
+                if (!m.NonAggiornareSconti) {
+                    agg += QStringLiteral(", Sc1 = ?, Sc2 = ?, Sc3 = ?");
+                    v << Double(m.Sc1) << Double(m.Sc2) << Double(m.Sc3);
+                }
+            }
+            s.Esegui(agg + QStringLiteral(" WHERE idMagazzinoFornitori = ?"), v << id);
+        } else {
+            preferenziale = nessunLegame();
+        }
+    }
+    if (preferenziale && m.AggiornaCostiPrezzi)
+        s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {netto, m.Codice});
+
+    const QString criterio = OpzioniProgramma.CriterioScaricoDistintaArticoli;
+    const bool esplodi = criterio == u"N" ? false : criterio == u"C" ? !scarico : criterio == u"S" ? scarico : true;
+    if (esplodi)
+        ScaricaComponenti(s, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, percorso);
+}
+
+}  // namespace
+
+DistintaCiclica::DistintaCiclica(const QString& codice)
+    : std::runtime_error("distinta base ciclica"), m_codice(codice)
+{
+}
+
+QString DistintaCiclica::Messaggio() const
+{
+    return QStringLiteral("La distinta base dell'articolo ") + m_codice
+           + QStringLiteral(" contiene l'articolo stesso, direttamente o attraverso i suoi componenti: impossibile effettuare "
+                            "il movimento di magazzino.");
+}
+
+void MovimentaMagazzino(Scrittura& s, const MovimentoMagazzino& m, bool& SottoScorta)
+{
+    QStringList percorso{m.Codice};
+    Movimenta(s, m, SottoScorta, percorso);
+}
+
+bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
+{
+    const QVariant v = s.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {idCausale});
+    if (v.isNull())
+        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
+    return v.toString() == u"S";
+}
+
+bool IsFamigliaNonScaricare(Scrittura& s, const QString& codice)
+{
+    const QString famiglia = s.Valore(QStringLiteral("SELECT Famiglia FROM Magazzino WHERE Codice = ?"), {codice}).toString();
+    return ImpostazioniTesto.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive);
+}
+
+void ScaricaComponentiDistinta(Scrittura& s, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
+                               const QString& dataMovimento, bool& SottoScorta)
+{
+    QStringList percorso{codice};
+    ScaricaComponenti(s, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
+}
+
+void ImpegnaComponentiDistinta(Scrittura& s, const QString& codice, const QString& quantita)
+{
+    QStringList percorso{codice};
+    Impegna(s, codice, quantita, percorso);
+}
+
+QString FormattaQuantitaComponente(double quantita)
+{
+    const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
+    const auto r = decimale::Riscala(NumeroDouble(quantita), decimali, Regola::MetaLontanoDaZero);
+    return decimale::Testo(r.value_or(0), decimali, false);
+}
+
+}  // namespace modMagazzino
