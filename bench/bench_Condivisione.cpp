@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QProcess>
-#include <QThread>
 #include <sqlite3.h>
 
 #include "core/StackParametri.h"
@@ -22,25 +21,31 @@ namespace {
 class Conta : public Messaggi::Gestore {
 public:
     int riprova = 0, altri = 0;
-    bool Mostra(Messaggi::Tipo tipo, const QString&) override
+    bool Mostra(Messaggi::Tipo tipo, const QString& testo) override
     {
         if (tipo == Messaggi::Tipo::RiprovaAnnulla) {
             ++riprova;
             return true;
         }
-        ++altri;
+        if (altri++ == 0)
+            QTextStream(stderr) << testo << Qt::endl;
         return false;
     }
     [[noreturn]] void Termina(int codice) override { ::_exit(10 + codice); }
 };
 
-void AttendiInizio(qint64 inizio)
+// Tells the parent this process is ready and waits for the start, so that every process runs
+// the same span of time however long it took to start. Returns the end of the span.
+qint64 AttendiInizio(int durata)
 {
-    while (QDateTime::currentMSecsSinceEpoch() < inizio)
-        QThread::msleep(1);
+    QTextStream(stdout) << "pronto" << Qt::endl;
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    in.readLine();
+    return QDateTime::currentMSecsSinceEpoch() + durata;
 }
 
-int Scrittore(const QString& file, int indice, qint64 inizio, qint64 fine)
+int Scrittore(const QString& file, int indice, int durata)
 {
     Conta conta;
     Messaggi::ImpostaGestore(&conta);
@@ -51,7 +56,7 @@ int Scrittore(const QString& file, int indice, qint64 inizio, qint64 fine)
     prova::frmEditProva f(br);
     int salvati = 0, falliti = 0;
     double lentissimo = 0;
-    AttendiInizio(inizio);
+    const qint64 fine = AttendiInizio(durata);
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
         f.txtDescr->setText(QStringLiteral("processo %1 salvataggio %2").arg(indice).arg(salvati));
         QElapsedTimer t;
@@ -61,15 +66,16 @@ int Scrittore(const QString& file, int indice, qint64 inizio, qint64 fine)
         else
             ++falliti;
         lentissimo = qMax(lentissimo, t.nsecsElapsed() / 1e6);
+        f.DaRecordAControls();  // the window shows the row as saved
     }
     QTextStream(stdout) << salvati << ' ' << conta.riprova << ' ' << lentissimo << ' ' << (falliti + conta.altri) << Qt::endl;
     return 0;
 }
 
-int Lettore(const QString& file, qint64 inizio, qint64 fine)
+int Lettore(const QString& file, int durata)
 {
     db::Connessione c(file);
-    AttendiInizio(inizio);
+    const qint64 fine = AttendiInizio(durata);
     int letture = 0;
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
         c.Righe(QStringLiteral("SELECT count(*), sum(length(Descrizione)) FROM Prova"));
@@ -79,7 +85,7 @@ int Lettore(const QString& file, qint64 inizio, qint64 fine)
     return 0;
 }
 
-int Grezzo(const QString& file, int indice, bool scrive, qint64 inizio, qint64 fine)
+int Grezzo(const QString& file, int indice, bool scrive, int durata)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
@@ -92,7 +98,7 @@ int Grezzo(const QString& file, int indice, bool scrive, qint64 inizio, qint64 f
     const int id = indice + 1;
     int fatti = 0, errori = 0;
     double lentissimo = 0;
-    AttendiInizio(inizio);
+    const qint64 fine = AttendiInizio(durata);
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
         QElapsedTimer t;
         t.start();
@@ -136,16 +142,22 @@ struct Esito {
 
 Esito Giro(const QString& programma, const QString& file, bool grezzo, int n, bool lettore, int durata)
 {
-    const qint64 inizio = QDateTime::currentMSecsSinceEpoch() + 700;  // every process started and ready
-    const QString fine = QString::number(inizio + durata);
     QList<QProcess*> processi;
     for (int i = 0; i < n + (lettore ? 1 : 0); ++i) {
         auto* p = new QProcess;
         const bool legge = i == n;
         const QString modo = grezzo ? (legge ? QStringLiteral("grezzo-lettore") : QStringLiteral("grezzo"))
                                     : (legge ? QStringLiteral("lettore") : QStringLiteral("scrittore"));
-        p->start(programma, {modo, file, QString::number(i), QString::number(inizio), fine});
+        p->start(programma, {modo, file, QString::number(i), QString::number(durata)});
         processi << p;
+    }
+    for (QProcess* p : processi)
+        while (!p->canReadLine() && p->waitForReadyRead(30000)) {
+        }
+    for (QProcess* p : processi) {
+        p->readLine();
+        p->write("via\n");
+        p->waitForBytesWritten();
     }
     Esito e;
     for (int i = 0; i < processi.size(); ++i) {
@@ -176,14 +188,13 @@ int main(int argc, char** argv)
     SenzaSchermo();
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() == 6) {
-        const qint64 inizio = a.at(4).toLongLong(), fine = a.at(5).toLongLong();
-        const int indice = a.at(3).toInt();
+    if (a.size() == 5) {
+        const int indice = a.at(3).toInt(), durata = a.at(4).toInt();
         if (a.at(1) == u"scrittore")
-            return Scrittore(a.at(2), indice, inizio, fine);
+            return Scrittore(a.at(2), indice, durata);
         if (a.at(1) == u"lettore")
-            return Lettore(a.at(2), inizio, fine);
-        return Grezzo(a.at(2), indice, a.at(1) == u"grezzo", inizio, fine);
+            return Lettore(a.at(2), durata);
+        return Grezzo(a.at(2), indice, a.at(1) == u"grezzo", durata);
     }
     const int durata = a.size() > 1 ? a.at(1).toInt() : 1500;
     Banco banco(1000);
