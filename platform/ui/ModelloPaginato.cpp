@@ -1,6 +1,7 @@
 #include "platform/ui/ModelloPaginato.h"
 
 #include "platform/Database.h"
+#include "platform/ui/Celle.h"
 
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -361,25 +362,18 @@ QVariant ModelloPaginato::data(const QModelIndex& indice, int ruolo) const
         return {};
     const Colonna& c = m_colonne.at(indice.column());
     if (ruolo == Qt::TextAlignmentRole)
-        return int(c.allineamento);
+        return Celle::Cella(c, QVariant(), ruolo);
     const int p = PaginaDi(indice.row());
     const auto* righe = RighePagina(p);
     const int i = indice.row() - (p >= 0 ? Inizio(p) : 0);
     if (!righe || i >= righe->size())
         return {};
-    const QVariant& v = righe->at(i).at(m_chiave.size() + indice.column());
-    if (c.formato)
-        return c.formato(v);
-    return v.isNull() ? QString() : v.toString();
+    return Celle::Cella(c, righe->at(i).at(m_chiave.size() + indice.column()), ruolo);
 }
 
 QVariant ModelloPaginato::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
 {
-    if (ruolo != Qt::DisplayRole)
-        return {};
     if (orientamento == Qt::Vertical)
-        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-    if (sezione < 0 || sezione >= m_colonne.size())
-        return {};
-    return m_colonne.at(sezione).titolo;
+        return ruolo == Qt::DisplayRole ? QAbstractTableModel::headerData(sezione, orientamento, ruolo) : QVariant();
+    return Celle::Titolo(m_colonne, sezione, ruolo);
 }

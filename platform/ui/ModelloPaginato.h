@@ -16,19 +16,15 @@
 #include <QVariantList>
 #include <functional>
 
+#include "platform/ui/ModelloRecordset.h"
+
 namespace db { class Connessione; }
 
 class ModelloPaginato : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    struct Colonna {
-        QString titolo;
-        QString campo;
-        // How a value is shown; empty: its text, blank for Null.
-        std::function<QString(const QVariant&)> formato;
-        Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignVCenter;
-    };
+    using Colonna = ModelloRecordset::Colonna;
 
     // `tabella`, `chiave` (the columns that order the rows and tell one from another) and the
     // columns' fields come from the program's own lists; `filtro` is an SQL condition whose
