@@ -1,12 +1,15 @@
 #include "core/modDatabase.h"
 
 #include "core/Contesto.h"
+#include "core/modErroriCondivisione.h"
+#include "core/Schema.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <memory>
 
 namespace modDatabase {
@@ -41,15 +44,24 @@ QString TestoStrutturaNonAggiornata()
            + QStringLiteral("\" e seguire il collegamento \"Aggiornamenti\".");
 }
 
-bool ControllaStrutturaArchivi()
+QStringList MancantiNellaStruttura(db::Connessione& c)
 {
-    try {
-        Db().Valore(QStringLiteral("SELECT ECF_Fax FROM DatiAzienda"));
-        return true;
-    } catch (const db::ErroreDb&) {
-        return false;
+    const QHash<QString, QSet<QString>> presenti = c.Struttura();
+    QStringList mancanti;
+    for (const Schema::Tabella& t : Schema::Tabelle()) {
+        const auto it = presenti.constFind(t.nome.toLower());
+        if (it == presenti.constEnd()) {
+            mancanti << t.nome;
+            continue;
+        }
+        for (const Schema::Colonna& col : t.colonne)
+            if (!it->contains(col.nome.toLower()))
+                mancanti << t.nome + QLatin1Char('.') + col.nome;
     }
+    return mancanti;
 }
+
+bool ControllaStrutturaArchivi() { return MancantiNellaStruttura(Db()).isEmpty(); }
 
 void LeggiCodiceIvaUnico()
 {
@@ -65,32 +77,88 @@ void ApriDatabaseSenzaControlli()
         C().ImpostaConnessione(std::make_unique<db::Connessione>(NomeFileDatabase()));
 }
 
+namespace {
+
+// Closes the connection being opened unless the opening ends well, whatever ends it.
+class AperturaInCorso {
+public:
+    ~AperturaInCorso()
+    {
+        if (!m_riuscita)
+            Chiudi();
+    }
+    void Riuscita() { m_riuscita = true; }
+
+private:
+    bool m_riuscita = false;
+};
+
+[[noreturn]] void Danneggiato()
+{
+    Chiudi();
+    modMessaggi::Messaggio(db::TestoDanneggiato(NomeFileDatabase()));
+    modMessaggi::TerminaProgramma(1);
+}
+
+// A step of the opening: another user's lock has been waited for already; still there, the
+// user may try again. Damage is told as such; anything else is unexpected.
+template <class F>
+auto PassoApertura(F&& passo) -> decltype(passo())
+{
+    for (;;) {
+        try {
+            return passo();
+        } catch (const db::ErroreDb& e) {
+            if (e.numero() == db::ErrUsoEsclusivo || e.numero() == db::ErrFileBlocco)
+                throw;  // the caller's
+            if (e.numero() == db::ErrDanneggiato || e.numero() == db::ErrFormatoNonRiconosciuto)
+                Danneggiato();
+            const int esito = modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
+            if (esito == modErroriCondivisione::Riprova)
+                continue;
+            if (esito == modErroriCondivisione::Abbandonato) {
+                Chiudi();
+                modMessaggi::TerminaProgramma(1);
+            }
+            modMessaggi::ErroreImprevisto(e);
+        }
+    }
+}
+
+}  // namespace
+
 bool ApriDatabase(bool esclusivo)
 {
     if (C().Connessione())
         return !esclusivo || C().Connessione()->Esclusiva();
+    AperturaInCorso apertura;
+    // An empty file would open as an empty database: a firm's never is.
+    if (QFileInfo(NomeFileDatabase()).size() == 0 && QFileInfo::exists(NomeFileDatabase()))
+        Danneggiato();
     try {
-        C().ImpostaConnessione(std::make_unique<db::Connessione>(
-            NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
+        PassoApertura([&] {
+            C().ImpostaConnessione(std::make_unique<db::Connessione>(
+                NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
+        });
     } catch (const db::ErroreDb& e) {
-        if (e.numero() == db::ErrUsoEsclusivo) {
-            modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
-            modMessaggi::TerminaProgramma(1);
+        if (e.numero() == db::ErrFileBlocco) {
+            // Nothing is lost: the user is told what to mend and the program goes on.
+            modMessaggi::Messaggio(e.descrizione());
+            return false;
         }
-        modMessaggi::ErroreImprevisto(e);
+        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
+        modMessaggi::TerminaProgramma(1);
     }
-    if (!ControllaStrutturaArchivi()) {
+    if (!PassoApertura([] { return C().Connessione()->ControllaIntegrita(); }))
+        Danneggiato();
+    if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); })) {
         Chiudi();
         modMessaggi::Messaggio(TestoStrutturaNonAggiornata());
         modMessaggi::TerminaProgramma(1);
     }
-    try {
-        LeggiCodiceIvaUnico();
-    } catch (const db::ErroreDb& e) {
-        Chiudi();
-        modMessaggi::ErroreImprevisto(e);
-    }
+    PassoApertura([] { LeggiCodiceIvaUnico(); });
     modOpzioni::LeggiMonetaDefault();
+    apertura.Riuscita();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The one connection to the current firm's database, opened when a command first needs it.
 
 #include <QString>
+#include <QStringList>
 
 namespace db { class Connessione; }
 
@@ -12,10 +13,13 @@ db::Connessione* DatabaseDitta();
 // The open connection; an internal error when none is open.
 db::Connessione& Db();
 
-// Makes sure the connection is open, running the structure check and reading the firm's
-// defaults when it opens it. Returns false when exclusive use was asked but a shared
-// connection was already open (it is left as it is). A file held exclusively by someone else
-// (3356), an outdated structure or an unreadable file end the program with their message.
+// Makes sure the connection is open, checking the file for damage and its structure and
+// reading the firm's defaults when it opens it. Every statement waits for another user's lock
+// first; a lock still held afterwards asks Retry/Annulla. Returns false when exclusive use was
+// asked but a shared connection was already open (it is left as it is), or when the lock file
+// cannot be used (the user is told why). A file held exclusively by someone else (3356), a
+// damaged file, an outdated structure or an unreadable file end the program with their
+// message; whatever ends the opening closes what it opened and leaves the file untouched.
 bool ApriDatabase(bool esclusivo = false);
 void ChiudiDatabase();
 
@@ -25,6 +29,9 @@ void ApriDatabaseSenzaControlli();
 
 // True when the open file has the structure this program needs.
 bool ControllaStrutturaArchivi();
+// The tables ("Tabella") and columns ("Tabella.Colonna") of the schema description missing
+// from a database. Throws db::ErroreDb (a lock, damage) when it cannot tell.
+QStringList MancantiNellaStruttura(db::Connessione& c);
 void LeggiCodiceIvaUnico();
 int CodiceIvaUnico();
 

@@ -1,6 +1,10 @@
 #include "platform/Database.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +16,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -38,6 +43,8 @@ int NumeroDaSqlite(int codice, const QString& testo, const QString& sql)
         return ErrTabellaBloccata;
     if (primario == SQLITE_NOTADB)
         return ErrFormatoNonRiconosciuto;
+    if (primario == SQLITE_CORRUPT || codice == SQLITE_READONLY_ROLLBACK)
+        return ErrDanneggiato;
     return ErrGenerico;
 }
 
@@ -56,6 +63,8 @@ QString DescrizioneErrore(int numero)
     case ErrChiaveDuplicata:
         return QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati nell'indice o nella chiave primaria.");
     case ErrFileNonTrovato: return QStringLiteral("Impossibile trovare il file.");
+    case ErrDanneggiato: return QStringLiteral("Il file degli archivi è danneggiato.");
+    case ErrFileBlocco: return QStringLiteral("Impossibile usare il file di blocco degli archivi.");
     case ErrRecordEliminato: return QStringLiteral("Il record è stato eliminato da un altro utente.");
     case ErrSalvataggioBloccato: return QStringLiteral("Impossibile salvare: gli archivi sono attualmente bloccati da un altro utente.");
     case ErrRecordModificato: return QStringLiteral("I dati sono stati modificati da un altro utente.");
@@ -80,6 +89,120 @@ void Solleva(const QSqlError& errore, const QString& sql)
     throw ErroreDb(numero, descrizione, sql);
 }
 
+QString TestoDanneggiato(const QString& file)
+{
+    return QStringLiteral("Impossibile aprire gli archivi: il file \"") + QDir::toNativeSeparators(file)
+           + QStringLiteral("\" è danneggiato.\r\n\r\nIl file non è stato modificato. Per continuare a lavorare è necessario "
+                            "ripristinare gli archivi dall'ultima copia di salvataggio.");
+}
+
+namespace {
+
+void PausaReale(int millisecondi) { QThread::msleep(static_cast<unsigned long>(millisecondi)); }
+FunzionePausaBlocchi pausaBlocchi = PausaReale;
+
+// The steps of the wait, as the engine's own busy timeout takes them.
+constexpr int PassiAttesa[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+
+}  // namespace
+
+FunzionePausaBlocchi ImpostaPausaBlocchi(FunzionePausaBlocchi pausa)
+{
+    FunzionePausaBlocchi prima = std::move(pausaBlocchi);
+    pausaBlocchi = pausa ? std::move(pausa) : FunzionePausaBlocchi(PausaReale);
+    return prima;
+}
+
+int Connessione::Attendi(void* connessione, int volte)
+{
+    auto* c = static_cast<Connessione*>(connessione);
+    if (volte == 0)
+        c->m_attesa = 0;
+    if (c->m_attesa >= AttesaBlocchi)
+        return 0;
+    const int passi = int(sizeof(PassiAttesa) / sizeof(PassiAttesa[0]));
+    const int passo = int(qMin<qint64>(PassiAttesa[qMin(volte, passi - 1)], AttesaBlocchi - c->m_attesa));
+    try {
+        pausaBlocchi(passo);
+    } catch (...) {
+        return 0;
+    }
+    c->m_attesa += passo;
+    return 1;
+}
+
+void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    const int tipo = v.typeId();
+    bool nullo = !v.isValid() || v.isNull();
+    if (tipo == QMetaType::QString)
+        nullo = static_cast<const QString*>(v.constData())->isNull();
+    else if (tipo == QMetaType::QByteArray)
+        nullo = static_cast<const QByteArray*>(v.constData())->isNull();
+    else if (tipo == QMetaType::QDateTime)
+        nullo = !v.toDateTime().isValid();
+    else if (tipo == QMetaType::QDate)
+        nullo = !v.toDate().isValid();
+    else if (tipo == QMetaType::QTime)
+        nullo = !v.toTime().isValid();
+    if (nullo) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (tipo) {
+    case QMetaType::QByteArray: {
+        const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+        sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        sqlite3_bind_int(st, i, v.toInt());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QTime: {
+        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QString: {
+        const QString* t = static_cast<const QString*>(v.constData());
+        sqlite3_bind_text16(st, i, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QString t = v.toString();
+        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QVariant LeggiColonna(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
+                                sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
+    }
+}
+
 // ---- BloccoFile ----
 
 BloccoFile::~BloccoFile() { Rilascia(); }
@@ -93,13 +216,28 @@ QString BloccoFile::NomeFileBlocco(const QString& fileDatabase)
 void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
 {
     Rilascia();
-    const QByteArray nome = QFile::encodeName(NomeFileBlocco(fileDatabase));
+    const QString nomeBlocco = NomeFileBlocco(fileDatabase);
+    const QByteArray nome = QFile::encodeName(nomeBlocco);
+    const auto nonUsabile = [&](int e) {
+        return ErroreDb(ErrFileBlocco,
+                        QStringLiteral("Impossibile usare il file di blocco degli archivi \"") + QDir::toNativeSeparators(nomeBlocco)
+                            + QStringLiteral("\" (") + QString::fromLocal8Bit(strerror(e))
+                            + QStringLiteral(").\r\n\r\nOgni utente della ditta deve poter leggere e scrivere questo file e la "
+                                             "cartella che lo contiene: chiedere all'amministratore del sistema di concedere "
+                                             "questi permessi."));
+    };
     int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd >= 0) {
+        // Every user who may open the firm must be able to lock the file, whatever the umask
+        // of the first one: the owner opens it up (an older file too).
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
+            ::fchmod(fd, (st.st_mode & 07777) | 0666);
+    } else {
         fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0)
-        throw ErroreDb(ErrGenerico, QStringLiteral("Impossibile creare il file di blocco degli archivi: %1")
-                                        .arg(QString::fromLocal8Bit(strerror(errno))));
+        throw nonUsabile(errno);
     struct flock fl = {};
     fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -110,7 +248,7 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
         ::close(fd);
         if (e == EAGAIN || e == EACCES)
             throw ErroreDb(ErrUsoEsclusivo, DescrizioneErrore(ErrUsoEsclusivo));
-        throw ErroreDb(ErrGenerico, QStringLiteral("Impossibile bloccare gli archivi: %1").arg(QString::fromLocal8Bit(strerror(e))));
+        throw nonUsabile(e);
     }
     m_fd = fd;
 }
@@ -143,7 +281,7 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         QString uri = QString::fromUtf8(QUrl::fromLocalFile(m_file).toEncoded());
         uri += modo == Modo::SolaLettura ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
         d.setDatabaseName(uri);
-        // No busy timeout of the engine: lock waits are the program's own.
+        // The engine's own timeout is off: the busy handler below waits instead.
         d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
         aperta = d.open();
         if (!aperta)
@@ -160,97 +298,193 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
             m_motore = *static_cast<sqlite3* const*>(h.constData());
     }
     try {
+        if (!m_motore)
+            throw ErroreDb(ErrGenerico, QStringLiteral("Motore del database non raggiungibile"));
+        sqlite3_busy_handler(m_motore, &Connessione::Attendi, this);
         // Reading the schema tells a database from any other file.
         Valore(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         Esegui(QStringLiteral("PRAGMA foreign_keys = ON"));
         if (modo != Modo::SolaLettura)
             Esegui(QStringLiteral("PRAGMA synchronous = FULL"));
+    } catch (const ErroreDb& e) {
+        Chiudi();
+        if (e.numero() == ErrDanneggiato)
+            throw ErroreDb(ErrDanneggiato, TestoDanneggiato(m_file), e.sql());
+        throw;
     } catch (...) {
-        {
-            QSqlDatabase dd = QSqlDatabase::database(m_nome, false);
-            dd.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-        m_blocco.Rilascia();
+        Chiudi();
         throw;
     }
 }
 
-Connessione::~Connessione()
+void Connessione::Chiudi()
 {
-    AnnullaTutto();
+    for (Preparata* p : std::as_const(m_preparate)) {
+        sqlite3_finalize(p->istruzione);
+        delete p;
+    }
+    m_preparate.clear();
     {
         QSqlDatabase d = QSqlDatabase::database(m_nome, false);
         d.close();
     }
     QSqlDatabase::removeDatabase(m_nome);
+    m_motore = nullptr;
     m_blocco.Rilascia();
+}
+
+Connessione::~Connessione()
+{
+    AnnullaTutto();
+    Chiudi();
 }
 
 QSqlDatabase Connessione::Qt() const { return QSqlDatabase::database(m_nome, false); }
 
-namespace {
-QSqlQuery Prepara(const QSqlDatabase& d, const QString& sql, const QVariantList& valori)
+void Connessione::SollevaMotore(int codice, const QString& sql) const
 {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        Solleva(q.lastError(), sql);
-    for (int i = 0; i < valori.size(); ++i)
-        q.bindValue(i, valori.at(i));
-    if (!q.exec())
-        Solleva(q.lastError(), sql);
-    return q;
+    const int esteso = m_motore ? sqlite3_extended_errcode(m_motore) : codice;
+    const QString testo = m_motore ? QString::fromUtf8(sqlite3_errmsg(m_motore)) : QString();
+    const int numero = NumeroDaSqlite(esteso != 0 ? esteso : codice, testo, sql);
+    if (numero == ErrDanneggiato)
+        throw ErroreDb(numero, TestoDanneggiato(m_file), sql);
+    throw ErroreDb(numero, numero == ErrGenerico && !testo.isEmpty() ? testo : DescrizioneErrore(numero), sql);
 }
-}  // namespace
+
+sqlite3_stmt* Connessione::PreparaIstruzione(const QString& sql) const
+{
+    sqlite3_stmt* st = nullptr;
+    const void* resto = nullptr;
+    const int rc = sqlite3_prepare16_v3(m_motore, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &st,
+                                        &resto);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        SollevaMotore(rc, sql);
+    }
+    if (!st)
+        throw ErroreDb(ErrGenerico, QStringLiteral("Istruzione vuota"), sql);
+    const QString coda = QString(static_cast<const QChar*>(resto), sql.size() - (static_cast<const QChar*>(resto) - reinterpret_cast<const QChar*>(sql.utf16())));
+    if (!coda.trimmed().isEmpty()) {
+        sqlite3_finalize(st);
+        throw ErroreDb(ErrGenerico, QStringLiteral("Una sola istruzione alla volta"), sql);
+    }
+    return st;
+}
+
+// A prepared statement taken from the cache for one run; reset (its read lock released) and
+// given back at the end, whatever ends the run.
+class Connessione::Uso {
+public:
+    Uso(Connessione& c, const QString& sql, const QVariantList& valori) : m_c(c), m_sql(sql)
+    {
+        c.VerificaTransazione(sql);
+        Preparata* trovata = c.m_preparate.value(sql);
+        if (trovata && !trovata->inUso) {
+            m_p = trovata;
+        } else {
+            sqlite3_stmt* st = c.PreparaIstruzione(sql);
+            if (!trovata) {
+                if (c.m_preparate.size() >= 200) {  // a bound, for programs that build texts
+                    for (auto p = c.m_preparate.begin(); p != c.m_preparate.end();) {
+                        if ((*p)->inUso) {
+                            ++p;
+                        } else {
+                            sqlite3_finalize((*p)->istruzione);
+                            delete *p;
+                            p = c.m_preparate.erase(p);
+                        }
+                    }
+                }
+                m_p = new Preparata{st, false};
+                c.m_preparate.insert(sql, m_p);
+            } else {
+                m_proprio = st;  // the cached one is busy (a statement run from within another)
+            }
+        }
+        sqlite3_stmt* st = Istruzione();
+        const int attesi = sqlite3_bind_parameter_count(st);
+        if (attesi != valori.size()) {
+            sqlite3_finalize(m_proprio);
+            throw ErroreDb(ErrGenerico, QStringLiteral("Valori non corrispondenti ai parametri dell'istruzione (%1 invece di %2)")
+                                            .arg(valori.size())
+                                            .arg(attesi),
+                           sql);
+        }
+        if (m_p)
+            m_p->inUso = true;
+        for (int i = 0; i < valori.size(); ++i)
+            LegaValore(st, i + 1, valori.at(i));
+    }
+    ~Uso()
+    {
+        sqlite3_stmt* st = Istruzione();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (m_p)
+            m_p->inUso = false;  // the cache does not move while a statement is in use
+        else
+            sqlite3_finalize(m_proprio);
+    }
+    sqlite3_stmt* Istruzione() const { return m_p ? m_p->istruzione : m_proprio; }
+    // One step: true for a row, false at the end; an error is thrown.
+    bool Passo()
+    {
+        const int rc = sqlite3_step(Istruzione());
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        // The step's error is reported by reset in the legacy interface; v2 statements have it here.
+        m_c.SollevaMotore(rc, m_sql);
+    }
+
+private:
+    Connessione& m_c;
+    const QString& m_sql;
+    Preparata* m_p = nullptr;
+    sqlite3_stmt* m_proprio = nullptr;
+};
 
 int Connessione::Esegui(const QString& sql, const QVariantList& valori)
 {
-    VerificaTransazione(sql);
-    QSqlQuery q = Prepara(Qt(), sql, valori);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    Uso u(*this, sql, valori);
+    while (u.Passo()) {
+    }
+    return sqlite3_changes(m_motore);
 }
 
 QVariant Connessione::Valore(const QString& sql, const QVariantList& valori)
 {
-    VerificaTransazione(sql);
-    QSqlQuery q = Prepara(Qt(), sql, valori);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    else if (q.lastError().isValid())
-        Solleva(q.lastError(), sql);
-    q.finish();
-    return v;
+    Uso u(*this, sql, valori);
+    if (!u.Passo())
+        return QVariant();
+    return LeggiColonna(u.Istruzione(), 0);
 }
 
 QList<QVariantList> Connessione::Righe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne)
 {
-    VerificaTransazione(sql);
-    QSqlQuery q = Prepara(Qt(), sql, valori);
-    const QSqlRecord rec = q.record();
+    Uso u(*this, sql, valori);
+    sqlite3_stmt* st = u.Istruzione();
+    const int n = sqlite3_column_count(st);
     if (nomiColonne) {
         nomiColonne->clear();
-        for (int i = 0; i < rec.count(); ++i)
-            nomiColonne->append(rec.fieldName(i));
+        for (int i = 0; i < n; ++i)
+            nomiColonne->append(QString::fromUtf8(sqlite3_column_name(st, i)));
     }
     QList<QVariantList> righe;
-    while (q.next()) {
+    while (u.Passo()) {
         QVariantList riga;
-        riga.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            riga.append(q.value(i));
-        righe.append(riga);
+        riga.reserve(n);
+        for (int i = 0; i < n; ++i)
+            riga.append(LeggiColonna(st, i));
+        righe.append(std::move(riga));
     }
-    if (q.lastError().isValid())
-        Solleva(q.lastError(), sql);
-    q.finish();
     return righe;
 }
 
-qint64 Connessione::UltimoId() { return Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(); }
+int Connessione::IstruzioniPreparate() const { return int(m_preparate.size()); }
+
+qint64 Connessione::UltimoId() { return sqlite3_last_insert_rowid(m_motore); }
 
 bool Connessione::EsisteTabella(const QString& tabella)
 {
@@ -262,6 +496,49 @@ bool Connessione::EsisteColonna(const QString& tabella, const QString& colonna)
 {
     return Valore(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {tabella, colonna})
                .toInt() > 0;
+}
+
+QHash<QString, QSet<QString>> Connessione::Struttura()
+{
+    QHash<QString, QSet<QString>> tabelle;
+    const auto righe = Righe(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
+                                            "JOIN pragma_table_info(m.name) p WHERE m.type = 'table'"));
+    for (const QVariantList& r : righe)
+        tabelle[r.at(0).toString()].insert(r.at(1).toString());
+    return tabelle;
+}
+
+namespace {
+struct Scadenza {
+    QElapsedTimer orologio;
+    qint64 limite = 0;
+};
+int Interrompi(void* scadenza)
+{
+    const auto* s = static_cast<const Scadenza*>(scadenza);
+    return s->orologio.hasExpired(s->limite) ? 1 : 0;
+}
+}  // namespace
+
+bool Connessione::ControllaIntegrita(int millisecondi)
+{
+    Scadenza scadenza;
+    scadenza.limite = millisecondi;
+    scadenza.orologio.start();
+    sqlite3_progress_handler(m_motore, 1000, &Interrompi, &scadenza);
+    QString esito;
+    try {
+        esito = Valore(QStringLiteral("PRAGMA quick_check(1)")).toString();
+    } catch (const ErroreDb& e) {
+        sqlite3_progress_handler(m_motore, 0, nullptr, nullptr);
+        if (sqlite3_errcode(m_motore) == SQLITE_INTERRUPT)
+            return true;  // no time to finish: the opening goes on
+        if (e.numero() == ErrDanneggiato || e.numero() == ErrFormatoNonRiconosciuto)
+            return false;
+        throw;
+    }
+    sqlite3_progress_handler(m_motore, 0, nullptr, nullptr);
+    return esito == QLatin1String("ok");
 }
 
 namespace {
@@ -281,8 +558,9 @@ void Connessione::VerificaTransazione(const QString& sql) const
 
 void Connessione::Grezza(const QString& sql)
 {
-    QSqlQuery q = Prepara(Qt(), sql, {});
-    q.finish();
+    Uso u(*this, sql, {});
+    while (u.Passo()) {
+    }
 }
 
 void Connessione::Inizia()

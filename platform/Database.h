@@ -6,10 +6,14 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QHash>
+#include <QSet>
 #include <exception>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -18,6 +22,8 @@ enum Errore : int {
     ErrNessunRecordCorrente = 3021,
     ErrChiaveDuplicata = 3022,
     ErrFileNonTrovato = 3024,
+    ErrDanneggiato = 3049,         // the file is damaged (or a journal left by a crash cannot be undone)
+    ErrFileBlocco = 3051,          // the lock file beside the database cannot be used
     ErrRecordEliminato = 3167,     // the row was deleted by another user
     ErrSalvataggioBloccato = 3186, // commit refused: others are reading
     ErrRecordModificato = 3197,    // the row was changed by another user
@@ -93,6 +99,18 @@ public:
     qint64 UltimoId();
     bool EsisteTabella(const QString& tabella);
     bool EsisteColonna(const QString& tabella, const QString& colonna);
+    // Every table (lower case) with its columns (lower case).
+    QHash<QString, QSet<QString>> Struttura();
+    // The engine's quick check of the whole file, given about `millisecondi`: false when the
+    // file is damaged. A check that cannot end in time counts as passed.
+    bool ControllaIntegrita(int millisecondi = 3000);
+    // How many statements are kept prepared (for tests and benchmarks).
+    int IstruzioniPreparate() const;
+
+    // Throws the ErroreDb of the engine's last error on this connection.
+    [[noreturn]] void SollevaMotore(int codice, const QString& sql) const;
+    // Inside a unit, refuses a statement that would run outside its transaction.
+    void VerificaTransazione(const QString& sql) const;
 
     // Units of work. The outermost level runs BEGIN IMMEDIATE (a writer learns at once that
     // another one is busy); inner levels join it. Only the outermost level commits or rolls
@@ -116,12 +134,40 @@ private:
     int m_puntiSalvataggio = 0;
     BloccoFile m_blocco;
 
-    void VerificaTransazione(const QString& sql) const;
     void Grezza(const QString& sql);
+    void Chiudi();
+    // Prepared statements kept by their text; one in use is never handed out twice.
+    struct Preparata {
+        sqlite3_stmt* istruzione = nullptr;
+        bool inUso = false;
+    };
+    QHash<QString, Preparata*> m_preparate;
+    sqlite3_stmt* PreparaIstruzione(const QString& sql) const;
+    class Uso;
+    qint64 m_attesa = 0;  // milliseconds waited for the current lock
+    static int Attendi(void* connessione, int volte);
     void AnnullaTutto();
     friend class Transazione;
     friend class PuntoSalvataggio;
+    friend class Cursore;
 };
+
+// Another user's lock: every statement (read, begin, commit) waits for it up to this long
+// through the engine's busy handler, and only then fails (3260; 3186 for a commit).
+constexpr int AttesaBlocchi = 5000;  // milliseconds
+// The pause between two looks at a lock. The wait counts the pauses asked for, so a test can
+// install a function that passes no real time (and may end the other user's lock itself).
+// An empty function restores the real pause. Returns the previous one.
+using FunzionePausaBlocchi = std::function<void(int millisecondi)>;
+FunzionePausaBlocchi ImpostaPausaBlocchi(FunzionePausaBlocchi pausa);
+
+// The text of a damaged database, naming its file.
+QString TestoDanneggiato(const QString& file);
+
+// Binding and reading values the way the whole layer does (null QString and QByteArray bind
+// Null; a Null column reads as a null QString variant).
+void LegaValore(sqlite3_stmt* istruzione, int indice, const QVariant& valore);
+QVariant LeggiColonna(sqlite3_stmt* istruzione, int colonna);
 
 // Turns a failed statement's error into an ErroreDb.
 [[noreturn]] void Solleva(const class QSqlError& errore, const QString& sql);

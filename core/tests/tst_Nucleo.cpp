@@ -21,7 +21,11 @@ private slots:
     void apriUnaVolta();
     void esclusivaNonConcessaSuCondivisa();
     void strutturaNonAggiornata();
+    void fileDanneggiato_data();
     void fileDanneggiato();
+    void aperturaMentreAltriScrivono_data();
+    void aperturaMentreAltriScrivono();
+    void fileBloccoInutilizzabile();
     void codiceIvaUnico_data();
     void codiceIvaUnico();
     void monetaDefault_data();
@@ -135,18 +139,78 @@ void TestNucleo::strutturaNonAggiornata()
     QCOMPARE(Impronta(file), prima);
 }
 
+void TestNucleo::fileDanneggiato_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");  // empty: one page of the template spoilt
+    QTest::newRow("non un database") << QByteArray("questo non è un database").repeated(200);
+    QTest::newRow("vuoto") << QByteArray("");
+    QTest::newRow("pagina rovinata") << QByteArray();
+}
+
 void TestNucleo::fileDanneggiato()
 {
+    QFETCH(QByteArray, contenuto);
     AmbienteTest amb;
     const QString cartella = amb.EntraInDitta(QStringLiteral("Rotta"));
     QFile f(cartella + QStringLiteral("/Brevix.mdb"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("questo non è un database").repeated(200));
+    if (contenuto.isNull()) {
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(30 * 4096);
+        f.write(QByteArray(4096, '\xA5'));
+    } else {
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenuto);
+    }
     f.close();
     const QByteArray prima = Impronta(f.fileName());
     QVERIFY_TERMINA(modDatabase::ApriDatabase());
-    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore imprevisto n. 3343 descrizione dell'errore:\n\n")));
+    QCOMPARE(amb.messaggi.Testi(), QStringList{db::TestoDanneggiato(QFileInfo(f).absoluteFilePath())});
+    QVERIFY(amb.messaggi.Ultimo().contains(QStringLiteral("ripristinare")));
+    QVERIFY(!modDatabase::DatabaseDitta());
     QCOMPARE(Impronta(f.fileName()), prima);
+}
+
+void TestNucleo::aperturaMentreAltriScrivono_data()
+{
+    QTest::addColumn<int>("durata");  // how long the other user's commit holds the file; -1 beyond the wait
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::newRow("breve") << 1500 << QList<bool>{};
+    QTest::newRow("lungo, annulla") << -1 << QList<bool>{false};
+}
+
+void TestNucleo::aperturaMentreAltriScrivono()
+{
+    QFETCH(int, durata);
+    QFETCH(QList<bool>, risposte);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    db::Connessione altro(file);
+    altro.Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+    BloccoPerUnPo blocco(durata < 0 ? db::AttesaBlocchi + 1 : durata, [&] { altro.Esegui(QStringLiteral("COMMIT")); });
+    amb.messaggi.risposte = risposte;
+    if (durata >= 0) {
+        QVERIFY(modDatabase::ApriDatabase());
+        QVERIFY(amb.messaggi.mostrati.isEmpty());
+        QVERIFY(blocco.attesa >= durata);
+        return;
+    }
+    // Still locked once the wait is used up: the sharing question, never "not updated".
+    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(!modDatabase::DatabaseDitta());
+    altro.Esegui(QStringLiteral("ROLLBACK"));
+}
+
+void TestNucleo::fileBloccoInutilizzabile()
+{
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    QVERIFY(QDir().mkdir(db::BloccoFile::NomeFileBlocco(file)));
+    QVERIFY(!modDatabase::ApriDatabase(true));  // told, and the program goes on
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Impossibile usare il file di blocco degli archivi")));
+    QVERIFY(!modDatabase::DatabaseDitta());
 }
 
 void TestNucleo::codiceIvaUnico_data()
@@ -205,6 +269,7 @@ void TestNucleo::monetaDefault()
     } else {
         QVERIFY_TERMINA(modDatabase::ApriDatabase());
         QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore LeggiMonetaDefault"));
+        QVERIFY(!modDatabase::DatabaseDitta());  // the failed opening closed what it opened
     }
     modOpzioni::AllaLetturaMonetaDefault = nullptr;
 }
@@ -217,9 +282,15 @@ void TestNucleo::monetaDefaultIlleggibile()
         db::Connessione c(file);
         c.Esegui(QStringLiteral("ALTER TABLE KZER00 DROP COLUMN MonetaDefault"));
     }
+    // A missing column of the schema description is an outdated structure.
     QVERIFY_TERMINA(modDatabase::ApriDatabase());
-    QCOMPARE(amb.messaggi.mostrati.size(), 1);
-    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore imprevisto n.")));
+    QCOMPARE(amb.messaggi.Testi(), QStringList{modDatabase::TestoStrutturaNonAggiornata()});
+    QVERIFY(!modDatabase::DatabaseDitta());
+    db::Connessione c(file);
+    QCOMPARE(modDatabase::MancantiNellaStruttura(c), QStringList{QStringLiteral("KZER00.MonetaDefault")});
+    c.Esegui(QStringLiteral("DROP TABLE TabellaCDC"));
+    QCOMPARE(modDatabase::MancantiNellaStruttura(c),
+             (QStringList{QStringLiteral("KZER00.MonetaDefault"), QStringLiteral("TabellaCDC")}));
 }
 
 void TestNucleo::altroProcessoEsclusivo()

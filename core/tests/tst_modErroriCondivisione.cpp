@@ -67,6 +67,7 @@ private slots:
     void bloccoLungoRiprovaAnnulla_data();
     void bloccoLungoRiprovaAnnulla();
     void salvataggioBloccatoSenzaAttese();
+    void salvataggioAttesoSenzaRiquadro();
     void soloIstruzioneFallitaRipetuta();
     void erroreNonCondivisione_data();
     void erroreNonCondivisione();
@@ -257,6 +258,22 @@ void TestErroriCondivisione::salvataggioBloccatoSenzaAttese()
     QVERIFY(!d.a->InTransazione());
     d.b->Esegui(QStringLiteral("ROLLBACK"));
     QCOMPARE(d.a->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("prima"));
+}
+
+void TestErroriCondivisione::salvataggioAttesoSenzaRiquadro()
+{
+    // Another user reads for less than the lock wait: the commit waits, nobody is asked.
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('prima')"));
+    d.b->Esegui(QStringLiteral("BEGIN"));
+    QCOMPARE(d.b->Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    BloccoPerUnPo lettura(db::AttesaBlocchi - 500, [&] { d.b->Esegui(QStringLiteral("COMMIT")); });
+    PausaFinta pausa;
+    QVERIFY(EseguiScrittura(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("UPDATE T SET x = 'dopo'")); }));
+    QVERIFY(pausa.pause.isEmpty());
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QVERIFY(lettura.attesa >= db::AttesaBlocchi - 500);
+    QCOMPARE(d.b->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("dopo"));
 }
 
 void TestErroriCondivisione::soloIstruzioneFallitaRipetuta()

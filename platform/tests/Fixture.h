@@ -4,6 +4,7 @@
 // answers from a script.
 
 #include <QByteArray>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -14,6 +15,7 @@
 
 #include "core/Contesto.h"
 #include "core/modDatabase.h"
+#include "platform/Database.h"
 #include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
@@ -51,6 +53,8 @@ public:
         Registro::ImpostaCartella(m_dir.filePath(QStringLiteral("config")));
         Registro::ImpostaApplicazione(QString());
         m_precedente = Messaggi::ImpostaGestore(&messaggi);
+        // Lock waits pass no real time: a lock nobody ends is waited out at once.
+        m_pausaBlocchi = db::ImpostaPausaBlocchi([](int) {});
         QDir(m_dir.path()).mkpath(QStringLiteral("MDB_Vuoto"));
         QFile::copy(Modello(), ProgrammaFile(QStringLiteral("MDB_Vuoto/Brevix.mdb")));
         QFile::setPermissions(ProgrammaFile(QStringLiteral("MDB_Vuoto/Brevix.mdb")),
@@ -62,6 +66,7 @@ public:
         modDatabase::ChiudiDatabase();
         QDir::setCurrent(m_cartellaIniziale);
         Messaggi::ImpostaGestore(m_precedente);
+        db::ImpostaPausaBlocchi(m_pausaBlocchi);
     }
 
     // The template built with the program.
@@ -96,6 +101,31 @@ private:
     QTemporaryDir m_dir;
     QString m_cartellaIniziale;
     Messaggi::Gestore* m_precedente = nullptr;
+    db::FunzionePausaBlocchi m_pausaBlocchi;
+};
+
+// Another user's lock held for a while of the lock wait's own (virtual) time: `fine` runs once
+// the wait has reached `millisecondi`; the total waited is kept.
+class BloccoPerUnPo {
+public:
+    BloccoPerUnPo(int millisecondi, std::function<void()> fine) : m_durata(millisecondi), m_fine(std::move(fine))
+    {
+        m_prima = db::ImpostaPausaBlocchi([this](int ms) {
+            attesa += ms;
+            if (m_fine && attesa >= m_durata) {
+                auto f = std::move(m_fine);
+                m_fine = nullptr;
+                f();
+            }
+        });
+    }
+    ~BloccoPerUnPo() { db::ImpostaPausaBlocchi(m_prima); }
+    int attesa = 0;
+
+private:
+    int m_durata;
+    std::function<void()> m_fine;
+    db::FunzionePausaBlocchi m_prima;
 };
 
 // Runs a statement that should end the program; true when it did.

@@ -1,6 +1,8 @@
 #include <QtTest>
 #include <QProcess>
 #include <QSqlQuery>
+#include <optional>
+#include <sys/stat.h>
 
 #include "Fixture.h"
 #include "platform/Database.h"
@@ -18,6 +20,14 @@ private slots:
     void transazioniComposte();
     void puntoSalvataggio();
     void transazioneInterrottaDalMotore();
+    void attesaBlocchi_data();
+    void attesaBlocchi();
+    void fileBloccoPerOgniUtente();
+    void fileBloccoInutilizzabile();
+    void fileDanneggiato_data();
+    void fileDanneggiato();
+    void giornaleCaldoSolaLettura();
+    void istruzioniPreparateUnaVolta();
     void recordsetTabella();
     void fileNonDatabase();
 };
@@ -175,6 +185,220 @@ void TestDatabase::transazioneInterrottaDalMotore()
     QVERIFY_EXCEPTION_THROWN(t.Conferma(), ErroreDb);
     QVERIFY(!c.InTransazione());
     QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+}
+
+void TestDatabase::attesaBlocchi_data()
+{
+    QTest::addColumn<QString>("altro");    // what the other user holds
+    QTest::addColumn<QString>("mio");      // what this one does
+    QTest::addColumn<int>("durata");       // how long the other holds it (-1: beyond the wait)
+    QTest::addColumn<int>("errore");       // 0 for none
+    QTest::newRow("lettura, scrittura breve") << "scrive" << "legge" << 1000 << 0;
+    QTest::newRow("lettura, scrittura lunga") << "scrive" << "legge" << -1 << int(ErrBloccato);
+    QTest::newRow("inizio, scrittura breve") << "prenota" << "inizia" << 300 << 0;
+    QTest::newRow("inizio, scrittura lunga") << "prenota" << "inizia" << -1 << int(ErrBloccato);
+    QTest::newRow("conferma, lettura breve") << "legge" << "conferma" << 2000 << 0;
+    QTest::newRow("conferma, lettura lunga") << "legge" << "conferma" << -1 << int(ErrSalvataggioBloccato);
+}
+
+void TestDatabase::attesaBlocchi()
+{
+    QFETCH(QString, altro);
+    QFETCH(QString, mio);
+    QFETCH(int, durata);
+    QFETCH(int, errore);
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    Connessione a(file), b(file);
+    a.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    a.Esegui(QStringLiteral("INSERT INTO T VALUES ('prima')"));
+    if (altro == u"scrive") {
+        b.Esegui(QStringLiteral("BEGIN EXCLUSIVE"));  // a commit under way keeps everyone out
+    } else if (altro == u"prenota") {
+        b.Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        b.Esegui(QStringLiteral("BEGIN"));
+        QCOMPARE(b.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    }
+    std::optional<Transazione> t;
+    if (mio == u"conferma") {
+        t.emplace(a);
+        a.Esegui(QStringLiteral("UPDATE T SET x = 'dopo'"));
+    }
+    BloccoPerUnPo blocco(durata < 0 ? AttesaBlocchi + 1 : durata, [&] { b.Esegui(QStringLiteral("COMMIT")); });
+    int numero = 0;
+    try {
+        if (mio == u"legge")
+            QCOMPARE(a.Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("prima"));
+        else if (mio == u"inizia")
+            Transazione(a).Conferma();
+        else
+            t->Conferma();
+    } catch (const ErroreDb& e) {
+        numero = e.numero();
+    }
+    QCOMPARE(numero, errore);
+    // The wait lasted as long as the lock, or the whole wait when the lock outlived it.
+    if (durata < 0)
+        QCOMPARE(blocco.attesa, AttesaBlocchi);
+    else
+        QVERIFY(blocco.attesa >= durata && blocco.attesa < durata + 200);
+    if (durata < 0) {
+        t.reset();
+        b.Esegui(QStringLiteral("ROLLBACK"));
+    }
+    QCOMPARE(b.Valore(QStringLiteral("SELECT x FROM T")).toString(),
+             mio == u"conferma" && durata >= 0 ? QStringLiteral("dopo") : QStringLiteral("prima"));
+}
+
+void TestDatabase::fileBloccoPerOgniUtente()
+{
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    const QString blocco = BloccoFile::NomeFileBlocco(file);
+    const mode_t prima = ::umask(077);
+    {
+        Connessione c(file);
+    }
+    ::umask(prima);
+    const auto tutti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                       | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
+    // A file left by an older version with narrower rights is opened up by its owner.
+    QVERIFY(QFile::setPermissions(blocco, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        Connessione c(file, Connessione::Modo::Esclusivo);
+    }
+    QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
+}
+
+void TestDatabase::fileBloccoInutilizzabile()
+{
+    // A lock file this user cannot write (here: not a file at all) cannot give exclusive use.
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    QVERIFY(QDir().mkdir(BloccoFile::NomeFileBlocco(file)));
+    try {
+        Connessione c(file, Connessione::Modo::Esclusivo);
+        QFAIL("exclusive use granted on a lock file that cannot be locked");
+    } catch (const ErroreDb& e) {
+        QCOMPARE(e.numero(), int(ErrFileBlocco));
+        QVERIFY(e.descrizione().contains(QDir::toNativeSeparators(BloccoFile::NomeFileBlocco(file))));
+        QVERIFY(e.descrizione().contains(QStringLiteral("permessi")));
+    }
+}
+
+namespace {
+QByteArray Contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Scrivi(const QString& file, qint64 posizione, const QByteArray& dati, bool tronca = false)
+{
+    QFile f(file);
+    QVERIFY(f.open(tronca ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    f.seek(posizione);
+    f.write(dati);
+}
+}  // namespace
+
+void TestDatabase::fileDanneggiato_data()
+{
+    QTest::addColumn<QString>("danno");
+    QTest::newRow("pagina rovinata") << "pagina";
+    QTest::newRow("troncato") << "troncato";
+}
+
+void TestDatabase::fileDanneggiato()
+{
+    // Refused at the opening or by the check after it, never opened as sound.
+    QFETCH(QString, danno);
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    const QByteArray sano = Contenuto(file);
+    QVERIFY(sano.size() > 40 * 4096);
+    if (danno == u"pagina")
+        Scrivi(file, 30 * 4096, QByteArray(4096, '\xA5'));
+    else
+        Scrivi(file, 0, sano.left(sano.size() / 2), true);
+    const QByteArray rovinato = Contenuto(file);
+    bool rifiutato = false;
+    try {
+        Connessione c(file);
+        rifiutato = !c.ControllaIntegrita();
+    } catch (const ErroreDb& e) {
+        QCOMPARE(e.numero(), int(ErrDanneggiato));
+        QCOMPARE(e.descrizione(), TestoDanneggiato(file));
+        rifiutato = true;
+    }
+    QVERIFY(rifiutato);
+    QVERIFY(TestoDanneggiato(file).contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(Contenuto(file), rovinato);  // left as it was
+    // A sound file passes.
+    Scrivi(file, 0, sano, true);
+    Connessione c(file);
+    QVERIFY(c.ControllaIntegrita());
+}
+
+void TestDatabase::giornaleCaldoSolaLettura()
+{
+    // A journal left by a writer that died: a read-only opening cannot undo it and says so.
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    const QString copia = amb.CreaDitta(QStringLiteral("Copia")) + QStringLiteral("/Brevix.mdb");
+    {
+        Connessione c(file);
+        Transazione t(c);
+        c.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+        c.Esegui(QStringLiteral("PRAGMA cache_size = 1"));
+        for (int i = 0; i < 200; ++i)
+            c.Esegui(QStringLiteral("INSERT INTO T VALUES (?)"), {QString(500, QLatin1Char('x'))});
+        QVERIFY(QFile::exists(file + QStringLiteral("-journal")));
+        QFile::remove(copia);
+        QVERIFY(QFile::copy(file, copia));
+        QVERIFY(QFile::copy(file + QStringLiteral("-journal"), copia + QStringLiteral("-journal")));
+    }
+    const QByteArray prima = Contenuto(copia), giornale = Contenuto(copia + QStringLiteral("-journal"));
+    try {
+        Connessione c(copia, Connessione::Modo::SolaLettura);
+        QFAIL("opened over a journal it cannot undo");
+    } catch (const ErroreDb& e) {
+        QCOMPARE(e.numero(), int(ErrDanneggiato));
+        QCOMPARE(e.descrizione(), TestoDanneggiato(copia));
+    }
+    QCOMPARE(Contenuto(copia), prima);
+    QCOMPARE(Contenuto(copia + QStringLiteral("-journal")), giornale);
+    // Opened for writing, the engine undoes it and the file is sound again.
+    Connessione c(copia);
+    QVERIFY(!c.EsisteTabella(QStringLiteral("T")));
+    QVERIFY(c.ControllaIntegrita());
+}
+
+void TestDatabase::istruzioniPreparateUnaVolta()
+{
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, x TEXT, n REAL, b BLOB)"));
+    const int prima = c.IstruzioniPreparate();
+    const QString ins = QStringLiteral("INSERT INTO T (id, x, n, b) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < 50; ++i)
+        c.Esegui(ins, {i, i % 2 ? QVariant(QStringLiteral("r%1").arg(i)) : QVariant(QString()), i / 4.0, QByteArray("\0b", 2)});
+    QCOMPARE(c.IstruzioniPreparate(), prima + 1);
+    // Values come back as they went in; Null stays Null, an empty text stays empty.
+    c.Esegui(QStringLiteral("UPDATE T SET x = ? WHERE id = 2"), {QStringLiteral("")});
+    const auto righe = c.Righe(QStringLiteral("SELECT id, x, n, b FROM T WHERE id IN (1, 2, 3) ORDER BY id"));
+    QCOMPARE(righe.size(), 3);
+    QCOMPARE(righe.at(0).at(1).toString(), QStringLiteral("r1"));
+    QVERIFY(!righe.at(1).at(1).isNull() && righe.at(1).at(1).toString().isEmpty());
+    QCOMPARE(righe.at(0).at(2).toDouble(), 0.25);
+    QCOMPARE(righe.at(0).at(3).toByteArray(), QByteArray("\0b", 2));
+    QVERIFY(c.Valore(QStringLiteral("SELECT x FROM T WHERE id = 4")).isNull());
+    QVERIFY(!c.Valore(QStringLiteral("SELECT x FROM T WHERE id = 999")).isValid());
+    // A statement run while the same one is still stepping gets its own.
+    QVERIFY_EXCEPTION_THROWN(c.Esegui(QStringLiteral("SELECT 1; SELECT 2")), ErroreDb);
+    QVERIFY_EXCEPTION_THROWN(c.Esegui(ins, {1}), ErroreDb);
 }
 
 void TestDatabase::recordsetTabella()

@@ -1,6 +1,7 @@
 #include "platform/ui/ModelloRecordset.h"
 
 #include "platform/Recordset.h"
+#include "platform/ui/Celle.h"
 
 ModelloRecordset::ModelloRecordset(db::Recordset* rs, QObject* genitore) : QAbstractTableModel(genitore), m_rs(rs)
 {
@@ -60,24 +61,17 @@ QVariant ModelloRecordset::data(const QModelIndex& indice, int ruolo) const
         return {};
     const Colonna& c = m_colonne.at(indice.column());
     if (ruolo == Qt::TextAlignmentRole)
-        return int(c.allineamento);
+        return Celle::Cella(c, QVariant(), ruolo);
     // Code may have changed the rows since the last Ricarica: never read past them.
     const int campo = m_indici.at(indice.column());
     if (campo < 0 || indice.row() >= m_rs->RecordCount())
         return {};
-    const QVariant& v = m_rs->Riga(indice.row()).at(campo);
-    if (c.formato)
-        return c.formato(v);
-    return v.isNull() ? QString() : v.toString();
+    return Celle::Cella(c, m_rs->Riga(indice.row()).at(campo), ruolo);
 }
 
 QVariant ModelloRecordset::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
 {
-    if (ruolo != Qt::DisplayRole)
-        return {};
     if (orientamento == Qt::Vertical)
-        return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-    if (sezione < 0 || sezione >= m_colonne.size())
-        return {};
-    return m_colonne.at(sezione).titolo;
+        return ruolo == Qt::DisplayRole ? QAbstractTableModel::headerData(sezione, orientamento, ruolo) : QVariant();
+    return Celle::Titolo(m_colonne, sezione, ruolo);
 }

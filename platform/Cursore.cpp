@@ -1,0 +1,71 @@
+#include "platform/Cursore.h"
+
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+Cursore::Cursore(Connessione& c, const QString& sql) : m_c(c), m_sql(sql)
+{
+    m_istruzione = c.PreparaIstruzione(sql);
+}
+
+Cursore::~Cursore() { sqlite3_finalize(m_istruzione); }
+
+void Cursore::Esegui(const QVariantList& valori)
+{
+    Chiudi();
+    sqlite3_clear_bindings(m_istruzione);
+    const int attesi = sqlite3_bind_parameter_count(m_istruzione);
+    if (attesi != valori.size())
+        throw ErroreDb(ErrGenerico,
+                       QStringLiteral("Valori non corrispondenti ai parametri dell'istruzione (%1 invece di %2)").arg(valori.size()).arg(attesi),
+                       m_sql);
+    for (int i = 0; i < valori.size(); ++i)
+        LegaValore(m_istruzione, i + 1, valori.at(i));
+    m_inCorso = true;
+}
+
+bool Cursore::Successiva()
+{
+    if (!m_inCorso)
+        return false;
+    m_c.VerificaTransazione(m_sql);
+    const int rc = sqlite3_step(m_istruzione);
+    if (rc == SQLITE_ROW)
+        return true;
+    Chiudi();
+    if (rc != SQLITE_DONE)
+        m_c.SollevaMotore(rc, m_sql);
+    return false;
+}
+
+void Cursore::Chiudi()
+{
+    sqlite3_reset(m_istruzione);
+    m_inCorso = false;
+}
+
+int Cursore::NumeroColonne() const { return sqlite3_column_count(m_istruzione); }
+
+QStringList Cursore::NomiColonne() const
+{
+    QStringList nomi;
+    for (int i = 0; i < NumeroColonne(); ++i)
+        nomi << QString::fromUtf8(sqlite3_column_name(m_istruzione, i));
+    return nomi;
+}
+
+QVariant Cursore::Valore(int colonna) const { return LeggiColonna(m_istruzione, colonna); }
+qint64 Cursore::Intero(int colonna) const { return sqlite3_column_int64(m_istruzione, colonna); }
+double Cursore::Reale(int colonna) const { return sqlite3_column_double(m_istruzione, colonna); }
+bool Cursore::Nullo(int colonna) const { return sqlite3_column_type(m_istruzione, colonna) == SQLITE_NULL; }
+
+QString Cursore::Testo(int colonna) const
+{
+    const auto* t = static_cast<const QChar*>(sqlite3_column_text16(m_istruzione, colonna));
+    return t ? QString(t, sqlite3_column_bytes16(m_istruzione, colonna) / int(sizeof(QChar))) : QString();
+}
+
+}  // namespace db

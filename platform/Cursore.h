@@ -1,0 +1,55 @@
+#pragma once
+// Rows of a query read one at a time, for reports, files and batch work over any number of
+// rows: the statement is prepared once, bound and run as often as needed, and only the current
+// row is held, so memory stays the same whatever the number of rows.
+//
+//     db::Cursore righe(c, "SELECT Conto, Dare, Avere FROM GiornaleRighe WHERE Data >= ? ORDER BY Data");
+//     righe.Esegui({dal});
+//     while (righe.Successiva())
+//         totale += righe.Intero(1);
+//
+// While rows are being read the connection holds a read lock, which other users' commits wait
+// for: read to the end (or call Chiudi) promptly. A cursor never outlives its connection.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connessione;
+
+class Cursore {
+public:
+    Cursore(Connessione& c, const QString& sql);
+    ~Cursore();
+    Cursore(const Cursore&) = delete;
+    Cursore& operator=(const Cursore&) = delete;
+
+    // Binds the values and goes before the first row. Throws ErroreDb.
+    void Esegui(const QVariantList& valori = {});
+    // Moves to the next row; false at the end (the read lock is then released). Throws ErroreDb.
+    bool Successiva();
+    // Ends the reading early.
+    void Chiudi();
+
+    int NumeroColonne() const;
+    QStringList NomiColonne() const;
+    QVariant Valore(int colonna) const;
+    // Typed reads of the current row without a QVariant (Null reads as 0 or empty).
+    qint64 Intero(int colonna) const;
+    double Reale(int colonna) const;
+    QString Testo(int colonna) const;
+    bool Nullo(int colonna) const;
+
+private:
+    Connessione& m_c;
+    QString m_sql;
+    sqlite3_stmt* m_istruzione = nullptr;
+    bool m_inCorso = false;
+};
+
+}  // namespace db

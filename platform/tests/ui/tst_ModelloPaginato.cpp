@@ -1,0 +1,180 @@
+#include <QAbstractItemModelTester>
+#include <QTableView>
+#include <QtTest>
+
+#include "Fixture.h"
+#include "platform/Cursore.h"
+#include "platform/Database.h"
+#include "platform/ui/ModelloPaginato.h"
+
+class TestModelloPaginato : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void righeInOrdineDiChiave_data();
+    void righeInOrdineDiChiave();
+    void rigaAggiuntaModificataEliminata();
+    void cursore();
+
+private:
+    struct Banco {
+        AmbienteTest amb;
+        std::unique_ptr<db::Connessione> c;
+        explicit Banco(int righe)
+        {
+            c = std::make_unique<db::Connessione>(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+            c->Esegui(QStringLiteral("CREATE TABLE T (gruppo INTEGER, n INTEGER, nome TEXT, PRIMARY KEY (gruppo, n))"));
+            db::Transazione t(*c);
+            for (int i = 0; i < righe; ++i)  // keys 0..righe-1 step 2, spread over two groups
+                c->Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"), {i % 2, i * 2, QStringLiteral("r%1").arg(i)});
+            t.Conferma();
+        }
+        QStringList Attese(const QString& filtro = QString())
+        {
+            QStringList nomi;
+            for (const QVariantList& r : c->Righe(QStringLiteral("SELECT nome FROM T ") + filtro + QStringLiteral(" ORDER BY gruppo, n")))
+                nomi << r.first().toString();
+            return nomi;
+        }
+    };
+    static QStringList Mostrate(ModelloPaginato& m)
+    {
+        m.CaricaTutto();
+        QStringList nomi;
+        for (int r = 0; r < m.rowCount(); ++r)
+            nomi << m.index(r, 0).data().toString();
+        return nomi;
+    }
+    static QList<ModelloPaginato::Colonna> Colonne()
+    {
+        return {{QStringLiteral("Nome"), QStringLiteral("nome"), {}}, {QStringLiteral("Numero"), QStringLiteral("n"), {}}};
+    }
+};
+
+void TestModelloPaginato::righeInOrdineDiChiave_data()
+{
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<int>("perPagina");
+    QTest::addColumn<bool>("filtrato");
+    QTest::newRow("vuota") << 0 << 10 << false;
+    QTest::newRow("meno di una pagina") << 7 << 10 << false;
+    QTest::newRow("molte pagine") << 503 << 25 << false;
+    QTest::newRow("filtrate") << 503 << 25 << true;
+}
+
+void TestModelloPaginato::righeInOrdineDiChiave()
+{
+    QFETCH(int, righe);
+    QFETCH(int, perPagina);
+    QFETCH(bool, filtrato);
+    Banco b(righe);
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(),
+                      filtrato ? QStringLiteral("n >= ?") : QString(), filtrato ? QVariantList{400} : QVariantList{}, perPagina);
+    m.ImpostaPagine(perPagina, 3);
+    const QStringList attese = b.Attese(filtrato ? QStringLiteral("WHERE n >= 400") : QString());
+    QCOMPARE(m.rowCount(), qMin<int>(perPagina, attese.size()));  // the first page only
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(Mostrate(m), attese);  // read through forwards, page after page by key
+    QCOMPARE(m.rowCount(), attese.size());
+    QVERIFY(m.PagineInMemoria() <= 3);
+    for (int r = m.rowCount() - 1; r >= 0; r -= 37)  // and jumping backwards
+        QCOMPARE(m.index(r, 0).data().toString(), attese.at(r));
+    QVERIFY(m.PagineInMemoria() <= 3);
+    QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Numero"));
+    if (!attese.isEmpty()) {
+        const int meta = m.rowCount() / 2;
+        QCOMPARE(m.RigaDiChiave(m.Chiave(meta)), meta);
+    }
+    QCOMPARE(m.RigaDiChiave({7, 7}), -1);
+}
+
+void TestModelloPaginato::rigaAggiuntaModificataEliminata()
+{
+    Banco b(300);
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, 20);
+    m.ImpostaPagine(20, 4);
+    m.CaricaTutto();
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTableView vista;
+    vista.setModel(&m);
+    vista.resize(400, 300);
+    vista.show();
+    // Pages before and after the new row are in memory; the new one lands between them.
+    QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("r0"));
+    QCOMPARE(m.index(100, 0).data().toString(), b.Attese().at(100));
+    QCOMPARE(m.index(119, 0).data().toString(), b.Attese().at(119));
+    QCOMPARE(m.index(120, 0).data().toString(), b.Attese().at(120));
+    b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (0, 201, 'nuova')"));
+    const int riga = m.RigaAggiunta({0, 201});
+    QCOMPARE(riga, b.Attese().indexOf(QStringLiteral("nuova")));
+    QCOMPARE(m.rowCount(), 301);
+    QCOMPARE(Mostrate(m), b.Attese());
+    // A row outside the table is not added.
+    QCOMPARE(m.RigaAggiunta({5, 5}), -1);
+    QVERIFY(m.PagineInMemoria() <= 4);
+    // Before the first row, and after the last.
+    b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (-1, 0, 'prima'), (9, 0, 'ultima')"));
+    QCOMPARE(m.RigaAggiunta({-1, 0}), 0);
+    const int ultima = m.RigaAggiunta({9, 0});
+    QCOMPARE(ultima, m.rowCount() - 1);
+    QCOMPARE(Mostrate(m), b.Attese());
+    b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo IN (-1, 9)"));
+    m.RigaEliminata({-1, 0});
+    m.RigaEliminata({9, 0});
+
+    b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'cambiata' WHERE gruppo = 1 AND n = 2"));
+    m.RigaModificata({1, 2});
+    QCOMPARE(Mostrate(m), b.Attese());
+
+    b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = 0 AND n = 200"));
+    m.RigaEliminata({0, 200});
+    QCOMPARE(m.rowCount(), 300);
+    QCOMPARE(Mostrate(m), b.Attese());
+    m.RigaEliminata({0, 200});  // told twice: nothing more happens
+    QCOMPARE(m.rowCount(), 300);
+    // A whole page deleted row by row, its first row first.
+    const QList<QVariantList> pagina = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T ORDER BY gruppo, n LIMIT 25 OFFSET 40"));
+    for (const QVariantList& k : pagina) {
+        b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), k);
+        m.RigaEliminata(k);
+    }
+    QCOMPARE(m.rowCount(), 275);
+    QCOMPARE(Mostrate(m), b.Attese());
+}
+
+void TestModelloPaginato::cursore()
+{
+    Banco b(1000);
+    db::Cursore cur(*b.c, QStringLiteral("SELECT n, nome, NULL FROM T WHERE gruppo = ? ORDER BY n"));
+    QCOMPARE(cur.NomiColonne().mid(0, 2), (QStringList{QStringLiteral("n"), QStringLiteral("nome")}));
+    for (int gruppo : {0, 1}) {  // prepared once, run twice
+        cur.Esegui({gruppo});
+        int righe = 0;
+        qint64 atteso = gruppo * 2;
+        while (cur.Successiva()) {
+            QCOMPARE(cur.Intero(0), atteso);
+            QCOMPARE(cur.Testo(1), QStringLiteral("r%1").arg(atteso / 2));
+            QVERIFY(cur.Nullo(2) && cur.Valore(2).isNull());
+            atteso += 4;
+            ++righe;
+        }
+        QCOMPARE(righe, 500);
+        QVERIFY(!cur.Successiva());
+    }
+    // Read to the end, the cursor holds no lock: another connection can commit.
+    db::Connessione altra(b.c->File());
+    cur.Esegui({0});
+    QVERIFY(cur.Successiva());
+    cur.Chiudi();
+    db::Transazione t(altra);
+    altra.Esegui(QStringLiteral("DELETE FROM T"));
+    t.Conferma();
+    cur.Esegui({0});
+    QVERIFY(!cur.Successiva());
+    QVERIFY_EXCEPTION_THROWN(cur.Esegui({}), db::ErroreDb);
+    QVERIFY_EXCEPTION_THROWN(db::Cursore(*b.c, QStringLiteral("SELECT * FROM Manca")), db::ErroreDb);
+}
+
+QTEST_MAIN(TestModelloPaginato)
+#include "tst_ModelloPaginato.moc"
