@@ -42,6 +42,7 @@ const TipologiaDocumento* DaCodice(const QString& codice);
 // Shortcuts the document routines use, over the same table.
 namespace documenti {
 
+using ::TipoDocumento;
 using DatiTipoDocumento = TipologiaDocumento;
 
 inline const TipologiaDocumento& Dati(TipoDocumento t) { return TipiDocumento::Di(t); }

@@ -1,5 +1,7 @@
 #include "core/frmChiediNumeroAnno.h"
 
+#include "core/Contesto.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,14 +135,12 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
     txtAnno->installEventFilter(this);
 
     txtAnno->setText(modDate::DataLavoro().toString(QStringLiteral("yyyy")));
-    DatiTestataDocumento.NonTrovato = true;
     setTabOrder(txtNumero, txtAnno);
     setTabOrder(txtAnno, cmdOk);
     setTabOrder(cmdOk, cmdAbort);
     setTabOrder(cmdAbort, cmdHelp);
     setTabOrder(cmdHelp, DBGrid1);
     txtNumero->setFocus();
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmChiediNumeroAnno::Data1_Reposition()
@@ -176,28 +176,28 @@ void frmChiediNumeroAnno::cmdOk_Click()
         return;
     }
     using namespace modLettureDocumenti;
-    bool trovato = false;
+    Contesto& c = Contesto::Corrente();
+    DatiTestataDocumento letto;
     switch (m_tipo->tipo) {
-    case TipoDocumento::Preventivo: trovato = PreventivoDaFatturare(anno, numero, true, m_chiedere); break;
-    case TipoDocumento::DocGenerico: trovato = DocGenericoDaFatturare(anno, numero, true, m_chiedere); break;
-    case TipoDocumento::Ddt: trovato = DdtDaFatturareNumeroLettera(anno, numero, true, m_chiedere); break;
-    case TipoDocumento::OrdineCliente: trovato = LeggiOrdineCliente(anno, numero, true); break;
-    case TipoDocumento::OrdineFornitore: trovato = LeggiOrdineFornitore(anno, numero, true); break;
-    case TipoDocumento::Fattura: trovato = LeggiFattura(anno, numero, true); break;
-    case TipoDocumento::FatturaAcc: trovato = LeggiFatturaAcc(anno, numero, true); break;
+    case TipoDocumento::Preventivo: letto = PreventivoDaFatturare(c, anno, numero, true, m_chiedere); break;
+    case TipoDocumento::DocGenerico: letto = DocGenericoDaFatturare(c, anno, numero, true, m_chiedere); break;
+    case TipoDocumento::Ddt: letto = DdtDaFatturareNumeroLettera(c, anno, numero, true, m_chiedere); break;
+    case TipoDocumento::OrdineCliente: letto = LeggiOrdineCliente(c, anno, numero, true); break;
+    case TipoDocumento::OrdineFornitore: letto = LeggiOrdineFornitore(c, anno, numero, true); break;
+    case TipoDocumento::Fattura: letto = LeggiFattura(c, anno, numero, true); break;
+    case TipoDocumento::FatturaAcc: letto = LeggiFatturaAcc(c, anno, numero, true); break;
     }
-    if (!trovato || DatiTestataDocumento.NonTrovato) {
-        DatiTestataDocumento.NonTrovato = true;
+    if (!letto) {
         txtNumero->setFocus();
         return;
     }
+    m_scelto = std::move(letto);
     accept();
 }
 
 void frmChiediNumeroAnno::done(int risultato)
 {
     if (risultato != QDialog::Accepted)
-        DatiTestataDocumento.NonTrovato = true;
-    modFinestre::SalvaPosizioneForm(this, false);
+        m_scelto.reset();
     QDialog::done(risultato);
 }

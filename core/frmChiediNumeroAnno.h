@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "core/TipiDocumento.h"
+#include "core/modLettureDocumenti.h"
 
 class ControlloDati;
 class QLabel;
@@ -11,8 +12,8 @@ class QSpinBox;
 class QTableView;
 
 // Picks an existing document of one kind by number and year. The caller pushes the kind code
-// and then whether to ask about documents already invoiced; afterwards DatiTestataDocumento
-// holds the chosen header, or NonTrovato.
+// and then whether to ask about documents already invoiced; once it is accepted, Scelto()
+// holds the chosen header (nothing otherwise).
 class frmChiediNumeroAnno : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
     void cmdOk_Click();
     ControlloDati& Data1() { return *m_data1; }
+    const modLettureDocumenti::DatiTestataDocumento& Scelto() const { return m_scelto; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -40,4 +42,5 @@ private:
     ControlloDati* m_data1;
     const documenti::DatiTipoDocumento* m_tipo = nullptr;
     bool m_chiedere = false;
+    modLettureDocumenti::DatiTestataDocumento m_scelto;
 };

@@ -74,7 +74,6 @@ void TestFrmChiediNumeroAnno::init()
     DatiSessione.DataDiLavoro = QDate(2026, 5, 20);
     QVERIFY(modDatabase::ApriDatabase());
     cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
-    DatiTestataDocumento = DatiTestataDocumentoT();
 }
 
 void TestFrmChiediNumeroAnno::cleanup() { amb.reset(); }
@@ -98,13 +97,12 @@ void TestFrmChiediNumeroAnno::titoli()
     QFETCH(QString, tipo);
     QFETCH(QString, titolo);
     QFETCH(QString, etichetta);
-    DatiTestataDocumento.NonTrovato = false;
     auto f = Apri(tipo, false);
     QCOMPARE(f->windowTitle(), titolo);
     QCOMPARE(f->lblNumero->text(), etichetta);
     QCOMPARE(f->txtAnno->text(), QStringLiteral("2026"));
     QVERIFY(f->txtNumero->text().isEmpty());
-    QVERIFY(DatiTestataDocumento.NonTrovato);
+    QVERIFY(!f->Scelto());
     QVERIFY(f->cmdOk->isDefault());
     QCOMPARE(StackParametri::Numero(), 0);
 }
@@ -137,10 +135,10 @@ void TestFrmChiediNumeroAnno::sceltaDallaGriglia()
     QCOMPARE(f->txtAnno->text(), QStringLiteral("2026"));
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    QVERIFY(!DatiTestataDocumento.NonTrovato);
-    QCOMPARE(DatiTestataDocumento.Numero, QStringLiteral("15"));
-    QCOMPARE(DatiTestataDocumento.LetteraDopoNumero, QStringLiteral("B"));
-    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("B_"));
+    QVERIFY(f->Scelto());
+    QCOMPARE(f->Scelto()->Numero, QStringLiteral("15"));
+    QCOMPARE(f->Scelto()->LetteraDopoNumero, QStringLiteral("B"));
+    QVERIFY(f->Scelto()->TipoDocumento == TipoDocumento::Ddt);
 }
 
 void TestFrmChiediNumeroAnno::nonTrovatoEAnnulla()
@@ -152,18 +150,19 @@ void TestFrmChiediNumeroAnno::nonTrovatoEAnnulla()
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
     QVERIFY(f->isVisible());
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Fattura non registrata"));
-    QVERIFY(DatiTestataDocumento.NonTrovato);
+    QVERIFY(!f->Scelto());
     QCOMPARE(f->focusWidget(), f->txtNumero);
     f->txtNumero->setText(QStringLiteral("3"));
     QTest::mouseClick(f->cmdAbort, Qt::LeftButton);
     QCOMPARE(f->result(), int(QDialog::Rejected));
-    QVERIFY(DatiTestataDocumento.NonTrovato);
+    QVERIFY(!f->Scelto());
 
     auto g = Apri(QStringLiteral("F_"), false);
     g->txtNumero->setText(QStringLiteral("3"));
     QTest::keyClick(g->txtNumero, Qt::Key_Return);
     QCOMPARE(g->result(), int(QDialog::Accepted));
-    QCOMPARE(DatiTestataDocumento.IdClifor, qint32(cliente));
+    QVERIFY(g->Scelto());
+    QCOMPARE(g->Scelto()->IdClifor, qint32(cliente));
 }
 
 void TestFrmChiediNumeroAnno::mancanti()
@@ -198,7 +197,7 @@ void TestFrmChiediNumeroAnno::giaFatturato()
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QCOMPARE(f->isVisible(), !risposta);
-    QCOMPARE(DatiTestataDocumento.NonTrovato, !risposta);
+    QCOMPARE(bool(f->Scelto()), risposta);
     // Without the flag no question is asked.
     amb->messaggi.Pulisci();
     auto g = Apri(QStringLiteral("P_"), false);
