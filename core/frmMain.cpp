@@ -135,10 +135,10 @@ static const std::vector<Menu>& Menus()
             {"mnuVettori", "&Vettori", D::Tabelle, 0, true, nullptr, "frmBrVettori"},
         }},
         {"mnuOpzioni", "&Opzioni", {
-            {"mnuPersonalizzazione", "&Personalizzazione", D::Nessuno, 0, true, nullptr, "frmPersonalizzazione", true, S::Personalizzazione},
+            {"mnuPersonalizzazione", "&Personalizzazione", D::Amministratore, 0, true, nullptr, "frmPersonalizzazione", true, S::Personalizzazione},
             {"mnuPersDocGen", "Personalizzazione documenti &generici", D::Nessuno, 0, true, nullptr, "frmPersonalizzaDocGen"},
             {"mnuFontStampa", "Tipi di &carattere per stampe", D::Nessuno, 0, false, nullptr, "frmSelezionaFont", false},
-            {"mnuDatiAzienda", "&Dati azienda", D::Nessuno, 0, true, nullptr, "frmDatiDitta"},
+            {"mnuDatiAzienda", "&Dati azienda", D::Amministratore, 0, true, nullptr, "frmDatiDitta"},
             {"-mnuOpzSep1", ""},
             {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, false, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},
