@@ -173,10 +173,9 @@ frmContabilita::frmContabilita(QWidget* genitore) : QDialog(genitore)
     resize(420, 200);
 
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("Contabilita.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("Contabilita.htm"));
     qApp->installEventFilter(this);
 
-    modFinestre::CaricaForm(this, false);
 }
 
 QAction* frmContabilita::Voce(const QString& nome) const { return findChild<QAction*>(nome); }
@@ -250,10 +249,4 @@ bool frmContabilita::eventFilter(QObject* oggetto, QEvent* evento)
     }
     EseguiComando(QLatin1String(voce));
     return true;
-}
-
-void frmContabilita::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -21,7 +21,6 @@ public:
     QPushButton* cmdChiudi;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
     struct Comando;
 

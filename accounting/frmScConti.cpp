@@ -14,21 +14,22 @@
 namespace {
 
 // The window is the chooser of every account search.
-const bool registrata = (modConti::ImpostaSceltaConto([] {
+const bool registrata = (modConti::ImpostaSceltaConto([](db::Recordset& trovati) -> std::optional<QString> {
                              QApplication::setOverrideCursor(Qt::WaitCursor);
-                             frmScConti finestra(QApplication::activeWindow());
+                             frmScConti finestra(trovati, QApplication::activeWindow());
                              QApplication::restoreOverrideCursor();
-                             Modale::Mostra(&finestra);
+                             if (Modale::Mostra(&finestra) != QDialog::Accepted)
+                                 return std::nullopt;
+                             return finestra.Scelto();
                          }),
                          true);
 
 }  // namespace
 
-frmScConti::frmScConti(QWidget* genitore) : QDialog(genitore)
+frmScConti::frmScConti(const db::Recordset& trovati, QWidget* genitore) : QDialog(genitore)
 {
     setObjectName(QStringLiteral("frmScConti"));
     setWindowTitle(QStringLiteral("Scelta conto"));
-    CodiceConto.Valido = false;
 
     DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
 
@@ -47,16 +48,15 @@ frmScConti::frmScConti(QWidget* genitore) : QDialog(genitore)
     Data1.Modello().ImpostaColonne({{QStringLiteral("Conto"), QStringLiteral("idConto"), {}},
                                     {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}});
     // The rows stay the caller's: the window shows a copy, on its first row.
-    Data1.Recordset() = CodiceConto.Risultati;
+    Data1.Recordset() = trovati;
     Data1.Recordset().MoveFirst();
     Data1.Aggiorna();
 
     connect(cmdOk, &QPushButton::clicked, this, &frmScConti::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmScConti::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaConto.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaConto.htm"));
     connect(DBGrid1, &QTableView::doubleClicked, this, &frmScConti::cmdOk_Click);
 
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmScConti::cmdOk_Click()
@@ -64,15 +64,8 @@ void frmScConti::cmdOk_Click()
     const db::Recordset& rs = Data1.Recordset();
     if (rs.Bof() || rs.Eof())
         return;
-    CodiceConto.Valido = true;
-    CodiceConto.Codice = rs.Campo(QStringLiteral("idConto")).toString();
+    m_scelto = rs.Campo(QStringLiteral("idConto")).toString();
     accept();
 }
 
 void frmScConti::cmdAbort_Click() { reject(); }
-
-void frmScConti::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
-}

@@ -6,12 +6,12 @@
 class QPushButton;
 class QTableView;
 
-// "Scelta conto": picks one account among those an account search found. Shows
-// CodiceConto.Risultati and writes the chosen code and Valido back into CodiceConto.
+// "Scelta conto": picks one account among those an account search found (a copy of them) and
+// gives back its code.
 class frmScConti : public QDialog {
     Q_OBJECT
 public:
-    explicit frmScConti(QWidget* genitore = nullptr);
+    explicit frmScConti(const db::Recordset& trovati, QWidget* genitore = nullptr);
 
     void cmdOk_Click();
     void cmdAbort_Click();
@@ -21,8 +21,11 @@ public:
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
+
+    // The chosen account's code once accepted.
+    const QString& Scelto() const { return m_scelto; }
 
 private:
     ControlloDati Data1;
+    QString m_scelto;
 };

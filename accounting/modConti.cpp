@@ -1,5 +1,6 @@
 #include "accounting/modConti.h"
 
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -8,8 +9,6 @@
 #include "core/modMessaggi.h"
 #include "core/modRicerche.h"
 #include "platform/Database.h"
-
-DatiCodiceConto CodiceConto;
 
 using modDatabase::Db;
 using modMessaggi::Messaggio;
@@ -77,20 +76,22 @@ QVariant CampoConto(const QVariant& idConto, const char* campo)
 
 QString DueDecimali(const Importo& importo) { return modTesto::FormattaCurrency(importo, 2); }
 
-void Imposta(const LivelliConto& l)
+DatiCodiceConto Valido(const QString& testo, const LivelliConto& l)
 {
-    CodiceConto.Mastro = l.Mastro;
-    CodiceConto.Conto = l.Conto;
-    CodiceConto.Sottoconto = l.Sottoconto;
-    CodiceConto.Codice = l.Codice;
-    CodiceConto.Valido = true;
+    DatiCodiceConto d;
+    d.Testo = testo;
+    d.Mastro = l.Mastro;
+    d.Conto = l.Conto;
+    d.Sottoconto = l.Sottoconto;
+    d.Codice = l.Codice;
+    d.Valido = true;
+    return d;
 }
 
-bool Rifiuta()
+DatiCodiceConto Rifiuta(const QString& testo)
 {
-    CodiceConto.Valido = false;
     Messaggio(TestoCodiceErrato());
-    return false;
+    return DatiCodiceConto{testo};
 }
 
 }  // namespace
@@ -123,80 +124,73 @@ QString TestoCodiceErrato()
                             "conti che iniziano come specificato.");
 }
 
-bool InterpretaCodiceConto()
+DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato)
 {
-    CodiceConto.Valido = false;
-    const QString testo = CodiceConto.Testo.trimmed();
+    const QString testo = testoDigitato.trimmed();
     const int punti = int(testo.count(QLatin1Char('.')));
     if (punti >= 3)
-        return Rifiuta();
+        return Rifiuta(testoDigitato);
     if (!testo.endsWith(QLatin1Char('.'))) {
         if (!testo.isEmpty() && Lettera(testo.at(0))) {
-            CodiceConto.Valido = CercaConto(testo);
-            return CodiceConto.Valido;
+            DatiCodiceConto d = CercaConto(c, testo);
+            d.Testo = testoDigitato;
+            return d;
         }
         const auto l = LeggiLivelli(testo);
         if (punti != 2 || !l)
-            return Rifiuta();
-        Imposta(*l);
-        return true;
+            return Rifiuta(testoDigitato);
+        return Valido(testoDigitato, *l);
     }
     // "2." or "2.12.": every account whose code begins so.
     const auto l = LeggiLivelli(testo.chopped(1));
     if (!l)
-        return Rifiuta();
-    CodiceConto.Mastro = l->Mastro;
+        return Rifiuta(testoDigitato);
+    DatiCodiceConto d = CercaConto(c, l->Codice + QLatin1Char('.'));
+    d.Testo = testoDigitato;
+    d.Mastro = l->Mastro;
     if (l->Conto >= 0)
-        CodiceConto.Conto = l->Conto;
-    CodiceConto.Valido = CercaConto(l->Codice + QLatin1Char('.'));
-    return CodiceConto.Valido;
+        d.Conto = l->Conto;
+    return d;
 }
 
-bool CercaConto(const QString& testo)
+DatiCodiceConto CercaConto(Contesto& c, const QString& testo)
 {
+    DatiCodiceConto d{testo};
     const bool descrizione = !testo.isEmpty() && Lettera(testo.at(0));
     const modRicerche::Condizione dove = descrizione ? modRicerche::Contiene(QStringLiteral("Descrizione"), testo)
                                                      : modRicerche::IniziaCon(QStringLiteral("idConto"), testo);
     const QString sql = QStringLiteral("SELECT * FROM PianoConti WHERE ") + dove.sql
                         + (descrizione ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY idConto"));
-    db::Recordset rs = db::Recordset::Apri(Db(), sql, dove.valori);
+    db::Recordset rs = db::Recordset::Apri(c.Db(), sql, dove.valori);
     if (rs.RecordCount() == 0) {
         Messaggio(QStringLiteral("Conto non registrato"));
-        return false;
+        return d;
     }
     if (rs.RecordCount() == 1) {
-        CodiceConto.Valido = true;
-        CodiceConto.Codice = rs.Campo(QStringLiteral("idConto")).toString();
-        return true;
+        d.Valido = true;
+        d.Codice = rs.Campo(QStringLiteral("idConto")).toString();
+        return d;
     }
     if (!Scelta())
         modMessaggi::ErroreInterno(QStringLiteral("Finestra di scelta del conto non disponibile"));
-    CodiceConto.Valido = false;
-    CodiceConto.Risultati = std::move(rs);
-    CodiceConto.Risultati.MoveFirst();
-    Scelta()();
-    CodiceConto.Risultati = db::Recordset();
-    return CodiceConto.Valido;
+    rs.MoveFirst();
+    if (const auto scelto = Scelta()(rs)) {
+        d.Valido = true;
+        d.Codice = *scelto;
+    }
+    return d;
 }
 
-bool ScomponiCodiceConto()
+DatiCodiceConto ScomponiCodiceConto(const QString& testo)
 {
-    CodiceConto.Valido = false;
-    const auto l = LeggiLivelli(CodiceConto.Testo.trimmed());
-    if (!l)
-        return false;
-    Imposta(*l);
-    return true;
+    const auto l = LeggiLivelli(testo.trimmed());
+    return l ? Valido(testo, *l) : DatiCodiceConto{testo};
 }
 
-bool ScomponiCodiceSottoconto()
+DatiCodiceConto ScomponiCodiceSottoconto(const QString& testo)
 {
-    CodiceConto.Valido = false;
-    const auto l = LeggiLivelli(CodiceConto.Testo.trimmed());
-    if (!l || l->Livelli() != 3)
-        return false;
-    Imposta(*l);
-    return true;
+    const auto l = LeggiLivelli(testo.trimmed());
+    return l && l->Livelli() == 3 ? Valido(testo, *l) : DatiCodiceConto{testo};
 }
 
 SceltaConto ImpostaSceltaConto(SceltaConto scelta)

@@ -17,10 +17,10 @@
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
 
+class Contesto;
 namespace modErroriCondivisione { class Scrittura; }
 
-// The account code being interpreted. Callers put the text in Testo, call a routine of
-// modConti and read the result here.
+// An account code as interpreted by the routines below, which return it.
 struct DatiCodiceConto {
     QString Testo;          // the code or text as typed
     QString Codice;         // the normalised code of one, two or three levels
@@ -28,10 +28,7 @@ struct DatiCodiceConto {
     qint16 Conto = -1;      // -1 when the code has one level
     qint16 Sottoconto = -1; // -1 when the code has fewer than three levels
     bool Valido = false;
-    db::Recordset Risultati;  // the accounts found by a search, handed to the chooser
 };
-
-extern DatiCodiceConto CodiceConto;
 
 namespace modConti {
 
@@ -52,22 +49,23 @@ std::optional<LivelliConto> LeggiLivelli(const QString& testo);
 // The warning shown when InterpretaCodiceConto refuses a code.
 QString TestoCodiceErrato();
 
-// Turns CodiceConto.Testo into a code, searching when it begins with a letter or ends with a
-// point; a malformed code shows TestoCodiceErrato(). Returns and sets Valido. Whether the
-// account exists is for the caller to check.
-bool InterpretaCodiceConto();
+// Turns a typed text into a code, searching when it begins with a letter or ends with a
+// point; a malformed code shows TestoCodiceErrato(). Whether the account exists is for the
+// caller to check.
+DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testo);
 // Searches the chart by description (a text beginning with a letter: contained anywhere) or
-// by code prefix; one match is taken, several open the account chooser. True when an account
-// was taken (CodiceConto.Codice and Valido set).
-bool CercaConto(const QString& testo);
-// Split CodiceConto.Testo into its levels; on a malformed code Valido becomes false and
-// nothing else changes. The second refuses codes without three levels.
-bool ScomponiCodiceConto();
-bool ScomponiCodiceSottoconto();
+// by code prefix; one match is taken, several open the account chooser. Valid when an account
+// was taken.
+DatiCodiceConto CercaConto(Contesto& c, const QString& testo);
+// A code split into its levels; a malformed code is not valid. The second refuses codes
+// without three levels.
+DatiCodiceConto ScomponiCodiceConto(const QString& testo);
+DatiCodiceConto ScomponiCodiceSottoconto(const QString& testo);
 
-// The chooser shown when a search finds several accounts: it shows CodiceConto.Risultati and
-// sets CodiceConto.Codice and Valido. The window registers itself here; tests put their own.
-using SceltaConto = std::function<void()>;
+// The chooser shown when a search finds several accounts: it shows the rows found and returns
+// the chosen account's code, nothing when cancelled. The window registers itself here; tests
+// put their own.
+using SceltaConto = std::function<std::optional<QString>(db::Recordset& trovati)>;
 SceltaConto ImpostaSceltaConto(SceltaConto scelta);
 
 // ---- account data (a Null or unknown code gives the empty answer) ----

@@ -19,6 +19,4 @@ struct DatiSessioneT {
     QString MonetaEsercizio;        // "L" or "E"
 };
 
-extern DatiSessioneT DatiSessione;
-// Date proposed for new journal entries.
-extern QDate DataRegistrazioneProposta;
+#include "core/Contesto.h"  // the context behind the names above

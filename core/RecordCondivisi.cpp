@@ -1,6 +1,3 @@
 #include "core/RecordCondivisi.h"
 
-DatiCliFor CliForScelto;
 DatiCliFor CliForCorrente;
-DatiArticoloT DatiArticolo;
-DatiTestataDocumentoT DatiTestataDocumento;

@@ -1,6 +1,6 @@
 #pragma once
-// The records that carry a party, an article and a document header between the choosers, the
-// lookups and the document windows.
+// The records of a party, an article and a document header that the choosers and the lookups
+// return to the windows.
 //
 // Note lines are held 0-based: RigheNote[0] is the first line, NumeroRigheNote their count.
 
@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Codici.h"
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
 
@@ -28,7 +29,6 @@ struct DatiCliFor {
     QString PartitaIVA;
     QString CodiceFiscale;
     bool NonTrovato = false;
-    db::Recordset rsScelta;     // the candidate rows handed to the chooser window
     QString idContoCliente;
     QString idContoFornitore;
     bool Ritenuta = false;
@@ -45,14 +45,13 @@ struct DatiCliFor {
     qint16 NumeroRigheNote = 0;
 };
 
-// The party chosen by the choosers, and the party of the record being edited in a document window.
-extern DatiCliFor CliForScelto;
+// The party of the record being edited in a document window.
 extern DatiCliFor CliForCorrente;
 
 // An article with its supplier link. Numbers are texts, as read.
 struct DatiArticoloT {
-    QVariant IdFornitore;        // input: the party whose supplier link is wanted, Null for none
-    QString FasciaDiPrezzo;      // input: "1".."4", picks the markup
+    QVariant IdFornitore;        // the party whose supplier link was read, Null for none
+    QString FasciaDiPrezzo;      // "1".."4", picks the markup
     QString Famiglia;
     QString Codice;
     QString Barcode;
@@ -71,24 +70,21 @@ struct DatiArticoloT {
     QString Giacenza;
     QString UltimoCarico;        // last load from the supplier, or "(mancante)"
     bool NonTrovato = false;
-    db::Recordset rsScelta;      // candidate rows for the article chooser window
     QStringList RigheNote;
     qint16 NumeroRigheNote = 0;
     QString Collocazione;
 };
 
-extern DatiArticoloT DatiArticolo;
-
 // A document header read by kind and number.
 struct DatiTestataDocumentoT {
-    QString TipoDocumento;       // "P_", "D1", "OC", "OF", "B_", "F_", "FA"
+    ::TipoDocumento TipoDocumento = ::TipoDocumento::Preventivo;
     qint32 IdDocumento = 0;
     qint32 IdClifor = 0;
     QString Numero;
     QString Anno;
     QString Data;                // "dd/mm/yyyy"
     bool NonTrovato = false;
-    QString Moneta;              // "L" or "E"
+    ::Moneta Moneta = ::Moneta::Euro;
     QVariant idFattura;          // customer orders
     QVariant idBolla;            // quotes, generic documents, customer orders
     QVariant idOrdCli;           // quotes
@@ -107,5 +103,3 @@ struct DatiTestataDocumentoT {
     QString Note3;
     bool StampaNote = false;
 };
-
-extern DatiTestataDocumentoT DatiTestataDocumento;

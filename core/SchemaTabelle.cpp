@@ -1,5 +1,6 @@
 // The tables of the firm database and of the two side databases.
 #include "core/Schema.h"
+#include "core/TipiDocumento.h"
 
 namespace Schema {
 
@@ -56,20 +57,6 @@ Tabella Tab(const char* nome, const Colonne& colonne, const QList<Indice>& indic
     return t;
 }
 
-// The seven document kinds: header table, rows table, whether the header has amounts and
-// payment terms (all but delivery notes).
-struct Tipologia {
-    const char* testata;
-    const char* righe;
-    bool conImporti;
-};
-const Tipologia tipologie[] = {
-    {"TestataPreventivi", "RighePreventivi", true}, {"TestataDocGen1", "RigheDocGen1", true},
-    {"TestataOrdCli", "RigheOrdCli", true},         {"TestataOrdForn", "RigheOrdForn", true},
-    {"TestataBolle", "RigheBolle", false},          {"TestataFatture", "RigheFatture", true},
-    {"TestataFattAcc", "RigheFattAcc", true},
-};
-
 // Columns every header carries. Stampato is on all seven: the print command marks quotes,
 // generic documents and orders printed too.
 Colonne ColonneTestata(bool conImporti)
@@ -85,12 +72,13 @@ Colonne ColonneTestata(bool conImporti)
     return c;
 }
 
-Tabella Testata(const char* nome, bool conImporti, const Colonne& proprie)
+Tabella Testata(TipoDocumento tipo, const Colonne& proprie)
 {
-    const bool bolle = qstrcmp(nome, "TestataBolle") == 0;
+    const TipologiaDocumento& k = TipiDocumento::Di(tipo);
+    const bool bolle = tipo == TipoDocumento::Ddt;
     Indice anno = bolle ? I("Anno", {S("Anno"), S("Numero"), S("LetteraDopoNumero")}, true) : I("Anno", {S("Anno"), S("Numero")}, true);
     anno.nullComeVuoto = bolle;
-    return Tab(nome, ColonneTestata(conImporti) + proprie, {anno});
+    return Tab(k.testata, ColonneTestata(k.conImporti) + proprie, {anno});
 }
 
 Tabella Righe(const char* nome)
@@ -293,18 +281,13 @@ QList<Tabella> CreaTabelle()
     // 6. Document entry. TestataDocGen1.idBolla: the shared header reader fills it for generic
     // documents too.
     const Colonne consegna = {C("ConsegnaPrevista", T::Testo), C("ValiditaOfferta", T::Testo)};
-    t << Testata("TestataPreventivi", true,
-                 consegna + Note3() + Colonne{C("idFattura", T::Intero), C("idBolla", T::Intero), C("idOrdCli", T::Intero)});
-    t << Testata("TestataDocGen1", true,
-                 consegna + Note3() + Colonne{C("idFattura", T::Intero), F("Scaricato"), C("idBolla", T::Intero)});
-    t << Testata("TestataOrdCli", true,
-                 consegna + Note3()
+    t << Testata(TipoDocumento::Preventivo, consegna + Note3() + Colonne{C("idFattura", T::Intero), C("idBolla", T::Intero), C("idOrdCli", T::Intero)});
+    t << Testata(TipoDocumento::DocGenerico, consegna + Note3() + Colonne{C("idFattura", T::Intero), F("Scaricato"), C("idBolla", T::Intero)});
+    t << Testata(TipoDocumento::OrdineCliente, consegna + Note3()
                      + Colonne{F("Evaso"), C("DataEvasione", T::Data), C("idFattura", T::Intero), C("idBolla", T::Intero),
                                F("IgnoraBolleFatture"), F("Impegnato")});
-    t << Testata("TestataOrdForn", true,
-                 Colonne{C("Vettore1", T::Testo), C("Vettore2", T::Testo)} + Note3() + Colonne{F("Caricato")});
-    t << Testata("TestataBolle", false,
-                 {C("LetteraDopoNumero", T::Codice, 2), F("FatturareDDT"), C("idDestinazione", T::Intero),
+    t << Testata(TipoDocumento::OrdineFornitore, Colonne{C("Vettore1", T::Testo), C("Vettore2", T::Testo)} + Note3() + Colonne{F("Caricato")});
+    t << Testata(TipoDocumento::Ddt, {C("LetteraDopoNumero", T::Codice, 2), F("FatturareDDT"), C("idDestinazione", T::Intero),
                   C("Causale", T::Testo), C("Peso", T::Reale), C("NColli", T::Intero), C("AspBeni", T::Testo),
                   C("DataPart", T::Data), C("OraPart", T::Testo), C("idVettore1", T::Intero), C("Vettore1", T::Testo),
                   C("Vettore2", T::Testo), F("ACura"), C("Porto", T::Testo), C("Note1", T::Testo), C("Note2", T::Testo),
@@ -312,20 +295,18 @@ QList<Tabella> CreaTabelle()
                   C("DDT_RagioneSociale2", T::Testo), C("DDT_Indirizzo", T::Testo), C("DDT_Indirizzo2", T::Testo),
                   C("DDT_cap", T::Testo), C("DDT_Citta", T::Testo), C("DDT_Provincia", T::Testo), F("StampaPrezzi"),
                   C("idFattura", T::Intero), C("idFattAcc", T::Intero)});
-    t << Testata("TestataFatture", true,
-                 {F("TipoDocumento"), C("LetteraDopoNumero", T::Codice, 2), F("UsaRitenutaAcconto"),
+    t << Testata(TipoDocumento::Fattura, {F("TipoDocumento"), C("LetteraDopoNumero", T::Codice, 2), F("UsaRitenutaAcconto"),
                   C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idAgente", T::Intero), C("ABI", T::Testo), C("CAB", T::Testo), F("GestirePrezziTotali"),
                   C("LiquidazioneIVAPerCassa", T::SiNo)});
-    t << Testata("TestataFattAcc", true,
-                 {C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
+    t << Testata(TipoDocumento::FatturaAcc, {C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idDestinazione", T::Intero), C("Causale", T::Testo), C("Peso", T::Reale), C("NColli", T::Intero),
                   C("AspBeni", T::Testo), C("DataPart", T::Data), C("OraPart", T::Testo), C("idVettore1", T::Intero),
                   C("Vettore1", T::Testo), C("Vettore2", T::Testo), F("ACura"), C("Porto", T::Testo), C("Note1", T::Testo),
                   C("Note2", T::Testo)});
-    for (const Tipologia& k : tipologie)
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco())
         t << Righe(k.righe);
 
     // 8. VAT
@@ -347,7 +328,7 @@ QList<Relazione> CreaRelazioni()
     QList<Relazione> r;
 
     // Rows go with their header; each header's payment terms and party are refused deletion.
-    for (const Tipologia& k : tipologie) {
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco()) {
         r << Rel(k.righe, "idDocumento", k.testata, "IdDocumento", A::Cascata);
         r << Rel(k.righe, "idTabIVA", "TabellaIVA", "idTabIVA");
         r << Rel(k.testata, "IdClifor", "CliFor", "idCliFor");

@@ -54,7 +54,7 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore) : QDialog(genitore)
     connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SelezioneEsercizio.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SelezioneEsercizio.htm"));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
     connect(&m_dati, &ControlloDati::Reposition, this, &frmBrEsercizi::AggiornaPulsanti);
 
@@ -64,7 +64,6 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore) : QDialog(genitore)
                                      {QStringLiteral("Data finale"), QStringLiteral("DataFin"), DataDaIso}});
     modDatabase::ApriDatabase(false);
     m_dati.ApriTabella(modDatabase::Db(), tabella, QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" ORDER BY Anno DESC"));
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmBrEsercizi::AggiornaPulsanti()
@@ -112,10 +111,4 @@ void frmBrEsercizi::keyPressEvent(QKeyEvent* evento)
 {
     if (!modArchivi::TastiInsCanc(*this, evento))
         QDialog::keyPressEvent(evento);
-}
-
-void frmBrEsercizi::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

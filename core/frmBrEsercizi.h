@@ -31,7 +31,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
-    void done(int risultato) override;
 
 private:
     void AggiornaPulsanti();

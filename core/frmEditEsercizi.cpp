@@ -89,7 +89,7 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDia
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdUtilizziF24, &QPushButton::clicked, this, &frmEditEsercizi::cmdUtilizziF24_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("InsVarEsercizi.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarEsercizi.htm"));
 
     const QString oggetto = m_tipo == u"C" ? QStringLiteral("esercizi contabili") : QStringLiteral("esercizi I.V.A.");
     if (Aggiunta()) {
@@ -103,7 +103,6 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe) : QDia
     }
     // The F24 uses belong to a stored VAT year.
     cmdUtilizziF24->setVisible(m_tipo == u"I" && !Aggiunta());
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmEditEsercizi::SvuotaControls()
@@ -233,10 +232,4 @@ void frmEditEsercizi::keyPressEvent(QKeyEvent* evento)
 {
     if (!modArchivi::TastiPagina(*this, evento))
         QDialog::keyPressEvent(evento);
-}
-
-void frmEditEsercizi::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -37,7 +37,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
-    void done(int risultato) override;
 
 private:
     // Checks again, inside the save's transaction, that no other user stored an overlapping

@@ -142,7 +142,7 @@ static const std::vector<Menu>& Menus()
             {"-mnuOpzSep1", ""},
             {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, false, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},
-            {"mnuOpzEuro", "Conversione a EURO", D::Nessuno, 0, true, nullptr, "frmConvertiEuro"},
+            {"mnuOpzEuro", "Conversione a EURO", D::Amministratore, 0, true, nullptr, "frmConvertiEuro"},
         }},
         {"mnuHelp", "&?", {
             {"mnuGuida", "Guida in linea", D::Nessuno, 0, false, nullptr, nullptr, false, S::Guida},

@@ -1,5 +1,7 @@
 #include "core/frmSceltaAzienda.h"
 
+#include "core/Contesto.h"
+
 #include "core/modMessaggi.h"
 #include "core/modSistema.h"
 #include "core/ui/Controlli.h"
@@ -47,7 +49,7 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAnnulla_Click);
     connect(cmdAggiungi, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAggiungi_Click);
     connect(cmdElimina, &QPushButton::clicked, this, &frmSceltaAzienda::cmdElimina_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaAzienda.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaAzienda.htm"));
     connect(lbAziende, &QListWidget::itemSelectionChanged, this, &frmSceltaAzienda::AggiornaPulsanti);
     connect(lbAziende, &QListWidget::itemDoubleClicked, this, &frmSceltaAzienda::cmdOK_Click);
 
@@ -85,6 +87,7 @@ void frmSceltaAzienda::cmdOK_Click()
         return;
     }
     m_scelta = nome;
+    Contesto::Corrente().CartellaDitta = QDir::currentPath();
     modFinestre::SalvaPosizione(this, false);
     accept();
 }

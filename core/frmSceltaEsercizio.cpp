@@ -59,13 +59,12 @@ frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
     connect(cmdOK, &QPushButton::clicked, this, &frmSceltaEsercizio::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdFineEsPrec, &QPushButton::clicked, this, &frmSceltaEsercizio::cmdFineEsPrec_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaEsercizio.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaEsercizio.htm"));
     txtData->txtData()->installEventFilter(this);
 
     CaricaEsercizi();
     txtData->SetText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     SelezionaEsercizi();
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmSceltaEsercizio::CaricaEsercizi()
@@ -176,10 +175,4 @@ void frmSceltaEsercizio::cmdOK_Click()
     }
     modEsercizi::ImpostaSessione(*modDate::ConvertiData(txtData->Text()), *iva, *contabile);
     accept();
-}
-
-void frmSceltaEsercizio::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -33,7 +33,6 @@ public:
 protected:
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void done(int risultato) override;
 
 private:
     void CaricaEsercizi();

@@ -1,5 +1,6 @@
 #include "core/modDatabase.h"
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
@@ -11,20 +12,22 @@
 namespace modDatabase {
 
 namespace {
-std::unique_ptr<db::Connessione> connessione;
-int codiceIvaUnico = 0;
+
+Contesto& C() { return Contesto::Corrente(); }
+
+void Chiudi() { C().ImpostaConnessione(nullptr); }
+
 }  // namespace
 
-QString NomeFileDatabase() { return QDir::current().absoluteFilePath(QStringLiteral("Brevix.mdb")); }
-
-db::Connessione* DatabaseDitta() { return connessione.get(); }
-
-db::Connessione& Db()
+QString NomeFileDatabase()
 {
-    if (!connessione)
-        modMessaggi::ErroreInterno(QStringLiteral("Database non aperto"));
-    return *connessione;
+    const QDir cartella = C().CartellaDitta.isEmpty() ? QDir::current() : QDir(C().CartellaDitta);
+    return cartella.absoluteFilePath(QStringLiteral("Brevix.mdb"));
 }
+
+db::Connessione* DatabaseDitta() { return C().Connessione(); }
+
+db::Connessione& Db() { return C().Db(); }
 
 QString SitoInternet() { return Registro::Leggi(QStringLiteral("Programma"), QStringLiteral("SitoInternet"), QStringLiteral("www.brevix.it")); }
 
@@ -51,24 +54,24 @@ bool ControllaStrutturaArchivi()
 void LeggiCodiceIvaUnico()
 {
     const auto righe = Db().Righe(QStringLiteral("SELECT idTabIVA FROM TabellaIVA LIMIT 2"));
-    codiceIvaUnico = righe.size() == 1 ? righe.first().first().toInt() : 0;
+    C().CodiceIvaUnico = righe.size() == 1 ? righe.first().first().toInt() : 0;
 }
 
-int CodiceIvaUnico() { return codiceIvaUnico; }
+int CodiceIvaUnico() { return C().CodiceIvaUnico; }
 
 void ApriDatabaseSenzaControlli()
 {
-    if (!connessione)
-        connessione = std::make_unique<db::Connessione>(NomeFileDatabase());
+    if (!C().Connessione())
+        C().ImpostaConnessione(std::make_unique<db::Connessione>(NomeFileDatabase()));
 }
 
 bool ApriDatabase(bool esclusivo)
 {
-    if (connessione)
-        return !esclusivo || connessione->Esclusiva();
+    if (C().Connessione())
+        return !esclusivo || C().Connessione()->Esclusiva();
     try {
-        connessione = std::make_unique<db::Connessione>(
-            NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso);
+        C().ImpostaConnessione(std::make_unique<db::Connessione>(
+            NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
     } catch (const db::ErroreDb& e) {
         if (e.numero() == db::ErrUsoEsclusivo) {
             modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
@@ -77,20 +80,20 @@ bool ApriDatabase(bool esclusivo)
         modMessaggi::ErroreImprevisto(e);
     }
     if (!ControllaStrutturaArchivi()) {
-        connessione.reset();
+        Chiudi();
         modMessaggi::Messaggio(TestoStrutturaNonAggiornata());
         modMessaggi::TerminaProgramma(1);
     }
     try {
         LeggiCodiceIvaUnico();
     } catch (const db::ErroreDb& e) {
-        connessione.reset();
+        Chiudi();
         modMessaggi::ErroreImprevisto(e);
     }
     modOpzioni::LeggiMonetaDefault();
     return true;
 }
 
-void ChiudiDatabase() { connessione.reset(); }
+void ChiudiDatabase() { Chiudi(); }
 
 }  // namespace modDatabase

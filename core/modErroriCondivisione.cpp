@@ -1,6 +1,7 @@
 #include "core/modErroriCondivisione.h"
 
 #include <QThread>
+#include <optional>
 
 #include "core/modMessaggi.h"
 #include "platform/Messaggi.h"
@@ -16,33 +17,23 @@ void PausaReale(int millisecondi) { QThread::msleep(static_cast<unsigned long>(m
 
 FunzionePausa pausa = PausaReale;
 
-// Puts the connection and the shown rows back as they were before the attempt, whatever ends it.
-class Tentativo {
+// Puts the shown rows back as they were before a rolled-back attempt.
+class CopiaRighe {
 public:
-    Tentativo(db::Connessione& c, db::Recordset* rs) : m_c(c), m_rs(rs)
+    explicit CopiaRighe(db::Recordset* rs) : m_rs(rs)
     {
         if (m_rs)
             m_copia = *m_rs;
     }
-    ~Tentativo()
+    void Ripristina()
     {
-        if (!m_confermato)
-            Annulla();
-    }
-    void Annulla()
-    {
-        m_c.Annulla();
         if (m_rs)
             *m_rs = m_copia;
-        m_confermato = true;
     }
-    void Confermato() { m_confermato = true; }
 
 private:
-    db::Connessione& m_c;
     db::Recordset* m_rs;
     db::Recordset m_copia;
-    bool m_confermato = false;
 };
 
 }  // namespace
@@ -125,22 +116,32 @@ bool Scrittura::AttendiBlocco(const db::ErroreDb& e)
 
 bool EseguiScrittura(db::Connessione& c, const Operazione& operazione, const GestoreErrori& gestisci, db::Recordset* rs)
 {
+    // The shell owns the unit: run inside another, its rollback and its questions would act
+    // on work it does not own.
+    if (c.InTransazione())
+        modMessaggi::ErroreInterno(QStringLiteral("EseguiScrittura chiamata dentro una transazione già aperta"));
     for (;;) {
-        Tentativo tentativo(c, rs);
+        CopiaRighe copia(rs);
         Scrittura s(c);
         try {
-            s.Passo([&] { c.Inizia(); });
-            operazione(s);
-            if (s.Rinunciato()) {
-                tentativo.Annulla();
-                return false;
+            std::optional<db::Transazione> t;
+            try {
+                s.Passo([&] { t.emplace(c); });
+                operazione(s);
+                if (s.Rinunciato()) {
+                    t.reset();
+                    copia.Ripristina();
+                    return false;
+                }
+                s.Passo([&] { t->Conferma(); });
+                return true;
+            } catch (...) {
+                // The rollback always comes before any message.
+                t.reset();
+                copia.Ripristina();
+                throw;
             }
-            s.Passo([&] { c.Conferma(); });
-            tentativo.Confermato();
-            return true;
         } catch (const db::ErroreDb& e) {
-            // The rollback always comes before any message.
-            tentativo.Annulla();
             const int esito = ClassificaErroreCondivisione(e.numero(), e.descrizione());
             if (esito == Riprova)
                 continue;
@@ -154,6 +155,18 @@ bool EseguiScrittura(db::Connessione& c, const Operazione& operazione, const Ges
             ErroreCondivisioneFatale(e.numero(), e.descrizione());
         }
     }
+}
+
+bool EseguiSenzaDomande(db::Connessione& c, const Operazione& operazione)
+{
+    Scrittura s(c);
+    std::optional<db::Transazione> t;
+    s.Passo([&] { t.emplace(c); });
+    operazione(s);
+    if (s.Rinunciato())
+        return false;  // t rolls back
+    s.Passo([&] { t->Conferma(); });
+    return true;
 }
 
 }  // namespace modErroriCondivisione

@@ -50,7 +50,8 @@ using FunzionePausa = std::function<void(int millisecondi)>;
 // Installs a pause function; an empty one restores the real wait. Returns the previous one.
 FunzionePausa ImpostaPausa(FunzionePausa pausa);
 
-// One run of an operation inside its transaction. Every statement goes through Passo (or
+// One run of an operation inside its unit of work. Engine operations take it as their first
+// argument and write through it; they never begin or commit themselves. Every statement goes through Passo (or
 // Esegui), which waits out a lock error by running the same statement again; statements that
 // already succeeded are not repeated.
 class Scrittura {
@@ -107,8 +108,15 @@ using GestoreErrori = std::function<int(const db::ErroreDb&)>;
 // back first; then sharing errors are told to the user (Retry starts the whole operation
 // again), other errors go to `gestisci` and, unhandled, end the program. When `rs` is given
 // (the rows a window shows), it is put back as it was before a rolled-back attempt.
-// True when the operation was committed.
+// True when the operation was committed. Only windows and commands call it, never inside an
+// open transaction (an internal error: the unit it would join is not its own).
 bool EseguiScrittura(db::Connessione& c, const Operazione& operazione, const GestoreErrori& gestisci = {},
                      db::Recordset* rs = nullptr);
+
+// The same unit for callers with nobody to ask (batch work, generators, tests): one
+// transaction, lock errors waited out as above, any other error rolled back and thrown as
+// db::ErroreDb. Inside an open unit it joins it (giving up there dooms that unit). False when
+// the operation gave up (Rinuncia).
+bool EseguiSenzaDomande(db::Connessione& c, const Operazione& operazione);
 
 }  // namespace modErroriCondivisione

@@ -12,10 +12,6 @@
 #include <limits>
 #include <optional>
 
-ProgrammiEsterniT ProgrammiEsterni;
-ImpostazioniTestoT ImpostazioniTesto;
-bool UsaNumeroFatturaUnivoco = true;
-
 namespace modFileIni {
 
 namespace {

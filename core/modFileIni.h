@@ -88,10 +88,6 @@ struct ImpostazioniTestoT {
     bool LiquidazioneIVAPerCassaCliente = false;
 };
 
-extern ProgrammiEsterniT ProgrammiEsterni;
-extern ImpostazioniTestoT ImpostazioniTesto;
-// Document numbers from 2013 on carry "/year"; off with the flag "NonUsareNumeroFatturaUnivoco".
-extern bool UsaNumeroFatturaUnivoco;
 
 namespace modFileIni {
 
@@ -111,3 +107,5 @@ constexpr qsizetype RigheScartateMostrate = 10;
 void LeggiFileIni();
 
 }  // namespace modFileIni
+
+#include "core/Contesto.h"  // the context behind the names above

@@ -4,11 +4,6 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 
-QString FormatoCosti = QStringLiteral("#,###,##0.00");
-int LunghezzaFormatoCosti = 12;
-QString FormatoQuantita = QStringLiteral("####0.");
-int LunghezzaFormatoQuantita = 6;
-
 namespace modImporti {
 
 namespace {

@@ -8,13 +8,6 @@
 #include "core/modTastiera.h"
 #include "platform/Importo.h"
 
-// Masks of unit prices ("#,###,##0." and DecimaliCosti zeros) and of quantities ("####0." and
-// DecimaliQuantita zeros) with their lengths; DecimaliCosti and DecimaliQuantita are in
-// modTesto. All are rebuilt by ImpostaFormatiImporti.
-extern QString FormatoCosti;
-extern int LunghezzaFormatoCosti;
-extern QString FormatoQuantita;
-extern int LunghezzaFormatoQuantita;
 
 namespace modImporti {
 
@@ -40,3 +33,5 @@ char16_t QuantitaKeyPress(char16_t tasto, modTastiera::StatoCasella& casella);
 double PrezzoIvato(double prezzo, const QString& codiceIva);
 
 }  // namespace modImporti
+
+#include "core/Contesto.h"  // the context behind the names above

@@ -176,6 +176,7 @@ void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& i
 {
     const auto testo = [&rs](const char* campo) { return NullAStringa(rs.Campo(QLatin1String(campo))); };
     const QString codice = testo("Codice");
+    d.IdFornitore = idFornitore;
     d.Sc1 = d.Sc2 = d.Sc3 = QStringLiteral("0");
     // Without a link the supplier's code of the previous article must not stay behind.
     d.CodPForn.clear();

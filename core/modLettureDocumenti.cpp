@@ -3,6 +3,8 @@
 #include <QDate>
 #include <optional>
 
+#include "core/Contesto.h"
+#include "core/TipiDocumento.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
@@ -27,7 +29,7 @@ std::optional<qint64> Numero(const QString& testo)
 }
 
 // The header row of a document; nothing when the year or number is blank or no row matches.
-std::optional<db::Recordset> Testata(const QString& tipo, const QString& anno, const QString& numero,
+std::optional<db::Recordset> Testata(db::Connessione& c, const QString& tipo, const QString& anno, const QString& numero,
                                       const QString& lettera = QString())
 {
     const auto a = Numero(anno);
@@ -42,7 +44,7 @@ std::optional<db::Recordset> Testata(const QString& tipo, const QString& anno, c
         // A null text would bind as Null and match nothing.
         valori << (lettera.isNull() ? QStringLiteral("") : lettera);
     }
-    db::Recordset rs = db::Recordset::Apri(Db(), sql, valori);
+    db::Recordset rs = db::Recordset::Apri(c, sql, valori);
     if (rs.RecordCount() == 0)
         return std::nullopt;
     return rs;
@@ -51,7 +53,7 @@ std::optional<db::Recordset> Testata(const QString& tipo, const QString& anno, c
 bool Esiste(const QString& tipo, const QString& anno, const QString& numero, bool mostraMessaggio,
             const QString& messaggio)
 {
-    if (Testata(tipo, anno, numero))
+    if (Testata(Db(), tipo, anno, numero))
         return true;
     if (mostraMessaggio && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
         modMessaggi::Messaggio(messaggio);
@@ -60,26 +62,26 @@ bool Esiste(const QString& tipo, const QString& anno, const QString& numero, boo
 
 using Copia = void (*)(const db::Recordset&, DatiTestataDocumentoT&);
 
-// Loads the header into DatiTestataDocumento; `giaFatturato` tells from the row whether the
-// document was invoiced already, and then, when asked, the user decides.
-bool Leggi(const QString& tipo, const QString& anno, const QString& numero, const QString& lettera, bool mostraMessaggio,
-           const QString& messaggio, Copia copia, bool chiedere = false,
-           bool (*giaFatturato)(const db::Recordset&) = nullptr, const QString& domanda = QString())
+// Reads the header; `giaFatturato` tells from the row whether the document was invoiced
+// already, and then, when asked, the user decides.
+DatiTestataDocumento Leggi(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, const QString& lettera,
+                           bool mostraMessaggio, const QString& messaggio, Copia copia, bool chiedere = false,
+                           bool (*giaFatturato)(const db::Recordset&) = nullptr, const QString& domanda = QString())
 {
-    const auto rs = Testata(tipo, anno, numero, lettera);
+    const auto rs = Testata(c.Db(), tipo, anno, numero, lettera);
     if (!rs) {
-        DatiTestataDocumento.NonTrovato = true;
         if (mostraMessaggio && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
             modMessaggi::Messaggio(messaggio);
-        return false;
+        return std::nullopt;
     }
-    copia(*rs, DatiTestataDocumento);
+    DatiTestataDocumentoT d;
+    copia(*rs, d);
     if (chiedere && giaFatturato && giaFatturato(*rs) && !modMessaggi::ChiediConfermaNo(domanda))
-        DatiTestataDocumento.NonTrovato = true;
-    return !DatiTestataDocumento.NonTrovato;
+        return std::nullopt;
+    return d;
 }
 
-void Comuni(const QString& tipo, const db::Recordset& rs, DatiTestataDocumentoT& d)
+void Comuni(TipoDocumento tipo, const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
     d.TipoDocumento = tipo;
     d.IdDocumento = rs.Campo(QStringLiteral("IdDocumento")).toInt();
@@ -90,7 +92,7 @@ void Comuni(const QString& tipo, const db::Recordset& rs, DatiTestataDocumentoT&
     const QDate giorno = QDate::fromString(NullAStringa(data).left(10), Qt::ISODate);
     d.Data = giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : NullAStringa(data);
     d.NonTrovato = false;
-    d.Moneta = NullAStringa(rs.Campo(QStringLiteral("Moneta")));
+    d.Moneta = Codici::MonetaDaDb(rs.Campo(QStringLiteral("Moneta")));
     d.PrezziUnitariIVACompresa = NullAStringa(rs.Campo(QStringLiteral("PrezziUnitariIVACompresa"))) == u"S";
 }
 
@@ -124,15 +126,10 @@ const QString NonRegistrataFatturaAcc = QStringLiteral("Fattura accompagnatoria 
 
 QString TabellaTestata(const QString& tipo)
 {
-    static const QList<std::pair<QString, QString>> tabelle = {
-        {QStringLiteral("P_"), QStringLiteral("TestataPreventivi")}, {QStringLiteral("D1"), QStringLiteral("TestataDocGen1")},
-        {QStringLiteral("OC"), QStringLiteral("TestataOrdCli")},     {QStringLiteral("OF"), QStringLiteral("TestataOrdForn")},
-        {QStringLiteral("B_"), QStringLiteral("TestataBolle")},      {QStringLiteral("F_"), QStringLiteral("TestataFatture")},
-        {QStringLiteral("FA"), QStringLiteral("TestataFattAcc")}};
-    for (const auto& [t, tabella] : tabelle)
-        if (t == tipo)
-            return tabella;
-    modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+    const TipologiaDocumento* t = TipiDocumento::DaCodice(tipo);
+    if (!t)
+        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+    return t->Testata();
 }
 
 bool EsistePreventivo(const QString& anno, const QString& numero, bool mostraMessaggio)
@@ -170,44 +167,44 @@ bool EsisteFatturaAcc(const QString& anno, const QString& numero, bool mostraMes
     return Esiste(QStringLiteral("FA"), anno, numero, mostraMessaggio, NonRegistrataFatturaAcc);
 }
 
-bool LeggiFattura(const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(QStringLiteral("F_"), anno, numero, QString(), mostraMessaggio, NonRegistrataFattura, &CaricaTestataFattura);
+    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), mostraMessaggio, NonRegistrataFattura, &CaricaTestataFattura);
 }
 
-bool LeggiFatturaAcc(const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(QStringLiteral("FA"), anno, numero, QString(), mostraMessaggio, NonRegistrataFatturaAcc,
+    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), mostraMessaggio, NonRegistrataFatturaAcc,
                  &CaricaTestataFatturaAcc);
 }
 
-bool LeggiOrdineCliente(const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(QStringLiteral("OC"), anno, numero, QString(), mostraMessaggio, NonRegistratoOrdineCliente,
+    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), mostraMessaggio, NonRegistratoOrdineCliente,
                  &CaricaTestataOrdineCliente);
 }
 
-bool LeggiOrdineFornitore(const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(QStringLiteral("OF"), anno, numero, QString(), mostraMessaggio,
+    return Leggi(c, QStringLiteral("OF"), anno, numero, QString(), mostraMessaggio,
                  QStringLiteral("Ordine fornitore non registrato"), &CaricaTestataOrdineFornitore);
 }
 
-bool PreventivoDaFatturare(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
-    return Leggi(QStringLiteral("P_"), anno, numero, QString(), mostraMessaggio, NonRegistratoPreventivo,
+    return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), mostraMessaggio, NonRegistratoPreventivo,
                  &CaricaTestataPreventivo, chiedere, &ConFattura,
                  QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
-bool DocGenericoDaFatturare(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
-    return Leggi(QStringLiteral("D1"), anno, numero, QString(), mostraMessaggio, NonRegistratoDocGenerico,
+    return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), mostraMessaggio, NonRegistratoDocGenerico,
                  &CaricaTestataDocGenerico, chiedere, &ConFattura,
                  QStringLiteral("Questo documento generico è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
-bool DdtDaFatturareNumeroLettera(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
     QString cifre = numero.trimmed();
     QString lettera;
@@ -215,14 +212,14 @@ bool DdtDaFatturareNumeroLettera(const QString& anno, const QString& numero, boo
         lettera = cifre.back();
         cifre.chop(1);
     }
-    return Leggi(QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, &CaricaTestataDdt,
+    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, &CaricaTestataDdt,
                  chiedere, &DdtFatturato,
                  QStringLiteral("Questo documento di trasporto è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
 void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
-    Comuni(QStringLiteral("P_"), rs, d);
+    Comuni(TipoDocumento::Preventivo, rs, d);
     d.idBolla = rs.Campo(QStringLiteral("idBolla"));
     d.idOrdCli = rs.Campo(QStringLiteral("idOrdCli"));
     Condizioni(rs, d);
@@ -230,14 +227,14 @@ void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d)
 
 void CaricaTestataDocGenerico(const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
-    Comuni(QStringLiteral("D1"), rs, d);
+    Comuni(TipoDocumento::DocGenerico, rs, d);
     d.idBolla = rs.Campo(QStringLiteral("idBolla"));
     Condizioni(rs, d);
 }
 
 void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
-    Comuni(QStringLiteral("OC"), rs, d);
+    Comuni(TipoDocumento::OrdineCliente, rs, d);
     d.idFattura = rs.Campo(QStringLiteral("idFattura"));
     d.idBolla = rs.Campo(QStringLiteral("idBolla"));
     Condizioni(rs, d);
@@ -245,19 +242,19 @@ void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& 
 
 void CaricaTestataOrdineFornitore(const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
-    Comuni(QStringLiteral("OF"), rs, d);
+    Comuni(TipoDocumento::OrdineFornitore, rs, d);
     d.Caricato = NullAStringa(rs.Campo(QStringLiteral("Caricato")));
 }
 
 void CaricaTestataDdt(const db::Recordset& rs, DatiTestataDocumentoT& d)
 {
-    Comuni(QStringLiteral("B_"), rs, d);
+    Comuni(TipoDocumento::Ddt, rs, d);
     d.idDestinazione = rs.Campo(QStringLiteral("idDestinazione")).toInt();
     d.LetteraDopoNumero = NullAStringa(rs.Campo(QStringLiteral("LetteraDopoNumero")));
 }
 
-void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(QStringLiteral("F_"), rs, d); }
+void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(TipoDocumento::Fattura, rs, d); }
 
-void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(QStringLiteral("FA"), rs, d); }
+void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(TipoDocumento::FatturaAcc, rs, d); }
 
 }  // namespace modLettureDocumenti

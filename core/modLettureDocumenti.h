@@ -5,9 +5,17 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "core/RecordCondivisi.h"
 
+class Contesto;
+
 namespace modLettureDocumenti {
+
+// A header read: nothing when the year or number is blank, no such document exists or the
+// user chose not to take it.
+using DatiTestataDocumento = std::optional<DatiTestataDocumentoT>;
 
 // The header table of a document kind ("P_", "D1", "OC", "OF", "B_", "F_", "FA"); any other
 // kind is an internal error.
@@ -21,26 +29,28 @@ bool EsisteDdt(const QString& anno, const QString& numero, bool mostraMessaggio)
 bool EsisteFattura(const QString& anno, const QString& numero, bool mostraMessaggio);         // "Fattura non registrata"
 bool EsisteFatturaAcc(const QString& anno, const QString& numero, bool mostraMessaggio);      // "Fattura accompagnatoria non registrata"
 
-// Fill DatiTestataDocumento; NonTrovato true when blank or not found. True when loaded.
-bool LeggiFattura(const QString& anno, const QString& numero, bool mostraMessaggio);
-bool LeggiFatturaAcc(const QString& anno, const QString& numero, bool mostraMessaggio);
-bool LeggiOrdineCliente(const QString& anno, const QString& numero, bool mostraMessaggio);
-bool LeggiOrdineFornitore(const QString& anno, const QString& numero, bool mostraMessaggio);
+DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
+DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
+DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
+DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
 // The same, and when `chiedere` and the document was invoiced already, the question whether to
-// invoice it again (No, the default, sets NonTrovato).
-bool PreventivoDaFatturare(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere);
-bool DocGenericoDaFatturare(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere);
+// invoice it again (No, the default, gives nothing).
+DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
+                                           bool chiedere);
+DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
+                                            bool chiedere);
 // A number text that ends with a letter ("15B") seeks that letter after the number.
-bool DdtDaFatturareNumeroLettera(const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere);
+DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
+                                                 bool chiedere);
 
 // Copy the current row of a header recordset into the record, as each kind's columns allow;
 // fields a kind lacks keep what they held.
-void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataDocGenerico(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataOrdineFornitore(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataDdt(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
-void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d = DatiTestataDocumento);
+void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataDocGenerico(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataOrdineFornitore(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataDdt(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d);
+void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d);
 
 }  // namespace modLettureDocumenti

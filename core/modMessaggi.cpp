@@ -25,11 +25,7 @@ void TerminaProgramma(int codice)
     std::abort();  // a handler must not return
 }
 
-void ErroreInterno(const QString& testo)
-{
-    Messaggio(QStringLiteral("Errore interno: ") + testo);
-    TerminaProgramma(1);
-}
+void ErroreInterno(const QString& testo) { Messaggi::ErroreInterno(testo); }
 
 QString TestoErroreImprevisto(int numero, const QString& descrizione)
 {

@@ -6,6 +6,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
 #include "core/modMessaggi.h"
+#include "core/modUtenti.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
@@ -18,8 +19,6 @@
 namespace modOpzioni {
 
 std::function<void(const QString&)> AllaLetturaMonetaDefault;
-std::function<void()> AllaLetturaUtenti;
-std::function<void()> AlSalvataggioUtenti;
 
 namespace {
 
@@ -451,8 +450,9 @@ void SalvaNoteFinali(const QString& sezione, const NoteFinaliDocumento& note)
 
 OpzioniProgrammaT OpzioniPredefinite() { return OpzioniProgrammaT(); }
 
-void LeggiOpzioniArchivio()
+QStringList LeggiOpzioniArchivio()
 {
+    QStringList utentiAlterati;
     OpzioniProgrammaT& o = OpzioniProgramma;
     const bool eraAperto = modDatabase::DatabaseDitta() != nullptr;
     bool rigaImpostazioniLetta = false;
@@ -466,8 +466,7 @@ void LeggiOpzioniArchivio()
         o.ControlloAccessi = TestoONull(kzer.first().at(0)) == QLatin1String("S");
         rigaImpostazioniLetta = true;
 
-        if (AllaLetturaUtenti)
-            AllaLetturaUtenti();
+        utentiAlterati = modUtenti::CaricaUtenti(c, ElencoUtenti);
 
         const auto righe = c.Righe(QStringLiteral(
             "SELECT CodIVASpBancEsenti, ContoSpeseBancarie, ContoSpeseTrasporto, CDC, BollatiNonPreintestati, "
@@ -500,15 +499,17 @@ void LeggiOpzioniArchivio()
             o.ControlloAccessi = true;
         if (!eraAperto)
             modDatabase::ChiudiDatabase();
-        return;
+        return utentiAlterati;
     }
     if (!eraAperto)
         modDatabase::ChiudiDatabase();
+    return utentiAlterati;
 }
 
 void LeggiOpzioni()
 {
-    LeggiOpzioniArchivio();
+    for (const QString& utente : LeggiOpzioniArchivio())
+        modMessaggi::Messaggio(modUtenti::TestoUtenteAlterato(utente));
     modFileIni::LeggiFileIni();
     {
         Registro::Lotto lotto;
@@ -521,8 +522,10 @@ void SalvaOpzioni(bool salvaArchivio)
 {
     if (salvaArchivio) {
         SalvaControlloAccessi();
-        if (AlSalvataggioUtenti)
-            AlSalvataggioUtenti();
+        // The whole list in one unit: a failure leaves the stored users as they were.
+        modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [](modErroriCondivisione::Scrittura& s) {
+            modUtenti::SalvaUtenti(s, ElencoUtenti);
+        });
     }
     Registro::Lotto lotto;  // one rewrite of the settings file for the whole set
     Scrittore s;
@@ -571,4 +574,3 @@ OpzioniProgrammaT::OpzioniProgrammaT()
     modOpzioni::LeggiDaSorgente(*this, modOpzioni::Nessuno);
 }
 
-OpzioniProgrammaT OpzioniProgramma;

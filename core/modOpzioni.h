@@ -251,8 +251,6 @@ struct OpzioniProgrammaT {
     friend bool operator==(const OpzioniProgrammaT&, const OpzioniProgrammaT&) = default;
 };
 
-extern OpzioniProgrammaT OpzioniProgramma;
-
 namespace modOpzioni {
 
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
@@ -261,7 +259,8 @@ void LeggiOpzioni();
 // The values of the firm database: access control, program users, firm values. Opens the
 // database when it is closed (and closes it again); never shows a message. When the settings
 // row cannot be read ControlloAccessi is taken as yes, so that login is never skipped.
-void LeggiOpzioniArchivio();
+// Returns the names of the users whose stored row failed its check.
+QStringList LeggiOpzioniArchivio();
 // Writes every stored option; with salvaArchivio also the access-control switch and the
 // program users.
 void SalvaOpzioni(bool salvaArchivio);
@@ -282,8 +281,7 @@ void LeggiMonetaDefault();
 // Called with the default currency each time it is read; the main window hides its euro
 // conversion item through it.
 extern std::function<void(const QString&)> AllaLetturaMonetaDefault;
-// The program users are loaded with the firm's values and saved with the access-control switch.
-extern std::function<void()> AllaLetturaUtenti;
-extern std::function<void()> AlSalvataggioUtenti;
 
 }  // namespace modOpzioni
+
+#include "core/Contesto.h"  // the context behind the names above

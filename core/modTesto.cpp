@@ -8,9 +8,6 @@
 #include "core/modMessaggi.h"
 #include "platform/Decimale.h"
 
-int DecimaliCosti = 2;
-int DecimaliQuantita = 0;
-
 using decimale::Intero;
 using decimale::Regola;
 

@@ -10,10 +10,6 @@
 
 #include "platform/Importo.h"
 
-// Decimals of unit prices in euro and of quantities, from the options "Numero decimali costi
-// unitari" and "Numero decimali quantita"; set again after every options load.
-extern int DecimaliCosti;
-extern int DecimaliQuantita;
 
 namespace modTesto {
 
@@ -117,3 +113,5 @@ bool CodiceFiscaleValido(const QString& codice);
 bool PartitaIvaValida(const QString& partitaIva);
 
 }  // namespace modTesto
+
+#include "core/Contesto.h"  // the context behind the names above

@@ -1,15 +1,73 @@
 #include "core/modUtenti.h"
 
+#include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "platform/Database.h"
+#include "platform/Registro.h"
 
-UtenteProgramma UtenteCorrente;
-QList<UtenteProgramma> ElencoUtenti;
+#include <QThread>
+#include <sodium.h>
 
 namespace modUtenti {
 
 namespace {
+
 const QString Par = QStringLiteral("\r\n\r\n");
+
+// The letter for true and the letter for false of each flag of the rights string.
+struct Coppia {
+    char vero;
+    char falso;
+};
+constexpr Coppia CoppiaAmministratore{'K', 'D'};
+constexpr Coppia CoppiaTabelle{'H', 'Q'};
+constexpr Coppia CoppiaCopie{'W', 'F'};
+constexpr Coppia CoppieBlocco[4] = {{'J', 'P'}, {'M', 'T'}, {'R', 'C'}, {'V', 'G'}};
+const QString RiempitivoBlocco = QStringLiteral("XBLZEY");
+constexpr int PosizioneCopie = 133;           // 1-based
+constexpr int InizioArea14 = 134;             // 1-based
+constexpr int LunghezzaSenzaArea14 = 133;
+
+QChar Lettera(Coppia c, bool valore) { return QLatin1Char(valore ? c.vero : c.falso); }
+
+// True when the letter is one of its pair; the flag is then set.
+bool LeggiLettera(Coppia c, QChar lettera, bool& valore)
+{
+    if (lettera == QLatin1Char(c.vero))
+        valore = true;
+    else if (lettera == QLatin1Char(c.falso))
+        valore = false;
+    else
+        return false;
+    return true;
+}
+
+// The password hashes and the checksum stand on their own: nothing else in the program needs
+// libsodium set up.
+void InizializzaSodium()
+{
+    static const bool pronto = sodium_init() >= 0;
+    if (!pronto)
+        modMessaggi::ErroreInterno(QStringLiteral("Impossibile inizializzare la libreria crittografica"));
+}
+
+// The hash of the master password's initial value.
+const char* const HashPasswordPrincipaleIniziale =
+    "$argon2id$v=19$m=65536,t=2,p=1$U+NpWwdew8It5aHZiG8AYg$v+0XmC1hnwe4f0XEW4nTHh63kUGfB1wK2CprzrpgGa8";
+
+CostoHash costoHash = CostoHash::Interattivo;
+
+void Rifiuto(const QString& prima, const QString& seconda) { modMessaggi::Notifica(prima + Par + seconda); }
+
+}  // namespace
+
+QString NomeArea(int area)
+{
+    static const char* const nomi[NumeroAree + 1] = {
+        "", "Clienti", "Fornitori", "Magazzino", "Distinte base", "Movim. magazz.", "Preventivi/Ord. cli", "D.D.T.",
+        "Fatture", "Ordini", "Fatt. acc.", "Primanota", "Vendite", "Contabilità", "Agenti"};
+    return area >= 1 && area <= NumeroAree ? QString::fromUtf8(nomi[area]) : QString();
 }
 
 bool VerificaPermesso(int area, int azione)
@@ -24,8 +82,8 @@ bool VerificaPermesso(int area, int azione)
     if (ok && azione == 3) ok = m.Modifica;
     if (ok && azione == 4) ok = m.Elimina;
     if (!ok)
-        modMessaggi::Notifica(QStringLiteral("L'utente corrente non ha il permesso di eseguire l'operazione richiesta.") + Par
-                              + QStringLiteral("Per eseguire l'operazione è necessario accedere al programma con un altro nome utente."));
+        Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di eseguire l'operazione richiesta."),
+                QStringLiteral("Per eseguire l'operazione è necessario accedere al programma con un altro nome utente."));
     return ok;
 }
 
@@ -33,8 +91,8 @@ bool VerificaAmministratore()
 {
     if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Amministratore)
         return true;
-    modMessaggi::Notifica(QStringLiteral("L'utente corrente non ha la qualifica di Amministratore.") + Par
-                          + QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia la qualifica da amministratore."));
+    Rifiuto(QStringLiteral("L'utente corrente non ha la qualifica di Amministratore."),
+            QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia la qualifica da amministratore."));
     return false;
 }
 
@@ -42,8 +100,8 @@ bool VerificaAccessoTabelle()
 {
     if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Tabelle)
         return true;
-    modMessaggi::Notifica(QStringLiteral("L'utente corrente non ha il permesso di accedere alle tabelle.") + Par
-                          + QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia il permesso di accedere alle tabelle."));
+    Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di accedere alle tabelle."),
+            QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia il permesso di accedere alle tabelle."));
     return false;
 }
 
@@ -51,9 +109,245 @@ bool VerificaEsecuzioneCopie()
 {
     if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Copie)
         return true;
-    modMessaggi::Notifica(QStringLiteral("L'utente corrente non ha il permesso di eseguire le copie dei dati.") + Par
-                          + QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia questo permesso."));
+    Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di eseguire le copie dei dati."),
+            QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia questo permesso."));
     return false;
+}
+
+QString CodificaPermessiModulo(const PermessiModulo& m)
+{
+    QString s;
+    s += Lettera(CoppieBlocco[0], m.NonAccede);
+    s += Lettera(CoppieBlocco[1], m.Aggiungi);
+    s += Lettera(CoppieBlocco[2], m.Modifica);
+    s += Lettera(CoppieBlocco[3], m.Elimina);
+    return s + RiempitivoBlocco;
+}
+
+bool DecodificaPermessiModulo(const QString& blocco, PermessiModulo& m)
+{
+    if (blocco.size() < 4)
+        return false;
+    return LeggiLettera(CoppieBlocco[0], blocco.at(0), m.NonAccede) && LeggiLettera(CoppieBlocco[1], blocco.at(1), m.Aggiungi)
+           && LeggiLettera(CoppieBlocco[2], blocco.at(2), m.Modifica) && LeggiLettera(CoppieBlocco[3], blocco.at(3), m.Elimina);
+}
+
+QString CodificaAbilitazioni(const PermessiUtente& p)
+{
+    QString s;
+    s += Lettera(CoppiaAmministratore, p.Amministratore);
+    s += Lettera(CoppiaTabelle, p.Tabelle);
+    for (int area = 1; area <= 13; ++area)
+        s += CodificaPermessiModulo(p.Moduli[area]);
+    s += Lettera(CoppiaCopie, p.Copie);
+    s += CodificaPermessiModulo(p.Moduli[14]);
+    return s;
+}
+
+bool DecodificaAbilitazioni(const QString& s, qint32 checksum, PermessiUtente& p, const QString& passwordMemorizzata)
+{
+    if (ChecksumRiga(s, passwordMemorizzata) != checksum)
+        return false;
+    bool ok = true;
+    if (s.size() < 2 || !LeggiLettera(CoppiaAmministratore, s.at(0), p.Amministratore))
+        ok = false;
+    if (s.size() < 2 || !LeggiLettera(CoppiaTabelle, s.at(1), p.Tabelle))
+        ok = false;
+    for (int area = 1; area <= 13; ++area)
+        if (!DecodificaPermessiModulo(s.mid(2 + (area - 1) * LunghezzaBlocco, LunghezzaBlocco), p.Moduli[area])) {
+            ok = false;
+            break;
+        }
+    if (s.size() >= LunghezzaAbilitazioni) {
+        if (!DecodificaPermessiModulo(s.mid(InizioArea14 - 1, LunghezzaBlocco), p.Moduli[14]))
+            ok = false;
+    } else {
+        // Written before the last area existed: full rights on it.
+        p.Moduli[14] = PermessiModulo{false, true, true, true};
+    }
+    if (s.size() < LunghezzaSenzaArea14 || !LeggiLettera(CoppiaCopie, s.at(PosizioneCopie - 1), p.Copie))
+        ok = false;
+    return ok;
+}
+
+qint32 ChecksumStringa(const QString& testo)
+{
+    // Short texts are lengthened, odd and even positions mixed apart, joined, combined with a
+    // key, then summed with weights: every character changes the result.
+    static const QString chiave = QStringLiteral("Brevix#Ut3nti!Ch1ave:ContaBilita/Magazzino");
+    QString t = testo.toUpper();
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    while (t.size() < 16) {
+        QString lungo;
+        for (int i = 0; i < t.size(); ++i) {
+            lungo += t.at(i);
+            lungo += QChar(u'A' + (t.at(i).unicode() + 7 * i) % 26);
+        }
+        t = lungo;
+    }
+    QString dispari, pari;
+    for (int i = 0; i < t.size(); ++i) {
+        const uint c = t.at(i).unicode();
+        if (i % 2 == 0)
+            dispari += QChar(char16_t((c * 31 + (i + 1) * 17) % 251 + 1));
+        else
+            pari += QChar(char16_t((c * 37 + (i + 1) * 13) % 241 + 1));
+    }
+    const QString unito = dispari + pari;
+    quint32 somma = 7919;
+    for (int i = 0; i < unito.size(); ++i) {
+        const quint32 c = unito.at(i).unicode() ^ chiave.at(i % chiave.size()).unicode();
+        const quint32 pos = quint32(i + 1);
+        somma += pos * c * (pos % 7 + 1);
+    }
+    return qint32(somma);
+}
+
+qint32 ChecksumRiga(const QString& abilitazioni, const QString& passwordMemorizzata)
+{
+    return qint32(quint32(ChecksumStringa(abilitazioni)) + quint32(ChecksumStringa(passwordMemorizzata)));
+}
+
+void ImpostaCostoHash(CostoHash costo) { costoHash = costo; }
+
+QString CalcolaHashPassword(const QString& chiara)
+{
+    InizializzaSodium();
+    const QByteArray p = chiara.toUtf8();
+    const bool minimo = costoHash == CostoHash::Minimo;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, p.constData(), quint64(p.size()),
+                          minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        modMessaggi::ErroreInterno(QStringLiteral("Memoria insufficiente per proteggere la password"));
+    return QString::fromLatin1(hash);
+}
+
+bool PasswordCorretta(const QString& hash, const QString& chiara)
+{
+    if (hash.isEmpty())
+        return chiara.isEmpty();
+    InizializzaSodium();
+    const QByteArray h = hash.toLatin1();
+    const QByteArray p = chiara.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), quint64(p.size())) == 0;
+}
+
+bool PasswordPrincipaleCorretta(const QString& chiara)
+{
+    const QString hash = Registro::Leggi(QLatin1String(SezionePasswordPrincipale), QLatin1String(ChiavePasswordPrincipale),
+                                         QLatin1String(HashPasswordPrincipaleIniziale));
+    // An empty setting must not let an empty password in as administrator.
+    return !hash.isEmpty() && PasswordCorretta(hash, chiara);
+}
+
+QString TestoUtenteAlterato(const QString& utente)
+{
+    return QStringLiteral("Le informazioni di accesso relative all'utente ") + utente
+           + QStringLiteral(" sono state alterate in modo non autorizzato. Questo utente è stato disabilitato");
+}
+
+QStringList CaricaUtenti(db::Connessione& c, QList<UtenteProgramma>& elenco)
+{
+    elenco.clear();
+    QStringList alterati;
+    const auto righe = c.Righe(QStringLiteral("SELECT Utente, Password, Abilitazioni, Checksum FROM Utenti ORDER BY Utente"));
+    for (const QVariantList& r : righe) {
+        UtenteProgramma u;
+        u.Utente = r.at(0).toString();
+        u.Password = r.at(1).isNull() ? QString() : r.at(1).toString();
+        const QString abilitazioni = r.at(2).isNull() ? QString() : r.at(2).toString();
+        bool numero = false;
+        const qint32 checksum = r.at(3).toInt(&numero);
+        PermessiUtente p;
+        if (numero && DecodificaAbilitazioni(abilitazioni, checksum, p, u.Password)) {
+            u.Permessi = p;
+        } else {
+            u.Disabilitato = true;
+            u.AbilitazioniLette = abilitazioni;
+            u.ChecksumLetto = checksum;
+            for (PermessiModulo& m : u.Permessi.Moduli)
+                m.NonAccede = true;
+            alterati << u.Utente;
+        }
+        elenco << u;
+    }
+    return alterati;
+}
+
+void SalvaUtenti(modErroriCondivisione::Scrittura& s, const QList<UtenteProgramma>& elenco)
+{
+    s.Esegui(QStringLiteral("DELETE FROM Utenti"));
+    const QString sql = QStringLiteral("INSERT INTO Utenti (Utente, Password, Abilitazioni, Checksum) VALUES (?, ?, ?, ?)");
+    for (const UtenteProgramma& u : elenco) {
+        const QString abilitazioni = u.Disabilitato ? u.AbilitazioniLette : CodificaAbilitazioni(u.Permessi);
+        const qint32 checksum = u.Disabilitato ? u.ChecksumLetto : ChecksumRiga(abilitazioni, u.Password);
+        s.Esegui(sql, {u.Utente, u.Password, abilitazioni, checksum});
+    }
+}
+
+UtenteProgramma NuovoUtente() { return UtenteProgramma{}; }
+
+EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const QString& password, const QString& conferma,
+                             const PermessiUtente& permessi, const QList<UtenteProgramma>& elenco, int indice)
+{
+    if (nome.trimmed().isEmpty())
+        return {false, QStringLiteral("Nome utente mancante"), EsitoModifica::Nome};
+    if (password != conferma)
+        return {false, QStringLiteral("La password e la conferma password non diverse"), EsitoModifica::Password};
+    for (int i = 0; i < elenco.size(); ++i)
+        if (i != indice && elenco.at(i).Utente.compare(nome, Qt::CaseInsensitive) == 0)
+            return {false, QStringLiteral("Esiste già un utente con questo nome"), EsitoModifica::Nome};
+    if (utente.Disabilitato && password.isEmpty())
+        return {false, QStringLiteral("Per riattivare questo utente è necessario indicare una nuova password"),
+                EsitoModifica::Password};
+    utente.Utente = nome;
+    utente.Permessi = permessi;
+    if (!password.isEmpty()) {
+        utente.Password = CalcolaHashPassword(password);
+        utente.Disabilitato = false;
+        utente.AbilitazioniLette.clear();
+        utente.ChecksumLetto = 0;
+    }
+    return {true, QString(), EsitoModifica::Nessuno};
+}
+
+ControlloAccesso::ControlloAccesso(Pausa pausa) : m_pausa(std::move(pausa))
+{
+    if (!m_pausa)
+        m_pausa = [](int ms) { QThread::msleep(ulong(ms)); };
+}
+
+int ControlloAccesso::Ritardo(int fallimenti)
+{
+    if (fallimenti < 3)
+        return 0;
+    return std::min(30000, 1000 << std::min(fallimenti - 3, 5));
+}
+
+EsitoAccesso ControlloAccesso::Accedi(const QList<UtenteProgramma>& elenco, int indice, const QString& password,
+                                      UtenteProgramma& corrente)
+{
+    if (PasswordPrincipaleCorretta(password)) {
+        corrente = UtenteProgramma{};
+        corrente.Permessi.Amministratore = true;
+        m_fallimenti = 0;
+        return {true, QString()};
+    }
+    if (indice < 0 || indice >= elenco.size())
+        return {false, QStringLiteral("E' necessario selezionare un utente")};
+    const UtenteProgramma& u = elenco.at(indice);
+    if (u.Disabilitato || !PasswordCorretta(u.Password, password)) {
+        ++m_fallimenti;
+        if (const int ms = Ritardo(m_fallimenti); ms > 0)
+            m_pausa(ms);
+        return {false, QStringLiteral("Password non corretta")};
+    }
+    corrente = u;
+    m_fallimenti = 0;
+    return {true, QString()};
 }
 
 }  // namespace modUtenti

@@ -1,15 +1,21 @@
 #pragma once
-// Program users and their rights.
+// Program users, their rights and the login check.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
+
+namespace db { class Connessione; }
+namespace modErroriCondivisione { class Scrittura; }
 
 struct PermessiModulo {
     bool NonAccede = false;
     bool Aggiungi = false;
     bool Modifica = false;
     bool Elimina = false;
+    friend bool operator==(const PermessiModulo&, const PermessiModulo&) = default;
 };
 
 struct PermessiUtente {
@@ -17,20 +23,35 @@ struct PermessiUtente {
     bool Tabelle = false;
     bool Copie = false;
     std::array<PermessiModulo, 15> Moduli{};  // areas 1 to 14; index 0 unused
+    friend bool operator==(const PermessiUtente&, const PermessiUtente&) = default;
 };
 
 struct UtenteProgramma {
     QString Utente;
+    // The salted slow hash of the password, as stored; empty for a user whose password was
+    // never set (it then logs in with an empty password). The clear text is never kept.
     QString Password;
     PermessiUtente Permessi;
+    // A row whose check failed: kept as it was read (rights string and checksum written back
+    // unchanged), listed but never let in until an administrator gives it a new password.
+    bool Disabilitato = false;
+    QString AbilitazioniLette;
+    qint32 ChecksumLetto = 0;
 };
 
-extern UtenteProgramma UtenteCorrente;
-extern QList<UtenteProgramma> ElencoUtenti;
 
 namespace modUtenti {
 
 constexpr int NumeroAree = 14;
+constexpr int LunghezzaAbilitazioni = 143;
+constexpr int LunghezzaBlocco = 10;
+// The area whose row the user window hides ("Fatt. acc."): its rights are kept as stored.
+constexpr int AreaNascosta = 10;
+// Passwords are typed in boxes of this length.
+constexpr int LunghezzaMassimaPassword = 107;
+
+// Captions of the 14 areas, index 1 to 14.
+QString NomeArea(int area);
 
 // Actions: 1 access, 2 add, 3 modify, 4 delete.
 bool VerificaPermesso(int area, int azione);
@@ -38,4 +59,75 @@ bool VerificaAmministratore();
 bool VerificaAccessoTabelle();
 bool VerificaEsecuzioneCopie();
 
+// The stored form of the rights.
+QString CodificaAbilitazioni(const PermessiUtente& permessi);
+QString CodificaPermessiModulo(const PermessiModulo& modulo);
+bool DecodificaPermessiModulo(const QString& blocco, PermessiModulo& modulo);
+// False when the checksum does not match the rights string and the stored password hash, or a
+// letter is outside its pair.
+bool DecodificaAbilitazioni(const QString& abilitazioni, qint32 checksum, PermessiUtente& permessi,
+                            const QString& passwordMemorizzata);
+qint32 ChecksumStringa(const QString& testo);
+qint32 ChecksumRiga(const QString& abilitazioni, const QString& passwordMemorizzata);
+
+// Passwords: a salted slow hash, compared case-sensitively. Tests that make many hashes may
+// lower the cost of the new ones (checking reads the cost from the hash itself).
+QString CalcolaHashPassword(const QString& chiara);
+enum class CostoHash { Interattivo, Minimo };
+void ImpostaCostoHash(CostoHash costo);
+bool PasswordCorretta(const QString& hash, const QString& chiara);
+
+// The master password: a setting of the user's settings store holding a hash; the hash of the
+// initial value when the setting is absent.
+bool PasswordPrincipaleCorretta(const QString& chiara);
+// Where the setting lives.
+inline const char* SezionePasswordPrincipale = "Utenti";
+inline const char* ChiavePasswordPrincipale = "PasswordPrincipale";
+
+// Reads the users of the firm into `elenco` in name order. Rows that fail their check are
+// kept, disabled; their names are returned so that the caller can tell the user.
+QStringList CaricaUtenti(db::Connessione& c, QList<UtenteProgramma>& elenco);
+// The message for a row that failed its check.
+QString TestoUtenteAlterato(const QString& utente);
+// Rewrites the table from the list within the caller's unit of work.
+void SalvaUtenti(modErroriCondivisione::Scrittura& s, const QList<UtenteProgramma>& elenco);
+
+// A new user: access to every area, nothing else.
+UtenteProgramma NuovoUtente();
+// The user as the edit window leaves it: name, rights and, when `nuovaPassword` is not empty,
+// a new password (which also enables a disabled row). A disabled user needs a new password.
+struct EsitoModifica {
+    enum Campo { Nessuno, Nome, Password };
+    bool ok = false;
+    QString messaggio;
+    Campo campo = Nessuno;  // the box to focus after a refusal
+};
+EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const QString& password,
+                             const QString& conferma, const PermessiUtente& permessi,
+                             const QList<UtenteProgramma>& elenco, int indice);
+
+// The login check. A successful master password gives the administrator right only.
+struct EsitoAccesso {
+    bool ok = false;
+    QString messaggio;  // the refusal shown to the user
+};
+class ControlloAccesso {
+public:
+    // The pause after repeated failures; tests put a function of their own here.
+    using Pausa = std::function<void(int millisecondi)>;
+    explicit ControlloAccesso(Pausa pausa = {});
+    // `indice` is the chosen user's position in `elenco`, -1 for none.
+    EsitoAccesso Accedi(const QList<UtenteProgramma>& elenco, int indice, const QString& password,
+                        UtenteProgramma& corrente);
+    int Fallimenti() const { return m_fallimenti; }
+    // Milliseconds waited before answering the n-th failure in a row.
+    static int Ritardo(int fallimenti);
+
+private:
+    Pausa m_pausa;
+    int m_fallimenti = 0;
+};
+
 }  // namespace modUtenti
+
+#include "core/Contesto.h"  // the context behind the names above

@@ -245,7 +245,7 @@ frmUtilizziIVAF24::frmUtilizziIVAF24(QWidget* genitore) : QDialog(genitore)
     resize(520, 300);
 
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("UtilizziIvaF24.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("UtilizziIvaF24.htm"));
     // Leaving a row writes it; a row that cannot be written keeps the cursor.
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& corrente, const QModelIndex& precedente) {
@@ -258,7 +258,6 @@ frmUtilizziIVAF24::frmUtilizziIVAF24(QWidget* genitore) : QDialog(genitore)
                     m_riposizionando = false;
                 }
             });
-    modFinestre::CaricaForm(this, false);
 }
 
 bool frmUtilizziIVAF24::RigaInModifica() const { return m_modello->InModifica(); }
@@ -357,6 +356,5 @@ void frmUtilizziIVAF24::done(int risultato)
     }
     if (!SalvaRiga())
         return;
-    modFinestre::SalvaPosizioneForm(this, false);
     QDialog::done(risultato);
 }

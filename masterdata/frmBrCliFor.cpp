@@ -114,7 +114,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     connect(cmdVar, &QPushButton::clicked, this, &frmBrCliFor::cmdVar_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmBrCliFor::cmdDel_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SelezioneCliFor.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SelezioneCliFor.htm"));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
     connect(txtSeleziona, &QLineEdit::textEdited, this, [this] { ImpostaPredefinito(cmdSeleziona); });
     connect(txtSelTipo, &QLineEdit::textEdited, this, [this] { ImpostaPredefinito(cmdSeleziona); });
@@ -152,7 +152,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     resize(460, 420);
     setMinimumSize(size());
     setMaximumWidth(width());
-    modFinestre::CaricaForm(this, true);
+    modFinestre::ImpostaRidimensionabile(this);
     Fuoco();
 }
 
@@ -333,7 +333,6 @@ void frmBrCliFor::done(int risultato)
         m_ricerca->close();
         delete m_ricerca;
     }
-    modFinestre::SalvaPosizioneForm(this, true);
     QDialog::done(risultato);
 }
 

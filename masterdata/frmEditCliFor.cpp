@@ -17,9 +17,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/Colonne.h"
+#include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/modControlli.h"
+#include "core/modDate.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modLetture.h"
@@ -27,6 +30,7 @@
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Legami.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
@@ -56,10 +60,23 @@ constexpr int AltezzaFornitori = 8610 / modFinestre::TwipPerPixel;
 constexpr int AltezzaClienti = 7845 / modFinestre::TwipPerPixel;
 constexpr int IngrandimentoNote = 1200 / modFinestre::TwipPerPixel;
 
-QVariant Testo(const QLineEdit* t) { return t->text().isNull() ? QStringLiteral("") : t->text(); }
-QVariant SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
-QVariant SiNo(bool si) { return si ? 1 : 0; }
 QVariant IdSelezionato(const QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); }
+
+QString TestoImporto(const Importo& i) { return modCliFor::TestoImporto(i.PerDb()); }
+std::optional<Importo> ImportoDaTesto(const QString& testo)
+{
+    const auto v = modCliFor::ImportoDaTesto(testo);
+    return v ? std::optional<Importo>(Importo::DaDb(*v)) : std::nullopt;
+}
+// Blank is no date; a text that is not a date cannot be read.
+std::optional<QDate> DataDaTesto(const QString& testo)
+{
+    if (StringaVuota(testo))
+        return QDate();
+    if (!modDate::DataValida(testo))
+        return std::nullopt;
+    return QDate::fromString(modCliFor::DataDaTesto(testo).toString().left(10), Qt::ISODate);
+}
 
 }  // namespace
 
@@ -68,6 +85,7 @@ frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDial
     setObjectName(QStringLiteral("frmEditCliFor"));
     setWindowTitle(QStringLiteral("Nome abituale"));
     CreaControlli();
+    Lega();
 
     m_caricamento = true;
     modScelte::CaricaComboCondPag(cmbCondPag);
@@ -130,7 +148,6 @@ frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDial
         }
     }
     ImpostaLayout();
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmEditCliFor::CreaControlli()
@@ -362,8 +379,6 @@ void frmEditCliFor::CreaControlli()
     connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, m_guida); });
-    connect(txtPIva, &QLineEdit::textChanged, this, [this] { m_pivaCambiata = true; });
     connect(chkCliFor, &QCheckBox::clicked, this, &frmEditCliFor::MostraContiCliFor);
     connect(chkRitenuta, &QCheckBox::toggled, this, &frmEditCliFor::MostraDatiRitenuta);
     connect(chkAnnullato, &QCheckBox::toggled, this, [this](bool annullato) {
@@ -392,7 +407,11 @@ QList<QLineEdit*> frmEditCliFor::CampiSedeLegale() const
     return {txtSLRagSoc1, txtSLRagSoc2, txtSLIndirizzo, txtSLIndirizzo2, txtSLCAP, txtSLCitta, txtSLProv};
 }
 
-void frmEditCliFor::Modificato() { DatiModificati = true; }
+void frmEditCliFor::Modificato()
+{
+    if (!m_caricamento)
+        DatiModificati = m_legami.Modificati();
+}
 
 void frmEditCliFor::ImpostaLayout()
 {
@@ -414,6 +433,7 @@ void frmEditCliFor::ImpostaLayout()
     int altezza;
     if (clienti) {
         m_guida = QStringLiteral("InsVarClienti.htm");
+        modFinestre::ImpostaArgomentoGuida(this, m_guida);
         chkRitenuta->hide();
         altezza = AltezzaClienti;
         const bool perCassa = ImpostazioniTesto.LiquidazioneIVAPerCassaCliente;
@@ -424,6 +444,7 @@ void frmEditCliFor::ImpostaLayout()
         chkLiquidazioneIVAPerCassa->setVisible(perCassa);
     } else {
         m_guida = QStringLiteral("InsVarFornitori.htm");
+        modFinestre::ImpostaArgomentoGuida(this, m_guida);
         for (QWidget* w : {static_cast<QWidget*>(fraFasciaPrezzo), static_cast<QWidget*>(cmdSedeLegale),
                            static_cast<QWidget*>(chkNoteInFattura), static_cast<QWidget*>(chkNoteInBolla),
                            static_cast<QWidget*>(chkNoteInPreventivo), static_cast<QWidget*>(lblAgente),
@@ -471,26 +492,9 @@ void frmEditCliFor::MostraContiCliFor()
 void frmEditCliFor::SvuotaControls()
 {
     m_caricamento = true;
-    for (QLineEdit* t : {txtNomeAbit, txtAgente, txtTipo, txtRagSoc1, txtRagSoc2, txtPIva, txtCodFisc, txtIndirizzo, txtIndirizzo2,
-                         txtCAP, txtCitta, txtProv, txtTelef1, txtTelef2, txtFax, txtBancApp2, txtABI, txtCAB, txtDNascita,
-                         txtLNascita, txtPNascita, txtResIndirizzo, txtResCitta, txtResProvincia, txtScontoAbituale,
-                         txtSpeseBanca, txtSpeseTrasporto, txtContoCliente, txtContoFornitore})
-        t->clear();
-    cmbBancApp->setCurrentIndex(-1);
-    cmbBancApp->setEditText(QString());
-    txtNote->clear();
-    txtContoCliente->setToolTip(QString());
-    txtContoFornitore->setToolTip(QString());
-    m_idAgente = -1;
-    for (QCheckBox* c : {chkRitenuta, chkAnnullato, chkNoteInFattura, chkNoteInBolla, chkNoteInPreventivo, chkIgnoraInElencoCliFor,
-                         chkLiquidazioneIVAPerCassa})
-        c->setChecked(false);
-    optFasciaPrezzo.first()->setChecked(true);
-    txtFasciaPrezzo->setText(QStringLiteral("1"));
-    cmbVett1->setCurrentIndex(-1);
-    cmbCondPag->setCurrentIndex(-1);
+    m_record = CliFor::Nuovo(Registro());
+    m_legami.Svuota();
     MostraContiCliFor();
-    m_pivaCambiata = true;
     m_caricamento = false;
     DatiModificati = false;
 }
@@ -498,192 +502,36 @@ void frmEditCliFor::SvuotaControls()
 void frmEditCliFor::DaRecordAControls()
 {
     m_caricamento = true;
-    const db::Recordset& rs = *rsAna;
-    const auto testo = [&rs](const char* campo) { return modTesto::NullAStringa(rs.Campo(QLatin1String(campo))); };
-    txtNomeAbit->setText(testo("nomeAbituale"));
-    txtTipo->setText(testo("Tipo"));
-    txtRagSoc1->setText(testo("RagioneSociale1"));
-    txtRagSoc2->setText(testo("RagioneSociale2"));
-    txtPIva->setText(testo("PartitaIVA"));
-    m_pivaCambiata = false;
-    txtCodFisc->setText(testo("CodiceFiscale"));
-    txtIndirizzo->setText(testo("Indirizzo"));
-    txtIndirizzo2->setText(testo("Indirizzo2"));
-    txtCAP->setText(testo("cap"));
-    txtCitta->setText(testo("Citta"));
-    txtProv->setText(testo("Provincia"));
-    txtEMail->setText(testo("E-Mail"));
-    txtTelef1->setText(testo("Telefono1"));
-    txtTelef2->setText(testo("Telefono2"));
-    txtFax->setText(testo("Fax"));
-    cmbBancApp->setCurrentIndex(-1);
-    cmbBancApp->setEditText(testo("BancaAppoggio"));
-    txtBancApp2->setText(testo("BancaAppoggio2"));
-    txtNote->setPlainText(testo("Note"));
-    txtABI->setText(testo("ABI"));
-    txtCAB->setText(testo("CAB"));
-
-    const QVariant agente = rs.Campo(QStringLiteral("idAgente"));
-    m_idAgente = agente.isNull() ? -1 : agente.toInt();
-    txtAgente->setText(agente.isNull() ? QString() : modLetture::NomeCliFor(agente));
-
-    txtSpeseBanca->setText(modCliFor::TestoImporto(rs.Campo(QStringLiteral("SpeseBanca"))));
-    txtSpeseTrasporto->setText(modCliFor::TestoImporto(rs.Campo(QStringLiteral("SpeseTrasporto"))));
-
-    txtSLRagSoc1->setText(testo("SLRagioneSociale1"));
-    txtSLRagSoc2->setText(testo("SLRagioneSociale2"));
-    txtSLIndirizzo->setText(testo("SLIndirizzo"));
-    txtSLIndirizzo2->setText(testo("SLIndirizzo2"));
-    txtSLCAP->setText(testo("SLcap"));
-    txtSLCitta->setText(testo("SLCitta"));
-    txtSLProv->setText(testo("SLProvincia"));
+    m_record = CliFor::DaRiga(*rsAna, Registro());
+    m_legami.Mostra(m_record);
     bool sedeLegale = false;
     for (const QLineEdit* t : CampiSedeLegale())
         sedeLegale = sedeLegale || !StringaVuota(t->text());
     lblSedeLegale->setVisible(sedeLegale);
-
-    // A band outside "1" to "4" is shown, and saved, as "1".
-    const int fascia = testo("FasciaDiPrezzo").trimmed().toInt();
-    const int scelta = fascia >= 1 && fascia <= 4 ? fascia : 1;
-    optFasciaPrezzo.at(scelta - 1)->setChecked(true);
-    txtFasciaPrezzo->setText(QString::number(scelta));
-
-    modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(rs.Campo(QStringLiteral("idVettore1")), testo("Vettore1")));
-
-    chkAnnullato->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("Annullato"))));
-    chkCliFor->setChecked(testo("ClienteOFornitore") == u"E");
-    chkNoteInFattura->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInFattura"))));
-    chkNoteInBolla->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInBolla"))));
-    chkNoteInPreventivo->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("NoteInPreventivo"))));
-    chkLiquidazioneIVAPerCassa->setChecked(modCliFor::Vero(rs.Campo(QStringLiteral("LiquidazioneIVAPerCassa"))));
-    chkRitenuta->setChecked(testo("Ritenuta") == u"S");
-    chkIgnoraInElencoCliFor->setChecked(testo("IgnoraInElencoCliFor") == u"S");
-
-    txtScontoAbituale->setText(modCliFor::TestoSconto(rs.Campo(QStringLiteral("ScontoAbituale"))));
-
-    for (auto [casella, campo] : {std::pair{txtContoCliente, "idContoCliente"}, std::pair{txtContoFornitore, "idContoFornitore"}}) {
-        casella->setText(testo(campo));
-        casella->setToolTip(casella->text().isEmpty() ? QString() : modCliFor::DescrizioneConto(casella->text()));
-    }
-
-    txtDNascita->setText(modCliFor::TestoData(rs.Campo(QStringLiteral("DNascita"))));
-    txtLNascita->setText(testo("LNascita"));
-    txtPNascita->setText(testo("PNascita"));
-    txtResIndirizzo->setText(testo("ResIndirizzo"));
-    txtResCitta->setText(testo("ResCitta"));
-    txtResProvincia->setText(testo("ResProvincia"));
-
-    modScelte::SelezionaInCombo(cmbCondPag, rs.Campo(QStringLiteral("idCondPag")));
-    modScelte::SelezionaInCombo(cmbIva, rs.Campo(QStringLiteral("idTabIVA")));
-
     MostraContiCliFor();
     RicordaValoriLetti();
     m_caricamento = false;
 }
 
-void frmEditCliFor::DaControlsARecord()
-{
-    db::Recordset& rs = *rsAna;
-    const auto imposta = [&rs](const char* campo, const QVariant& valore) { rs.Imposta(QLatin1String(campo), valore); };
-    imposta("nomeAbituale", Testo(txtNomeAbit));
-    imposta("Tipo", Testo(txtTipo));
-    imposta("RagioneSociale1", Testo(txtRagSoc1));
-    imposta("RagioneSociale2", Testo(txtRagSoc2));
-    imposta("PartitaIVA", Testo(txtPIva));
-    imposta("CodiceFiscale", Testo(txtCodFisc));
-    imposta("Indirizzo", Testo(txtIndirizzo));
-    imposta("Indirizzo2", Testo(txtIndirizzo2));
-    imposta("cap", Testo(txtCAP));
-    imposta("Citta", Testo(txtCitta));
-    imposta("Provincia", Testo(txtProv));
-    imposta("E-Mail", Testo(txtEMail));
-    imposta("Telefono1", Testo(txtTelef1));
-    imposta("Telefono2", Testo(txtTelef2));
-    imposta("Fax", Testo(txtFax));
-    imposta("BancaAppoggio", Testo(cmbBancApp->lineEdit()));
-    imposta("BancaAppoggio2", Testo(txtBancApp2));
-    imposta("Note", txtNote->toPlainText().isNull() ? QStringLiteral("") : txtNote->toPlainText());
-    imposta("ABI", Testo(txtABI));
-    imposta("CAB", Testo(txtCAB));
-    imposta("ClienteOFornitore", modCliFor::ClienteOFornitoreDaSalvare(chkCliFor->isChecked(), m_tipo));
-    imposta("FasciaDiPrezzo", Testo(txtFasciaPrezzo));
-    imposta("idVettore1", IdSelezionato(cmbVett1));
-    imposta("Vettore1", QStringLiteral(""));
-    imposta("Annullato", SiNo(chkAnnullato->isChecked()));
-    imposta("NoteInFattura", SiNo(chkNoteInFattura->isChecked()));
-    imposta("NoteInBolla", SiNo(chkNoteInBolla->isChecked()));
-    imposta("NoteInPreventivo", SiNo(chkNoteInPreventivo->isChecked()));
-    imposta("idAgente", m_idAgente < 0 ? QVariant() : QVariant(m_idAgente));
-    // Validated before saving: unreadable amounts never get here.
-    imposta("SpeseBanca", modCliFor::ImportoDaTesto(txtSpeseBanca->text()).value_or(QVariant(0)));
-    imposta("SpeseTrasporto", modCliFor::ImportoDaTesto(txtSpeseTrasporto->text()).value_or(QVariant(0)));
-    imposta("SLRagioneSociale1", Testo(txtSLRagSoc1));
-    imposta("SLRagioneSociale2", Testo(txtSLRagSoc2));
-    imposta("SLIndirizzo", Testo(txtSLIndirizzo));
-    imposta("SLIndirizzo2", Testo(txtSLIndirizzo2));
-    imposta("SLcap", Testo(txtSLCAP));
-    imposta("SLCitta", Testo(txtSLCitta));
-    imposta("SLProvincia", Testo(txtSLProv));
-    imposta("ScontoAbituale", modCliFor::ScontoDaTesto(txtScontoAbituale->text()).value_or(0));
-    imposta("idContoCliente", modTesto::StringaANull(txtContoCliente->text()));
-    imposta("idContoFornitore", modTesto::StringaANull(txtContoFornitore->text()));
-    imposta("Ritenuta", SN(chkRitenuta->isChecked()));
-    imposta("DNascita", modCliFor::DataDaTesto(txtDNascita->text()));
-    imposta("LNascita", Testo(txtLNascita));
-    imposta("PNascita", Testo(txtPNascita));
-    imposta("ResIndirizzo", Testo(txtResIndirizzo));
-    imposta("ResCitta", Testo(txtResCitta));
-    imposta("ResProvincia", Testo(txtResProvincia));
-    imposta("IgnoraInElencoCliFor", SN(chkIgnoraInElencoCliFor->isChecked()));
-    imposta("LiquidazioneIVAPerCassa", SiNo(chkLiquidazioneIVAPerCassa->isChecked()));
-    imposta("idCondPag", IdSelezionato(cmbCondPag));
-    imposta("idTabIVA", IdSelezionato(cmbIva));
-}
+void frmEditCliFor::DaControlsARecord() { m_legami.Prendi(m_record); }
 
 bool frmEditCliFor::RecordValidated()
 {
-    modCliFor::SchedaCliFor s;
-    s.tipo = m_tipo;
-    if (!Aggiunta() && rsAna && !rsAna->Bof() && !rsAna->Eof())
-        s.idCliFor = rsAna->Campo(QStringLiteral("idCliFor"));
-    s.nomeAbituale = txtNomeAbit->text();
-    s.ragioneSociale1 = txtRagSoc1->text();
-    s.partitaIva = txtPIva->text();
-    s.partitaIvaCambiata = m_pivaCambiata || Aggiunta();
-    s.contoCliente = txtContoCliente->text();
-    s.contoFornitore = txtContoFornitore->text();
-    s.speseBanca = txtSpeseBanca->text();
-    s.speseTrasporto = txtSpeseTrasporto->text();
-    s.sconto = txtScontoAbituale->text();
-    s.ritenuta = chkRitenuta->isChecked();
-    s.dataNascita = txtDNascita->text();
-    s.luogoNascita = txtLNascita->text();
-    s.provinciaNascita = txtPNascita->text();
-    s.resIndirizzo = txtResIndirizzo->text();
-    s.resCitta = txtResCitta->text();
-    s.resProvincia = txtResProvincia->text();
-
-    const modCliFor::EsitoValidazione e = modCliFor::ValidaCliFor(s);
-    // The account boxes as their checks left them, whatever the outcome.
-    txtContoCliente->setText(s.contoCliente);
-    txtContoCliente->setToolTip(s.descrizioneContoCliente);
-    txtContoFornitore->setText(s.contoFornitore);
-    txtContoFornitore->setToolTip(s.descrizioneContoFornitore);
-    if (e.valido)
-        return true;
-    QWidget* fuoco = nullptr;
-    switch (e.fuoco) {
-    case modCliFor::Campo::NomeAbituale: fuoco = txtNomeAbit; break;
-    case modCliFor::Campo::RagioneSociale1: fuoco = txtRagSoc1; break;
-    case modCliFor::Campo::PartitaIva: fuoco = txtPIva; break;
-    case modCliFor::Campo::ContoCliente: fuoco = txtContoCliente; break;
-    case modCliFor::Campo::ContoFornitore: fuoco = txtContoFornitore; break;
-    case modCliFor::Campo::SpeseBanca: fuoco = txtSpeseBanca; break;
-    case modCliFor::Campo::SpeseTrasporto: fuoco = txtSpeseTrasporto; break;
-    case modCliFor::Campo::Sconto: fuoco = txtScontoAbituale; break;
-    case modCliFor::Campo::DataNascita: fuoco = txtDNascita; break;
-    case modCliFor::Campo::Nessuno: break;
+    // A box whose text cannot be read refuses the save before the record's checks run.
+    Esiti e = m_legami.Prendi(m_record);
+    if (e.Valido()) {
+        DomandeUtente domande;
+        e = m_record.Valida(Contesto::Corrente(), domande);
     }
+    for (const Esito& esito : e.Elenco()) {
+        if (esito.tipo == Esito::Tipo::Rifiuto)
+            modMessaggi::Messaggio(esito.messaggio);
+        else if (esito.tipo == Esito::Tipo::Avviso)
+            modMessaggi::Notifica(esito.messaggio);
+    }
+    if (e.Valido())
+        return true;
+    QWidget* fuoco = m_legami.Controllo(e.CampoFuoco());
     // A refused account may sit in a box hidden since: shown, so that it can be corrected.
     if (fuoco == txtContoCliente || fuoco == txtContoFornitore) {
         fuoco->show();
@@ -692,6 +540,152 @@ bool frmEditCliFor::RecordValidated()
     if (fuoco)
         fuoco->setFocus();
     return false;
+}
+
+QVariant frmEditCliFor::ScriviRecord(modErroriCondivisione::Scrittura& s)
+{
+    m_scritto = m_record;
+    m_scritto.Scrivi(s);
+    return m_scritto.idCliFor;
+}
+
+void frmEditCliFor::RecordConfermato() { m_record = m_scritto; }
+
+QString frmEditCliFor::ColonnaChiave() const { return Colonne::CliFor::idCliFor; }
+
+TipoCliFor frmEditCliFor::Registro() const { return m_tipo == u"F" ? TipoCliFor::Fornitore : TipoCliFor::Cliente; }
+
+// The binding of the boxes to the party's fields.
+void frmEditCliFor::Lega()
+{
+    namespace C = Colonne::CliFor;
+    Legami<CliFor>& l = m_legami;
+    l.Testo(txtNomeAbit, &CliFor::nomeAbituale, C::nomeAbituale);
+    l.Testo(txtTipo, &CliFor::Tipo, C::Tipo);
+    l.Testo(txtRagSoc1, &CliFor::RagioneSociale1, C::RagioneSociale1);
+    l.Testo(txtRagSoc2, &CliFor::RagioneSociale2, C::RagioneSociale2);
+    l.Testo(txtPIva, &CliFor::PartitaIVA, C::PartitaIVA);
+    l.Testo(txtCodFisc, &CliFor::CodiceFiscale, C::CodiceFiscale);
+    l.Testo(txtIndirizzo, &CliFor::Indirizzo, C::Indirizzo);
+    l.Testo(txtIndirizzo2, &CliFor::Indirizzo2, C::Indirizzo2);
+    l.Testo(txtCAP, &CliFor::cap, C::cap);
+    l.Testo(txtCitta, &CliFor::Citta, C::Citta);
+    l.Testo(txtProv, &CliFor::Provincia, C::Provincia);
+    l.Testo(txtEMail, &CliFor::EMail, C::E_Mail);
+    l.Testo(txtTelef1, &CliFor::Telefono1, C::Telefono1);
+    l.Testo(txtTelef2, &CliFor::Telefono2, C::Telefono2);
+    l.Testo(txtFax, &CliFor::Fax, C::Fax);
+    l.Aggiungi({cmbBancApp, C::BancaAppoggio,
+                [this](const CliFor& r) {
+                    cmbBancApp->setCurrentIndex(-1);
+                    cmbBancApp->setEditText(r.BancaAppoggio);
+                },
+                [this](CliFor& r) -> std::optional<QString> {
+                    r.BancaAppoggio = cmbBancApp->lineEdit()->text();
+                    return std::nullopt;
+                },
+                [this] {
+                    cmbBancApp->setCurrentIndex(-1);
+                    cmbBancApp->setEditText(QString());
+                },
+                [this] { return QVariant(cmbBancApp->lineEdit()->text()); }});
+    l.Testo(txtBancApp2, &CliFor::BancaAppoggio2, C::BancaAppoggio2);
+    l.Testo(txtNote, &CliFor::Note, C::Note);
+    l.Testo(txtABI, &CliFor::ABI, C::ABI);
+    l.Testo(txtCAB, &CliFor::CAB, C::CAB);
+    l.Aggiungi({txtAgente, C::idAgente,
+                [this](const CliFor& r) {
+                    m_idAgente = r.idAgente.isNull() ? -1 : r.idAgente.toInt();
+                    txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(r.idAgente));
+                },
+                [this](CliFor& r) -> std::optional<QString> {
+                    r.idAgente = m_idAgente < 0 ? QVariant() : QVariant(m_idAgente);
+                    return std::nullopt;
+                },
+                [this] {
+                    txtAgente->clear();
+                    m_idAgente = -1;
+                },
+                [this] { return QVariant(txtAgente->text()); }});
+    l.Valore<Importo>(txtSpeseBanca, &CliFor::SpeseBanca, C::SpeseBanca, &TestoImporto, &ImportoDaTesto,
+                      QStringLiteral("Importo non corretto"));
+    l.Valore<Importo>(txtSpeseTrasporto, &CliFor::SpeseTrasporto, C::SpeseTrasporto, &TestoImporto, &ImportoDaTesto,
+                      QStringLiteral("Importo non corretto"));
+    for (auto [casella, campo, nome] : {std::tuple{txtSLRagSoc1, &CliFor::SLRagioneSociale1, C::SLRagioneSociale1},
+                                        std::tuple{txtSLRagSoc2, &CliFor::SLRagioneSociale2, C::SLRagioneSociale2},
+                                        std::tuple{txtSLIndirizzo, &CliFor::SLIndirizzo, C::SLIndirizzo},
+                                        std::tuple{txtSLIndirizzo2, &CliFor::SLIndirizzo2, C::SLIndirizzo2},
+                                        std::tuple{txtSLCAP, &CliFor::SLcap, C::SLcap}, std::tuple{txtSLCitta, &CliFor::SLCitta, C::SLCitta},
+                                        std::tuple{txtSLProv, &CliFor::SLProvincia, C::SLProvincia}})
+        l.Testo(casella, campo, nome);
+    // A band outside "1" to "4" is shown, and saved, as "1".
+    l.Aggiungi({fraFasciaPrezzo, C::FasciaDiPrezzo,
+                [this](const CliFor& r) {
+                    const int fascia = r.FasciaDiPrezzo.trimmed().toInt();
+                    const int scelta = fascia >= 1 && fascia <= 4 ? fascia : 1;
+                    optFasciaPrezzo.at(scelta - 1)->setChecked(true);
+                    txtFasciaPrezzo->setText(QString::number(scelta));
+                },
+                [this](CliFor& r) -> std::optional<QString> {
+                    r.FasciaDiPrezzo = txtFasciaPrezzo->text();
+                    return std::nullopt;
+                },
+                [this] {
+                    optFasciaPrezzo.first()->setChecked(true);
+                    txtFasciaPrezzo->setText(QStringLiteral("1"));
+                },
+                [this] { return QVariant(txtFasciaPrezzo->text()); }});
+    l.Aggiungi({cmbVett1, C::idVettore1,
+                [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(r.idVettore1, r.Vettore1)); },
+                [this](CliFor& r) -> std::optional<QString> {
+                    r.idVettore1 = IdSelezionato(cmbVett1);
+                    r.Vettore1 = QStringLiteral("");
+                    return std::nullopt;
+                },
+                [this] { cmbVett1->setCurrentIndex(-1); }, [this] { return IdSelezionato(cmbVett1); }});
+    l.Spunta(chkAnnullato, &CliFor::Annullato, C::Annullato);
+    l.Aggiungi({chkCliFor, C::ClienteOFornitore,
+                [this](const CliFor& r) { chkCliFor->setChecked(r.ClienteOFornitore == TipoCliFor::Entrambi); },
+                [this](CliFor& r) -> std::optional<QString> {
+                    r.ClienteOFornitore = chkCliFor->isChecked() ? TipoCliFor::Entrambi : Registro();
+                    return std::nullopt;
+                },
+                [] {}, [this] { return QVariant(chkCliFor->isChecked()); }});
+    l.Spunta(chkNoteInFattura, &CliFor::NoteInFattura, C::NoteInFattura);
+    l.Spunta(chkNoteInBolla, &CliFor::NoteInBolla, C::NoteInBolla);
+    l.Spunta(chkNoteInPreventivo, &CliFor::NoteInPreventivo, C::NoteInPreventivo);
+    l.Spunta(chkLiquidazioneIVAPerCassa, &CliFor::LiquidazioneIVAPerCassa, C::LiquidazioneIVAPerCassa);
+    l.Spunta(chkRitenuta, &CliFor::Ritenuta, C::Ritenuta);
+    l.Spunta(chkIgnoraInElencoCliFor, &CliFor::IgnoraInElencoCliFor, C::IgnoraInElencoCliFor);
+    l.Valore<double>(txtScontoAbituale, &CliFor::ScontoAbituale, C::ScontoAbituale,
+                     [](const double& v) { return modCliFor::TestoSconto(v); }, &modCliFor::ScontoDaTesto,
+                     QStringLiteral("Sconto non corretto"));
+    for (auto [casella, campo, nome] : {std::tuple{txtContoCliente, &CliFor::idContoCliente, C::idContoCliente},
+                                        std::tuple{txtContoFornitore, &CliFor::idContoFornitore, C::idContoFornitore}}) {
+        l.Aggiungi({casella, nome,
+                    [casella, campo](const CliFor& r) {
+                        casella->setText(r.*campo);
+                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : modCliFor::DescrizioneConto(r.*campo));
+                    },
+                    [casella, campo](CliFor& r) -> std::optional<QString> {
+                        r.*campo = casella->text();
+                        return std::nullopt;
+                    },
+                    [casella] {
+                        casella->clear();
+                        casella->setToolTip(QString());
+                    },
+                    [casella] { return QVariant(casella->text()); }});
+    }
+    l.Valore<QDate>(txtDNascita, &CliFor::DNascita, C::DNascita, &modDate::DataInTesto, &DataDaTesto,
+                    QStringLiteral("Data di nascita non corretta"));
+    l.Testo(txtLNascita, &CliFor::LNascita, C::LNascita);
+    l.Testo(txtPNascita, &CliFor::PNascita, C::PNascita);
+    l.Testo(txtResIndirizzo, &CliFor::ResIndirizzo, C::ResIndirizzo);
+    l.Testo(txtResCitta, &CliFor::ResCitta, C::ResCitta);
+    l.Testo(txtResProvincia, &CliFor::ResProvincia, C::ResProvincia);
+    l.Lista(cmbCondPag, &CliFor::idCondPag, C::idCondPag);
+    l.Lista(cmbIva, &CliFor::idTabIVA, C::idTabIVA);
 }
 
 int frmEditCliFor::GestisciErroriParticolari(int numero, const QString&)
@@ -704,7 +698,7 @@ int frmEditCliFor::GestisciErroriParticolari(int numero, const QString&)
 
 void frmEditCliFor::RiordinaAddNew()
 {
-    const QVariant aggiunto = rsAna->LastModified();
+    const QVariant aggiunto = UltimoSalvato();
     rsAna->Requery();
     if (!aggiunto.isValid() || !rsAna->SetBookmark(aggiunto))
         modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il nominativo appena aggiunto: probabilmente avete chiesto "
@@ -754,9 +748,9 @@ void frmEditCliFor::LasciaAgente()
     if (QApplication::focusWidget() == cmdAnnulla)
         return;
     QCoreApplication::processEvents();
-    if (modScelte::ScegliAgente(txtAgente->text(), true)) {
-        txtAgente->setText(CliForScelto.nomeAbituale);
-        m_idAgente = CliForScelto.IdClifor.toInt();
+    if (const auto agente = modScelte::ScegliAgente(txtAgente->text(), true)) {
+        txtAgente->setText(agente->nomeAbituale);
+        m_idAgente = agente->IdClifor.toInt();
     } else {
         QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
     }
@@ -856,14 +850,10 @@ void frmEditCliFor::done(int risultato)
         m_chiusa = true;
         const bool riga = rsAna && rsAna->RecordCount() > 0;
         if (CurAz == modArchivi::AzAggiuntaEsterna) {
-            if (riga && rsAna->SetBookmark(rsAna->LastModified()))
-                StackParametri::Push(rsAna->Campo(QStringLiteral("idCliFor")).toInt());
-            else
-                StackParametri::Push(-1);
+            StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toInt() : -1);
         } else if (CurAz == modArchivi::AzModificaEsterna) {
             StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
         }
-        modFinestre::SalvaPosizioneForm(this, false);
     }
     QDialog::done(risultato);
 }

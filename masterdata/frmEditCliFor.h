@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/ui/Legami.h"
 #include "core/ui/modArchivi.h"
+#include "masterdata/CliFor.h"
 #include "platform/Recordset.h"
 
 class QButtonGroup;
@@ -23,7 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmEditCliFor : public QDialog, public modArchivi::FinestraModifica {
+class frmEditCliFor : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
     Q_OBJECT
 
 public:
@@ -37,6 +39,10 @@ public:
     void SvuotaControls() override;
     int GestisciErroriParticolari(int numero, const QString& descrizione) override;
     void RiordinaAddNew() override;
+    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
+    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
+    void RecordConfermato() override;
+    QString ColonnaChiave() const override;
 
     void cmdOK_Click();
     void cmdSedeLegale_Click();
@@ -138,15 +144,19 @@ private:
     void LasciaAgente();
     void IngrandisciNote(bool ingrandite);
     QList<QLineEdit*> CampiSedeLegale() const;
+    void Lega();
+    TipoCliFor Registro() const;
 
     QString m_tipo;
     QString m_guida;
     int m_idAgente = -1;
     bool m_caricamento = false;
-    bool m_pivaCambiata = true;
     bool m_noteIngrandite = false;
     bool m_chiusa = false;
     db::Recordset m_rsProprio;  // actions 4 and 5
     QStringList m_banche2, m_bancheABI, m_bancheCAB;
     QGridLayout* m_griglia = nullptr;
+    CliFor m_record;
+    CliFor m_scritto;  // the copy being written
+    Legami<CliFor> m_legami;
 };

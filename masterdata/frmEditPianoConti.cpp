@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "accounting/modConti.h"
+#include "core/Colonne.h"
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
@@ -131,6 +133,7 @@ void frmEditPianoConti::Costruisci()
         modConti::MostraSaldoConto(txtCodice->text(), txtDescr->text());
         unsetCursor();
     });
+    Lega();
 }
 
 void frmEditPianoConti::AbilitaTipo(bool abilitato)
@@ -150,34 +153,16 @@ void frmEditPianoConti::SvuotaSuddivisione()
 
 void frmEditPianoConti::SvuotaControls()
 {
-    txtCodice->clear();
-    txtDescr->clear();
-    chkClienti->setChecked(false);
-    chkFornitori->setChecked(false);
+    m_record = PianoConti();
+    m_legami.Svuota();
     cmdSaldoConto->hide();
-    chkConsideraContoPerSitCont->setChecked(false);
     DatiModificati = false;
 }
 
 void frmEditPianoConti::DaRecordAControls()
 {
-    txtCodice->setText(Testo(rsAna->Campo(QStringLiteral("idConto"))));
-    txtDescr->setText(Testo(rsAna->Campo(QStringLiteral("Descrizione"))));
-    const QString cf = Testo(rsAna->Campo(QStringLiteral("ClienteFornitore")));
-    chkClienti->setChecked(cf == QLatin1String("C"));
-    chkFornitori->setChecked(cf == QLatin1String("F"));
-    if (Testo(rsAna->Campo(QStringLiteral("Tipo"))) == QLatin1String("CE"))
-        optEconomico->setChecked(true);
-    else
-        optPatrimoniale->setChecked(true);
-    // A ticked box leaves the account out of the filtered prints.
-    chkConsideraContoPerSitCont->setChecked(Testo(rsAna->Campo(QStringLiteral("IgnoraInSituazioneContabile"))) == QLatin1String("S"));
-    SvuotaSuddivisione();
-    const QString tipo2 = Testo(rsAna->Campo(QStringLiteral("Tipo2")));
-    if (tipo2 == QLatin1String("AC"))
-        optAttivitaCosti->setChecked(true);
-    else if (tipo2 == QLatin1String("PR"))
-        optPassivitaRicavi->setChecked(true);
+    m_record = PianoConti::DaRiga(*rsAna);
+    m_legami.Mostra(m_record);
     const modPianoConti::Livello livello =
         modPianoConti::LivelloNodo(rsAna->Campo(QStringLiteral("SConto")), rsAna->Campo(QStringLiteral("SSConto")));
     AbilitaTipo(livello == modPianoConti::Livello::Mastro);
@@ -187,60 +172,88 @@ void frmEditPianoConti::DaRecordAControls()
 
 bool frmEditPianoConti::RecordValidated()
 {
-    const QString precedente = Aggiunta() ? QString() : Testo(rsAna->Campo(QStringLiteral("idConto")));
-    const modPianoConti::EsitoValidazione e =
-        modPianoConti::ValidaConto(modDatabase::Db(), txtCodice->text(), txtDescr->text(), precedente);
-    if (e.mastroTrovato) {
-        // A conto or sottoconto takes the kind of its mastro, even when its conto is missing.
-        if (e.tipoMastro == QLatin1String("CE"))
-            optEconomico->setChecked(true);
-        else
-            optPatrimoniale->setChecked(true);
+    m_legami.Prendi(m_record);
+    // A conto or sottoconto takes the kind of its mastro, even when its conto is missing.
+    if (const auto tipo = modPianoConti::TipoDelMastro(modDatabase::Db(), m_record.idConto)) {
+        (*tipo == QLatin1String("CE") ? optEconomico : optPatrimoniale)->setChecked(true);
         AbilitaTipo(false);
+        m_record.Tipo = *tipo;
     }
-    if (!e.Valido()) {
-        modMessaggi::Messaggio(e.messaggio);
-        return false;
-    }
-    return true;
+    DomandeUtente domande;
+    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
+    for (const Esito& esito : e.Elenco())
+        if (esito.tipo == Esito::Tipo::Rifiuto)
+            modMessaggi::Messaggio(esito.messaggio);
+    return e.Valido();
 }
 
-void frmEditPianoConti::DaControlsARecord()
+void frmEditPianoConti::DaControlsARecord() { m_legami.Prendi(m_record); }
+
+QVariant frmEditPianoConti::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    rsAna->Imposta(QStringLiteral("idConto"), CodiceConto.Codice);
-    rsAna->Imposta(QStringLiteral("Conto"), CodiceConto.Mastro);
-    rsAna->Imposta(QStringLiteral("SConto"), CodiceConto.Conto);
-    rsAna->Imposta(QStringLiteral("SSConto"), CodiceConto.Sottoconto);
-    rsAna->Imposta(QStringLiteral("Descrizione"), txtDescr->text());
-    QString cf = QStringLiteral("A");
-    if (chkClienti->isChecked())
-        cf = QStringLiteral("C");
-    if (chkFornitori->isChecked())
-        cf = QStringLiteral("F");
-    rsAna->Imposta(QStringLiteral("ClienteFornitore"), cf);
-    rsAna->Imposta(QStringLiteral("IgnoraInSituazioneContabile"),
-                   chkConsideraContoPerSitCont->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    rsAna->Imposta(QStringLiteral("Tipo"), optEconomico->isChecked() ? QStringLiteral("CE") : QStringLiteral("SP"));
-    if (optAttivitaCosti->isChecked())
-        rsAna->Imposta(QStringLiteral("Tipo2"), QStringLiteral("AC"));
-    else if (optPassivitaRicavi->isChecked())
-        rsAna->Imposta(QStringLiteral("Tipo2"), QStringLiteral("PR"));
+    m_scritto = m_record;
+    m_scritto.Scrivi(s);
+    return m_scritto.idConto;
 }
 
-modArchivi::AltreIstruzioni frmEditPianoConti::AltreIstruzioni()
+void frmEditPianoConti::RecordConfermato() { m_record = m_scritto; }
+
+QString frmEditPianoConti::ColonnaChiave() const { return Colonne::PianoConti::idConto; }
+
+// The binding of the controls to the account's fields.
+void frmEditPianoConti::Lega()
 {
-    if (txtCodice->text().contains(QLatin1Char('.')) || !DatiModificati)
-        return {};
-    // Run after the row is written: the code has been read by the checks by then.
-    return [this](modErroriCondivisione::Scrittura& s) {
-        QString tipo2;
-        if (optAttivitaCosti->isChecked())
-            tipo2 = QStringLiteral("AC");
-        else if (optPassivitaRicavi->isChecked())
-            tipo2 = QStringLiteral("PR");
-        modPianoConti::AggiornaTipoMastro(s, CodiceConto.Codice,
-                                          optEconomico->isChecked() ? QStringLiteral("CE") : QStringLiteral("SP"), tipo2);
-    };
+    namespace C = Colonne::PianoConti;
+    m_legami.Testo(txtCodice, &PianoConti::idConto, C::idConto);
+    m_legami.Testo(txtDescr, &PianoConti::Descrizione, C::Descrizione);
+    m_legami.Aggiungi({chkClienti, C::ClienteFornitore,
+                       [this](const PianoConti& r) {
+                           chkClienti->setChecked(r.ClienteFornitore == QLatin1String("C"));
+                           chkFornitori->setChecked(r.ClienteFornitore == QLatin1String("F"));
+                       },
+                       [this](PianoConti& r) -> std::optional<QString> {
+                           r.ClienteFornitore = chkClienti->isChecked()     ? QStringLiteral("C")
+                                                : chkFornitori->isChecked() ? QStringLiteral("F")
+                                                                            : QStringLiteral("A");
+                           return std::nullopt;
+                       },
+                       [this] {
+                           chkClienti->setChecked(false);
+                           chkFornitori->setChecked(false);
+                       },
+                       [this] { return QVariant(chkClienti->isChecked() ? 1 : chkFornitori->isChecked() ? 2 : 0); }});
+    // Clearing keeps the kind and the subdivision as they are.
+    m_legami.Aggiungi({frTipoConto, C::Tipo,
+                       [this](const PianoConti& r) {
+                           (r.Tipo == QLatin1String("CE") ? optEconomico : optPatrimoniale)->setChecked(true);
+                       },
+                       [this](PianoConti& r) -> std::optional<QString> {
+                           r.Tipo = optEconomico->isChecked() ? QStringLiteral("CE") : QStringLiteral("SP");
+                           return std::nullopt;
+                       },
+                       [] {}, [this] { return QVariant(optEconomico->isChecked()); }});
+    m_legami.Aggiungi({frSuddivisione, C::Tipo2,
+                       [this](const PianoConti& r) {
+                           SvuotaSuddivisione();
+                           if (r.Tipo2 == QLatin1String("AC"))
+                               optAttivitaCosti->setChecked(true);
+                           else if (r.Tipo2 == QLatin1String("PR"))
+                               optPassivitaRicavi->setChecked(true);
+                       },
+                       [this](PianoConti& r) -> std::optional<QString> {
+                           if (optAttivitaCosti->isChecked())
+                               r.Tipo2 = QStringLiteral("AC");
+                           else if (optPassivitaRicavi->isChecked())
+                               r.Tipo2 = QStringLiteral("PR");
+                           return std::nullopt;
+                       },
+                       [] {},
+                       [this] { return QVariant(optAttivitaCosti->isChecked() ? 1 : optPassivitaRicavi->isChecked() ? 2 : 0); }});
+    // A ticked box leaves the account out of the filtered prints.
+    m_legami.Spunta(chkConsideraContoPerSitCont, &PianoConti::IgnoraInSituazioneContabile, C::IgnoraInSituazioneContabile);
+    const auto modificati = [this] { DatiModificati = m_legami.Modificati(); };
+    m_legami.SeguiModifiche(this, modificati);
+    connect(chkFornitori, &QCheckBox::toggled, this, modificati);  // its state is part of ClienteFornitore
 }
 
 int frmEditPianoConti::GestisciErroriParticolari(int numero, const QString&)
@@ -261,12 +274,6 @@ QWidget* frmEditPianoConti::PrimoControllo() { return txtCodice; }
 
 void frmEditPianoConti::AllaChiusura()
 {
-    if (CurAz != modArchivi::AzAggiuntaEsterna)
-        return;
-    if (rsAna->RecordCount() == 0) {
-        StackParametri::Push(QString());
-        return;
-    }
-    rsAna->SetBookmark(rsAna->LastModified());
-    StackParametri::Push(rsAna->Campo(QStringLiteral("idConto")).toString());
+    if (CurAz == modArchivi::AzAggiuntaEsterna)
+        StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toString() : QString());
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "core/ui/Legami.h"
+#include "masterdata/PianoConti.h"
 #include "masterdata/ui/ModificaTabella.h"
 #include "platform/Recordset.h"
 
@@ -12,7 +14,7 @@ class frmBrPianoConti;
 // One node of the chart of accounts. Opened by the browse window to add (1) or change (2) its
 // current row, or alone by another window to add one (4): then it pushes the new row's code,
 // or an empty text, while it unloads.
-class frmEditPianoConti : public ModificaTabella {
+class frmEditPianoConti : public ModificaTabella, public modArchivi::RecordFinestra {
     Q_OBJECT
 public:
     explicit frmEditPianoConti(frmBrPianoConti& elenco);
@@ -23,6 +25,10 @@ public:
     void DaRecordAControls() override;
     void SvuotaControls() override;
     int GestisciErroriParticolari(int numero, const QString& descrizione) override;
+    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
+    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
+    void RecordConfermato() override;
+    QString ColonnaChiave() const override;
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;
@@ -38,7 +44,6 @@ public:
     QPushButton* cmdSaldoConto;
 
 protected:
-    modArchivi::AltreIstruzioni AltreIstruzioni() override;
     QWidget* PrimoControllo() override;
     void AllaChiusura() override;
 
@@ -47,6 +52,10 @@ private:
     void AbilitaTipo(bool abilitato);
     // The two "Suddivisione" options both cleared.
     void SvuotaSuddivisione();
+    void Lega();
 
-    std::unique_ptr<db::Recordset> m_rsProprio;  // the rows added for another window
+    std::unique_ptr<db::Recordset> m_rsProprio;
+    PianoConti m_record;
+    PianoConti m_scritto;  // the copy being written
+    Legami<PianoConti> m_legami;  // the rows added for another window
 };

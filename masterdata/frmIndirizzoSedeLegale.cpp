@@ -63,13 +63,12 @@ frmIndirizzoSedeLegale::frmIndirizzoSedeLegale(const QList<QLineEdit*>& campi, Q
 
     connect(cmdOK, &QPushButton::clicked, this, &frmIndirizzoSedeLegale::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("IndirizzoSedeLegale.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("IndirizzoSedeLegale.htm"));
 
     const QList<QLineEdit*> mie = Caselle();
     for (int i = 0; i < mie.size(); ++i)
         mie.at(i)->setText(m_campi.at(i)->text());
     resize(420, 190);
-    modFinestre::CaricaForm(this, false);
 }
 
 QList<QLineEdit*> frmIndirizzoSedeLegale::Caselle() const
@@ -83,10 +82,4 @@ void frmIndirizzoSedeLegale::cmdOK_Click()
     for (int i = 0; i < mie.size(); ++i)
         m_campi.at(i)->setText(mie.at(i)->text());
     accept();
-}
-
-void frmIndirizzoSedeLegale::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

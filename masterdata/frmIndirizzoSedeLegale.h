@@ -30,7 +30,6 @@ public:
     void cmdOK_Click();
 
 protected:
-    void done(int risultato) override;
 
 private:
     QList<QLineEdit*> Caselle() const;

@@ -57,11 +57,10 @@ frmModificaCodiceIva::frmModificaCodiceIva(QWidget* genitore) : QDialog(genitore
 
     connect(cmdOK, &QPushButton::clicked, this, &frmModificaCodiceIva::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("ModificaCodiceIva.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ModificaCodiceIva.htm"));
 
     modScelte::CaricaComboIva(cmbIvaVecchio);
     modScelte::CaricaComboIva(cmbIvaNuovo);
-    modFinestre::CaricaForm(this, false);
 }
 
 void frmModificaCodiceIva::cmdOK_Click()
@@ -72,10 +71,4 @@ void frmModificaCodiceIva::cmdOK_Click()
     unsetCursor();
     if (fatto)
         accept();
-}
-
-void frmModificaCodiceIva::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

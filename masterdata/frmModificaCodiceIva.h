@@ -18,5 +18,4 @@ public:
     QPushButton* cmdAnnulla;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 };

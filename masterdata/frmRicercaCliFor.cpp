@@ -63,9 +63,7 @@ frmRicercaCliFor::frmRicercaCliFor(ControlloDati& dati, QWidget* genitore) : QDi
 
     connect(cmdOK, &QPushButton::clicked, this, &frmRicercaCliFor::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("RicercaAvanzataCliFor.htm")); });
-    connect(this, &QDialog::finished, this, [this] { modFinestre::SalvaPosizioneForm(this, false); });
-    modFinestre::CaricaForm(this, false);
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("RicercaAvanzataCliFor.htm"));
 }
 
 void frmRicercaCliFor::cmdOK_Click()

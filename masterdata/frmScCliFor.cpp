@@ -5,19 +5,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/RecordCondivisi.h"
-#include "core/modLetture.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
-frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(&CliForScelto.rsScelta)
+frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(nullptr)
 {
     setObjectName(QStringLiteral("frmScCliFor"));
-    const QString tipo = CliForScelto.ClienteOFornitore;
-    setWindowTitle(QStringLiteral("Selezione ")
-                   + (tipo == u"C" ? QStringLiteral("Cliente") : tipo == u"F" ? QStringLiteral("Fornitore") : QStringLiteral("Agente")));
-    CliForScelto.NonTrovato = true;
+    setWindowTitle(QStringLiteral("Selezione"));
 
     DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
     m_modello.ImpostaColonne({{QStringLiteral("Nome Abituale"), QStringLiteral("NomeAbituale"), {}}});
@@ -41,34 +36,33 @@ frmScCliFor::frmScCliFor(QWidget* genitore) : QDialog(genitore), m_modello(&CliF
     connect(cmdOK, &QPushButton::clicked, this, &frmScCliFor::cmdOK_Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, &frmScCliFor::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAiuto, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SceltaNominativo.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaNominativo.htm"));
 
     // Resizable in height only.
     resize(300, 330);
     setMinimumSize(size());
     setMaximumWidth(width());
-    modFinestre::CaricaForm(this, true);
-    if (CliForScelto.rsScelta.RecordCount() > 0) {
-        CliForScelto.rsScelta.MoveFirst();
+    modFinestre::ImpostaRidimensionabile(this);
+}
+
+void frmScCliFor::ImpostaScelta(db::Recordset& righe, const QVariant& parametro)
+{
+    const QString tipo = parametro.toString();
+    setWindowTitle(QStringLiteral("Selezione ")
+                   + (tipo == u"C" ? QStringLiteral("Cliente") : tipo == u"F" ? QStringLiteral("Fornitore") : QStringLiteral("Agente")));
+    m_righe = &righe;
+    m_modello.ImpostaRecordset(&righe);
+    if (righe.RecordCount() > 0)
         DBGrid1->setCurrentIndex(m_modello.index(0, 0));
-    }
 }
 
 void frmScCliFor::cmdOK_Click()
 {
-    db::Recordset& rs = CliForScelto.rsScelta;
     const int riga = DBGrid1->currentIndex().row();
-    if (riga < 0 || riga >= rs.RecordCount())
+    if (!m_righe || riga < 0 || riga >= m_righe->RecordCount())
         return;
-    rs.SetAbsolutePosition(riga);
-    modLetture::CaricaCliFor(rs, CliForScelto);
+    m_righe->SetAbsolutePosition(riga);
     accept();
-}
-
-void frmScCliFor::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, true);
-    QDialog::done(risultato);
 }
 
 REGISTRA_FINESTRA(frmScCliFor)

@@ -1,15 +1,15 @@
 #pragma once
-// The party chooser: the candidate rows left in CliForScelto by the choosers, one of which the
-// user picks.
+// The party chooser: the choosers hand it the candidate rows, one of which the user picks.
 
 #include <QDialog>
 
+#include "core/ui/modScelte.h"
 #include "platform/ui/ModelloRecordset.h"
 
 class QPushButton;
 class QTableView;
 
-class frmScCliFor : public QDialog {
+class frmScCliFor : public QDialog, public FinestraScelta {
     Q_OBJECT
 
 public:
@@ -21,10 +21,12 @@ public:
     QPushButton* cmdAiuto;
 
     void cmdOK_Click();
+    // `parametro`: the kind code "C", "F" or "A".
+    void ImpostaScelta(db::Recordset& righe, const QVariant& parametro) override;
 
 protected:
-    void done(int risultato) override;
 
 private:
     ModelloRecordset m_modello;
+    db::Recordset* m_righe = nullptr;
 };

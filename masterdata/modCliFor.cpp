@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include "accounting/modConti.h"
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -163,16 +164,15 @@ EsitoConto ControllaContoCliFor(const QString& testo)
     if (StringaVuota(testo))
         return e;
     e.valido = false;
-    CodiceConto.Testo = testo;
-    modConti::InterpretaCodiceConto();
-    if (!CodiceConto.Valido)
+    const DatiCodiceConto conto = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo);
+    if (!conto.Valido)
         return e;
-    e.descrizione = modConti::DescrizioneConto(CodiceConto.Codice);
+    e.descrizione = modConti::DescrizioneConto(conto.Codice);
     if (e.descrizione.isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
         return e;
     }
-    e.codice = CodiceConto.Codice;
+    e.codice = conto.Codice;
     e.valido = true;
     return e;
 }
@@ -182,71 +182,6 @@ QString DescrizioneConto(const QString& codice)
     if (StringaVuota(codice))
         return QString();
     return modConti::DescrizioneConto(codice);
-}
-
-EsitoValidazione ValidaCliFor(SchedaCliFor& s)
-{
-    EsitoValidazione esito;
-    const auto rifiuta = [&esito](Campo c) {
-        esito.valido = false;
-        esito.fuoco = c;
-        return esito;
-    };
-    if (StringaVuota(s.nomeAbituale)) {
-        modMessaggi::Messaggio(QStringLiteral("Nome abituale mancante"));
-        rifiuta(Campo::NomeAbituale);
-    } else if (StringaVuota(s.ragioneSociale1)) {
-        modMessaggi::Messaggio(QStringLiteral("Ragione sociale mancante"));
-        rifiuta(Campo::RagioneSociale1);
-    } else if (s.partitaIvaCambiata && !StringaVuota(s.partitaIva) && PartitaIvaGiaPresente(s.partitaIva, s.tipo, s.idCliFor)
-               && !modMessaggi::ChiediConfermaNo(QStringLiteral("Negli archivi è già presente un altro nominativo con questa "
-                                                                "partita IVA: sei sicuro di voler proseguire?"))) {
-        rifiuta(Campo::PartitaIva);
-    }
-    // Both account boxes are checked whatever came before, the focus ending on the last one
-    // refused. A code the chart does not hold would be saved as the party's account: refused.
-    struct Conto {
-        QString* testo;
-        QString* descrizione;
-        Campo campo;
-    };
-    for (const Conto& c : {Conto{&s.contoCliente, &s.descrizioneContoCliente, Campo::ContoCliente},
-                           Conto{&s.contoFornitore, &s.descrizioneContoFornitore, Campo::ContoFornitore}}) {
-        const EsitoConto e = ControllaContoCliFor(*c.testo);
-        *c.descrizione = e.descrizione;
-        if (!e.valido) {
-            rifiuta(c.campo);
-            continue;
-        }
-        if (!StringaVuota(*c.testo))
-            *c.testo = e.codice;
-    }
-    if (!esito.valido)
-        return esito;
-    if (!StringaVuota(s.dataNascita) && !modDate::DataValida(s.dataNascita)) {
-        modMessaggi::Messaggio(QStringLiteral("Data di nascita non corretta"));
-        return rifiuta(Campo::DataNascita);
-    }
-    // Values the key filters cannot keep out (pasted text) would not fit their columns.
-    for (auto [testo, campo] : {std::pair{&s.speseBanca, Campo::SpeseBanca}, std::pair{&s.speseTrasporto, Campo::SpeseTrasporto}}) {
-        if (!ImportoDaTesto(*testo)) {
-            modMessaggi::Messaggio(QStringLiteral("Importo non corretto"));
-            return rifiuta(campo);
-        }
-    }
-    if (!ScontoDaTesto(s.sconto)) {
-        modMessaggi::Messaggio(QStringLiteral("Sconto non corretto"));
-        return rifiuta(Campo::Sconto);
-    }
-    if (s.ritenuta) {
-        const bool incompleti = StringaVuota(s.dataNascita) || StringaVuota(s.luogoNascita) || StringaVuota(s.provinciaNascita)
-                                || StringaVuota(s.resIndirizzo) || StringaVuota(s.resCitta) || StringaVuota(s.resProvincia);
-        if (incompleti
-            && !modMessaggi::ChiediConfermaNo(QStringLiteral("I dati relativi alla certificazione delle ritenuta d'acconto non sono "
-                                                             "completi: sei sicuro di voler proseguire?")))
-            return rifiuta(Campo::Nessuno);
-    }
-    return {};
 }
 
 // ---- boxes and row ----

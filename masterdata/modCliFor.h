@@ -61,7 +61,7 @@ Interrogazione RicercaAvanzata(const QString& tipo, const QList<Criterio>& crite
 // party being changed (Null for a new one).
 bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const QVariant& idEscluso);
 
-// ---- checks of the edit window ----
+// ---- account boxes of the edit window ----
 
 // The account boxes: a blank box passes; otherwise the text is interpreted as an account code
 // (a code, a description or a prefix ending with a point, possibly through the account
@@ -74,53 +74,6 @@ struct EsitoConto {
 EsitoConto ControllaContoCliFor(const QString& testo);
 // The account's description, empty for a blank code or one not in the chart.
 QString DescrizioneConto(const QString& codice);
-
-// The boxes of the edit window the checks see.
-struct SchedaCliFor {
-    QString tipo;          // the window's register
-    QVariant idCliFor;     // Null for a new party
-    QString nomeAbituale;
-    QString ragioneSociale1;
-    QString partitaIva;
-    bool partitaIvaCambiata = true;
-    QString contoCliente;  // normalized by the check, which also fills the descriptions
-    QString contoFornitore;
-    QString descrizioneContoCliente;
-    QString descrizioneContoFornitore;
-    QString speseBanca;
-    QString speseTrasporto;
-    QString sconto;
-    bool ritenuta = false;
-    QString dataNascita;
-    QString luogoNascita;
-    QString provinciaNascita;
-    QString resIndirizzo;
-    QString resCitta;
-    QString resProvincia;
-};
-
-enum class Campo {
-    Nessuno,
-    NomeAbituale,
-    RagioneSociale1,
-    PartitaIva,
-    ContoCliente,
-    ContoFornitore,
-    SpeseBanca,
-    SpeseTrasporto,
-    Sconto,
-    DataNascita
-};
-
-struct EsitoValidazione {
-    bool valido = true;
-    Campo fuoco = Campo::Nessuno;  // the box that gets the focus when invalid
-};
-
-// The checks of the edit window in their order, with their messages and questions; the account
-// boxes of `s` are checked even after an earlier refusal, and normalized when they pass. An
-// account that fails its check refuses the save.
-EsitoValidazione ValidaCliFor(SchedaCliFor& s);
 
 // ---- boxes and row ----
 

@@ -42,18 +42,18 @@ EsitoValidazione ValidaConto(db::Connessione& c, const QString& codice, const QS
         e.messaggio = QStringLiteral("Descrizione mancante");
         return e;
     }
-    CodiceConto.Testo = codice;
-    if (!modConti::ScomponiCodiceConto()) {
+    e.conto = modConti::ScomponiCodiceConto(codice);
+    if (!e.conto.Valido) {
         e.messaggio = QStringLiteral("Il codice del conto non è stato scritto correttamente");
         return e;
     }
-    const QString normale = CodiceConto.Codice;
+    const QString normale = e.conto.Codice;
     if (!codicePrecedente.isEmpty() && normale.compare(codicePrecedente, Qt::CaseInsensitive) != 0
         && HaContiDipendenti(c, codicePrecedente)) {
         e.messaggio = TestoCodiceConDipendenti();
         return e;
     }
-    if (CodiceConto.Conto >= 0) {
+    if (e.conto.Conto >= 0) {
         const auto mastro = c.Righe(QStringLiteral("SELECT Tipo FROM PianoConti WHERE idConto = ?"), {normale.left(3)});
         if (mastro.isEmpty()) {
             e.messaggio = QStringLiteral("Non è stato trovato il mastro per questo conto: è necessario inserire prima il mastro e poi i "
@@ -63,13 +63,24 @@ EsitoValidazione ValidaConto(db::Connessione& c, const QString& codice, const QS
         e.mastroTrovato = true;
         e.tipoMastro = mastro.first().first().toString();
     }
-    if (CodiceConto.Sottoconto >= 0
+    if (e.conto.Sottoconto >= 0
         && c.Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE idConto = ?"), {normale.left(7)}).toInt() == 0) {
         e.messaggio = QStringLiteral("Non è stato trovato il conto per questo sottoconto: è necessario inserire prima il conto e poi i "
                                      "sottoconti corrispondenti");
         return e;
     }
     return e;
+}
+
+std::optional<QString> TipoDelMastro(db::Connessione& c, const QString& codice)
+{
+    const DatiCodiceConto l = modConti::ScomponiCodiceConto(codice);
+    if (!l.Valido || l.Conto < 0)
+        return std::nullopt;
+    const auto mastro = c.Righe(QStringLiteral("SELECT Tipo FROM PianoConti WHERE idConto = ?"), {l.Codice.left(3)});
+    if (mastro.isEmpty())
+        return std::nullopt;
+    return mastro.first().first().toString();
 }
 
 bool HaContiDipendenti(db::Connessione& c, const QString& idConto)

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
+
+#include "accounting/modConti.h"
 
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
@@ -26,16 +29,20 @@ QString TestoCodiceInUso();
 
 struct EsitoValidazione {
     QString messaggio;   // empty when the row may be saved
+    DatiCodiceConto conto;  // the code's levels, valid once the code is well written
     QString tipoMastro;  // for a conto or sottoconto, the Tipo of its mastro
     bool mastroTrovato = false;  // set even when a later check fails
     bool Valido() const { return messaggio.isEmpty(); }
 };
-// The checks of the edit window, in order, stopping at the first failure. The code is
-// interpreted into CodiceConto, where the save reads its levels. `codicePrecedente` is the
+// The checks of the edit window, in order, stopping at the first failure. `codicePrecedente` is the
 // stored code of the row being changed, empty when adding: a node with children cannot take
 // another code.
 EsitoValidazione ValidaConto(db::Connessione& c, const QString& codice, const QString& descrizione,
                              const QString& codicePrecedente = QString());
+
+// The kind (Tipo) of the mastro of a conto or sottoconto code; nothing for a mastro's own
+// code, a malformed code or a mastro not in the chart.
+std::optional<QString> TipoDelMastro(db::Connessione& c, const QString& codice);
 
 // True when rows lie beneath the node: any conto or sottoconto under a mastro, any
 // sottoconto under a conto; a sottoconto has none.

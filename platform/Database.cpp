@@ -5,7 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlDriver>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,15 +17,6 @@
 namespace db {
 
 namespace {
-
-// SQLite result codes the mapping needs (extended codes where they matter).
-constexpr int SQLITE_BUSY = 5;
-constexpr int SQLITE_LOCKED = 6;
-constexpr int SQLITE_NOTADB = 26;
-constexpr int SQLITE_CONSTRAINT_PRIMARYKEY = 1555;
-constexpr int SQLITE_CONSTRAINT_UNIQUE = 2067;
-constexpr int SQLITE_CONSTRAINT_FOREIGNKEY = 787;
-constexpr int SQLITE_CONSTRAINT_TRIGGER = 1811;
 
 QAtomicInt contatoreConnessioni;
 
@@ -160,6 +154,11 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         m_blocco.Rilascia();
         throw ErroreDb(ErrGenerico, erroreApertura);
     }
+    {
+        const QVariant h = Qt().driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_motore = *static_cast<sqlite3* const*>(h.constData());
+    }
     try {
         // Reading the schema tells a database from any other file.
         Valore(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -179,12 +178,7 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
 
 Connessione::~Connessione()
 {
-    if (m_inTransazione) {
-        try {
-            Annulla();
-        } catch (...) {
-        }
-    }
+    AnnullaTutto();
     {
         QSqlDatabase d = QSqlDatabase::database(m_nome, false);
         d.close();
@@ -212,6 +206,7 @@ QSqlQuery Prepara(const QSqlDatabase& d, const QString& sql, const QVariantList&
 
 int Connessione::Esegui(const QString& sql, const QVariantList& valori)
 {
+    VerificaTransazione(sql);
     QSqlQuery q = Prepara(Qt(), sql, valori);
     const int n = q.numRowsAffected();
     q.finish();
@@ -220,6 +215,7 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori)
 
 QVariant Connessione::Valore(const QString& sql, const QVariantList& valori)
 {
+    VerificaTransazione(sql);
     QSqlQuery q = Prepara(Qt(), sql, valori);
     QVariant v;
     if (q.next())
@@ -232,6 +228,7 @@ QVariant Connessione::Valore(const QString& sql, const QVariantList& valori)
 
 QList<QVariantList> Connessione::Righe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne)
 {
+    VerificaTransazione(sql);
     QSqlQuery q = Prepara(Qt(), sql, valori);
     const QSqlRecord rec = q.record();
     if (nomiColonne) {
@@ -267,27 +264,81 @@ bool Connessione::EsisteColonna(const QString& tabella, const QString& colonna)
                .toInt() > 0;
 }
 
+namespace {
+const QString TestoUnitaCondannata = QStringLiteral(
+    "Le modifiche non sono state registrate: un'operazione interna non è stata completata.");
+const QString TestoUnitaInterrotta = QStringLiteral(
+    "Le modifiche non sono state registrate: la transazione è stata interrotta dal motore del database.");
+}  // namespace
+
+void Connessione::VerificaTransazione(const QString& sql) const
+{
+    // Inside a unit every statement must run in its transaction: were the engine to have
+    // rolled it back (a full disk, an I/O error), a later statement would be committed alone.
+    if (m_livello > 0 && m_motore && sqlite3_get_autocommit(m_motore))
+        throw ErroreDb(ErrGenerico, TestoUnitaInterrotta, sql);
+}
+
+void Connessione::Grezza(const QString& sql)
+{
+    QSqlQuery q = Prepara(Qt(), sql, {});
+    q.finish();
+}
+
 void Connessione::Inizia()
 {
-    if (m_inTransazione)
-        throw ErroreDb(ErrGenerico, QStringLiteral("Transazione già aperta"));
-    Esegui(QStringLiteral("BEGIN IMMEDIATE"));
-    m_inTransazione = true;
+    if (m_livello == 0) {
+        Grezza(QStringLiteral("BEGIN IMMEDIATE"));
+        m_condannata = false;
+        m_puntiSalvataggio = 0;
+        ++m_unita;
+    }
+    ++m_livello;
 }
 
 void Connessione::Conferma()
 {
-    Esegui(QStringLiteral("COMMIT"));  // a refused commit leaves the transaction open
-    m_inTransazione = false;
+    if (m_livello == 0)
+        throw ErroreDb(ErrGenerico, QStringLiteral("Nessuna transazione da confermare"));
+    if (m_livello > 1) {
+        --m_livello;
+        return;
+    }
+    if (m_condannata) {
+        AnnullaTutto();
+        throw ErroreDb(ErrGenerico, TestoUnitaCondannata);
+    }
+    if (m_motore && sqlite3_get_autocommit(m_motore)) {
+        AnnullaTutto();
+        throw ErroreDb(ErrGenerico, TestoUnitaInterrotta);
+    }
+    Grezza(QStringLiteral("COMMIT"));  // a refused commit leaves the transaction open
+    m_livello = 0;
 }
 
 void Connessione::Annulla()
 {
-    if (!m_inTransazione)
+    if (m_livello == 0)
         return;
-    m_inTransazione = false;
+    if (m_livello > 1) {
+        --m_livello;
+        m_condannata = true;
+        return;
+    }
+    AnnullaTutto();
+}
+
+void Connessione::AnnullaTutto()
+{
+    if (m_livello == 0)
+        return;
+    m_livello = 0;
+    m_condannata = false;
+    m_puntiSalvataggio = 0;
+    if (m_motore && sqlite3_get_autocommit(m_motore))
+        return;  // the engine has rolled back already
     try {
-        Esegui(QStringLiteral("ROLLBACK"));
+        Grezza(QStringLiteral("ROLLBACK"));
     } catch (const ErroreDb&) {
         // The engine may have rolled back already (a full disk, an I/O error).
     }
@@ -295,26 +346,81 @@ void Connessione::Annulla()
 
 // ---- Transazione ----
 
-Transazione::Transazione(Connessione& c) : m_c(c), m_aperta(false)
+Transazione::Transazione(Connessione& c) : m_c(c)
 {
+    m_esterna = !m_c.InTransazione();
     m_c.Inizia();
+    m_unita = m_c.m_unita;
     m_aperta = true;
 }
 
 Transazione::~Transazione()
 {
-    if (m_aperta) {
-        try {
-            m_c.Annulla();
-        } catch (...) {
-        }
+    if (!m_aperta || !m_c.InTransazione() || m_c.m_unita != m_unita)
+        return;
+    try {
+        m_c.Annulla();
+    } catch (...) {
     }
 }
 
 void Transazione::Conferma()
 {
-    m_c.Conferma();
+    if (!m_aperta || !m_c.InTransazione() || m_c.m_unita != m_unita) {
+        m_aperta = false;
+        throw ErroreDb(ErrGenerico, TestoUnitaCondannata);
+    }
+    try {
+        m_c.Conferma();
+    } catch (const ErroreDb&) {
+        if (!m_c.InTransazione())
+            m_aperta = false;
+        throw;
+    }
     m_aperta = false;
+}
+
+// ---- PuntoSalvataggio ----
+
+PuntoSalvataggio::PuntoSalvataggio(Connessione& c) : m_c(c)
+{
+    if (!m_c.InTransazione())
+        throw ErroreDb(ErrGenerico, QStringLiteral("Punto di salvataggio fuori da una transazione"));
+    m_nome = QStringLiteral("brevix_punto_%1").arg(++m_c.m_puntiSalvataggio);
+    m_c.Esegui(QStringLiteral("SAVEPOINT ") + m_nome);
+    m_unita = m_c.m_unita;
+    m_condannataPrima = m_c.m_condannata;
+    m_aperto = true;
+}
+
+PuntoSalvataggio::~PuntoSalvataggio()
+{
+    try {
+        Annulla();
+    } catch (...) {
+    }
+}
+
+void PuntoSalvataggio::Conferma()
+{
+    if (!m_aperto)
+        return;
+    m_aperto = false;
+    if (m_c.InTransazione() && m_c.m_unita == m_unita)
+        m_c.Esegui(QStringLiteral("RELEASE ") + m_nome);
+}
+
+void PuntoSalvataggio::Annulla()
+{
+    if (!m_aperto)
+        return;
+    m_aperto = false;
+    if (!m_c.InTransazione() || m_c.m_unita != m_unita)
+        return;
+    m_c.Esegui(QStringLiteral("ROLLBACK TO ") + m_nome);
+    m_c.Esegui(QStringLiteral("RELEASE ") + m_nome);
+    // What was undone cannot doom the unit any more.
+    m_c.m_condannata = m_condannataPrima;
 }
 
 }  // namespace db

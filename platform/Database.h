@@ -9,6 +9,8 @@
 #include <exception>
 #include <memory>
 
+struct sqlite3;
+
 namespace db {
 
 // Error numbers the program reacts to.
@@ -79,6 +81,8 @@ public:
     bool Esclusiva() const { return m_modo == Modo::Esclusivo; }
     const QString& File() const { return m_file; }
     QSqlDatabase Qt() const;
+    // The engine's own handle, for what Qt SQL does not reach (kept inside the database layer).
+    sqlite3* Motore() const { return m_motore; }
 
     // Runs a statement with bound values; returns the rows it changed. Throws ErroreDb.
     int Esegui(const QString& sql, const QVariantList& valori = {});
@@ -90,35 +94,77 @@ public:
     bool EsisteTabella(const QString& tabella);
     bool EsisteColonna(const QString& tabella, const QString& colonna);
 
-    // Transactions: BEGIN IMMEDIATE, so a writer learns at once that another one is busy.
+    // Units of work. The outermost level runs BEGIN IMMEDIATE (a writer learns at once that
+    // another one is busy); inner levels join it. Only the outermost level commits or rolls
+    // back; an inner level closed with Annulla dooms the whole unit, whose outermost Conferma
+    // then rolls back and throws. Prefer Transazione, which pairs them.
     void Inizia();
     void Conferma();
     void Annulla();
-    bool InTransazione() const { return m_inTransazione; }
+    bool InTransazione() const { return m_livello > 0; }
+    // True when an inner level of the open unit gave up: the unit can only be rolled back.
+    bool Condannata() const { return m_condannata; }
 
 private:
     QString m_nome;
     QString m_file;
     Modo m_modo;
-    bool m_inTransazione = false;
+    sqlite3* m_motore = nullptr;
+    int m_livello = 0;
+    quint64 m_unita = 0;  // which unit is open: a level of an ended unit must not touch a later one
+    bool m_condannata = false;
+    int m_puntiSalvataggio = 0;
     BloccoFile m_blocco;
+
+    void VerificaTransazione(const QString& sql) const;
+    void Grezza(const QString& sql);
+    void AnnullaTutto();
+    friend class Transazione;
+    friend class PuntoSalvataggio;
 };
 
 // Turns a failed statement's error into an ErroreDb.
 [[noreturn]] void Solleva(const class QSqlError& errore, const QString& sql);
 
-// One unit of work: rolled back when it goes out of scope without Conferma().
+// One level of a unit of work (see Connessione::Inizia). The outermost Transazione on a
+// connection begins and ends the database transaction; inner ones join it. Going out of scope
+// without Conferma() rolls back the outermost level, and dooms the unit from an inner one, so
+// the outermost Conferma() then rolls back and throws ErroreDb.
 class Transazione {
 public:
     explicit Transazione(Connessione& c);
     ~Transazione();
     Transazione(const Transazione&) = delete;
     Transazione& operator=(const Transazione&) = delete;
+    // Throws ErroreDb when the commit is refused (the level stays open: Conferma may be tried
+    // again, or the scope's end rolls back) or when the unit was doomed (rolled back).
     void Conferma();
+    bool Esterna() const { return m_esterna; }
 
 private:
     Connessione& m_c;
-    bool m_aperta;
+    quint64 m_unita = 0;
+    bool m_aperta = false;
+    bool m_esterna = false;
+};
+
+// Partial undo inside an open unit: going out of scope without Conferma() undoes only what was
+// done since it was made (ROLLBACK TO), and the unit goes on.
+class PuntoSalvataggio {
+public:
+    explicit PuntoSalvataggio(Connessione& c);
+    ~PuntoSalvataggio();
+    PuntoSalvataggio(const PuntoSalvataggio&) = delete;
+    PuntoSalvataggio& operator=(const PuntoSalvataggio&) = delete;
+    void Conferma();
+    void Annulla();
+
+private:
+    Connessione& m_c;
+    QString m_nome;
+    quint64 m_unita = 0;
+    bool m_condannataPrima = false;
+    bool m_aperto = false;
 };
 
 }  // namespace db

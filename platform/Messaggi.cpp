@@ -38,4 +38,11 @@ Gestore* ImpostaGestore(Gestore* g)
     return prima;
 }
 
+void ErroreInterno(const QString& testo)
+{
+    corrente->Mostra(Tipo::Messaggio, QStringLiteral("Errore interno: ") + testo);
+    corrente->Termina(1);
+    std::abort();  // a handler must not return
+}
+
 }  // namespace Messaggi

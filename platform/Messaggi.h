@@ -31,6 +31,10 @@ Gestore* GestoreCorrente();
 // Installs a handler (not owned); returns the previous one.
 Gestore* ImpostaGestore(Gestore* g);
 
+// A broken contract between parts of the program: "Errore interno: " and the text, then the
+// program ends. The program's modMessaggi::ErroreInterno is this.
+[[noreturn]] void ErroreInterno(const QString& testo);
+
 // Thrown by the test handler where the program would end.
 class ProgrammaTerminato : public std::exception {
 public:

@@ -1,6 +1,7 @@
 #include "platform/Recordset.h"
 
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace db {
 
@@ -15,6 +16,13 @@ bool Uguali(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     return a == b;
+}
+
+// A field the query does not return is a fault of the program, never a database error: a
+// write in progress must not take it for a sharing error.
+[[noreturn]] void CampoSconosciuto(const QString& nome, const QString& sql)
+{
+    Messaggi::ErroreInterno(QStringLiteral("campo %1 inesistente in %2").arg(nome, sql));
 }
 
 }  // namespace
@@ -106,7 +114,7 @@ void Recordset::VerificaAggiornabile() const
 QVariant Recordset::Campo(int i) const
 {
     if (i < 0 || i >= m_nomi.size())
-        throw ErroreDb(ErrGenerico, QStringLiteral("Campo %1 inesistente").arg(i), m_sql);
+        CampoSconosciuto(QString::number(i), m_sql);
     if (m_modo != Modifica::Nessuna && m_impostati.value(i))
         return m_buffer.at(i);
     if (m_modo == Modifica::Aggiunta)
@@ -119,7 +127,7 @@ QVariant Recordset::Campo(const QString& nome) const
 {
     const int i = IndiceCampo(nome);
     if (i < 0)
-        throw ErroreDb(ErrGenerico, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(nome), m_sql);
+        CampoSconosciuto(nome, m_sql);
     return Campo(i);
 }
 
@@ -242,7 +250,7 @@ void Recordset::Imposta(const QString& nome, const QVariant& valore)
         throw ErroreDb(ErrGenerico, QStringLiteral("Aggiornamento senza AddNew o Edit."), m_sql);
     const int i = IndiceCampo(nome);
     if (i < 0)
-        throw ErroreDb(ErrGenerico, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(nome), m_sql);
+        CampoSconosciuto(nome, m_sql);
     m_buffer[i] = valore;
     m_impostati[i] = true;
 }

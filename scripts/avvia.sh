@@ -4,9 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dipendenze.sh
+# The program is built optimised, with debug information, in a folder of its own.
+export BREVIX_BUILD="${BREVIX_BUILD:-build-avvio}"
+export BREVIX_BUILD_TYPE="${BREVIX_BUILD_TYPE:-RelWithDebInfo}"
 bash scripts/compila.sh
 SORGENTI="$PWD"
-BUILD_DIR="${BREVIX_BUILD:-build}"
+BUILD_DIR="$BREVIX_BUILD"
 PROGRAMMA="${BREVIX_CARTELLA:-$HOME/Brevix}"
 mkdir -p "$PROGRAMMA/MDB_Vuoto"
 cp "$SORGENTI/$BUILD_DIR/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/MDB_Vuoto/Brevix.mdb"

@@ -42,7 +42,6 @@ struct Ditta {
         Db().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2002, '2002-01-01', '2002-12-31')"));
         Db().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2004, '2004-01-01', '2004-12-31')"));
         Db().Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (2004, '2004-01-01', '2004-12-31')"));
-        DatiSessione = DatiSessioneT();
         DatiSessione.AnnoContabile = 2004;
         DatiSessione.DataIniContabile = QDate(2004, 1, 1);
         DatiSessione.DataFinContabile = QDate(2004, 12, 31);
@@ -51,9 +50,7 @@ struct Ditta {
         DatiSessione.DataFinIVA = QDate(2004, 6, 30);
         DatiSessione.MonetaEsercizio = QStringLiteral("E");
         DatiSessione.DataDiLavoro = QDate(2004, 10, 15);
-        CodiceConto = DatiCodiceConto();
     }
-    ~Ditta() { DatiSessione = DatiSessioneT(); }
     db::Connessione& Db() { return modDatabase::Db(); }
 };
 
@@ -62,18 +59,16 @@ class SceltaFinta {
 public:
     explicit SceltaFinta(int riga) : m_riga(riga)
     {
-        m_prima = ImpostaSceltaConto([this] {
+        m_prima = ImpostaSceltaConto([this](db::Recordset& rs) -> std::optional<QString> {
             ++aperture;
             mostrati.clear();
-            db::Recordset& rs = CodiceConto.Risultati;
             correnteAllApertura = rs.Campo(QStringLiteral("idConto")).toString();
             for (int i = 0; i < rs.RecordCount(); ++i)
                 mostrati << rs.Riga(i).at(rs.IndiceCampo(QStringLiteral("idConto"))).toString();
-            if (m_riga >= 0) {
-                rs.SetAbsolutePosition(m_riga);
-                CodiceConto.Codice = rs.Campo(QStringLiteral("idConto")).toString();
-                CodiceConto.Valido = true;
-            }
+            if (m_riga < 0)
+                return std::nullopt;
+            rs.SetAbsolutePosition(m_riga);
+            return rs.Campo(QStringLiteral("idConto")).toString();
         });
     }
     ~SceltaFinta() { ImpostaSceltaConto(m_prima); }
@@ -185,14 +180,10 @@ void TestModConti::scomponi()
     QFETCH(QString, testo);
     QFETCH(bool, soloSottoconto);
     QFETCH(QString, codice);
-    CodiceConto = DatiCodiceConto();
-    CodiceConto.Codice = QStringLiteral("prima");
-    CodiceConto.Valido = true;
-    CodiceConto.Testo = testo;
-    const bool ok = soloSottoconto ? ScomponiCodiceSottoconto() : ScomponiCodiceConto();
-    QCOMPARE(ok, !codice.isEmpty());
-    QCOMPARE(CodiceConto.Valido, ok);
-    QCOMPARE(CodiceConto.Codice, ok ? codice : QStringLiteral("prima"));
+    const DatiCodiceConto conto = soloSottoconto ? ScomponiCodiceSottoconto(testo) : ScomponiCodiceConto(testo);
+    QCOMPARE(conto.Valido, !codice.isEmpty());
+    QCOMPARE(conto.Codice, codice);
+    QCOMPARE(conto.Testo, testo);
 }
 
 void TestModConti::interpreta_data()
@@ -220,12 +211,11 @@ void TestModConti::interpreta()
     QFETCH(QString, testo);
     QFETCH(QString, codice);
     Ditta d;
-    CodiceConto.Testo = testo;
-    const bool ok = InterpretaCodiceConto();
+    const DatiCodiceConto conto = InterpretaCodiceConto(d.amb.contesto, testo);
+    const bool ok = conto.Valido;
     QCOMPARE(ok, !codice.isEmpty());
-    QCOMPARE(CodiceConto.Valido, ok);
     if (ok) {
-        QCOMPARE(CodiceConto.Codice, codice);
+        QCOMPARE(conto.Codice, codice);
         QVERIFY(d.amb.messaggi.mostrati.isEmpty());
     } else {
         QCOMPARE(d.amb.messaggi.Testi(), QStringList{TestoCodiceErrato()});
@@ -261,16 +251,15 @@ void TestModConti::ricerche()
     QFETCH(QString, codice);
     Ditta d;
     SceltaFinta scelta(riga);
-    CodiceConto.Testo = testo;
-    const bool ok = InterpretaCodiceConto();
+    const DatiCodiceConto conto = InterpretaCodiceConto(d.amb.contesto, testo);
+    const bool ok = conto.Valido;
     QCOMPARE(ok, !codice.isEmpty());
     QCOMPARE(scelta.aperture, mostrati.isEmpty() ? 0 : 1);
     QCOMPARE(scelta.mostrati, mostrati);
     if (!mostrati.isEmpty())
         QCOMPARE(scelta.correnteAllApertura, mostrati.first());
-    QCOMPARE(CodiceConto.Risultati.RecordCount(), 0);  // the rows are not kept once chosen
     if (ok)
-        QCOMPARE(CodiceConto.Codice, codice);
+        QCOMPARE(conto.Codice, codice);
     QCOMPARE(d.amb.messaggi.Testi(), ok ? QStringList() : QStringList{NonRegistrato});
 }
 
@@ -278,10 +267,10 @@ void TestModConti::ricercaAnnullata()
 {
     Ditta d;
     SceltaFinta scelta(-1);
-    CodiceConto.Codice = QStringLiteral("003.001.001");
-    QVERIFY(!CercaConto(QStringLiteral("002.")));
+    const DatiCodiceConto conto = CercaConto(d.amb.contesto, QStringLiteral("002."));
+    QVERIFY(!conto.Valido);
+    QVERIFY(conto.Codice.isEmpty());
     QCOMPARE(scelta.aperture, 1);
-    QVERIFY(!CodiceConto.Valido);
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 

@@ -207,11 +207,11 @@ void TestModDate::dataInTesto()
 
 void TestModDate::dataLavoro()
 {
-    DatiSessione = DatiSessioneT();
+    Contesto fresco;
     QCOMPARE(DataLavoro(), QDate::currentDate());
     DatiSessione.DataDiLavoro = QDate(2013, 1, 31);
     QCOMPARE(DataLavoro(), QDate(2013, 1, 31));
-    DatiSessione = DatiSessioneT();
+    DatiSessione.DataDiLavoro = QDate();
     QCOMPARE(DataLavoro(), QDate::currentDate());
 }
 

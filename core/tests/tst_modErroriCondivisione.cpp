@@ -74,6 +74,13 @@ private slots:
     void rinunciaSenzaMessaggi();
     void recordsetRipristinato();
 
+    void unitaInternaAbbandonata_data();
+    void unitaInternaAbbandonata();
+    void scritturaDentroTransazioneRifiutata();
+    void treLivelliAnnullatiDalPiuInterno_data();
+    void treLivelliAnnullatiDalPiuInterno();
+    void senzaDomande();
+
 private:
     struct Ditta {
         AmbienteTest amb;
@@ -361,6 +368,141 @@ void TestErroriCondivisione::recordsetRipristinato()
     QCOMPARE(rs.Campo(QStringLiteral("x")).toString(), QStringLiteral("b"));
     QCOMPARE(rs.EditMode(), db::Recordset::Modifica::Nessuna);
     QCOMPARE(d.Righe(), 2);
+}
+
+void TestErroriCondivisione::unitaInternaAbbandonata_data()
+{
+    QTest::addColumn<bool>("conErrore");
+    QTest::newRow("rinuncia") << false;
+    QTest::newRow("errore catturato") << true;
+}
+
+void TestErroriCondivisione::unitaInternaAbbandonata()
+{
+    // An outer unit writes row A; an inner protected write is given up; the outer one writes
+    // row B and tries to commit: nothing of it may stay.
+    QFETCH(bool, conErrore);
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+    try {
+        db::Transazione esterna(*d.a);
+        d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('A')"));
+        try {
+            const bool fatto = EseguiSenzaDomande(*d.a, [&](Scrittura& s) {
+                s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('interna')"));
+                if (conErrore)
+                    s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+                else
+                    s.Rinuncia();
+            });
+            QVERIFY(!conErrore);
+            QVERIFY(!fatto);
+        } catch (const db::ErroreDb& e) {
+            QVERIFY(conErrore);
+            QCOMPARE(e.numero(), int(db::ErrChiaveDuplicata));
+        }
+        QVERIFY(d.a->InTransazione());  // the inner unit did not end the outer one
+        QVERIFY(d.a->Condannata());
+        d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('B')"));
+        esterna.Conferma();
+        QFAIL("a doomed unit was committed");
+    } catch (const db::ErroreDb& e) {
+        QCOMPARE(e.numero(), int(db::ErrGenerico));
+    }
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.b->Righe(QStringLiteral("SELECT x FROM T")), (QList<QVariantList>{{QStringLiteral("doppio")}}));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestErroriCondivisione::scritturaDentroTransazioneRifiutata()
+{
+    Ditta d;
+    {
+        db::Transazione esterna(*d.a);
+        d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('A')"));
+        int eseguita = 0;
+        QVERIFY_TERMINA(EseguiScrittura(*d.a, [&](Scrittura& s) {
+            ++eseguita;
+            s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('interna')"));
+        }));
+        QCOMPARE(eseguita, 0);
+        QVERIFY(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Errore interno: ")));
+        // The shell left alone the unit it does not own: the program ends, the unit rolls back.
+        QVERIFY(d.a->InTransazione());
+        QVERIFY(!d.a->Condannata());
+    }
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.Righe(), 0);
+}
+
+void TestErroriCondivisione::treLivelliAnnullatiDalPiuInterno_data()
+{
+    QTest::addColumn<bool>("catturato");
+    QTest::newRow("errore propagato") << false;
+    QTest::newRow("errore catturato al secondo livello") << true;
+}
+
+void TestErroriCondivisione::treLivelliAnnullatiDalPiuInterno()
+{
+    QFETCH(bool, catturato);
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+    QList<int> livelli;
+    const auto terzo = [&](Scrittura& s) {
+        livelli << 3;
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('3')"));
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('doppio')"));
+        livelli << -3;
+    };
+    const auto secondo = [&](Scrittura& s) {
+        livelli << 2;
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('2')"));
+        try {
+            EseguiSenzaDomande(s.Connessione(), terzo);
+        } catch (const db::ErroreDb&) {
+            if (!catturato)
+                throw;
+        }
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('2 dopo')"));
+        livelli << -2;
+    };
+    try {
+        EseguiSenzaDomande(*d.a, [&](Scrittura& s) {
+            livelli << 1;
+            s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('1')"));
+            EseguiSenzaDomande(s.Connessione(), secondo);
+            s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('1 dopo')"));
+            livelli << -1;
+        });
+        QFAIL("the unit was committed");
+    } catch (const db::ErroreDb& e) {
+        QCOMPARE(e.numero(), catturato ? int(db::ErrGenerico) : int(db::ErrChiaveDuplicata));
+    }
+    QCOMPARE(livelli, catturato ? (QList<int>{1, 2, 3, -2, -1}) : (QList<int>{1, 2, 3}));
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.b->Righe(QStringLiteral("SELECT x FROM T")), (QList<QVariantList>{{QStringLiteral("doppio")}}));
+}
+
+void TestErroriCondivisione::senzaDomande()
+{
+    Ditta d;
+    QVERIFY(EseguiSenzaDomande(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('uno')")); }));
+    QVERIFY(!d.a->InTransazione());
+    QCOMPARE(d.b->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("uno"));
+    // Another user writing beyond the waits: the lock error is thrown, nothing is asked.
+    d.b->Inizia();
+    PausaFinta pausa;
+    try {
+        EseguiSenzaDomande(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('due')")); });
+        QFAIL("written under another user's lock");
+    } catch (const db::ErroreDb& e) {
+        QCOMPARE(e.numero(), int(db::ErrBloccato));
+    }
+    QCOMPARE(pausa.pause.size(), RiproveAutomatiche);
+    QVERIFY(!d.a->InTransazione());
+    d.b->Annulla();
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(d.Righe(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestErroriCondivisione)

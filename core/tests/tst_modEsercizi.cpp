@@ -144,7 +144,7 @@ void TestModEsercizi::impostaSessione()
     iva.UltimaStampaVendite = D("31/03/2005");
     Esercizio contabile = E(2004, "01/07/2004", "30/06/2005");
     contabile.UltimaStampaGiornale = D("28/02/2005");
-    DatiSessione = DatiSessioneT();
+    Contesto fresco;
     ImpostaSessione(D("15/03/2005"), iva, contabile);
     QCOMPARE(DatiSessione.DataDiLavoro, D("15/03/2005"));
     QCOMPARE(DatiSessione.AnnoIVA, 2005);

@@ -63,8 +63,6 @@ void TestModLetture::init()
 {
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
-    DecimaliCosti = 2;
     QVERIFY(modDatabase::ApriDatabase());
 }
 
@@ -474,21 +472,19 @@ void TestModLetture::ddtConLettera()
                                                                    {QStringLiteral("LetteraDopoNumero"), QStringLiteral("B")},
                                                                    {QStringLiteral("IdClifor"), cliente},
                                                                    {QStringLiteral("idDestinazione"), cliente}});
-    DatiTestataDocumento = DatiTestataDocumentoT();
-    const bool letto = modLettureDocumenti::DdtDaFatturareNumeroLettera(QStringLiteral("2005"), numero, true, true);
-    QCOMPARE(letto, trovato != 0);
-    QCOMPARE(DatiTestataDocumento.NonTrovato, trovato == 0);
+    const auto ddt = modLettureDocumenti::DdtDaFatturareNumeroLettera(amb->contesto, QStringLiteral("2005"), numero, true, true);
+    QCOMPARE(ddt.has_value(), trovato != 0);
     if (trovato == 0) {
         QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Documento di trasporto non registrato")});
         return;
     }
-    QCOMPARE(DatiTestataDocumento.IdDocumento, int(trovato == 1 ? senza : conB));
-    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("B_"));
-    QCOMPARE(DatiTestataDocumento.LetteraDopoNumero, trovato == 1 ? QString() : QStringLiteral("B"));
-    QCOMPARE(DatiTestataDocumento.Numero, QStringLiteral("15"));
-    QCOMPARE(DatiTestataDocumento.Anno, QStringLiteral("2005"));
+    QCOMPARE(ddt->IdDocumento, int(trovato == 1 ? senza : conB));
+    QCOMPARE(ddt->TipoDocumento, TipoDocumento::Ddt);
+    QCOMPARE(ddt->LetteraDopoNumero, trovato == 1 ? QString() : QStringLiteral("B"));
+    QCOMPARE(ddt->Numero, QStringLiteral("15"));
+    QCOMPARE(ddt->Anno, QStringLiteral("2005"));
     if (trovato == 1)
-        QCOMPARE(DatiTestataDocumento.Data, QStringLiteral("15/03/2005"));
+        QCOMPARE(ddt->Data, QStringLiteral("15/03/2005"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
@@ -526,14 +522,17 @@ void TestModLetture::daFatturare()
                                                     {QStringLiteral("Note1"), QStringLiteral("nota")},
                                                     {QStringLiteral("StampaNote"), QStringLiteral("S")}});
     amb->messaggi.risposte = {risposta};
-    QCOMPARE(modLettureDocumenti::PreventivoDaFatturare(QStringLiteral("2005"), QStringLiteral("4"), true, chiedere), letto);
-    QCOMPARE(DatiTestataDocumento.NonTrovato, !letto);
+    const auto preventivo =
+        modLettureDocumenti::PreventivoDaFatturare(amb->contesto, QStringLiteral("2005"), QStringLiteral("4"), true, chiedere);
+    QCOMPARE(preventivo.has_value(), letto);
     QCOMPARE(amb->messaggi.mostrati.size(), domande);
     if (domande)
         QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
-    QCOMPARE(DatiTestataDocumento.Note1, QStringLiteral("nota"));
-    QVERIFY(DatiTestataDocumento.StampaNote);
-    QCOMPARE(DatiTestataDocumento.Moneta, QStringLiteral("E"));
+    if (!letto)
+        return;
+    QCOMPARE(preventivo->Note1, QStringLiteral("nota"));
+    QVERIFY(preventivo->StampaNote);
+    QCOMPARE(preventivo->Moneta, Moneta::Euro);
 }
 
 void TestModLetture::testataPerTipo()
@@ -548,31 +547,32 @@ void TestModLetture::testataPerTipo()
     Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Anno"), 2006},
                                                  {QStringLiteral("Numero"), 3},
                                                  {QStringLiteral("IdClifor"), cliente}});
-    DatiTestataDocumento = DatiTestataDocumentoT();
-    QVERIFY(modLettureDocumenti::LeggiOrdineCliente(QStringLiteral("2006"), QStringLiteral("2"), true));
-    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("OC"));
-    QCOMPARE(DatiTestataDocumento.idBolla.toInt(), 9);
-    QVERIFY(DatiTestataDocumento.idFattura.isNull());
-    QCOMPARE(DatiTestataDocumento.ConsegnaPrevista, QStringLiteral("subito"));
-    QVERIFY(DatiTestataDocumento.PrezziUnitariIVACompresa);
+    Contesto& c = amb->contesto;
+    const auto ordine = modLettureDocumenti::LeggiOrdineCliente(c, QStringLiteral("2006"), QStringLiteral("2"), true);
+    QVERIFY(ordine);
+    QCOMPARE(ordine->TipoDocumento, TipoDocumento::OrdineCliente);
+    QCOMPARE(ordine->idBolla.toInt(), 9);
+    QVERIFY(ordine->idFattura.isNull());
+    QCOMPARE(ordine->ConsegnaPrevista, QStringLiteral("subito"));
+    QVERIFY(ordine->PrezziUnitariIVACompresa);
 
-    // An invoice leaves the fields invoices lack as the order left them.
-    QVERIFY(modLettureDocumenti::LeggiFattura(QStringLiteral("2006"), QStringLiteral("3"), true));
-    QCOMPARE(DatiTestataDocumento.TipoDocumento, QStringLiteral("F_"));
-    QCOMPARE(DatiTestataDocumento.Numero, QStringLiteral("3"));
-    QCOMPARE(DatiTestataDocumento.ConsegnaPrevista, QStringLiteral("subito"));
-    QCOMPARE(DatiTestataDocumento.idBolla.toInt(), 9);
-    QVERIFY(!DatiTestataDocumento.PrezziUnitariIVACompresa);
+    // Each read is a record of its own: an invoice carries nothing of the order read before.
+    const auto fattura = modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QStringLiteral("3"), true);
+    QVERIFY(fattura);
+    QCOMPARE(fattura->TipoDocumento, TipoDocumento::Fattura);
+    QCOMPARE(fattura->Numero, QStringLiteral("3"));
+    QVERIFY(fattura->ConsegnaPrevista.isEmpty());
+    QVERIFY(fattura->idBolla.isNull());
+    QVERIFY(!fattura->PrezziUnitariIVACompresa);
 
     // Blank or missing: not found, a message only for a typed number.
-    QVERIFY(!modLettureDocumenti::LeggiFattura(QStringLiteral("2006"), QString(), true));
-    QVERIFY(DatiTestataDocumento.NonTrovato);
+    QVERIFY(!modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QString(), true));
     QVERIFY(!modLettureDocumenti::EsisteFattura(QString(), QStringLiteral("3"), true));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QVERIFY(modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("3"), true));
     QVERIFY(!modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("4"), true));
     QVERIFY(!modLettureDocumenti::EsisteOrdineFornitore(QStringLiteral("2006"), QStringLiteral("4"), true));
-    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(QStringLiteral("2006"), QStringLiteral("4"), true));
+    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), true));
     QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Fattura non registrata"), QStringLiteral("Ordine non registrato"),
                                                  QStringLiteral("Ordine fornitore non registrato")}));
     QVERIFY_TERMINA(modLettureDocumenti::TabellaTestata(QStringLiteral("XX")));

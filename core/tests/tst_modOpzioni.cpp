@@ -7,6 +7,7 @@
 #include "core/modImporti.h"
 #include "core/modTesto.h"
 #include "core/modOpzioni.h"
+#include "core/modUtenti.h"
 #include "platform/Database.h"
 #include "platform/Registro.h"
 
@@ -758,21 +759,22 @@ void TestOpzioni::salvaControlloAccessi()
     db::Connessione& c = modDatabase::Db();
     c.Esegui(QStringLiteral("CREATE TABLE Scritture (n INTEGER)"));
     c.Esegui(QStringLiteral("CREATE TRIGGER ScritturaKZER00 AFTER UPDATE ON KZER00 BEGIN INSERT INTO Scritture VALUES (1); END"));
-    int utentiSalvati = 0;
-    modOpzioni::AlSalvataggioUtenti = [&] { ++utentiSalvati; };
+    const auto utentiSalvati = [&] { return c.Valore(QStringLiteral("SELECT count(*) FROM Utenti")).toInt(); };
 
     modOpzioni::LeggiOpzioni();
     QCOMPARE(OpzioniProgramma.ControlloAccessi, false);
+    ElencoUtenti = {UtenteProgramma{QStringLiteral("ROSSI"), QString(), PermessiUtente{}}};
 
     // Unchanged: the settings row is not touched, the users are saved all the same.
     modOpzioni::SalvaOpzioni(true);
     QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM Scritture")).toInt(), 0);
-    QCOMPARE(utentiSalvati, 1);
+    QCOMPARE(utentiSalvati(), 1);
 
     OpzioniProgramma.ControlloAccessi = true;
+    ElencoUtenti.clear();
     modOpzioni::SalvaOpzioni(false);  // only the options window writes the database part
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("N"));
-    QCOMPARE(utentiSalvati, 1);
+    QCOMPARE(utentiSalvati(), 1);
 
     modOpzioni::SalvaOpzioni(true);
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("S"));
@@ -782,7 +784,6 @@ void TestOpzioni::salvaControlloAccessi()
     OpzioniProgramma.ControlloAccessi = false;
     QVERIFY(modOpzioni::SalvaControlloAccessi());
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("N"));
-    modOpzioni::AlSalvataggioUtenti = nullptr;
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 

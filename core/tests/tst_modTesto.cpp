@@ -39,6 +39,7 @@ class TestModTesto : public QObject {
 
 private slots:
     void init();
+    void cleanup();
 
     void stringaVuota_data();
     void stringaVuota();
@@ -98,13 +99,14 @@ private slots:
     void codiceFiscale();
     void partitaIva_data();
     void partitaIva();
+
+private:
+    std::unique_ptr<Contesto> m_contesto;
 };
 
-void TestModTesto::init()
-{
-    DecimaliCosti = 2;
-    DecimaliQuantita = 0;
-}
+void TestModTesto::init() { m_contesto = std::make_unique<Contesto>(); }
+
+void TestModTesto::cleanup() { m_contesto.reset(); }
 
 // ---- texts, blanks and Null ----
 

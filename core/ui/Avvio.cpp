@@ -1,5 +1,7 @@
 #include "core/ui/Avvio.h"
 
+#include "core/Contesto.h"
+
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
 #include "core/frmSollecitaBackup.h"
@@ -119,6 +121,8 @@ int Esegui(QApplication& app)
 {
     static GestoreMessaggiQt gestore;
     Messaggi::ImpostaGestore(&gestore);
+    // The program's one context: every window and routine of this run works in it.
+    Contesto contesto;
     QApplication::setApplicationName(QStringLiteral("BrevixC"));
     Avvia(app.arguments());
     return app.exec();

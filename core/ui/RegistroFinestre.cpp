@@ -22,13 +22,16 @@ void Registra(const QString& nome, Fabbrica fabbrica) { Fabbriche().insert(nome,
 void Rimuovi(const QString& nome) { Fabbriche().remove(nome); }
 bool Esiste(const QString& nome) { return Fabbriche().contains(nome); }
 
-int Apri(const QString& nome, QWidget* genitore)
+QDialog* Crea(const QString& nome, QWidget* genitore)
 {
     const auto it = Fabbriche().constFind(nome);
-    if (it == Fabbriche().constEnd())
-        return -1;
-    std::unique_ptr<QDialog> finestra((*it)(genitore));
-    return Modale::Mostra(finestra.get());
+    return it == Fabbriche().constEnd() ? nullptr : (*it)(genitore);
+}
+
+int Apri(const QString& nome, QWidget* genitore)
+{
+    std::unique_ptr<QDialog> finestra(Crea(nome, genitore));
+    return finestra ? Modale::Mostra(finestra.get()) : -1;
 }
 
 QString TestoNonDisponibile() { return QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."); }

@@ -17,6 +17,8 @@ using Fabbrica = std::function<QDialog*(QWidget* genitore)>;
 void Registra(const QString& nome, Fabbrica fabbrica);
 void Rimuovi(const QString& nome);
 bool Esiste(const QString& nome);
+// Creates the window (owned by the caller); null when no such window is registered.
+QDialog* Crea(const QString& nome, QWidget* genitore = nullptr);
 // Creates the window, shows it modally through Modale::Mostra and destroys it; returns the
 // dialog's result, or -1 when no such window is registered.
 int Apri(const QString& nome, QWidget* genitore = nullptr);

@@ -80,11 +80,18 @@ bool SenzaModificatori(Qt::KeyboardModifiers m)
 
 // ---- FinestraModifica ----
 
+QVariant FinestraModifica::UltimoSalvato() const
+{
+    if (UltimaChiave.isValid())
+        return QVariant(QVariantList{UltimaChiave});
+    return rsAna ? rsAna->LastModified() : QVariant();
+}
+
 void FinestraModifica::RiordinaAddNew()
 {
     if (!rsAna)
         return;
-    const QVariant aggiunto = rsAna->LastModified();
+    const QVariant aggiunto = UltimoSalvato();
     rsAna->Requery();
     if (aggiunto.isValid())
         rsAna->SetBookmark(aggiunto);
@@ -234,10 +241,63 @@ bool SalvaRecord(FinestraModifica& f, db::Recordset& rs, const QVariantList& val
     return salvato;
 }
 
+namespace {
+
+// The typed-record save: the record writes itself; a row changed by another user since it was
+// read gets the message of the optimistic check and nothing is written.
+bool SalvaTipizzato(FinestraModifica& f, RecordFinestra& r, const AltreIstruzioni& altre)
+{
+    if (!f.RecordValidated())
+        return false;
+    db::Recordset& rs = *f.rsAna;
+    bool cambiatoDaAltri = false;
+    QVariant chiave;
+    const bool salvato = modErroriCondivisione::EseguiScrittura(
+        ConnessioneDi(rs),
+        [&](Scrittura& s) {
+            try {
+                chiave = r.ScriviRecord(s);
+            } catch (const db::ErroreDb& e) {
+                if (e.numero() != db::ErrRecordModificato)
+                    throw;
+                cambiatoDaAltri = true;
+                s.Rinuncia();
+                return;
+            }
+            if (altre)
+                altre(s);
+        },
+        [&](const db::ErroreDb& e) { return f.GestisciErroriParticolari(e.numero(), e.descrizione()); });
+    if (cambiatoDaAltri) {
+        // Show the other user's data the next time the row is shown.
+        try {
+            rs.RileggiCorrente();
+        } catch (const db::ErroreDb&) {
+        }
+        modMessaggi::Messaggio(TestoModificatiDaAltri);
+    }
+    if (!salvato)
+        return false;
+    r.RecordConfermato();
+    f.UltimaChiave = chiave;
+    // The rows shown follow the row written: read again in place, or found again when it is
+    // new or its key changed.
+    const bool stessaRiga = !f.Aggiunta() && !rs.Bof() && !rs.Eof() && rs.Campo(r.ColonnaChiave()) == chiave;
+    if (!stessaRiga || !rs.RileggiCorrente()) {
+        rs.Requery();
+        rs.SetBookmark(f.UltimoSalvato());
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SalvaRecord(FinestraModifica& f, const AltreIstruzioni& altre)
 {
     if (!f.rsAna)
         modMessaggi::ErroreInterno(QStringLiteral("rsAna non impostato"));
+    if (RecordFinestra* r = f.RecordTipizzato())
+        return SalvaTipizzato(f, *r, altre);
     return SalvaRecord(f, *f.rsAna, f.ValoriLetti, altre);
 }
 
@@ -266,7 +326,7 @@ void RiposizionaDopoAggiunta(FinestraModifica& f)
 {
     if (f.CurAz != AzAggiunta || !f.AggiuntiRecords || !f.rsAna)
         return;
-    const QVariant ultimo = f.rsAna->LastModified();
+    const QVariant ultimo = f.UltimoSalvato();
     if (ultimo.isValid())
         f.rsAna->SetBookmark(ultimo);
     f.RiordinaAddNew();

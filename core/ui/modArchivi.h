@@ -33,6 +33,20 @@ enum Azione : int {
 // Scrittura (each statement with its own values); empty for none.
 using AltreIstruzioni = std::function<void(modErroriCondivisione::Scrittura&)>;
 
+// An edit window whose typed record validates and writes itself: the framework then writes no
+// row of rsAna but runs the record's write in the unit of work and shows the row written.
+class RecordFinestra {
+public:
+    virtual ~RecordFinestra() = default;
+    // Writes the record the controls hold (already validated) in the caller's unit, on a copy;
+    // returns the key of the row written.
+    virtual QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) = 0;
+    // The unit was committed: the copy written becomes the window's record.
+    virtual void RecordConfermato() = 0;
+    // The key column of the table, to find the row written among rsAna's.
+    virtual QString ColonnaChiave() const = 0;
+};
+
 // The edit-window contract.
 class FinestraModifica {
 public:
@@ -63,8 +77,14 @@ public:
     // further writes overrides them to pass its AltreIstruzioni.
     virtual void cmdPrec_Click();
     virtual void cmdSucc_Click();
+    // The window's typed record, null for a window that writes rsAna's row itself.
+    virtual RecordFinestra* RecordTipizzato() { return nullptr; }
 
     bool Aggiunta() const { return CurAz == AzAggiunta || CurAz == AzAggiuntaEsterna; }
+    // The bookmark of the row saved last: the one the typed record wrote, else rsAna's.
+    QVariant UltimoSalvato() const;
+    // The key of the row the typed record wrote last; invalid before a save.
+    QVariant UltimaChiave;
 
 protected:
     // Remembers the current row of rsAna as read and marks the controls unchanged.
@@ -101,7 +121,8 @@ bool TastiPagina(FinestraModifica& finestra, int& tasto, Qt::KeyboardModifiers m
 bool TastiPagina(FinestraModifica& finestra, QKeyEvent* evento);
 
 // Saves the edit window's record: validation, then in one transaction the optimistic check
-// against ValoriLetti, the row and the further writes. True when saved.
+// against ValoriLetti, the row and the further writes (a window with a typed record: its
+// write, then the further writes). True when saved.
 bool SalvaRecord(FinestraModifica& finestra, db::Recordset& rsAna, const QVariantList& valoriLetti,
                  const AltreIstruzioni& altre = {});
 bool SalvaRecord(FinestraModifica& finestra, const AltreIstruzioni& altre = {});

@@ -3,8 +3,13 @@
 #include "core/modMessaggi.h"
 #include "platform/Registro.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,7 +40,70 @@ int LeggiNumero(const QString& sezione, const QString& chiave)
     return ok ? n : -10;
 }
 
+const char* const ProprietaGuida = "ArgomentoGuida";
+const char* const ProprietaCaricata = "FinestraCaricata";
+const char* const ProprietaRidimensionabile = "Ridimensionabile";
+const char* const ProprietaStdWidth = "STD_WIDTH";
+const char* const ProprietaStdHeight = "STD_HEIGHT";
+
+bool FinestraDiLavoro(QObject* o)
+{
+    auto* d = qobject_cast<QDialog*>(o);
+    return d && d->isWindow() && d->objectName().startsWith(QLatin1String("frm"));
+}
+
+// The "&?" buttons of a window open the topic the window names at the time of the click.
+void CollegaGuida(QWidget* finestra)
+{
+    const QPointer<QWidget> f(finestra);
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->text() == QLatin1String("&?"))
+            QObject::connect(b, &QAbstractButton::clicked, finestra, [f] {
+                if (f && !ArgomentoGuida(f).isEmpty())
+                    MostraGuida(f, ArgomentoGuida(f));
+            });
+}
+
+// Watches every window of the program: loading on the first show, saving on each hide.
+class GestoreFinestre : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
+            auto* f = static_cast<QWidget*>(o);
+            if (e->type() == QEvent::Show) {
+                if (!f->property(ProprietaCaricata).toBool()) {
+                    if (!ArgomentoGuida(f).isEmpty())
+                        CollegaGuida(f);
+                    CaricaForm(f, Ridimensionabile(f));
+                }
+            } else if (f->property(ProprietaCaricata).toBool()) {
+                SalvaPosizioneForm(f, Ridimensionabile(f));
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void InstallaGestore()
+{
+    qApp->installEventFilter(new GestoreFinestre(qApp));
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallaGestore)
+
+void ImpostaArgomentoGuida(QWidget* finestra, const QString& argomento) { finestra->setProperty(ProprietaGuida, argomento); }
+
+QString ArgomentoGuida(const QWidget* finestra) { return finestra->property(ProprietaGuida).toString(); }
+
+void ImpostaRidimensionabile(QWidget* finestra) { finestra->setProperty(ProprietaRidimensionabile, true); }
+
+bool Ridimensionabile(const QWidget* finestra) { return finestra->property(ProprietaRidimensionabile).toBool(); }
 
 void ImpostaEspansione(bool opzioneAdattaForm)
 {
@@ -76,10 +144,6 @@ void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
     const int left = LeggiNumero(sezione, QStringLiteral("Left"));
     if (top < 0 || left < 0)
         return;
-    const QRect schermo = AreaSchermo(finestra);
-    const int y = top / TwipPerPixel, x = left / TwipPerPixel;
-    if (y > schermo.height() - finestra->height() || x > schermo.width() - finestra->width())
-        return;
     QSize dimensione = finestra->size();
     if (ridimensionabile) {
         const int w = LeggiNumero(sezione, QStringLiteral("Width"));
@@ -87,6 +151,13 @@ void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
         if (w >= 0 && h >= 0)
             dimensione = QSize(w / TwipPerPixel, h / TwipPerPixel);
     }
+    // A place (and size) that would leave part of the window off the screen, after a change
+    // of screen, is ignored.
+    const QRect schermo = AreaSchermo(finestra);
+    const int y = top / TwipPerPixel, x = left / TwipPerPixel;
+    if (y > schermo.height() - std::max(finestra->height(), dimensione.height())
+        || x > schermo.width() - std::max(finestra->width(), dimensione.width()))
+        return;
     finestra->move(x, y);
     finestra->resize(dimensione);
 }
@@ -104,12 +175,15 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
 
 void CaricaForm(QWidget* finestra, bool ridimensionabile)
 {
+    if (finestra->property(ProprietaCaricata).toBool())
+        return;
+    finestra->setProperty(ProprietaCaricata, true);
     EspandiForm(finestra);
     QSize standard;
     if (ridimensionabile) {
         standard = finestra->size();
-        finestra->setProperty("STD_WIDTH", standard.width() * TwipPerPixel);
-        finestra->setProperty("STD_HEIGHT", standard.height() * TwipPerPixel);
+        finestra->setProperty(ProprietaStdWidth, standard.width() * TwipPerPixel);
+        finestra->setProperty(ProprietaStdHeight, standard.height() * TwipPerPixel);
     }
     RipristinaPosizione(finestra, ridimensionabile);
     if (ridimensionabile)

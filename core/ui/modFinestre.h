@@ -10,6 +10,16 @@ namespace modFinestre {
 constexpr int TwipPerPixel = 15;
 constexpr double FattoreEspansione = 1.25;
 
+// Every work window (a dialog whose name starts with "frm") gets these services without code of
+// its own: CaricaForm when it is first shown, SalvaPosizioneForm each time it is hidden (both
+// under its object name), and its "&?" button opens the topic it names with
+// ImpostaArgomentoGuida. A window that calls CaricaForm itself is not loaded twice.
+void ImpostaArgomentoGuida(QWidget* finestra, const QString& argomento);
+QString ArgomentoGuida(const QWidget* finestra);
+// A window the user may resize keeps its size too (its design size is its minimum).
+void ImpostaRidimensionabile(QWidget* finestra);
+bool Ridimensionabile(const QWidget* finestra);
+
 // Called at the end of every window's loading and when it unloads.
 void CaricaForm(QWidget* finestra, bool ridimensionabile);
 void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <memory>
 #include <QWidget>
 
 #include "core/RecordCondivisi.h"
@@ -14,6 +16,7 @@
 #include "core/modTesto.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/RegistroFinestre.h"
+#include "platform/ui/Modale.h"
 #include "platform/Database.h"
 
 QStringList BancheAppoggio2;
@@ -40,27 +43,38 @@ QString Parola(const QString& tipo)
     return QStringLiteral("Agente");
 }
 
-// One row fills the record at once; several open the chooser window.
-bool SceltaCliFor(db::Recordset rs, const QString& tipo, const QString& nonRegistrato)
+// Opens a chooser window on the candidate rows; true when the user chose one, which is then
+// the current row.
+bool ScegliInFinestra(const QString& nome, db::Recordset& righe, const QVariant& parametro)
+{
+    std::unique_ptr<QDialog> finestra(RegistroFinestre::Crea(nome, QApplication::activeWindow()));
+    auto* scelta = dynamic_cast<FinestraScelta*>(finestra.get());
+    if (!scelta)
+        modMessaggi::ErroreInterno(QStringLiteral("Finestra di scelta non conforme: ") + nome);
+    righe.MoveFirst();
+    scelta->ImpostaScelta(righe, parametro);
+    return Modale::Mostra(finestra.get()) == QDialog::Accepted && !righe.Bof() && !righe.Eof();
+}
+
+// One row is the party at once; several open the chooser window.
+CliForScelto SceltaCliFor(db::Recordset rs, const QString& tipo, const QString& nonRegistrato)
 {
     if (rs.RecordCount() == 0) {
         modMessaggi::Messaggio(nonRegistrato);
-        return false;
+        return std::nullopt;
     }
-    if (rs.RecordCount() == 1) {
-        modLetture::CaricaCliFor(rs, CliForScelto);
-        return true;
+    if (rs.RecordCount() > 1) {
+        if (!RegistroFinestre::Esiste(FinestraSceltaCliFor)) {
+            modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più nominativi, ma la finestra per sceglierne uno non è "
+                                                  "disponibile in questa versione di Brevix."));
+            return std::nullopt;
+        }
+        if (!ScegliInFinestra(FinestraSceltaCliFor, rs, tipo))
+            return std::nullopt;
     }
-    if (!RegistroFinestre::Esiste(FinestraSceltaCliFor)) {
-        modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più nominativi, ma la finestra per sceglierne uno non è "
-                                              "disponibile in questa versione di Brevix."));
-        return false;
-    }
-    CliForScelto.ClienteOFornitore = tipo;
-    CliForScelto.rsScelta = std::move(rs);
-    CliForScelto.NonTrovato = true;
-    RegistroFinestre::Apri(FinestraSceltaCliFor, QApplication::activeWindow());
-    return !CliForScelto.NonTrovato;
+    DatiCliFor d;
+    modLetture::CaricaCliFor(rs, d);
+    return d;
 }
 
 // Clears the list; the filler then adds its items.
@@ -81,25 +95,25 @@ void Riempi(QComboBox* lista, const QString& sql, const QVariantList& valori = {
 
 // ---- parties ----
 
-bool ScegliCliente(const QString& testo, bool soloNonAnnullati)
+CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati)
 {
     return ScegliCliFor(testo, QStringLiteral("C"), soloNonAnnullati);
 }
 
-bool ScegliFornitore(const QString& testo, bool soloNonAnnullati)
+CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati)
 {
     return ScegliCliFor(testo, QStringLiteral("F"), soloNonAnnullati);
 }
 
-bool ScegliAgente(const QString& testo, bool soloNonAnnullati)
+CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati)
 {
     return ScegliCliFor(testo, QStringLiteral("A"), soloNonAnnullati);
 }
 
-bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)
+CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)
 {
     if (modTesto::StringaVuota(testo))
-        return false;
+        return std::nullopt;
     if (tipo != u"A" && OpzioniProgramma.CercareCliForAnchePerPiva && modTesto::PartitaIvaValida(testo))
         return ScegliCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
     db::Recordset rs;
@@ -110,10 +124,10 @@ bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnulla
     return SceltaCliFor(std::move(rs), tipo, Parola(tipo) + QStringLiteral(" non registrato"));
 }
 
-bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati)
+CliForScelto ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati)
 {
     if (modTesto::StringaVuota(testo))
-        return false;
+        return std::nullopt;
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
@@ -125,31 +139,31 @@ bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool so
 
 // ---- articles ----
 
-bool ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+DatiArticolo ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
 {
     return ScegliArticolo(testo, QStringLiteral("C"), idFornitore, biancoConsentito, fascia);
 }
 
-bool ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+DatiArticolo ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
 {
     return ScegliArticolo(testo, QStringLiteral("F"), idFornitore, biancoConsentito, fascia);
 }
 
-bool ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
+DatiArticolo ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia)
 {
     return ScegliArticolo(testo, QStringLiteral("D"), idFornitore, biancoConsentito, fascia);
 }
 
-bool ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia)
+DatiArticolo ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia)
 {
     return ScegliArticolo(testo, QStringLiteral("P"), idFornitore, false, fascia);
 }
 
-bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
-                    int fascia)
+DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
+                            int fascia)
 {
     if (modTesto::StringaVuota(testo) && !biancoConsentito)
-        return false;
+        return std::nullopt;
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
@@ -157,36 +171,35 @@ bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& i
     }
     if (rs.RecordCount() == 0) {
         modMessaggi::Messaggio(QStringLiteral("Articolo non registrato"));
-        return false;
+        return std::nullopt;
     }
-    if (rs.RecordCount() == 1) {
-        modLetture::CaricaArticolo(rs, DatiArticolo, idFornitore);
-        DatiArticolo.NonTrovato = false;
-        return true;
+    if (rs.RecordCount() > 1) {
+        if (!RegistroFinestre::Esiste(FinestraSceltaArticolo)) {
+            modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più articoli, ma la finestra per sceglierne uno non è "
+                                                  "disponibile in questa versione di Brevix."));
+            return std::nullopt;
+        }
+        // The chooser takes the price band from the parameter stack.
+        StackParametri::Push(fascia);
+        if (!ScegliInFinestra(FinestraSceltaArticolo, rs, idFornitore))
+            return std::nullopt;
     }
-    if (!RegistroFinestre::Esiste(FinestraSceltaArticolo)) {
-        modMessaggi::Messaggio(QStringLiteral("Sono stati trovati più articoli, ma la finestra per sceglierne uno non è "
-                                              "disponibile in questa versione di Brevix."));
-        return false;
-    }
-    DatiArticolo.rsScelta = std::move(rs);
-    DatiArticolo.IdFornitore = idFornitore;
-    DatiArticolo.NonTrovato = true;
-    StackParametri::Push(fascia);
-    RegistroFinestre::Apri(FinestraSceltaArticolo, QApplication::activeWindow());
-    return !DatiArticolo.NonTrovato;
+    DatiArticoloT d;
+    d.FasciaDiPrezzo = QString::number(fascia);
+    modLetture::CaricaArticolo(rs, d, idFornitore);
+    return d;
 }
 
-bool ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)
+DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)
 {
     const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(barcode);
     if (rs.RecordCount() == 0) {
         modMessaggi::Messaggio(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
-        return false;
+        return std::nullopt;
     }
-    modLetture::CaricaArticolo(rs, DatiArticolo, idFornitore);
-    DatiArticolo.NonTrovato = false;
-    return true;
+    DatiArticoloT d;
+    modLetture::CaricaArticolo(rs, d, idFornitore);
+    return d;
 }
 
 // ---- list fillers ----

@@ -1,14 +1,27 @@
 #pragma once
-// The choosers: from the beginning of a name or code typed in a window, fill CliForScelto or
-// DatiArticolo at once when one row matches, open the chooser window when several do (by
-// name through RegistroFinestre: frmScCliFor, frmScArt), and say that nothing is registered
-// when none does. Also the routines that fill drop-down lists from the small tables.
+// The choosers: from the beginning of a name or code typed in a window, return the party
+// (CliForScelto) or the article (DatiArticolo) at once when one row matches, open the chooser
+// window when several do (by name through RegistroFinestre: frmScCliFor, frmScArt), and say
+// that nothing is registered when none does. Also the routines that fill drop-down lists from
+// the small tables.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
+
+#include "core/RecordCondivisi.h"
 
 class QComboBox;
+
+// The contract of the chooser windows opened by name: they show the candidate rows (the
+// caller's, on their first row) and leave the chosen one current when accepted. `parametro`
+// is the party kind code for frmScCliFor, the supplier whose link is shown for frmScArt.
+class FinestraScelta {
+public:
+    virtual ~FinestraScelta() = default;
+    virtual void ImpostaScelta(db::Recordset& righe, const QVariant& parametro) = 0;
+};
 
 // Second line, ABI and CAB of each bank of the last filled bank list, indexed like its items.
 extern QStringList BancheAppoggio2;
@@ -19,25 +32,27 @@ extern QStringList FatturareDdtCausali;
 
 namespace modScelte {
 
-// Parties: true when CliForScelto holds the chosen party.
-bool ScegliCliente(const QString& testo, bool soloNonAnnullati);
-bool ScegliFornitore(const QString& testo, bool soloNonAnnullati);
-bool ScegliAgente(const QString& testo, bool soloNonAnnullati);
+// Parties: the chosen party, nothing when none was chosen.
+using CliForScelto = std::optional<DatiCliFor>;
+CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati);
+CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati);
+CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati);
 // Kind "C", "F" or "A". With the option "Cercare cli/for anche per piva" a valid VAT number
 // typed for a client or supplier is searched as a VAT number.
-bool ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati);
-bool ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati);
+CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati);
+CliForScelto ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati);
 
-// Articles: true when DatiArticolo holds the chosen article. `idFornitore` is the party whose
+// Articles: the chosen article, nothing when none was chosen. `idFornitore` is the party whose
 // supplier link is read (Null for none); `fascia` the price band the chooser window shows.
-bool ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
-bool ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
-bool ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
-bool ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia);
+using DatiArticolo = std::optional<DatiArticoloT>;
+DatiArticolo ScegliArticoloDaCodice(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+DatiArticolo ScegliArticoloDaFamiglia(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+DatiArticolo ScegliArticoloDaDescrizione(const QString& testo, const QVariant& idFornitore, bool biancoConsentito, int fascia);
+DatiArticolo ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& idFornitore, int fascia);
 // Kind "C", "F", "P" or "D" (see modRicerche::CercaArticoli).
-bool ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
-                    int fascia);
-bool ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore);
+DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
+                            int fascia);
+DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore);
 
 // List fillers: each clears the list, adds one item per row (the row's id as item data) and
 // leaves no item selected.

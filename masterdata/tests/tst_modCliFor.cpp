@@ -11,11 +11,6 @@ using modDatabase::Db;
 
 namespace {
 
-const QString DomandaPiva =
-    QStringLiteral("Negli archivi è già presente un altro nominativo con questa partita IVA: sei sicuro di voler proseguire?");
-const QString DomandaRitenuta = QStringLiteral(
-    "I dati relativi alla certificazione delle ritenuta d'acconto non sono completi: sei sicuro di voler proseguire?");
-
 // A firm with a few parties: (usual name, kind, type, VAT number, first company line).
 struct Ditta {
     AmbienteTest amb;
@@ -48,15 +43,6 @@ QStringList Nomi(const modCliFor::Interrogazione& q)
     return n;
 }
 
-modCliFor::SchedaCliFor Scheda(const QString& tipo = QStringLiteral("C"))
-{
-    modCliFor::SchedaCliFor s;
-    s.tipo = tipo;
-    s.nomeAbituale = QStringLiteral("NUOVO");
-    s.ragioneSociale1 = QStringLiteral("Nuovo srl");
-    return s;
-}
-
 }  // namespace
 
 class TestModCliFor : public QObject {
@@ -72,8 +58,6 @@ private slots:
     void ricercaAvanzata_data();
     void ricercaAvanzata();
     void colonnaNonPrevista();
-    void validazione_data();
-    void validazione();
     void contoNormalizzato();
     void conversioni();
     void righeEtichetta_data();
@@ -215,122 +199,19 @@ void TestModCliFor::colonnaNonPrevista()
     QVERIFY_TERMINA(modCliFor::ElencoRegistro(QStringLiteral("E")));
 }
 
-void TestModCliFor::validazione_data()
-{
-    using C = modCliFor::Campo;
-    QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("valore");
-    QTest::addColumn<QList<bool>>("risposte");
-    QTest::addColumn<bool>("valido");
-    QTest::addColumn<int>("fuoco");
-    QTest::addColumn<QStringList>("messaggi");
-    const QList<bool> no;
-    QTest::newRow("completo") << "" << "" << no << true << int(C::Nessuno) << QStringList{};
-    QTest::newRow("nome mancante") << "nomeAbituale" << "  " << no << false << int(C::NomeAbituale)
-                                   << QStringList{"Nome abituale mancante"};
-    QTest::newRow("ragione sociale mancante") << "ragioneSociale1" << "" << no << false << int(C::RagioneSociale1)
-                                              << QStringList{"Ragione sociale mancante"};
-    QTest::newRow("partita iva doppia, no") << "partitaIva" << "01234567897" << no << false << int(C::PartitaIva)
-                                            << QStringList{DomandaPiva};
-    QTest::newRow("partita iva doppia, sì") << "partitaIva" << "01234567897" << QList<bool>{true} << true << int(C::Nessuno)
-                                            << QStringList{DomandaPiva};
-    QTest::newRow("partita iva doppia non cambiata") << "partitaIvaNonCambiata" << "01234567897" << no << true << int(C::Nessuno)
-                                                     << QStringList{};
-    QTest::newRow("conto cliente inesistente") << "contoCliente" << "9.9.9" << no << false << int(C::ContoCliente)
-                                               << QStringList{"Il codice del conto non è presente in archivio"};
-    QTest::newRow("conto fornitore inesistente") << "contoFornitore" << "9.9.9" << no << false << int(C::ContoFornitore)
-                                                 << QStringList{"Il codice del conto non è presente in archivio"};
-    // The account boxes are checked even after an earlier refusal; the focus ends on the last refused.
-    QTest::newRow("nome mancante, conto inesistente")
-        << "nomeEConto" << "9.9.9" << no << false << int(C::ContoCliente)
-        << QStringList{"Nome abituale mancante", "Il codice del conto non è presente in archivio"};
-    QTest::newRow("partita iva doppia no, conto inesistente")
-        << "partitaIvaEConto" << "9.9.9" << no << false << int(C::ContoCliente)
-        << QStringList{DomandaPiva, "Il codice del conto non è presente in archivio"};
-    QTest::newRow("due conti inesistenti") << "dueConti" << "9.9.9" << no << false << int(C::ContoFornitore)
-                                           << QStringList{"Il codice del conto non è presente in archivio",
-                                                          "Il codice del conto non è presente in archivio"};
-    QTest::newRow("conto esistente") << "contoCliente" << "1.2.3" << no << true << int(C::Nessuno) << QStringList{};
-    QTest::newRow("data di nascita") << "dataNascita" << "31/02/1970" << no << false << int(C::DataNascita)
-                                     << QStringList{"Data di nascita non corretta"};
-    QTest::newRow("spese non numeriche") << "speseBanca" << "1O" << no << false << int(C::SpeseBanca)
-                                         << QStringList{"Importo non corretto"};
-    QTest::newRow("sconto non numerico") << "sconto" << "x" << no << false << int(C::Sconto) << QStringList{"Sconto non corretto"};
-    QTest::newRow("ritenuta incompleta, no") << "ritenuta" << "" << no << false << int(C::Nessuno) << QStringList{DomandaRitenuta};
-    QTest::newRow("ritenuta incompleta, sì") << "ritenuta" << "" << QList<bool>{true} << true << int(C::Nessuno)
-                                             << QStringList{DomandaRitenuta};
-    QTest::newRow("ritenuta completa") << "ritenutaCompleta" << "" << no << true << int(C::Nessuno) << QStringList{};
-}
-
-void TestModCliFor::validazione()
-{
-    QFETCH(QString, campo);
-    QFETCH(QString, valore);
-    QFETCH(QList<bool>, risposte);
-    QFETCH(bool, valido);
-    QFETCH(int, fuoco);
-    QFETCH(QStringList, messaggi);
-    Ditta d;
-    d.Aggiungi(QStringLiteral("ESISTENTE"), QStringLiteral("C"), QString(), QStringLiteral("01234567897"));
-    d.Conto(QStringLiteral("001"), QStringLiteral("Attività"));
-    d.Conto(QStringLiteral("001.002"), QStringLiteral("Crediti"));
-    d.Conto(QStringLiteral("001.002.003"), QStringLiteral("Clienti Italia"));
-    modCliFor::SchedaCliFor s = Scheda();
-    if (campo == u"nomeAbituale") s.nomeAbituale = valore;
-    if (campo == u"ragioneSociale1") s.ragioneSociale1 = valore;
-    if (campo == u"partitaIva") s.partitaIva = valore;
-    if (campo == u"partitaIvaNonCambiata") {
-        s.partitaIva = valore;
-        s.partitaIvaCambiata = false;
-    }
-    if (campo == u"contoCliente") s.contoCliente = valore;
-    if (campo == u"nomeEConto") {
-        s.nomeAbituale.clear();
-        s.contoCliente = valore;
-    }
-    if (campo == u"partitaIvaEConto") {
-        s.partitaIva = QStringLiteral("01234567897");
-        s.contoCliente = valore;
-    }
-    if (campo == u"dueConti") {
-        s.contoCliente = valore;
-        s.contoFornitore = valore;
-    }
-    if (campo == u"contoFornitore") s.contoFornitore = valore;
-    if (campo == u"dataNascita") s.dataNascita = valore;
-    if (campo == u"speseBanca") s.speseBanca = valore;
-    if (campo == u"sconto") s.sconto = valore;
-    if (campo.startsWith(u"ritenuta")) {
-        s.ritenuta = true;
-        s.dataNascita = QStringLiteral("01/02/1960");
-        s.luogoNascita = QStringLiteral("Roma");
-        s.provinciaNascita = QStringLiteral("RM");
-        s.resIndirizzo = QStringLiteral("Via Po 1");
-        s.resCitta = QStringLiteral("Torino");
-        s.resProvincia = campo == u"ritenutaCompleta" ? QStringLiteral("TO") : QString();
-    }
-    d.amb.messaggi.risposte = risposte;
-    const modCliFor::EsitoValidazione e = modCliFor::ValidaCliFor(s);
-    QCOMPARE(d.amb.messaggi.Testi(), messaggi);
-    QCOMPARE(e.valido, valido);
-    if (!valido)
-        QCOMPARE(int(e.fuoco), fuoco);
-}
-
 void TestModCliFor::contoNormalizzato()
 {
     Ditta d;
     d.Conto(QStringLiteral("001.002.003"), QStringLiteral("Clienti Italia"));
-    d.Conto(QStringLiteral("004.005.006"), QStringLiteral("Fornitori Italia"));
-    modCliFor::SchedaCliFor s = Scheda();
-    s.contoCliente = QStringLiteral("clienti it");  // a description, searched
-    s.contoFornitore = QStringLiteral("4.05.6");
-    QVERIFY(modCliFor::ValidaCliFor(s).valido);
-    QCOMPARE(s.contoCliente, QStringLiteral("001.002.003"));
-    QCOMPARE(s.contoFornitore, QStringLiteral("004.005.006"));
+    const modCliFor::EsitoConto cercato = modCliFor::ControllaContoCliFor(QStringLiteral("clienti it"));  // a description, searched
+    QVERIFY(cercato.valido);
+    QCOMPARE(cercato.codice, QStringLiteral("001.002.003"));
     const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(QStringLiteral("1.2.3"));
+    QCOMPARE(e.codice, QStringLiteral("001.002.003"));
     QCOMPARE(e.descrizione, QStringLiteral("Clienti Italia"));
     QVERIFY(modCliFor::ControllaContoCliFor(QStringLiteral("  ")).valido);
+    QVERIFY(!modCliFor::ControllaContoCliFor(QStringLiteral("9.9.9")).valido);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Il codice del conto non è presente in archivio")});
 }
 
 void TestModCliFor::conversioni()

@@ -105,7 +105,7 @@ void TestModPianoConti::validazione()
     QCOMPARE(e.messaggio, messaggio);
     QCOMPARE(e.Valido(), messaggio.isEmpty());
     if (e.Valido()) {
-        QCOMPARE(CodiceConto.Codice, normale);
+        QCOMPARE(e.conto.Codice, normale);
         QCOMPARE(e.tipoMastro, tipoMastro);
     }
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());  // the window shows the message

@@ -44,7 +44,7 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
     connect(cmdVar, &QPushButton::clicked, this, &ElencoTabella::cmdVar_Click);
     connect(cmdDel, &QPushButton::clicked, this, &ElencoTabella::cmdDel_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &ElencoTabella::cmdChiudi_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, m_imp.guida); });
+    modFinestre::ImpostaArgomentoGuida(this, m_imp.guida);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
     connect(&m_dati, &ControlloDati::Reposition, this, &ElencoTabella::AggiornaPulsanti);
 
@@ -58,7 +58,6 @@ void ElencoTabella::Carica()
 {
     m_dati.ApriTabella(modDatabase::Db(), m_imp.tabella, m_imp.sql);
     AggiornaPulsanti();
-    modFinestre::CaricaForm(this, false);
 }
 
 void ElencoTabella::AggiornaPulsanti()
@@ -118,6 +117,5 @@ bool ElencoTabella::eventFilter(QObject* oggetto, QEvent* evento)
 void ElencoTabella::done(int risultato)
 {
     AllaChiusura();
-    modFinestre::SalvaPosizioneForm(this, false);
     QDialog::done(risultato);
 }

@@ -39,7 +39,7 @@ ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const Q
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdAbort, &QPushButton::clicked, this, &ModificaTabella::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this, guida] { modFinestre::MostraGuida(this, guida); });
+    modFinestre::ImpostaArgomentoGuida(this, guida);
 }
 
 void ModificaTabella::Carica(const QString& titoloAggiunta, const QString& titoloModifica)
@@ -54,7 +54,6 @@ void ModificaTabella::Carica(const QString& titoloAggiunta, const QString& titol
         setWindowTitle(titoloModifica);
         DaRecordAControls();
     }
-    modFinestre::CaricaForm(this, false);
 }
 
 void ModificaTabella::cmdOK_Click() { modArchivi::ConfermaRecord(*this, PrimoControllo(), AltreIstruzioni()); }
@@ -96,7 +95,6 @@ void ModificaTabella::done(int risultato)
     if (!m_chiusa) {
         m_chiusa = true;
         AllaChiusura();
-        modFinestre::SalvaPosizioneForm(this, false);
     }
     QDialog::done(risultato);
 }

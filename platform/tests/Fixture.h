@@ -1,6 +1,7 @@
 #pragma once
-// Shared test fixture: a temporary program folder with the empty firm template, settings kept
-// in that folder, and a message handler that records every text and answers from a script.
+// Shared test fixture: a fresh context, a temporary program folder with the empty firm
+// template, settings kept in that folder, and a message handler that records every text and
+// answers from a script.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "platform/Messaggi.h"
 #include "platform/Registro.h"
@@ -86,6 +88,8 @@ public:
         return c;
     }
 
+    // The test's own context: session, options, user and connection start fresh in every test.
+    Contesto contesto;
     GestoreTest messaggi;
 
 private:

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QProcess>
+#include <QSqlQuery>
 
 #include "Fixture.h"
 #include "platform/Database.h"
@@ -14,6 +15,9 @@ private slots:
     void erroriMappati();
     void bloccoEsclusivo();
     void transazioneAnnullataSenzaConferma();
+    void transazioniComposte();
+    void puntoSalvataggio();
+    void transazioneInterrottaDalMotore();
     void recordsetTabella();
     void fileNonDatabase();
 };
@@ -87,6 +91,90 @@ void TestDatabase::transazioneAnnullataSenzaConferma()
         t.Conferma();
     }
     QCOMPARE(c.Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("b"));
+}
+
+void TestDatabase::transazioniComposte()
+{
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    Connessione c(file);
+    Connessione altra(file);
+    c.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    {
+        Transazione esterna(c);
+        QVERIFY(esterna.Esterna());
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES ('a')"));
+        {
+            Transazione interna(c);
+            QVERIFY(!interna.Esterna());
+            c.Esegui(QStringLiteral("INSERT INTO T VALUES ('b')"));
+            interna.Conferma();
+        }
+        // An inner Conferma commits nothing: the other user still sees no row.
+        QVERIFY(c.InTransazione());
+        QCOMPARE(altra.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+        esterna.Conferma();
+    }
+    QVERIFY(!c.InTransazione());
+    QCOMPARE(altra.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 2);
+    // A later unit starts clean, whatever the earlier one was.
+    {
+        Transazione esterna(c);
+        {
+            Transazione interna(c);
+            c.Esegui(QStringLiteral("INSERT INTO T VALUES ('c')"));
+        }
+        QVERIFY(c.Condannata());
+    }
+    QVERIFY(!c.Condannata());
+    Transazione nuova(c);
+    c.Esegui(QStringLiteral("INSERT INTO T VALUES ('d')"));
+    nuova.Conferma();
+    QCOMPARE(altra.Valore(QStringLiteral("SELECT group_concat(x, '') FROM (SELECT x FROM T ORDER BY x)")).toString(),
+             QStringLiteral("abd"));
+}
+
+void TestDatabase::puntoSalvataggio()
+{
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    QVERIFY_EXCEPTION_THROWN(PuntoSalvataggio p(c), ErroreDb);  // only inside a unit
+    Transazione t(c);
+    c.Esegui(QStringLiteral("INSERT INTO T VALUES ('a')"));
+    {
+        PuntoSalvataggio p(c);
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES ('annullata')"));
+        {
+            Transazione interna(c);  // given up inside the undone part: the unit goes on
+        }
+        QVERIFY(c.Condannata());
+    }
+    QVERIFY(!c.Condannata());
+    {
+        PuntoSalvataggio p(c);
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES ('b')"));
+        p.Conferma();
+    }
+    t.Conferma();
+    QCOMPARE(c.Valore(QStringLiteral("SELECT group_concat(x, '') FROM (SELECT x FROM T ORDER BY x)")).toString(),
+             QStringLiteral("ab"));
+}
+
+void TestDatabase::transazioneInterrottaDalMotore()
+{
+    // Were the engine to end the transaction under a unit, later statements must not commit
+    // one by one.
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    Transazione t(c);
+    c.Esegui(QStringLiteral("INSERT INTO T VALUES ('a')"));
+    QSqlQuery(c.Qt()).exec(QStringLiteral("ROLLBACK"));
+    QVERIFY_EXCEPTION_THROWN(c.Esegui(QStringLiteral("INSERT INTO T VALUES ('b')")), ErroreDb);
+    QVERIFY_EXCEPTION_THROWN(t.Conferma(), ErroreDb);
+    QVERIFY(!c.InTransazione());
+    QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
 }
 
 void TestDatabase::recordsetTabella()

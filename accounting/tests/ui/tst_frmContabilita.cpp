@@ -54,15 +54,11 @@ struct Ditta {
     Ditta()
     {
         amb.EntraInDitta(QStringLiteral("Contabile"));
-        OpzioniProgramma = modOpzioni::OpzioniPredefinite();
-        UtenteCorrente = UtenteProgramma();
-        DatiSessione = DatiSessioneT();
         DatiSessione.AnnoContabile = 2024;
         DatiSessione.AnnoIVA = 2024;
         while (StackParametri::Numero() > 0)
             StackParametri::Pop();
     }
-    ~Ditta() { DatiSessione = DatiSessioneT(); }
 };
 
 }  // namespace

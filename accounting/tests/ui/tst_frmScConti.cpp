@@ -94,16 +94,13 @@ void TestFrmScConti::scelta()
             f.cmdAbort->click();
         }
     });
-    CodiceConto = DatiCodiceConto();
-    CodiceConto.Codice = QStringLiteral("prima");
-    CodiceConto.Testo = QStringLiteral("2.1.");
-    QCOMPARE(modConti::InterpretaCodiceConto(), valido);
+    const DatiCodiceConto conto = modConti::InterpretaCodiceConto(amb.contesto, QStringLiteral("2.1."));
+    QCOMPARE(conto.Valido, valido);
     QCOMPARE(scelta.aperte, 1);
     QCOMPARE(scelta.titolo, QStringLiteral("Scelta conto"));
     QCOMPARE(scelta.righe, 3);
     QCOMPARE(scelta.primaRiga, 0);
-    QCOMPARE(CodiceConto.Valido, valido);
-    QCOMPARE(CodiceConto.Codice, valido ? codice : QStringLiteral("prima"));
+    QCOMPARE(conto.Codice, codice);
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 

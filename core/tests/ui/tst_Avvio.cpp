@@ -100,7 +100,6 @@ void TestAvvio::init()
     mostrate.clear();
     aziendaDaScegliere = QStringLiteral("Alfa");
     esitoLogin = QDialog::Accepted;
-    OpzioniProgramma = OpzioniProgrammaT();
     amb->CreaDitta(QStringLiteral("Alfa"));
 }
 

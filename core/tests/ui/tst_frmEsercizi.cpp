@@ -82,7 +82,6 @@ void TestFrmEsercizi::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
     QVERIFY(modDatabase::ApriDatabase());
     for (int anno : {2004, 2005}) {
         Esercizio("EserciziContabili", anno);

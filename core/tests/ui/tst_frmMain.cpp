@@ -89,9 +89,6 @@ void TestFrmMain::init()
     amb->EntraInDitta(QStringLiteral("Alfa"));
     aperture.clear();
     RegistraFinestreFinte();
-    OpzioniProgramma.ControlloAccessi = false;
-    UtenteCorrente = UtenteProgramma();
-    DatiSessione = DatiSessioneT();
 }
 
 void TestFrmMain::cleanup()
@@ -204,6 +201,7 @@ void TestFrmMain::dirittiRifiutati_data()
     // The firm data and the options decide for every user: administrators only.
     QTest::newRow("dati azienda") << QStringLiteral("mnuDatiAzienda") << amministratore;
     QTest::newRow("personalizzazione") << QStringLiteral("mnuPersonalizzazione") << amministratore;
+    QTest::newRow("conversione in euro") << QStringLiteral("mnuOpzEuro") << amministratore;
     QTest::newRow("copie") << QStringLiteral("mnuEsecuzioneCopie") << copie;
 }
 

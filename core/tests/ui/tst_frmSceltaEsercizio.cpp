@@ -61,9 +61,6 @@ void TestFrmSceltaEsercizio::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
-    DatiSessione = DatiSessioneT();
-    DataRegistrazioneProposta = QDate();
 }
 
 void TestFrmSceltaEsercizio::cleanup() { amb.reset(); }

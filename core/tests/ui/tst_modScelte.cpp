@@ -18,8 +18,8 @@ using namespace datiprova;
 
 namespace {
 
-// Chooser windows as their contracts describe them: they read the candidates from the shared
-// record, mark it not found while loading and fill it from the chosen row on OK.
+// Chooser windows as their contract describes them: they are handed the candidate rows and
+// leave the chosen one current on OK.
 struct Apertura {
     QString finestra;
     QString tipo;         // the party chooser's kind
@@ -38,54 +38,49 @@ QStringList Colonna(db::Recordset rs, const char* campo)
     return l;
 }
 
-class SceltaCliForFinta : public QDialog {
+class SceltaFinta : public QDialog, public FinestraScelta {
 public:
-    SceltaCliForFinta()
+    explicit SceltaFinta(const QString& nome) : m_nome(nome)
     {
-        CliForScelto.NonTrovato = true;
-        aperture.append({QStringLiteral("frmScCliFor"), CliForScelto.ClienteOFornitore, Colonna(CliForScelto.rsScelta, "nomeAbituale"),
-                         {}, {}});
+        // The article chooser takes the price band from the stack while it loads.
+        if (nome == u"frmScArt")
+            m_fascia = StackParametri::Pop();
+    }
+    void ImpostaScelta(db::Recordset& righe, const QVariant& parametro) override
+    {
+        m_righe = &righe;
+        Apertura a{m_nome, {}, Colonna(righe, m_nome == u"frmScArt" ? "Codice" : "nomeAbituale"), m_fascia, {}};
+        if (m_nome == u"frmScArt")
+            a.fornitore = parametro;
+        else
+            a.tipo = parametro.toString();
+        aperture.append(a);
     }
     void Scegli(int riga)
     {
-        CliForScelto.rsScelta.SetAbsolutePosition(riga);
-        modLetture::CaricaCliFor(CliForScelto.rsScelta, CliForScelto);
+        m_righe->SetAbsolutePosition(riga);
         accept();
     }
-};
 
-class SceltaArticoloFinta : public QDialog {
-public:
-    SceltaArticoloFinta()
-    {
-        const QVariant fascia = StackParametri::Pop();
-        DatiArticolo.NonTrovato = true;
-        aperture.append({QStringLiteral("frmScArt"), {}, Colonna(DatiArticolo.rsScelta, "Codice"), fascia, DatiArticolo.IdFornitore});
-    }
-    void Scegli(int riga)
-    {
-        DatiArticolo.rsScelta.SetAbsolutePosition(riga);
-        modLetture::CaricaArticolo(DatiArticolo.rsScelta, DatiArticolo, DatiArticolo.IdFornitore);
-        DatiArticolo.NonTrovato = false;
-        accept();
-    }
+private:
+    QString m_nome;
+    QVariant m_fascia;
+    db::Recordset* m_righe = nullptr;
 };
 
 int GestoreModale(QDialog* d)
 {
     if (rigaDaScegliere < 0)
         return QDialog::Rejected;
-    if (auto* c = dynamic_cast<SceltaCliForFinta*>(d))
+    if (auto* c = dynamic_cast<SceltaFinta*>(d))
         c->Scegli(rigaDaScegliere);
-    else if (auto* a = dynamic_cast<SceltaArticoloFinta*>(d))
-        a->Scegli(rigaDaScegliere);
     return d->result();
 }
 
 void RegistraScelte()
 {
-    RegistroFinestre::Registra(QStringLiteral("frmScCliFor"), [](QWidget*) -> QDialog* { return new SceltaCliForFinta; });
-    RegistroFinestre::Registra(QStringLiteral("frmScArt"), [](QWidget*) -> QDialog* { return new SceltaArticoloFinta; });
+    for (const QString nome : {QStringLiteral("frmScCliFor"), QStringLiteral("frmScArt")})
+        RegistroFinestre::Registra(nome, [nome](QWidget*) -> QDialog* { return new SceltaFinta(nome); });
 }
 
 QStringList Voci(const QComboBox& c)
@@ -128,14 +123,11 @@ void TestModScelte::init()
 {
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
     QVERIFY(modDatabase::ApriDatabase());
     RegistraScelte();
     Modale::ImpostaGestore(GestoreModale);
     aperture.clear();
     rigaDaScegliere = -1;
-    CliForScelto = DatiCliFor();
-    DatiArticolo = DatiArticoloT();
 
     CliFor(QStringLiteral("ROSSI MARIO"));
     CliFor(QStringLiteral("ROSSINI"));
@@ -219,11 +211,10 @@ void TestModScelte::sceltaCliFor()
     QFETCH(QString, messaggio);
     OpzioniProgramma.CercareCliForAnchePerPiva = perPiva;
     rigaDaScegliere = riga;
-    QCOMPARE(ScegliCliFor(testo, tipo, soloNonAnnullati), esito);
-    if (esito) {
-        QCOMPARE(CliForScelto.nomeAbituale, scelto);
-        QVERIFY(!CliForScelto.NonTrovato);
-    }
+    const auto cliFor = ScegliCliFor(testo, tipo, soloNonAnnullati);
+    QCOMPARE(cliFor.has_value(), esito);
+    if (esito)
+        QCOMPARE(cliFor->nomeAbituale, scelto);
     QCOMPARE(aperture.size(), candidati.isEmpty() ? 0 : 1);
     if (!candidati.isEmpty()) {
         QCOMPARE(aperture.first().righe, candidati);
@@ -242,8 +233,7 @@ void TestModScelte::sceltaCliForSenzaFinestra()
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("non è disponibile")));
     // One match still needs no window.
     QVERIFY(ScegliCliente(QStringLiteral("verdi"), true));
-    QVERIFY(ScegliFornitore(QStringLiteral("forn"), true));
-    QCOMPARE(CliForScelto.nomeAbituale, QStringLiteral("FORNITORE"));
+    QCOMPARE(ScegliFornitore(QStringLiteral("forn"), true)->nomeAbituale, QStringLiteral("FORNITORE"));
     QVERIFY(ScegliAgente(QStringLiteral("AGE"), true));
 }
 
@@ -306,13 +296,14 @@ void TestModScelte::sceltaArticolo()
                                                          {QStringLiteral("CodPForn"), QStringLiteral("F-8")}});
     rigaDaScegliere = riga;
     const QVariant fornitore = conFornitore ? QVariant(m_fornitore) : QVariant();
-    const bool scelto = tipo == u"P" ? ScegliArticoloDaCodFornitore(testo, fornitore, 3)
-                                     : ScegliArticolo(testo, tipo, fornitore, bianco, 3);
-    QCOMPARE(scelto, esito);
+    const auto articolo = tipo == u"P" ? ScegliArticoloDaCodFornitore(testo, fornitore, 3)
+                                       : ScegliArticolo(testo, tipo, fornitore, bianco, 3);
+    QCOMPARE(articolo.has_value(), esito);
     if (esito) {
-        QCOMPARE(DatiArticolo.Codice, codice);
-        QCOMPARE(DatiArticolo.PrezzoNetto, netto);
-        QVERIFY(!DatiArticolo.NonTrovato);
+        QCOMPARE(articolo->Codice, codice);
+        QCOMPARE(articolo->PrezzoNetto, netto);
+        QCOMPARE(articolo->IdFornitore, fornitore);
+        QCOMPARE(articolo->FasciaDiPrezzo, QStringLiteral("3"));
     }
     QCOMPARE(aperture.size(), candidati.isEmpty() ? 0 : 1);
     if (!candidati.isEmpty()) {
@@ -331,17 +322,13 @@ void TestModScelte::sceltaArticoloSenzaFinestra()
     QVERIFY(!ScegliArticoloDaCodice(QStringLiteral("a"), QVariant(), false, 1));
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("non è disponibile")));
     QCOMPARE(StackParametri::Numero(), 0);
-    QVERIFY(ScegliArticoloDaCodice(QStringLiteral("a2"), QVariant(), false, 1));
-    QCOMPARE(DatiArticolo.Codice, QStringLiteral("A2"));
+    QCOMPARE(ScegliArticoloDaCodice(QStringLiteral("a2"), QVariant(), false, 1)->Codice, QStringLiteral("A2"));
 }
 
 void TestModScelte::barcode()
 {
     Articolo(QStringLiteral("A1"), {{QStringLiteral("Barcode"), QStringLiteral("8001234")}});
-    DatiArticolo.NonTrovato = true;
-    QVERIFY(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant()));
-    QCOMPARE(DatiArticolo.Codice, QStringLiteral("A1"));
-    QVERIFY(!DatiArticolo.NonTrovato);
+    QCOMPARE(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant())->Codice, QStringLiteral("A1"));
     QVERIFY(!ScegliArticoloDaBarcode(QStringLiteral("800"), QVariant()));
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Articolo 800 non registrato")});
 }

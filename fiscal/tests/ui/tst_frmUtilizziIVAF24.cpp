@@ -58,7 +58,6 @@ void TestFrmUtilizziIVAF24::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
     QVERIFY(modDatabase::ApriDatabase());
     for (int anno : {2005, 2006})
         datiprova::Inserisci(QStringLiteral("EserciziIVA"), {{QStringLiteral("Anno"), anno},

@@ -34,10 +34,6 @@ struct Banco {
     {
         amb.EntraInDitta(QStringLiteral("Alfa"));
         QVERIFY(modDatabase::ApriDatabase());
-        OpzioniProgramma.InserimentiMultipli = false;
-        OpzioniProgramma.CercareCliForAnchePerPiva = false;
-        ProgrammiEsterni = ProgrammiEsterniT();
-        ImpostazioniTesto = ImpostazioniTestoT();
         for (const auto& [nome, tipo, categoria] : QList<std::tuple<QString, QString, QString>>{
                  {"ROSSI", "C", "GROSSISTA"},
                  {"ROSSINI", "E", "DETTAGLIO"},
@@ -536,17 +532,13 @@ void TestFrmBrCliFor::permessi()
     QFETCH(bool, permesso);
     QFETCH(int, finestre);
     Banco b;
-    const UtenteProgramma prima = UtenteCorrente;
     OpzioniProgramma.ControlloAccessi = true;
-    UtenteCorrente = UtenteProgramma();
     // Area 1 clients: nothing but access; area 2 suppliers: everything.
     UtenteCorrente.Permessi.Moduli[2] = PermessiModulo{false, true, true, true};
     Finestre f({});
     auto br = Apri(tipo);
     const int righe = Griglia(*br).size();
     br->findChild<QPushButton*>(pulsante)->click();
-    OpzioniProgramma.ControlloAccessi = false;
-    UtenteCorrente = prima;
     QCOMPARE(f.aperte, finestre);
     QCOMPARE(b.amb.messaggi.mostrati.size(), permesso ? 0 : 1);
     QCOMPARE(Griglia(*br).size(), righe);

@@ -26,7 +26,6 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Iva"));
         modDatabase::ApriDatabase();
-        OpzioniProgramma = modOpzioni::OpzioniPredefinite();
         const QString ins = QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, Esente, NonImponibile, "
                                            "EsclusoFuoriCampo, NonEsposta, IgnoraInElencoCliFor, ReverseCharge) "
                                            "VALUES (?, ?, ?, ?, 'N', 'N', 'N', 'N', 'N', 'N')");

@@ -23,7 +23,6 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Pagamenti"));
         modDatabase::ApriDatabase();
-        OpzioniProgramma = modOpzioni::OpzioniPredefinite();
         Db().Esegui(QStringLiteral("INSERT INTO CondPag (idCondPag, Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
                                    "FineMese2, Percentuale3, Giorni3, FineMese3, Percentuale4, Giorni4, FineMese4, RicevutaBancaria) "
                                    "VALUES (1, 'Rimessa diretta', 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));

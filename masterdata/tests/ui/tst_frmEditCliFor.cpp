@@ -43,9 +43,6 @@ struct Banco {
     {
         amb.EntraInDitta(QStringLiteral("Alfa"));
         QVERIFY(modDatabase::ApriDatabase());
-        OpzioniProgramma.InserimentiMultipli = false;
-        ImpostazioniTesto = ImpostazioniTestoT();
-        ProgrammiEsterni = ProgrammiEsterniT();
         Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione) VALUES ('001.002.003', 'Clienti Italia')"));
         Db().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione) VALUES ('Rimessa diretta')"));
         Db().Esegui(QStringLiteral("INSERT INTO TabellaVettori (Descrizione) VALUES ('Corriere Rapido')"));

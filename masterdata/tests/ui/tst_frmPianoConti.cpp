@@ -26,7 +26,6 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Piano"));
         modDatabase::ApriDatabase();
-        OpzioniProgramma = modOpzioni::OpzioniPredefinite();
         for (const char* r : {"001|1|-1|-1|SP", "001.001|1|1|-1|SP", "001.001.001|1|1|1|SP", "002|2|-1|-1|CE",
                               "003|3|-1|-1|SP", "003.001.001|3|1|1|SP", "030|30|-1|-1|SP"}) {
             const QStringList p = QString::fromLatin1(r).split(QLatin1Char('|'));

@@ -1,0 +1,33 @@
+#pragma once
+// The coded values the firm database stores as letters, held as enums inside the program and
+// converted only where a value is read from or written to a row.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The currency of a document, a year or an amount: "L" lire, "E" euro.
+enum class Moneta { Lire, Euro };
+
+// The register of a party: "C" client, "F" supplier, "E" both; "A" an agent (agents are
+// parties chosen from their own list).
+enum class TipoCliFor { Cliente, Fornitore, Entrambi, Agente };
+
+// The seven commercial document kinds.
+enum class TipoDocumento { Preventivo, DocGenerico, OrdineCliente, OrdineFornitore, Ddt, Fattura, FatturaAcc };
+
+namespace Codici {
+
+QString Codice(Moneta m);
+QString Codice(TipoCliFor t);
+QString Codice(TipoDocumento t);
+
+// Nothing for a text that is not one of the codes (blank and Null included).
+std::optional<Moneta> MonetaDaCodice(const QString& codice);
+std::optional<TipoCliFor> TipoCliForDaCodice(const QString& codice);
+std::optional<TipoDocumento> TipoDocumentoDaCodice(const QString& codice);
+
+// A stored currency: anything but "L" is euro, as the program has always read it.
+Moneta MonetaDaDb(const QVariant& valore);
+
+}  // namespace Codici

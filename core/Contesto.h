@@ -1,0 +1,87 @@
+#pragma once
+// The context the program works in: session data, options, current user, decimals, the firm
+// folder and its database connection. Start-up builds one; each test builds a fresh one.
+// Engine routines receive it as an argument (Contesto&); the older routines reach the current
+// one through the names they always used (DatiSessione, OpzioniProgramma, UtenteCorrente,
+// DecimaliCosti, ..., modDatabase::Db()), which are defined below as views of it.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "core/DatiSessione.h"
+#include "core/modFileIni.h"
+#include "core/modOpzioni.h"
+#include "core/modUtenti.h"
+
+namespace db { class Connessione; }
+
+// Decimals and masks of unit prices and quantities, set again after every options load
+// (modImporti::ImpostaFormatiImporti).
+struct DecimaliProgramma {
+    int Costi = 2;     // "Numero decimali costi unitari"
+    int Quantita = 0;  // "Numero decimali quantita"
+    QString FormatoCosti = QStringLiteral("#,###,##0.00");
+    int LunghezzaFormatoCosti = 12;
+    QString FormatoQuantita = QStringLiteral("####0.");
+    int LunghezzaFormatoQuantita = 6;
+};
+
+class Contesto {
+public:
+    // A fresh context (no firm, no connection, options as an empty settings store leaves
+    // them); it is the current one until it is destroyed.
+    Contesto();
+    // Closes its connection; the context current before it is current again.
+    ~Contesto();
+    Contesto(const Contesto&) = delete;
+    Contesto& operator=(const Contesto&) = delete;
+
+    // The context built last and still alive; before any, a default one of the process.
+    static Contesto& Corrente();
+
+    DatiSessioneT Sessione;
+    QDate DataProposta;  // proposed for new journal entries
+    OpzioniProgrammaT Opzioni;
+    ProgrammiEsterniT Programmi;
+    ImpostazioniTestoT Impostazioni;
+    bool NumeroFatturaUnivoco = true;
+    UtenteProgramma Utente;
+    QList<UtenteProgramma> Utenti;
+    DecimaliProgramma Decimali;
+    // The firm folder; empty: the current folder (the firm window makes the chosen firm's
+    // folder current).
+    QString CartellaDitta;
+
+    // The firm database connection, null while closed (modDatabase opens and closes it).
+    db::Connessione* Connessione() const { return m_connessione.get(); }
+    // The open connection; an internal error when it is closed.
+    db::Connessione& Db();
+    void ImpostaConnessione(std::unique_ptr<db::Connessione> c);
+    int CodiceIvaUnico = 0;
+
+private:
+    struct Base {};
+    explicit Contesto(Base);
+
+    std::unique_ptr<db::Connessione> m_connessione;
+    Contesto* m_precedente = nullptr;
+    bool m_installato = false;
+};
+
+// The names the routines written before the context use.
+#define DatiSessione (Contesto::Corrente().Sessione)
+#define DataRegistrazioneProposta (Contesto::Corrente().DataProposta)
+#define OpzioniProgramma (Contesto::Corrente().Opzioni)
+#define ProgrammiEsterni (Contesto::Corrente().Programmi)
+#define ImpostazioniTesto (Contesto::Corrente().Impostazioni)
+#define UsaNumeroFatturaUnivoco (Contesto::Corrente().NumeroFatturaUnivoco)
+#define UtenteCorrente (Contesto::Corrente().Utente)
+#define ElencoUtenti (Contesto::Corrente().Utenti)
+#define DecimaliCosti (Contesto::Corrente().Decimali.Costi)
+#define DecimaliQuantita (Contesto::Corrente().Decimali.Quantita)
+#define FormatoCosti (Contesto::Corrente().Decimali.FormatoCosti)
+#define LunghezzaFormatoCosti (Contesto::Corrente().Decimali.LunghezzaFormatoCosti)
+#define FormatoQuantita (Contesto::Corrente().Decimali.FormatoQuantita)
+#define LunghezzaFormatoQuantita (Contesto::Corrente().Decimali.LunghezzaFormatoQuantita)

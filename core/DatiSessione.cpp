@@ -1,4 +1,0 @@
-#include "core/DatiSessione.h"
-
-DatiSessioneT DatiSessione;
-QDate DataRegistrazioneProposta;

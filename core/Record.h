@@ -1,0 +1,98 @@
+#pragma once
+// The shape of a typed record (a party, an account, and next a document or a registration):
+//
+//   struct CliFor {
+//       ...fields with the database's names...
+//       static std::optional<CliFor> Leggi(Contesto&, id);   // the row as stored, or nothing
+//       Esiti Valida(Contesto&, Domande&) const;              // the checks, in order
+//       void Scrivi(modErroriCondivisione::Scrittura&);       // add or change, in the caller's unit
+//   };
+//
+// Valida never shows anything: refusals and notices come back as outcomes with their text and
+// the field to focus; questions are put to the Domande given, which is the message box in the
+// program, a fixed policy in batch work and a script in tests. Scrivi changes a row only when
+// it is still as Leggi read it (VerificaNonCambiato): otherwise 3197 (changed) or 3167
+// (deleted), raised there and nowhere else, and nothing is written.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace db { class Connessione; }
+namespace modErroriCondivisione { class Scrittura; }
+
+// One outcome of a validation.
+struct Esito {
+    enum class Tipo { Rifiuto, Domanda, Avviso };
+    Tipo tipo = Tipo::Rifiuto;
+    QString messaggio;
+    QString campo;          // the field to focus (its column name), empty for none
+    bool risposta = false;  // a question's answer
+
+    friend bool operator==(const Esito&, const Esito&) = default;
+};
+
+// Answers the questions of a validation; true for Yes.
+class Domande {
+public:
+    virtual ~Domande() = default;
+    virtual bool Chiedi(const QString& domanda) = 0;
+};
+
+// The program's answers: the message box (Yes/No, No the default).
+class DomandeUtente : public Domande {
+public:
+    bool Chiedi(const QString& domanda) override;
+};
+
+// Batch work: every question gets the same answer.
+class DomandePolitica : public Domande {
+public:
+    explicit DomandePolitica(bool risposta) : m_risposta(risposta) {}
+    bool Chiedi(const QString&) override { return m_risposta; }
+
+private:
+    bool m_risposta;
+};
+
+// The outcomes of a validation in the order the checks ran. The record may be written when
+// no refusal was given and every question was answered Yes.
+class Esiti {
+public:
+    bool Valido() const;
+    const QList<Esito>& Elenco() const { return m_esiti; }
+    // The field of the last refusal or question answered No: where the focus goes.
+    QString CampoFuoco() const;
+    // The texts in order (refusals, questions and notices).
+    QStringList Messaggi() const;
+
+    void Rifiuta(const QString& messaggio, const QString& campo = QString());
+    void Avvisa(const QString& messaggio, const QString& campo = QString());
+    // Asks and records the answer; true for Yes.
+    bool Chiedi(Domande& domande, const QString& domanda, const QString& campo = QString());
+
+private:
+    QList<Esito> m_esiti;
+};
+
+namespace Record {
+
+// Inside the caller's unit: reads the row again under its lock and compares it, column by
+// column, with the values read when the record was loaded (Null against a value is a change).
+// A row gone raises db::ErroreDb 3167, a changed one 3197.
+void VerificaNonCambiato(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave,
+                         const QVariant& chiave, const QStringList& colonne, const QVariantList& letti);
+
+// The values of `colonne` of one row, nothing when the row does not exist.
+std::optional<QVariantList> LeggiRiga(db::Connessione& c, const QString& tabella, const QString& colonnaChiave,
+                                      const QVariant& chiave, const QStringList& colonne);
+
+// Writes `valori` (one per column) as a new row, or over the row with the key; returns the
+// new row's id for an insert, the key otherwise.
+QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave,
+                    const QVariant& chiave, const QStringList& colonne, const QVariantList& valori);
+
+}  // namespace Record

@@ -1,0 +1,169 @@
+#pragma once
+// The binding of an edit window's controls to the fields of its typed record: one table from
+// which loading (Mostra), saving (Prendi), clearing (Svuota) and the "data changed" check
+// (Modificati) all come, and which tells the control of a field (for the focus after a
+// refusal).
+//
+//   Legami<CliFor> l;
+//   l.Testo(txtNomeAbit, &CliFor::nomeAbituale, Colonne::CliFor::nomeAbituale);
+//   l.Spunta(chkAnnullato, &CliFor::Annullato, Colonne::CliFor::Annullato);
+//   l.Mostra(record);  ...  const Esiti e = l.Prendi(record);
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "core/Record.h"
+
+template <class R>
+class Legami {
+public:
+    struct Voce {
+        QWidget* controllo = nullptr;
+        QString campo;                                     // the column name
+        std::function<void(const R&)> mostra;              // field to control
+        std::function<std::optional<QString>(R&)> prendi;  // control to field; a refusal's text
+        std::function<void()> svuota;
+        std::function<QVariant()> valore;                  // what the control holds now
+    };
+
+    void Aggiungi(Voce v) { m_voci.append(std::move(v)); }
+
+    void Testo(QLineEdit* c, QString R::*campo, const QString& nome)
+    {
+        Aggiungi({c, nome, [c, campo](const R& r) { c->setText(r.*campo); },
+                  [c, campo](R& r) -> std::optional<QString> {
+                      r.*campo = c->text();
+                      return std::nullopt;
+                  },
+                  [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
+    }
+    void Testo(QPlainTextEdit* c, QString R::*campo, const QString& nome)
+    {
+        Aggiungi({c, nome, [c, campo](const R& r) { c->setPlainText(r.*campo); },
+                  [c, campo](R& r) -> std::optional<QString> {
+                      r.*campo = c->toPlainText();
+                      return std::nullopt;
+                  },
+                  [c] { c->clear(); }, [c] { return QVariant(c->toPlainText()); }});
+    }
+    void Spunta(QCheckBox* c, bool R::*campo, const QString& nome)
+    {
+        Aggiungi({c, nome, [c, campo](const R& r) { c->setChecked(r.*campo); },
+                  [c, campo](R& r) -> std::optional<QString> {
+                      r.*campo = c->isChecked();
+                      return std::nullopt;
+                  },
+                  [c] { c->setChecked(false); }, [c] { return QVariant(c->isChecked()); }});
+    }
+    // A list whose item data is the field's id; no item chosen is Null.
+    void Lista(QComboBox* c, QVariant R::*campo, const QString& nome)
+    {
+        Aggiungi({c, nome,
+                  [c, campo](const R& r) {
+                      int scelto = -1;
+                      if (!(r.*campo).isNull())
+                          for (int i = 0; i < c->count(); ++i)
+                              if (c->itemData(i) == r.*campo)
+                                  scelto = i;
+                      c->setCurrentIndex(scelto);
+                  },
+                  [c, campo](R& r) -> std::optional<QString> {
+                      r.*campo = c->currentIndex() < 0 ? QVariant() : c->currentData();
+                      return std::nullopt;
+                  },
+                  [c] { c->setCurrentIndex(-1); }, [c] { return c->currentIndex() < 0 ? QVariant() : c->currentData(); }});
+    }
+    // A box of a typed value: `mostra` writes it as text, `leggi` reads the text back (nothing
+    // when it cannot be read, which refuses the save with `rifiuto`).
+    template <class T>
+    void Valore(QLineEdit* c, T R::*campo, const QString& nome, std::function<QString(const T&)> mostra,
+                std::function<std::optional<T>(const QString&)> leggi, const QString& rifiuto)
+    {
+        Aggiungi({c, nome, [c, campo, mostra](const R& r) { c->setText(mostra(r.*campo)); },
+                  [c, campo, leggi, rifiuto](R& r) -> std::optional<QString> {
+                      const std::optional<T> v = leggi(c->text());
+                      if (!v)
+                          return rifiuto;
+                      r.*campo = *v;
+                      return std::nullopt;
+                  },
+                  [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
+    }
+
+    // Shows the record; the controls are then unchanged.
+    void Mostra(const R& r)
+    {
+        for (const Voce& v : m_voci)
+            v.mostra(r);
+        Ricorda();
+    }
+    // Clears every control; the controls are then unchanged.
+    void Svuota()
+    {
+        for (const Voce& v : m_voci)
+            v.svuota();
+        Ricorda();
+    }
+    // Copies the controls into the record; a control whose text cannot be read gives a refusal
+    // (in table order) and leaves its field as it was.
+    Esiti Prendi(R& r) const
+    {
+        Esiti e;
+        for (const Voce& v : m_voci)
+            if (const auto rifiuto = v.prendi(r))
+                e.Rifiuta(*rifiuto, v.campo);
+        return e;
+    }
+    // True when a control holds something else than what was shown or cleared last.
+    bool Modificati() const
+    {
+        for (int i = 0; i < m_voci.size(); ++i)
+            if (m_voci.at(i).valore() != m_mostrati.value(i))
+                return true;
+        return false;
+    }
+    // Calls `f` whenever a bound control changes (after the handlers connected before).
+    void SeguiModifiche(QObject* contesto, const std::function<void()>& f) const
+    {
+        for (const Voce& v : m_voci) {
+            if (auto* t = qobject_cast<QLineEdit*>(v.controllo))
+                QObject::connect(t, &QLineEdit::textChanged, contesto, f);
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(v.controllo))
+                QObject::connect(p, &QPlainTextEdit::textChanged, contesto, f);
+            else if (auto* c = qobject_cast<QComboBox*>(v.controllo))
+                QObject::connect(c, &QComboBox::currentIndexChanged, contesto, f);
+            else if (auto* b = qobject_cast<QAbstractButton*>(v.controllo))
+                QObject::connect(b, &QAbstractButton::toggled, contesto, f);
+            else if (v.controllo)
+                for (QAbstractButton* b : v.controllo->template findChildren<QAbstractButton*>())
+                    QObject::connect(b, &QAbstractButton::toggled, contesto, f);
+        }
+    }
+    // The control of a field, null when none is bound to it.
+    QWidget* Controllo(const QString& campo) const
+    {
+        for (const Voce& v : m_voci)
+            if (!campo.isEmpty() && v.campo == campo)
+                return v.controllo;
+        return nullptr;
+    }
+
+private:
+    void Ricorda()
+    {
+        m_mostrati.clear();
+        for (const Voce& v : m_voci)
+            m_mostrati.append(v.valore());
+    }
+
+    QList<Voce> m_voci;
+    QVariantList m_mostrati;
+};

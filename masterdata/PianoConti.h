@@ -1,0 +1,42 @@
+#pragma once
+// An account of the chart as a typed record: read, validated and written without a window.
+// The levels (Conto, SConto, SSConto) come from the code; a conto or sottoconto takes the
+// kind (Tipo) of its mastro, and a mastro's kind goes to every account beneath it.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+#include "core/Record.h"
+
+class Contesto;
+namespace db { class Recordset; }
+
+struct PianoConti {
+    QString idConto;  // as typed or stored: "2.12.123" is 002.012.123
+    QString Descrizione;
+    QString ClienteFornitore = QStringLiteral("A");  // "C" clients, "F" suppliers, "A" any other
+    bool IgnoraInSituazioneContabile = false;
+    QString Tipo = QStringLiteral("SP");  // "SP" balance sheet, "CE" income statement
+    QString Tipo2;                        // "AC" assets/costs, "PR" liabilities/revenues, "" none
+
+    static std::optional<PianoConti> Leggi(Contesto& c, const QString& idConto);
+    static PianoConti DaRiga(const db::Recordset& rs);
+
+    bool Aggiunta() const { return m_letti.isEmpty(); }
+    // The code as it was read, empty for a new account.
+    QString CodiceLetto() const;
+    // The checks of the Parts' edit window, in order, stopping at the first refusal: code,
+    // description, a well-written code, no code change under dependent accounts, the mastro of
+    // a conto, the conto of a sottoconto.
+    Esiti Valida(Contesto& c, Domande& domande) const;
+    // Adds or changes the row in the caller's unit (a changed code included); a row changed or
+    // deleted by another user since it was read raises 3197 or 3167 and nothing is written.
+    // A mastro's kind is carried to the accounts beneath it.
+    void Scrivi(modErroriCondivisione::Scrittura& s);
+
+private:
+    void DaValori(const QVariantList& valori);
+    QVariantList m_letti;  // the row as read; empty for a new account
+};
