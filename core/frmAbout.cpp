@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "core/modSistema.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -16,7 +17,7 @@ REGISTRA_FINESTRA(frmAbout)
 
 QString frmAbout::TitoloVersione()
 {
-    const QString versione = QStringLiteral(BREVIX_VERSIONE);
+    const QString versione = modSistema::VersioneFile(QCoreApplication::applicationFilePath());
     return QStringLiteral("Brevix contabilità Versione ") + (versione.isEmpty() ? QStringLiteral("(non definita)") : versione);
 }
 
@@ -53,12 +54,5 @@ frmAbout::frmAbout(QWidget* genitore) : QDialog(genitore)
         Clessidra c(this);
         RegistroFinestre::ApriComando(QStringLiteral("frmVersioniDLL"), QVariant(), this);
     });
-    modFinestre::CaricaForm(this, false);
     cmdOK->setFocus();
-}
-
-void frmAbout::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

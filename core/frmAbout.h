@@ -10,12 +10,11 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(QWidget* genitore = nullptr);
 
-    // The title line with the program's version.
+    // The title line with the version of the program's own file.
     static QString TitoloVersione();
 
     QLineEdit* txtPercorso;
     QPushButton* cmdInfoSistema;
     QPushButton* cmdOK;
 
-    void done(int risultato) override;
 };

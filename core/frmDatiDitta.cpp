@@ -192,7 +192,7 @@ frmDatiDitta::frmDatiDitta(QWidget* genitore) : QDialog(genitore)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmDatiDitta::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmDatiDitta::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("DatiAzienda.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("DatiAzienda.htm"));
     connect(cmdImpostazioni, &QPushButton::clicked, this, &frmDatiDitta::cmdImpostazioni_Click);
     connect(chkBollatiNonPreintestati, &QCheckBox::toggled, this, &frmDatiDitta::AggiornaVisibilita);
     connect(chkReverseCharge, &QCheckBox::toggled, this, &frmDatiDitta::AggiornaVisibilita);
@@ -207,7 +207,6 @@ frmDatiDitta::frmDatiDitta(QWidget* genitore) : QDialog(genitore)
     modScelte::CaricaComboIva(cmbCodIVASpBancEsenti);
     m_letti = modDatiAzienda::DatiAzienda::Leggi(modDatabase::Db()).value_or(modDatiAzienda::DatiAzienda());
     Mostra(m_letti);
-    modFinestre::CaricaForm(this, false);
     txtRagSoc1->setFocus();
 }
 
@@ -304,7 +303,7 @@ void frmDatiDitta::txtPIva_LostFocus()
         modMessaggi::Notifica(QStringLiteral("Partita I.V.A. non corretta"));
 }
 
-bool frmDatiDitta::ContoLostFocus(QLineEdit* casella, QLabel* descrizione)
+bool frmDatiDitta::ControllaConto(QLineEdit* casella, QLabel* descrizione)
 {
     const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(casella->text());
     if (!e.valido) {
@@ -377,10 +376,4 @@ bool frmDatiDitta::eventFilter(QObject* oggetto, QEvent* evento)
         }
     }
     return QDialog::eventFilter(oggetto, evento);
-}
-
-void frmDatiDitta::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

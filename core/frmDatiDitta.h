@@ -23,7 +23,10 @@ public:
     void cmdImpostazioni_Click();
     // Leaving a box: the checks of the window's field aids.
     void txtPIva_LostFocus();
-    bool ContoLostFocus(QLineEdit* casella, QLabel* descrizione);
+    bool ContoLostFocus(QLineEdit* casella, QLabel* descrizione) { return ControllaConto(casella, descrizione); }
+    // An account box: blank is accepted; a code is shown normalised with the account's
+    // description beside it; a code that cannot be used keeps the focus in the box.
+    static bool ControllaConto(QLineEdit* casella, QLabel* descrizione);
 
     QLineEdit* txtRagSoc1;
     QLineEdit* txtRagSoc2;
@@ -64,7 +67,6 @@ public:
     QPushButton* cmdAnnulla;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

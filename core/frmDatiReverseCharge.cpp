@@ -76,7 +76,7 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     tutto->addLayout(Controlli::RigaPulsanti({cmdOK, cmdAnnulla, cmdHelp}));
     connect(cmdOK, &QPushButton::clicked, this, &frmDatiReverseCharge::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmDatiReverseCharge::cmdAnnulla_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("DatiReverseCharge.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("DatiReverseCharge.htm"));
     for (QLineEdit* t : {txtCliente, txtRCidConto, txtRCidContoCliente, txtRCidContoIvaVendite})
         t->installEventFilter(this);
 
@@ -96,7 +96,6 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
         m_idCliFor = -1;
     if (m_idCliFor != -1)
         txtCliente->setText(modLetture::NomeCliFor(m_idCliFor));
-    modFinestre::CaricaForm(this, false);
     txtRCRegIVA->setFocus();
 }
 
@@ -109,18 +108,7 @@ QLabel* frmDatiReverseCharge::Descrizione(QLineEdit* conto) const
     return lblRCidContoIvaVendite;
 }
 
-bool frmDatiReverseCharge::ContoLostFocus(QLineEdit* casella)
-{
-    const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(casella->text());
-    if (!e.valido) {
-        casella->setFocus();
-        return false;
-    }
-    if (!modTesto::StringaVuota(casella->text()))
-        casella->setText(e.codice);
-    Descrizione(casella)->setText(e.descrizione);
-    return true;
-}
+bool frmDatiReverseCharge::ContoLostFocus(QLineEdit* casella) { return frmDatiDitta::ControllaConto(casella, Descrizione(casella)); }
 
 void frmDatiReverseCharge::txtCliente_LostFocus()
 {
@@ -130,10 +118,10 @@ void frmDatiReverseCharge::txtCliente_LostFocus()
     }
     if (txtCliente->text() == m_testoAllIngresso && !m_ricercaFallita)
         return;
-    if (modScelte::ScegliCliente(txtCliente->text(), false)) {
+    if (const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), false)) {
         m_ricercaFallita = false;
-        m_idCliFor = CliForScelto.IdClifor.toInt();
-        txtCliente->setText(CliForScelto.nomeAbituale);
+        m_idCliFor = scelto->IdClifor.toInt();
+        txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
     } else {
         m_ricercaFallita = true;
@@ -165,10 +153,4 @@ bool frmDatiReverseCharge::eventFilter(QObject* oggetto, QEvent* evento)
             ContoLostFocus(conto);
     }
     return QDialog::eventFilter(oggetto, evento);
-}
-
-void frmDatiReverseCharge::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

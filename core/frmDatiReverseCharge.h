@@ -33,7 +33,6 @@ public:
     QPushButton* cmdAnnulla;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

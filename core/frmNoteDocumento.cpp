@@ -73,7 +73,7 @@ frmNoteDocumento::frmNoteDocumento(QWidget* genitore) : QDialog(genitore)
     connect(cmdModificaFont, &QPushButton::clicked, this, &frmNoteDocumento::cmdModificaFont_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmNoteDocumento::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmNoteDocumento::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("NoteDocumento.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("NoteDocumento.htm"));
 
     chkStampaRighe->setChecked(m_note.Stampa);
     txtRiga1->setText(m_note.Riga1);
@@ -83,7 +83,6 @@ frmNoteDocumento::frmNoteDocumento(QWidget* genitore) : QDialog(genitore)
     txtMargSin->setText(modPersonalizzazione::ZeroAVuoto(m_note.MargineSinistro));
     lblFont->setText(modPersonalizzazione::TestoCarattere(m_note.Carattere));
     AbilitaRighe();
-    modFinestre::CaricaForm(this, false);
     chkStampaRighe->setFocus();
 }
 
@@ -126,10 +125,4 @@ void frmNoteDocumento::cmdOk_Click()
     m_note.MargineSinistro = *sin;
     *modPersonalizzazione::NoteDelTipo(OpzioniProgramma, m_tipo) = m_note;
     accept();
-}
-
-void frmNoteDocumento::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -31,7 +31,6 @@ public:
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 private:
     void AbilitaRighe();

@@ -126,8 +126,7 @@ frmPersonalizzaDocGen::frmPersonalizzaDocGen(QWidget* genitore) : QDialog(genito
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmPersonalizzaDocGen::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmPersonalizzaDocGen::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this,
-            [this] { modFinestre::MostraGuida(this, QStringLiteral("PersonalizzazioneDocumentiGenerici.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("PersonalizzazioneDocumentiGenerici.htm"));
 
     const OpzioniDocumento& o = OpzioniProgramma.DocumentoGenerico1;
     if (o.TipoModulo == 3)
@@ -150,7 +149,6 @@ frmPersonalizzaDocGen::frmPersonalizzaDocGen(QWidget* genitore) : QDialog(genito
     chkStampaPrezziRigaDocGen1->setChecked(o.StampaPrezziPerCiascunaRiga);
     txtNCopieStampaDocGen1->setText(QString::number(o.NumeroCopie));
     AggiornaVisibilita();
-    modFinestre::CaricaForm(this, false);
     (optStaDocGen1CartaSemplice->isChecked() ? optStaDocGen1CartaSemplice : optStaDocGen1CartaRiquadri)->setFocus();
 }
 
@@ -203,10 +201,4 @@ void frmPersonalizzaDocGen::cmdOk_Click()
     o.NumeroCopie = modPersonalizzazione::Copie(numeri[5].valore);
     modOpzioni::SalvaOpzioni(false);
     accept();
-}
-
-void frmPersonalizzaDocGen::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

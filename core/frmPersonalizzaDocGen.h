@@ -37,7 +37,6 @@ public:
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
 
-    void done(int risultato) override;
 
 private:
     void AggiornaVisibilita();

@@ -280,7 +280,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
     tutto->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp}));
     connect(cmdOk, &QPushButton::clicked, this, &frmPersonalizzazione::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &frmPersonalizzazione::cmdAbort_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, Guida()); });
+    modFinestre::ImpostaArgomentoGuida(this, Guida());
 
     // Filled from the record; the show and enable rules follow the loaded values.
     for (const Legame& l : m_legami)
@@ -301,7 +301,6 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         findChild<QPushButton*>(QStringLiteral("cmdControllaUtenti"))->setEnabled(false);
     }
     resize(760, 600);
-    modFinestre::CaricaForm(this, false);
     TabStrip1->setCurrentIndex(0);
     TabStrip1->setFocus();
 }
@@ -811,6 +810,7 @@ void frmPersonalizzazione::CambioPagina(int tab)
 {
     SalvaDatiUtente();
     m_pagina = m_indici.value(tab);
+    modFinestre::ImpostaArgomentoGuida(this, Guida());
     CaricaDatiUtente();
 }
 
@@ -857,10 +857,4 @@ bool frmPersonalizzazione::eventFilter(QObject* oggetto, QEvent* evento)
         }
     }
     return QDialog::eventFilter(oggetto, evento);
-}
-
-void frmPersonalizzazione::done(int risultato)
-{
-    modFinestre::SalvaPosizioneForm(this, false);
-    QDialog::done(risultato);
 }

@@ -44,7 +44,6 @@ public:
     QLineEdit* txtStUtX;
     QPushButton* cmdModiDatiUtente;
 
-    void done(int risultato) override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

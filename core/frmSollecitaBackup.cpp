@@ -62,8 +62,7 @@ frmSollecitaBackup::frmSollecitaBackup(QWidget* genitore) : QDialog(genitore)
     resize(520, 300);
     connect(cmdEseguiCopie, &QPushButton::clicked, this, &frmSollecitaBackup::cmdEseguiCopie_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &frmSollecitaBackup::cmdChiudi_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("SollecitoEsecuzioneCopie.htm")); });
-    modFinestre::CaricaForm(this, false);
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SollecitoEsecuzioneCopie.htm"));
     cmdChiudi->setFocus();
 }
 
@@ -83,7 +82,6 @@ void frmSollecitaBackup::done(int risultato)
             OpzioniProgramma.SollecitareEsecuzioneCopie = false;
             modOpzioni::SalvaOpzioni(false);
         }
-        modFinestre::SalvaPosizioneForm(this, false);
         StackParametri::Push(m_esegui);
     }
     QDialog::done(risultato);

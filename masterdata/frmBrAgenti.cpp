@@ -1,5 +1,7 @@
 #include "masterdata/frmBrAgenti.h"
 
+#include <QMenuBar>
+
 #include "core/modLetture.h"
 #include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
@@ -21,8 +23,6 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
                            "WHERE CliFor.idCliFor = Agenti.idCliFor)");
     i.colonne = {{QStringLiteral("Nome abituale"), QStringLiteral("idCliFor"), [](const QVariant& id) { return modLetture::NomeCliFor(id); }}};
     i.guida = QStringLiteral("SelezioneAgenti.htm");
-    i.voceStampa = QStringLiteral("&Elenco agenti");
-    i.finestraStampa = QStringLiteral("frmEleAgenti");
     i.domandaElimina = modAgenti::TestoDomandaElimina();
     i.messaggioInUso = modAgenti::TestoInUso();
     return i;
@@ -32,7 +32,11 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
 
 REGISTRA_FINESTRA(frmBrAgenti)
 
-frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
+frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro())
+{
+    menuBar->hide();  // the agents' browse has no print menu
+    Carica();
+}
 
 void frmBrAgenti::cmdIns_Click()
 {

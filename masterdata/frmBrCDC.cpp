@@ -10,7 +10,6 @@ REGISTRA_FINESTRA(frmBrCDC)
 
 frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCDC"), modTabelle::CentriDiCosto()))
 {
-    cmdHelp->disconnect();  // cost centres have no help topic
     Carica();
 }
 

@@ -213,12 +213,12 @@ void frmEditAgenti::txtCliente_LostFocus()
         return;
     if (txtCliente->text() == m_testoAllIngresso && !m_ricercaFallita)
         return;
-    if (modScelte::ScegliFornitore(txtCliente->text(), true)) {
+    if (const modScelte::CliForScelto scelto = modScelte::ScegliFornitore(txtCliente->text(), true)) {
         m_ricercaFallita = false;
-        m_idCliFor = CliForScelto.IdClifor.toInt();
-        txtCliente->setText(CliForScelto.nomeAbituale);
+        m_idCliFor = scelto->IdClifor.toInt();
+        txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
-        CliForCorrente = CliForScelto;
+        CliForCorrente = *scelto;
     } else {
         m_ricercaFallita = true;
         m_idCliFor = -1;

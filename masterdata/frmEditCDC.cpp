@@ -16,7 +16,6 @@
 frmEditCDC::frmEditCDC(frmBrCDC& elenco) : ModificaTabella(&elenco, QStringLiteral("frmEditCDC"), QString())
 {
     rsAna = &elenco.Data1().Recordset();
-    cmdHelp->disconnect();  // cost centres have no help topic
     txtCodice = NuovaCasella("txtCodice");
     TestoMaiuscolo(txtCodice);
     txtDescr = NuovaCasella("txtDescr");

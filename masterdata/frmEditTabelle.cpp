@@ -29,8 +29,7 @@ frmEditTabelle::frmEditTabelle(frmBrTabelle& elenco) : ModificaTabella(&elenco, 
 {
     m_tipo = StackParametri::Pop().toString();
     const modTabelle::Tabella t = TabellaDelTipo(m_tipo);
-    cmdHelp->disconnect();
-    connect(cmdHelp, &QPushButton::clicked, this, [this, guida = t.guidaModifica] { modFinestre::MostraGuida(this, guida); });
+    modFinestre::ImpostaArgomentoGuida(this, t.guidaModifica);
     rsAna = &elenco.Data1().Recordset();
     txtDescr = NuovaCasella("txtDescr");
     if (const int n = modTabelle::LunghezzaDescrizione(m_tipo))

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "accounting/modConti.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/modDatabase.h"

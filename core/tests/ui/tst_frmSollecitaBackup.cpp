@@ -10,6 +10,7 @@
 #include "core/frmMain.h"
 #include "core/frmSollecitaBackup.h"
 #include "core/modOpzioni.h"
+#include "core/modSistema.h"
 #include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/tests/ui/GestoreFinestre.h"
@@ -144,11 +145,16 @@ void TestFrmSollecitaBackup::informazioni()
     Ditta d;
     frmAbout w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Informazioni su Brevix contabilità"));
-    QCOMPARE(frmAbout::TitoloVersione(), QStringLiteral("Brevix contabilità Versione ") + QStringLiteral(BREVIX_VERSIONE));
+    const QString versione = modSistema::VersioneFile(QCoreApplication::applicationFilePath());
+    QCOMPARE(frmAbout::TitoloVersione(),
+             QStringLiteral("Brevix contabilità Versione ") + (versione.isEmpty() ? QStringLiteral("(non definita)") : versione));
     QVERIFY(!w.txtPercorso->text().isEmpty());
     QVERIFY(w.txtPercorso->isReadOnly());
+    QStringList aperte;
+    const auto prima = Modale::ImpostaGestore([&](QDialog* f) { return aperte << f->objectName(), int(QDialog::Accepted); });
     w.cmdInfoSistema->click();
-    QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
+    Modale::ImpostaGestore(prima);
+    QCOMPARE(aperte, QStringList{QStringLiteral("frmVersioniDLL")});
 }
 
 QTEST_MAIN(TestFrmSollecitaBackup)
