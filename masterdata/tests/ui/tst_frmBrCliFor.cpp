@@ -439,14 +439,13 @@ void TestFrmBrCliFor::sceltaDaElenco()
             s->cmdAnnulla->click();
         }
     });
-    CliForScelto.nomeAbituale.clear();
-    QCOMPARE(modScelte::ScegliCliente(QStringLiteral("ross"), false), conferma);
+    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(QStringLiteral("ross"), false);
+    QCOMPARE(scelto.has_value(), conferma);
     QCOMPARE(titolo, QStringLiteral("Selezione Cliente"));
     QCOMPARE(candidati, (QStringList{"ROSSI", "ROSSINI"}));
-    QCOMPARE(CliForScelto.NonTrovato, !conferma);
     if (conferma) {
-        QCOMPARE(CliForScelto.nomeAbituale, QStringLiteral("ROSSINI"));
-        QCOMPARE(CliForScelto.IdClifor, b.IdDi(QStringLiteral("ROSSINI")).toString());
+        QCOMPARE(scelto->nomeAbituale, QStringLiteral("ROSSINI"));
+        QCOMPARE(scelto->IdClifor, b.IdDi(QStringLiteral("ROSSINI")).toString());
     }
 }
 
