@@ -111,10 +111,10 @@ static const Comandi::Tabella& Menus()
             {"mnuVettori", "&Vettori", D::Tabelle, 0, 1, E::Nessuno, true, nullptr, "frmBrVettori"},
         }},
         {"mnuOpzioni", "&Opzioni", {
-            {"mnuPersonalizzazione", "&Personalizzazione", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmPersonalizzazione", true, int(S::Personalizzazione)},
+            {"mnuPersonalizzazione", "&Personalizzazione", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmPersonalizzazione", true, int(S::Personalizzazione)},
             {"mnuPersDocGen", "Personalizzazione documenti &generici", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmPersonalizzaDocGen"},
             {"mnuFontStampa", "Tipi di &carattere per stampe", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSelezionaFont", false},
-            {"mnuDatiAzienda", "&Dati azienda", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmDatiDitta"},
+            {"mnuDatiAzienda", "&Dati azienda", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmDatiDitta"},
             {"-mnuOpzSep1", ""},
             {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},

@@ -116,7 +116,7 @@ void frmSceltaAzienda::cmdAggiungi_Click()
     const std::optional<QString> risposta = Modale::ChiediTesto(domanda);
     if (!risposta || risposta->trimmed().isEmpty())
         return;
-    const QString nome = *risposta;
+    const QString nome = modAziende::NomeNormalizzato(*risposta);
     QStringList elencate;
     for (int i = 0; i < lbAziende->count(); ++i)
         elencate << lbAziende->item(i)->text();

@@ -16,6 +16,37 @@ const QString CaratteriVietati = QStringLiteral("\\/:*?.<>|\"");
 
 QString NomeModello(const QString& cartellaProgramma) { return QDir(cartellaProgramma).filePath(QStringLiteral("MDB_Vuoto/Brevix.mdb")); }
 
+// Characters a user cannot see or tell from a blank: two names differing only by them would
+// look the same in the list.
+bool Invisibile(QChar ch)
+{
+    switch (ch.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return ch != QLatin1Char(' ');
+    default:
+        return false;
+    }
+}
+
+// The name is one folder name below the program folder: no separators, nothing unprintable.
+bool NomeSemplice(const QString& nome)
+{
+    if (nome.isEmpty())
+        return false;
+    for (const QChar ch : nome)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString& utente)
@@ -82,20 +113,29 @@ QStringList ElencoAziende(const QString& cartellaProgramma, const ListaAccesso& 
     return nomi;
 }
 
+QString NomeNormalizzato(const QString& nome) { return nome.trimmed().normalized(QString::NormalizationForm_C); }
+
 QString ControllaNuovoNome(const QString& nome, const QStringList& elencate)
 {
-    if (elencate.contains(nome, Qt::CaseSensitive))
-        return QStringLiteral("Impossibile proseguire: esiste già una azienda con il nome appena introdotto");
-    // The name becomes a folder name: besides the ten letters of the prompt, control
-    // characters are refused too.
-    for (const QChar ch : nome)
-        if (CaratteriVietati.contains(ch) || ch.category() == QChar::Other_Control)
+    const QString normale = NomeNormalizzato(nome);
+    // Folders are told apart ignoring case, so names are too.
+    for (const QString& e : elencate)
+        if (NomeNormalizzato(e).compare(normale, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Impossibile proseguire: esiste già una azienda con il nome appena introdotto");
+    // The name becomes a folder name: besides the ten letters of the prompt, characters that
+    // cannot be seen are refused too.
+    for (const QChar ch : normale)
+        if (CaratteriVietati.contains(ch) || Invisibile(ch))
             return QStringLiteral("Impossibile proseguire: il nome azienda specificato contiene delle lettere non accettabili");
     return QString();
 }
 
 bool CreaAzienda(const QString& cartellaProgramma, const QString& nome, QString* errore)
 {
+    if (nome.isEmpty() || nome != NomeNormalizzato(nome) || !ControllaNuovoNome(nome, {}).isEmpty()) {
+        if (errore) *errore = QStringLiteral("nome non accettabile: %1").arg(nome);
+        return false;
+    }
     const QDir programma(cartellaProgramma);
     const QString nomeCartella = PrefissoCartella + nome;
     // Firm folders are told apart ignoring case, as on the file systems the firms may be shared from.
@@ -132,7 +172,8 @@ EsitoEliminazione EliminaAzienda(const QString& cartellaProgramma, const QString
 {
     QDir programma(cartellaProgramma);
     const QString cartella = programma.filePath(PrefissoCartella + nome);
-    if (!QFileInfo(cartella).isDir()) {
+    // A link would lead the removal to whatever folder it points at.
+    if (!NomeSemplice(nome) || QFileInfo(cartella).isSymLink() || !QFileInfo(cartella).isDir()) {
         if (dettaglio) *dettaglio = cartella;
         return EsitoEliminazione::Errore;
     }

@@ -242,6 +242,14 @@ QString Decodifica(const QByteArray& dati)
     return QString::fromLatin1(dati);
 }
 
+// A rejected line is quoted up to this length.
+constexpr qsizetype LunghezzaCitazione = 80;
+
+QString Accorciata(const QString& riga)
+{
+    return riga.size() <= LunghezzaCitazione ? riga : riga.left(LunghezzaCitazione) + QStringLiteral("...");
+}
+
 }  // namespace
 
 QString NomeFileIni() { return QStringLiteral("BrevixIni.txt"); }
@@ -258,8 +266,16 @@ void LeggiFileIni()
                                + file.errorString());
         return;
     }
-    const QString testo = Decodifica(file.readAll());
+    // Read one byte more than allowed: the size may change between a check and the read.
+    const QByteArray dati = file.read(DimensioneMassima + 1);
     file.close();
+    if (dati.size() > DimensioneMassima) {
+        modMessaggi::Messaggio(QStringLiteral("Il file ") + NomeFileIni()
+                               + QStringLiteral(" è troppo grande e non è stato letto: la dimensione massima è di %1 byte.")
+                                     .arg(DimensioneMassima));
+        return;
+    }
+    const QString testo = Decodifica(dati);
 
     // Lines end with CR LF (written on Windows), LF or CR alone.
     QStringList righe = testo.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -267,19 +283,25 @@ void LeggiFileIni()
         righe.removeLast();
 
     QStringList scartate;
+    qsizetype numeroScartate = 0;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         try {
             Interpreta(righe.at(i));
         } catch (const RigaNonValida& e) {
-            scartate << QStringLiteral("riga %1: \"%2\" (%3)").arg(i + 1).arg(righe.at(i), e.motivo);
+            if (++numeroScartate <= RigheScartateMostrate)
+                scartate << QStringLiteral("riga %1: \"%2\" (%3)").arg(i + 1).arg(Accorciata(righe.at(i)), e.motivo);
         }
     }
 
     const QString crlf = QStringLiteral("\r\n");
-    if (!scartate.isEmpty())
+    if (numeroScartate > 0) {
+        QString testoScartate = scartate.join(crlf);
+        if (numeroScartate > scartate.size())
+            testoScartate += crlf + QStringLiteral("... e altre %1 righe non valide.").arg(numeroScartate - scartate.size());
         modMessaggi::Messaggio(QStringLiteral("Nel file ") + NomeFileIni()
-                               + QStringLiteral(" ci sono righe non valide, che sono state ignorate:") + crlf + crlf
-                               + scartate.join(crlf));
+                               + QStringLiteral(" ci sono %1 righe non valide, che sono state ignorate:").arg(numeroScartate)
+                               + crlf + crlf + testoScartate);
+    }
 
     const ImpostazioniTestoT& t = ImpostazioniTesto;
     if (!t.RigaPercentualeImponibileTesto.isEmpty()

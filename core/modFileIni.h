@@ -94,9 +94,16 @@ namespace modFileIni {
 // The file name, looked for in the current folder (the chosen firm's folder).
 QString NomeFileIni();
 
+// A larger file is not read at all (the values keep their defaults), with a message; the few
+// hundred lines the keys allow take a small part of it.
+constexpr qint64 DimensioneMassima = 1024 * 1024;
+// The rejected lines listed in the message; the others are only counted.
+constexpr qsizetype RigheScartateMostrate = 10;
+
 // Rebuilds every value from scratch: defaults first, then the file when it exists. Also sets
 // OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile. Lines that cannot be used are
-// skipped and listed in one message; the rest of the file is still read.
+// skipped and counted in one message listing the first of them; the rest of the file is
+// still read.
 void LeggiFileIni();
 
 }  // namespace modFileIni

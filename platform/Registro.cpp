@@ -1,5 +1,9 @@
 #include "platform/Registro.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <memory>
 
@@ -55,9 +59,31 @@ void ImpostaCartella(const QString& cartella) { QSettings::setPath(QSettings::In
 
 QString NomeFile() { return Accesso()->fileName(); }
 
+bool FileScrivibile()
+{
+    // The store saves through a lock file beside the settings file and a new copy renamed over
+    // it: both are tried, and neither is kept.
+    const QString file = NomeFile();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    QLockFile blocco(file + QStringLiteral(".lock"));
+    if (!blocco.tryLock(5000))
+        return false;
+    QSaveFile copia(file);
+    if (!copia.open(QIODevice::WriteOnly))
+        return false;
+    copia.cancelWriting();
+    return true;
+}
+
 QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito)
 {
     return Accesso()->value(Percorso(sezione, chiave), predefinito).toString();
+}
+
+QString LeggiDa(const QString& applicazione, const QString& sezione, const QString& chiave)
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, applicazione).value(Percorso(sezione, chiave)).toString();
 }
 
 bool Esiste(const QString& sezione, const QString& chiave) { return Accesso()->contains(Percorso(sezione, chiave)); }

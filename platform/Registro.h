@@ -15,10 +15,17 @@ QString Applicazione();
 // Where the settings files live; tests point it at a temporary folder.
 void ImpostaCartella(const QString& cartella);
 QString NomeFile();
+// True when the settings file of the current application can be written: its folder, the
+// file itself and the companion files the store makes while saving (a name too long for the
+// file system fails here). Nothing is changed.
+bool FileScrivibile();
 
 // Section and key are kept exactly as given ("/" and "\" included).
 QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito = QString());
 bool Esiste(const QString& sezione, const QString& chiave);
+// The same from the store of another application (the installation's own data is kept under
+// "Brevix" whatever the profile).
+QString LeggiDa(const QString& applicazione, const QString& sezione, const QString& chiave);
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
 void Elimina(const QString& sezione, const QString& chiave);
 QStringList Chiavi(const QString& sezione);

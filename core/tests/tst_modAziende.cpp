@@ -14,6 +14,13 @@ class TestAziende : public QObject {
 private slots:
     void nomeNuovo_data();
     void nomeNuovo();
+    void nomeNormalizzato_data();
+    void nomeNormalizzato();
+    void nomiFuoriCartellaRifiutati_data();
+    void nomiFuoriCartellaRifiutati();
+    void creaRifiutaNomiDaNormalizzare_data();
+    void creaRifiutaNomiDaNormalizzare();
+    void eliminaNonSegueICollegamenti();
     void creaEdElenca();
     void creaStessoNomeAltreMaiuscole();
     void creaSenzaModelloNonLasciaNulla();
@@ -31,7 +38,15 @@ void TestAziende::nomeNuovo_data()
     const QString lettere = QStringLiteral("Impossibile proseguire: il nome azienda specificato contiene delle lettere non accettabili");
     QTest::newRow("buono") << QStringLiteral("Rossi Mario") << QString();
     QTest::newRow("esistente") << QStringLiteral("Alfa") << doppio;
-    QTest::newRow("altre maiuscole: tentata") << QStringLiteral("alfa") << QString();
+    QTest::newRow("altre maiuscole") << QStringLiteral("alfa") << doppio;
+    QTest::newRow("spazio finale") << QStringLiteral("Alfa ") << doppio;
+    QTest::newRow("spazio iniziale") << QStringLiteral(" ALFA") << doppio;
+    QTest::newRow("accento scomposto") << QStringLiteral("Beta\u0301") << QString();
+    QTest::newRow("lungo: nessun limite") << QString(200, QLatin1Char('x')) << QString();
+    QTest::newRow("spazio interno") << QStringLiteral("Alfa Due") << QString();
+    for (const char16_t c : {u'\u200B', u'\u00AD', u'\u00A0', u'\u2028', u'\uFEFF', u'\uE000'})
+        QTest::newRow(qPrintable(QStringLiteral("invisibile U+%1").arg(int(c), 4, 16, QLatin1Char('0'))))
+            << QStringLiteral("Al") + QChar(c) + QStringLiteral("fa") << lettere;
     QTest::newRow("punto") << QStringLiteral("A.B") << lettere;
     QTest::newRow("risalita") << QStringLiteral("..") << lettere;
     QTest::newRow("barra") << QStringLiteral("a/b") << lettere;
@@ -48,6 +63,85 @@ void TestAziende::nomeNuovo()
     QFETCH(QString, nome);
     QFETCH(QString, rifiuto);
     QCOMPARE(ControllaNuovoNome(nome, {QStringLiteral("Alfa"), QStringLiteral("Beta")}), rifiuto);
+}
+
+void TestAziende::nomeNormalizzato_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("normale");
+    QTest::newRow("spazi") << QStringLiteral("  Alfa Due \t") << QStringLiteral("Alfa Due");
+    QTest::newRow("accento") << QStringLiteral("Cafe\u0301") << QStringLiteral("Caf\u00E9");
+}
+
+void TestAziende::nomeNormalizzato()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, normale);
+    QCOMPARE(NomeNormalizzato(nome), normale);
+}
+
+void TestAziende::nomiFuoriCartellaRifiutati_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("risalita") << QStringLiteral("x/../../fuori");
+    QTest::newRow("sottocartella") << QStringLiteral("x/y");
+    QTest::newRow("rovescia") << QStringLiteral("x\\..\\fuori");
+    QTest::newRow("vuoto") << QString();
+    QTest::newRow("a capo") << QStringLiteral("x\ny");
+}
+
+void TestAziende::nomiFuoriCartellaRifiutati()
+{
+    QFETCH(QString, nome);
+    AmbienteTest amb;
+    QDir radice(amb.Programma());
+    // The program folder is one level down, so that "x/../../fuori" lands in the temporary folder.
+    QVERIFY(radice.mkpath(QStringLiteral("prog/MDB_Vuoto")));
+    QVERIFY(radice.mkpath(QStringLiteral("prog/AZ_x")));
+    QVERIFY(radice.mkpath(QStringLiteral("fuori")));
+    QVERIFY(QFile::copy(AmbienteTest::Modello(), radice.filePath(QStringLiteral("prog/MDB_Vuoto/Brevix.mdb"))));
+    QFile f(radice.filePath(QStringLiteral("fuori/dato.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString programma = radice.filePath(QStringLiteral("prog"));
+    const QStringList prima = QDir(programma).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QString errore;
+    QVERIFY(!CreaAzienda(programma, nome, &errore));
+    QVERIFY(!errore.isEmpty());
+    QCOMPARE(EliminaAzienda(programma, nome), EsitoEliminazione::Errore);
+    QVERIFY(QFileInfo::exists(radice.filePath(QStringLiteral("fuori/dato.txt"))));
+    QVERIFY(!QFileInfo::exists(radice.filePath(QStringLiteral("AZ_fuori"))));
+    QCOMPARE(QDir(programma).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), prima);
+}
+
+void TestAziende::creaRifiutaNomiDaNormalizzare_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("spazio finale") << QStringLiteral("Alfa ");
+    QTest::newRow("invisibile") << QStringLiteral("Al\u200Bfa");
+    QTest::newRow("punto") << QStringLiteral("A.B");
+}
+
+void TestAziende::creaRifiutaNomiDaNormalizzare()
+{
+    QFETCH(QString, nome);
+    AmbienteTest amb;
+    QVERIFY(!CreaAzienda(amb.Programma(), nome));
+    QVERIFY(ElencoAziende(amb.Programma(), {}).isEmpty());
+}
+
+void TestAziende::eliminaNonSegueICollegamenti()
+{
+    AmbienteTest amb;
+    QDir radice(amb.Programma());
+    QVERIFY(radice.mkpath(QStringLiteral("altrove")));
+    QFile f(radice.filePath(QStringLiteral("altrove/dato.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(QFile::link(radice.filePath(QStringLiteral("altrove")), radice.filePath(QStringLiteral("AZ_Collegata"))));
+    QCOMPARE(EliminaAzienda(amb.Programma(), QStringLiteral("Collegata")), EsitoEliminazione::Errore);
+    QVERIFY(QFileInfo::exists(radice.filePath(QStringLiteral("altrove/dato.txt"))));
 }
 
 void TestAziende::creaEdElenca()

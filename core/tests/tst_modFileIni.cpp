@@ -103,10 +103,22 @@ const QString singolarePlurale =
 const QString percentualeIncompleta = QStringLiteral(
     "I dati per l'inserimento automatico di una riga con percentuale predefinita in fattura non sono completi.");
 
-QString RigheIgnorate(const QStringList& righe)
+QString RigheIgnorate(const QStringList& righe, int altre = 0)
 {
-    return QStringLiteral("Nel file BrevixIni.txt ci sono righe non valide, che sono state ignorate:\r\n\r\n")
-           + righe.join(QStringLiteral("\r\n"));
+    QString t = QStringLiteral("Nel file BrevixIni.txt ci sono %1 righe non valide, che sono state ignorate:\r\n\r\n")
+                    .arg(righe.size() + altre)
+                + righe.join(QStringLiteral("\r\n"));
+    if (altre > 0)
+        t += QStringLiteral("\r\n... e altre %1 righe non valide.").arg(altre);
+    return t;
+}
+
+// A file of exactly `dimensione` bytes: the given head, then blank lines.
+QByteArray Riempito(const QByteArray& testa, qint64 dimensione)
+{
+    QByteArray b = testa;
+    b += QByteArray(dimensione - b.size(), '\n');
+    return b;
 }
 
 }  // namespace
@@ -266,6 +278,30 @@ void TestFileIni::lettura_data()
             << QStringList{RigheIgnorate({"riga 101: \"FamigliaArticoliNoScontrino=F101\" (superato il numero massimo di 100 "
                                           "righe per questa chiave)"})};
     }
+
+    {
+        // Many bad lines: the first ten are listed, the rest only counted.
+        QByteArray file;
+        QStringList elencate;
+        for (int i = 1; i <= 1000; ++i) {
+            file += "MaxImportoScontrino=x\n";
+            if (i <= 10)
+                elencate << QStringLiteral("riga %1: \"MaxImportoScontrino=x\" (valore numerico non corretto)").arg(i);
+        }
+        file += "ProgrammaStampaDdt=dopo.exe\n";
+        QTest::newRow("mille righe non valide")
+            << file << QStringList{"ProgrammaStampaDdt=dopo.exe"} << QStringList{RigheIgnorate(elencate, 990)};
+    }
+    QTest::newRow("riga lunga citata in parte")
+        << QByteArray("MaxImportoScontrino=") + QByteArray(5000, '9') + "x\n" << QStringList()
+        << QStringList{RigheIgnorate({QStringLiteral("riga 1: \"MaxImportoScontrino=") + QString(60, QLatin1Char('9'))
+                                      + QStringLiteral("...\" (valore numerico non corretto)")})};
+    QTest::newRow("al limite: letto")
+        << Riempito("ProgrammaStampaDdt=dopo.exe\n", modFileIni::DimensioneMassima) << QStringList{"ProgrammaStampaDdt=dopo.exe"}
+        << QStringList();
+    QTest::newRow("oltre il limite: non letto")
+        << Riempito("ProgrammaStampaDdt=dopo.exe\n", modFileIni::DimensioneMassima + 1) << QStringList()
+        << QStringList{QStringLiteral("Il file BrevixIni.txt è troppo grande e non è stato letto: la dimensione massima è di 1048576 byte.")};
 
     QTest::newRow("windows-1252") << QByteArray("CausaleTrasportoDefault=Conto visione \xe0 domicilio \x80\n")
                                   << QStringList{QStringLiteral("CausaleTrasportoDefault=Conto visione à domicilio €")}

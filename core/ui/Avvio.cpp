@@ -4,6 +4,7 @@
 
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
+#include "core/frmSollecitaBackup.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -21,7 +22,6 @@ using namespace modMessaggi;
 
 namespace Avvio {
 
-std::function<void()> ControllaSollecitoCopie;
 
 QString ProfiloDaRigaDiComando(const QStringList& argomenti)
 {
@@ -40,6 +40,16 @@ QString ControllaProfilo(const QString& profilo)
         return QString();
     return QStringLiteral("Impossibile proseguire: il nome del profilo indicato sulla riga di comando (") + profilo
            + QStringLiteral(") contiene delle lettere non accettabili.");
+}
+
+QString MessaggioFileImpostazioni(const QString& profilo)
+{
+    const QString file = Registro::NomeFile();
+    if (profilo.isEmpty())
+        return QStringLiteral("Impossibile proseguire: non è possibile scrivere il file delle impostazioni (") + file + QStringLiteral(").");
+    return QStringLiteral("Impossibile proseguire: con il nome del profilo indicato sulla riga di comando (") + profilo
+           + QStringLiteral(") non è possibile scrivere il file delle impostazioni (") + file
+           + QStringLiteral("). Si consiglia di indicare un nome più corto.");
 }
 
 frmMain* Avvia(const QStringList& argomenti)
@@ -65,6 +75,11 @@ frmMain* Avvia(const QStringList& argomenti)
         }
     }
     Registro::ImpostaApplicazione(profilo);
+    if (!Registro::FileScrivibile()) {
+        // Nothing the user sets would ever be saved.
+        Messaggio(MessaggioFileImpostazioni(profilo));
+        TerminaProgramma(1);
+    }
     modDatabase::ChiudiDatabase();
 
     auto* principale = new frmMain;
@@ -96,8 +111,7 @@ frmMain* Avvia(const QStringList& argomenti)
             TerminaProgramma(0);
         }
     }
-    if (ControllaSollecitoCopie)
-        ControllaSollecitoCopie();
+    frmSollecitaBackup::ControllaSollecitoCopie(principale);
     RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), principale);
     principale->AvviaTimer();
     return principale;

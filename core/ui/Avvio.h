@@ -20,8 +20,7 @@ frmMain* Avvia(const QStringList& argomenti);
 QString ProfiloDaRigaDiComando(const QStringList& argomenti);
 // The refusal of a profile name unfit for a file name, or "" when it can be used.
 QString ControllaProfilo(const QString& profilo);
-
-// The backup reminder, run after the login; installed by the backup routines.
-extern std::function<void()> ControllaSollecitoCopie;
+// The refusal shown when the settings file of the profile ("" for none) cannot be written.
+QString MessaggioFileImpostazioni(const QString& profilo);
 
 }  // namespace Avvio

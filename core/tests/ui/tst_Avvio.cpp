@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <QAction>
 #include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "Fixture.h"
@@ -45,6 +46,10 @@ int GestoreModale(QDialog* d)
     }
     if (d->objectName() == QLatin1String("frmChiediUtente"))
         return esitoLogin;
+    if (d->objectName() == QLatin1String("frmSollecitaBackup")) {
+        d->reject();
+        return QDialog::Rejected;
+    }
     return QDialog::Accepted;
 }
 
@@ -63,9 +68,12 @@ private slots:
     void controllaProfilo();
     void secondaCopia();
     void profiloNonValidoRifiutato();
+    void profiloLungo_data();
+    void profiloLungo();
     void annullaSceltaAzienda();
     void avvioCompleto();
     void profiloSeparaLeImpostazioni();
+    void sollecitoCopie();
     void controlloAccessi_data();
     void controlloAccessi();
     void manuali_data();
@@ -162,6 +170,47 @@ void TestAvvio::profiloNonValidoRifiutato()
     QVERIFY(mostrate.isEmpty());
 }
 
+void TestAvvio::profiloLungo_data()
+{
+    QTest::addColumn<int>("lunghezza");
+    for (int n : {200, 240, 244, 245, 246, 247, 250, 300})
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+}
+
+// A profile is refused exactly when its settings could not be saved.
+void TestAvvio::profiloLungo()
+{
+    QFETCH(int, lunghezza);
+    const QString profilo(lunghezza, QLatin1Char('p'));
+    bool salvabile = false;
+    {
+        Registro::ImpostaApplicazione(profilo);
+        Registro::Scrivi(QStringLiteral("Prova"), QStringLiteral("Chiave"), QStringLiteral("valore"));
+        QSettings letto(QSettings::IniFormat, QSettings::UserScope, profilo);
+        salvabile = QFileInfo::exists(letto.fileName())
+                    && QSettings(letto.fileName(), QSettings::IniFormat).value(QStringLiteral("Prova/Chiave")).toString()
+                           == QLatin1String("valore");
+        QFile::remove(letto.fileName());
+        Registro::ImpostaApplicazione(QString());
+    }
+    // Short names save, names beyond a file name's 255 bytes cannot; between, whatever the
+    // file system allows decides, and start-up must agree with it.
+    if (lunghezza <= 200)
+        QVERIFY(salvabile);
+    if (lunghezza >= 252)
+        QVERIFY(!salvabile);
+    if (salvabile) {
+        m_principale = Avvio::Avvia({QStringLiteral("BrevixC"), profilo});
+        QVERIFY(m_principale);
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+    } else {
+        QVERIFY_TERMINA(Avvio::Avvia({QStringLiteral("BrevixC"), profilo}));
+        QVERIFY(amb->messaggi.Ultimo().startsWith(
+            QStringLiteral("Impossibile proseguire: con il nome del profilo indicato sulla riga di comando (") + profilo));
+        QVERIFY(mostrate.isEmpty());
+    }
+}
+
 void TestAvvio::annullaSceltaAzienda()
 {
     aziendaDaScegliere.clear();
@@ -196,6 +245,18 @@ void TestAvvio::profiloSeparaLeImpostazioni()
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC"), QStringLiteral("Prova")});
     QCOMPARE(Registro::Applicazione(), QStringLiteral("Prova"));
     QVERIFY(m_principale->Pulsante(QStringLiteral("Ddt"))->isVisible());
+}
+
+void TestAvvio::sollecitoCopie()
+{
+    Registro::Scrivi(QStringLiteral("Backup"), QStringLiteral("Data ultimo backup"),
+                     QDate::currentDate().addDays(-20).toString(QStringLiteral("dd/MM/yyyy")));
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    // After the login, before the fiscal year.
+    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmSollecitaBackup"),
+                                    QStringLiteral("frmSceltaEsercizio")}));
+    QCOMPARE(Registro::Leggi(QStringLiteral("Backup"), QStringLiteral("Data ultimo sollecito backup")),
+             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TestAvvio::controlloAccessi_data()

@@ -198,6 +198,9 @@ void TestFrmMain::dirittiRifiutati_data()
     QTest::newRow("vettori") << QStringLiteral("mnuVettori") << tabelle;
     QTest::newRow("ripristino") << QStringLiteral("mnuRipristinoCopie") << amministratore;
     QTest::newRow("manutenzione") << QStringLiteral("mnuManutenzione") << amministratore;
+    // The firm data and the options decide for every user: administrators only.
+    QTest::newRow("dati azienda") << QStringLiteral("mnuDatiAzienda") << amministratore;
+    QTest::newRow("personalizzazione") << QStringLiteral("mnuPersonalizzazione") << amministratore;
     QTest::newRow("conversione in euro") << QStringLiteral("mnuOpzEuro") << amministratore;
     QTest::newRow("copie") << QStringLiteral("mnuEsecuzioneCopie") << copie;
 }

@@ -127,9 +127,14 @@ void TestFrmSceltaAzienda::aggiungi_data()
     QTest::newRow("esistente") << QStringLiteral("Alfa")
                                << QStringLiteral("Impossibile proseguire: esiste già una azienda con il nome appena introdotto")
                                << QStringList{QStringLiteral("Alfa")};
-    QTest::newRow("altre maiuscole") << QStringLiteral("ALFA")
-                                     << QStringLiteral("Si è verificato un errore cercando di creare l'azienda. Si consiglia di utilizzare solo lettere e cifre nel nome dell'azienda.")
-                                     << QStringList{QStringLiteral("Alfa")};
+    const QString doppia = QStringLiteral("Impossibile proseguire: esiste già una azienda con il nome appena introdotto");
+    const QString lettere = QStringLiteral("Impossibile proseguire: il nome azienda specificato contiene delle lettere non accettabili");
+    // Names that look like an existing one get the duplicate message, not a failed creation.
+    QTest::newRow("altre maiuscole") << QStringLiteral("ALFA") << doppia << QStringList{QStringLiteral("Alfa")};
+    QTest::newRow("spazi intorno") << QStringLiteral(" alfa ") << doppia << QStringList{QStringLiteral("Alfa")};
+    QTest::newRow("invisibile") << QStringLiteral("Al\u200Bfa") << lettere << QStringList{QStringLiteral("Alfa")};
+    QTest::newRow("nuova tagliata") << QStringLiteral("  Rossi ") << QStringLiteral("La nuova azienda è stata creata con successo")
+                                    << QStringList{QStringLiteral("Alfa"), QStringLiteral("Rossi")};
     QTest::newRow("punto") << QStringLiteral("A.B")
                            << QStringLiteral("Impossibile proseguire: il nome azienda specificato contiene delle lettere non accettabili")
                            << QStringList{QStringLiteral("Alfa")};

@@ -1,0 +1,76 @@
+#pragma once
+// The firm's own data: the one row of DatiAzienda as the firm-data window edits it (name and
+// address, VAT set-up, statutory-book headings, posting templates, cost accounts and the
+// reverse-charge set-up). Other columns of the row belong to other windows and are left alone.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace db { class Connessione; }
+namespace modErroriCondivisione { class Scrittura; }
+
+namespace modDatiAzienda {
+
+constexpr int MassimoRegistriIVA = 5;
+
+struct DatiAzienda {
+    QString RagioneSociale1;
+    QString RagioneSociale2;
+    QString PartitaIVA;
+    QString Indirizzo;
+    QString cap;
+    QString Citta;
+    QString Provincia;
+    QString IVATrimestraleMensile = QStringLiteral("M");  // "M" monthly, "T" quarterly
+    std::optional<double> IVAProRata;          // nothing: blank (stored as 0)
+    std::optional<int> NRegistriIVA = 1;       // nothing: blank (refused)
+    std::optional<int> NRegistroIVAProRata;    // nothing: blank (stored as 0)
+    bool BollatiNonPreintestati = false;
+    QString IntestazioneGiornale;
+    QString IntestazioneIvaAcquisti;
+    QString IntestazioneIvaVendite;
+    QString IntestazioneCorrispettivi;
+    QVariant ModelloFatturazione;   // template id, Null for none
+    QVariant ModelloNotaAccredito;
+    QVariant CodIVASpBancEsenti;    // VAT code id, Null for none
+    QString ContoSpeseBancarie;     // account code, blank for none (stored as Null)
+    QString ContoSpeseTrasporto;
+    bool ReverseCharge = false;
+    std::optional<int> RCRegIva;    // nothing: blank (stored as 0)
+    QString RCidConto;
+    qint32 RCidCliFor = -1;         // -1: no client
+    QString RCidContoCliente;
+    QString RCidContoIvaVendite;
+    QString RCDescrVendita;
+    QString RCDescrVenditaIncasso;
+    QString RCDescrSenzaIva;
+
+    friend bool operator==(const DatiAzienda&, const DatiAzienda&) = default;
+
+    // The row; nothing when the table is empty.
+    static std::optional<DatiAzienda> Leggi(db::Connessione& c);
+
+    // The checks of "OK" in their order; `registriCambiati` tells whether the user typed in
+    // the number of VAT registers; `chiedi` asks a question whose default is No (true: go on).
+    struct Esito {
+        bool valido = true;
+        QString messaggio;  // the refusal; empty when the user said No to the question
+        QString campo;      // the control to focus, by object name
+    };
+    Esito Valida(db::Connessione& c, bool registriCambiati, const std::function<bool(const QString&)>& chiedi) const;
+
+    // Writes the columns of this window into the row; the row must still be as `letto` (else
+    // db::ErroreDb 3197).
+    void Scrivi(modErroriCondivisione::Scrittura& s, const DatiAzienda& letto) const;
+};
+
+// A stored number as a box shows it: blank for 0 and Null, no trailing zeros ("12,5").
+QString TestoNumero(const QVariant& valore);
+
+// The firm's VAT number as typed: blank, a valid VAT number or, for a person trading in their
+// own name, a valid tax code.
+bool PartitaIvaAccettabile(const QString& testo);
+
+}  // namespace modDatiAzienda

@@ -1,0 +1,55 @@
+#include "masterdata/frmBrAgenti.h"
+
+#include <QMenuBar>
+
+#include "core/modLetture.h"
+#include "core/modUtenti.h"
+#include "core/ui/RegistroFinestre.h"
+#include "masterdata/frmEditAgenti.h"
+#include "masterdata/modAgenti.h"
+
+namespace {
+
+constexpr int AreaAgenti = 14;
+
+ElencoTabella::Impostazioni ImpostazioniRegistro()
+{
+    ElencoTabella::Impostazioni i;
+    i.nome = QStringLiteral("frmBrAgenti");
+    i.titolo = QStringLiteral("Selezione agente");
+    i.tabella = QStringLiteral("Agenti");
+    // The agent's row, in the order of its party's usual name.
+    i.sql = QStringLiteral("SELECT Agenti.* FROM Agenti ORDER BY (SELECT CliFor.nomeAbituale FROM CliFor "
+                           "WHERE CliFor.idCliFor = Agenti.idCliFor)");
+    i.colonne = {{QStringLiteral("Nome abituale"), QStringLiteral("idCliFor"), [](const QVariant& id) { return modLetture::NomeCliFor(id); }}};
+    i.guida = QStringLiteral("SelezioneAgenti.htm");
+    i.domandaElimina = modAgenti::TestoDomandaElimina();
+    i.messaggioInUso = modAgenti::TestoInUso();
+    return i;
+}
+
+}  // namespace
+
+REGISTRA_FINESTRA(frmBrAgenti)
+
+frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro())
+{
+    menuBar->hide();  // the agents' browse has no print menu
+    Carica();
+}
+
+void frmBrAgenti::cmdIns_Click()
+{
+    if (modUtenti::VerificaPermesso(AreaAgenti, 2))
+        ElencoTabella::cmdIns_Click();
+}
+
+void frmBrAgenti::cmdVar_Click()
+{
+    if (modUtenti::VerificaPermesso(AreaAgenti, 3))
+        ElencoTabella::cmdVar_Click();
+}
+
+bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(AreaAgenti, 4); }
+
+modArchivi::FinestraModifica* frmBrAgenti::CreaModifica() { return new frmEditAgenti(*this); }

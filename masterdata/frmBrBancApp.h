@@ -1,0 +1,12 @@
+#pragma once
+#include "core/ui/ElencoTabella.h"
+
+// "Banche di appoggio": the firm's banks.
+class frmBrBancApp : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrBancApp(QWidget* genitore = nullptr);
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "core/ui/ElencoTabella.h"
+
+// "Selezione centro di costo": the cost centres by code.
+class frmBrCDC : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrCDC(QWidget* genitore = nullptr);
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+};

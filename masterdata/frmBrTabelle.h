@@ -1,0 +1,21 @@
+#pragma once
+#include "core/ui/ElencoTabella.h"
+
+// The generic tables, by the kind popped while loading: "P" the article producers, "A" the
+// kinds of goods appearance.
+class frmBrTabelle : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrTabelle(QWidget* genitore = nullptr);
+
+    void cmdIns_Click() override;
+    void cmdVar_Click() override;
+    const QString& Tipo() const { return m_tipo; }
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+
+private:
+    frmBrTabelle(QWidget* genitore, const QString& tipo);
+    QString m_tipo;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "core/ui/ElencoTabella.h"
+
+// "Selezione vettore": the carriers by name.
+class frmBrVettori : public ElencoTabella {
+    Q_OBJECT
+public:
+    explicit frmBrVettori(QWidget* genitore = nullptr);
+
+protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+};

@@ -1,0 +1,58 @@
+#include "masterdata/frmEditBancApp.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "core/modMessaggi.h"
+#include "core/modTastiera.h"
+#include "core/ui/FiltroCasella.h"
+#include "masterdata/frmBrBancApp.h"
+#include "masterdata/modTabelle.h"
+#include "masterdata/ui/TabelleCodici.h"
+#include "platform/Recordset.h"
+
+frmEditBancApp::frmEditBancApp(frmBrBancApp& elenco)
+    : ModificaTabella(&elenco, QStringLiteral("frmEditBancApp"), modTabelle::BancheAppoggio().guidaModifica)
+{
+    rsAna = &elenco.Data1().Recordset();
+    txtDescr = NuovaCasella("txtDescr");
+    txtDescr2 = NuovaCasella("txtDescr2");
+    txtABI = NuovaCasella("txtABI");
+    txtCAB = NuovaCasella("txtCAB");
+    for (QLineEdit* t : {txtABI, txtCAB})
+        filtrocasella::Applica(t, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+    auto* campi = new QFormLayout;
+    campi->addRow(QStringLiteral("Prima riga"), txtDescr);
+    campi->addRow(QStringLiteral("Seconda riga"), txtDescr2);
+    campi->addRow(QStringLiteral("ABI"), txtABI);
+    campi->addRow(QStringLiteral("CAB"), txtCAB);
+    Corpo()->addLayout(campi);
+    Carica(modTabelle::BancheAppoggio().titoloAggiunta, modTabelle::BancheAppoggio().titoloModifica);
+}
+
+void frmEditBancApp::SvuotaControls()
+{
+    for (QLineEdit* t : {txtDescr, txtDescr2, txtABI, txtCAB})
+        t->clear();
+}
+
+void frmEditBancApp::DaRecordAControls()
+{
+    CaselleDaRecord(*rsAna, {{txtDescr, "BancaAppoggio"}, {txtDescr2, "BancaAppoggio2"}, {txtABI, "ABI"}, {txtCAB, "CAB"}});
+    RicordaValoriLetti();
+}
+
+bool frmEditBancApp::RecordValidated()
+{
+    const QString rifiuto = modTabelle::ValidaDescrizione(modTabelle::BancheAppoggio(), txtDescr->text());
+    if (rifiuto.isEmpty())
+        return true;
+    modMessaggi::Messaggio(rifiuto);
+    txtDescr->setFocus();
+    return false;
+}
+
+void frmEditBancApp::DaControlsARecord()
+{
+    CaselleARecord(*rsAna, {{txtDescr, "BancaAppoggio"}, {txtDescr2, "BancaAppoggio2"}, {txtABI, "ABI"}, {txtCAB, "CAB"}});
+}
