@@ -34,7 +34,6 @@ REGISTRA_FINESTRA(frmBrAgenti)
 
 frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro())
 {
-    menuBar->hide();  // the agents' browse has no print menu
     Carica();
 }
 
