@@ -136,10 +136,10 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
 
     txtAnno->setText(modDate::DataLavoro().toString(QStringLiteral("yyyy")));
     setTabOrder(txtNumero, txtAnno);
-    setTabOrder(txtAnno, cmdOk);
+    setTabOrder(txtAnno, DBGrid1);
+    setTabOrder(DBGrid1, cmdOk);
     setTabOrder(cmdOk, cmdAbort);
     setTabOrder(cmdAbort, cmdHelp);
-    setTabOrder(cmdHelp, DBGrid1);
     txtNumero->setFocus();
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -319,7 +320,12 @@ QWidget* frmPersonalizzazione::NuovaPagina(const QString& titolo, QFormLayout*& 
     pagina->setObjectName(QStringLiteral("Pagina") + QString::number(m_pagine.size()));
     campi = new QFormLayout(pagina);
     campi->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    TabStrip1->addTab(pagina, titolo);
+    // The longest pages scroll, so the window fits a 768-pixel screen.
+    auto* scorrimento = new QScrollArea;
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setWidget(pagina);
+    TabStrip1->addTab(scorrimento, titolo);
     m_pagine << pagina;
     for (const Scheda& s : Schede)
         if (titolo == QLatin1String(s.titolo))

@@ -194,6 +194,27 @@ const QList<Riga>& Righe()
          {{"txtCodice", conto}}},
         // accounting
         {"frmContabilita", "", "frmContabilita", {}},
+        {"frmAbout", "", "frmAbout", {}},
+        {"frmSollecitaBackup", "", "frmSollecitaBackup", {}},
+        {"frmDatiDitta", "", "frmDatiDitta", {}, "", true, "txtRagSoc1",
+         {{"txtPIva", piva}, {"txtCAP", "99999"}, {"txtProv", "WW"}, {"txtProRata", "999999,99"}, {"txtNRegistriIVA", "5"},
+          {"txtContoSpeseBancarie", conto}, {"txtContoSpeseTrasporto", conto}}},
+        {"frmPersonalizzazione", "", "frmPersonalizzazione", {}, "", true, "", {}},
+        {"frmPersonalizzaDocGen", "", "frmPersonalizzaDocGen", {}, "", true, "",
+         {{"txtMargSupDocGen1", "32767"}, {"txtMargSinDocGen1", "32767"}, {"txtNCopieStampaDocGen1", "32767"}}},
+        {"frmNoteDocumento", "", "frmNoteDocumento", {"F_"}, "", true, "chkStampaRighe", {{"txtMargSup", "32767"}, {"txtMargSin", "32767"}}},
+        {"frmImpostaStampante", "", "frmImpostaStampante", {}, "", true, "", {}},
+        {"frmSelezionaFont", "", "frmSelezionaFont", {}, "", true, "", {}},
+        {"frmChiediNumeroAnno", "", "frmChiediNumeroAnno", {"F_", false}, "", true, "txtNumero",
+         {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}}},
+        // masterdata: small tables and agents
+        {"frmBrAgenti", "", "frmBrAgenti", {}},
+        {"frmBrBancApp", "", "frmBrBancApp", {}},
+        {"frmBrCDC", "", "frmBrCDC", {}},
+        {"frmBrCausTrasp", "", "frmBrCausTrasp", {}},
+        {"frmBrTabelle", "produttori", "frmBrTabelle", {"P"}},
+        {"frmBrTabelle", "aspetto beni", "frmBrTabelle", {"A"}},
+        {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
     };
