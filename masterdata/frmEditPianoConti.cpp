@@ -36,7 +36,6 @@ const QString Guida = QStringLiteral("InsVarConto.htm");
 const QString TitoloAggiunta = QStringLiteral("Aggiunta conti");
 const QString TitoloModifica = QStringLiteral("Modifica conti");
 
-QString Testo(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 

@@ -79,7 +79,7 @@ int GestoreModale(QDialog* d)
 
 void RegistraScelte()
 {
-    for (const QString nome : {QStringLiteral("frmScCliFor"), QStringLiteral("frmScArt")})
+    for (const QString& nome : {QStringLiteral("frmScCliFor"), QStringLiteral("frmScArt")})
         RegistroFinestre::Registra(nome, [nome](QWidget*) -> QDialog* { return new SceltaFinta(nome); });
 }
 
