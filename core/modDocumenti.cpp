@@ -190,12 +190,11 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
     return d;
 }
 
-record::Esiti Documento::Valida(db::Connessione& c, const record::Domande& domande)
+Esiti Documento::Valida(db::Connessione& c, Domande& domande)
 {
-    using record::TipoEsito;
-    record::Esiti e;
+    Esiti e;
     auto rifiuta = [&](const QString& testo, const char* campo) {
-        e.elenco.append({TipoEsito::Rifiuto, testo, QString::fromLatin1(campo)});
+        e.Rifiuta(testo, QString::fromLatin1(campo));
         return e;
     };
     if (!Data.isValid() || Data.year() < 1900 || Data.year() > 2100)
@@ -213,11 +212,9 @@ record::Esiti Documento::Valida(db::Connessione& c, const record::Domande& doman
         && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, Tipo, Data.year(), Numero,
                           LetteraDopoNumero))
         return rifiuta(QStringLiteral("Numero già registrato"), "txtNumero");
-    if (!NumeroDataCoerenti(c, Tipo, Data, Numero)) {
-        const QString domanda = QStringLiteral("Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?");
-        if (!domande || !domande(domanda, false))
-            e.elenco.append({TipoEsito::Domanda, domanda, QStringLiteral("txtData")});
-    }
+    if (!NumeroDataCoerenti(c, Tipo, Data, Numero))
+        e.Chiedi(domande, QStringLiteral("Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
+                 QStringLiteral("txtData"));
     return e;
 }
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/EsitiRecord.h"
+#include "core/Record.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/modRigheDocumento.h"
@@ -88,7 +88,7 @@ struct Documento {
     // The checks of a document window before a save, in order: date, year of a change, number,
     // party, rows (trailing empty rows are dropped first), number already used, numbers and
     // dates in order (a question). Stops at the first refusal.
-    record::Esiti Valida(db::Connessione& c, const record::Domande& domande);
+    Esiti Valida(db::Connessione& c, Domande& domande);
     // Writes the document in the caller's unit: for a new one the counter of (year, kind) is
     // taken and moved (a typed number already used becomes the counter's next one); for a stored
     // one the stamp read must still be the stored one (3197 changed, 3167 deleted). Then header,

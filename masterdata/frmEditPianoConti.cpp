@@ -36,7 +36,6 @@ const QString Guida = QStringLiteral("InsVarConto.htm");
 const QString TitoloAggiunta = QStringLiteral("Aggiunta conti");
 const QString TitoloModifica = QStringLiteral("Modifica conti");
 
-
 }  // namespace
 
 frmEditPianoConti::frmEditPianoConti(frmBrPianoConti& elenco) : ModificaTabella(&elenco, Nome, Guida)

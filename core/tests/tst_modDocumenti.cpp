@@ -453,15 +453,21 @@ void TestDocumenti::valida()
     else if (caso == u"conflitto")
         d.Data = QDate(2026, 4, 1);
     QList<QString> chieste;
-    const record::Esiti e = d.Valida(Db(), [&](const QString& domanda, bool predefinito) {
-        chieste << domanda;
-        Q_ASSERT(!predefinito);
-        return risposte.isEmpty() ? false : risposte.takeFirst();
-    });
+    struct Copione : Domande {
+        QList<QString>& chieste;
+        QList<bool>& risposte;
+        Copione(QList<QString>& c, QList<bool>& r) : chieste(c), risposte(r) {}
+        bool Chiedi(const QString& domanda) override
+        {
+            chieste << domanda;
+            return risposte.isEmpty() ? false : risposte.takeFirst();
+        }
+    } copione(chieste, risposte);
+    const Esiti e = d.Valida(Db(), copione);
     QCOMPARE(e.Valido(), messaggio.isEmpty());
     if (!messaggio.isEmpty()) {
-        QCOMPARE(e.Primo()->testo, messaggio);
-        QCOMPARE(e.Primo()->campo, campo);
+        QCOMPARE(e.Elenco().first().messaggio, messaggio);
+        QCOMPARE(e.Elenco().first().campo, campo);
     }
     QCOMPARE(chieste.isEmpty(), caso != u"conflitto");
     if (caso == u"valido")
