@@ -133,7 +133,9 @@ void TestSistema::argomentiInteri()
 
 void TestSistema::tempoScaduto()
 {
-    QTemporaryDir dir;
+    // Kept to the end of the run: the child must still find the file when it next looks, or
+    // it would outlive the tests holding their output open.
+    static QTemporaryDir dir;
     const QString segnale = dir.filePath(QStringLiteral("fine"));
     QCOMPARE(EseguiComandoAttesa(Figlio(), {QStringLiteral("attendi"), segnale}, 50), TempoScaduto);
     QFile f(segnale);
