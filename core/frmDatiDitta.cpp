@@ -367,13 +367,8 @@ bool frmDatiDitta::eventFilter(QObject* oggetto, QEvent* evento)
             ContoLostFocus(txtContoSpeseBancarie, lblContoSpeseBancarie);
         else if (oggetto == txtContoSpeseTrasporto && focusWidget() != cmdAnnulla)
             ContoLostFocus(txtContoSpeseTrasporto, lblContoSpeseTrasporto);
-    } else if (evento->type() == QEvent::KeyPress) {
-        auto* lista = qobject_cast<QComboBox*>(oggetto);
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (lista && (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace)) {
-            lista->setCurrentIndex(-1);
-            return true;
-        }
+    } else if (Controlli::SvuotaListaDaTasto(oggetto, evento)) {
+        return true;
     }
     return QDialog::eventFilter(oggetto, evento);
 }

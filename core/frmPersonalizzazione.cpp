@@ -854,13 +854,7 @@ void frmPersonalizzazione::cmdOk_Click()
 
 bool frmPersonalizzazione::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::KeyPress) {
-        auto* lista = qobject_cast<QComboBox*>(oggetto);
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (lista && (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace)) {
-            lista->setCurrentIndex(-1);
-            return true;
-        }
-    }
+    if (Controlli::SvuotaListaDaTasto(oggetto, evento))
+        return true;
     return QDialog::eventFilter(oggetto, evento);
 }

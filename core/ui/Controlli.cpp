@@ -1,6 +1,8 @@
 #include "core/ui/Controlli.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -97,6 +99,18 @@ QVBoxLayout* ColonnaPulsanti(std::initializer_list<QPushButton*> pulsanti)
         colonna->addWidget(b);
     colonna->addStretch();
     return colonna;
+}
+
+bool SvuotaListaDaTasto(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto* lista = qobject_cast<QComboBox*>(oggetto);
+    const int tasto = static_cast<QKeyEvent*>(evento)->key();
+    if (!lista || (tasto != Qt::Key_Delete && tasto != Qt::Key_Backspace))
+        return false;
+    lista->setCurrentIndex(-1);
+    return true;
 }
 
 }  // namespace Controlli

@@ -12,6 +12,9 @@ class QTableView;
 class QVBoxLayout;
 class QWidget;
 
+class QEvent;
+class QObject;
+
 namespace Controlli {
 
 // A command button that never becomes the default on focus: only the button a window marks
@@ -40,5 +43,8 @@ QHBoxLayout* RigaPulsanti(std::initializer_list<QPushButton*> pulsanti);
 
 // A column of buttons at the top, in the given order, with the free space below.
 QVBoxLayout* ColonnaPulsanti(std::initializer_list<QPushButton*> pulsanti);
+
+// Delete and Backspace in a drop-down list clear its choice; true when the key was used.
+bool SvuotaListaDaTasto(QObject* oggetto, QEvent* evento);
 
 }  // namespace Controlli
