@@ -79,6 +79,9 @@ struct Articolo {
     // one's, or the list cost when none is preferred; with none the list cost.
     static double CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, double prezzoListino);
     double CostoRiferimento() const { return CostoRiferimento(Fornitori, PrezzoListino); }
+    // The list cost a bill of materials gives: each component's quantity times its reference
+    // purchase cost.
+    static double CostoDistinta(db::Connessione& c, const QString& codice);
 
     // The checks of the article window, in its order; the first refusal ends them.
     Esiti Valida(Contesto& c, Domande& domande) const;
