@@ -43,7 +43,7 @@ const QString TestoDuplicato = QStringLiteral(
     "\"Codice\",\r\"Codice a barre\" oppure\r\"Codice presso fornitore\".");
 const QString TestoMancante = QStringLiteral("(mancante)");
 
-QString Moneta() { return OpzioniProgramma.MonetaDefault; }
+QString MonetaDitta() { return OpzioniProgramma.MonetaDefault; }
 
 double Numero(const QString& testo)
 {
@@ -76,7 +76,7 @@ void Filtra(QLineEdit* casella, filtrocasella::Filtro filtro) { filtrocasella::A
 
 filtrocasella::Filtro Prezzo()
 {
-    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, Moneta()); };
+    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, MonetaDitta()); };
 }
 
 filtrocasella::Filtro Quantita()
@@ -320,10 +320,12 @@ void frmEditMagazz::CreaControlli()
     v->addLayout(note);
     v->addLayout(pulsanti);
 
-    setTabOrder({txtCodice, txtDescr, txtUM, txtFam, txtBarcode, cmbIva, cmbProduttori, txtCollocazione, txtPrezzo, txtProvvigione,
+    const QList<QWidget*> ordine{txtCodice, txtDescr, txtUM, txtFam, txtBarcode, cmbIva, cmbProduttori, txtCollocazione, txtPrezzo, txtProvvigione,
                  txtScMin, txtQMinRiord, txtQConf, txtQImpegnata, txtVisRicar[0], txtPrVend[0], txtVisRicar[1], txtPrVend[1],
                  txtVisRicar[2], txtPrVend[2], txtVisRicar[3], txtPrVend[3], grdFornitori, txtNote, chkNote2Descr, cmdOk, cmdAbort,
-                 cmdPrec, cmdSucc, cmdHelp});
+                 cmdPrec, cmdSucc, cmdHelp};
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine.at(i - 1), ordine.at(i));
 }
 
 void frmEditMagazz::Modificato()
@@ -373,7 +375,7 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
         DatiModificati = true;
     }
     const double valore = Numero(prezzo->text());
-    prezzo->setText(modTesto::FormattaPrezzo(valore, Moneta()));
+    prezzo->setText(modTesto::FormattaPrezzo(valore, MonetaDitta()));
     return true;
 }
 
@@ -388,7 +390,7 @@ void frmEditMagazz::RicaricoDigitato(int fascia)
 void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 {
     const QString codice = m_record.CodiceLetto().isEmpty() ? txtCodice->text().trimmed() : m_record.CodiceLetto();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Articolo::CostoDistinta(modDatabase::Db(), codice), Moneta()));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
     DatiModificati = true;
     AggiornaPrezzi();
 }
@@ -422,7 +424,7 @@ void frmEditMagazz::MostraGriglia()
         cella(r, ColSc1, TestoSconto(f.Sc1));
         cella(r, ColSc2, TestoSconto(f.Sc2));
         cella(r, ColSc3, TestoSconto(f.Sc3));
-        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(f.PrezzoNetto, Moneta()));
+        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
         cella(r, ColCodPForn, f.CodPForn);
         const QString ultimo = f.UltimoCarico.isValid()     ? f.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
                                : f.idMagazzinoFornitori.isNull() ? QString()
@@ -483,7 +485,7 @@ void frmEditMagazz::CellaCambiata(int riga, int colonna)
         (colonna == ColSc1 ? f.Sc1 : colonna == ColSc2 ? f.Sc2 : f.Sc3) = v;
         f.PrezzoNetto = ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100);
         // The net cost as shown is the one kept.
-        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(f.PrezzoNetto, Moneta()));
+        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
         prezzi = true;
         break;
     }
@@ -550,7 +552,7 @@ void frmEditMagazz::DaRecordAControls()
     txtFam->setText(a.Famiglia);
     txtBarcode->setText(a.Barcode);
     txtCollocazione->setText(a.Collocazione);
-    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(a.PrezzoListino, Moneta()));
+    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(a.PrezzoListino, MonetaDitta()));
     txtScMin->setText(modTesto::FormattaQuantita(a.ScortaMinima));
     txtQMinRiord->setText(modTesto::FormattaQuantita(a.QRiordino));
     txtQConf->setText(modTesto::FormattaQuantita(a.Qconfezione));
@@ -688,7 +690,7 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
         }
         if (oggetto == txtPrezzo) {
             if (!StringaVuota(txtPrezzo->text()))
-                txtPrezzo->setText(modTesto::FormattaPrezzo(ListinoDigitato(), Moneta()));
+                txtPrezzo->setText(modTesto::FormattaPrezzo(ListinoDigitato(), MonetaDitta()));
             AggiornaPrezzi();
         }
         for (int i = 0; i < 4; ++i) {
@@ -704,7 +706,7 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             Modificato();
             return true;
         }
-        if (oggetto == grdFornitori && k->key() == Qt::Key_Delete && grdFornitori->state() != QAbstractItemView::EditingState) {
+        if (oggetto == grdFornitori && k->key() == Qt::Key_Delete) {
             EliminaRigaGriglia();
             return true;
         }

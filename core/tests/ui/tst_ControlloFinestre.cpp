@@ -142,6 +142,21 @@ const QList<Riga>& Righe()
     using P = QPair<const char*, QString>;
     const QString cf = QLatin1String(CodiceFiscale), piva = QLatin1String(PartitaIva), data = QLatin1String(Data),
                   conto = QLatin1String(CodiceConto), importo = QLatin1String(ImportoMassimo);
+    const QString codice16 = QStringLiteral("WWWWWWWWWWWWWWWW");
+    const QList<P> articolo = {{"txtCodice", codice16},
+                               {"txtDescr", QString(40, QLatin1Char('W'))},
+                               {"txtUM", QStringLiteral("WW")},
+                               {"txtFam", QStringLiteral("WWWWW")},
+                               {"txtBarcode", codice16},
+                               {"txtCollocazione", QStringLiteral("WWWWWW")},
+                               {"txtPrezzo", QStringLiteral("9999999999,99")},
+                               {"txtProvvigione", QStringLiteral("999,99")},
+                               {"txtScMin", QStringLiteral("999999")},
+                               {"txtQMinRiord", QStringLiteral("999999")},
+                               {"txtQConf", QStringLiteral("999999")},
+                               {"txtQImpegnata", QStringLiteral("999999")},
+                               {"txtVisRicar1", QStringLiteral("999")},
+                               {"txtPrVend1", QStringLiteral("9999999999,99")}};
     const QList<P> cliFor = {{"txtPIva", piva},       {"txtCodFisc", cf},     {"txtCAP", QStringLiteral("99999")},
                              {"txtProv", "WW"},       {"txtABI", "99999"},    {"txtCAB", "99999"},
                              {"txtScontoAbituale", "99,99"}, {"txtSpeseBanca", importo}, {"txtSpeseTrasporto", importo}};
@@ -217,6 +232,19 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        // warehouse: the article window and the copy of an article
+        {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo},
+        {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
+         [] {
+             OpzioniProgramma.GestireQuantitaImpegnata = true;
+             datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")},
+                                                        {QStringLiteral("idTabIVA"), 22}});
+             datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")},
+                                                                             {QStringLiteral("IdClifor"), 2},
+                                                                             {QStringLiteral("Preferenziale"), QStringLiteral("S")}});
+         }},
+        {"frmCopiaArticoliMagazzino", "", "frmCopiaArticoliMagazzino", {"A1"}, "", true, "txtCodVecchio",
+         {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}}},
     };
     return righe;
 }

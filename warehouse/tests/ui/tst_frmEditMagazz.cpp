@@ -202,7 +202,7 @@ void TestFrmEditMagazz::mostraArticolo()
         // Nothing changed: OK closes without a write.
         Premi(&f, "cmdOk");
     });
-    QCOMPARE(b.Campo(QStringLiteral("A1"), "UltimaModifica"), QVariant());
+    QVERIFY2(b.Campo(QStringLiteral("A1"), "UltimaModifica").isNull(), qPrintable(b.Campo(QStringLiteral("A1"), "UltimaModifica").toString()));
 }
 
 void TestFrmEditMagazz::prezzoDigitato_data()
@@ -371,6 +371,8 @@ void TestFrmEditMagazz::copia()
     db::Recordset elenco = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM Magazzino ORDER BY Codice"));
     frmCopiaArticoliMagazzino f(nullptr, &elenco);
     f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(f.windowTitle(), QStringLiteral("Duplica articolo di magazzino"));
     QCOMPARE(f.txtCodVecchio->text(), QStringLiteral("A'1"));
     f.txtCodNuovo->setText(QStringLiteral("ESISTE"));
