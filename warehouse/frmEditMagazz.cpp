@@ -26,6 +26,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -42,6 +43,8 @@ const QString TestoDuplicato = QStringLiteral(
     "Uno dei seguenti dati è già presente in archivio e non può essere immesso una seconda volta:\r\r"
     "\"Codice\",\r\"Codice a barre\" oppure\r\"Codice presso fornitore\".");
 const QString TestoMancante = QStringLiteral("(mancante)");
+constexpr int AltezzaNote = 70;
+constexpr int AltezzaNoteIngrandite = AltezzaNote + 1500 / modFinestre::TwipPerPixel;
 
 QString MonetaDitta() { return OpzioniProgramma.MonetaDefault; }
 
@@ -171,6 +174,16 @@ void frmEditMagazz::CreaControlli()
     txtProvvigione = casella("txtProvvigione", 6);
     for (QLineEdit* t : {txtCodice, txtFam, txtBarcode})
         TestoMaiuscolo(t);
+    // Each box shows its longest value whole.
+    const QString codice(16, QLatin1Char('W'));
+    const QString prezzo = QStringLiteral("9.999.999.999,99");
+    for (const auto& [t, campione] : {std::pair{txtCodice, codice}, std::pair{txtDescr, QString(40, QLatin1Char('W'))},
+                                      std::pair{txtUM, QStringLiteral("WW")}, std::pair{txtFam, QStringLiteral("WWWWW")},
+                                      std::pair{txtBarcode, codice}, std::pair{txtCollocazione, QStringLiteral("WWWWWW")},
+                                      std::pair{txtPrezzo, prezzo}, std::pair{txtScMin, QStringLiteral("999999")},
+                                      std::pair{txtQMinRiord, QStringLiteral("999999")}, std::pair{txtQConf, QStringLiteral("999999")},
+                                      std::pair{txtQImpegnata, QStringLiteral("999999")}, std::pair{txtProvvigione, QStringLiteral("999,99")}})
+        Controlli::LarghezzaPer(t, campione);
     Filtra(txtUM, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::BloccaApice(t); });
     Filtra(txtPrezzo, Prezzo());
     for (QLineEdit* t : {txtScMin, txtQMinRiord, txtQConf, txtQImpegnata})
@@ -207,6 +220,8 @@ void frmEditMagazz::CreaControlli()
             return OpzioniProgramma.LogicaCalcoloPrezzoDiVendita == u"S" ? modTastiera::CifreConSegno(t, s) : modTastiera::SoloCifre(t);
         });
         Filtra(txtPrVend[i], Prezzo());
+        Controlli::LarghezzaPer(txtVisRicar[i], QStringLiteral("-999"));
+        Controlli::LarghezzaPer(txtPrVend[i], QStringLiteral("9.999.999.999,99"));
         for (QLineEdit* t : {txtVisRicar[i], txtPrVend[i]})
             t->installEventFilter(this);
         auto* g = new QGridLayout(riquadro);
@@ -219,24 +234,26 @@ void frmEditMagazz::CreaControlli()
     for (QLineEdit* t : {txtPrezzo, txtBarcode})
         t->installEventFilter(this);
     txtNote->installEventFilter(this);
+    txtNote->viewport()->installEventFilter(this);
 
     grdFornitori = new QTableWidget(0, NumeroColonne, this);
     grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
     grdFornitori->setHorizontalHeaderLabels({QStringLiteral("Fornitore"), QStringLiteral("Pref."), QStringLiteral("Sc1"),
                                              QStringLiteral("Sc2"), QStringLiteral("Sc3"), QStringLiteral("Costo netto"),
-                                             QStringLiteral("Codice presso fornitore"), QStringLiteral("Ultimo carico"),
-                                             QStringLiteral("idCliFor")});
-    grdFornitori->setColumnHidden(ColIdCliFor, true);
-    grdFornitori->horizontalHeader()->setSectionResizeMode(ColFornitore, QHeaderView::Stretch);
-    grdFornitori->setColumnWidth(ColPref, 45);
-    for (int c : {ColSc1, ColSc2, ColSc3})
-        grdFornitori->setColumnWidth(c, 60);
-    grdFornitori->setColumnWidth(ColNetto, 110);
-    grdFornitori->setColumnWidth(ColCodPForn, 170);
-    grdFornitori->setColumnWidth(ColUltimoCarico, 100);
+                                             QStringLiteral("Codice presso fornitore"), QStringLiteral("Ultimo carico")});
+    Controlli::AdattaColonne(grdFornitori, ColFornitore);
     grdFornitori->setTabKeyNavigation(true);
     grdFornitori->installEventFilter(this);
     connect(grdFornitori, &QTableWidget::cellChanged, this, &frmEditMagazz::CellaCambiata);
+    connect(grdFornitori, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
+        if (m_caricamento || riga != m_righe.size())
+            return;
+        // The row for adding starts from the supplier; leaving its empty supplier cell leaves the grid.
+        if (rigaPrima != riga && colonna != ColFornitore)
+            QMetaObject::invokeMethod(this, [this, riga] { grdFornitori->setCurrentCell(riga, ColFornitore); }, Qt::QueuedConnection);
+        else if (rigaPrima == riga && colonnaPrima == ColFornitore && colonna != ColFornitore)
+            txtVisRicar[0]->setFocus();
+    });
 
     const auto pulsante = [this](const char* nome, const QString& testo) {
         auto* p = new QPushButton(testo, this);
@@ -303,7 +320,7 @@ void frmEditMagazz::CreaControlli()
     note->addWidget(chkNote2Descr, 0, 1, Qt::AlignRight);
     note->addWidget(txtNote, 1, 0, 1, 2);
     note->addWidget(cmdCR, 2, 0);
-    txtNote->setFixedHeight(70);
+    IngrandisciNote(false);
 
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(cmdPrec);
@@ -326,6 +343,12 @@ void frmEditMagazz::CreaControlli()
                  cmdPrec, cmdSucc, cmdHelp};
     for (int i = 1; i < ordine.size(); ++i)
         setTabOrder(ordine.at(i - 1), ordine.at(i));
+}
+
+void frmEditMagazz::IngrandisciNote(bool ingrandite)
+{
+    m_noteIngrandite = ingrandite;
+    txtNote->setFixedHeight(ingrandite ? AltezzaNoteIngrandite : AltezzaNote);
 }
 
 void frmEditMagazz::Modificato()
@@ -430,7 +453,6 @@ void frmEditMagazz::MostraGriglia()
                                : f.idMagazzinoFornitori.isNull() ? QString()
                                                                  : TestoMancante;
         cella(r, ColUltimoCarico, ultimo, false);
-        cella(r, ColIdCliFor, f.IdClifor == -1 ? QString() : QString::number(f.IdClifor), false);
     }
     if (riga >= 0)
         grdFornitori->setCurrentCell(qMin(riga, grdFornitori->rowCount() - 1), qMax(colonna, 0));
@@ -688,6 +710,8 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             cmdCR->setDefault(false);
             cmdOk->setDefault(true);
         }
+        if (oggetto == txtNote)
+            IngrandisciNote(false);
         if (oggetto == txtPrezzo) {
             if (!StringaVuota(txtPrezzo->text()))
                 txtPrezzo->setText(modTesto::FormattaPrezzo(ListinoDigitato(), MonetaDitta()));
@@ -699,6 +723,8 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             else if (oggetto == txtVisRicar[i] && txtVisRicar[i]->text() != m_testoEntrata)
                 RicaricoDigitato(i);
         }
+    } else if (tipo == QEvent::MouseButtonPress && oggetto == txtNote->viewport()) {
+        IngrandisciNote(!m_noteIngrandite);
     } else if (tipo == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if ((oggetto == cmbIva || oggetto == cmbProduttori) && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace)) {

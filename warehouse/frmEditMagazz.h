@@ -86,8 +86,8 @@ public:
     QPushButton* cmdCalcolaPrezzoDistinta;
     QPushButton* cmdCR;
 
-    // Grid columns.
-    enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, ColIdCliFor, NumeroColonne };
+    // Grid columns; each row's supplier id is kept with the links, not in the grid.
+    enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, NumeroColonne };
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -100,12 +100,14 @@ private:
     void MostraGriglia();
     void CellaCambiata(int riga, int colonna);
     void EliminaRigaGriglia();
+    void IngrandisciNote(bool ingrandite);
     double ListinoDigitato() const;
     void ImpostaRicarico(int fascia, double valore);
     QWidget* ControlloDelCampo(const QString& campo);
 
     bool m_caricamento = false;
     bool m_chiusa = false;
+    bool m_noteIngrandite = false;
     db::Recordset m_rsProprio;  // action 5
     Articolo m_record;
     Articolo m_scritto;  // the copy being written

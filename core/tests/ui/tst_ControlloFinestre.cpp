@@ -143,7 +143,9 @@ const QList<Riga>& Righe()
     const QString cf = QLatin1String(CodiceFiscale), piva = QLatin1String(PartitaIva), data = QLatin1String(Data),
                   conto = QLatin1String(CodiceConto), importo = QLatin1String(ImportoMassimo);
     const QString codice16 = QStringLiteral("WWWWWWWWWWWWWWWW");
-    const QList<P> articolo = {{"txtCodice", codice16},
+    // The committed quantity first: it shows only with "Gestire quantita impegnata".
+    const QList<P> articolo = {{"txtQImpegnata", QStringLiteral("999999")},
+                               {"txtCodice", codice16},
                                {"txtDescr", QString(40, QLatin1Char('W'))},
                                {"txtUM", QStringLiteral("WW")},
                                {"txtFam", QStringLiteral("WWWWW")},
@@ -154,7 +156,6 @@ const QList<Riga>& Righe()
                                {"txtScMin", QStringLiteral("999999")},
                                {"txtQMinRiord", QStringLiteral("999999")},
                                {"txtQConf", QStringLiteral("999999")},
-                               {"txtQImpegnata", QStringLiteral("999999")},
                                {"txtVisRicar1", QStringLiteral("999")},
                                {"txtPrVend1", QStringLiteral("9999999999,99")}};
     const QList<P> cliFor = {{"txtPIva", piva},       {"txtCodFisc", cf},     {"txtCAP", QStringLiteral("99999")},
@@ -233,7 +234,7 @@ const QList<Riga>& Righe()
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
         // warehouse: the article window and the copy of an article
-        {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo},
+        {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
          [] {
              OpzioniProgramma.GestireQuantitaImpegnata = true;
