@@ -114,6 +114,7 @@ private slots:
     void mostraArticolo();
     void prezzoDigitato_data();
     void prezzoDigitato();
+    void grigliaFornitori();
     void validazioneConFuoco_data();
     void validazioneConFuoco();
     void cambioCodiceRestituito();
@@ -255,6 +256,49 @@ void TestFrmEditMagazz::prezzoDigitato()
         QVERIFY(qAbs(b.Campo(QStringLiteral("A1"), "Ricar1").toDouble() - visibile.toDouble()) < 1e-9);
     else
         QCOMPARE(b.Campo(QStringLiteral("A1"), "Ricar1").toDouble(), 0.0);
+}
+
+// Cost 10 listed; two suppliers: the preferred mark moves, discounts give the net cost, a
+// deleted row goes, and the bands follow the preferred supplier's cost.
+void TestFrmEditMagazz::grigliaFornitori()
+{
+    Banco b;
+    datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("uno")},
+                                               {QStringLiteral("idTabIVA"), 20},
+                                               {QStringLiteral("PrezzoListino"), 10},
+                                               {QStringLiteral("Ricar1"), 100}});
+    for (const auto& [id, pref, netto] : {std::tuple{b.rossi, "S", 4.0}, std::tuple{b.bianchi, "N", 6.0}})
+        datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"),
+                             {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")}, {QStringLiteral("IdClifor"), id},
+                              {QStringLiteral("Preferenziale"), QLatin1String(pref)}, {QStringLiteral("PrezzoNetto"), netto}});
+    Apri(modArchivi::AzModificaEsterna, QStringLiteral("A1"), [&](frmEditMagazz& f, const bool& chiusa) {
+        QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("8,00"));
+        // BIANCHI (row 2) becomes the preferred one: ROSSI loses the mark, the bands take 6.
+        Cella(&f, 1, frmEditMagazz::ColPref, QStringLiteral("S"));
+        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColPref)->text(), QStringLiteral("N"));
+        QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("12,00"));
+        // Discounts on the list cost: 10 less 10% less 5%.
+        Cella(&f, 1, frmEditMagazz::ColSc1, QStringLiteral("10"));
+        Cella(&f, 1, frmEditMagazz::ColSc2, QStringLiteral("5"));
+        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColNetto)->text(), QStringLiteral("8,55"));
+        QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("17,10"));
+        // A net cost typed clears the discounts.
+        Cella(&f, 1, frmEditMagazz::ColNetto, QStringLiteral("7"));
+        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColSc1)->text(), QString());
+        // Del on ROSSI's row deletes it.
+        f.grdFornitori->setFocus();
+        f.grdFornitori->setCurrentCell(0, frmEditMagazz::ColCodPForn);
+        QTest::keyClick(f.grdFornitori, Qt::Key_Delete);
+        QCOMPARE(f.Fornitori().size(), 1);
+        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColFornitore)->text(), QStringLiteral("BIANCHI"));
+        Premi(&f, "cmdOk");
+        QVERIFY(chiusa);
+    });
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT group_concat(IdClifor || Preferenziale || PrezzoNetto || '/' || Sc1) "
+                                        "FROM LinkMagazzinoFornitori"))
+                 .toString(),
+             QStringLiteral("%1S7.0/0.0").arg(b.bianchi));
+    QCOMPARE(b.Campo(QStringLiteral("A1"), "PrezzoNetto").toDouble(), 7.0);
 }
 
 void TestFrmEditMagazz::validazioneConFuoco_data()
