@@ -246,6 +246,14 @@ const QList<Riga>& Righe()
          }},
         {"frmCopiaArticoliMagazzino", "", "frmCopiaArticoliMagazzino", {"A1"}, "", true, "txtCodVecchio",
          {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}}},
+        // warehouse: browse, advanced search, article chooser
+        {"frmBrMagazz", "", "frmBrMagazz", {}, "", false, "", {},
+         [] { datiprova::Articolo(QStringLiteral("WWWWWWWWWWWWWWWW"), {{QStringLiteral("Descrizione"), QString(40, QLatin1Char('W'))}}); }},
+        {"frmRicercaMagazzino", "", "frmBrMagazz", {}, "mnuRicercaAvanzata", true, "txtCodice",
+         {{"txtCodice", QString(16, QLatin1Char('W'))}, {"txtBarcode", QString(16, QLatin1Char('W'))}, {"txtFam", "WWWWW"},
+          {"txtUM", "WW"}, {"txtDescr", QString(40, QLatin1Char('W'))}, {"txtCollocazione", "WWWWWW"},
+          {"txtNote", QString(30, QLatin1Char('W'))}}},
+        {"frmScArt", "", "frmScArt", {2}, "", true, "", {}},
     };
     return righe;
 }
