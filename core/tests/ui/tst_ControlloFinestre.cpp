@@ -130,6 +130,24 @@ struct Ditta {
     }
 };
 
+// An article with a component, a stock movement of the work date and a supplier link.
+void Magazzino()
+{
+    datiprova::Articolo(QStringLiteral("ART"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo composto")}});
+    datiprova::Articolo(QStringLiteral("COMP"), {{QStringLiteral("Descrizione"), QStringLiteral("Componente")}});
+    datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("ART")},
+                                                               {QStringLiteral("CodFiglio"), QStringLiteral("COMP")},
+                                                               {QStringLiteral("quantita"), 2},
+                                                               {QStringLiteral("Sequenza"), QStringLiteral("1")}});
+    const QString oggi = QDate::currentDate().toString(Qt::ISODate);
+    datiprova::Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("ART")},
+                                                               {QStringLiteral("quantita"), 3},
+                                                               {QStringLiteral("DataMovimento"), oggi},
+                                                               {QStringLiteral("DataRegistrazione"), oggi},
+                                                               {QStringLiteral("idCausale"), 2},
+                                                               {QStringLiteral("NDocumento"), QStringLiteral("1")}});
+}
+
 void UnUtente()
 {
     UtenteProgramma u;
@@ -254,6 +272,21 @@ const QList<Riga>& Righe()
           {"txtUM", "WW"}, {"txtDescr", QString(40, QLatin1Char('W'))}, {"txtCollocazione", "WWWWWW"},
           {"txtNote", QString(30, QLatin1Char('W'))}}},
         {"frmScArt", "", "frmScArt", {2}, "", true, "", {}},
+        // warehouse: stock movements and bills of materials
+        {"frmCarScar", "carico", "frmCarScar", {"C", "ART"}, "", true, "txtCliFor",
+         {{"txtSc1", "99,9"}, {"txtSc2", "99,9"}, {"txtSc3", "99,9"}, {"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmCarScar", "scarico", "frmCarScar", {"S", "ART"}, "", true, "txtCliFor", {}, Magazzino},
+        {"frmBrMovMag", "", "frmBrMovMag", {}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditMovMag", "", "frmBrMovMag", {}, "cmdVar", true, "txtQMov", {{"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmBrDistintaArticolo", "", "frmBrDistintaArticolo", {"ART"}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditDistintaArticolo", "aggiunta", "frmBrDistintaArticolo", {"ART"}, "cmdIns", true, "txtCodice",
+         {{"txtCodice", QString(25, u'W')}, {"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmEditDistintaArticolo", "modifica", "frmBrDistintaArticolo", {"ART"}, "cmdVar", true, "txtQuantita",
+         {{"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmCopiaDistinta", "", "frmCopiaDistinta", {"ART"}, "", true, "txtCodice", {{"txtCodice", QString(16, u'W')}}, Magazzino},
+        {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
+        {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
+        {"frmImpegnaArticolo", "", "frmImpegnaArticolo", {"ART"}, "", true, "txtQuantita", {}, Magazzino},
     };
     return righe;
 }
