@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "core/DatiSessione.h"
@@ -60,6 +61,10 @@ public:
     db::Connessione& Db();
     void ImpostaConnessione(std::unique_ptr<db::Connessione> c);
     int CodiceIvaUnico = 0;
+    // Left by the last saved purchase registration for the stock-load window: six texts
+    // numbered 1 to 6 (1 registration date, 2 supplier id, 3 supplier name, 4 document number,
+    // 6 document date; 5 is that window's own; index 0 unused).
+    std::array<QString, 7> UltimoDocumentoAcquisto;
 
 private:
     struct Base {};
