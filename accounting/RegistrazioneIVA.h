@@ -15,7 +15,6 @@
 // Batch work validates with DomandePolitica and writes inside EseguiSenzaDomande.
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,7 +31,7 @@ enum class AzioneRegistrazione { Aggiunta = 1, Modifica = 2, AggiuntaEsterna = 4
 // What a committed save leaves on the record (RegistrazioneIVA::Applica).
 struct RegistrazioneScritta {
     qint32 idPrimanota = 0;
-    QDateTime UltimaModifica;
+    QString UltimaModifica;
     qint32 EsercizioIVA = 0;
     std::optional<qint32> idVenditaReverseCharge;  // the sale saved with a reverse-charge purchase
     // Set when the save gave the unit up (the stored row changed meanwhile, payment articles
@@ -65,7 +64,7 @@ struct RegistrazioneIVA {
     bool NotaAccredito = false;
     bool NotaAccreditoAnniPrecedenti = false;
     std::optional<qint32> IdDocumento;
-    QDateTime UltimaModifica;                 // the stamp as read: the reference of the optimistic check
+    QString UltimaModifica;                   // the stamp as stored when read: the reference of the optimistic check
     QString Descrizione;                      // of the journal article
 
     // ---- the parts: journal rows, due dates, VAT rows and register, payments, template ----
@@ -147,4 +146,8 @@ struct RegistrazioneIVA {
     // Messages the window shows itself.
     static QString TestoScadenzaResto();
     static QString TestoModelloNonTrovato();
+
+private:
+    // The sale of a reverse-charge purchase with its due date, VAT row and three articles.
+    qint32 ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
 };
