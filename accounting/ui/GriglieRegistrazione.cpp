@@ -1,8 +1,10 @@
 #include "accounting/ui/GriglieRegistrazione.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "accounting/modConti.h"
@@ -166,6 +168,13 @@ QString DescrizioneSottoconto(const QString& idConto)
 {
     const DatiCodiceConto d = modConti::ScomponiCodiceSottoconto(idConto);
     return d.Valido ? modConti::DescrizioneConto(d.Codice) : QString();
+}
+
+void MostraSchedaConto(const QString& idConto, QWidget* genitore)
+{
+    if (idConto.trimmed().isEmpty())
+        return;
+    RegistroFinestre::ApriComando(QStringLiteral("frmStampaSchedeConti"), idConto, genitore);
 }
 
 namespace {
@@ -341,6 +350,13 @@ EsitoTasto ModelloGiornale::TastoGiu(int riga, int colonna, int tasto, Qt::Keybo
     emit ColonnaAggiornata(riga, 0);
     emit Modificato();
     return EsitoTasto::Cambiato;
+}
+
+QStringList CampioniGiornale()
+{
+    const QString importo = QStringLiteral("999.999.999.999,99 ");
+    return {QStringLiteral("999.999.999"), QString(), QString(), importo, importo, QStringLiteral("WWWWWWWWWW"),
+            QStringLiteral("WW"), QStringLiteral("2147483647"), QStringLiteral("W")};
 }
 
 TotaliGiornale CalcolaTotaliGiornale(const QList<RigaGiornale>& righe, Moneta moneta)
@@ -793,6 +809,25 @@ void GrigliaRegistrazione::ImpostaModello(ModelloGriglia* modello)
         QMetaObject::invokeMethod(
             this, [this, riga, colonna] { setCurrentIndex(model()->index(riga, colonna)); }, Qt::QueuedConnection);
     });
+}
+
+void GrigliaRegistrazione::LarghezzeColonne(const QStringList& campioni, int larga)
+{
+    QHeaderView* h = horizontalHeader();
+    h->setStretchLastSection(false);
+    for (int c = 0; c < (model() ? model()->columnCount() : 0); ++c) {
+        const QString campione = campioni.value(c);
+        if (c == larga) {
+            h->setSectionResizeMode(c, QHeaderView::Stretch);
+        } else if (campione.isEmpty()) {
+            h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        } else {
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            // The cell's text margins and the grid line on top of the text.
+            const int testo = fontMetrics().horizontalAdvance(campione) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+            setColumnWidth(c, qMax(h->sectionSizeHint(c), testo));
+        }
+    }
 }
 
 void GrigliaRegistrazione::ConfermaModifica()

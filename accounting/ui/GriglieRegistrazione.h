@@ -112,6 +112,9 @@ Importo LeggiImporto(const QString& testo);
 bool ControllaConto(QString& testo);
 // The description shown beside a three-level code; empty for any other code.
 QString DescrizioneSottoconto(const QString& idConto);
+// The "Scheda conto" button of the entry windows: the account cards window for one account;
+// nothing for an empty code.
+void MostraSchedaConto(const QString& idConto, QWidget* genitore);
 
 // ---- journal rows ----
 class ModelloGiornale : public ModelloGriglia {
@@ -151,6 +154,9 @@ private:
     bool m_conCliFor;
     QList<Segni> m_segni;
 };
+
+// The longest values of the journal grid's columns (empty: as wide as the values shown).
+QStringList CampioniGiornale();
 
 struct TotaliGiornale {
     Importo Dare;
@@ -266,6 +272,9 @@ public:
     void ConfermaModifica();
     // Deletes the current row (not the new-row line).
     bool EliminaRigaCorrente();
+    // Column widths: each as wide as its title and its sample (the longest value it takes; an
+    // empty sample: as wide as its values), `larga` taking the free width.
+    void LarghezzeColonne(const QStringList& campioni, int larga);
     // A cell is being typed.
     bool InModifica() const { return state() == QAbstractItemView::EditingState; }
 
