@@ -50,6 +50,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
+#include "platform/Importo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/Modale.h"
 
@@ -287,6 +288,9 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmImpegnaArticolo", "", "frmImpegnaArticolo", {"ART"}, "", true, "txtQuantita", {}, Magazzino},
+        // accounting: registrations
+        {"frmEditMovimentiPrimanota", "", "frmEditMovimentiPrimanota", {QVariant::fromValue(*Importo::DaTesto(u"80")), "A"}, "",
+         true, "txtDataTesto", {{"txtData", data}, {"txtDataCompetenza", data}, {"txtImporto", importo}}},
     };
     return righe;
 }
@@ -436,6 +440,8 @@ void Controlla(QDialog* d, const Riga& r)
         if (!g->isVisible() || !g->model())
             continue;
         for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
             const int larga = g->columnWidth(c);
             QVERIFY2(g->horizontalHeader()->sectionSizeHint(c) <= larga,
                      qPrintable(dove + QStringLiteral(": titolo della colonna %1 tagliato").arg(c)));
