@@ -217,6 +217,11 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        // accounting: journal books
+        {"frmStampaBollati", "", "frmStampaBollati", {}, "", true, "txtEsercizio",
+         {{"txtEsercizio", "9999999999"}, {"txtNIni", "99999"}, {"txtNPagine", "99999"}}},
+        {"frmStampaLibroGiornale", "", "frmStampaLibroGiornale", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaBrogliaccio", "", "frmStampaBrogliaccio", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
     };
     return righe;
 }
