@@ -36,6 +36,8 @@ class TestLibroGiornale : public QObject {
 private slots:
     void libroGiornale_data();
     void libroGiornale();
+    void cambioLireEImportiNegativi_data();
+    void cambioLireEImportiNegativi();
     void brogliaccio_data();
     void brogliaccio();
 
@@ -107,6 +109,62 @@ void TestLibroGiornale::libroGiornale()
     const QString testo = Leggi(percorso);
     QCOMPARE(testo.split(QLatin1Char('\n')), atteso.split(QLatin1Char('\n')));
     QCOMPARE(numero, prossimo);
+}
+
+// The euro year that begins on 1 January 2002 prints its articles of competence of the year
+// before in lire, with their own totals; a day of reversing entries keeps its totals line.
+void TestLibroGiornale::cambioLireEImportiNegativi_data()
+{
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("gennaio 2002") << Testo({
+                   "    1 10/01/2002 31/12/2001                             Fattura di dicembre",
+                   "                                            002.001.001                                                     1.936.270                ",
+                   "                                            006.001.001 Merci c/vendite                                                     1.936.270",
+                   "    2 10/01/2002 10/01/2002                             Incasso",
+                   "                                            001.001.001 Cassa                                                  500,00                ",
+                   "                                            002.001.001                                                                        500,00",
+                   "                                                        TOTALI DEL GIORNO 10/01/2002 ----------------          500,00          500,00",
+                   "                                                        TOTALI DEL GIORNO 10/01/2002 (LIRE) ---------       1.936.270       1.936.270",
+                   "    3 11/01/2002 11/01/2002                             Storno versamento",
+                   "                                            001.002.001 Banca                                                  -10,00                ",
+                   "                                            001.001.001 Cassa                                                                  -10,00",
+                   "                                                        TOTALI DEL GIORNO 11/01/2002 ----------------          -10,00          -10,00",
+                   "                                                        TOTALI PROGRESSIVI --------------------------          490,00          490,00",
+                   "                                                        TOTALI PROGRESSIVI (LIRE) -------------------       1.936.270       1.936.270"});
+}
+
+void TestLibroGiornale::cambioLireEImportiNegativi()
+{
+    QFETCH(QString, atteso);
+    Ditta d;
+    d.Sessione();
+    d.amb.contesto.Sessione.DataIniContabile = QDate(2002, 1, 1);
+    const auto articolo = [&](const char* data, const char* competenza, const char* descrizione, const char* dare, const char* avere, const char* lire,
+                              const char* euro) {
+        const qint32 id = d.Inserisci(QStringLiteral("INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione) "
+                                                     "VALUES (?, ?, ?)"),
+                                      {QString::fromLatin1(data), QString::fromLatin1(competenza), QString::fromLatin1(descrizione)});
+        for (int n = 1; n <= 2; ++n)
+            d.Esegui(QStringLiteral("INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDare, ImportoAvere, ImportoDareEuro, "
+                                    "ImportoAvereEuro) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, n, QString::fromLatin1(n == 1 ? dare : avere), n == 1 ? I(lire).PerDb() : QVariant(),
+                      n == 2 ? I(lire).PerDb() : QVariant(), n == 1 ? I(euro).PerDb() : QVariant(), n == 2 ? I(euro).PerDb() : QVariant()});
+    };
+    articolo("2002-01-10", "2001-12-31", "Fattura di dicembre", "002.001.001", "006.001.001", "1936270", "1000");
+    articolo("2002-01-10", "2002-01-10", "Incasso", "001.001.001", "002.001.001", "968135", "500");
+    articolo("2002-01-11", "2002-01-11", "Storno versamento", "001.002.001", "001.001.001", "-19362,7", "-10");
+    modLibroGiornale::OpzioniLibroGiornale o;
+    o.DataIni = QDate(2002, 1, 1);
+    o.DataFin = QDate(2002, 1, 31);
+    o.PrimoNumero = 1;
+    o.Valuta = modLibroGiornale::ValutaEsercizio::DaSessione(d.amb.contesto.Sessione);
+    QVERIFY(o.Valuta.Cambio());
+    const QString percorso = tmp.filePath(QStringLiteral("lire.txt"));
+    qint32 numero = 0;
+    QVERIFY(modLibroGiornale::ScriviLibroGiornale(d.c(), o, percorso, false, numero));
+    const QString testo = Leggi(percorso);
+    QCOMPARE(testo.split(QLatin1Char('\n')), atteso.split(QLatin1Char('\n')));
+    QCOMPARE(numero, 4);
 }
 
 void TestLibroGiornale::brogliaccio_data()

@@ -18,6 +18,7 @@
 #include "accounting/frmStampaBollati.h"
 #include "accounting/frmStampaBrogliaccio.h"
 #include "accounting/frmStampaLibroGiornale.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
 #include "core/modStampa.h"
@@ -107,6 +108,7 @@ private slots:
     void giornaleDefinitiva();
     void giornaleDefinitivaRifiutata();
     void giornaleDefinitivaNonConfermata();
+    void giornaleDefinitivaBloccata();
     void giornaleRistampa();
     void giornalePermessi_data();
     void giornalePermessi();
@@ -321,6 +323,31 @@ void TestStampeGiornale::giornaleDefinitivaNonConfermata()
     d->amb.messaggi.risposte = {false};
     w->cmdOk->click();
     QCOMPARE(d->amb.messaggi.Testi(), QStringList{Definitiva});
+    QCOMPARE(Contatore(), 41);
+    QVERIFY(Ultima().isEmpty());
+    QVERIFY(!DatiSessione.UltimaStampaGiornale.isValid());
+}
+
+// Another user holds the firm's write lock: the print stays printed, date and counter stay as
+// they were, and the user is told.
+void TestStampeGiornale::giornaleDefinitivaBloccata()
+{
+    const auto pausaPrima = modErroriCondivisione::ImpostaPausa([](int) {});
+    db::Connessione altra(d->cartella + QStringLiteral("/Brevix.mdb"));
+    auto blocco = std::make_unique<db::Transazione>(altra);
+    altra.Esegui(QStringLiteral("UPDATE DatiAzienda SET PartitaIVA = PartitaIVA"));
+    auto w = Giornale(QStringLiteral("01/03/2003"), QStringLiteral("31/03/2003"), true);
+    w->chkDefinitiva->setChecked(true);
+    d->amb.messaggi.risposte = {true, false};  // definitive: yes; retry: no
+    w->cmdOk->click();
+    blocco.reset();
+    modErroriCondivisione::ImpostaPausa(pausaPrima);
+    QCOMPARE(lavori.lavori, 1);
+    const QStringList testi = d->amb.messaggi.Testi();
+    QCOMPARE(testi.size(), 3);
+    QCOMPARE(testi.first(), Definitiva);
+    QCOMPARE(d->amb.messaggi.mostrati.at(1).tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QCOMPARE(testi.last(), QStringLiteral("Non è stato possibile memorizzare questa stampa come definitiva"));
     QCOMPARE(Contatore(), 41);
     QVERIFY(Ultima().isEmpty());
     QVERIFY(!DatiSessione.UltimaStampaGiornale.isValid());
