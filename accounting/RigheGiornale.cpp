@@ -71,6 +71,27 @@ bool LettoreRighe::Successiva()
     return true;
 }
 
+void RigaArticolo(modStampa::FileStampa& f, const RigaLibro& r, int scostamento)
+{
+    f.Colonna(DataStampa(r.DataArticolo), 1 + scostamento);
+    f.Colonna(DataStampa(r.DataCompetenza), 12 + scostamento);
+    if (r.ConProgrIVA)
+        f.Colonna(modTesto::NumeroInColonna(r.ProgrIVA, 5), 23 + scostamento);
+    f.Colonna(r.NDocumento.left(10), 29 + scostamento);
+    f.Colonna(DataStampa(r.DataDocumento), 40 + scostamento);
+    f.Colonna(r.DescrizioneArticolo.left(40), 51 + scostamento);
+    f.ScriviRiga();
+}
+
+void RigaTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, int colonnaDare, const Importo& dare,
+                const Importo& avere, int decimali)
+{
+    f.Colonna(etichetta, colonna);
+    f.Colonna(ImportoColonna(dare, decimali), colonnaDare);
+    f.Colonna(ImportoColonna(avere, decimali), colonnaDare + 16);
+    f.ScriviRiga();
+}
+
 QString DataStampa(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QString ImportoColonna(const Importo& importo, int decimali) { return modTesto::ImportoInColonnaNoZero(importo, 15, decimali); }

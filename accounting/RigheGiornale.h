@@ -52,6 +52,13 @@ private:
     RigaLibro m_riga;
 };
 
+// The article line: dates, VAT progressive, document and description, shifted right by the
+// columns that come before them (the journal book's article number).
+void RigaArticolo(modStampa::FileStampa& f, const RigaLibro& r, int scostamento);
+// A totals line: the label at its column, Dare and Avere in 15 characters from `colonnaDare`.
+void RigaTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, int colonnaDare, const Importo& dare,
+                const Importo& avere, int decimali);
+
 // "dd/mm/yyyy", blank for an empty date.
 QString DataStampa(const QDate& d);
 // An amount in a 15-character column, blank when zero.

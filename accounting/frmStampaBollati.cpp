@@ -7,18 +7,16 @@
 #include <QPushButton>
 
 #include "accounting/modBollati.h"
+#include "accounting/ui/FinestraStampa.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
-#include "core/modTastiera.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
-#include "core/ui/FiltroCasella.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/clsPrintDialog.h"
-#include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
@@ -29,17 +27,6 @@ REGISTRA_FINESTRA(frmStampaBollati)
 namespace {
 
 constexpr int AreaContabilita = 13;
-
-// Page numbers and counts: five digits are enough for any book.
-QLineEdit* CasellaNumero(QWidget* genitore, const char* nome)
-{
-    auto* t = new QLineEdit(genitore);
-    t->setObjectName(QLatin1String(nome));
-    t->setMaxLength(5);
-    Controlli::LarghezzaPer(t, QStringLiteral("99999"));
-    filtrocasella::Applica(t, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
-    return t;
-}
 
 }  // namespace
 
@@ -52,8 +39,9 @@ frmStampaBollati::frmStampaBollati(QWidget* genitore) : QDialog(genitore)
     txtEsercizio->setObjectName(QStringLiteral("txtEsercizio"));
     txtEsercizio->setMaxLength(10);
     Controlli::LarghezzaPer(txtEsercizio, QStringLiteral("9999999999"));
-    txtNIni = CasellaNumero(this, "txtNIni");
-    txtNPagine = CasellaNumero(this, "txtNPagine");
+    // Page numbers and counts: five digits are enough for any book.
+    txtNIni = finestrastampa::CasellaNumero(this, "txtNIni", 5);
+    txtNPagine = finestrastampa::CasellaNumero(this, "txtNPagine", 5);
     txtDescrRegistro = new QLineEdit(this);
     txtDescrRegistro->setObjectName(QStringLiteral("txtDescrRegistro"));
     txtDescrRegistro->setMaxLength(80);
@@ -73,17 +61,12 @@ frmStampaBollati::frmStampaBollati(QWidget* genitore) : QDialog(genitore)
     campi->addWidget(txtDescrRegistro, 2, 1);
     campi->setRowStretch(3, 1);
 
-    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
-    cmdOk->setDefault(true);
-    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(Controlli::ColonnaPulsanti({cmdOk, cmdAbort, cmdHelp}));
+    const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("IntestazioneBollati.htm"));
+    cmdOk = pulsanti.cmdOk;
+    cmdAbort = pulsanti.cmdAbort;
+    cmdHelp = pulsanti.cmdHelp;
 
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaBollati::cmdOk_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("IntestazioneBollati.htm"));
 
     txtEsercizio->setText(DatiSessione.AnnoContabile ? QString::number(DatiSessione.AnnoContabile) : QString());
 }

@@ -11,6 +11,7 @@
 
 #include "accounting/modBrogliaccio.h"
 #include "accounting/modConti.h"
+#include "accounting/ui/FinestraStampa.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -22,7 +23,6 @@
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 #include "core/ui/modStampanti.h"
 #include "platform/Database.h"
 
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int AreaContabilita = 13;
 
-QDate Data(const DateGiornoMeseUD* casella) { return modDate::ConvertiData(casella->Text()).value_or(QDate()); }
+using finestrastampa::Data;
 
 DateGiornoMeseUD* CasellaData(QWidget* genitore, const char* nome)
 {
@@ -72,15 +72,10 @@ frmStampaBrogliaccio::frmStampaBrogliaccio(QWidget* genitore) : QDialog(genitore
 
     chkEsercPrec = new QCheckBox(QStringLiteral("Stampa solo le registrazioni di competenza dell'esercizio precedente"), this);
     chkEsercPrec->setObjectName(QStringLiteral("chkEsercPrec"));
-    Frame2 = new QGroupBox(QStringLiteral("Uscita su"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    optStampante = new QRadioButton(QStringLiteral("Stampante"), Frame2);
-    optStampante->setObjectName(QStringLiteral("optStampante"));
-    optVideo = new QRadioButton(QStringLiteral("Video"), Frame2);
-    optVideo->setObjectName(QStringLiteral("optVideo"));
-    auto* uscita = new QHBoxLayout(Frame2);
-    uscita->addWidget(optStampante);
-    uscita->addWidget(optVideo);
+    const finestrastampa::Uscita uscita = finestrastampa::CreaUscita(this, true);
+    Frame2 = uscita.Frame2;
+    optStampante = uscita.optStampante;
+    optVideo = uscita.optVideo;
 
     auto* campi = new QGridLayout;
     campi->addWidget(m_lblDataIni, 0, 0);
@@ -92,25 +87,19 @@ frmStampaBrogliaccio::frmStampaBrogliaccio(QWidget* genitore) : QDialog(genitore
     campi->addWidget(Frame2, 4, 0, 1, 2);
     campi->setRowStretch(5, 1);
 
-    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
-    cmdOk->setDefault(true);
-    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(Controlli::ColonnaPulsanti({cmdOk, cmdAbort, cmdHelp}));
+    const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaBrogliaccio.htm"));
+    cmdOk = pulsanti.cmdOk;
+    cmdAbort = pulsanti.cmdAbort;
+    cmdHelp = pulsanti.cmdHelp;
     resize(640, 300);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaBrogliaccio::cmdOk_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkSoloQuestoUtente, &QCheckBox::clicked, this, &frmStampaBrogliaccio::Visibilita);
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("StampaBrogliaccio.htm"));
 
     modDatabase::ApriDatabase();
     const QString oggi = modDate::DataInTesto(modDate::DataLavoro());
     for (DateGiornoMeseUD* d : {txtDataIni, txtDataFin, txtDataInsIni, txtDataInsFin})
         d->SetText(oggi);
-    (OpzioniProgramma.ProporreElenchiSuVideo ? optVideo : optStampante)->setChecked(true);
     Visibilita();
 }
 

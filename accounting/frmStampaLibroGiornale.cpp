@@ -12,20 +12,18 @@
 
 #include "accounting/modConti.h"
 #include "accounting/modLibroGiornale.h"
+#include "accounting/ui/FinestraStampa.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modDocumenti.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
-#include "core/modTastiera.h"
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
-#include "core/ui/FiltroCasella.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 #include "core/ui/modStampanti.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
@@ -38,7 +36,7 @@ namespace {
 
 constexpr int AreaContabilita = 13;
 
-QDate Data(const DateGiornoMeseUD* casella) { return modDate::ConvertiData(casella->Text()).value_or(QDate()); }
+using finestrastampa::Data;
 
 // The leading digits of an answer as a 32-bit number; 0 for anything else.
 qint32 ValoreNumerico(const QString& testo)
@@ -67,15 +65,10 @@ frmStampaLibroGiornale::frmStampaLibroGiornale(QWidget* genitore) : QDialog(geni
     chkModificaProgressivo->setObjectName(QStringLiteral("chkModificaProgressivo"));
     chkDefinitiva = new QCheckBox(QStringLiteral("Stampa definitiva"), this);
     chkDefinitiva->setObjectName(QStringLiteral("chkDefinitiva"));
-    Frame2 = new QGroupBox(QStringLiteral("Uscita su"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    optStampante = new QRadioButton(QStringLiteral("Stampante"), Frame2);
-    optStampante->setObjectName(QStringLiteral("optStampante"));
-    optVideo = new QRadioButton(QStringLiteral("Video"), Frame2);
-    optVideo->setObjectName(QStringLiteral("optVideo"));
-    auto* uscita = new QVBoxLayout(Frame2);
-    uscita->addWidget(optStampante);
-    uscita->addWidget(optVideo);
+    const finestrastampa::Uscita uscita = finestrastampa::CreaUscita(this, false);
+    Frame2 = uscita.Frame2;
+    optStampante = uscita.optStampante;
+    optVideo = uscita.optVideo;
 
     txtEsercizio = new QLineEdit(this);
     txtEsercizio->setObjectName(QStringLiteral("txtEsercizio"));
@@ -85,12 +78,8 @@ frmStampaLibroGiornale::frmStampaLibroGiornale(QWidget* genitore) : QDialog(geni
     lblBollati->setObjectName(QStringLiteral("lblBollati"));
     lblSlash = new QLabel(QStringLiteral("/"), this);
     lblSlash->setObjectName(QStringLiteral("lblSlash"));
-    txtNIni = new QLineEdit(this);
-    txtNIni->setObjectName(QStringLiteral("txtNIni"));
-    // The register header keeps its page number in 16 bits.
-    txtNIni->setMaxLength(5);
-    Controlli::LarghezzaPer(txtNIni, QStringLiteral("99999"));
-    filtrocasella::Applica(txtNIni, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+    // The register header keeps its page number in 16 bits: checked on OK.
+    txtNIni = finestrastampa::CasellaNumero(this, "txtNIni", 5);
     lblUltimaStampa = new QLabel(this);
     lblUltimaStampa->setObjectName(QStringLiteral("lblUltimaStampa"));
     lblUltimaStampa->setWordWrap(true);
@@ -113,20 +102,15 @@ frmStampaLibroGiornale::frmStampaLibroGiornale(QWidget* genitore) : QDialog(geni
     campi->addWidget(lblUltimaStampa, 6, 0, 1, 2);
     campi->setRowStretch(7, 1);
 
-    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
-    cmdOk->setDefault(true);
-    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(Controlli::ColonnaPulsanti({cmdOk, cmdAbort, cmdHelp}));
+    const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaLibroGiornale.htm"));
+    cmdOk = pulsanti.cmdOk;
+    cmdAbort = pulsanti.cmdAbort;
+    cmdHelp = pulsanti.cmdHelp;
     resize(520, 300);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaLibroGiornale::cmdOk_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(optVideo, &QRadioButton::clicked, this, &frmStampaLibroGiornale::AbilitaControlli);
     connect(optStampante, &QRadioButton::clicked, this, &frmStampaLibroGiornale::AbilitaControlli);
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("StampaLibroGiornale.htm"));
 
     // The accounting menu does not open the database for its prints.
     modDatabase::ApriDatabase();
@@ -141,7 +125,6 @@ frmStampaLibroGiornale::frmStampaLibroGiornale(QWidget* genitore) : QDialog(geni
     const QDate inizio = m_ultimaStampa.isValid() ? m_ultimaStampa.addDays(1) : DatiSessione.DataIniContabile;
     txtDataIni->SetText(modDate::DataInTesto(inizio));
     txtDataFin->SetText(modDate::FineMese(modDate::DataInTesto(inizio)));
-    (OpzioniProgramma.ProporreElenchiSuVideo ? optVideo : optStampante)->setChecked(true);
     txtEsercizio->setText(DatiSessione.AnnoContabile ? QString::number(DatiSessione.AnnoContabile) : QString());
     AbilitaControlli();
 }

@@ -25,10 +25,7 @@ void Riga(modStampa::FileStampa& f, const QString& testo, int colonna)
 void ScriviTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, const Importo& dare, const Importo& avere,
                   int decimali)
 {
-    f.Colonna(etichetta, colonna);
-    f.Colonna(ImportoColonna(dare, decimali), 97);
-    f.Colonna(ImportoColonna(avere, decimali), 113);
-    f.ScriviRiga();
+    modLibroGiornale::RigaTotali(f, etichetta, colonna, 97, dare, avere, decimali);
 }
 
 // The day's totals line is always written, its lire line only when there are lire.
@@ -138,14 +135,7 @@ void ScriviBrogliaccio(db::Connessione& c, const OpzioniBrogliaccio& o, modStamp
             idPrimanota = r.idPrimanota;
             stampato = true;
             Riga(f, Linea, 1);
-            f.Colonna(DataStampa(r.DataArticolo), 1);
-            f.Colonna(DataStampa(r.DataCompetenza), 12);
-            if (r.ConProgrIVA)
-                f.Colonna(modTesto::NumeroInColonna(r.ProgrIVA, 5), 23);
-            f.Colonna(r.NDocumento.left(10), 29);
-            f.Colonna(DataStampa(r.DataDocumento), 40);
-            f.Colonna(r.DescrizioneArticolo.left(40), 51);
-            f.ScriviRiga();
+            modLibroGiornale::RigaArticolo(f, r, 0);
         }
         const int dec = r.InLire ? 0 : decimali;
         giorno.Aggiungi(r.Dare, r.Avere, r.InLire);

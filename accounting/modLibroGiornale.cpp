@@ -15,10 +15,7 @@ const QString TipoContatore = QStringLiteral("STA_GIORN");
 
 void ScriviTotali(modStampa::FileStampa& f, const QString& etichetta, const Importo& dare, const Importo& avere, int decimali)
 {
-    f.Colonna(etichetta, 57);
-    f.Colonna(ImportoColonna(dare, decimali), 103);
-    f.Colonna(ImportoColonna(avere, decimali), 119);
-    f.ScriviRiga();
+    RigaTotali(f, etichetta, 57, 103, dare, avere, decimali);
 }
 
 // The day totals lines; a day whose totals are all zero writes nothing.
@@ -109,14 +106,7 @@ qint32 ScriviLibroGiornale(db::Connessione& c, const OpzioniLibroGiornale& o, mo
             articolo = r.idTestata;
             stampato = true;
             f.Colonna(modTesto::NumeroInColonna(qint64(numero), 5), 1);
-            f.Colonna(DataStampa(r.DataArticolo), 7);
-            f.Colonna(DataStampa(r.DataCompetenza), 18);
-            if (r.ConProgrIVA)
-                f.Colonna(modTesto::NumeroInColonna(r.ProgrIVA, 5), 29);
-            f.Colonna(r.NDocumento.left(10), 35);
-            f.Colonna(DataStampa(r.DataDocumento), 46);
-            f.Colonna(r.DescrizioneArticolo.left(40), 57);
-            f.ScriviRiga();
+            RigaArticolo(f, r, 6);
             ++numero;
         }
         const int dec = r.InLire ? 0 : decimali;
