@@ -172,7 +172,8 @@ void TestLibroGiornale::brogliaccio_data()
     QTest::addColumn<bool>("soloUtente");
     QTest::addColumn<bool>("cdc");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("per data con centri di costo") << false << true << Testo({
+    // The first day's articles, alike whether selected by date or by the day they were saved.
+    const QString primoGiorno = Testo({
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
                    "ROSSI                                 002.001.001 Crediti v/clienti                                    1.220,00                ",
@@ -183,7 +184,8 @@ void TestLibroGiornale::brogliaccio_data()
                    "03/03/2003 03/03/2003                             Versamento in banca",
                    "                                      001.002.001 Banca                                                  500,50                ",
                    "                                      001.001.001 Cassa                                                                  500,50",
-                   "-------------------------------------------------------------------------------------------------------------------------------",
+                   "-------------------------------------------------------------------------------------------------------------------------------"});
+    QTest::newRow("per data con centri di costo") << false << true << primoGiorno + Testo({
                    "                                            TOTALI DEL GIORNO 03/03/2003 ----------------              1.720,50        1.720,50",
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "04/03/2003 04/03/2003                             Pagamento fornitore",
@@ -194,18 +196,7 @@ void TestLibroGiornale::brogliaccio_data()
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "                                                  TOTALI DEL GIORNO 04/03/2003 ----------------    1.234.567,89    1.234.567,89",
                    "                                                  TOTALI GENERALI -----------------------------    1.236.288,39    1.236.288,39"});
-    QTest::newRow("inserite dall'utente in un giorno") << true << false << Testo({
-                   "-------------------------------------------------------------------------------------------------------------------------------",
-                   "03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
-                   "ROSSI                                 002.001.001 Crediti v/clienti                                    1.220,00                ",
-                   "                                      006.001.001 Merci c/vendite                                                      1.000,00",
-                   "                                      004.002.001 IVA vendite                                                            220,00",
-                   "Imponibile        1.000,00 Cod.  22 I.V.A.          220,00 IVA 22%",
-                   "-------------------------------------------------------------------------------------------------------------------------------",
-                   "03/03/2003 03/03/2003                             Versamento in banca",
-                   "                                      001.002.001 Banca                                                  500,50                ",
-                   "                                      001.001.001 Cassa                                                                  500,50",
-                   "-------------------------------------------------------------------------------------------------------------------------------",
+    QTest::newRow("inserite dall'utente in un giorno") << true << false << primoGiorno + Testo({
                    "                                                  TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
                    "                                                  TOTALI GENERALI -----------------------------        1.720,50        1.720,50"});
 }
