@@ -217,6 +217,11 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        // accounting prints
+        {"frmStampaSituazioneContabile", "", "frmStampaSituazioneContabile", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
     };
     return righe;
 }
