@@ -1,7 +1,6 @@
 #include "accounting/frmStampaSchedeConti.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,11 +112,8 @@ void frmStampaSchedeConti::showEvent(QShowEvent* evento)
 
 bool frmStampaSchedeConti::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if ((oggetto == txtContoIni || oggetto == txtContoFin) && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            ControllaConto(static_cast<QLineEdit*>(oggetto));
-    }
+    if ((oggetto == txtContoIni || oggetto == txtContoFin) && S::CasellaLasciata(evento))
+        ControllaConto(static_cast<QLineEdit*>(oggetto));
     return QDialog::eventFilter(oggetto, evento);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,11 +114,8 @@ void frmStampaSituazioneContabile::showEvent(QShowEvent* evento)
 
 bool frmStampaSituazioneContabile::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtIgnoraConto && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !ControllaContoDaIgnorare())
-            txtIgnoraConto->setFocus();
-    }
+    if (oggetto == txtIgnoraConto && S::CasellaLasciata(evento) && !ControllaContoDaIgnorare())
+        txtIgnoraConto->setFocus();
     return QDialog::eventFilter(oggetto, evento);
 }
 

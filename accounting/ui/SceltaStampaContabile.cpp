@@ -1,5 +1,6 @@
 #include "accounting/ui/SceltaStampaContabile.h"
 
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,14 @@ Pulsanti CreaPulsanti(QWidget* finestra)
     p.cmdAbort = Controlli::Pulsante(finestra, "cmdAbort", QStringLiteral("Annulla"));
     p.cmdHelp = Controlli::Pulsante(finestra, "cmdHelp", QStringLiteral("&?"));
     return p;
+}
+
+bool CasellaLasciata(const QEvent* evento)
+{
+    if (evento->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 DateGiornoMeseUD* CreaData(QWidget* finestra, const char* nome, const QDate& data)

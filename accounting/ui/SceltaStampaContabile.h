@@ -8,6 +8,7 @@
 #include "core/ui/ProceduraReport.h"
 
 class DateGiornoMeseUD;
+class QEvent;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,9 @@ struct Pulsanti {
     QPushButton* cmdHelp;
 };
 Pulsanti CreaPulsanti(QWidget* finestra);
+
+// The user left a box: a focus-out not caused by another window coming to the front.
+bool CasellaLasciata(const QEvent* evento);
 
 // A day-and-month date box named and set to the date.
 DateGiornoMeseUD* CreaData(QWidget* finestra, const char* nome, const QDate& data);
