@@ -296,6 +296,11 @@ const QList<Riga>& Righe()
          {{"txtEsercizio", "9999999999"}, {"txtNIni", "99999"}, {"txtNPagine", "99999"}}},
         {"frmStampaLibroGiornale", "", "frmStampaLibroGiornale", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaBrogliaccio", "", "frmStampaBrogliaccio", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        // accounting prints
+        {"frmStampaSituazioneContabile", "", "frmStampaSituazioneContabile", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
     };
     return righe;
 }
