@@ -329,12 +329,13 @@ void frmDatiDitta::cmdOK_Click()
     if (!ContoLostFocus(txtContoSpeseBancarie, lblContoSpeseBancarie) || !ContoLostFocus(txtContoSpeseTrasporto, lblContoSpeseTrasporto))
         return;
     const modDatiAzienda::DatiAzienda dati = DaControlli();
-    const modDatiAzienda::DatiAzienda::Esito e =
-        dati.Valida(modDatabase::Db(), m_registriCambiati, [](const QString& domanda) { return modMessaggi::ChiediConfermaNo(domanda); });
-    if (!e.valido) {
-        if (!e.messaggio.isEmpty())
-            modMessaggi::Messaggio(e.messaggio);
-        if (auto* w = findChild<QWidget*>(e.campo))
+    DomandeUtente domande;
+    const Esiti e = dati.Valida(modDatabase::Db(), m_registriCambiati, domande);
+    if (!e.Valido()) {
+        for (const Esito& esito : e.Elenco())
+            if (esito.tipo == Esito::Tipo::Rifiuto)
+                modMessaggi::Messaggio(esito.messaggio);
+        if (auto* w = findChild<QWidget*>(e.CampoFuoco()))
             w->setFocus();
         return;
     }

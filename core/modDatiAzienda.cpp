@@ -62,7 +62,12 @@ QVariantList Valori(const DatiAzienda& d)
 
 QString SelectColonne() { return QStringLiteral("SELECT ") + Colonne().join(QStringLiteral(", ")) + QStringLiteral(" FROM DatiAzienda"); }
 
-DatiAzienda::Esito Rifiuto(const QString& messaggio, const QString& campo) { return {false, messaggio, campo}; }
+Esiti Rifiuto(const QString& messaggio, const QString& campo)
+{
+    Esiti e;
+    e.Rifiuta(messaggio, campo);
+    return e;
+}
 
 }  // namespace
 
@@ -129,8 +134,7 @@ bool PartitaIvaAccettabile(const QString& testo)
     return t.isEmpty() || modTesto::PartitaIvaValida(t) || (t.size() == 16 && modTesto::CodiceFiscaleValido(t));
 }
 
-DatiAzienda::Esito DatiAzienda::Valida(db::Connessione& c, bool registriCambiati,
-                                       const std::function<bool(const QString&)>& chiedi) const
+Esiti DatiAzienda::Valida(db::Connessione& c, bool registriCambiati, Domande& domande) const
 {
     if (!PartitaIvaAccettabile(PartitaIVA))
         return Rifiuto(QStringLiteral("Partita I.V.A. non corretta"), QStringLiteral("txtPIva"));
@@ -154,11 +158,14 @@ DatiAzienda::Esito DatiAzienda::Valida(db::Connessione& c, bool registriCambiati
 
     if (registriCambiati && n != 1) {
         const QString crlf = QStringLiteral("\r\n");
-        if (!chiedi(QStringLiteral("Il numero di registri I.V.A. è stato modificato: questa è una situazione poco comune e va "
-                                   "impostata solo se l'operatore è pienamente al corrente delle conseguenze. E' possibile ottenere "
-                                   "informazioni premendo il pulsante ?.")
-                    + crlf + crlf + QStringLiteral("Sei sicuro di voler proseguire?")))
-            return Rifiuto(QString(), registri);
+        Esiti e;
+        if (!e.Chiedi(domande,
+                      QStringLiteral("Il numero di registri I.V.A. è stato modificato: questa è una situazione poco comune e va "
+                                     "impostata solo se l'operatore è pienamente al corrente delle conseguenze. E' possibile ottenere "
+                                     "informazioni premendo il pulsante ?.")
+                          + crlf + crlf + QStringLiteral("Sei sicuro di voler proseguire?"),
+                      registri))
+            return e;
     }
 
     if (ReverseCharge) {

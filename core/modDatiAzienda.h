@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/Record.h"
+
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 
@@ -52,14 +54,10 @@ struct DatiAzienda {
     // The row; nothing when the table is empty.
     static std::optional<DatiAzienda> Leggi(db::Connessione& c);
 
-    // The checks of "OK" in their order; `registriCambiati` tells whether the user typed in
-    // the number of VAT registers; `chiedi` asks a question whose default is No (true: go on).
-    struct Esito {
-        bool valido = true;
-        QString messaggio;  // the refusal; empty when the user said No to the question
-        QString campo;      // the control to focus, by object name
-    };
-    Esito Valida(db::Connessione& c, bool registriCambiati, const std::function<bool(const QString&)>& chiedi) const;
+    // The checks of "OK" in their order, stopping at the first refusal or No; `registriCambiati`
+    // tells whether the user typed in the number of VAT registers. Fields are the controls'
+    // object names.
+    Esiti Valida(db::Connessione& c, bool registriCambiati, Domande& domande) const;
 
     // Writes the columns of this window into the row; the row must still be as `letto` (else
     // db::ErroreDb 3197).

@@ -20,6 +20,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -34,33 +35,46 @@ namespace {
 
 const QString FileFoglioEtichette = QStringLiteral("BrevixFoglioEtichette.txt");
 
-class Clessidra {
-public:
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
+
+ElencoTabella::Impostazioni ImpostazioniElenco(const QString& tipo)
+{
+    if (!modCliFor::TipoValido(tipo))
+        modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
+    const modCliFor::Interrogazione q = modCliFor::ElencoRegistro(tipo);
+    const QString parola = modCliFor::Parola(tipo);
+    ElencoTabella::Impostazioni imp;
+    imp.nome = QStringLiteral("frmBrCliFor");
+    imp.titolo = tipo == u"C" ? QStringLiteral("Selezione cliente") : QStringLiteral("Selezione fornitore");
+    imp.tabella = QStringLiteral("CliFor");
+    imp.sql = q.sql;
+    imp.valori = q.valori;
+    imp.colonne = {{QStringLiteral("Codice "), QStringLiteral("idCliFor"), {}, Qt::AlignRight | Qt::AlignVCenter},
+                   {QStringLiteral("Nome abituale"), QStringLiteral("NomeAbituale"), {}},
+                   {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}}};
+    imp.colonnaLarga = 1;
+    imp.guida = QStringLiteral("SelezioneCliFor.htm");
+    imp.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare questo ") + parola + QStringLiteral(" ?");
+    imp.messaggioInUso = QStringLiteral("Impossibile eliminare questo ") + parola + QStringLiteral(": è utilizzato in altri archivi");
+    imp.nomeAiuto = "cmdAiuto";
+    imp.nomeMenu = "mnuBarra";
+    imp.barraMenu = true;
+    imp.pulsantiInRiga = true;
+    return imp;
+}
 
 }  // namespace
 
-frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
-{
-    setObjectName(QStringLiteral("frmBrCliFor"));
-    m_tipo = StackParametri::Pop().toString();
-    if (!modCliFor::TipoValido(m_tipo))
-        modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
-    setWindowTitle(m_tipo == u"C" ? QStringLiteral("Selezione cliente") : QStringLiteral("Selezione fornitore"));
+frmBrCliFor::frmBrCliFor(QWidget* genitore) : frmBrCliFor(genitore, StackParametri::Pop().toString()) {}
 
+frmBrCliFor::frmBrCliFor(QWidget* genitore, const QString& tipo) : ElencoTabella(genitore, ImpostazioniElenco(tipo)), m_tipo(tipo)
+{
     // Menus.
-    mnuBarra = new QMenuBar(this);
-    mnuBarra->setObjectName(QStringLiteral("mnuBarra"));
-    const auto voce = [this](QMenu* menu, const char* nome, const QString& testo) {
+    const auto voce = [](QMenu* menu, const char* nome, const QString& testo) {
         QAction* a = menu->addAction(testo);
         a->setObjectName(QLatin1String(nome));
         return a;
     };
-    mnuStampe = mnuBarra->addMenu(QStringLiteral("St&ampe"));
+    mnuStampe = menuBar->addMenu(QStringLiteral("St&ampe"));
     mnuStampe->setObjectName(QStringLiteral("mnuStampe"));
     mnuElencoCompleto = voce(mnuStampe, "mnuElencoCompleto", QStringLiteral("&Elenco completo"));
     mnuRubrica = voce(mnuStampe, "mnuRubrica", QStringLiteral("&Rubrica telefonica"));
@@ -68,7 +82,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     mnuSepEtichette = mnuStampe->addSeparator();
     mnuSepEtichette->setObjectName(QStringLiteral("mnuSepEtichette"));
     mnuStampaEtichette = voce(mnuStampe, "mnuStampaEtichette", QStringLiteral("Stampa etichette"));
-    mnuRicerca = mnuBarra->addMenu(QStringLiteral("&Ricerca"));
+    mnuRicerca = menuBar->addMenu(QStringLiteral("&Ricerca"));
     mnuRicerca->setObjectName(QStringLiteral("mnuRicerca"));
     mnuRicercaAvanzata = voce(mnuRicerca, "mnuRicercaAvanzata", QStringLiteral("Ricerca &avanzata"));
     mnuSchedaFornitore->setVisible(m_tipo == u"F");
@@ -76,8 +90,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     mnuSepEtichette->setVisible(foglio);
     mnuStampaEtichette->setVisible(foglio);
 
-    // Grid and selection.
-    DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
+    // Quick selection, below the grid.
     txtSeleziona = new QLineEdit(this);
     txtSeleziona->setObjectName(QStringLiteral("txtSeleziona"));
     txtSelTipo = new QLineEdit(this);
@@ -86,36 +99,22 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     TestoMaiuscolo(txtSelTipo);
     auto* lblSeleziona = Controlli::Etichetta(this, QStringLiteral("Nome abituale"), txtSeleziona);
     auto* lblSelTipo = Controlli::Etichetta(this, QStringLiteral("Tipo"), txtSelTipo);
-
     cmdSeleziona = Controlli::Pulsante(this, "cmdSeleziona", QStringLiteral("Sele&ziona"));
-    cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));
-    cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
-    cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
-    cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
-    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
-
     auto* selezione = new QGridLayout;
     selezione->addWidget(lblSeleziona, 0, 0);
     selezione->addWidget(txtSeleziona, 0, 1);
     selezione->addWidget(lblSelTipo, 1, 0);
     selezione->addWidget(txtSelTipo, 1, 1);
     selezione->addWidget(cmdSeleziona, 0, 2, 2, 1);
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* b : {cmdIns, cmdVar, cmdDel, cmdChiudi, cmdAiuto})
-        pulsanti->addWidget(b);
-    auto* l = new QVBoxLayout(this);
-    l->setMenuBar(mnuBarra);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(selezione);
-    l->addLayout(pulsanti);
+    Sotto()->addLayout(selezione);
+    // The grid, the selection, then the commands.
+    setTabOrder(DBGrid1, txtSeleziona);
+    setTabOrder(txtSeleziona, txtSelTipo);
+    setTabOrder(txtSelTipo, cmdSeleziona);
+    setTabOrder(cmdSeleziona, cmdIns);
 
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmBrCliFor::cmdSeleziona_Click);
-    connect(cmdIns, &QPushButton::clicked, this, &frmBrCliFor::cmdIns_Click);
-    connect(cmdVar, &QPushButton::clicked, this, &frmBrCliFor::cmdVar_Click);
-    connect(cmdDel, &QPushButton::clicked, this, &frmBrCliFor::cmdDel_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SelezioneCliFor.htm"));
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
     connect(txtSeleziona, &QLineEdit::textEdited, this, [this] { ImpostaPredefinito(cmdSeleziona); });
     connect(txtSelTipo, &QLineEdit::textEdited, this, [this] { ImpostaPredefinito(cmdSeleziona); });
     connect(mnuElencoCompleto, &QAction::triggered, this,
@@ -123,7 +122,7 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     connect(mnuRubrica, &QAction::triggered, this,
             [this] { ApriFinestra(QStringLiteral("frmEleCliFor"), {QStringLiteral("R"), m_tipo}); });
     connect(mnuSchedaFornitore, &QAction::triggered, this, [this] {
-        db::Recordset& rs = m_dati.Recordset();
+        db::Recordset& rs = Data1().Recordset();
         if (rs.Bof() || rs.Eof())
             return;
         ApriFinestra(QStringLiteral("frmSchedaFornitore"), {rs.Campo(QStringLiteral("idCliFor")).toInt()});
@@ -132,19 +131,12 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     connect(mnuRicercaAvanzata, &QAction::triggered, this, &frmBrCliFor::RicercaAvanzata);
 
     // Every key goes past the window first (Ins, Del), except in the selection boxes.
-    for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(txtSeleziona), static_cast<QWidget*>(txtSelTipo),
-                       static_cast<QWidget*>(cmdSeleziona), static_cast<QWidget*>(cmdIns), static_cast<QWidget*>(cmdVar),
-                       static_cast<QWidget*>(cmdDel), static_cast<QWidget*>(cmdChiudi), static_cast<QWidget*>(cmdAiuto)})
+    for (QWidget* w : {static_cast<QWidget*>(txtSeleziona), static_cast<QWidget*>(txtSelTipo), static_cast<QWidget*>(cmdSeleziona)})
         w->installEventFilter(this);
+    for (QPushButton* b : Pulsanti())
+        b->installEventFilter(this);
 
-    m_dati.Collega(DBGrid1);
-    m_dati.Modello().ImpostaColonne({{QStringLiteral("Codice "), QStringLiteral("idCliFor"), {}, Qt::AlignRight | Qt::AlignVCenter},
-                                     {QStringLiteral("Nome abituale"), QStringLiteral("NomeAbituale"), {}},
-                                     {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}}});
-    connect(&m_dati, &ControlloDati::Reposition, this, &frmBrCliFor::AggiornaPulsanti);
-    const modCliFor::Interrogazione q = modCliFor::ElencoRegistro(m_tipo);
-    m_dati.ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"), q.sql, q.valori);
-    Controlli::AdattaColonne(DBGrid1, 1);
+    Carica();
     ImpostaPredefinito(cmdVar);
 
     // Resizable in height only, never below the design height.
@@ -152,7 +144,6 @@ frmBrCliFor::frmBrCliFor(QWidget* genitore) : QDialog(genitore)
     setMinimumSize(size());
     setMaximumWidth(width());
     modFinestre::ImpostaRidimensionabile(this);
-    Fuoco();
 }
 
 frmBrCliFor::~frmBrCliFor() { delete m_ricerca; }
@@ -161,25 +152,10 @@ frmRicercaCliFor* frmBrCliFor::FinestraRicerca() const { return m_ricerca; }
 
 int frmBrCliFor::Area() const { return m_tipo == u"C" ? 1 : 2; }
 
-void frmBrCliFor::AggiornaPulsanti()
-{
-    const bool righe = m_dati.Recordset().RecordCount() > 0;
-    DBGrid1->setEnabled(righe);
-    cmdVar->setEnabled(righe);
-    cmdDel->setEnabled(righe);
-}
-
-void frmBrCliFor::Fuoco()
-{
-    if (m_dati.Recordset().RecordCount() > 0)
-        DBGrid1->setFocus();
-    else
-        cmdIns->setFocus();
-}
-
 void frmBrCliFor::ImpostaPredefinito(QPushButton* pulsante)
 {
-    for (QPushButton* b : {cmdSeleziona, cmdIns, cmdVar, cmdDel, cmdChiudi, cmdAiuto})
+    cmdSeleziona->setDefault(cmdSeleziona == pulsante);
+    for (QPushButton* b : Pulsanti())
         b->setDefault(b == pulsante);
 }
 
@@ -194,46 +170,41 @@ void frmBrCliFor::ApriFinestra(const QString& nome, const QVariantList& argoment
     RegistroFinestre::Apri(nome, this);
 }
 
+const QString& frmBrCliFor::ProgrammaEsterno() const
+{
+    return m_tipo == u"C" ? ProgrammiEsterni.ProgrammaInserimentoVariazioneClienti
+                          : ProgrammiEsterni.ProgrammaInserimentoVariazioneFornitori;
+}
+
+modArchivi::FinestraModifica* frmBrCliFor::CreaModifica() { return new frmEditCliFor(this, &Data1().Recordset()); }
+
+void frmBrCliFor::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
+
+bool frmBrCliFor::PuoEliminare() { return modUtenti::VerificaPermesso(Area(), 4); }
+
 void frmBrCliFor::cmdIns_Click()
 {
     if (!modUtenti::VerificaPermesso(Area(), 2))
         return;
-    const QString& esterno = m_tipo == u"C" ? ProgrammiEsterni.ProgrammaInserimentoVariazioneClienti
-                                            : ProgrammiEsterni.ProgrammaInserimentoVariazioneFornitori;
-    if (!esterno.isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(esterno, 0);
-    } else {
-        StackParametri::Push(m_tipo);
-        modArchivi::ApriEditAggiunta(*this, [this] { return new frmEditCliFor(this, &m_dati.Recordset()); });
+    if (ProgrammaEsterno().isEmpty()) {
+        ElencoTabella::cmdIns_Click();
+        return;
     }
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), 0);
     Fuoco();
 }
 
 void frmBrCliFor::cmdVar_Click()
 {
-    db::Recordset& rs = m_dati.Recordset();
+    db::Recordset& rs = Data1().Recordset();
     if (rs.Bof() || rs.Eof() || !modUtenti::VerificaPermesso(Area(), 3))
         return;
-    const QString& esterno = m_tipo == u"C" ? ProgrammiEsterni.ProgrammaInserimentoVariazioneClienti
-                                            : ProgrammiEsterni.ProgrammaInserimentoVariazioneFornitori;
-    if (!esterno.isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(esterno, rs.Campo(QStringLiteral("idCliFor")).toInt());
-    } else {
-        StackParametri::Push(m_tipo);
-        modArchivi::ApriEditModifica(*this, [this] { return new frmEditCliFor(this, &m_dati.Recordset()); });
-    }
-    DBGrid1->setFocus();
-}
-
-void frmBrCliFor::cmdDel_Click()
-{
-    db::Recordset& rs = m_dati.Recordset();
-    if (rs.Bof() || rs.Eof() || !modUtenti::VerificaPermesso(Area(), 4))
+    if (ProgrammaEsterno().isEmpty()) {
+        ElencoTabella::cmdVar_Click();
         return;
-    const QString parola = modCliFor::Parola(m_tipo);
-    modArchivi::EliminaRecord(*this, QStringLiteral("Sei sicuro di voler eliminare questo ") + parola + QStringLiteral(" ?"),
-                              QStringLiteral("Impossibile eliminare questo ") + parola + QStringLiteral(": è utilizzato in altri archivi"));
-    Fuoco();
+    }
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), rs.Campo(QStringLiteral("idCliFor")).toInt());
+    DBGrid1->setFocus();
 }
 
 void frmBrCliFor::cmdSeleziona_Click()
@@ -241,13 +212,13 @@ void frmBrCliFor::cmdSeleziona_Click()
     const modCliFor::Interrogazione q = modCliFor::SelezioneRapida(m_tipo, txtSeleziona->text(), txtSelTipo->text());
     bool trovati;
     {
-        Clessidra c;
+        Clessidra c(this);
         db::Recordset rs = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"), q.sql, q.valori);
         trovati = rs.RecordCount() > 0;
         const bool tutti = modTesto::StringaVuota(txtSeleziona->text()) && modTesto::StringaVuota(txtSelTipo->text());
         if (trovati || tutti) {
-            m_dati.Recordset() = std::move(rs);
-            m_dati.Aggiorna();
+            Data1().Recordset() = std::move(rs);
+            Data1().Aggiorna();
             trovati = true;
         }
     }
@@ -265,14 +236,14 @@ void frmBrCliFor::RicercaAvanzata()
     // Made once: it keeps its criteria, hidden, until this window closes.
     if (!m_ricerca) {
         StackParametri::Push(m_tipo);
-        m_ricerca = new frmRicercaCliFor(m_dati, this);
+        m_ricerca = new frmRicercaCliFor(Data1(), this);
     }
     Modale::Mostra(m_ricerca);
 }
 
 void frmBrCliFor::AccodaEtichettaIndirizzo()
 {
-    db::Recordset& rs = m_dati.Recordset();
+    db::Recordset& rs = Data1().Recordset();
     if (rs.Bof() || rs.Eof())
         return;
     ApriFinestra(QStringLiteral("frmStampaEtichetteIndirizzi"), {rs.Campo(QStringLiteral("nomeAbituale")).toString()});
@@ -296,7 +267,7 @@ bool frmBrCliFor::eventFilter(QObject* oggetto, QEvent* evento)
         break;
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(evento);
-        if (oggetto == cmdAiuto && e->key() == Qt::Key_T && (e->modifiers() & Qt::ControlModifier)) {
+        if (oggetto == cmdHelp && e->key() == Qt::Key_T && (e->modifiers() & Qt::ControlModifier)) {
             AccodaEtichettaIndirizzo();
             return true;
         }
@@ -316,7 +287,7 @@ bool frmBrCliFor::eventFilter(QObject* oggetto, QEvent* evento)
     default:
         break;
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return ElencoTabella::eventFilter(oggetto, evento);
 }
 
 void frmBrCliFor::keyPressEvent(QKeyEvent* evento)
@@ -326,13 +297,12 @@ void frmBrCliFor::keyPressEvent(QKeyEvent* evento)
     QDialog::keyPressEvent(evento);
 }
 
-void frmBrCliFor::done(int risultato)
+void frmBrCliFor::AllaChiusura()
 {
     if (m_ricerca) {
         m_ricerca->close();
         delete m_ricerca;
     }
-    QDialog::done(risultato);
 }
 
 REGISTRA_FINESTRA(frmBrCliFor)

@@ -3,21 +3,17 @@
 // name and type, advanced search, add, change and delete through the register framework, and
 // the register's prints.
 
-#include <QDialog>
 #include <QPointer>
 
-#include "core/ui/modArchivi.h"
-#include "platform/ui/ControlloDati.h"
+#include "core/ui/ElencoTabella.h"
 
 class QAction;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
-class QTableView;
 class frmRicercaCliFor;
 
-class frmBrCliFor : public QDialog, public modArchivi::FinestraElenco {
+class frmBrCliFor : public ElencoTabella {
     Q_OBJECT
 
 public:
@@ -25,10 +21,7 @@ public:
     explicit frmBrCliFor(QWidget* genitore = nullptr);
     ~frmBrCliFor() override;
 
-    QWidget* Finestra() override { return this; }
-    ControlloDati& Data1() override { return m_dati; }
     void cmdIns_Click() override;
-    void cmdDel_Click() override;
     void cmdVar_Click() override;
     void cmdSeleziona_Click();
     void RicercaAvanzata();
@@ -39,16 +32,9 @@ public:
     // The advanced search, once opened (it stays loaded, hidden, while this window is open).
     frmRicercaCliFor* FinestraRicerca() const;
 
-    QTableView* DBGrid1;
     QLineEdit* txtSeleziona;
     QLineEdit* txtSelTipo;
     QPushButton* cmdSeleziona;
-    QPushButton* cmdIns;
-    QPushButton* cmdVar;
-    QPushButton* cmdDel;
-    QPushButton* cmdChiudi;
-    QPushButton* cmdAiuto;
-    QMenuBar* mnuBarra;
     QMenu* mnuStampe;
     QAction* mnuElencoCompleto;
     QAction* mnuRubrica;
@@ -59,20 +45,23 @@ public:
     QAction* mnuRicercaAvanzata;
 
 protected:
+    modArchivi::FinestraModifica* CreaModifica() override;
+    void PrimaDellaModifica() override;
+    bool PuoEliminare() override;
+    void AllaChiusura() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
-    void done(int risultato) override;
 
 private:
+    frmBrCliFor(QWidget* genitore, const QString& tipo);
     int Area() const;
-    void Fuoco();
     void ImpostaPredefinito(QPushButton* pulsante);
-    void AggiornaPulsanti();
+    // The external program that adds and changes this register's parties, if one is set.
+    const QString& ProgrammaEsterno() const;
     // Opens a window of another part by name, after pushing its arguments.
     void ApriFinestra(const QString& nome, const QVariantList& argomenti);
 
     QString m_tipo;
-    ControlloDati m_dati;
     QPointer<frmRicercaCliFor> m_ricerca;
     bool m_anteprimaTasti = true;
 };

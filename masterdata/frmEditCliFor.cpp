@@ -81,9 +81,11 @@ std::optional<QDate> DataDaTesto(const QString& testo)
 
 }  // namespace
 
-frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco)
+    : ModificaTabella(genitore, QStringLiteral("frmEditCliFor"), QString(), "cmdAnnulla", "cmdAiuto")
 {
-    setObjectName(QStringLiteral("frmEditCliFor"));
+    cmdAnnulla = cmdAbort;
+    cmdAiuto = cmdHelp;
     setWindowTitle(QStringLiteral("Nome abituale"));
     CreaControlli();
     Lega();
@@ -98,7 +100,6 @@ frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco) : QDial
     modScelte::CaricaComboIva(cmbIva);
     m_caricamento = false;
 
-    CurAz = StackParametri::Pop().toInt();
     m_tipo = StackParametri::Pop().toString();
     if (!modCliFor::TipoValido(m_tipo))
         modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
@@ -256,13 +257,7 @@ void frmEditCliFor::CreaControlli()
     for (QLineEdit* t : CampiSedeLegale() + QList<QLineEdit*>{txtFasciaPrezzo})
         t->hide();
     lblSedeLegale = etichetta("lblSedeLegale", QStringLiteral("SEDE LEGALE"), nullptr);
-    cmdSedeLegale = Controlli::Pulsante(this, "cmdSedeLegale", QStringLiteral("Sede &legale"));
-    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
-    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
-    cmdOK->setDefault(true);
-    cmdAnnulla = Controlli::Pulsante(this, "cmdAnnulla", QStringLiteral("Annulla"));
-    cmdAiuto = Controlli::Pulsante(this, "cmdAiuto", QStringLiteral("&?"));
+    cmdSedeLegale = NuovoPulsante("cmdSedeLegale", QStringLiteral("Sede &legale"));
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
@@ -374,20 +369,8 @@ void frmEditCliFor::CreaControlli()
     r->addLayout(residenza, 1, 0, 1, 7);
     g->addWidget(fraRitenuta, RigaDatiRitenuta, 0, 1, 6);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdSedeLegale);
-    pulsanti->addStretch();
-    for (QPushButton* b : {cmdPrec, cmdSucc, cmdOK, cmdAnnulla, cmdAiuto})
-        pulsanti->addWidget(b);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(g);
-    l->addStretch();
-    l->addLayout(pulsanti);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmEditCliFor::cmdOK_Click);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    Corpo()->addLayout(g);
+    Corpo()->addStretch();
     connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
     connect(txtPIva, &QLineEdit::textChanged, this, [this] {
         if (!m_caricamento)
@@ -861,25 +844,17 @@ bool frmEditCliFor::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmEditCliFor::keyPressEvent(QKeyEvent* evento)
-{
-    if (modArchivi::TastiPagina(*this, evento))
-        return;
-    QDialog::keyPressEvent(evento);
-}
+QWidget* frmEditCliFor::PrimoControllo() { return txtNomeAbit; }
 
-void frmEditCliFor::done(int risultato)
+void frmEditCliFor::AllaChiusura()
 {
-    if (!m_chiusa) {
-        m_chiusa = true;
-        const bool riga = rsAna && rsAna->RecordCount() > 0;
-        if (CurAz == modArchivi::AzAggiuntaEsterna) {
-            StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toInt() : -1);
-        } else if (CurAz == modArchivi::AzModificaEsterna) {
-            StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
-        }
+    m_chiusa = true;
+    const bool riga = rsAna && rsAna->RecordCount() > 0;
+    if (CurAz == modArchivi::AzAggiuntaEsterna) {
+        StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toInt() : -1);
+    } else if (CurAz == modArchivi::AzModificaEsterna) {
+        StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
     }
-    QDialog::done(risultato);
 }
 
 REGISTRA_FINESTRA(frmEditCliFor)

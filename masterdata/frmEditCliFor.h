@@ -4,12 +4,12 @@
 // It pops the action, then the kind ("C" or "F"), then for action 5 the party's idCliFor; on
 // closing it pushes, for action 4, the new idCliFor or -1 and, for action 5, the usual name.
 
-#include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
 #include "core/ui/Legami.h"
+#include "core/ui/ModificaTabella.h"
 #include "core/ui/modArchivi.h"
 #include "masterdata/CliFor.h"
 #include "platform/Recordset.h"
@@ -25,14 +25,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmEditCliFor : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
+class frmEditCliFor : public ModificaTabella, public modArchivi::RecordFinestra {
     Q_OBJECT
 
 public:
     // `rsElenco`: the browse window's rows, required by actions 1 and 2.
     explicit frmEditCliFor(QWidget* genitore = nullptr, db::Recordset* rsElenco = nullptr);
 
-    QDialog* Finestra() override { return this; }
     bool RecordValidated() override;
     void DaControlsARecord() override;
     void DaRecordAControls() override;
@@ -44,7 +43,7 @@ public:
     void RecordConfermato() override;
     QString ColonnaChiave() const override;
 
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void cmdSedeLegale_Click();
     // Ctrl+T on "&?": the address in the boxes, as they are, to the label printer.
     void StampaEtichetta();
@@ -126,16 +125,13 @@ public:
     QLabel* lblIva;
     QWidget* fraRitenuta;
     QPushButton* cmdSedeLegale;
-    QPushButton* cmdPrec;
-    QPushButton* cmdSucc;
-    QPushButton* cmdOK;
-    QPushButton* cmdAnnulla;
+    QPushButton* cmdAnnulla;  // the base's "Annulla" and "&?" under this window's names
     QPushButton* cmdAiuto;
 
 protected:
+    QWidget* PrimoControllo() override;
+    void AllaChiusura() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void done(int risultato) override;
 
 private:
     void CreaControlli();

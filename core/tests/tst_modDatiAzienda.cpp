@@ -11,6 +11,21 @@ using modDatiAzienda::DatiAzienda;
 
 namespace {
 
+// Answers every question the same way and keeps what was asked.
+class DomandeRegistrate : public Domande {
+public:
+    explicit DomandeRegistrate(bool risposta) : m_risposta(risposta) {}
+    bool Chiedi(const QString& domanda) override
+    {
+        chieste << domanda;
+        return m_risposta;
+    }
+    QStringList chieste;
+
+private:
+    bool m_risposta;
+};
+
 DatiAzienda Completa()
 {
     DatiAzienda d;
@@ -186,11 +201,11 @@ void TestDatiAzienda::valida()
         d.RCDescrSenzaIva = valore.toString();
     else if (campo == QLatin1String("PartitaIVA"))
         d.PartitaIVA = valore.toString();
-    int domande = 0;
-    const DatiAzienda::Esito e = d.Valida(modDatabase::Db(), false, [&domande](const QString&) { return ++domande, true; });
-    QCOMPARE(e.messaggio, messaggio);
-    QCOMPARE(e.valido, messaggio.isEmpty());
-    QCOMPARE(domande, 0);
+    DomandeRegistrate domande(true);
+    const Esiti e = d.Valida(modDatabase::Db(), false, domande);
+    QCOMPARE(e.Messaggi().join(QString()), messaggio);
+    QCOMPARE(e.Valido(), messaggio.isEmpty());
+    QCOMPARE(domande.chieste.size(), 0);
 }
 
 void TestDatiAzienda::registriCambiatiChiede_data()
@@ -217,13 +232,16 @@ void TestDatiAzienda::registriCambiatiChiede()
     d.ReverseCharge = false;
     d.NRegistroIVAProRata = 1;
     d.NRegistriIVA = registri;
-    QStringList chieste;
-    const DatiAzienda::Esito e = d.Valida(modDatabase::Db(), cambiati, [&](const QString& q) { return chieste << q, risposta; });
-    QCOMPARE(chieste.size(), domande);
+    DomandeRegistrate d2(risposta);
+    const Esiti e = d.Valida(modDatabase::Db(), cambiati, d2);
+    QCOMPARE(d2.chieste.size(), domande);
     if (domande)
-        QVERIFY(chieste.first().endsWith(QStringLiteral("?.\r\n\r\nSei sicuro di voler proseguire?")));
-    QCOMPARE(e.valido, valido);
-    QVERIFY(e.messaggio.isEmpty());
+        QVERIFY(d2.chieste.first().endsWith(QStringLiteral("?.\r\n\r\nSei sicuro di voler proseguire?")));
+    QCOMPARE(e.Valido(), valido);
+    // A No leaves the focus on the number of registers and shows no refusal.
+    QCOMPARE(e.CampoFuoco(), valido ? QString() : QStringLiteral("txtNRegistriIVA"));
+    for (const Esito& x : e.Elenco())
+        QVERIFY(x.tipo != Esito::Tipo::Rifiuto);
 }
 
 void TestDatiAzienda::partitaIva_data()

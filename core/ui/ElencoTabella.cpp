@@ -18,9 +18,11 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
     setWindowTitle(m_imp.titolo);
 
     menuBar = nullptr;
-    if (!m_imp.voceStampa.isEmpty()) {
+    if (!m_imp.voceStampa.isEmpty() || m_imp.barraMenu) {
         menuBar = new QMenuBar(this);
-        menuBar->setObjectName(QStringLiteral("menuBar"));
+        menuBar->setObjectName(QLatin1String(m_imp.nomeMenu));
+    }
+    if (!m_imp.voceStampa.isEmpty()) {
         QMenu* stampe = menuBar->addMenu(QStringLiteral("St&ampe"));
         stampe->setObjectName(QStringLiteral("mnuStampe"));
         QAction* voce = stampe->addAction(m_imp.voceStampa);
@@ -34,14 +36,24 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
     cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
     cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
     cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+    cmdHelp = Controlli::Pulsante(this, m_imp.nomeAiuto, QStringLiteral("&?"));
 
-    auto* pulsanti = Controlli::ColonnaPulsanti({cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp});
-    auto* corpo = new QHBoxLayout(this);
+    auto* tutto = new QVBoxLayout(this);
     if (menuBar)
-        corpo->setMenuBar(menuBar);
-    corpo->addWidget(DBGrid1, 1);
-    corpo->addLayout(pulsanti);
+        tutto->setMenuBar(menuBar);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(DBGrid1, 1);
+    tutto->addLayout(riga, 1);
+    m_sotto = new QVBoxLayout;
+    tutto->addLayout(m_sotto);
+    if (m_imp.pulsantiInRiga) {
+        auto* pulsanti = new QHBoxLayout;
+        for (QPushButton* b : Pulsanti())
+            pulsanti->addWidget(b);
+        tutto->addLayout(pulsanti);
+    } else {
+        riga->addLayout(Controlli::ColonnaPulsanti({cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp}));
+    }
     resize(560, 360);
 
     connect(cmdIns, &QPushButton::clicked, this, &ElencoTabella::cmdIns_Click);

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QList>
+#include <QVariantList>
 
 #include "core/ui/modArchivi.h"
 #include "platform/ui/ControlloDati.h"
 
+class QBoxLayout;
 class QMenuBar;
 class QPushButton;
 class QTableView;
@@ -30,6 +32,11 @@ public:
         QString domandaElimina;
         QString messaggioInUso;
         int colonnaLarga = -1;  // the column that takes the free width (-1: the last)
+        QVariantList valori;    // bound to the query's parameters
+        const char* nomeAiuto = "cmdHelp";
+        const char* nomeMenu = "menuBar";
+        bool barraMenu = false;        // a menu bar even without the print item
+        bool pulsantiInRiga = false;   // the buttons in a row below the grid, not in a column beside it
     };
 
     ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni);
@@ -48,7 +55,7 @@ public:
     QPushButton* cmdDel;
     QPushButton* cmdChiudi;
     QPushButton* cmdHelp;
-    QMenuBar* menuBar;
+    QMenuBar* menuBar;  // null without menus
 
     void done(int risultato) override;
 
@@ -63,6 +70,10 @@ protected:
     virtual void AllaChiusura() {}
     // Opens the rows and gives the focus; called once the derived window is complete.
     void Carica();
+    // Where a register puts its own controls, between the grid and the row of buttons.
+    QBoxLayout* Sotto() const { return m_sotto; }
+    // The command buttons in their order, to place defaults or filters on them.
+    QList<QPushButton*> Pulsanti() const { return {cmdIns, cmdVar, cmdDel, cmdChiudi, cmdHelp}; }
     // The focus after a command: the grid, or "&Aggiungi" when the table is empty.
     void Fuoco();
 
@@ -74,4 +85,5 @@ private:
 
     Impostazioni m_imp;
     ControlloDati m_dati;
+    QBoxLayout* m_sotto;
 };

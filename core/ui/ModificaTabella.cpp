@@ -12,7 +12,9 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 
-ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida) : QDialog(genitore)
+ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida, const char* nomeAnnulla,
+                                 const char* nomeAiuto)
+    : QDialog(genitore)
 {
     setObjectName(nome);
     AggiuntiRecords = false;
@@ -22,8 +24,8 @@ ModificaTabella::ModificaTabella(QWidget* genitore, const QString& nome, const Q
     cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
     cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+    cmdAbort = Controlli::Pulsante(this, nomeAnnulla, QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, nomeAiuto, QStringLiteral("&?"));
 
     m_pulsanti = new QHBoxLayout;
     m_pulsanti->addWidget(cmdPrec);

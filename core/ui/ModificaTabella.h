@@ -19,7 +19,10 @@ class QPushButton;
 class ModificaTabella : public QDialog, public modArchivi::FinestraModifica {
     Q_OBJECT
 public:
-    ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida);
+    // `nomeAnnulla` and `nomeAiuto`: the object names of "Annulla" and "&?" where a register's
+    // window names them otherwise.
+    ModificaTabella(QWidget* genitore, const QString& nome, const QString& guida, const char* nomeAnnulla = "cmdAbort",
+                    const char* nomeAiuto = "cmdHelp");
 
     QDialog* Finestra() override { return this; }
     void cmdPrec_Click() override { modArchivi::RecordPrecedente(*this, AltreIstruzioni()); }

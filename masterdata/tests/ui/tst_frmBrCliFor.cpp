@@ -487,8 +487,8 @@ void TestFrmBrCliFor::stampe()
     Posiziona(*br, tipo == u"C" ? QStringLiteral("ROSSI") : QStringLiteral("VERDI"));
     QVERIFY(br->mnuStampaEtichette->isVisible());
     if (comando == u"cmdAiuto") {
-        br->cmdAiuto->setFocus();
-        QTest::keyClick(br->cmdAiuto, Qt::Key_T, Qt::ControlModifier);
+        br->cmdHelp->setFocus();
+        QTest::keyClick(br->cmdHelp, Qt::Key_T, Qt::ControlModifier);
     } else {
         br->findChild<QAction*>(comando)->trigger();
     }
