@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "accounting/modConti.h"
+#include "accounting/ui/SceltaStampaContabile.h"
 #include "accounting/modSchedeConti.h"
 #include "accounting/modStampeContabili.h"
 #include "core/Contesto.h"
@@ -19,7 +20,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
+#include "core/ui/ProceduraReport.h"
 
 REGISTRA_FINESTRA(frmStampaSchedeConti)
 
@@ -59,8 +60,7 @@ frmStampaSchedeConti::frmStampaSchedeConti(QWidget* genitore) : QDialog(genitore
     chkEsercPrec = casella("chkEsercPrec", QStringLiteral("Considera esercizio precedente per conti patrimoniali"));
     chkSaldoIniziale = casella("chkSaldoIniziale", QStringLiteral("Saldo parte iniziale esercizio"));
     chkCambioPagina = casella("chkCambioPagina", QStringLiteral("Cambio pagina tra le schede"));
-    uscita = S::CreaUscita(this);
-    pulsanti = S::CreaPulsanti(this);
+    uscita = finestrastampa::CreaUscita(this, false);
 
     auto* campi = new QGridLayout;
     int r = 0;
@@ -80,10 +80,7 @@ frmStampaSchedeConti::frmStampaSchedeConti(QWidget* genitore) : QDialog(genitore
         campi->addWidget(c, r++, 0, 1, 3);
     campi->addWidget(uscita.Frame2, r++, 0, 1, 3);
     campi->setColumnStretch(2, 1);
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(Controlli::ColonnaPulsanti({pulsanti.cmdOk, pulsanti.cmdAbort, pulsanti.cmdHelp}));
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("StampaSchedeContabili.htm"));
+    pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaSchedeContabili.htm"));
 
     // The opener pushes one account's code, or an empty text for a free choice.
     const QString scelto = StackParametri::Pop().toString();
@@ -98,7 +95,6 @@ frmStampaSchedeConti::frmStampaSchedeConti(QWidget* genitore) : QDialog(genitore
 
     connect(chkEsercPrec, &QCheckBox::clicked, this, &frmStampaSchedeConti::chkEsercPrec_Click);
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, &frmStampaSchedeConti::cmdOk_Click);
-    connect(pulsanti.cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmStampaSchedeConti::showEvent(QShowEvent* evento)
@@ -184,8 +180,8 @@ void frmStampaSchedeConti::cmdOk_Click()
         return;
     }
 
-    const ProceduraReport::Uscita u = uscita.Scelta();
-    const bool stampante = u == ProceduraReport::Uscita::Stampante;
+    const bool stampante = uscita.optStampante->isChecked();
+    const ProceduraReport::Uscita u = stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video;
     const QStringList intestazione =
         modSchedeConti::Intestazione(o, modLetture::RagioneSocialeDitta(), modDate::DataLavoro(), stampante);
     const bool fatto = ProceduraReport::Esegui(this, u, intestazione, [&](modStampa::FileStampa& f) {

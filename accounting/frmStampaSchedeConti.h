@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QDialog>
 
-#include "accounting/ui/SceltaStampaContabile.h"
+#include "accounting/ui/FinestraStampa.h"
 
 class DateGiornoMeseUD;
 class QCheckBox;
@@ -30,8 +30,8 @@ public:
     QCheckBox* chkEsercPrec;
     QCheckBox* chkSaldoIniziale;
     QCheckBox* chkCambioPagina;
-    SceltaStampaContabile::Uscita uscita;
-    SceltaStampaContabile::Pulsanti pulsanti;
+    finestrastampa::Uscita uscita;
+    finestrastampa::Pulsanti pulsanti;
 
     void cmdOk_Click();
     // Leaving an account box: the typed text becomes the account's code.

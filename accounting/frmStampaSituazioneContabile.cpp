@@ -4,13 +4,14 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "accounting/modConti.h"
+#include "accounting/ui/SceltaStampaContabile.h"
 #include "accounting/modSituazioneContabile.h"
 #include "accounting/modStampeContabili.h"
 #include "core/Contesto.h"
@@ -20,7 +21,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
+#include "core/ui/ProceduraReport.h"
 
 REGISTRA_FINESTRA(frmStampaSituazioneContabile)
 
@@ -62,8 +63,7 @@ frmStampaSituazioneContabile::frmStampaSituazioneContabile(QWidget* genitore) : 
     txtCDCFin->setObjectName(QStringLiteral("txtCDCFin"));
     lblCDCIni = Controlli::Etichetta(this, QStringLiteral("Centro di costo iniziale"), txtCDCIni);
     lblCDCFin = Controlli::Etichetta(this, QStringLiteral("Centro di costo finale"), txtCDCFin);
-    uscita = S::CreaUscita(this);
-    pulsanti = S::CreaPulsanti(this);
+    uscita = finestrastampa::CreaUscita(this, false);
 
     auto* campi = new QGridLayout;
     int r = 0;
@@ -83,10 +83,7 @@ frmStampaSituazioneContabile::frmStampaSituazioneContabile(QWidget* genitore) : 
     campi->addWidget(txtCDCFin, r++, 1);
     campi->addWidget(uscita.Frame2, r++, 0, 1, 3);
     campi->setColumnStretch(2, 1);
-    auto* principale = new QHBoxLayout(this);
-    principale->addLayout(campi, 1);
-    principale->addLayout(Controlli::ColonnaPulsanti({pulsanti.cmdOk, pulsanti.cmdAbort, pulsanti.cmdHelp}));
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("StampaSituazioneContabile.htm"));
+    pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaSituazioneContabile.htm"));
 
     MostraContoDaIgnorare();
     const bool centri = OpzioniProgramma.CDC;
@@ -99,7 +96,6 @@ frmStampaSituazioneContabile::frmStampaSituazioneContabile(QWidget* genitore) : 
         connect(c, &QCheckBox::clicked, this, &frmStampaSituazioneContabile::AbilitaControlli);
     connect(chkNonControllareDate, &QCheckBox::toggled, this, &frmStampaSituazioneContabile::MostraContoDaIgnorare);
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, &frmStampaSituazioneContabile::cmdOk_Click);
-    connect(pulsanti.cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     txtIgnoraConto->installEventFilter(this);
 }
 
@@ -187,8 +183,8 @@ void frmStampaSituazioneContabile::cmdOk_Click()
         modMessaggi::Messaggio(QStringLiteral("Non è stato trovato nessun centro di costo"));
         return;
     }
-    const ProceduraReport::Uscita u = uscita.Scelta();
-    const bool stampante = u == ProceduraReport::Uscita::Stampante;
+    const bool stampante = uscita.optStampante->isChecked();
+    const ProceduraReport::Uscita u = stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video;
     const QDateTime adesso = ImpostazioniTesto.NonStampareDataInSituazioneContabile ? QDateTime() : QDateTime::currentDateTime();
     const QStringList intestazione = modSituazioneContabile::Intestazione(o, modLetture::RagioneSocialeDitta(), adesso, stampante);
     const bool fatto = ProceduraReport::Esegui(this, u, intestazione, [&](modStampa::FileStampa& f) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "accounting/ui/SceltaStampaContabile.h"
+#include "accounting/ui/FinestraStampa.h"
 
 class DateGiornoMeseUD;
 class QCheckBox;
@@ -30,8 +30,8 @@ public:
     QLineEdit* txtCDCIni;
     QLabel* lblCDCFin;
     QLineEdit* txtCDCFin;
-    SceltaStampaContabile::Uscita uscita;
-    SceltaStampaContabile::Pulsanti pulsanti;
+    finestrastampa::Uscita uscita;
+    finestrastampa::Pulsanti pulsanti;
 
     void cmdOk_Click();
     // Leaving the excluded-account box; false sends the focus back to it.

@@ -1,18 +1,13 @@
 #include "accounting/ui/SceltaStampaContabile.h"
 
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "accounting/modConti.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
-#include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 
 namespace SceltaStampaContabile {
@@ -63,37 +58,6 @@ bool ControllaCentri(QLineEdit* ini, QLineEdit* fin)
         return false;
     }
     return true;
-}
-
-ProceduraReport::Uscita Uscita::Scelta() const
-{
-    return optVideo->isChecked() ? ProceduraReport::Uscita::Video : ProceduraReport::Uscita::Stampante;
-}
-
-Uscita CreaUscita(QWidget* finestra)
-{
-    Uscita u;
-    u.Frame2 = new QGroupBox(QStringLiteral("Uscita su"), finestra);
-    u.Frame2->setObjectName(QStringLiteral("Frame2"));
-    u.optStampante = new QRadioButton(QStringLiteral("Stampante"), u.Frame2);
-    u.optStampante->setObjectName(QStringLiteral("optStampante"));
-    u.optVideo = new QRadioButton(QStringLiteral("Video"), u.Frame2);
-    u.optVideo->setObjectName(QStringLiteral("optVideo"));
-    auto* l = new QVBoxLayout(u.Frame2);
-    l->addWidget(u.optStampante);
-    l->addWidget(u.optVideo);
-    (OpzioniProgramma.ProporreElenchiSuVideo ? u.optVideo : u.optStampante)->setChecked(true);
-    return u;
-}
-
-Pulsanti CreaPulsanti(QWidget* finestra)
-{
-    Pulsanti p;
-    p.cmdOk = Controlli::Pulsante(finestra, "cmdOk", QStringLiteral("OK"));
-    p.cmdOk->setDefault(true);
-    p.cmdAbort = Controlli::Pulsante(finestra, "cmdAbort", QStringLiteral("Annulla"));
-    p.cmdHelp = Controlli::Pulsante(finestra, "cmdHelp", QStringLiteral("&?"));
-    return p;
 }
 
 bool CasellaLasciata(const QEvent* evento)
