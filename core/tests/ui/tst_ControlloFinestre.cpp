@@ -217,6 +217,8 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        // accounting: registrations
+        {"frmBrLibroGiornale", "", "frmBrLibroGiornale", {}, "", false, "", {{"txtSelezionaData", data}, {"txtImporto", importo}}},
     };
     return righe;
 }
