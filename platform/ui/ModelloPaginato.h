@@ -77,7 +77,8 @@ private:
     void Tieni(int pagina, QList<QVariantList> righe) const;
     void Ricalcola();
     QString Dove(const QString& condizione) const;
-    QString ConfrontoChiave(const QString& operatore) const;
+    // The condition "key <operatore> chiave" (">", ">=", "=", "<"), its values appended to `valori`.
+    QString ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const;
     int Cmp(const QVariantList& a, const QVariantList& b) const;  // as the rows are ordered
 
     db::Connessione& m_c;
