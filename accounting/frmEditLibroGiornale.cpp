@@ -102,6 +102,7 @@ void frmEditLibroGiornale::Costruisci()
     grdConti->setObjectName(QStringLiteral("grdConti"));
     grdConti->ImpostaModello(m_modello);
     grdConti->setColumnHidden(5, !Contesto::Corrente().Opzioni.CDC);
+    Controlli::AdattaColonne(grdConti, 2);
     grdConti->setMinimumSize(900, 260);
 
     txtTotDare = Totale(this, "txtTotDare");
@@ -208,6 +209,7 @@ void frmEditLibroGiornale::Mostra(const ArticoloSenzaIVA& a)
 {
     m_caricando = true;
     m_articolo = a;
+    m_modello->Aggiorna();  // the grid follows the rows at once
     txtData->SetText(a.TestoData);
     txtDataCompetenza->SetText(a.TestoCompetenza);
     txtDescrizione->setText(a.Descrizione);
@@ -279,8 +281,9 @@ bool frmEditLibroGiornale::SalvaArticoloSenzaIVA()
 {
     if (!RecordValidated())
         return false;
-    ArticoloSenzaIVA scritto = m_articolo;
     bool cambiatoDaAltri = false;
+    // The write works on a copy: the grid keeps showing the window's rows meanwhile.
+    ArticoloSenzaIVA scritto;
     const bool salvato = modErroriCondivisione::EseguiScrittura(Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) {
         scritto = m_articolo;
         try {
@@ -297,6 +300,7 @@ bool frmEditLibroGiornale::SalvaArticoloSenzaIVA()
     if (!salvato)
         return false;
     m_articolo = scritto;
+    m_modello->Aggiorna();
     DatiModificati = false;
     m_competenzaModificata = false;
     setProperty("idUltimoSalvato", *scritto.idTestata);
@@ -360,8 +364,8 @@ void frmEditLibroGiornale::LasciaCompetenza()
         return;
     // The amounts typed were in the other currency.
     m_articolo.Righe.clear();
-    ImpostaMoneta(nuova);
     m_modello->Aggiorna();
+    ImpostaMoneta(nuova);
     Totali();
 }
 
@@ -374,8 +378,8 @@ void frmEditLibroGiornale::LasciaModello()
     m_articolo.Descrizione = txtDescrizione->text();
     if (!m_articolo.ApplicaModello(Contesto::Corrente(), id.toInt(), cmbModelli->currentText(), importo))
         return;
-    txtDescrizione->setText(m_articolo.Descrizione);
     m_modello->Aggiorna();
+    txtDescrizione->setText(m_articolo.Descrizione);
     Totali();
     DatiModificati = true;
 }
@@ -400,4 +404,11 @@ bool frmEditLibroGiornale::eventFilter(QObject* oggetto, QEvent* evento)
             return true;
     }
     return ModificaTabella::eventFilter(oggetto, evento);
+}
+
+frmEditLibroGiornale::~frmEditLibroGiornale()
+{
+    // The grid's model reads the window's rows: both go before the rows do.
+    delete grdConti;
+    delete m_modello;
 }

@@ -34,6 +34,8 @@ public:
     QPushButton* cmdSaldoConto;
     QPushButton* cmdSchedaConto;
 
+    ~frmEditLibroGiornale() override;
+
     bool RecordValidated() override;
     void DaControlsARecord() override;
     void DaRecordAControls() override;

@@ -103,6 +103,7 @@ void frmEditModelliPrimanota::Costruisci()
     grdModelli = new griglie::GrigliaRegistrazione(this);
     grdModelli->setObjectName(QStringLiteral("grdModelli"));
     grdModelli->ImpostaModello(m_righe);
+    Controlli::AdattaColonne(grdModelli, 1);
     grdModelli->setMinimumSize(640, 220);
 
     auto* testa = new QGridLayout;
@@ -250,4 +251,11 @@ bool frmEditModelliPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == cmbIva && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
     return ModificaTabella::eventFilter(oggetto, evento);
+}
+
+frmEditModelliPrimanota::~frmEditModelliPrimanota()
+{
+    // The grid's model reads the window's rows: both go before the rows do.
+    delete grdModelli;
+    delete m_righe;
 }

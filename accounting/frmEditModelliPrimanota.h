@@ -40,6 +40,8 @@ public:
     QRadioButton* optRifCorrispScorporo;
     griglie::GrigliaRegistrazione* grdModelli;
 
+    ~frmEditModelliPrimanota() override;
+
     bool RecordValidated() override;
     void DaControlsARecord() override;
     void DaRecordAControls() override;
