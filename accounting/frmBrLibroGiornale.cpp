@@ -35,15 +35,6 @@ REGISTRA_FINESTRA(frmBrLibroGiornale)
 
 namespace {
 
-constexpr int AreaPrimanota = 11;
-constexpr int AreaContabilita = 13;
-
-// The accounting area's right and the journal entries' own.
-bool Permesso(int azione)
-{
-    return modUtenti::VerificaPermesso(AreaContabilita, azione) && modUtenti::VerificaPermesso(AreaPrimanota, azione);
-}
-
 QString ContoConDescrizione(const QString& conto)
 {
     if (conto.toUpper() == QLatin1String("DIVERSI"))
@@ -195,56 +186,14 @@ void frmBrLibroGiornale::RigaCambiata()
                                  + Valore(riga, ColDescrizione).toString());
 }
 
-void frmBrLibroGiornale::ApriModifica(int azione)
-{
-    if (azione == modArchivi::AzModifica) {
-        const auto id = IdCorrente();
-        if (!id)
-            return;
-        StackParametri::Push(*id);
-    }
-    StackParametri::Push(azione);
-    std::unique_ptr<QDialog> f(RegistroFinestre::Crea(QStringLiteral("frmEditLibroGiornale"), this));
-    if (!f) {
-        StackParametri::Pop();
-        if (azione == modArchivi::AzModifica)
-            StackParametri::Pop();
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
-        return;
-    }
-    Modale::Mostra(f.get());
-    // The article saved last (or the one the list moved to) becomes current.
-    const QVariant salvato = f->property("idUltimoSalvato");
-    const QVariant data = f->property("dataUltimoSalvato");
-    // An add shows the article added; a change stays where "&Prec." and "&Succ." left the
-    // list, on the row as saved when it is the one saved last.
-    QVariantList chiave = ChiaveCorrente();
-    if (salvato.isValid() && (azione == modArchivi::AzAggiunta || (chiave.size() == 2 && chiave.at(1).toLongLong() == salvato.toLongLong())))
-        chiave = QVariantList{data, salvato};
-    f.reset();
-    Rileggi(chiave);
-}
+void frmBrLibroGiornale::cmdIns_Click() { Aggiungi(QStringLiteral("frmEditLibroGiornale")); }
 
-void frmBrLibroGiornale::cmdIns_Click()
-{
-    if (!Permesso(2))
-        return;
-    ApriModifica(modArchivi::AzAggiunta);
-    Fuoco();
-}
-
-void frmBrLibroGiornale::cmdVar_Click()
-{
-    if (RigaCorrente() < 0 || !Permesso(3))
-        return;
-    ApriModifica(modArchivi::AzModifica);
-    Fuoco();
-}
+void frmBrLibroGiornale::cmdVar_Click() { Modifica(QStringLiteral("frmEditLibroGiornale")); }
 
 void frmBrLibroGiornale::cmdDel_Click()
 {
     const auto id = IdCorrente();
-    if (!id || !Valore(RigaCorrente(), ColPrimanota).toString().isEmpty() || !Permesso(4))
+    if (!id || !Valore(RigaCorrente(), ColPrimanota).toString().isEmpty() || !PermessoRegistrazioni(4))
         return;
     const QVariantList chiave = ChiaveCorrente();
     const QDate data = QDate::fromString(chiave.at(0).toString().left(10), Qt::ISODate);

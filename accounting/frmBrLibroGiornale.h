@@ -45,6 +45,5 @@ protected:
 
 private:
     std::unique_ptr<ModelloPaginato> Elenco(const elenchi::Filtro& filtro);
-    void ApriModifica(int azione);
     QString m_moneta;
 };

@@ -36,14 +36,6 @@ REGISTRA_FINESTRA(frmBrPrimanota)
 namespace {
 
 constexpr int AreaMovimentiMagazzino = 5;
-constexpr int AreaPrimanota = 11;
-constexpr int AreaContabilita = 13;
-
-// The accounting area's right and the journal entries' own.
-bool Permesso(int azione)
-{
-    return modUtenti::VerificaPermesso(AreaContabilita, azione) && modUtenti::VerificaPermesso(AreaPrimanota, azione);
-}
 
 }  // namespace
 
@@ -208,56 +200,15 @@ void frmBrPrimanota::RigaCambiata()
     cmdDel->setEnabled(riga >= 0 && Valore(riga, ColCreatoDa).toString() == QLatin1String("P_"));
 }
 
-void frmBrPrimanota::ApriModifica(int azione)
-{
-    if (azione == modArchivi::AzModifica) {
-        const QVariantList k = ChiaveCorrente();
-        if (k.size() != 2)
-            return;
-        StackParametri::Push(k.at(1).toInt());
-    }
-    StackParametri::Push(azione);
-    std::unique_ptr<QDialog> f(RegistroFinestre::Crea(QStringLiteral("frmEditPrimanota"), this));
-    if (!f) {
-        StackParametri::Pop();
-        if (azione == modArchivi::AzModifica)
-            StackParametri::Pop();
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
-        return;
-    }
-    Modale::Mostra(f.get());
-    const QVariant salvato = f->property("idUltimoSalvato");
-    const QVariant data = f->property("dataUltimoSalvato");
-    // An add shows the article added; a change stays where "&Prec." and "&Succ." left the
-    // list, on the row as saved when it is the one saved last.
-    QVariantList chiave = ChiaveCorrente();
-    if (salvato.isValid() && (azione == modArchivi::AzAggiunta || (chiave.size() == 2 && chiave.at(1).toLongLong() == salvato.toLongLong())))
-        chiave = QVariantList{data, salvato};
-    f.reset();
-    Rileggi(chiave);
-}
+void frmBrPrimanota::cmdIns_Click() { Aggiungi(QStringLiteral("frmEditPrimanota")); }
 
-void frmBrPrimanota::cmdIns_Click()
-{
-    if (!Permesso(2))
-        return;
-    ApriModifica(modArchivi::AzAggiunta);
-    Fuoco();
-}
-
-void frmBrPrimanota::cmdVar_Click()
-{
-    if (RigaCorrente() < 0 || !Permesso(3))
-        return;
-    ApriModifica(modArchivi::AzModifica);
-    Fuoco();
-}
+void frmBrPrimanota::cmdVar_Click() { Modifica(QStringLiteral("frmEditPrimanota")); }
 
 void frmBrPrimanota::cmdDel_Click()
 {
     const int riga = RigaCorrente();
     const QVariantList chiave = ChiaveCorrente();
-    if (riga < 0 || chiave.size() != 2 || Valore(riga, ColCreatoDa).toString() != QLatin1String("P_") || !Permesso(4))
+    if (riga < 0 || chiave.size() != 2 || Valore(riga, ColCreatoDa).toString() != QLatin1String("P_") || !PermessoRegistrazioni(4))
         return;
     const QDate data = contabilita::DataDaDb(chiave.at(0));
     const QString domanda = elenchi::DomandaEliminaRegistrazione(Contesto::Corrente(), data, Valore(riga, ColTipo).toString());

@@ -45,7 +45,6 @@ private:
     std::unique_ptr<ModelloPaginato> Elenco(const elenchi::Filtro& filtro);
     void CercaParte();
     void Opzione();
-    void ApriModifica(int azione);
     std::optional<qint32> m_idCliFor;  // the party chosen in the box
     QString m_moneta;
 };

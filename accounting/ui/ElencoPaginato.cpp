@@ -8,7 +8,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/StackParametri.h"
+#include "core/modMessaggi.h"
+#include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
+#include "platform/ui/Modale.h"
 #include "core/ui/modFinestre.h"
 #include "platform/ui/ModelloPaginato.h"
 
@@ -169,4 +175,53 @@ bool ElencoPaginato::eventFilter(QObject* oggetto, QEvent* evento)
         return true;
     }
     return QDialog::eventFilter(oggetto, evento);
+}
+
+bool ElencoPaginato::PermessoRegistrazioni(int azione)
+{
+    constexpr int AreaPrimanota = 11;
+    constexpr int AreaContabilita = 13;
+    return modUtenti::VerificaPermesso(AreaContabilita, azione) && modUtenti::VerificaPermesso(AreaPrimanota, azione);
+}
+
+void ElencoPaginato::Aggiungi(const QString& finestra)
+{
+    if (!PermessoRegistrazioni(2))
+        return;
+    ApriModifica(finestra, modArchivi::AzAggiunta);
+    Fuoco();
+}
+
+void ElencoPaginato::Modifica(const QString& finestra)
+{
+    if (ChiaveCorrente().size() != 2 || !PermessoRegistrazioni(3))
+        return;
+    ApriModifica(finestra, modArchivi::AzModifica);
+    Fuoco();
+}
+
+void ElencoPaginato::ApriModifica(const QString& finestra, int azione)
+{
+    if (azione == modArchivi::AzModifica)
+        StackParametri::Push(ChiaveCorrente().at(1).toInt());
+    StackParametri::Push(azione);
+    std::unique_ptr<QDialog> f(RegistroFinestre::Crea(finestra, this));
+    if (!f) {
+        StackParametri::Pop();
+        if (azione == modArchivi::AzModifica)
+            StackParametri::Pop();
+        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
+        return;
+    }
+    Modale::Mostra(f.get());
+    const QVariant salvato = f->property("idUltimoSalvato");
+    const QVariant data = f->property("dataUltimoSalvato");
+    // An add shows the row added; a change stays where "&Prec." and "&Succ." left the list,
+    // on the row as saved when it is the one saved last.
+    QVariantList chiave = ChiaveCorrente();
+    if (salvato.isValid()
+        && (azione == modArchivi::AzAggiunta || (chiave.size() == 2 && chiave.at(1).toLongLong() == salvato.toLongLong())))
+        chiave = QVariantList{data, salvato};
+    f.reset();
+    Rileggi(chiave);
 }

@@ -52,6 +52,15 @@ protected:
     void Eliminata(const QVariantList& chiave);
     // The grid, or "&Aggiungi" when the list is empty.
     void Fuoco();
+    // The registrations' rights: the accounting area's and the journal entries' own (2 add,
+    // 3 change, 4 delete). Each refusal has spoken.
+    static bool PermessoRegistrazioni(int azione);
+    // "&Aggiungi" and "&Modifica": the right, then the edit window by name (for a change the
+    // current row's id is pushed before the action); afterwards the rows are read again, the
+    // row added (or changed and left current) current, as the window's properties
+    // "idUltimoSalvato" and "dataUltimoSalvato" tell.
+    void Aggiungi(const QString& finestra);
+    void Modifica(const QString& finestra);
 
     // How a cell looks beyond its text (colour, picture); nothing by default.
     virtual QVariant Aspetto(int riga, int colonna, int ruolo) const;
@@ -62,6 +71,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    void ApriModifica(const QString& finestra, int azione);
     class Aspetti;
     friend class Aspetti;
     void Seleziona(int riga);
