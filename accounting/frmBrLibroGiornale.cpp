@@ -199,19 +199,8 @@ void frmBrLibroGiornale::cmdDel_Click()
     const QDate data = QDate::fromString(chiave.at(0).toString().left(10), Qt::ISODate);
     if (!modMessaggi::ChiediConfermaNo(elenchi::DomandaEliminaArticolo(Contesto::Corrente(), data)))
         return;
-    bool inUso = false;
-    const bool eliminato = modErroriCondivisione::EseguiScrittura(
-        Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) { ArticoloSenzaIVA::Elimina(s, *id); },
-        [&](const db::ErroreDb& e) {
-            if (e.numero() != db::ErrRiferimento)
-                return 1;
-            inUso = true;
-            return 2;
-        });
-    if (inUso)
-        modMessaggi::Notifica(QStringLiteral("Impossibile eliminare questo articolo: è utilizzato in altri archivi"));
-    if (eliminato)
-        Eliminata(chiave);
+    EliminaCorrente([](modErroriCondivisione::Scrittura& s, qint32 id) { ArticoloSenzaIVA::Elimina(s, id); },
+                    QStringLiteral("Impossibile eliminare questo articolo: è utilizzato in altri archivi"));
     Fuoco();
 }
 

@@ -214,20 +214,8 @@ void frmBrPrimanota::cmdDel_Click()
     const QString domanda = elenchi::DomandaEliminaRegistrazione(Contesto::Corrente(), data, Valore(riga, ColTipo).toString());
     if (!modMessaggi::ChiediConfermaNo(domanda))
         return;
-    const qint32 id = chiave.at(1).toInt();
-    bool inUso = false;
-    const bool eliminata = modErroriCondivisione::EseguiScrittura(
-        Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) { RegistrazioneIVA::Elimina(s, id); },
-        [&](const db::ErroreDb& e) {
-            if (e.numero() != db::ErrRiferimento)
-                return 1;
-            inUso = true;
-            return 2;
-        });
-    if (inUso)
-        modMessaggi::Notifica(QStringLiteral("Impossibile eliminare questa registrazione."));
-    if (eliminata)
-        Eliminata(chiave);
+    EliminaCorrente([](modErroriCondivisione::Scrittura& s, qint32 id) { RegistrazioneIVA::Elimina(s, id); },
+                    QStringLiteral("Impossibile eliminare questa registrazione."));
     Fuoco();
 }
 

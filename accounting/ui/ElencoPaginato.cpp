@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "core/StackParametri.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
+#include "core/Contesto.h"
+#include "platform/Database.h"
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -224,4 +227,26 @@ void ElencoPaginato::ApriModifica(const QString& finestra, int azione)
         chiave = QVariantList{data, salvato};
     f.reset();
     Rileggi(chiave);
+}
+
+void ElencoPaginato::EliminaCorrente(const std::function<void(modErroriCondivisione::Scrittura&, qint32 id)>& elimina,
+                                     const QString& messaggioInUso)
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() != 2)
+        return;
+    const qint32 id = chiave.at(1).toInt();
+    bool inUso = false;
+    const bool eliminata = modErroriCondivisione::EseguiScrittura(
+        Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) { elimina(s, id); },
+        [&](const db::ErroreDb& e) {
+            if (e.numero() != db::ErrRiferimento)
+                return 1;
+            inUso = true;
+            return 2;
+        });
+    if (inUso)
+        modMessaggi::Notifica(messaggioInUso);
+    if (eliminata)
+        Eliminata(chiave);
 }

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class ModelloPaginato;
+namespace modErroriCondivisione { class Scrittura; }
 class QIdentityProxyModel;
 class QPushButton;
 class QTableView;
@@ -61,6 +63,10 @@ protected:
     // "idUltimoSalvato" and "dataUltimoSalvato" tell.
     void Aggiungi(const QString& finestra);
     void Modifica(const QString& finestra);
+    // "&Elimina" once asked: deletes the current row in one unit; a row other data refer to
+    // stays and `messaggioInUso` is told. The next row (or the last) becomes current.
+    void EliminaCorrente(const std::function<void(modErroriCondivisione::Scrittura&, qint32 id)>& elimina,
+                         const QString& messaggioInUso);
 
     // How a cell looks beyond its text (colour, picture); nothing by default.
     virtual QVariant Aspetto(int riga, int colonna, int ruolo) const;
