@@ -60,18 +60,20 @@ int Confronta(const QVariantList& a, const QVariantList& b)
 
 ModelloPaginato::ModelloPaginato(db::Connessione& c, const QString& tabella, const QStringList& chiave,
                                  const QList<Colonna>& colonne, const QString& filtro, const QVariantList& valori,
-                                 int righePerPagina, QObject* genitore)
+                                 int righePerPagina, QObject* genitore, Verso verso)
     : QAbstractTableModel(genitore), m_c(c), m_tabella(tabella), m_chiave(chiave), m_colonne(colonne), m_filtro(filtro),
-      m_valori(valori), m_righePerPagina(qMax(1, righePerPagina))
+      m_valori(valori), m_righePerPagina(qMax(1, righePerPagina)), m_segno(verso == Verso::Decrescente ? -1 : 1)
 {
     QStringList campi = m_chiave;
     for (const Colonna& col : m_colonne)
         campi << col.campo;
     m_select = QStringLiteral("SELECT ") + Elenco(campi) + QStringLiteral(" FROM ") + Nome(m_tabella);
-    m_ordine = QStringLiteral(" ORDER BY ") + Elenco(m_chiave);
-    QStringList inverso;
-    for (const QString& k : m_chiave)
-        inverso << Nome(k) + QStringLiteral(" DESC");
+    QStringList diretto, inverso;
+    for (const QString& k : m_chiave) {
+        diretto << Nome(k) + (m_segno < 0 ? QStringLiteral(" DESC") : QString());
+        inverso << Nome(k) + (m_segno < 0 ? QString() : QStringLiteral(" DESC"));
+    }
+    m_ordine = QStringLiteral(" ORDER BY ") + diretto.join(QLatin1String(", "));
     m_ordineInverso = QStringLiteral(" ORDER BY ") + inverso.join(QLatin1String(", "));
     fetchMore(QModelIndex());
 }
@@ -112,8 +114,19 @@ QString ModelloPaginato::Dove(const QString& condizione) const
     return parti.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parti.join(QLatin1String(" AND "));
 }
 
-QString ModelloPaginato::ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const
+int ModelloPaginato::Cmp(const QVariantList& a, const QVariantList& b) const { return m_segno * Confronta(a, b); }
+
+QString ModelloPaginato::ConfrontoChiave(const QString& operatoreCrescente, const QVariantList& chiave, QVariantList& valori) const
 {
+    // The operators are written for the increasing order; a decreasing one turns them round
+    // (Null then comes after every value, as SQL orders it).
+    QString operatore = operatoreCrescente;
+    if (m_segno < 0) {
+        if (operatore.startsWith(QLatin1Char('>')))
+            operatore.replace(0, 1, QLatin1Char('<'));
+        else if (operatore.startsWith(QLatin1Char('<')))
+            operatore.replace(0, 1, QLatin1Char('>'));
+    }
     const bool conNull = std::any_of(chiave.cbegin(), chiave.cend(), [](const QVariant& v) { return v.isNull(); });
     if (!conNull) {
         valori += chiave;
@@ -241,7 +254,7 @@ int ModelloPaginato::PaginaDi(int riga) const
 int ModelloPaginato::PaginaDiChiave(const QVariantList& chiave) const
 {
     const auto it = std::upper_bound(m_pagine.cbegin(), m_pagine.cend(), chiave,
-                                     [](const QVariantList& k, const Pagina& p) { return Confronta(k, p.primaChiave) < 0; });
+                                     [this](const QVariantList& k, const Pagina& p) { return Cmp(k, p.primaChiave) < 0; });
     return int(it - m_pagine.cbegin()) - 1;
 }
 
@@ -271,7 +284,7 @@ int ModelloPaginato::RigaDiChiave(const QVariantList& chiave) const
     if (!righe)
         return -1;
     for (int i = 0; i < righe->size(); ++i)
-        if (Confronta(righe->at(i).mid(0, m_chiave.size()), chiave) == 0)
+        if (Cmp(righe->at(i).mid(0, m_chiave.size()), chiave) == 0)
             return Inizio(p) + i;
     return -1;
 }
@@ -283,7 +296,7 @@ int ModelloPaginato::RigaAggiunta(const QVariantList& chiave)
         fetchMore(QModelIndex());
         return RigaDiChiave(chiave);
     }
-    if (!m_finito && Confronta(chiave, m_ultimaChiave) > 0)
+    if (!m_finito && Cmp(chiave, m_ultimaChiave) > 0)
         return -1;  // beyond the rows read so far: the grid reads it when it gets there
     const QList<QVariantList> letta = Leggi(QStringLiteral("="), chiave, 1);
     if (letta.isEmpty())
@@ -292,13 +305,13 @@ int ModelloPaginato::RigaAggiunta(const QVariantList& chiave)
     if (!m_cache.contains(p)) {
         // The page as it was shown, without the new row: views told of the change read it.
         QList<QVariantList> righe = Leggi(QStringLiteral(">="), m_pagine.at(p).primaChiave, m_pagine.at(p).righe + 1);
-        righe.removeIf([&](const QVariantList& r) { return Confronta(r.mid(0, m_chiave.size()), chiave) == 0; });
+        righe.removeIf([&](const QVariantList& r) { return Cmp(r.mid(0, m_chiave.size()), chiave) == 0; });
         righe = righe.mid(0, m_pagine.at(p).righe);
         Tieni(p, std::move(righe));
     }
     const QList<QVariantList>& righe = m_cache[p].righe;
     int posizione = 0;
-    while (posizione < righe.size() && Confronta(righe.at(posizione).mid(0, m_chiave.size()), chiave) < 0)
+    while (posizione < righe.size() && Cmp(righe.at(posizione).mid(0, m_chiave.size()), chiave) < 0)
         ++posizione;
     const int riga = Inizio(p) + posizione;
     // The table has the row already: the page must not be read again while the views are told.
@@ -308,7 +321,7 @@ int ModelloPaginato::RigaAggiunta(const QVariantList& chiave)
     ++m_pagine[p].righe;
     if (posizione == 0)
         m_pagine[p].primaChiave = chiave;
-    if (Confronta(chiave, m_ultimaChiave) > 0)
+    if (Cmp(chiave, m_ultimaChiave) > 0)
         m_ultimaChiave = chiave;
     Ricalcola();
     endInsertRows();
@@ -339,7 +352,7 @@ void ModelloPaginato::RigaEliminata(const QVariantList& chiave)
     if (m_cache.contains(p)) {
         const QList<QVariantList>& righe = m_cache[p].righe;
         for (int i = 0; i < righe.size() && posizione < 0; ++i)
-            if (Confronta(righe.at(i).mid(0, m_chiave.size()), chiave) == 0)
+            if (Cmp(righe.at(i).mid(0, m_chiave.size()), chiave) == 0)
                 posizione = i;
     } else {
         // The row is gone from the table: rebuild the page as it was shown, the row in its place.
@@ -347,13 +360,13 @@ void ModelloPaginato::RigaEliminata(const QVariantList& chiave)
         QList<QVariantList> righe = Leggi(QStringLiteral(">="), m_pagine.at(p).primaChiave, dimensione);
         const QVariantList* seguente = p + 1 < m_pagine.size() ? &m_pagine.at(p + 1).primaChiave : nullptr;
         const bool traborda = !righe.isEmpty() && righe.size() == dimensione
-                              && (seguente ? Confronta(righe.last().mid(0, m_chiave.size()), *seguente) >= 0
-                                           : Confronta(righe.last().mid(0, m_chiave.size()), m_ultimaChiave) > 0);
+                              && (seguente ? Cmp(righe.last().mid(0, m_chiave.size()), *seguente) >= 0
+                                           : Cmp(righe.last().mid(0, m_chiave.size()), m_ultimaChiave) > 0);
         if (righe.size() < dimensione || traborda) {
             if (traborda)
                 righe.removeLast();
             posizione = 0;
-            while (posizione < righe.size() && Confronta(righe.at(posizione).mid(0, m_chiave.size()), chiave) < 0)
+            while (posizione < righe.size() && Cmp(righe.at(posizione).mid(0, m_chiave.size()), chiave) < 0)
                 ++posizione;
             QVariantList segnaposto = chiave;
             for (int i = 0; i < m_colonne.size(); ++i)
@@ -381,7 +394,7 @@ void ModelloPaginato::RigaEliminata(const QVariantList& chiave)
     } else if (posizione == 0) {
         pagina.primaChiave = m_cache[p].righe.first().mid(0, m_chiave.size());
     }
-    if (Confronta(chiave, m_ultimaChiave) == 0) {
+    if (Cmp(chiave, m_ultimaChiave) == 0) {
         QVariantList valori = m_valori;
         const QString condizione = ConfrontoChiave(QStringLiteral("<"), chiave, valori);
         const QList<QVariantList> ultima =

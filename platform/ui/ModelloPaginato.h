@@ -25,13 +25,15 @@ class ModelloPaginato : public QAbstractTableModel {
 
 public:
     using Colonna = ModelloRecordset::Colonna;
+    // The order of the rows by their key: the newest first is Decrescente.
+    enum class Verso { Crescente, Decrescente };
 
     // `tabella`, `chiave` (the columns that order the rows and tell one from another) and the
     // columns' fields come from the program's own lists; `filtro` is an SQL condition whose
     // values are bound. The first page is read at once.
     ModelloPaginato(db::Connessione& c, const QString& tabella, const QStringList& chiave, const QList<Colonna>& colonne,
                     const QString& filtro = QString(), const QVariantList& valori = {}, int righePerPagina = 100,
-                    QObject* genitore = nullptr);
+                    QObject* genitore = nullptr, Verso verso = Verso::Crescente);
 
     // Rows per page and how many pages of rows are held; the rows are read again.
     void ImpostaPagine(int righePerPagina, int pagineInMemoria);
@@ -77,6 +79,7 @@ private:
     QString Dove(const QString& condizione) const;
     // The condition "key <operatore> chiave" (">", ">=", "=", "<"), its values appended to `valori`.
     QString ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const;
+    int Cmp(const QVariantList& a, const QVariantList& b) const;  // as the rows are ordered
 
     db::Connessione& m_c;
     QString m_tabella;
@@ -88,6 +91,7 @@ private:
     QString m_ordine;  // ORDER BY <key>
     QString m_ordineInverso;
     int m_righePerPagina = 100;
+    int m_segno = 1;  // -1: decreasing order
     int m_massimoPagine = 8;
     QList<Pagina> m_pagine;     // every page read so far, in order
     QList<int> m_inizi;         // first row of each page

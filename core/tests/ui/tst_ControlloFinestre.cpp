@@ -301,6 +301,15 @@ const QList<Riga>& Righe()
          {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
+        // accounting: registrations
+        {"frmBrLibroGiornale", "", "frmBrLibroGiornale", {}, "", false, "", {{"txtSelezionaData", data}, {"txtImporto", importo}}},
+        {"frmEditLibroGiornale", "aggiunta", "frmBrLibroGiornale", {}, "cmdIns", true, "",
+         {{"txtData", data}, {"txtDataCompetenza", data}, {"txtImporto", importo}}},
+        {"frmBrPrimanota", "", "frmBrPrimanota", {}, "", false, "", {}},
+        {"frmBrModelliPrimanota", "con iva", "frmBrModelliPrimanota", {"I"}, "", false, "", {}},
+        {"frmBrModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "", false, "", {}},
+        {"frmEditModelliPrimanota", "con iva", "frmBrModelliPrimanota", {"I"}, "cmdIns", true, "txtDescr", {}},
+        {"frmEditModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "cmdIns", true, "txtDescr", {}},
     };
     return righe;
 }

@@ -14,6 +14,7 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void righeInOrdineDiChiave_data();
     void righeInOrdineDiChiave();
+    void rigaAggiuntaModificataEliminata_data();
     void rigaAggiuntaModificataEliminata();
     void cursore();
 
@@ -30,10 +31,12 @@ private:
                 c->Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"), {i % 2, i * 2, QStringLiteral("r%1").arg(i)});
             t.Conferma();
         }
+        bool decrescente = false;
         QStringList Attese(const QString& filtro = QString())
         {
             QStringList nomi;
-            for (const QVariantList& r : c->Righe(QStringLiteral("SELECT nome FROM T ") + filtro + QStringLiteral(" ORDER BY gruppo, n")))
+            const QString ordine = decrescente ? QStringLiteral(" ORDER BY gruppo DESC, n DESC") : QStringLiteral(" ORDER BY gruppo, n");
+            for (const QVariantList& r : c->Righe(QStringLiteral("SELECT nome FROM T ") + filtro + ordine))
                 nomi << r.first().toString();
             return nomi;
         }
@@ -57,10 +60,13 @@ void TestModelloPaginato::righeInOrdineDiChiave_data()
     QTest::addColumn<int>("righe");
     QTest::addColumn<int>("perPagina");
     QTest::addColumn<bool>("filtrato");
-    QTest::newRow("vuota") << 0 << 10 << false;
-    QTest::newRow("meno di una pagina") << 7 << 10 << false;
-    QTest::newRow("molte pagine") << 503 << 25 << false;
-    QTest::newRow("filtrate") << 503 << 25 << true;
+    QTest::addColumn<bool>("decrescente");
+    QTest::newRow("vuota") << 0 << 10 << false << false;
+    QTest::newRow("meno di una pagina") << 7 << 10 << false << false;
+    QTest::newRow("molte pagine") << 503 << 25 << false << false;
+    QTest::newRow("filtrate") << 503 << 25 << true << false;
+    QTest::newRow("molte pagine, decrescenti") << 503 << 25 << false << true;
+    QTest::newRow("filtrate, decrescenti") << 503 << 25 << true << true;
 }
 
 void TestModelloPaginato::righeInOrdineDiChiave()
@@ -68,9 +74,12 @@ void TestModelloPaginato::righeInOrdineDiChiave()
     QFETCH(int, righe);
     QFETCH(int, perPagina);
     QFETCH(bool, filtrato);
+    QFETCH(bool, decrescente);
     Banco b(righe);
+    b.decrescente = decrescente;
     ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(),
-                      filtrato ? QStringLiteral("n >= ?") : QString(), filtrato ? QVariantList{400} : QVariantList{}, perPagina);
+                      filtrato ? QStringLiteral("n >= ?") : QString(), filtrato ? QVariantList{400} : QVariantList{}, perPagina,
+                      nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
     m.ImpostaPagine(perPagina, 3);
     const QStringList attese = b.Attese(filtrato ? QStringLiteral("WHERE n >= 400") : QString());
     QCOMPARE(m.rowCount(), qMin<int>(perPagina, attese.size()));  // the first page only
@@ -89,10 +98,20 @@ void TestModelloPaginato::righeInOrdineDiChiave()
     QCOMPARE(m.RigaDiChiave({7, 7}), -1);
 }
 
+void TestModelloPaginato::rigaAggiuntaModificataEliminata_data()
+{
+    QTest::addColumn<bool>("decrescente");
+    QTest::newRow("crescente") << false;
+    QTest::newRow("decrescente") << true;
+}
+
 void TestModelloPaginato::rigaAggiuntaModificataEliminata()
 {
+    QFETCH(bool, decrescente);
     Banco b(300);
-    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, 20);
+    b.decrescente = decrescente;
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, 20, nullptr,
+                      decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
     m.ImpostaPagine(20, 4);
     m.CaricaTutto();
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -101,7 +120,7 @@ void TestModelloPaginato::rigaAggiuntaModificataEliminata()
     vista.resize(400, 300);
     vista.show();
     // Pages before and after the new row are in memory; the new one lands between them.
-    QCOMPARE(m.index(0, 0).data().toString(), QStringLiteral("r0"));
+    QCOMPARE(m.index(0, 0).data().toString(), b.Attese().at(0));
     QCOMPARE(m.index(100, 0).data().toString(), b.Attese().at(100));
     QCOMPARE(m.index(119, 0).data().toString(), b.Attese().at(119));
     QCOMPARE(m.index(120, 0).data().toString(), b.Attese().at(120));
@@ -115,12 +134,15 @@ void TestModelloPaginato::rigaAggiuntaModificataEliminata()
     QVERIFY(m.PagineInMemoria() <= 4);
     // Before the first row, and after the last.
     b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (-1, 0, 'prima'), (9, 0, 'ultima')"));
-    QCOMPARE(m.RigaAggiunta({-1, 0}), 0);
+    const int prima = m.RigaAggiunta({-1, 0});
+    QCOMPARE(prima, decrescente ? m.rowCount() - 1 : 0);
     const int ultima = m.RigaAggiunta({9, 0});
-    QCOMPARE(ultima, m.rowCount() - 1);
+    QCOMPARE(ultima, decrescente ? 0 : m.rowCount() - 1);
     QCOMPARE(Mostrate(m), b.Attese());
-    b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo IN (-1, 9)"));
+    // Each row told as it goes (the grid shows the first page meanwhile).
+    b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = -1"));
     m.RigaEliminata({-1, 0});
+    b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = 9"));
     m.RigaEliminata({9, 0});
 
     b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'cambiata' WHERE gruppo = 1 AND n = 2"));
@@ -134,7 +156,9 @@ void TestModelloPaginato::rigaAggiuntaModificataEliminata()
     m.RigaEliminata({0, 200});  // told twice: nothing more happens
     QCOMPARE(m.rowCount(), 300);
     // A whole page deleted row by row, its first row first.
-    const QList<QVariantList> pagina = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T ORDER BY gruppo, n LIMIT 25 OFFSET 40"));
+    const QList<QVariantList> pagina = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T ORDER BY ")
+                                                  + (decrescente ? QStringLiteral("gruppo DESC, n DESC") : QStringLiteral("gruppo, n"))
+                                                  + QStringLiteral(" LIMIT 25 OFFSET 40"));
     for (const QVariantList& k : pagina) {
         b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), k);
         m.RigaEliminata(k);

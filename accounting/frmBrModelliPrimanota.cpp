@@ -1,0 +1,47 @@
+#include "accounting/frmBrModelliPrimanota.h"
+
+#include "accounting/frmEditModelliPrimanota.h"
+#include "core/StackParametri.h"
+#include "core/modMessaggi.h"
+#include "core/ui/RegistroFinestre.h"
+
+REGISTRA_FINESTRA(frmBrModelliPrimanota)
+
+namespace {
+
+ElencoTabella::Impostazioni ImpostazioniRegistro(const QString& tipo)
+{
+    if (tipo != QLatin1String("I") && tipo != QLatin1String("N"))
+        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    ElencoTabella::Impostazioni i;
+    i.nome = QStringLiteral("frmBrModelliPrimanota");
+    const bool conIva = tipo == QLatin1String("I");
+    i.titolo = conIva ? QStringLiteral("Modelli contabili con I.V.A.") : QStringLiteral("Modelli contabili senza I.V.A.");
+    i.tabella = QStringLiteral("ModelliTestata");
+    i.sql = conIva ? QStringLiteral("SELECT * FROM ModelliTestata WHERE TipoIVA <> 'N' ORDER BY Descrizione")
+                   : QStringLiteral("SELECT * FROM ModelliTestata WHERE TipoIVA = 'N' ORDER BY Descrizione");
+    i.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}};
+    i.guida = QStringLiteral("SelezioneModelloContabile.htm");
+    // The list is a report of the report engine, which this version lacks: its notice.
+    i.voceStampa = QStringLiteral("&Elenco causali");
+    i.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare questo modello?");
+    i.messaggioInUso = QStringLiteral("Impossibile eliminare questo modello: è utilizzato in altri archivi");
+    return i;
+}
+
+}  // namespace
+
+frmBrModelliPrimanota::frmBrModelliPrimanota(QWidget* genitore)
+    : frmBrModelliPrimanota(genitore, StackParametri::Pop().toString())
+{
+}
+
+frmBrModelliPrimanota::frmBrModelliPrimanota(QWidget* genitore, const QString& tipo)
+    : ElencoTabella(genitore, ImpostazioniRegistro(tipo)), m_tipo(tipo)
+{
+    Carica();
+}
+
+void frmBrModelliPrimanota::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
+
+modArchivi::FinestraModifica* frmBrModelliPrimanota::CreaModifica() { return new frmEditModelliPrimanota(*this); }

@@ -1,0 +1,138 @@
+// The templates browse and window, headless: fields by name, OK, the database checked.
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "FinestreModali.h"
+#include "accounting/frmBrModelliPrimanota.h"
+#include "accounting/frmEditModelliPrimanota.h"
+#include "accounting/tests/DittaGiornale.h"
+#include "core/StackParametri.h"
+
+using dittagiornale::Ditta;
+
+namespace {
+
+// Types a template into the window: description and rows "account|side|type".
+void Scrivi(frmEditModelliPrimanota& f, const QString& descrizione, const QStringList& righe)
+{
+    f.findChild<QLineEdit*>(QStringLiteral("txtDescr"))->setText(descrizione);
+    auto* g = f.findChild<QTableView*>(QStringLiteral("grdModelli"));
+    for (int r = 0; r < righe.size(); ++r) {
+        const QStringList p = righe.at(r).split(u'|');
+        for (int c = 0; c < 3; ++c)
+            if (!p.at(c).isEmpty())
+                QVERIFY2(g->model()->setData(g->model()->index(r, c == 0 ? 0 : c + 1), p.at(c)), qPrintable(p.at(c)));
+    }
+}
+
+}  // namespace
+
+class TestFrmModelliPrimanota : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void parametro_data();
+    void parametro();
+    void nuoviModelli_data();
+    void nuoviModelli();
+    void descrizioneDuplicata();
+};
+
+void TestFrmModelliPrimanota::parametro_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<int>("righe");
+    QTest::newRow("con iva") << "I" << "Modelli contabili con I.V.A." << 2;
+    QTest::newRow("senza iva") << "N" << "Modelli contabili senza I.V.A." << 1;
+}
+
+void TestFrmModelliPrimanota::parametro()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, titolo);
+    QFETCH(int, righe);
+    Ditta d;
+    for (const char* r : {"A|Acquisti", "V|Vendite", "N|Giroconto"}) {
+        const QStringList p = QString::fromLatin1(r).split(u'|');
+        d.Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito) "
+                                "VALUES (?, ?, 'N', 'N', 'N')"),
+                 {p.at(1), p.at(0)});
+    }
+    StackParametri::Push(tipo);
+    frmBrModelliPrimanota f;
+    QCOMPARE(f.windowTitle(), titolo);
+    QCOMPARE(f.DBGrid1->model()->rowCount(), righe);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmModelliPrimanota::nuoviModelli_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("opzione");
+    QTest::addColumn<QStringList>("attesi");  // TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito
+    QTest::newRow("vendite con scadenze") << "I" << "optVendite" << QStringList{"V", "N", "S", "N"};
+    QTest::newRow("senza iva per gli acquisti") << "N" << "optRifAcquisti" << QStringList{"N", "A", "N", "N"};
+}
+
+void TestFrmModelliPrimanota::nuoviModelli()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, opzione);
+    QFETCH(QStringList, attesi);
+    Ditta d;
+    GestoreFinestre<frmEditModelliPrimanota> g([&](frmEditModelliPrimanota& f, const bool&) {
+        QCOMPARE(f.windowTitle(), QStringLiteral("Aggiunta modelli contabili"));
+        QCOMPARE(f.frIVA->isVisibleTo(&f), tipo == QLatin1String("I"));
+        QCOMPARE(f.frIVARif->isVisibleTo(&f), tipo == QLatin1String("N"));
+        f.findChild<QRadioButton*>(opzione)->click();
+        if (tipo == QLatin1String("I"))
+            f.chkScadenze->click();
+        Scrivi(f, QStringLiteral("Modello"), {QStringLiteral("1.1.1|D|TOT"), QStringLiteral("1.2.1|A|TOT")});
+        f.cmdOK->click();
+    });
+    StackParametri::Push(tipo);
+    frmBrModelliPrimanota b;
+    b.cmdIns->click();
+    QCOMPARE(g.aperte, 1);
+    QVERIFY(!g.rimastaAperta);
+    QVERIFY2(d.amb.messaggi.mostrati.isEmpty(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    const auto r = d.c().Righe(QStringLiteral("SELECT TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito, idTabIVA, idModello "
+                                              "FROM ModelliTestata"));
+    QCOMPARE(r.size(), 1);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(r.first().at(i).toString(), attesi.at(i));
+    QVERIFY(r.first().at(4).isNull());
+    QCOMPARE(d.Conta(QStringLiteral("ModelliRighe"), QStringLiteral("idModello = ?"), {r.first().at(5)}), 2);
+    QCOMPARE(b.DBGrid1->model()->rowCount(), 1);
+}
+
+void TestFrmModelliPrimanota::descrizioneDuplicata()
+{
+    Ditta d;
+    d.Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito) "
+                            "VALUES ('Giroconto', 'N', 'N', 'N', 'N')"));
+    bool aperta = false;
+    GestoreFinestre<frmEditModelliPrimanota> g([&](frmEditModelliPrimanota& f, const bool& chiusa) {
+        Scrivi(f, QStringLiteral("giroconto"), {QStringLiteral("1.1.1|D|TOT")});
+        f.cmdOK->click();
+        aperta = !chiusa;
+    });
+    StackParametri::Push(QStringLiteral("I"));
+    frmBrModelliPrimanota b;
+    b.cmdIns->click();
+    QVERIFY(aperta);  // refused: the window stays open
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Questa descrizione è già presente in archivio")});
+    QCOMPARE(d.Conta(QStringLiteral("ModelliTestata")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("ModelliRighe")), 0);
+}
+
+QTEST_MAIN(TestFrmModelliPrimanota)
+#include "tst_frmModelliPrimanota.moc"
