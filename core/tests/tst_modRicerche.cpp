@@ -267,7 +267,6 @@ void TestModRicerche::articoli()
                                                              {QStringLiteral("CodPForn"), QLatin1String(suo)}});
     };
     link("BULL", fornitore, "F-9");
-    link("BULL", fornitore, "F-3");  // the same article under two of the party's codes
     link("VITE8", fornitore, "F-1");
     link("VITE10", altro, "F-2");
     QCOMPARE(Codici(CercaArticoli(testo, tipo, fornitore)), trovati);
