@@ -50,6 +50,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
+#include "platform/Importo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/Modale.h"
 
@@ -129,6 +130,24 @@ struct Ditta {
         datiprova::CliFor(QStringLiteral("VERDI"), QStringLiteral("E"));
     }
 };
+
+// An article with a component, a stock movement of the work date and a supplier link.
+void Magazzino()
+{
+    datiprova::Articolo(QStringLiteral("ART"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo composto")}});
+    datiprova::Articolo(QStringLiteral("COMP"), {{QStringLiteral("Descrizione"), QStringLiteral("Componente")}});
+    datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("ART")},
+                                                               {QStringLiteral("CodFiglio"), QStringLiteral("COMP")},
+                                                               {QStringLiteral("quantita"), 2},
+                                                               {QStringLiteral("Sequenza"), QStringLiteral("1")}});
+    const QString oggi = QDate::currentDate().toString(Qt::ISODate);
+    datiprova::Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("ART")},
+                                                               {QStringLiteral("quantita"), 3},
+                                                               {QStringLiteral("DataMovimento"), oggi},
+                                                               {QStringLiteral("DataRegistrazione"), oggi},
+                                                               {QStringLiteral("idCausale"), 2},
+                                                               {QStringLiteral("NDocumento"), QStringLiteral("1")}});
+}
 
 void UnUtente()
 {
@@ -246,6 +265,42 @@ const QList<Riga>& Righe()
          }},
         {"frmCopiaArticoliMagazzino", "", "frmCopiaArticoliMagazzino", {"A1"}, "", true, "txtCodVecchio",
          {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}}},
+        // warehouse: browse, advanced search, article chooser
+        {"frmBrMagazz", "", "frmBrMagazz", {}, "", false, "", {},
+         [] { datiprova::Articolo(QStringLiteral("WWWWWWWWWWWWWWWW"), {{QStringLiteral("Descrizione"), QString(40, QLatin1Char('W'))}}); }},
+        {"frmRicercaMagazzino", "", "frmBrMagazz", {}, "mnuRicercaAvanzata", true, "txtCodice",
+         {{"txtCodice", QString(16, QLatin1Char('W'))}, {"txtBarcode", QString(16, QLatin1Char('W'))}, {"txtFam", "WWWWW"},
+          {"txtUM", "WW"}, {"txtDescr", QString(40, QLatin1Char('W'))}, {"txtCollocazione", "WWWWWW"},
+          {"txtNote", QString(30, QLatin1Char('W'))}}},
+        {"frmScArt", "", "frmScArt", {2}, "", true, "", {}},
+        // warehouse: stock movements and bills of materials
+        {"frmCarScar", "carico", "frmCarScar", {"C", "ART"}, "", true, "txtCliFor",
+         {{"txtSc1", "99,9"}, {"txtSc2", "99,9"}, {"txtSc3", "99,9"}, {"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmCarScar", "scarico", "frmCarScar", {"S", "ART"}, "", true, "txtCliFor", {}, Magazzino},
+        {"frmBrMovMag", "", "frmBrMovMag", {}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditMovMag", "", "frmBrMovMag", {}, "cmdVar", true, "txtQMov", {{"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmBrDistintaArticolo", "", "frmBrDistintaArticolo", {"ART"}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditDistintaArticolo", "aggiunta", "frmBrDistintaArticolo", {"ART"}, "cmdIns", true, "txtCodice",
+         {{"txtCodice", QString(25, u'W')}, {"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmEditDistintaArticolo", "modifica", "frmBrDistintaArticolo", {"ART"}, "cmdVar", true, "txtQuantita",
+         {{"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmCopiaDistinta", "", "frmCopiaDistinta", {"ART"}, "", true, "txtCodice", {{"txtCodice", QString(16, u'W')}}, Magazzino},
+        {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
+        {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
+        {"frmImpegnaArticolo", "", "frmImpegnaArticolo", {"ART"}, "", true, "txtQuantita", {}, Magazzino},
+        // accounting: registrations
+        {"frmEditMovimentiPrimanota", "", "frmEditMovimentiPrimanota", {QVariant::fromValue(*Importo::DaTesto(u"80")), "A"}, "",
+         true, "txtDataTesto", {{"txtData", data}, {"txtDataCompetenza", data}, {"txtImporto", importo}}},
+        // accounting: journal books
+        {"frmStampaBollati", "", "frmStampaBollati", {}, "", true, "txtEsercizio",
+         {{"txtEsercizio", "9999999999"}, {"txtNIni", "99999"}, {"txtNPagine", "99999"}}},
+        {"frmStampaLibroGiornale", "", "frmStampaLibroGiornale", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaBrogliaccio", "", "frmStampaBrogliaccio", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        // accounting prints
+        {"frmStampaSituazioneContabile", "", "frmStampaSituazioneContabile", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
     };
     return righe;
 }
@@ -395,6 +450,8 @@ void Controlla(QDialog* d, const Riga& r)
         if (!g->isVisible() || !g->model())
             continue;
         for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
             const int larga = g->columnWidth(c);
             QVERIFY2(g->horizontalHeader()->sectionSizeHint(c) <= larga,
                      qPrintable(dove + QStringLiteral(": titolo della colonna %1 tagliato").arg(c)));
