@@ -33,6 +33,7 @@
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
+#include "platform/ui/ControlloDati.h"
 
 using modTesto::StringaVuota;
 namespace C = Colonne::Magazzino;
@@ -112,6 +113,10 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDial
     switch (CurAz) {
     case modArchivi::AzAggiunta:
     case modArchivi::AzModifica:
+        // Made by name by a browse window: its list is the one walked.
+        if (!rsElenco)
+            if (auto* elenco = dynamic_cast<modArchivi::FinestraElenco*>(genitore))
+                rsElenco = &elenco->Data1().Recordset();
         if (!rsElenco)
             modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
         rsAna = rsElenco;
