@@ -14,6 +14,7 @@
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -44,12 +45,7 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
     };
     txtCodVecchio = casella("txtCodVecchio");
     txtCodNuovo = casella("txtCodNuovo");
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* p = new QPushButton(testo, this);
-        p->setObjectName(QLatin1String(nome));
-        p->setAutoDefault(false);
-        return p;
-    };
+    const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
     cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
     cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
     Command1 = pulsante("Command1", QStringLiteral("&?"));
@@ -59,13 +55,9 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
     connect(Command1, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
 
     auto* v = new QVBoxLayout(this);
-    auto* vecchio = new QLabel(QStringLiteral("Codice dell'articolo da copiare"), this);
-    vecchio->setBuddy(txtCodVecchio);
-    auto* nuovo = new QLabel(QStringLiteral("Codice del nuovo articolo da creare"), this);
-    nuovo->setBuddy(txtCodNuovo);
-    v->addWidget(vecchio);
+    v->addWidget(Controlli::Etichetta(this, QStringLiteral("Codice dell'articolo da copiare"), txtCodVecchio));
     v->addWidget(txtCodVecchio);
-    v->addWidget(nuovo);
+    v->addWidget(Controlli::Etichetta(this, QStringLiteral("Codice del nuovo articolo da creare"), txtCodNuovo));
     v->addWidget(txtCodNuovo);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();

@@ -33,6 +33,7 @@
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
+#include "platform/ui/ControlloDati.h"
 
 using modTesto::StringaVuota;
 namespace C = Colonne::Magazzino;
@@ -112,6 +113,10 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDial
     switch (CurAz) {
     case modArchivi::AzAggiunta:
     case modArchivi::AzModifica:
+        // Made by name by a browse window: its list is the one walked.
+        if (!rsElenco)
+            if (auto* elenco = dynamic_cast<modArchivi::FinestraElenco*>(genitore))
+                rsElenco = &elenco->Data1().Recordset();
         if (!rsElenco)
             modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
         rsAna = rsElenco;
@@ -255,12 +260,7 @@ void frmEditMagazz::CreaControlli()
             txtVisRicar[0]->setFocus();
     });
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        auto* p = new QPushButton(testo, this);
-        p->setObjectName(QLatin1String(nome));
-        p->setAutoDefault(false);
-        return p;
-    };
+    const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
     cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
     cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
     cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
@@ -279,41 +279,26 @@ void frmEditMagazz::CreaControlli()
     connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
 
     auto* g = new QGridLayout;
-    const auto etichetta = [this](const QString& testo, QWidget* per) {
-        auto* l = new QLabel(testo, this);
-        l->setBuddy(per);
-        return l;
+    const auto etichetta = [this](const QString& testo, QWidget* per) { return Controlli::Etichetta(this, testo, per); };
+    // Each field with its caption, by row and column pair; the description takes three columns.
+    struct Posto {
+        const char* testo;
+        QWidget* campo;
+        int riga, colonna;
     };
-    g->addWidget(etichetta(QStringLiteral("Codice"), txtCodice), 0, 0);
-    g->addWidget(txtCodice, 0, 1);
-    g->addWidget(etichetta(QStringLiteral("Descrizione"), txtDescr), 0, 2);
-    g->addWidget(txtDescr, 0, 3, 1, 3);
-    g->addWidget(etichetta(QStringLiteral("U.M."), txtUM), 1, 0);
-    g->addWidget(txtUM, 1, 1);
-    g->addWidget(etichetta(QStringLiteral("Famiglia"), txtFam), 1, 2);
-    g->addWidget(txtFam, 1, 3);
-    g->addWidget(etichetta(QStringLiteral("Codice a barre"), txtBarcode), 1, 4);
-    g->addWidget(txtBarcode, 1, 5);
-    g->addWidget(etichetta(QStringLiteral("I.V.A."), cmbIva), 2, 0);
-    g->addWidget(cmbIva, 2, 1);
-    g->addWidget(etichetta(QStringLiteral("Produttore"), cmbProduttori), 2, 2);
-    g->addWidget(cmbProduttori, 2, 3);
-    g->addWidget(etichetta(QStringLiteral("Collocazione"), txtCollocazione), 2, 4);
-    g->addWidget(txtCollocazione, 2, 5);
-    g->addWidget(etichetta(QStringLiteral("Costo listino"), txtPrezzo), 3, 0);
-    g->addWidget(txtPrezzo, 3, 1);
+    for (const Posto& p : {Posto{"Codice", txtCodice, 0, 0}, Posto{"Descrizione", txtDescr, 0, 1}, Posto{"U.M.", txtUM, 1, 0},
+                           Posto{"Famiglia", txtFam, 1, 1}, Posto{"Codice a barre", txtBarcode, 1, 2}, Posto{"I.V.A.", cmbIva, 2, 0},
+                           Posto{"Produttore", cmbProduttori, 2, 1}, Posto{"Collocazione", txtCollocazione, 2, 2},
+                           Posto{"Costo listino", txtPrezzo, 3, 0}, Posto{"Provvigione", txtProvvigione, 3, 2},
+                           Posto{"Scorta minima", txtScMin, 4, 0}, Posto{"Q.tà min. riord.", txtQMinRiord, 4, 1},
+                           Posto{"Q.tà confez.", txtQConf, 4, 2}, Posto{"Q. impegnata", txtQImpegnata, 5, 0}}) {
+        QLabel* l = etichetta(QString::fromUtf8(p.testo), p.campo);
+        if (p.campo == txtQImpegnata)
+            lblQImpegnata = l;
+        g->addWidget(l, p.riga, 2 * p.colonna);
+        g->addWidget(p.campo, p.riga, 2 * p.colonna + 1, 1, p.campo == txtDescr ? 3 : 1);
+    }
     g->addWidget(cmdCalcolaPrezzoDistinta, 3, 2);
-    g->addWidget(etichetta(QStringLiteral("Provvigione"), txtProvvigione), 3, 4);
-    g->addWidget(txtProvvigione, 3, 5);
-    g->addWidget(etichetta(QStringLiteral("Scorta minima"), txtScMin), 4, 0);
-    g->addWidget(txtScMin, 4, 1);
-    g->addWidget(etichetta(QStringLiteral("Q.tà min. riord."), txtQMinRiord), 4, 2);
-    g->addWidget(txtQMinRiord, 4, 3);
-    g->addWidget(etichetta(QStringLiteral("Q.tà confez."), txtQConf), 4, 4);
-    g->addWidget(txtQConf, 4, 5);
-    lblQImpegnata = etichetta(QStringLiteral("Q. impegnata"), txtQImpegnata);
-    g->addWidget(lblQImpegnata, 5, 0);
-    g->addWidget(txtQImpegnata, 5, 1);
 
     auto* note = new QGridLayout;
     note->addWidget(etichetta(QStringLiteral("Note"), txtNote), 0, 0);

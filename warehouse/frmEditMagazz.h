@@ -26,7 +26,8 @@ class frmEditMagazz : public QDialog, public modArchivi::FinestraModifica, publi
     Q_OBJECT
 
 public:
-    // `rsElenco`: the browse window's rows, required by actions 1 and 2.
+    // `rsElenco`: the browse window's rows for actions 1 and 2; by default those of the parent
+    // when it is a browse window.
     explicit frmEditMagazz(QWidget* genitore = nullptr, db::Recordset* rsElenco = nullptr);
 
     QDialog* Finestra() override { return this; }

@@ -18,6 +18,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
 #include "warehouse/Articolo.h"
+#include "warehouse/frmBrMagazz.h"
 #include "warehouse/frmCopiaArticoliMagazzino.h"
 #include "warehouse/frmEditMagazz.h"
 #include "warehouse/modCopiaArticoli.h"
@@ -115,6 +116,7 @@ private slots:
     void prezzoDigitato_data();
     void prezzoDigitato();
     void grigliaFornitori();
+    void dalElencoMagazzino();
     void validazioneConFuoco_data();
     void validazioneConFuoco();
     void cambioCodiceRestituito();
@@ -299,6 +301,30 @@ void TestFrmEditMagazz::grigliaFornitori()
                  .toString(),
              QStringLiteral("%1S7.0/0.0").arg(b.bianchi));
     QCOMPARE(b.Campo(QStringLiteral("A1"), "PrezzoNetto").toDouble(), 7.0);
+}
+
+// Change from the warehouse browse, which makes the window by name: it walks the browse's
+// list; the save is seen there.
+void TestFrmEditMagazz::dalElencoMagazzino()
+{
+    Banco b;
+    for (const char* codice : {"A1", "A2"})
+        datiprova::Articolo(QLatin1String(codice), {{QStringLiteral("Descrizione"), QStringLiteral("art")}, {QStringLiteral("idTabIVA"), 20}});
+    frmBrMagazz br;
+    GestoreFinestre<frmEditMagazz> g([&](frmEditMagazz& f, const bool& chiusa) {
+        QApplication::setActiveWindow(&f);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Modifica articoli di magazzino"));
+        QCOMPARE(f.txtCodice->text(), QStringLiteral("A1"));
+        Premi(&f, "cmdSucc");
+        QCOMPARE(f.txtCodice->text(), QStringLiteral("A2"));
+        Scrivi(&f, "txtDescr", QStringLiteral("secondo"));
+        Premi(&f, "cmdOk");
+        QVERIFY(chiusa);
+    });
+    br.cmdVar_Click();
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(b.Campo(QStringLiteral("A2"), "Descrizione").toString(), QStringLiteral("secondo"));
+    QVERIFY2(b.amb.messaggi.mostrati.isEmpty(), qPrintable(b.amb.messaggi.Testi().join(u'|')));
 }
 
 void TestFrmEditMagazz::validazioneConFuoco_data()
