@@ -2,6 +2,8 @@
 // each figure beside the same work done with one prepared statement through the SQLite C API.
 //   build/bench/bench_Documenti [righe] [volte]
 
+#include "Banco.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,22 +22,6 @@ using modErroriCondivisione::Scrittura;
 using namespace modDocumenti;
 
 namespace {
-
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
-
-double Mediana(QList<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
 
 void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>& base)
 {

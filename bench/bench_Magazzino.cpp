@@ -22,22 +22,6 @@
 
 namespace {
 
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
-
-double Mediana(QList<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
-
 void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
 {
     const double n = Mediana(nostri), b = Mediana(basi);
@@ -94,8 +78,9 @@ int main(int argc, char** argv)
         t.start();
         db::Transazione tr(c);
         for (int f = 1; f <= fornitori; ++f)
-            c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, ClienteOFornitore) VALUES (?, ?, 'F')"),
-                     {f, QStringLiteral("FORNITORE %1").arg(f)});
+            c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1, ClienteOFornitore, Annullato) "
+                                    "VALUES (?, ?, ?, 'F', 0)"),
+                     {f, QStringLiteral("FORNITORE %1").arg(f), QStringLiteral("Fornitore %1 srl").arg(f)});
         for (int i = 0; i < articoli; ++i) {
             const QString parola = Parole.at(i % Parole.size());
             c.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Famiglia, Descrizione, UM, PrezzoListino, PrezzoNetto, Giacenza, "

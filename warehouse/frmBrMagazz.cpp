@@ -236,7 +236,10 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
         {QStringLiteral("Giacenza "), QStringLiteral("Giacenza"), quantita, Qt::AlignRight | Qt::AlignVCenter}};
     auto modello = std::make_unique<ModelloPaginato>(Db(), QStringLiteral("Magazzino"), lista.ordine, colonne, lista.filtro,
                                                      lista.valori);
+    // The view leaves its old selection model to its caller.
+    QItemSelectionModel* vecchia = DBGrid1->selectionModel();
     DBGrid1->setModel(modello.get());
+    delete vecchia;
     m_modello = std::move(modello);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmBrMagazz::AggiornaPulsanti);
     if (m_modello->rowCount() > 0)
