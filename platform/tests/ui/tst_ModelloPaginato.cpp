@@ -177,7 +177,8 @@ void TestModelloPaginato::chiaviConNull()
     }
     QCOMPARE(Mostrate(m), attese());
     QCOMPARE(m.rowCount(), 40);
-    QCOMPARE(m.Chiave(39), (QVariantList{QVariant(), 38}));
+    QVERIFY(m.Chiave(39).at(0).isNull());
+    QCOMPARE(m.Chiave(39).at(1).toInt(), 38);
     b.c->Esegui(QStringLiteral("INSERT INTO U VALUES (NULL, 50, 'dopo')"));
     QCOMPARE(m.RigaAggiunta({QVariant(), 50}), 40);
     QCOMPARE(Mostrate(m), attese());
