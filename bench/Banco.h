@@ -46,7 +46,7 @@ inline void Riporta(const QString& cosa, QList<double> tempi)
 }
 
 // Messages go to the error output; nobody answers questions.
-class Silenzioso : public Messaggi::Gestore {
+class GestoreSilenzioso : public Messaggi::Gestore {
 public:
     bool Mostra(Messaggi::Tipo, const QString& testo) override
     {
@@ -56,7 +56,7 @@ public:
     [[noreturn]] void Termina(int codice) override { std::exit(codice); }
 };
 
-inline double Mediana(QList<double> t)
+inline double MedianaTempi(QList<double> t)
 {
     std::sort(t.begin(), t.end());
     return t.at(t.size() / 2);

@@ -25,7 +25,7 @@ namespace {
 
 void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>& base)
 {
-    const double n = Mediana(nostro), b = Mediana(base);
+    const double n = MedianaTempi(nostro), b = MedianaTempi(base);
     QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 2) << " ms, SQLite diretto " << QString::number(b, 'f', 2)
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostro.size() << ")"
                         << Qt::endl;
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int righe = argc > 1 ? atoi(argv[1]) : 2000;
     const int volte = argc > 2 ? atoi(argv[2]) : 7;
-    Silenzioso gestore;
+    GestoreSilenzioso gestore;
     Messaggi::ImpostaGestore(&gestore);
     OpzioniProgramma = OpzioniProgrammaT();
 

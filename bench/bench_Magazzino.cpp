@@ -25,7 +25,7 @@ namespace {
 
 void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
 {
-    const double n = Mediana(nostri), b = Mediana(basi);
+    const double n = MedianaTempi(nostri), b = MedianaTempi(basi);
     QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
                         << Qt::endl;
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     const int articoli = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
     const int volte = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
     const int fornitori = 200;
-    Silenzioso silenzioso;
+    GestoreSilenzioso silenzioso;
     Messaggi::ImpostaGestore(&silenzioso);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));

@@ -301,6 +301,17 @@ const QList<Riga>& Righe()
          {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
+        // warehouse: the article and copy windows opened from the browse
+        {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
+        {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,
+         [] {
+             OpzioniProgramma.GestireQuantitaImpegnata = true;
+             datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")},
+                                                         {QStringLiteral("idTabIVA"), 22}});
+         }},
+        {"frmCopiaArticoliMagazzino", "dal magazzino", "frmBrMagazz", {}, "mnuDuplicaArticolo", true, "txtCodVecchio",
+         {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}},
+         [] { datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")}}); }},
     };
     return righe;
 }
