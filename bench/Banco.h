@@ -12,6 +12,7 @@
 
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 class Banco {
 public:
@@ -42,6 +43,23 @@ inline void Riporta(const QString& cosa, QList<double> tempi)
     QTextStream(stdout) << cosa << ": " << tempi.size() << " volte, mediana " << QString::number(tempi.at(tempi.size() / 2), 'f', 3)
                         << " ms, minimo " << QString::number(tempi.first(), 'f', 3) << " ms, massimo "
                         << QString::number(tempi.last(), 'f', 3) << " ms" << Qt::endl;
+}
+
+// Messages go to the error output; nobody answers questions.
+class GestoreSilenzioso : public Messaggi::Gestore {
+public:
+    bool Mostra(Messaggi::Tipo, const QString& testo) override
+    {
+        QTextStream(stderr) << testo << Qt::endl;
+        return false;
+    }
+    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
+};
+
+inline double MedianaTempi(QList<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
 }
 
 inline void SenzaSchermo()

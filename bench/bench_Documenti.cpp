@@ -2,6 +2,8 @@
 // each figure beside the same work done with one prepared statement through the SQLite C API.
 //   build/bench/bench_Documenti [righe] [volte]
 
+#include "Banco.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,25 +23,9 @@ using namespace modDocumenti;
 
 namespace {
 
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
-
-double Mediana(QList<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
-
 void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>& base)
 {
-    const double n = Mediana(nostro), b = Mediana(base);
+    const double n = MedianaTempi(nostro), b = MedianaTempi(base);
     QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 2) << " ms, SQLite diretto " << QString::number(b, 'f', 2)
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostro.size() << ")"
                         << Qt::endl;
@@ -96,7 +82,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int righe = argc > 1 ? atoi(argv[1]) : 2000;
     const int volte = argc > 2 ? atoi(argv[2]) : 7;
-    Silenzioso gestore;
+    GestoreSilenzioso gestore;
     Messaggi::ImpostaGestore(&gestore);
     OpzioniProgramma = OpzioniProgrammaT();
 

@@ -4,8 +4,8 @@
 //      query;
 //   2. a code prefix and a description prefix typed in the quick selection until the grid is
 //      painted again, against the same bound query's first page;
-//   3. an article saved (row and links) in its own durable transaction, against the same
-//      statements prepared once and run in a raw transaction.
+//   3. an article saved through its typed record (row and links) in its own durable
+//      transaction, against the same rows written by statements prepared once.
 //   build/bench/bench_Magazzino [articles, default 50000] [times, default 20]
 
 #include "Banco.h"
@@ -18,29 +18,14 @@
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Messaggi.h"
+#include "warehouse/Articolo.h"
 #include "warehouse/frmBrMagazz.h"
 
 namespace {
 
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
-
-double Mediana(QList<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
-
 void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
 {
-    const double n = Mediana(nostri), b = Mediana(basi);
+    const double n = MedianaTempi(nostri), b = MedianaTempi(basi);
     QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
                         << Qt::endl;
@@ -78,7 +63,7 @@ int main(int argc, char** argv)
     const int articoli = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
     const int volte = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
     const int fornitori = 200;
-    Silenzioso silenzioso;
+    GestoreSilenzioso silenzioso;
     Messaggi::ImpostaGestore(&silenzioso);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
@@ -94,8 +79,9 @@ int main(int argc, char** argv)
         t.start();
         db::Transazione tr(c);
         for (int f = 1; f <= fornitori; ++f)
-            c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, ClienteOFornitore) VALUES (?, ?, 'F')"),
-                     {f, QStringLiteral("FORNITORE %1").arg(f)});
+            c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1, ClienteOFornitore, Annullato) "
+                                    "VALUES (?, ?, ?, 'F', 0)"),
+                     {f, QStringLiteral("FORNITORE %1").arg(f), QStringLiteral("Fornitore %1 srl").arg(f)});
         for (int i = 0; i < articoli; ++i) {
             const QString parola = Parole.at(i % Parole.size());
             c.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Famiglia, Descrizione, UM, PrezzoListino, PrezzoNetto, Giacenza, "
@@ -148,10 +134,10 @@ int main(int argc, char** argv)
             QString parametro;
         };
         const QList<Caso> casi = {
-            {QStringLiteral("Selezione per inizio del codice (ART0123)"), br.txtSeleziona, QStringLiteral("ART0123"),
+            {QStringLiteral("Selezione per inizio del codice (ART0012)"), br.txtSeleziona, QStringLiteral("ART0012"),
              "SELECT Codice, Famiglia, Codice, Descrizione, Giacenza FROM Magazzino WHERE Codice LIKE ? ESCAPE '\\' "
              "ORDER BY Codice LIMIT 100",
-             QStringLiteral("ART0123%")},
+             QStringLiteral("ART0012%")},
             {QStringLiteral("Selezione per inizio della descrizione (DADO 5X)"), br.txtDescrizione, QStringLiteral("DADO 5X"),
              "SELECT Descrizione, Codice, Famiglia, Codice, Descrizione, Giacenza FROM Magazzino WHERE Descrizione LIKE ? "
              "ESCAPE '\\' ORDER BY Descrizione, Codice LIMIT 100",
@@ -177,41 +163,56 @@ int main(int argc, char** argv)
         }
     }
 
-    // 3. Saving an article with its two links, each save its own durable transaction.
+    // 3. Saving an article with its two links through its typed record (read before, not timed),
+    // each save its own durable transaction; the baseline writes the same rows with statements
+    // prepared once.
     {
         QList<double> nostri, basi;
-        const char* aggiornaArticolo = "UPDATE Magazzino SET Descrizione = ?, PrezzoNetto = ? WHERE Codice = ?";
-        const char* aggiornaLegame = "UPDATE LinkMagazzinoFornitori SET PrezzoNetto = ? WHERE CodiceArticolo = ? AND IdClifor = ?";
+        const char* aggiornaArticolo = "UPDATE Magazzino SET Descrizione = ?, PrezzoNetto = ?, UltimaModifica = ? WHERE Codice = ?";
+        const char* eliminaLegami = "DELETE FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ?";
+        const char* inserisciLegame = "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, Preferenziale, Sc1, "
+                                      "PrezzoNetto, CodPForn) VALUES (?, ?, ?, 0, ?, ?)";
         sqlite3_stmt* a = nullptr;
+        sqlite3_stmt* e = nullptr;
         sqlite3_stmt* l = nullptr;
+        sqlite3_prepare_v2(h, aggiornaArticolo, -1, &a, nullptr);
+        sqlite3_prepare_v2(h, eliminaLegami, -1, &e, nullptr);
+        sqlite3_prepare_v2(h, inserisciLegame, -1, &l, nullptr);
+        const auto testo = [](sqlite3_stmt* st, int k, const QString& t) {
+            sqlite3_bind_text16(st, k, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        };
         for (int i = 0; i < volte; ++i) {
             const int n = (i * 2477) % articoli;
             const QString codice = Codice(n);
             const QString descrizione = QStringLiteral("ARTICOLO CAMBIATO %1").arg(i);
+            std::optional<Articolo> art = Articolo::Leggi(c, codice);
+            if (!art || art->Fornitori.size() != 2)
+                return 3;
+            art->Descrizione = descrizione;
+            art->Fornitori.first().PrezzoNetto = 9.5;
             QElapsedTimer t;
             t.start();
-            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) {
-                s.Esegui(QString::fromLatin1(aggiornaArticolo), {descrizione, 9.5, codice});
-                for (int k = 0; k < 2; ++k)
-                    s.Esegui(QString::fromLatin1(aggiornaLegame), {9.5, codice, (n + k * 7) % fornitori + 1});
-            });
+            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) { art->Scrivi(s); });
             nostri << t.nsecsElapsed() / 1e6;
 
+            const int m = (n + 1) % articoli;  // another article, so that neither write finds the other's pages
             t.restart();
-            if (!a) {
-                sqlite3_prepare_v2(h, aggiornaArticolo, -1, &a, nullptr);
-                sqlite3_prepare_v2(h, aggiornaLegame, -1, &l, nullptr);
-            }
             sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_bind_text16(a, 1, descrizione.utf16(), int(descrizione.size() * 2), SQLITE_TRANSIENT);
+            testo(a, 1, descrizione);
             sqlite3_bind_double(a, 2, 9.25);
-            sqlite3_bind_text16(a, 3, codice.utf16(), int(codice.size() * 2), SQLITE_TRANSIENT);
+            testo(a, 3, QStringLiteral("2026-12-14 21:00:00"));
+            testo(a, 4, Codice(m));
             sqlite3_step(a);
             sqlite3_reset(a);
+            testo(e, 1, Codice(m));
+            sqlite3_step(e);
+            sqlite3_reset(e);
             for (int k = 0; k < 2; ++k) {
-                sqlite3_bind_double(l, 1, 9.25);
-                sqlite3_bind_text16(l, 2, codice.utf16(), int(codice.size() * 2), SQLITE_TRANSIENT);
-                sqlite3_bind_int(l, 3, (n + k * 7) % fornitori + 1);
+                testo(l, 1, Codice(m));
+                sqlite3_bind_int(l, 2, (m + k * 7) % fornitori + 1);
+                testo(l, 3, k == 0 ? QStringLiteral("S") : QStringLiteral("N"));
+                sqlite3_bind_double(l, 4, 9.25);
+                testo(l, 5, QStringLiteral("P%1-%2").arg(m).arg(k));
                 sqlite3_step(l);
                 sqlite3_reset(l);
             }
@@ -219,8 +220,9 @@ int main(int argc, char** argv)
             basi << t.nsecsElapsed() / 1e6;
         }
         sqlite3_finalize(a);
+        sqlite3_finalize(e);
         sqlite3_finalize(l);
-        Rapporto(QStringLiteral("Articolo salvato con i suoi legami (istruzioni di aggiornamento)"), nostri, basi);
+        Rapporto(QStringLiteral("Articolo salvato con i suoi due legami (Articolo::Scrivi)"), nostri, basi);
     }
     return 0;
 }

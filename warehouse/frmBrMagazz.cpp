@@ -32,6 +32,8 @@
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
+#include "warehouse/frmCopiaArticoliMagazzino.h"
+#include "warehouse/frmEditMagazz.h"
 #include "warehouse/frmRicercaMagazzino.h"
 
 using modDatabase::Db;
@@ -43,8 +45,6 @@ constexpr int AreaArticoli = 3;
 constexpr int AreaDistinte = 4;
 constexpr int AreaMovimenti = 5;
 constexpr int Accesso = 1, Aggiunta = 2, Modifica = 3, Cancellazione = 4;
-
-const QString FinestraModifica = QStringLiteral("frmEditMagazz");
 
 }  // namespace
 
@@ -179,9 +179,8 @@ frmBrMagazz::frmBrMagazz(QWidget* genitore) : QDialog(genitore)
             Aggiorna();
     });
     connect(mnuImpegnaArticolo, &QAction::triggered, this,
-            [this] { AzioneSuElenco(QStringLiteral("frmImpegnaArticolo"), Modifica, {}, false); });
-    connect(mnuDuplicaArticolo, &QAction::triggered, this,
-            [this] { AzioneSuElenco(QStringLiteral("frmCopiaArticoliMagazzino"), Aggiunta, {CodiceCorrente()}, true); });
+            [this] { AzioneSuElenco(QStringLiteral("frmImpegnaArticolo"), Modifica, {CodiceCorrente()}, true); });
+    connect(mnuDuplicaArticolo, &QAction::triggered, this, &frmBrMagazz::DuplicaArticolo);
 
     // Every key goes past the window first (Ins, Del), except in the filters.
     for (QWidget* w : findChildren<QWidget*>())
@@ -236,7 +235,10 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
         {QStringLiteral("Giacenza "), QStringLiteral("Giacenza"), quantita, Qt::AlignRight | Qt::AlignVCenter}};
     auto modello = std::make_unique<ModelloPaginato>(Db(), QStringLiteral("Magazzino"), lista.ordine, colonne, lista.filtro,
                                                      lista.valori);
+    // The view leaves its old selection model to its caller.
+    QItemSelectionModel* vecchia = DBGrid1->selectionModel();
     DBGrid1->setModel(modello.get());
+    delete vecchia;
     m_modello = std::move(modello);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmBrMagazz::AggiornaPulsanti);
     if (m_modello->rowCount() > 0)
@@ -382,30 +384,35 @@ void frmBrMagazz::RicercaAvanzata()
 
 void frmBrMagazz::ApriModifica(int azione)
 {
-    if (!RegistroFinestre::Esiste(FinestraModifica)) {
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
-        return;
-    }
+    // The edit window walks the list, on the current article.
     m_datiLetti = false;
     Data1();
-    const auto crea = [this]() -> modArchivi::FinestraModifica* {
-        QDialog* d = RegistroFinestre::Crea(FinestraModifica, this);
-        auto* f = dynamic_cast<modArchivi::FinestraModifica*>(d);
-        if (!f) {
-            delete d;
-            modMessaggi::ErroreInterno(QStringLiteral("Finestra di modifica non conforme: ") + FinestraModifica);
-        }
-        if (!f->rsAna)
-            f->rsAna = &m_dati.Recordset();
-        return f;
-    };
+    const auto crea = [this]() -> modArchivi::FinestraModifica* { return new frmEditMagazz(this, &m_dati.Recordset()); };
     if (azione == modArchivi::AzAggiunta)
         modArchivi::ApriEditAggiunta(*this, crea);
     else
         modArchivi::ApriEditModifica(*this, crea);
-    // The list again, on the article the edit window left current.
+    RiprendiDaData1();
+}
+
+void frmBrMagazz::RiprendiDaData1()
+{
+    // The list again, on the article the other window left current.
     const db::Recordset& rs = m_dati.Recordset();
     Aggiorna(rs.Bof() || rs.Eof() ? QString() : rs.Campo(QStringLiteral("Codice")).toString());
+}
+
+void frmBrMagazz::DuplicaArticolo()
+{
+    const QString codice = CodiceCorrente();
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaArticoli, Aggiunta))
+        return;
+    m_datiLetti = false;
+    Data1();
+    StackParametri::Push(codice);
+    frmCopiaArticoliMagazzino copia(this, &m_dati.Recordset());
+    Modale::Mostra(&copia);
+    RiprendiDaData1();
 }
 
 void frmBrMagazz::cmdIns_Click()

@@ -3,10 +3,10 @@
 // code, family and description, the advanced search, add, change and delete, the stock and
 // bill-of-materials windows of the current article, and the warehouse reports and bulk changes.
 //
-// Other warehouse windows work on its list: frmEditMagazz, made by name with this window as its
-// parent, takes Data1().Recordset() as the rows it walks (the list, on the current article);
-// the bulk, copy and commitment windows read CodiceCorrente() and CodiciElenco() of their
-// parent and may call Aggiorna() when they have changed articles.
+// Other warehouse windows work on its list: the article window and the copy window walk
+// Data1().Recordset() (the list, on the current article); the bulk windows read
+// CodiceCorrente() and CodiciElenco() of their parent and may call Aggiorna() when they have
+// changed articles.
 
 #include <QDialog>
 #include <QPointer>
@@ -45,6 +45,7 @@ public:
     void cmdMovMag_Click();
     void cmdDistinta_Click();
     void RicercaAvanzata();
+    void DuplicaArticolo();
 
     // The list shown, its current article (empty when the list is empty) and its codes.
     const modElencoMagazzino::Elenco& Lista() const { return m_lista; }
@@ -113,6 +114,7 @@ private:
     // version lacks it); true when it was shown.
     bool ApriFinestra(const QString& nome, const QVariantList& argomenti = {});
     void ApriModifica(int azione);
+    void RiprendiDaData1();
     void CaricoScarico(const QString& tipo);
     void Stampa(const QString& modo);
     // A command acting on the list's articles: nothing for an empty list or a missing right.

@@ -310,6 +310,17 @@ const QList<Riga>& Righe()
         {"frmBrModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "", false, "", {}},
         {"frmEditModelliPrimanota", "con iva", "frmBrModelliPrimanota", {"I"}, "cmdIns", true, "txtDescr", {}},
         {"frmEditModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "cmdIns", true, "txtDescr", {}},
+        // warehouse: the article and copy windows opened from the browse
+        {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
+        {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,
+         [] {
+             OpzioniProgramma.GestireQuantitaImpegnata = true;
+             datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")},
+                                                         {QStringLiteral("idTabIVA"), 22}});
+         }},
+        {"frmCopiaArticoliMagazzino", "dal magazzino", "frmBrMagazz", {}, "mnuDuplicaArticolo", true, "txtCodVecchio",
+         {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}},
+         [] { datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")}}); }},
     };
     return righe;
 }

@@ -16,6 +16,7 @@ private slots:
     void righeInOrdineDiChiave();
     void rigaAggiuntaModificataEliminata_data();
     void rigaAggiuntaModificataEliminata();
+    void chiaviConNull();
     void cursore();
 
 private:
@@ -165,6 +166,46 @@ void TestModelloPaginato::rigaAggiuntaModificataEliminata()
     }
     QCOMPARE(m.rowCount(), 275);
     QCOMPARE(Mostrate(m), b.Attese());
+}
+
+void TestModelloPaginato::chiaviConNull()
+{
+    // Many rows whose first key column is Null: each page starts after a Null key.
+    Banco b(0);
+    b.c->Esegui(QStringLiteral("CREATE TABLE U (g TEXT COLLATE NOCASE, n INTEGER, nome TEXT)"));
+    for (int i = 0; i < 90; ++i)
+        b.c->Esegui(QStringLiteral("INSERT INTO U VALUES (?, ?, ?)"),
+                    {i < 40 ? QVariant() : QVariant(i < 70 ? QStringLiteral("A") : QStringLiteral("b")), i, QStringLiteral("u%1").arg(i)});
+    const auto attese = [&] {
+        QStringList nomi;
+        for (const QVariantList& r : b.c->Righe(QStringLiteral("SELECT nome FROM U ORDER BY g, n")))
+            nomi << r.first().toString();
+        return nomi;
+    };
+    ModelloPaginato m(*b.c, QStringLiteral("U"), {QStringLiteral("g"), QStringLiteral("n")},
+                      {{QStringLiteral("Nome"), QStringLiteral("nome"), {}}}, {}, {}, 7);
+    m.ImpostaPagine(7, 2);
+    QCOMPARE(Mostrate(m), attese());
+    for (int r = m.rowCount() - 1; r >= 0; r -= 5)  // pages read again from their first key
+        QCOMPARE(m.index(r, 0).data().toString(), attese().at(r));
+    QCOMPARE(m.RigaDiChiave({QVariant(), 33}), 33);
+    b.c->Esegui(QStringLiteral("INSERT INTO U VALUES (NULL, -1, 'prima')"));
+    QCOMPARE(m.RigaAggiunta({QVariant(), -1}), 0);
+    b.c->Esegui(QStringLiteral("UPDATE U SET nome = 'cambiata' WHERE g IS NULL AND n = 20"));
+    m.RigaModificata({QVariant(), 20});
+    // The last rows deleted from the end: the last key read moves back, to a Null one at last.
+    const QList<QVariantList> coda = b.c->Righe(QStringLiteral("SELECT g, n FROM U WHERE n >= 39 ORDER BY g DESC, n DESC"));
+    for (const QVariantList& k : coda) {
+        b.c->Esegui(QStringLiteral("DELETE FROM U WHERE g IS ? AND n = ?"), k);
+        m.RigaEliminata(k);
+    }
+    QCOMPARE(Mostrate(m), attese());
+    QCOMPARE(m.rowCount(), 40);
+    QVERIFY(m.Chiave(39).at(0).isNull());
+    QCOMPARE(m.Chiave(39).at(1).toInt(), 38);
+    b.c->Esegui(QStringLiteral("INSERT INTO U VALUES (NULL, 50, 'dopo')"));
+    QCOMPARE(m.RigaAggiunta({QVariant(), 50}), 40);
+    QCOMPARE(Mostrate(m), attese());
 }
 
 void TestModelloPaginato::cursore()

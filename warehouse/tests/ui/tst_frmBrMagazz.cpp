@@ -23,6 +23,8 @@
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmBrMagazz.h"
+#include "warehouse/frmCopiaArticoliMagazzino.h"
+#include "warehouse/frmEditMagazz.h"
 #include "warehouse/frmRicercaMagazzino.h"
 #include "warehouse/frmScArt.h"
 #include "warehouse/ui/SceltaArticolo.h"
@@ -137,6 +139,8 @@ private slots:
     void dirittiComandi_data();
     void dirittiComandi();
     void programmaEsterno();
+    void modificaSullElenco();
+    void duplicaSullElenco();
     void ricercaAvanzata();
     void ricercaAvanzataSenzaRisultati();
     void ricercaPerFornitore();
@@ -334,7 +338,6 @@ void TestFrmBrMagazz::elencoVuotoNonFaNulla()
 {
     Banco b(false);
     QVariantList ricevuti;
-    FinestraFinta copia(QStringLiteral("frmCopiaArticoliMagazzino"), &ricevuti);
     FinestraFinta carico(QStringLiteral("frmCarScar"), &ricevuti);
     Finestre f;
     frmBrMagazz br;
@@ -363,7 +366,6 @@ void TestFrmBrMagazz::comandiNonDisponibili_data()
     QTest::newRow("costi") << "mnuModificaCosti" << "frmModificaCostoArticoli";
     QTest::newRow("provvigione") << "mnuModificaProvvigione" << "frmModificaProvvigioneArticoli";
     QTest::newRow("metel") << "mnuImportaMetel" << "frmLeggiMetel";
-    QTest::newRow("aggiungi") << "cmdIns" << "frmEditMagazz";
     QTest::newRow("scarico") << "cmdScarico" << "frmCarScar";
 }
 
@@ -394,7 +396,7 @@ void TestFrmBrMagazz::comandiPerNome_data()
     QTest::newRow("scarico") << "cmdScarico" << "frmCarScar" << QVariantList{"S", "D'AB"};
     QTest::newRow("movimenti") << "cmdMovMag" << "frmBrMovMag" << QVariantList{};
     QTest::newRow("distinta") << "cmdDistinta" << "frmBrDistintaArticolo" << QVariantList{"D'AB"};
-    QTest::newRow("duplica") << "mnuDuplicaArticolo" << "frmCopiaArticoliMagazzino" << QVariantList{"D'AB"};
+    QTest::newRow("impegna") << "mnuImpegnaArticolo" << "frmImpegnaArticolo" << QVariantList{"D'AB"};
     QTest::newRow("sconti") << "mnuModificaSconti" << "frmModificaScontiArticoli" << QVariantList{};
 }
 
@@ -472,8 +474,6 @@ void TestFrmBrMagazz::programmaEsterno()
 {
     Banco b;
     ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino = QStringLiteral("/nessuna/cartella/programma");
-    QVariantList ricevuti;
-    FinestraFinta finta(QStringLiteral("frmEditMagazz"), &ricevuti);
     Finestre f;
     frmBrMagazz br;
     br.cmdIns->click();
@@ -484,6 +484,46 @@ void TestFrmBrMagazz::programmaEsterno()
     QCOMPARE(m.size(), 2);
     QVERIFY(!m.at(0).contains(QStringLiteral("X%1")));
     QVERIFY(m.at(1).contains(QStringLiteral("X%1")));
+}
+
+void TestFrmBrMagazz::modificaSullElenco()
+{
+    Banco b;
+    frmBrMagazz br;
+    br.txtFamiglia->setText(QStringLiteral("VITI"));
+    br.cmdSeleziona->click();
+    Posiziona(br, QStringLiteral("AB2"));
+    QStringList righe;
+    QString corrente;
+    Finestre f([&](QDialog* d) {
+        auto* e = qobject_cast<frmEditMagazz*>(d);
+        QVERIFY(e);
+        for (e->rsAna->MoveFirst(); !e->rsAna->Eof(); e->rsAna->MoveNext())
+            righe << e->rsAna->Campo(QStringLiteral("Codice")).toString();
+        e->rsAna->MoveFirst();  // the window left the first article current
+    });
+    b.amb.messaggi.Pulisci();
+    br.cmdVar->click();
+    QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
+    QCOMPARE(righe, (QStringList{"AB1", "AB2", "D'AB"}));
+    QCOMPARE(br.CodiceCorrente(), QStringLiteral("AB1"));
+}
+
+void TestFrmBrMagazz::duplicaSullElenco()
+{
+    Banco b;
+    frmBrMagazz br;
+    Posiziona(br, QStringLiteral("D'AB"));
+    QString proposto;
+    Finestre f([&](QDialog* d) {
+        auto* c = qobject_cast<frmCopiaArticoliMagazzino*>(d);
+        QVERIFY(c);
+        proposto = c->findChild<QLineEdit*>(QStringLiteral("txtCodVecchio"))->text();
+    });
+    br.mnuDuplicaArticolo->trigger();
+    QCOMPARE(f.nomi, QStringList{QStringLiteral("frmCopiaArticoliMagazzino")});
+    QCOMPARE(proposto, QStringLiteral("D'AB"));
+    QCOMPARE(br.CodiceCorrente(), QStringLiteral("D'AB"));
 }
 
 void TestFrmBrMagazz::ricercaAvanzata()
