@@ -49,7 +49,7 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
     setObjectName(QStringLiteral("frmImpegnaArticolo"));
     setWindowTitle(QStringLiteral("Impegna articolo"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ImpegnaArticolo.htm"));
-    m_codice = StackParametri::Pop().toString();
+    m_codice = StackParametri::Numero() > 0 ? StackParametri::Pop().toString() : QString();
 
     txtCodice = Mostrato(this, "txtCodice");
     txtDescrizione = Mostrato(this, "txtDescrizione");
@@ -94,6 +94,11 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
 
 void frmImpegnaArticolo::cmdOK_Click()
 {
+    // An empty article list has no current article: nothing to commit.
+    if (m_codice.isEmpty()) {
+        reject();
+        return;
+    }
     const Esiti e = modDistinte::ValidaImpegno(txtQuantita->text());
     if (!e.Valido()) {
         modMessaggi::Messaggio(e.Messaggi().join(u'\n'));
