@@ -49,6 +49,8 @@ FabbricaLavoro ImpostaFabbricaLavoro(FabbricaLavoro nuova)
     return prima;
 }
 
+std::unique_ptr<Stampante> NuovoLavoro(const QString& titolo) { return fabbrica(titolo); }
+
 bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const Corpo& corpo,
             const ParametriStampa& stampa, const QString& titolo)
 {

@@ -44,5 +44,7 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
 // Where printer jobs come from: the current printer; tests use a recording surface.
 using FabbricaLavoro = std::function<std::unique_ptr<Stampante>(const QString& titolo)>;
 FabbricaLavoro ImpostaFabbricaLavoro(FabbricaLavoro fabbrica);
+// A job from there, for windows that draw on the printer themselves; null when dropped.
+std::unique_ptr<Stampante> NuovoLavoro(const QString& titolo);
 
 }  // namespace ProceduraReport

@@ -1,0 +1,99 @@
+#include "accounting/RigheGiornale.h"
+
+#include "accounting/ValoriDb.h"
+#include "core/modTesto.h"
+
+namespace modLibroGiornale {
+
+namespace {
+
+QString Sql(const QString& dove, const QString& ordine, bool conCDC)
+{
+    QString sql = QStringLiteral(
+        "SELECT GiornaleTestata.idTestata, GiornaleTestata.DataArticolo, GiornaleTestata.DataCompetenza, "
+        "GiornaleTestata.Descrizione, GiornaleRighe.idConto, GiornaleRighe.ImportoDare, GiornaleRighe.ImportoAvere, "
+        "GiornaleRighe.ImportoDareEuro, GiornaleRighe.ImportoAvereEuro, PianoConti.Descrizione, PianoConti.ClienteFornitore, "
+        "CliFor_Righe.nomeAbituale, PrimanotaDocumenti.idPrimanota, PrimanotaDocumenti.DataDocumento, "
+        "PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.progrIVA, CliFor.nomeAbituale, GiornaleRighe.Descrizione, "
+        "GiornaleRighe.CDC");
+    sql += conCDC ? QStringLiteral(", TabellaCDC.CDC, TabellaCDC.Descrizione") : QStringLiteral(", NULL, NULL");
+    sql += QStringLiteral(
+        " FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+        "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
+        "LEFT JOIN CliFor AS CliFor_Righe ON CliFor_Righe.idCliFor = GiornaleRighe.IdClifor "
+        "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
+        "LEFT JOIN CliFor ON CliFor.idCliFor = PrimanotaDocumenti.IdClifor");
+    if (conCDC)
+        sql += QStringLiteral(" LEFT JOIN TabellaCDC ON TabellaCDC.CDC = GiornaleRighe.CDC");
+    return sql + QStringLiteral(" WHERE ") + dove + QStringLiteral(" ORDER BY ") + ordine;
+}
+
+}  // namespace
+
+LettoreRighe::LettoreRighe(db::Connessione& c, const QString& dove, const QString& ordine, bool conCDC,
+                           const ValutaEsercizio& valuta)
+    : m_cursore(c, Sql(dove, ordine, conCDC)), m_valuta(valuta), m_conCDC(conCDC)
+{
+}
+
+void LettoreRighe::Esegui(const QVariantList& valori) { m_cursore.Esegui(valori); }
+
+bool LettoreRighe::Successiva()
+{
+    if (!m_cursore.Successiva())
+        return false;
+    const db::Cursore& k = m_cursore;
+    RigaLibro& r = m_riga;
+    r.idTestata = k.Intero(0);
+    r.DataArticolo = contabilita::DataDaDb(k.Valore(1));
+    r.DataCompetenza = contabilita::DataDaDb(k.Valore(2));
+    r.DescrizioneArticolo = k.Testo(3);
+    r.idConto = k.Testo(4);
+    r.DescrizioneConto = k.Testo(9);
+    r.ClienteFornitore = k.Testo(10);
+    r.NomeCliForRiga = k.Testo(11);
+    r.ConRegistrazione = !k.Nullo(12);
+    r.idPrimanota = k.Intero(12);
+    r.DataDocumento = contabilita::DataDaDb(k.Valore(13));
+    r.NDocumento = k.Testo(14);
+    r.ConProgrIVA = !k.Nullo(15);
+    r.ProgrIVA = k.Intero(15);
+    r.NomeCliForRegistrazione = k.Testo(16);
+    r.DescrizioneRiga = k.Testo(17);
+    r.CDC = k.Testo(18);
+    r.CDCInTabella = m_conCDC && !k.Nullo(19);
+    r.DescrizioneCDC = k.Testo(20);
+    r.InLire = m_valuta.RigaInLire(r.DataCompetenza);
+    // Lire rows and lire years print the lire columns, every other row the euro ones.
+    const bool colonneLire = r.InLire || m_valuta.Moneta == QLatin1String("L");
+    r.Dare = Importo::DaDecimillesimi(k.Intero(colonneLire ? 5 : 7));
+    r.Avere = Importo::DaDecimillesimi(k.Intero(colonneLire ? 6 : 8));
+    return true;
+}
+
+void RigaArticolo(modStampa::FileStampa& f, const RigaLibro& r, int scostamento)
+{
+    f.Colonna(DataStampa(r.DataArticolo), 1 + scostamento);
+    f.Colonna(DataStampa(r.DataCompetenza), 12 + scostamento);
+    if (r.ConProgrIVA)
+        f.Colonna(modTesto::NumeroInColonna(r.ProgrIVA, 5), 23 + scostamento);
+    f.Colonna(r.NDocumento.left(10), 29 + scostamento);
+    f.Colonna(DataStampa(r.DataDocumento), 40 + scostamento);
+    f.Colonna(r.DescrizioneArticolo.left(40), 51 + scostamento);
+    f.ScriviRiga();
+}
+
+void RigaTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, int colonnaDare, const Importo& dare,
+                const Importo& avere, int decimali)
+{
+    f.Colonna(etichetta, colonna);
+    f.Colonna(ImportoColonna(dare, decimali), colonnaDare);
+    f.Colonna(ImportoColonna(avere, decimali), colonnaDare + 16);
+    f.ScriviRiga();
+}
+
+QString DataStampa(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QString ImportoColonna(const Importo& importo, int decimali) { return modTesto::ImportoInColonnaNoZero(importo, 15, decimali); }
+
+}  // namespace modLibroGiornale
