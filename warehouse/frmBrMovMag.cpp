@@ -25,12 +25,12 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
-#include "platform/Decimale.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmEditMovMag.h"
 #include "warehouse/modCaricoScarico.h"
 #include "warehouse/modGiornaleMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 REGISTRA_FINESTRA(frmBrMovMag)
 
@@ -43,11 +43,7 @@ QString Quantita(const QVariant& v)
 {
     if (OpzioniProgramma.QuantitaConDecimali)
         return modTesto::FormattaDouble(v.toDouble(), OpzioniProgramma.NumeroDecimaliQuantita);
-    const auto n = decimale::DaDouble(v.toDouble());
-    if (!n)
-        return v.toString();
-    const decimale::Numero p = decimale::Normalizzato(*n);
-    return decimale::Testo(p.cifre, p.scala, false);
+    return modValoriMagazzino::Testo(v.toDouble());
 }
 
 QString Data(const QVariant& v)

@@ -27,25 +27,14 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
-#include "platform/Decimale.h"
+#include "warehouse/modValoriMagazzino.h"
+#include "warehouse/ui/CaselleMagazzino.h"
 
 REGISTRA_FINESTRA(frmCarScar)
 
 namespace {
 
-// The program's answers where Yes is the default.
-class DomandeSi : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override { return modMessaggi::ChiediConferma(domanda); }
-};
-
-QLineEdit* Casella(QWidget* genitore, const char* nome, int lunghezza)
-{
-    auto* c = new QLineEdit(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(lunghezza);
-    return c;
-}
+using CaselleMagazzino::Casella;
 
 QLineEdit* SolaLettura(QWidget* genitore, const char* nome, int lunghezza)
 {
@@ -55,24 +44,10 @@ QLineEdit* SolaLettura(QWidget* genitore, const char* nome, int lunghezza)
     return c;
 }
 
-// Numbers as the chooser gives them (decimal comma).
-double NumeroDb(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
+using modValoriMagazzino::Numero;
 
-QString TestoQuantita(const QString& testo)
-{
-    const auto n = decimale::DaDouble(NumeroDb(testo));
-    if (!n)
-        return testo;
-    const decimale::Numero p = decimale::Normalizzato(*n);
-    return decimale::Testo(p.cifre, p.scala, false);
-}
+// The chooser's numbers as the boxes show them.
+QString TestoQuantita(const QString& testo) { return modValoriMagazzino::Testo(Numero(testo)); }
 
 QString Prezzo(double v) { return modTesto::FormattaPrezzo(v, OpzioniProgramma.MonetaDefault); }
 
@@ -307,7 +282,7 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
             c->selectAll();
     } else if (tipo == QEvent::FocusOut) {
         if (oggetto == txtPrNetto)
-            txtPrNetto->setText(Prezzo(modTesto::ValoreDouble(txtPrNetto->text())));
+            txtPrNetto->setText(Prezzo(Numero(txtPrNetto->text())));
         else
             CalcPrNetto();
     }
@@ -366,8 +341,8 @@ void frmCarScar::txtCodice_LostFocus()
     txtUM->setText(d->UM);
     txtGiacenza->setText(TestoQuantita(d->Giacenza));
     if (m_carico) {
-        txtPrezzo->setText(Prezzo(NumeroDb(d->PrezzoListino)));
-        txtPrNetto->setText(Prezzo(NumeroDb(d->PrezzoNetto)));
+        txtPrezzo->setText(Prezzo(Numero(d->PrezzoListino)));
+        txtPrNetto->setText(Prezzo(Numero(d->PrezzoNetto)));
         txtSc1->setText(TestoQuantita(d->Sc1));
         txtSc2->setText(TestoQuantita(d->Sc2));
         txtSc3->setText(TestoQuantita(d->Sc3));
@@ -382,15 +357,8 @@ void frmCarScar::CalcPrNetto()
 {
     if (!m_carico)
         return;
-    auto valore = [](QLineEdit* c) {
-        try {
-            return modTesto::ValoreDouble(c->text());
-        } catch (const modTesto::ErroreValore&) {
-            return 0.0;
-        }
-    };
     txtPrNetto->setText(modCaricoScarico::CalcolaNetto(txtPrezzo->text(), txtSc1->text(), txtSc2->text(), txtSc3->text()));
-    txtPrezzo->setText(Prezzo(valore(txtPrezzo)));
+    txtPrezzo->setText(Prezzo(Numero(txtPrezzo->text())));
 }
 
 modCaricoScarico::CaricoScarico frmCarScar::Valori() const
@@ -420,7 +388,7 @@ modCaricoScarico::CaricoScarico frmCarScar::Valori() const
 void frmCarScar::cmdOk_Click()
 {
     const modCaricoScarico::CaricoScarico v = Valori();
-    DomandeSi domande;
+    modValoriMagazzino::DomandeSi domande;
     const Esiti e = v.Valida(domande);
     if (!e.Valido()) {
         for (const Esito& x : e.Elenco())

@@ -1,5 +1,7 @@
 #include "warehouse/frmCopiaDistinta.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "core/ui/modFinestre.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
+#include "warehouse/ui/SceltaArticolo.h"
 
 REGISTRA_FINESTRA(frmCopiaDistinta)
 
@@ -43,11 +46,29 @@ frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
     principale->addLayout(riga);
     principale->addLayout(Controlli::RigaPulsanti({cmdOK, cmdAbort, cmdHelp}));
 
+    txtCodice->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, &frmCopiaDistinta::cmdOK_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     modFinestre::CaricaForm(this, false);
     txtCodice->setFocus();
+}
+
+bool frmCopiaDistinta::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtCodice && evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
+        txtCodice_LostFocus();
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmCopiaDistinta::txtCodice_LostFocus()
+{
+    // A code typed whole is taken as it is; a part of one opens the chooser.
+    const QString testo = txtCodice->text().trimmed();
+    if (testo.isEmpty() || !modDatabase::Db().Valore(QStringLiteral("SELECT 1 FROM Magazzino WHERE Codice = ?"), {testo}).isNull())
+        return;
+    if (const auto codice = ScegliArticolo(this, testo))
+        txtCodice->setText(*codice);
 }
 
 void frmCopiaDistinta::cmdOK_Click()

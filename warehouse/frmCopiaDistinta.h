@@ -12,11 +12,15 @@ public:
     explicit frmCopiaDistinta(QWidget* genitore = nullptr);
 
     void cmdOK_Click();
+    void txtCodice_LostFocus();
 
     QLineEdit* txtCodice;
     QPushButton* cmdOK;
     QPushButton* cmdAbort;
     QPushButton* cmdHelp;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     QString m_destinazione;

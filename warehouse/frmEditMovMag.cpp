@@ -25,30 +25,14 @@
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "warehouse/frmBrMovMag.h"
+#include "warehouse/modValoriMagazzino.h"
+#include "warehouse/ui/CaselleMagazzino.h"
 
 namespace {
 
-class DomandeSi : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override { return modMessaggi::ChiediConferma(domanda); }
-};
+using CaselleMagazzino::Casella;
 
-QLineEdit* Casella(QWidget* genitore, const char* nome, int lunghezza)
-{
-    auto* c = new QLineEdit(genitore);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setMaxLength(lunghezza);
-    return c;
-}
-
-double Numero(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
+using modValoriMagazzino::Numero;
 
 }  // namespace
 
@@ -222,7 +206,7 @@ bool frmEditMovMag::Salva()
         }
         return false;
     }
-    DomandeSi domande;
+    modValoriMagazzino::DomandeSi domande;
     const bool correggi = m.ChiediCorrezione(domande);
     if (!modErroriCondivisione::EseguiScrittura(modDatabase::Db(),
                                                 [&](modErroriCondivisione::Scrittura& s) { m.Scrivi(s, correggi); }))

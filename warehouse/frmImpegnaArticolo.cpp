@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "core/Contesto.h"
-#include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modImporti.h"
@@ -20,6 +19,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
+#include "warehouse/frmBrMagazz.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
 
@@ -49,7 +49,9 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
     setObjectName(QStringLiteral("frmImpegnaArticolo"));
     setWindowTitle(QStringLiteral("Impegna articolo"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ImpegnaArticolo.htm"));
-    m_codice = StackParametri::Pop().toString();
+    // The article browse's current article.
+    if (const auto* elenco = qobject_cast<const frmBrMagazz*>(genitore))
+        m_codice = elenco->CodiceCorrente();
 
     txtCodice = Mostrato(this, "txtCodice");
     txtDescrizione = Mostrato(this, "txtDescrizione");
@@ -94,6 +96,11 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
 
 void frmImpegnaArticolo::cmdOK_Click()
 {
+    // An empty article list has no current article: nothing to commit.
+    if (m_codice.isEmpty()) {
+        reject();
+        return;
+    }
     const Esiti e = modDistinte::ValidaImpegno(txtQuantita->text());
     if (!e.Valido()) {
         modMessaggi::Messaggio(e.Messaggi().join(u'\n'));

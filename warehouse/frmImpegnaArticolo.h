@@ -5,7 +5,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Impegna articolo": commits a quantity of the article and of its components at every level.
-// Pops the code of the article browse's current row.
+// Works on the current row of the article browse that opens it.
 class frmImpegnaArticolo : public QDialog {
     Q_OBJECT
 public:

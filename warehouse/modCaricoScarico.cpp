@@ -5,6 +5,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Decimale.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace modCaricoScarico {
 
@@ -22,14 +23,6 @@ QString ValoreComeTesto(const QString& testo)
     }
 }
 
-double Valore(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -74,7 +67,7 @@ modMagazzino::MovimentoMagazzino CaricoScarico::Movimento(const QString& dataLav
     modMagazzino::MovimentoMagazzino m;
     m.Codice = CodArt;
     m.Quantita = Quantita;
-    m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(Valore(IdCliFor));
+    m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(modValoriMagazzino::Numero(IdCliFor));
     m.NDocumento = NDocumento;
     m.DataDocumento = DataDocumento;
     m.DataRegistrazione = dataLavoro;
@@ -109,7 +102,7 @@ void CaricoScarico::Ripristina(const modNumeriDocumento::ValoriCondivisi& v, con
     NDocumento = v[4];
     DataMovimento = v[1].isEmpty() ? dataLavoro : v[1];
     DataDocumento = v[6].isEmpty() ? dataLavoro : v[6];
-    CodPForn = carico && Valore(v[5]) != 0;
+    CodPForn = carico && modValoriMagazzino::Numero(v[5]) != 0;
 }
 
 bool Registra(modErroriCondivisione::Scrittura& s, const CaricoScarico& m, const QString& dataLavoro)
@@ -121,7 +114,8 @@ bool Registra(modErroriCondivisione::Scrittura& s, const CaricoScarico& m, const
 
 QString CalcolaNetto(const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3)
 {
-    const double netto = Valore(listino) * (1 - Valore(sc1) / 100) * (1 - Valore(sc2) / 100) * (1 - Valore(sc3) / 100);
+    using modValoriMagazzino::Numero;
+    const double netto = Numero(listino) * (1 - Numero(sc1) / 100) * (1 - Numero(sc2) / 100) * (1 - Numero(sc3) / 100);
     return modTesto::FormattaPrezzo(netto, OpzioniProgramma.MonetaDefault);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Decimale.h"
 #include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace modDistinte {
 
@@ -34,14 +35,7 @@ const QString ColonneV = QStringLiteral("Seq.  Codice           Descrizione     
 const QString ColonneNImp = QStringLiteral("Seq.  Codice           Descrizione                              UM Necessario  Presente Impegnato  Mancante");
 const QString ColonneN = QStringLiteral("Seq.  Codice           Descrizione                              UM Necessario   Presente   Mancante");
 
-double Numero(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
+using modValoriMagazzino::Numero;
 
 bool Registrato(db::Connessione& c, const QString& codice)
 {
@@ -90,9 +84,7 @@ std::optional<ComponenteDistinta> ComponenteDistinta::Leggi(db::Connessione& c, 
     d.idDistinte = id;
     d.CodPadre = riga->at(0).toString();
     d.CodFiglio = riga->at(1).toString();
-    const auto q = decimale::DaDouble(riga->at(2).toDouble());
-    const decimale::Numero n = decimale::Normalizzato(q.value_or(decimale::Numero{}));
-    d.Quantita = decimale::Testo(n.cifre, n.scala, false);
+    d.Quantita = modValoriMagazzino::Testo(riga->at(2).toDouble());
     d.Sequenza = riga->at(3).toString();
     d.letti = *riga;
     return d;

@@ -6,8 +6,8 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
-#include "platform/Decimale.h"
 #include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace modGiornaleMagazzino {
 
@@ -31,23 +31,7 @@ QVariant DataDb(const QString& testo)
     return d ? QVariant(d->toString(Qt::ISODate)) : QVariant();
 }
 
-double Numero(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
-
-QString TestoNumero(double v)
-{
-    const auto n = decimale::DaDouble(v);
-    if (!n)
-        return QString::number(v);
-    const decimale::Numero p = decimale::Normalizzato(*n);
-    return decimale::Testo(p.cifre, p.scala, false);
-}
+using modValoriMagazzino::Numero;
 
 void CorreggiGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, double variazione)
 {
@@ -66,13 +50,13 @@ std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(db::Connessione& c, qi
     m.idGiornaleMagazzino = id;
     m.Codice = r.at(0).toString();
     m.quantitaLetta = r.at(1).toDouble();
-    m.Quantita = TestoNumero(m.quantitaLetta);
+    m.Quantita = modValoriMagazzino::Testo(m.quantitaLetta);
     m.DataMovimento = TestoData(r.at(2));
     m.idCausale = r.at(4).toInt();
     m.NDocumento = r.at(5).toString();
     m.DataDocumento = TestoData(r.at(6));
     m.IdClifor = r.at(7).isNull() ? -1 : r.at(7).toInt();
-    m.Prezzo = TestoNumero(r.at(8).toDouble());
+    m.Prezzo = modValoriMagazzino::Testo(r.at(8).toDouble());
     const QVariant direzione = c.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {m.idCausale});
     m.scarico = direzione.toString() == u"S";
     m.letti = r;

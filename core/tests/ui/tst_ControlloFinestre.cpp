@@ -287,7 +287,10 @@ const QList<Riga>& Righe()
         {"frmCopiaDistinta", "", "frmCopiaDistinta", {"ART"}, "", true, "txtCodice", {{"txtCodice", QString(16, u'W')}}, Magazzino},
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
-        {"frmImpegnaArticolo", "", "frmImpegnaArticolo", {"ART"}, "", true, "txtQuantita", {}, Magazzino},
+        {"frmImpegnaArticolo", "", "frmBrMagazz", {}, "mnuImpegnaArticolo", true, "txtQuantita", {}, [] {
+             Magazzino();
+             OpzioniProgramma.GestireQuantitaImpegnata = true;
+         }},
         // accounting: registrations
         {"frmEditMovimentiPrimanota", "", "frmEditMovimentiPrimanota", {QVariant::fromValue(*Importo::DaTesto(u"80")), "A"}, "",
          true, "txtDataTesto", {{"txtData", data}, {"txtDataCompetenza", data}, {"txtImporto", importo}}},

@@ -14,6 +14,7 @@
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "warehouse/frmBrDistintaArticolo.h"
+#include "warehouse/frmBrMagazz.h"
 #include "warehouse/frmCopiaDistinta.h"
 #include "warehouse/frmEditDistintaArticolo.h"
 #include "warehouse/frmEleDistinte.h"
@@ -148,7 +149,10 @@ void TestFrmDistinte::copia()
         Scrivi(c.txtCodice, QStringLiteral("tavolo"));
         Premi(&c, "cmdOK");
         QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Non è possibile copiare la distinta dello stesso articolo"));
-        Scrivi(c.txtCodice, QStringLiteral("piano"));
+        // A part of a code goes through the chooser.
+        Scrivi(c.txtCodice, QStringLiteral("pia"));
+        c.txtCodice_LostFocus();
+        QCOMPARE(c.txtCodice->text(), QStringLiteral("PIANO"));
         Premi(&c, "cmdOK");
     });
     Premi(br.get(), "cmdCopia");
@@ -205,19 +209,26 @@ void TestFrmDistinte::materialiSulVideo()
     QVERIFY2(righe.at(8).contains(QStringLiteral("      20         15          5")), qPrintable(righe.at(8)));
 }
 
+// From the article browse's menu, on its current article: the article and its components.
 void TestFrmDistinte::impegno()
 {
     Ditta d;
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
     d.Componente(QStringLiteral("TAVOLO"), QStringLiteral("GAMBA'A"), 4, QStringLiteral("1"));
-    StackParametri::Push(QStringLiteral("TAVOLO"));
-    frmImpegnaArticolo f;
-    QCOMPARE(f.windowTitle(), QStringLiteral("Impegna articolo"));
-    QCOMPARE(f.txtDescrizione->text(), QStringLiteral("Tavolo"));
-    Premi(&f, "cmdOK");
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Quantità da impegnare mancante")});
-    Scrivi(f.txtQuantita, QStringLiteral("2"));
-    Premi(&f, "cmdOK");
-    QCOMPARE(f.result(), int(QDialog::Accepted));
+    frmBrMagazz br;
+    QVERIFY(br.VaiAlCodice(QStringLiteral("TAVOLO")));
+    GestoreFinestre<frmImpegnaArticolo> f([&](frmImpegnaArticolo& i, const bool&) {
+        QCOMPARE(i.windowTitle(), QStringLiteral("Impegna articolo"));
+        QCOMPARE(i.txtCodice->text(), QStringLiteral("TAVOLO"));
+        QCOMPARE(i.txtDescrizione->text(), QStringLiteral("Tavolo"));
+        Premi(&i, "cmdOK");
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Quantità da impegnare mancante")});
+        Scrivi(i.txtQuantita, QStringLiteral("2"));
+        Premi(&i, "cmdOK");
+    });
+    br.findChild<QAction*>(QStringLiteral("mnuImpegnaArticolo"))->trigger();
+    QCOMPARE(f.aperte, 1);
+    QVERIFY(!f.rimastaAperta);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT group_concat(Codice || '=' || QImpegnata, ' ') FROM "
                                         "(SELECT * FROM Magazzino ORDER BY Codice)")).toString(),
              QStringLiteral("GAMBA'A=8.0 PIANO=0.0 TAVOLO=2.0"));
