@@ -227,6 +227,12 @@ inline Modelli ScriviModelli(Scrittura& s)
     return m;
 }
 
+// What the registrations draw from.
+struct Anagrafica {
+    Modelli modelli;
+    QList<qint32> clienti, fornitori, condizioni;
+};
+
 inline QList<qint32> ScriviParti(Scrittura& s, TipoCliFor tipo, int n, QRandomGenerator& g)
 {
     static const QStringList citta = {QStringLiteral("MILANO"), QStringLiteral("TORINO"), QStringLiteral("BOLOGNA"),
@@ -300,10 +306,13 @@ inline void Paga(Contesto& ctx, RegistrazioneIVA& r, int indice, const QDate& da
 }
 
 // One registration with VAT dated `data`, made as the entry window makes it.
-inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, const Modelli& m, const QList<qint32>& clienti,
-                                      const QList<qint32>& fornitori, const QList<qint32>& condizioni, const QDate& data,
-                                      QRandomGenerator& g)
+inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, const Anagrafica& a, const QDate& data,
+                                           QRandomGenerator& g)
 {
+    const Modelli& m = a.modelli;
+    const QList<qint32>& clienti = a.clienti;
+    const QList<qint32>& fornitori = a.fornitori;
+    const QList<qint32>& condizioni = a.condizioni;
     ctx.DataProposta = data;
     const int genere = int(g.bounded(100));
     RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
@@ -410,6 +419,43 @@ inline qint64 ArticoloSenzaIva(Scrittura& s, const contabilita::ContestoContabil
 
 }  // namespace dettaglio
 
+using dettaglio::Anagrafica;
+// The context's session on one year (euro).
+using dettaglio::Sessione;
+
+// The firm's tables in one unit of work, on the context's connection: years, chart, VAT codes,
+// terms, templates, parties; the context gets the reverse-charge settings.
+inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRandomGenerator& g)
+{
+    using namespace dettaglio;
+    OpzioniReverseCharge(ctx);
+    Anagrafica a;
+    modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](Scrittura& s) {
+        Anni(s, p);
+        PianoDeiConti(s);
+        CodiciIva(s);
+        a.condizioni = CondizioniPagamento(s);
+        a.modelli = ScriviModelli(s);
+        a.clienti = ScriviParti(s, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
+        a.fornitori = ScriviParti(s, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
+        // The firm itself as the client of its reverse-charge sales.
+        CliFor rc = CliFor::Nuovo(TipoCliFor::Cliente);
+        rc.nomeAbituale = QStringLiteral("AUTOFATTURE");
+        rc.RagioneSociale1 = QStringLiteral("Autofatture reverse charge");
+        rc.Scrivi(s);
+        ctx.Opzioni.RCidCliFor = rc.idCliFor.toInt();
+    });
+    return a;
+}
+
+// A registration with VAT dated `data` as a user enters it (template, VAT row, due dates, some
+// paid), not saved; the context's session must be the date's year (Sessione).
+inline RegistrazioneIVA RegistrazioneCasuale(Contesto& ctx, const Parametri& p, const dettaglio::Anagrafica& a, const QDate& data,
+                                              QRandomGenerator& g)
+{
+    return dettaglio::NuovaRegistrazione(ctx, p, a, data, g);
+}
+
 inline Risultato Genera(db::Connessione& c, const Parametri& p)
 {
     using namespace dettaglio;
@@ -418,28 +464,9 @@ inline Risultato Genera(db::Connessione& c, const Parametri& p)
     // The routines work in a context of their own on the caller's connection.
     Contesto ctx;
     ctx.PrestaConnessione(&c);
-    OpzioniReverseCharge(ctx);
-    ctx.Opzioni.RCidCliFor = 0;
     const contabilita::ContestoContabile cctx{contabilita::Moneta::Euro, QStringLiteral("GENERATORE")};
     const auto unita = [&c](const auto& op) { modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { op(s); }); };
-
-    Modelli modelli;
-    QList<qint32> clienti, fornitori, condizioni;
-    unita([&](Scrittura& s) {
-        Anni(s, p);
-        PianoDeiConti(s);
-        CodiciIva(s);
-        condizioni = CondizioniPagamento(s);
-        modelli = ScriviModelli(s);
-        clienti = ScriviParti(s, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
-        fornitori = ScriviParti(s, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
-        // The firm itself as the client of its reverse-charge sales.
-        CliFor rc = CliFor::Nuovo(TipoCliFor::Cliente);
-        rc.nomeAbituale = QStringLiteral("AUTOFATTURE");
-        rc.RagioneSociale1 = QStringLiteral("Autofatture reverse charge");
-        rc.Scrivi(s);
-        ctx.Opzioni.RCidCliFor = rc.idCliFor.toInt();
-    });
+    const Anagrafica anagrafica = PreparaDitta(ctx, p, g);
 
     const int ultimo = p.PrimoAnno + p.Anni - 1;
     for (int anno = p.PrimoAnno; anno <= ultimo; ++anno) {
@@ -450,7 +477,7 @@ inline Risultato Genera(db::Connessione& c, const Parametri& p)
             unita([&](Scrittura& s) {
                 for (int i = fatte; i < fine; ++i) {
                     const QDate data = QDate(anno, 1, 1).addDays(qint64(i) * giorni / p.RegistrazioniPerAnno);
-                    RegistrazioneIVA r = NuovaRegistrazione(ctx, p, modelli, clienti, fornitori, condizioni, data, g);
+                    RegistrazioneIVA r = NuovaRegistrazione(ctx, p, anagrafica, data, g);
                     if (p.Valida) {
                         DomandePolitica si(true);
                         r.Valida(ctx, si);
