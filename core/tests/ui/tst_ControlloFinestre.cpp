@@ -301,6 +301,9 @@ const QList<Riga>& Righe()
          {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
+        {"frmEditPrimanota", "aggiunta per altra finestra", "frmEditPrimanota", {4}, "", true, "cmbModelli",
+         {{"txtDataReg", data}, {"txtDataDoc", data}, {"txtNDoc", "9999999999"}, {"txtTotDocumento", importo},
+          {"txtProgrIVA", "9999999999"}}},
     };
     return righe;
 }
