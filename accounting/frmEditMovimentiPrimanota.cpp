@@ -45,7 +45,11 @@ frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(QWidget* genitore)
     Carica();
 }
 
-frmEditMovimentiPrimanota::~frmEditMovimentiPrimanota() = default;
+frmEditMovimentiPrimanota::~frmEditMovimentiPrimanota()
+{
+    // The grid reads the rows, which go before the window's children.
+    delete grdConti;
+}
 
 void frmEditMovimentiPrimanota::Costruisci()
 {
@@ -74,15 +78,6 @@ void frmEditMovimentiPrimanota::Costruisci()
     lblImportoInLire->setObjectName(QStringLiteral("lblImportoInLire"));
     grdConti = new griglie::GrigliaRegistrazione(this);
     grdConti->setObjectName(QStringLiteral("grdConti"));
-    txtTotDare = casella("txtTotDare");
-    txtTotAvere = casella("txtTotAvere");
-    txtDifferenza = casella("txtDifferenza");
-    for (QLineEdit* t : {txtTotDare, txtTotAvere, txtDifferenza}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(Qt::AlignRight);
-        Controlli::LarghezzaPer(t, QStringLiteral("999.999.999.999,99"));
-    }
     cmdSaldoConto = Controlli::Pulsante(this, "cmdSaldoConto", QStringLiteral("&Saldo conto"));
     cmdSchedaConto = Controlli::Pulsante(this, "cmdSchedaConto", QStringLiteral("&Scheda conto"));
     cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
@@ -103,14 +98,7 @@ void frmEditMovimentiPrimanota::Costruisci()
     campi->addWidget(txtImporto, 2, 4);
     campi->addWidget(lblImportoInLire, 2, 5);
     campi->setColumnStretch(5, 1);
-    auto* totali = new QHBoxLayout;
-    totali->addStretch();
-    totali->addWidget(new QLabel(QStringLiteral("Totale dare"), this));
-    totali->addWidget(txtTotDare);
-    totali->addWidget(new QLabel(QStringLiteral("Totale avere"), this));
-    totali->addWidget(txtTotAvere);
-    totali->addWidget(new QLabel(QStringLiteral("Differenza"), this));
-    totali->addWidget(txtDifferenza);
+    QHBoxLayout* totali = griglie::RigaTotali(this, txtTotDare, txtTotAvere, txtDifferenza);
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(campi);
     principale->addWidget(grdConti, 1);

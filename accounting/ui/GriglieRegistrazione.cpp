@@ -1,6 +1,8 @@
 #include "accounting/ui/GriglieRegistrazione.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
@@ -367,6 +370,27 @@ TotaliGiornale CalcolaTotaliGiornale(const QList<RigaGiornale>& righe, Moneta mo
         t.Avere += modGiornale::Avere(r, moneta);
     }
     return t;
+}
+
+QHBoxLayout* RigaTotali(QWidget* finestra, QLineEdit*& txtTotDare, QLineEdit*& txtTotAvere, QLineEdit*& txtDifferenza)
+{
+    auto* riga = new QHBoxLayout;
+    riga->addStretch();
+    const auto totale = [finestra, riga](const char* nome, const QString& etichetta) {
+        auto* t = new QLineEdit(finestra);
+        t->setObjectName(QLatin1String(nome));
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignRight);
+        Controlli::LarghezzaPer(t, QStringLiteral("999.999.999.999,99"));
+        riga->addWidget(new QLabel(etichetta, finestra));
+        riga->addWidget(t);
+        return t;
+    };
+    txtTotDare = totale("txtTotDare", QStringLiteral("Totale dare"));
+    txtTotAvere = totale("txtTotAvere", QStringLiteral("Totale avere"));
+    txtDifferenza = totale("txtDifferenza", QStringLiteral("Differenza"));
+    return riga;
 }
 
 void MostraTotaliGiornale(const QList<RigaGiornale>& righe, Moneta moneta, QLineEdit* txtTotDare, QLineEdit* txtTotAvere,

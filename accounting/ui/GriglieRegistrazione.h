@@ -24,6 +24,7 @@
 #include "accounting/modScadenze.h"
 #include "core/modTastiera.h"
 
+class QHBoxLayout;
 class QLineEdit;
 
 namespace griglie {
@@ -163,6 +164,9 @@ struct TotaliGiornale {
     Importo Avere;
 };
 TotaliGiornale CalcolaTotaliGiornale(const QList<RigaGiornale>& righe, contabilita::Moneta moneta);
+// The row of the journal totals under an entry grid: "Totale dare", "Totale avere" and
+// "Differenza" in read-only boxes (txtTotDare, txtTotAvere, txtDifferenza) made here.
+QHBoxLayout* RigaTotali(QWidget* finestra, QLineEdit*& txtTotDare, QLineEdit*& txtTotAvere, QLineEdit*& txtDifferenza);
 // The totals into the window's three boxes; the difference blank when they are equal.
 void MostraTotaliGiornale(const QList<RigaGiornale>& righe, contabilita::Moneta moneta, QLineEdit* txtTotDare,
                           QLineEdit* txtTotAvere, QLineEdit* txtDifferenza);

@@ -324,6 +324,9 @@ const QList<Riga>& Righe()
         {"frmCopiaArticoliMagazzino", "dal magazzino", "frmBrMagazz", {}, "mnuDuplicaArticolo", true, "txtCodVecchio",
          {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}},
          [] { datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")}}); }},
+        {"frmEditPrimanota", "aggiunta per altra finestra", "frmEditPrimanota", {4}, "", true, "cmbModelli",
+         {{"txtDataReg", data}, {"txtDataDoc", data}, {"txtNDoc", "9999999999"}, {"txtTotDocumento", importo},
+          {"txtProgrIVA", "9999999999"}}},
     };
     return righe;
 }

@@ -1,0 +1,351 @@
+// The entry window with VAT worked headless through its controls: a template applied, the
+// party looked up, amounts typed in the grids, due dates from the payment terms, a partial
+// payment through the payment window, and the registration saved into the database.
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "FinestreModali.h"
+#include "Fixture.h"
+#include "GestoreFinestre.h"
+#include "accounting/frmEditMovimentiPrimanota.h"
+#include "accounting/frmEditPrimanota.h"
+#include "accounting/ui/GriglieRegistrazione.h"
+#include "core/Contesto.h"
+#include "core/DatiSessione.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modOpzioni.h"
+#include "core/ui/DateGiornoMeseUD.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+Importo I(const char* t) { return *Importo::DaTesto(QString::fromUtf8(t)); }
+
+// A firm in 2024 with a purchase template (taxable debit, tax debit, total credit, VAT 22% of
+// which half deductible), a payment template and a supplier whose own account is a cost.
+struct Ditta {
+    AmbienteTest amb;
+    qint32 fornitore = 0;
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Registrazioni"));
+        modDatabase::ApriDatabase();
+        db::Connessione& c = modDatabase::Db();
+        const QList<QVariantList> conti = {{"001.001.001", "Cassa", "A", "SP"},
+                                           {"003.001.001", "Debiti v/fornitori", "F", "SP"},
+                                           {"004.001.001", "IVA acquisti", "A", "SP"},
+                                           {"005.001.001", "Merci c/acquisti", "A", "CE"},
+                                           {"005.001.002", "Consulenze", "A", "CE"}};
+        for (const QVariantList& r : conti)
+            c.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, ?, ?)"), r);
+        c.Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, idContoFornitore) "
+                                "VALUES ('BIANCHI', 'Bianchi srl', 'F', '005.001.002')"));
+        fornitore = qint32(c.UltimoId());
+        c.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, ReverseCharge) VALUES "
+                                "(22, 'IVA 22%', 22, 100, 'N'), (122, 'IVA 22% detraibile 50%', 22, 50, 'N')"));
+        for (const char* t : {"EserciziContabili", "EserciziIVA"})
+            c.Esegui(QStringLiteral("INSERT INTO %1 (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')").arg(QLatin1String(t)));
+        c.Esegui(QStringLiteral("INSERT INTO CondPag (idCondPag, Descrizione, Percentuale1, Giorni1, FineMese1) "
+                                "VALUES (3, '30 giorni', 100, 30, 0)"));
+        c.Esegui(QStringLiteral("INSERT INTO ModelliTestata (idModello, Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
+                                "NotaAccredito) VALUES (1, 'Acquisto merci', 'A', 'N', 122, 'S', 'N'), "
+                                "(2, 'Pagamento fornitore', 'N', 'A', NULL, 'N', 'N')"));
+        c.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES "
+                                "(1, 1, '005.001.001', 'IMP', 'D'), (1, 2, '004.001.001', 'IVA', 'D'), "
+                                "(1, 3, '003.001.001', 'TOT', 'A'), "
+                                "(2, 1, '003.001.001', 'TOT', 'D'), (2, 2, '001.001.001', 'TOT', 'A')"));
+        DatiSessione.AnnoContabile = 2024;
+        DatiSessione.AnnoIVA = 2024;
+        DatiSessione.DataIniContabile = DatiSessione.DataIniIVA = QDate(2024, 1, 1);
+        DatiSessione.DataFinContabile = DatiSessione.DataFinIVA = QDate(2024, 12, 31);
+        DatiSessione.MonetaEsercizio = QStringLiteral("E");
+        Contesto::Corrente().DataProposta = QDate(2024, 3, 15);
+        while (StackParametri::Numero() > 0)
+            StackParametri::Pop();
+    }
+    QVariant Valore(const QString& sql) { return modDatabase::Db().Valore(sql); }
+    int Conta(const char* tabella) { return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabella)).toInt(); }
+};
+
+void Lascia(QWidget* w)
+{
+    QFocusEvent uscita(QEvent::FocusOut);
+    QApplication::sendEvent(w, &uscita);
+}
+
+void Entra(QWidget* w)
+{
+    QFocusEvent entrata(QEvent::FocusIn);
+    QApplication::sendEvent(w, &entrata);
+}
+
+void Scegli(QComboBox* lista, const QString& testo)
+{
+    lista->setCurrentIndex(lista->findText(testo));
+    QVERIFY(lista->currentIndex() >= 0);
+    Lascia(lista);
+}
+
+// Shown and active, so that focus moves as the user's does.
+void Mostra(QWidget& f)
+{
+    f.show();
+    QApplication::setActiveWindow(&f);
+}
+
+// The browse window's recordset the entry window works over.
+db::Recordset Registrazioni()
+{
+    return db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
+                                      QStringLiteral("SELECT * FROM PrimanotaDocumenti ORDER BY idPrimanota"));
+}
+
+// A control of the window by its name.
+template <class T>
+T* Controllo(QWidget* f, const char* nome)
+{
+    auto* c = f->findChild<T*>(QLatin1String(nome));
+    if (!c)
+        qFatal("%s", nome);
+    return c;
+}
+
+// A purchase typed as a user would: template, party, document, taxable amount, journal rows.
+void Acquisto(QWidget* f)
+{
+    Scegli(Controllo<QComboBox>(f, "cmbModelli"), QStringLiteral("Acquisto merci"));
+    Scrivi(Controllo<QLineEdit>(f, "txtNDoc"), QStringLiteral("15"));
+    auto* cliFor = Controllo<QLineEdit>(f, "txtCliFor");
+    Scrivi(cliFor, QStringLiteral("bianchi"));
+    QCOMPARE(cliFor->text(), QStringLiteral("BIANCHI"));  // typed upper case
+    Lascia(cliFor);
+    QAbstractItemModel* iva = Controllo<QTableView>(f, "grdIVA")->model();
+    QVERIFY(iva->setData(iva->index(0, 1), QStringLiteral("100")));
+    Entra(Controllo<QTableView>(f, "grdConti"));
+}
+
+}  // namespace
+
+class TestFrmEditPrimanota : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void modelloConIvaParzialmenteDetraibile();
+    void salvaConScadenzeEPagamentoParziale();
+    void rifiutoTieneAperta();
+    void modificaDalBrowse();
+    void nuovoCliForControllaIDiritti();
+    void inserimentiMultipli();
+};
+
+void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
+{
+    Ditta d;
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Aggiunta registrazioni con I.V.A."));
+    QCOMPARE(f.txtDataReg->Text(), QStringLiteral("15/03/2024"));
+    QCOMPARE(f.txtProgrIVA->text(), QStringLiteral("1"));
+    QVERIFY(f.cmbModelli->hasFocus() || !QApplication::focusWidget());
+    Acquisto(&f);
+    const RegistrazioneIVA& r = f.Registrazione();
+    QVERIFY(f.optAcquisti->isChecked());
+    QVERIFY(f.chkScadenze->isChecked());
+    QVERIFY(f.grdScadenze->isVisibleTo(&f));
+    QCOMPARE(f.txtDescrizione->text(), QStringLiteral("Acquisto merci"));
+    QCOMPARE(f.lblCliFor->text(), QStringLiteral("Fornitore"));
+    QCOMPARE(f.txtCliFor->text(), QStringLiteral("BIANCHI"));
+    QCOMPARE(f.IdCliForDocumento, d.fornitore);
+    QCOMPARE(r.Parti.RigheIVA.size(), 1);
+    QCOMPARE(r.Parti.RigheIVA.at(0).idTabIVA, 122);
+    QCOMPARE(r.Parti.RigheIVA.at(0).ImportoIVA, I("22"));
+    QCOMPARE(f.txtTotDocumento->text(), QStringLiteral("122,00"));
+    // The party's account takes the first cost row; the non-deductible tax goes onto it.
+    QCOMPARE(r.Parti.RigheArticolo.size(), 3);
+    QCOMPARE(r.Parti.RigheArticolo.at(0).idConto, QStringLiteral("005.001.002"));
+    QCOMPARE(r.Parti.RigheArticolo.at(0).ImportoDareEuro, I("111"));
+    QCOMPARE(r.Parti.RigheArticolo.at(1).idConto, QStringLiteral("004.001.001"));
+    QCOMPARE(r.Parti.RigheArticolo.at(1).ImportoDareEuro, I("11"));
+    QCOMPARE(r.Parti.RigheArticolo.at(2).idConto, QStringLiteral("003.001.001"));
+    QCOMPARE(r.Parti.RigheArticolo.at(2).ImportoAvereEuro, I("122"));
+    QCOMPARE(f.txtTotDare->text(), QStringLiteral("122,00"));
+    QCOMPARE(f.txtTotAvere->text(), QStringLiteral("122,00"));
+    QCOMPARE(f.txtDifferenza->text(), QString());
+    QCOMPARE(f.grdConti->model()->index(0, 1).data().toString(), QStringLiteral("Consulenze"));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestFrmEditPrimanota::salvaConScadenzeEPagamentoParziale()
+{
+    Ditta d;
+    // As the browse opens it: over its recordset, adding.
+    db::Recordset rs = Registrazioni();
+    StackParametri::Push(1);
+    frmEditPrimanota f(nullptr, &rs);
+    Mostra(f);
+    Acquisto(&f);
+    Scegli(f.cmbCondPag, QStringLiteral("30 giorni"));
+    QCOMPARE(f.grdScadenze->model()->rowCount(), 2);  // one due date and the new-row line
+    QCOMPARE(f.grdScadenze->model()->index(0, 0).data().toString(), QStringLiteral("15/04/2024"));
+    QCOMPARE(f.grdScadenze->model()->index(0, 1).data().toString(), QStringLiteral("122,00 "));
+    // Pay 80.00 of it by the payment template, and keep the rest as a new due date.
+    GestoreFinestre<frmEditMovimentiPrimanota> pagamento([](frmEditMovimentiPrimanota& p, const bool&) {
+        QCOMPARE(p.txtImporto->text(), QStringLiteral("122,00"));
+        Lascia(p.txtData->txtData());  // the competence date follows the payment date
+        p.txtImporto->setText(QStringLiteral("80"));
+        Scegli(p.cmbModelli, QStringLiteral("Pagamento fornitore"));
+        p.cmdOk->click();
+    });
+    d.amb.messaggi.risposte = {true};
+    f.grdScadenze->setCurrentIndex(f.grdScadenze->model()->index(0, 0));
+    f.cmdMovimenti->click();
+    QCOMPARE(pagamento.aperte, 1);
+    QCOMPARE(StackParametri::Numero(), 0);
+    QVERIFY(f.PagamentiModificati);
+    const RegistrazioneIVA& r = f.Registrazione();
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 2);
+    QCOMPARE(r.Parti.ElencoScadenze.at(0).Importo, I("80"));
+    QCOMPARE(r.Parti.ElencoScadenze.at(0).DataMovimento, QDate(2024, 4, 15));
+    QCOMPARE(r.Parti.ElencoScadenze.at(1).Importo, I("42"));
+    QCOMPARE(r.Parti.ElencoScadenze.at(1).DataScadenza, QDate(2024, 4, 15));
+    QVERIFY(!r.Parti.ElencoScadenze.at(1).DataMovimento.isValid());
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(d.amb.messaggi.Ultimo(), RegistrazioneIVA::TestoScadenzaResto());
+
+    f.cmdOk->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    QCOMPARE(modDatabase::Db().Righe(QStringLiteral("SELECT NDocumento, TipoIVA, progrIVA, IdClifor, ImportoTotale, Saldato, "
+                                                    "CreatoDa FROM PrimanotaDocumenti")),
+             (QList<QVariantList>{{QStringLiteral("15"), QStringLiteral("A"), 1, d.fornitore, 1220000, QStringLiteral("N"),
+                                   QStringLiteral("P_")}}));
+    QCOMPARE(Contesto::Corrente().UltimoDocumentoAcquisto[2], QString::number(d.fornitore));
+    QCOMPARE(Contesto::Corrente().UltimoDocumentoAcquisto[4], QStringLiteral("15"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = 2024 AND TipoDocumento = 'IVA_ACQ'")).toInt(), 1);
+    QCOMPARE(d.Conta("PrimanotaIVA"), 1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'D'")).toInt(), 1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'")).toInt(), 1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoEuro FROM GiornaleTestata WHERE Tipo = 'M'")).toLongLong(), 800000);
+    QCOMPARE(d.Conta("GiornaleRighe"), 5);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT SUM(ImportoDareEuro) - SUM(ImportoAvereEuro) FROM GiornaleRighe")).toLongLong(), 0);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT GROUP_CONCAT(Importo || '/' || IFNULL(DataMovimento, '-')) FROM "
+                                     "(SELECT * FROM PrimanotaMovimenti ORDER BY Importo)"))
+                 .toString(),
+             QStringLiteral("420000/-,800000/2024-04-15"));
+}
+
+void TestFrmEditPrimanota::rifiutoTieneAperta()
+{
+    Ditta d;
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    f.txtDataReg->SetText(QString());
+    f.cmdOk->click();
+    QVERIFY(f.isVisible());
+    QCOMPARE(d.amb.messaggi.mostrati.value(0).testo, QStringLiteral("Data registrazione mancante"));
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 0);
+    QCOMPARE(d.Conta("GiornaleTestata"), 0);
+    f.cmdAbort->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 0);
+}
+
+void TestFrmEditPrimanota::modificaDalBrowse()
+{
+    Ditta d;
+    {
+        StackParametri::Push(4);
+        frmEditPrimanota f;
+        Mostra(f);
+        Acquisto(&f);
+        d.amb.messaggi.risposte = {true};
+        f.cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Ultimo(),
+                 QStringLiteral("Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?"));
+        QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    }
+    db::Recordset rs = Registrazioni();
+    StackParametri::Push(2);
+    frmEditPrimanota f(nullptr, &rs);
+    Mostra(f);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Modifica registrazioni con I.V.A."));
+    QCOMPARE(f.txtNDoc->text(), QStringLiteral("15"));
+    QCOMPARE(f.txtCliFor->text(), QStringLiteral("BIANCHI"));
+    QCOMPARE(f.txtTotDocumento->text(), QStringLiteral("122,00"));
+    QVERIFY(!f.cmbModelli->isEnabled());
+    QVERIFY(!f.frIVA->isEnabled());
+    QVERIFY(!f.DatiModificati);
+    QCOMPARE(f.grdConti->model()->rowCount(), 4);
+    f.txtDescrizione->setText(QStringLiteral("Fattura 15 Bianchi"));
+    QVERIFY(f.DatiModificati);
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};
+    f.cmdOk->click();
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'")).toString(),
+             QStringLiteral("Fattura 15 Bianchi"));
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    QCOMPARE(d.Conta("GiornaleRighe"), 3);
+}
+
+void TestFrmEditPrimanota::nuovoCliForControllaIDiritti()
+{
+    Ditta d;
+    OpzioniProgramma.ControlloAccessi = true;
+    UtenteCorrente.Permessi.Moduli[2].Aggiungi = false;
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    GestoreFinestre<QDialog> altre([](QDialog&, const bool&) {});
+    f.cmdNuovoCliFor->click();
+    QCOMPARE(altre.aperte, 0);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(StackParametri::Numero(), 0);
+    QCOMPARE(f.IdCliForDocumento, -1);
+}
+
+void TestFrmEditPrimanota::inserimentiMultipli()
+{
+    Ditta d;
+    OpzioniProgramma.InserimentiMultipli = true;
+    db::Recordset rs = Registrazioni();
+    StackParametri::Push(1);
+    frmEditPrimanota f(nullptr, &rs);
+    Mostra(f);
+    Acquisto(&f);
+    f.txtDataReg->SetText(QStringLiteral("20/03/2024"));
+    d.amb.messaggi.risposte = {true};  // no due dates: go on
+    f.cmdOk->click();
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    QVERIFY(f.isVisible());
+    QVERIFY(f.AggiuntiRecords);
+    QCOMPARE(f.txtNDoc->text(), QString());
+    QCOMPARE(f.txtCliFor->text(), QString());
+    QCOMPARE(f.txtDataReg->Text(), QStringLiteral("20/03/2024"));
+    QCOMPARE(f.txtProgrIVA->text(), QStringLiteral("2"));
+    QCOMPARE(f.grdConti->model()->rowCount(), 1);
+    QCOMPARE(f.grdIVA->model()->rowCount(), 1);
+    QVERIFY(!f.DatiModificati);
+    f.cmdAbort->click();
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+}
+
+QTEST_MAIN(TestFrmEditPrimanota)
+#include "tst_frmEditPrimanota.moc"
