@@ -171,6 +171,7 @@ void TestLibroGiornale::brogliaccio_data()
 {
     QTest::addColumn<bool>("soloUtente");
     QTest::addColumn<bool>("cdc");
+    QTest::addColumn<bool>("esercizioPrecedente");
     QTest::addColumn<QString>("atteso");
     // The first day's articles, alike whether selected by date or by the day they were saved.
     const QString primoGiorno = Testo({
@@ -185,7 +186,7 @@ void TestLibroGiornale::brogliaccio_data()
                    "                                      001.002.001 Banca                                                  500,50                ",
                    "                                      001.001.001 Cassa                                                                  500,50",
                    "-------------------------------------------------------------------------------------------------------------------------------"});
-    QTest::newRow("per data con centri di costo") << false << true << primoGiorno + Testo({
+    QTest::newRow("per data con centri di costo") << false << true << false << primoGiorno + Testo({
                    "                                            TOTALI DEL GIORNO 03/03/2003 ----------------              1.720,50        1.720,50",
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "04/03/2003 04/03/2003                             Pagamento fornitore",
@@ -196,15 +197,19 @@ void TestLibroGiornale::brogliaccio_data()
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "                                                  TOTALI DEL GIORNO 04/03/2003 ----------------    1.234.567,89    1.234.567,89",
                    "                                                  TOTALI GENERALI -----------------------------    1.236.288,39    1.236.288,39"});
-    QTest::newRow("inserite dall'utente in un giorno") << true << false << primoGiorno + Testo({
+    const QString soloPrimoGiorno = primoGiorno + Testo({
                    "                                                  TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
                    "                                                  TOTALI GENERALI -----------------------------        1.720,50        1.720,50"});
+    QTest::newRow("inserite dall'utente in un giorno") << true << false << false << soloPrimoGiorno;
+    // An accounting year beginning on the second day: only the first day is of the year before.
+    QTest::newRow("competenza dell'esercizio precedente") << false << false << true << soloPrimoGiorno;
 }
 
 void TestLibroGiornale::brogliaccio()
 {
     QFETCH(bool, soloUtente);
     QFETCH(bool, cdc);
+    QFETCH(bool, esercizioPrecedente);
     QFETCH(QString, atteso);
     Ditta d;
     d.Sessione();
@@ -217,6 +222,9 @@ void TestLibroGiornale::brogliaccio()
     o.NomeUtente = QStringLiteral("mario");
     o.CentriDiCosto = cdc;
     o.Valuta = modLibroGiornale::ValutaEsercizio::DaSessione(d.amb.contesto.Sessione);
+    o.SoloEsercizioPrecedente = esercizioPrecedente;
+    if (esercizioPrecedente)
+        o.Valuta.DataIniContabile = QDate(2003, 3, 4);
     const QString percorso = tmp.filePath(QStringLiteral("brogliaccio.txt"));
     QVERIFY(modBrogliaccio::ScriviBrogliaccio(d.c(), o, percorso, {}));
     const QString testo = Leggi(percorso);
