@@ -258,29 +258,50 @@ void MostraSaldoConto(const QString& idConto, const QString& descrizione)
 
 // ---- years and dates ----
 
-bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra)
+namespace {
+
+std::optional<QString> FuoriContabile(const QDate& data, const QString& testo)
 {
     if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
-        return true;
-    if (mostra)
-        Messaggio(QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio contabile selezionato (")
-                  + QString::number(DatiSessione.AnnoContabile) + QStringLiteral(")"));
-    return false;
+        return std::nullopt;
+    return QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio contabile selezionato (")
+           + QString::number(DatiSessione.AnnoContabile) + QStringLiteral(")");
 }
 
-bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra)
+std::optional<QString> FuoriIVA(const QDate& data, const QString& testo)
 {
     if (NelPeriodo(data, DatiSessione.DataIniIVA, DatiSessione.DataFinIVA))
-        return true;
-    if (mostra)
-        Messaggio(QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio I.V.A. selezionato (")
-                  + QString::number(DatiSessione.AnnoIVA) + QStringLiteral(")"));
-    return false;
+        return std::nullopt;
+    return QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio I.V.A. selezionato (")
+           + QString::number(DatiSessione.AnnoIVA) + QStringLiteral(")");
 }
+
+bool Mostra(const std::optional<QString>& avviso, bool mostra)
+{
+    if (avviso && mostra)
+        Messaggio(*avviso);
+    return !avviso;
+}
+
+}  // namespace
+
+bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra)
+{
+    return Mostra(FuoriContabile(data, testo), mostra);
+}
+
+bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra) { return Mostra(FuoriIVA(data, testo), mostra); }
 
 bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra)
 {
-    return DataInEsercizioContabile(data, testo, mostra) && DataInEsercizioIVA(data, testo, mostra);
+    return Mostra(DataFuoriEsercizio(data, testo), mostra);
+}
+
+std::optional<QString> DataFuoriEsercizio(const QDate& data, const QString& testo)
+{
+    if (auto a = FuoriContabile(data, testo))
+        return a;
+    return FuoriIVA(data, testo);
 }
 
 int AnnoEsercizioContabile(const QDate& data)
@@ -342,17 +363,18 @@ Scorporo ScorporaLordo(const Importo& lordo, double aliquota, const QString& mon
 
 // ---- registrations ----
 
-int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
-                           int nRegistroIVA)
+PropostaNotaAccredito CercaScadenzaNotaAccredito(db::Connessione& c, const QString& tipoIVA, int idCliFor, const Importo& totale,
+                                                 const QDate& dataRegistrazione, int nRegistroIVA)
 {
-    const auto motivo = [](const QString& testo) {
-        Notifica(testo + CrLf + CrLf
-                 + QStringLiteral("Se questa nota di accredito modifica la scadenza di pagamento/incasso di un documento precedente "
-                                  "sarà necessario modificarla manualmente."));
-        return -1;
+    PropostaNotaAccredito p;
+    const auto motivo = [&p](const QString& testo) {
+        p.Avviso = testo + CrLf + CrLf
+                   + QStringLiteral("Se questa nota di accredito modifica la scadenza di pagamento/incasso di un documento precedente "
+                                    "sarà necessario modificarla manualmente.");
+        return p;
     };
     const QString precedente = QStringLiteral("La registrazione precedente a questa nota di accredito per lo stesso nominativo ");
-    const auto documenti = Db().Righe(
+    const auto documenti = c.Righe(
         QStringLiteral("SELECT idPrimanota, NDocumento, DataDocumento, ImportoTotale FROM PrimanotaDocumenti "
                        "WHERE IdClifor = ? AND TipoIVA = ? AND NRegistroIVA = ? AND NotaAccredito = 'N' AND DataRegistrazione > ? "
                        "ORDER BY DataRegistrazione DESC, idPrimanota DESC LIMIT 1"),
@@ -361,7 +383,7 @@ int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& 
         return motivo(QStringLiteral("Non è stato possibile trovare una registrazione precedente a questa nota di accredito per lo "
                                      "stesso nominativo."));
     const QVariantList& doc = documenti.first();
-    const auto scadenze = Db().Righe(
+    const auto scadenze = c.Righe(
         QStringLiteral("SELECT idMovimento, DataScadenza, Importo, DataMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
         {doc.at(0)});
     if (scadenze.isEmpty())
@@ -376,7 +398,7 @@ int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& 
         return motivo(precedente
                       + QStringLiteral("ha una scadenza di importo inferiore a quello della nota di accredito che si sta registrando."));
     const auto data = [](const QVariant& v) { return modDate::DataInTesto(QDate::fromString(v.toString(), Qt::ISODate)); };
-    const QString domanda =
+    p.Domanda =
         QStringLiteral("Si sta registrando una nota di accredito che potrebbe modificare la scadenza di un documento precedente "
                        "per lo stesso nominativo.")
         + CrLf + QStringLiteral("Ho trovato il documento n. ") + doc.at(1).toString() + QStringLiteral(" del ") + data(doc.at(2))
@@ -384,7 +406,19 @@ int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& 
         + QStringLiteral("Vuoi modificare l'importo della scadenza del ") + data(scadenza.at(1)) + CrLf
         + QStringLiteral("da euro ") + DueDecimali(dovuto) + CrLf + QStringLiteral("a euro ") + DueDecimali(dovuto - totale)
         + QStringLiteral("?");
-    return modMessaggi::ChiediConfermaNo(domanda) ? scadenza.at(0).toInt() : -1;
+    p.idMovimento = scadenza.at(0).toInt();
+    return p;
+}
+
+int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
+                           int nRegistroIVA)
+{
+    const PropostaNotaAccredito p = CercaScadenzaNotaAccredito(Db(), tipoIVA, idCliFor, totale, dataRegistrazione, nRegistroIVA);
+    if (p.Domanda.isEmpty()) {
+        Notifica(p.Avviso);
+        return -1;
+    }
+    return modMessaggi::ChiediConfermaNo(p.Domanda) ? p.idMovimento : -1;
 }
 
 void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento, const Importo& importo)

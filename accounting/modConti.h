@@ -84,6 +84,9 @@ void MostraSaldoConto(const QString& idConto, const QString& descrizione);
 bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra);
 bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra);
 bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra);
+// The warning DataInEsercizio gives (accounting year first, then VAT year); nothing when the
+// date lies in both.
+std::optional<QString> DataFuoriEsercizio(const QDate& data, const QString& testo);
 // The year whose period holds the date: the selected one first, then the first recorded in
 // order of start; -1 when none.
 int AnnoEsercizioContabile(const QDate& data);
@@ -112,6 +115,15 @@ Scorporo ScorporaLordo(const Importo& lordo, double aliquota, const QString& mon
 // For a credit note, the open due date of the party's previous registration that the note may
 // reduce: asks the user and returns its idMovimento on Yes, else -1 (with a notice saying why
 // when there is none to propose).
+// What ControllaNotaAccredito asks or tells, without showing it: the question with the due
+// date it proposes, or the notice saying why there is none.
+struct PropostaNotaAccredito {
+    int idMovimento = -1;
+    QString Domanda;  // empty when there is no due date to propose
+    QString Avviso;
+};
+PropostaNotaAccredito CercaScadenzaNotaAccredito(db::Connessione& c, const QString& tipoIVA, int idCliFor, const Importo& totale,
+                                                 const QDate& dataRegistrazione, int nRegistroIVA);
 int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
                            int nRegistroIVA);
 // Inside the caller's save transaction.

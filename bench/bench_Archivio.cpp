@@ -18,17 +18,6 @@
 
 namespace {
 
-qint64 MemoriaKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmRSS:"))
-            return riga.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 QString Copia(QTemporaryDir& dir, const QString& nome)
 {
     const QString file = dir.filePath(nome);

@@ -34,6 +34,8 @@ Contesto& Contesto::Corrente()
 
 db::Connessione& Contesto::Db()
 {
+    if (m_prestata)
+        return *m_prestata;
     if (!m_connessione)
         modMessaggi::ErroreInterno(QStringLiteral("Database non aperto"));
     return *m_connessione;

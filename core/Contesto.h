@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "core/DatiSessione.h"
@@ -55,17 +56,25 @@ public:
     QString CartellaDitta;
 
     // The firm database connection, null while closed (modDatabase opens and closes it).
-    db::Connessione* Connessione() const { return m_connessione.get(); }
+    db::Connessione* Connessione() const { return m_prestata ? m_prestata : m_connessione.get(); }
     // The open connection; an internal error when it is closed.
     db::Connessione& Db();
     void ImpostaConnessione(std::unique_ptr<db::Connessione> c);
+    // Batch work handed a connection it does not own (a generator, a benchmark): the context
+    // works on it until it is given back with nullptr; its own connection stays aside.
+    void PrestaConnessione(db::Connessione* c) { m_prestata = c; }
     int CodiceIvaUnico = 0;
+    // Left by the last saved purchase registration for the stock-load window: six texts
+    // numbered 1 to 6 (1 registration date, 2 supplier id, 3 supplier name, 4 document number,
+    // 6 document date; 5 is that window's own; index 0 unused).
+    std::array<QString, 7> UltimoDocumentoAcquisto;
 
 private:
     struct Base {};
     explicit Contesto(Base);
 
     std::unique_ptr<db::Connessione> m_connessione;
+    db::Connessione* m_prestata = nullptr;
     bool m_installato = false;
 };
 

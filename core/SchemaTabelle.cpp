@@ -284,7 +284,7 @@ QList<Tabella> CreaTabelle()
              {C("idMagazzinoFornitori", T::Contatore), C("CodiceArticolo", T::Codice), C("IdClifor", T::Intero),
               F("Preferenziale"), C("Sc1", T::Reale), C("Sc2", T::Reale), C("Sc3", T::Reale), C("PrezzoNetto", T::Reale),
               C("CodPForn", T::Codice), C("UltimoCarico", T::Data)},
-             {I("CodiceArticolo", {S("CodiceArticolo"), S("IdClifor")}), I("CodPForn", {S("IdClifor"), S("CodPForn")}, true)});
+             {I("CodiceArticolo", {S("CodiceArticolo"), S("IdClifor")}, true), I("CodPForn", {S("IdClifor"), S("CodPForn")}, true)});
     t << Tab("GiornaleMagazzino",
              {C("idGiornaleMagazzino", T::Contatore), C("Codice", T::Codice), C("quantita", T::Reale),
               C("DataMovimento", T::Data), C("DataRegistrazione", T::Data), C("idCausale", T::Intero),

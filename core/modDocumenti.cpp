@@ -32,17 +32,6 @@ int AnnoDaTesto(const QString& anno)
 QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 
-// The stamp of a save: now to the millisecond, and always later than the one it replaces, so
-// that two saves in the same instant are still told apart.
-QString NuovoTimbro(const QString& precedente)
-{
-    QDateTime ora = QDateTime::currentDateTime();
-    const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
-    if (prima.isValid() && prima >= ora)
-        ora = prima.addMSecs(1);
-    return ora.toString(FormatoTimbro);
-}
-
 // The words "per questo preventivo", ... of the missing-rows message.
 QString PerQuesto(TipoDocumento t)
 {
@@ -448,3 +437,12 @@ bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, c
 }
 
 }  // namespace modDocumenti
+
+QString modDocumenti::NuovoTimbro(const QString& precedente)
+{
+    QDateTime ora = QDateTime::currentDateTime();
+    const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
+    if (prima.isValid() && prima >= ora)
+        ora = prima.addMSecs(1);
+    return ora.toString(FormatoTimbro);
+}

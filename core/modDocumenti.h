@@ -47,6 +47,10 @@ qint32 ProssimoProgressivoIvaVendite(db::Connessione& c, int anno, int registro)
 qint32 ProssimoProgressivoCorrispettivi(db::Connessione& c, int anno, int registro);
 qint32 ProssimoProgressivoGiornale(db::Connessione& c, int anno);
 
+// The stamp a save writes (UltimaModifica): now to the millisecond, and always later than the
+// stamp it replaces, so that two saves in the same instant are still told apart.
+QString NuovoTimbro(const QString& precedente);
+
 // True when the kind's header table holds that year and number (for delivery notes: without a
 // letter after the number).
 bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numero);

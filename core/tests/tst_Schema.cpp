@@ -393,6 +393,10 @@ void TestSchema::chiaviUniche_data()
         << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, CodPForn) VALUES ('a', 5, 'k9')"
         << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, CodPForn) VALUES ('b', 5, 'K9')" << 3022
         << "LinkMagazzinoFornitori";
+    QTest::newRow("un legame per articolo e fornitore")
+        << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor) VALUES ('a', 5)"
+        << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor) VALUES ('A', 5)" << 3022
+        << "LinkMagazzinoFornitori";
     QTest::newRow("legami senza codice presso fornitore")
         << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, CodPForn) VALUES ('a', 5, NULL)"
         << "INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, CodPForn) VALUES ('b', 5, NULL)" << 0

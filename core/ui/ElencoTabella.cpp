@@ -60,7 +60,7 @@ ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni
 
 void ElencoTabella::Carica()
 {
-    m_dati.ApriTabella(modDatabase::Db(), m_imp.tabella, m_imp.sql);
+    m_dati.ApriTabella(modDatabase::Db(), m_imp.tabella, m_imp.sql, m_imp.valori);
     Controlli::AdattaColonne(DBGrid1, m_imp.colonnaLarga);
     AggiornaPulsanti();
     Fuoco();

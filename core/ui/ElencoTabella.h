@@ -21,6 +21,7 @@ public:
         QString titolo;
         QString tabella;
         QString sql;
+        QVariantList valori;   // bound to the query's parameters
         QList<ModelloRecordset::Colonna> colonne;
         QString guida;         // help topic
         QString voceStampa;    // the print menu's item; empty: no print menu

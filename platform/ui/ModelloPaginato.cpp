@@ -112,21 +112,62 @@ QString ModelloPaginato::Dove(const QString& condizione) const
     return parti.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parti.join(QLatin1String(" AND "));
 }
 
-QString ModelloPaginato::ConfrontoChiave(const QString& operatore) const
+QString ModelloPaginato::ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const
 {
-    if (m_chiave.size() == 1)
-        return Nome(m_chiave.first()) + QLatin1Char(' ') + operatore + QStringLiteral(" ?");
-    QStringList segnaposto;
-    for (int i = 0; i < m_chiave.size(); ++i)
-        segnaposto << QStringLiteral("?");
-    return QLatin1Char('(') + Elenco(m_chiave) + QStringLiteral(") ") + operatore + QStringLiteral(" (")
-           + segnaposto.join(QLatin1String(", ")) + QLatin1Char(')');
+    const bool conNull = std::any_of(chiave.cbegin(), chiave.cend(), [](const QVariant& v) { return v.isNull(); });
+    if (!conNull) {
+        valori += chiave;
+        if (m_chiave.size() == 1)
+            return Nome(m_chiave.first()) + QLatin1Char(' ') + operatore + QStringLiteral(" ?");
+        QStringList segnaposto;
+        for (int i = 0; i < m_chiave.size(); ++i)
+            segnaposto << QStringLiteral("?");
+        return QLatin1Char('(') + Elenco(m_chiave) + QStringLiteral(") ") + operatore + QStringLiteral(" (")
+               + segnaposto.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+    // A comparison with Null is never true in SQL: the key is compared column by column, with
+    // Null before every value, as the rows are ordered.
+    QStringList alternative;
+    QStringList uguali;
+    QVariantList valoriUguali;
+    for (int i = 0; i < m_chiave.size() && operatore != u"="; ++i) {
+        const QString k = Nome(m_chiave.at(i));
+        const QVariant& v = chiave.value(i);
+        QString confronto;
+        QVariantList valoriConfronto;
+        if (operatore == u"<") {
+            if (!v.isNull()) {
+                confronto = QLatin1Char('(') + k + QStringLiteral(" < ? OR ") + k + QStringLiteral(" IS NULL)");
+                valoriConfronto << v;
+            }
+        } else if (v.isNull()) {
+            confronto = k + QStringLiteral(" IS NOT NULL");
+        } else {
+            confronto = k + QStringLiteral(" > ?");
+            valoriConfronto << v;
+        }
+        if (!confronto.isEmpty()) {
+            alternative << QLatin1Char('(') + QStringList(uguali + QStringList{confronto}).join(QLatin1String(" AND ")) + QLatin1Char(')');
+            valori += valoriUguali + valoriConfronto;
+        }
+        uguali << k + QStringLiteral(" IS ?");
+        valoriUguali << v;
+    }
+    if (operatore == u"=" || operatore == u">=") {
+        QStringList tutte;
+        for (const QString& k : m_chiave)
+            tutte << Nome(k) + QStringLiteral(" IS ?");
+        alternative << QLatin1Char('(') + tutte.join(QLatin1String(" AND ")) + QLatin1Char(')');
+        valori += chiave;
+    }
+    return alternative.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + alternative.join(QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
 QList<QVariantList> ModelloPaginato::Leggi(const QString& operatore, const QVariantList& chiave, int quante) const
 {
-    const QString condizione = chiave.isEmpty() ? QString() : ConfrontoChiave(operatore);
-    return m_c.Righe(m_select + Dove(condizione) + m_ordine + QStringLiteral(" LIMIT ?"), m_valori + chiave + QVariantList{quante});
+    QVariantList valori = m_valori;
+    const QString condizione = chiave.isEmpty() ? QString() : ConfrontoChiave(operatore, chiave, valori);
+    return m_c.Righe(m_select + Dove(condizione) + m_ordine + QStringLiteral(" LIMIT ?"), valori + QVariantList{quante});
 }
 
 bool ModelloPaginato::canFetchMore(const QModelIndex& genitore) const
@@ -341,9 +382,10 @@ void ModelloPaginato::RigaEliminata(const QVariantList& chiave)
         pagina.primaChiave = m_cache[p].righe.first().mid(0, m_chiave.size());
     }
     if (Confronta(chiave, m_ultimaChiave) == 0) {
-        const QList<QVariantList> ultima = m_c.Righe(m_select + Dove(ConfrontoChiave(QStringLiteral("<"))) + m_ordineInverso
-                                                         + QStringLiteral(" LIMIT 1"),
-                                                     m_valori + chiave);
+        QVariantList valori = m_valori;
+        const QString condizione = ConfrontoChiave(QStringLiteral("<"), chiave, valori);
+        const QList<QVariantList> ultima =
+            m_c.Righe(m_select + Dove(condizione) + m_ordineInverso + QStringLiteral(" LIMIT 1"), valori);
         m_ultimaChiave = ultima.isEmpty() ? QVariantList() : ultima.first().mid(0, m_chiave.size());
     }
     Ricalcola();

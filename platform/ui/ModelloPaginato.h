@@ -75,7 +75,8 @@ private:
     void Tieni(int pagina, QList<QVariantList> righe) const;
     void Ricalcola();
     QString Dove(const QString& condizione) const;
-    QString ConfrontoChiave(const QString& operatore) const;
+    // The condition "key <operatore> chiave" (">", ">=", "=", "<"), its values appended to `valori`.
+    QString ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const;
 
     db::Connessione& m_c;
     QString m_tabella;

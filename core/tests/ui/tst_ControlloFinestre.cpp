@@ -50,6 +50,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
+#include "platform/Importo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/Modale.h"
 
@@ -130,6 +131,24 @@ struct Ditta {
     }
 };
 
+// An article with a component, a stock movement of the work date and a supplier link.
+void Magazzino()
+{
+    datiprova::Articolo(QStringLiteral("ART"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo composto")}});
+    datiprova::Articolo(QStringLiteral("COMP"), {{QStringLiteral("Descrizione"), QStringLiteral("Componente")}});
+    datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("ART")},
+                                                               {QStringLiteral("CodFiglio"), QStringLiteral("COMP")},
+                                                               {QStringLiteral("quantita"), 2},
+                                                               {QStringLiteral("Sequenza"), QStringLiteral("1")}});
+    const QString oggi = QDate::currentDate().toString(Qt::ISODate);
+    datiprova::Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("ART")},
+                                                               {QStringLiteral("quantita"), 3},
+                                                               {QStringLiteral("DataMovimento"), oggi},
+                                                               {QStringLiteral("DataRegistrazione"), oggi},
+                                                               {QStringLiteral("idCausale"), 2},
+                                                               {QStringLiteral("NDocumento"), QStringLiteral("1")}});
+}
+
 void UnUtente()
 {
     UtenteProgramma u;
@@ -142,6 +161,22 @@ const QList<Riga>& Righe()
     using P = QPair<const char*, QString>;
     const QString cf = QLatin1String(CodiceFiscale), piva = QLatin1String(PartitaIva), data = QLatin1String(Data),
                   conto = QLatin1String(CodiceConto), importo = QLatin1String(ImportoMassimo);
+    const QString codice16 = QStringLiteral("WWWWWWWWWWWWWWWW");
+    // The committed quantity first: it shows only with "Gestire quantita impegnata".
+    const QList<P> articolo = {{"txtQImpegnata", QStringLiteral("999999")},
+                               {"txtCodice", codice16},
+                               {"txtDescr", QString(40, QLatin1Char('W'))},
+                               {"txtUM", QStringLiteral("WW")},
+                               {"txtFam", QStringLiteral("WWWWW")},
+                               {"txtBarcode", codice16},
+                               {"txtCollocazione", QStringLiteral("WWWWWW")},
+                               {"txtPrezzo", QStringLiteral("9999999999,99")},
+                               {"txtProvvigione", QStringLiteral("999,99")},
+                               {"txtScMin", QStringLiteral("999999")},
+                               {"txtQMinRiord", QStringLiteral("999999")},
+                               {"txtQConf", QStringLiteral("999999")},
+                               {"txtVisRicar1", QStringLiteral("999")},
+                               {"txtPrVend1", QStringLiteral("9999999999,99")}};
     const QList<P> cliFor = {{"txtPIva", piva},       {"txtCodFisc", cf},     {"txtCAP", QStringLiteral("99999")},
                              {"txtProv", "WW"},       {"txtABI", "99999"},    {"txtCAB", "99999"},
                              {"txtScontoAbituale", "99,99"}, {"txtSpeseBanca", importo}, {"txtSpeseTrasporto", importo}};
@@ -217,11 +252,55 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        // warehouse: the article window and the copy of an article
+        {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
+        {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
+         [] {
+             OpzioniProgramma.GestireQuantitaImpegnata = true;
+             datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("Articolo")},
+                                                        {QStringLiteral("idTabIVA"), 22}});
+             datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")},
+                                                                             {QStringLiteral("IdClifor"), 2},
+                                                                             {QStringLiteral("Preferenziale"), QStringLiteral("S")}});
+         }},
+        {"frmCopiaArticoliMagazzino", "", "frmCopiaArticoliMagazzino", {"A1"}, "", true, "txtCodVecchio",
+         {{"txtCodVecchio", codice16}, {"txtCodNuovo", codice16}}},
+        // warehouse: browse, advanced search, article chooser
+        {"frmBrMagazz", "", "frmBrMagazz", {}, "", false, "", {},
+         [] { datiprova::Articolo(QStringLiteral("WWWWWWWWWWWWWWWW"), {{QStringLiteral("Descrizione"), QString(40, QLatin1Char('W'))}}); }},
+        {"frmRicercaMagazzino", "", "frmBrMagazz", {}, "mnuRicercaAvanzata", true, "txtCodice",
+         {{"txtCodice", QString(16, QLatin1Char('W'))}, {"txtBarcode", QString(16, QLatin1Char('W'))}, {"txtFam", "WWWWW"},
+          {"txtUM", "WW"}, {"txtDescr", QString(40, QLatin1Char('W'))}, {"txtCollocazione", "WWWWWW"},
+          {"txtNote", QString(30, QLatin1Char('W'))}}},
+        {"frmScArt", "", "frmScArt", {2}, "", true, "", {}},
+        // warehouse: stock movements and bills of materials
+        {"frmCarScar", "carico", "frmCarScar", {"C", "ART"}, "", true, "txtCliFor",
+         {{"txtSc1", "99,9"}, {"txtSc2", "99,9"}, {"txtSc3", "99,9"}, {"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmCarScar", "scarico", "frmCarScar", {"S", "ART"}, "", true, "txtCliFor", {}, Magazzino},
+        {"frmBrMovMag", "", "frmBrMovMag", {}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditMovMag", "", "frmBrMovMag", {}, "cmdVar", true, "txtQMov", {{"txtNDoc", "WWWWWWWWWW"}}, Magazzino},
+        {"frmBrDistintaArticolo", "", "frmBrDistintaArticolo", {"ART"}, "", false, "DBGrid1", {}, Magazzino},
+        {"frmEditDistintaArticolo", "aggiunta", "frmBrDistintaArticolo", {"ART"}, "cmdIns", true, "txtCodice",
+         {{"txtCodice", QString(25, u'W')}, {"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmEditDistintaArticolo", "modifica", "frmBrDistintaArticolo", {"ART"}, "cmdVar", true, "txtQuantita",
+         {{"txtSequenza", "WWWWW"}}, Magazzino},
+        {"frmCopiaDistinta", "", "frmCopiaDistinta", {"ART"}, "", true, "txtCodice", {{"txtCodice", QString(16, u'W')}}, Magazzino},
+        {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
+        {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
+        {"frmImpegnaArticolo", "", "frmImpegnaArticolo", {"ART"}, "", true, "txtQuantita", {}, Magazzino},
+        // accounting: registrations
+        {"frmEditMovimentiPrimanota", "", "frmEditMovimentiPrimanota", {QVariant::fromValue(*Importo::DaTesto(u"80")), "A"}, "",
+         true, "txtDataTesto", {{"txtData", data}, {"txtDataCompetenza", data}, {"txtImporto", importo}}},
         // accounting: journal books
         {"frmStampaBollati", "", "frmStampaBollati", {}, "", true, "txtEsercizio",
          {{"txtEsercizio", "9999999999"}, {"txtNIni", "99999"}, {"txtNPagine", "99999"}}},
         {"frmStampaLibroGiornale", "", "frmStampaLibroGiornale", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaBrogliaccio", "", "frmStampaBrogliaccio", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        // accounting prints
+        {"frmStampaSituazioneContabile", "", "frmStampaSituazioneContabile", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
     };
     return righe;
 }
@@ -371,6 +450,8 @@ void Controlla(QDialog* d, const Riga& r)
         if (!g->isVisible() || !g->model())
             continue;
         for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
             const int larga = g->columnWidth(c);
             QVERIFY2(g->horizontalHeader()->sectionSizeHint(c) <= larga,
                      qPrintable(dove + QStringLiteral(": titolo della colonna %1 tagliato").arg(c)));

@@ -1,0 +1,59 @@
+#pragma once
+// The payment (or collection) article of one due date as the payment window edits it: the
+// dates and text as typed, the template and the rows in the currency they are typed in. Its
+// checks run in their fixed order; once they pass it fills the work article of the cache.
+//
+//     ArticoloPagamento a = ...;                       // from the window's controls and rows
+//     const Esiti e = a.Valida(ctx, domande);          // may drop trailing rows, add lire amounts
+//     if (e.Valido()) a.InTestata(ctx, cache.TestataMovimento), cache.RigheMovimento = a.Righe;
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "accounting/ContestoContabile.h"
+#include "accounting/modGiornale.h"
+#include "core/Record.h"
+#include "platform/Importo.h"
+
+class Contesto;
+
+struct ArticoloPagamento {
+    QString Data;            // the payment date as typed
+    QString DataCompetenza;  // as typed
+    QString Descrizione;
+    std::optional<qint32> idModello;
+    contabilita::Moneta MonetaArticolo = contabilita::Moneta::Euro;  // the currency the rows are typed in
+    QList<RigaGiornale> Righe;
+
+    // The checks in their order, stopping at the first failure (trailing empty rows are dropped
+    // and the lire amounts of a lire year kept in euro are added whatever happened before).
+    // Rewrites Data as "dd/mm/yyyy" once it is a date.
+    Esiti Valida(Contesto& ctx, Domande& domande);
+    // Dates, text, template, the amounts from the debit total by the currencies of the year and
+    // of the article, and the debit and credit accounts ("DIVERSI" for several rows). Kind,
+    // link, registration and identifiers are left as they are.
+    void InTestata(Contesto& ctx, TestataGiornale& testata) const;
+};
+
+namespace modArticoloPagamento {
+
+// The currency the amounts of a payment dated `data` (competence `competenza`) are typed in,
+// and whether the window says "Importo in lire". With the archives in lire always lire; in euro
+// lire only for a lire payment date, or a euro payment date with a lire competence date.
+struct MonetaPagamento {
+    contabilita::Moneta moneta = contabilita::Moneta::Euro;
+    bool mostraLire = false;
+};
+MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString& competenza);
+
+// The rows a template without VAT makes for an amount: each row its account, the whole amount
+// on its side ("NO" rows none), in the article's currency.
+QList<RigaGiornale> RigheDaModello(db::Connessione& c, qint32 idModello, const Importo& importo, contabilita::Moneta moneta);
+
+// The account of the only row with an amount on that side, "DIVERSI" for several, empty for none.
+QString ContoDare(const QList<RigaGiornale>& righe);
+QString ContoAvere(const QList<RigaGiornale>& righe);
+
+}  // namespace modArticoloPagamento

@@ -1,0 +1,825 @@
+#include "accounting/RegistrazioneIVA.h"
+
+#include "accounting/ValoriDb.h"
+#include "accounting/modConti.h"
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/modDocumenti.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "platform/Database.h"
+
+using contabilita::Moneta;
+using modErroriCondivisione::Scrittura;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Diversi = QStringLiteral("DIVERSI");
+
+// The columns of PrimanotaDocumenti a registration reads, in this order.
+const QStringList ColonneLette = {
+    QStringLiteral("DataRegistrazione"), QStringLiteral("DataDocumento"), QStringLiteral("NDocumento"),
+    QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"), QStringLiteral("EsercizioIVA"),
+    QStringLiteral("IdClifor"), QStringLiteral("ImportoTotale"), QStringLiteral("ImpNonSoggRitenuta"),
+    QStringLiteral("ComunicazioneIVA"), QStringLiteral("NoleggioLeasing"), QStringLiteral("idModello"),
+    QStringLiteral("idCondPag"), QStringLiteral("CreatoDa"), QStringLiteral("TipoIVA"),
+    QStringLiteral("Scadenze"), QStringLiteral("NotaAccredito"), QStringLiteral("NotaAccreditoAnniPrecedenti"),
+    QStringLiteral("IdDocumento"), QStringLiteral("UltimaModifica")};
+
+QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
+
+Moneta MonetaAnno(const Contesto& ctx)
+{
+    return ctx.Sessione.MonetaEsercizio == QLatin1String("L") ? Moneta::Lire : Moneta::Euro;
+}
+
+Moneta MonetaDefault(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+
+// The counter key of a VAT register: by type, with the register number.
+QString ChiaveContatore(const QString& tipoIVA, int registro)
+{
+    QString base;
+    if (tipoIVA == QLatin1String("A"))
+        base = QStringLiteral("IVA_ACQ");
+    else if (tipoIVA == QLatin1String("V"))
+        base = QStringLiteral("IVA_VEND");
+    else if (tipoIVA == QLatin1String("C"))
+        base = QStringLiteral("IVA_CORR");
+    else
+        return QString();
+    return modDocumenti::CodiceRegistroIva(base, registro);
+}
+
+bool DataValida(const QDate& d) { return d.isValid() && d.year() >= 1900 && d.year() <= 2100; }
+
+QDate Data(const std::optional<QDate>& d) { return d ? *d : QDate(); }
+
+// The account and amount sides of an article's header from its rows.
+void LatiArticolo(TestataGiornale& t, const QList<RigaGiornale>& righe, Moneta moneta)
+{
+    auto conto = [&righe](bool dare) {
+        QString trovato;
+        int n = 0;
+        for (const RigaGiornale& r : righe) {
+            const bool importo = dare ? !(r.ImportoDare.Zero() && r.ImportoDareEuro.Zero())
+                                      : !(r.ImportoAvere.Zero() && r.ImportoAvereEuro.Zero());
+            if (importo) {
+                ++n;
+                trovato = r.idConto;
+            }
+        }
+        return n > 1 ? Diversi : (n == 1 ? trovato : QString());
+    };
+    t.ContoDare = conto(true);
+    t.ContoAvere = conto(false);
+    Importo totale;
+    for (const RigaGiornale& r : righe)
+        totale += modGiornale::Dare(r, moneta);
+    t.Importo = moneta == Moneta::Euro ? Importo() : totale;
+    t.ImportoEuro = moneta == Moneta::Euro ? totale : Importo();
+}
+
+RigaGiornale RigaEuro(const QString& conto, const Importo& dare, const Importo& avere, std::optional<qint32> idCliFor = {})
+{
+    RigaGiornale r;
+    r.idConto = conto;
+    r.ImportoDareEuro = dare;
+    r.ImportoAvereEuro = avere;
+    r.IdClifor = idCliFor;
+    return r;
+}
+
+TestataGiornale ArticoloEuro(const QDate& data, const QString& descrizione, const QString& dare, const QString& avere,
+                             const Importo& importo)
+{
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Descrizione = descrizione;
+    t.ContoDare = dare;
+    t.ContoAvere = avere;
+    t.ImportoEuro = importo;
+    return t;
+}
+
+// A credit note's articles take the other side of each row.
+void Rovescia(TestataGiornale& t, QList<RigaGiornale>& righe)
+{
+    std::swap(t.ContoDare, t.ContoAvere);
+    for (RigaGiornale& r : righe) {
+        std::swap(r.ImportoDare, r.ImportoAvere);
+        std::swap(r.ImportoDareEuro, r.ImportoAvereEuro);
+    }
+}
+
+QString ContoCliFor(db::Connessione& c, qint32 idCliFor, const QString& tipoIVA)
+{
+    if (idCliFor <= 0)
+        return QString();
+    const QString colonna = tipoIVA == QLatin1String("A") ? QStringLiteral("idContoFornitore") : QStringLiteral("idContoCliente");
+    return c.Valore(QStringLiteral("SELECT %1 FROM CliFor WHERE idCliFor = ?").arg(colonna), {idCliFor}).toString().trimmed();
+}
+
+}  // namespace
+
+// ---- reading and starting ----
+
+RegistrazioneIVA RegistrazioneIVA::Nuova(Contesto& ctx, AzioneRegistrazione azione)
+{
+    RegistrazioneIVA r;
+    r.Azione = azione;
+    if (ctx.DataProposta.isValid()) {
+        r.DataRegistrazione = ctx.DataProposta;
+        r.DataDocumento = ctx.DataProposta;
+    }
+    r.progrIVA = r.ProssimoProgressivo(ctx);
+    r.ArticoloModificato = true;
+    return r;
+}
+
+std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 idPrimanota, QStringList* avvisi,
+                                                        AzioneRegistrazione azione)
+{
+    db::Connessione& c = ctx.Db();
+    const auto riga = Record::LeggiRiga(c, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), idPrimanota,
+                                        ColonneLette);
+    if (!riga)
+        return std::nullopt;
+    const QVariantList& v = *riga;
+    RegistrazioneIVA r;
+    r.Azione = azione;
+    r.idPrimanota = idPrimanota;
+    if (!v.at(0).isNull())
+        r.DataRegistrazione = contabilita::DataDaDb(v.at(0));
+    if (!v.at(1).isNull())
+        r.DataDocumento = contabilita::DataDaDb(v.at(1));
+    r.NDocumento = v.at(2).toString();
+    r.progrIVA = v.at(3).toInt();
+    r.NRegistroIVA = qint16(v.at(4).isNull() ? 1 : v.at(4).toInt());
+    r.EsercizioIVA = v.at(5).toInt();
+    r.IdCliForDocumento = v.at(6).isNull() ? -1 : v.at(6).toInt();
+    r.ImportoTotale = Importo::DaDb(v.at(7));
+    r.ImpNonSoggRitenuta = Importo::DaDb(v.at(8));
+    const int comunicazione = v.at(9).toInt();
+    r.ComunicazioneIVA = qint16(comunicazione == 3 || comunicazione == 5 ? comunicazione : 1);
+    const QString noleggio = v.at(10).toString();
+    r.NoleggioLeasing = noleggio.size() == 1 && noleggio >= QLatin1String("A") && noleggio <= QLatin1String("E") ? noleggio : QString();
+    r.idModello = contabilita::IdDaDb(v.at(11));
+    r.idCondPag = contabilita::IdDaDb(v.at(12));
+    r.CreatoDa = v.at(13).toString();
+    r.TipoIVA = v.at(14).toString();
+    if (r.TipoIVA != QLatin1String("A") && r.TipoIVA != QLatin1String("V") && r.TipoIVA != QLatin1String("C"))
+        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+    r.Scadenze = v.at(15).toString() == QLatin1String("S");
+    r.NotaAccredito = v.at(16).toString() == QLatin1String("S");
+    r.NotaAccreditoAnniPrecedenti = v.at(17).toString() == QLatin1String("S");
+    r.IdDocumento = contabilita::IdDaDb(v.at(18));
+    r.UltimaModifica = v.at(19).toString();
+
+    r.Parti = Registrazione::Leggi(c, idPrimanota, avvisi);
+    r.Parti.NRegistroIVA = *r.NRegistroIVA;
+    r.Descrizione = r.Parti.TestataArticolo.Descrizione;
+    if (r.idModello && r.Parti.UsaModello(c, *r.idModello)) {
+        for (const RigaModello& m : r.Parti.RigheModello)
+            if (m.Tipo == QLatin1String("TOT"))
+                r.ContoTotale = m.idConto;
+    }
+    r.DatiModificati = false;
+    r.ArticoloModificato = false;
+    return r;
+}
+
+// ---- the window's aids ----
+
+qint32 RegistrazioneIVA::ProssimoProgressivo(Contesto& ctx) const
+{
+    const int registro = NRegistroIVA.value_or(1);
+    const int anno = ctx.Sessione.AnnoIVA;
+    if (TipoIVA == QLatin1String("V"))
+        return modDocumenti::ProssimoProgressivoIvaVendite(ctx.Db(), anno, registro);
+    if (TipoIVA == QLatin1String("C"))
+        return modDocumenti::ProssimoProgressivoCorrispettivi(ctx.Db(), anno, registro);
+    return modDocumenti::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
+}
+
+bool RegistrazioneIVA::ReverseCharge(Contesto& ctx) const
+{
+    if (!Aggiunta() || TipoIVA != QLatin1String("A"))
+        return false;
+    for (const RigaIVA& r : Parti.RigheIVA)
+        if (r.idTabIVA >= 0
+            && ctx.Db().Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),
+                               {r.idTabIVA})
+                   .isValid())
+            return true;
+    return false;
+}
+
+modRigheIVA::TotaliIVA RegistrazioneIVA::Totali(Contesto& ctx) const
+{
+    return modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
+}
+
+bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
+{
+    if (Azione == AzioneRegistrazione::Modifica && !Parti.RigheIVA.isEmpty())
+        return true;
+    if (!Parti.UsaModello(ctx.Db(), id))
+        return false;
+    const TestataModello& m = Parti.ModelloInUso;
+    idModello = id;
+    if (m.idTabIVA && Parti.RigheIVA.isEmpty()) {
+        RigaIVA riga = modRigheIVA::InizializzaRigaIVA();
+        riga.idTabIVA = *m.idTabIVA;
+        riga.PercDetr = modRigheIVA::LeggiCodiceIva(ctx.Db(), *m.idTabIVA).PercDetr;
+        Parti.RigheIVA.append(riga);
+    }
+    if (m.TipoIVA != QLatin1String("A") && m.TipoIVA != QLatin1String("V") && m.TipoIVA != QLatin1String("C"))
+        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+    const bool cambiaTipo = TipoIVA != m.TipoIVA;
+    TipoIVA = m.TipoIVA;
+    // Choosing the type proposes its progressive, as clicking the option does.
+    if (cambiaTipo && Aggiunta())
+        progrIVA = ProssimoProgressivo(ctx);
+    Scadenze = m.Scadenze == QLatin1String("S");
+    NotaAccredito = m.NotaAccredito == QLatin1String("S");
+    Descrizione = m.Descrizione;
+    DatiModificati = true;
+    return true;
+}
+
+void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
+{
+    ArticoloModificato = true;
+    if (!Parti.RigheArticolo.isEmpty() || !Parti.ModelloInUso.Trovato)
+        return;
+    db::Connessione& c = ctx.Db();
+    Parti.RigheModello = modModelli::LeggiRigheModello(c, Parti.ModelloInUso.idModello);
+    QList<RigaModello> modello = Parti.RigheModello;
+
+    const QString contoParte = TipoIVA == QLatin1String("C") ? QString() : ContoCliFor(c, IdCliForDocumento, TipoIVA);
+    if (!contoParte.isEmpty())
+        for (RigaModello& m : modello)
+            if (modConti::TipoConto(m.idConto) == QLatin1String("CE")) {
+                m.idConto = contoParte;
+                break;
+            }
+
+    const Moneta moneta = MonetaAnno(ctx);
+    const modRigheIVA::TotaliIVA tot = Totali(ctx);
+    int nImp = 0, nIva = 0;
+    for (const RigaModello& m : modello) {
+        nImp += m.Tipo == QLatin1String("IMP");
+        nIva += m.Tipo == QLatin1String("IVA");
+    }
+    const Importo spostata = nImp == 1 && nIva == 1 ? tot.TotIVAIndetraibile : Importo();
+
+    QList<RigaGiornale> righe;
+    for (const RigaModello& m : modello) {
+        RigaGiornale r;
+        r.idConto = m.idConto;
+        Importo importo;
+        if (m.Tipo == QLatin1String("IMP"))
+            importo = tot.TotImponibile + spostata;
+        else if (m.Tipo == QLatin1String("IVA"))
+            importo = tot.TotIVA - spostata;
+        else if (m.Tipo == QLatin1String("TOT")) {
+            importo = tot.TotImponibile + tot.TotIVA;
+            ContoTotale = m.idConto;
+        } else if (m.Tipo != QLatin1String("NO"))
+            modMessaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+        if (m.DareAvere == QLatin1String("D"))
+            modGiornale::ImpostaDare(r, importo, moneta);
+        else
+            modGiornale::ImpostaAvere(r, importo, moneta);
+        righe.append(r);
+    }
+    Parti.RigheArticolo = righe;
+}
+
+bool RegistrazioneIVA::CalcolaScadenze(Contesto& ctx)
+{
+    if (Azione == AzioneRegistrazione::Modifica && !Parti.ElencoScadenze.isEmpty())
+        return false;
+    if (!DataDocumento || !DataDocumento->isValid() || ImportoTotale.Zero() || !idCondPag)
+        return false;
+    Importo importo = ImportoTotale;
+    if (ReverseCharge(ctx))
+        importo -= Totali(ctx).TotIVA;
+    if (!modScadenze::CalcolaScadenze(ctx.Db(), Parti.ElencoScadenze, importo, *idCondPag, *DataDocumento, MonetaAnno(ctx),
+                                      MonetaDefault(ctx)))
+        return false;
+    DatiModificati = true;
+    return true;
+}
+
+void RegistrazioneIVA::PagaScadenza(Contesto& ctx, int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe,
+                                    Domande& domande)
+{
+    Scadenza& s = Parti.ElencoScadenze[indice];
+    const Importo prima = s.Importo;
+    TestataGiornale t = testata;
+    t.Link = qint16(s.Link);
+    s.DataMovimento = t.DataArticolo;
+    s.Importo = MonetaDefault(ctx) == Moneta::Lire ? t.Importo : t.ImportoEuro;
+    modMovimentiGiornale::MemorizzaMovimentoGiornale(Parti.CacheMovimentiGiornale, t, righe);
+    if (prima > s.Importo && domande.Chiedi(TestoScadenzaResto())) {
+        Scadenza resto = modScadenze::InizializzaScadenza(Parti.ElencoScadenze);
+        resto.DataScadenza = s.DataScadenza;
+        resto.Importo = prima - s.Importo;
+        Parti.ElencoScadenze.append(resto);
+    }
+}
+
+QString RegistrazioneIVA::Saldato() const
+{
+    if (!Scadenze)
+        return QStringLiteral("NA");
+    for (const Scadenza& s : Parti.ElencoScadenze)
+        if (!s.DataMovimento.isValid())
+            return QStringLiteral("N");
+    return QStringLiteral("S");
+}
+
+Importo RegistrazioneIVA::TotaleDare(Contesto& ctx) const
+{
+    Importo t;
+    for (const RigaGiornale& r : Parti.RigheArticolo)
+        t += modGiornale::Dare(r, MonetaAnno(ctx));
+    return t;
+}
+
+Importo RegistrazioneIVA::TotaleAvere(Contesto& ctx) const
+{
+    Importo t;
+    for (const RigaGiornale& r : Parti.RigheArticolo)
+        t += modGiornale::Avere(r, MonetaAnno(ctx));
+    return t;
+}
+
+QString RegistrazioneIVA::TestoScadenzaResto()
+{
+    return QStringLiteral("L'importo è minore di quello della scadenza: vuoi creare una nuova scadenza per l'importo rimanente?");
+}
+
+QString RegistrazioneIVA::TestoModelloNonTrovato() { return QStringLiteral("Modello non trovato"); }
+
+// ---- validation ----
+
+Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
+{
+    db::Connessione& c = ctx.Db();
+    const DatiSessioneT& sessione = ctx.Sessione;
+    const OpzioniProgrammaT& opzioni = ctx.Opzioni;
+    const bool acquisti = TipoIVA == QLatin1String("A");
+    const bool vendite = TipoIVA == QLatin1String("V");
+    const bool corrispettivi = TipoIVA == QLatin1String("C");
+    const bool aggiunta1 = Azione == AzioneRegistrazione::Aggiunta;
+    const QDate dataReg = Data(DataRegistrazione);
+    const QDate dataDoc = Data(DataDocumento);
+    const int registro = NRegistroIVA.value_or(0);
+
+    Esiti e;
+    bool ok = true;
+    auto rifiuta = [&](const QString& testo, const char* campo) {
+        e.Rifiuta(testo, QString::fromLatin1(campo));
+        ok = false;
+    };
+    auto chiedi = [&](const QString& testo, const char* campo) {
+        if (!e.Chiedi(domande, testo, QString::fromLatin1(campo)))
+            ok = false;
+    };
+
+    // The fields.
+    if (!DataRegistrazione)
+        rifiuta(QStringLiteral("Data registrazione mancante"), "txtDataReg");
+    if (ok && !DataValida(dataReg))
+        rifiuta(QStringLiteral("Data registrazione non valida"), "txtDataReg");
+    if (ok && !corrispettivi && NDocumento.trimmed().isEmpty())
+        rifiuta(QStringLiteral("Numero documento mancante"), "txtNDoc");
+    if (ok && !NRegistroIVA)
+        rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
+    if (ok && opzioni.NRegistriIVA > 1 && registro > opzioni.NRegistriIVA)
+        rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ")
+                    + QString::number(opzioni.NRegistriIVA),
+                "txtNRegistroIVA");
+    if (ok && IdCliForDocumento == -1 && !corrispettivi)
+        rifiuta(acquisti ? QStringLiteral("Fornitore mancante") : QStringLiteral("Cliente mancante"), "txtCliFor");
+    if (ok && IdCliForDocumento > 0
+        && c.Valore(QStringLiteral("SELECT Ritenuta FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).toBool()
+        && ImpNonSoggRitenuta > ImportoTotale)
+        rifiuta(QStringLiteral("L'importo non soggetto a ritenuta è magggiore dell'importo totale"), "txtImpNonSoggRitenuta");
+    if (ok && !corrispettivi) {
+        if (!DataDocumento)
+            rifiuta(QStringLiteral("Data documento mancante"), "txtDataDoc");
+        else if (!DataValida(dataDoc))
+            rifiuta(QStringLiteral("Data documento non valida"), "txtDataDoc");
+        else if (DataValida(dataReg) && dataDoc > dataReg)
+            chiedi(QStringLiteral("La data del documento è successiva alla data di registrazione. Sei sicuro di voler proseguire?"),
+                   "txtDataDoc");
+    }
+
+    // From here on the go-on flag.
+    if (ok && ImportoTotale.Zero()) {
+        if (!Parti.RigheIVA.isEmpty())
+            chiedi(QStringLiteral("L'importo totale è mancante: sei sicuro di voler proseguire?"), "txtTotDocumento");
+        else
+            rifiuta(QStringLiteral("Importo totale mancante"), "txtTotDocumento");
+    }
+    if (ok && DatiModificati)
+        if (const auto fuori = modConti::DataFuoriEsercizio(dataReg, QStringLiteral("data registrazione")))
+            rifiuta(*fuori, "txtDataReg");
+    if (ok && Scadenze) {
+        if (Parti.ElencoScadenze.isEmpty()) {
+            chiedi(QStringLiteral("Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?"),
+                   "grdScadenze");
+        } else {
+            Importo somma;
+            for (const Scadenza& s : Parti.ElencoScadenze)
+                somma += s.Importo;
+            if (somma != ImportoTotale)
+                chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire "
+                                      "ugualmente?"),
+                       "grdScadenze");
+        }
+    }
+    if (ok && vendite) {
+        QString numero = NDocumento;
+        const QString anno = QLatin1Char('/') + QString::number(sessione.AnnoContabile);
+        if (numero.size() > 5 && numero.endsWith(anno))
+            numero.chop(anno.size());
+        if (numero != QString::number(progrIVA))
+            chiedi(QStringLiteral("Il numero del documento è diverso dal progressivo IVA. Questa è una situazione anomala per la "
+                                  "registrazione di una vendita.")
+                       + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),
+                   "txtNDoc");
+    }
+    if (ok && aggiunta1 && vendite
+        && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE TipoIVA = 'V' AND DataDocumento > ? "
+                                   "AND DataDocumento <= ? LIMIT 1"),
+                    {contabilita::DataDb(dataDoc), contabilita::DataDb(sessione.DataFinContabile)})
+               .isValid())
+        chiedi(QStringLiteral("Esistono già dei documenti di vendita con data successiva a quella di questa registrazione: sei "
+                              "sicuro di voler proseguire?"),
+               "txtDataDoc");
+    if (ok && aggiunta1
+        && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ? "
+                                   "AND progrIVA = ? LIMIT 1"),
+                    {sessione.AnnoIVA, TipoIVA, registro, progrIVA})
+               .isValid())
+        rifiuta(QStringLiteral("Il progressivo I.V.A. è già stato registrato per questo esercizio: introdurre un numero non ancora "
+                               "registrato"),
+                "txtProgrIVA");
+    if (ok && aggiunta1 && acquisti
+        && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE IdClifor = ? AND NDocumento = ? AND EsercizioIVA = ? "
+                                   "LIMIT 1"),
+                    {IdCliForDocumento, NDocumento, sessione.AnnoIVA})
+               .isValid())
+        chiedi(QStringLiteral("Esiste già un documento di acquisto dello stesso fornitore con lo stesso numero: sei sicuro di "
+                              "voler proseguire?"),
+               "txtNDoc");
+    for (int i = 0; ok && i < Parti.RigheIVA.size(); ++i) {
+        const RigaIVA& r = Parti.RigheIVA.at(i);
+        const QString n = QString::number(i + 1);
+        if (r.idTabIVA < 0)
+            rifiuta(QStringLiteral("Nella riga n. ") + n + QStringLiteral(" manca il codice I.V.A."), "grdIVA");
+        else if (r.Imponibile.Zero())
+            chiedi(QStringLiteral("Nella riga n. ") + n + QStringLiteral(" manca l'imponibile: sei sicuro di voler proseguire?"),
+                   "grdIVA");
+    }
+
+    // Whatever the flag.
+    if (TotaleDare(ctx) != TotaleAvere(ctx))
+        rifiuta(QStringLiteral("Il totale Dare deve essere uguale al totale Avere"), "grdConti");
+    modGiornale::ContaRigheGiornale(Parti.RigheArticolo);
+
+    if (ok && Parti.RigheArticolo.isEmpty())
+        rifiuta(QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione"), "grdConti");
+    for (int i = 0; ok && i < Parti.RigheArticolo.size(); ++i)
+        if (Parti.RigheArticolo.at(i).idConto.size() < 11)
+            rifiuta(QStringLiteral("La riga numero ") + QString::number(i + 1)
+                        + QStringLiteral(" contiene un conto non accettabile. E' necessario specificare sempre dei sottoconti "
+                                         "(xxx.xxx.xxx)"),
+                    "grdConti");
+    if (ok && DatiModificati && sessione.UltimaStampaGiornale.isValid() && dataReg <= sessione.UltimaStampaGiornale)
+        chiedi(QStringLiteral("Il libro giornale è già stato stampato in via definitiva per la data specificata. Sei sicuro di "
+                              "voler proseguire?"),
+               "txtDataReg");
+    if (ok && DatiModificati) {
+        const QDate stampa = acquisti ? sessione.UltimaStampaAcquisti
+                             : vendite ? sessione.UltimaStampaVendite
+                                       : sessione.UltimaStampaCorrispettivi;
+        const QString registroStampato = acquisti ? QStringLiteral("acquisti") : vendite ? QStringLiteral("vendite")
+                                                                                        : QStringLiteral("corrispettivi");
+        if (stampa.isValid() && dataReg <= stampa)
+            chiedi(QStringLiteral("Il registro I.V.A. ") + registroStampato
+                       + QStringLiteral(" è già stato stampato in via definitiva per la data specificata. Sei sicuro di voler "
+                                        "proseguire?"),
+                   "txtDataReg");
+    }
+    if (ok && (acquisti || vendite)) {
+        QStringList segnaposti;
+        QVariantList valori{acquisti ? QStringLiteral("F") : QStringLiteral("C")};
+        for (const RigaGiornale& r : Parti.RigheArticolo) {
+            segnaposti << QStringLiteral("?");
+            valori << r.idConto;
+        }
+        const int n = c.Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE ClienteFornitore = ? AND idConto IN (%1)")
+                                   .arg(segnaposti.join(QLatin1Char(','))),
+                               valori)
+                          .toInt();
+        const QString genere = acquisti ? QStringLiteral("fornitori") : QStringLiteral("clienti");
+        if (n == 0)
+            e.Avvisa(QStringLiteral("Nessuno dei conti specificati è stato definito come conto ") + genere
+                     + QStringLiteral(": per il corretto funzionamento del programma è necessario che uno dei conti sia definito in "
+                                      "questo modo. L'operazione si compie selezionando la casella opportuna nella gestione del "
+                                      "piano dei conti."));
+        else if (n > 1)
+            e.Avvisa(QStringLiteral("Più di uno dei conti specificati è stato definito come conto ") + genere
+                     + QStringLiteral(": per il corretto funzionamento del programma è necessario che uno solo dei conti sia definito "
+                                      "in questo modo. L'operazione si compie selezionando la casella opportuna nella gestione del "
+                                      "piano dei conti."));
+    }
+    if (ok && opzioni.CDC)
+        for (int i = 0; ok && i < Parti.RigheArticolo.size(); ++i) {
+            const RigaGiornale& r = Parti.RigheArticolo.at(i);
+            const QString cdc = r.CDC.value_or(QString()).trimmed();
+            const QString n = QString::number(i + 1);
+            if (cdc.isEmpty()) {
+                if (modConti::TipoConto(r.idConto) == QLatin1String("CE"))
+                    rifiuta(QStringLiteral("La riga numero ") + n
+                                + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima "
+                                                 "di proseguire"),
+                            "grdConti");
+            } else if (!modLetture::EsisteCentroDiCosto(cdc, false)) {
+                rifiuta(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."),
+                        "grdConti");
+            }
+        }
+    if (ok && ReverseCharge(ctx)) {
+        const QString opzioniDitta = QStringLiteral("\"Opzioni/Dati azienda\" dal menu principale.");
+        if (!opzioni.ReverseCharge)
+            rifiuta(QStringLiteral("La funzionalità reverse charge non è attivata.") + CrLf + CrLf
+                        + QStringLiteral("Per attivarla selezionate il menu ") + opzioniDitta,
+                    "grdIVA");
+        else if (opzioni.RCRegIva == 0 || opzioni.RCDescrVendita.trimmed().isEmpty()
+                 || opzioni.RCDescrVenditaIncasso.trimmed().isEmpty() || opzioni.RCDescrSenzaIva.trimmed().isEmpty()
+                 || opzioni.RCidConto.trimmed().isEmpty() || opzioni.RCidContoCliente.trimmed().isEmpty()
+                 || opzioni.RCidContoIvaVendite.trimmed().isEmpty() || opzioni.RCidCliFor <= 0)
+            rifiuta(QStringLiteral("I dati necessari per le registrazioni reverse charge non sono completi.") + CrLf + CrLf
+                        + QStringLiteral("Per completarli selezionate il menu ") + opzioniDitta,
+                    "grdIVA");
+        else if (Parti.RigheIVA.size() > 1)
+            rifiuta(QStringLiteral("Non è possibile utilizzare la gestione reverse charge se è presente più di un codice I.V.A."),
+                    "grdIVA");
+    }
+    if (ok) {
+        const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
+        if (!modConti::ProgressivoIVACoerente(anno, TipoIVA, registro, progrIVA, dataReg))
+            chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
+                                  "proseguire?"),
+                   "txtProgrIVA");
+    }
+    ScadenzaDaRidurre = -1;
+    if (ok && aggiunta1 && NotaAccredito) {
+        // Its question and notice never refuse the registration.
+        const auto p = modConti::CercaScadenzaNotaAccredito(c, TipoIVA, IdCliForDocumento, ImportoTotale, dataReg, registro);
+        if (p.Domanda.isEmpty())
+            e.Avvisa(p.Avviso);
+        else if (domande.Chiedi(p.Domanda))
+            ScadenzaDaRidurre = p.idMovimento;
+    }
+    return e;
+}
+
+// ---- saving ----
+
+RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
+{
+    const DatiSessioneT& sessione = ctx.Sessione;
+    const QDate dataReg = Data(DataRegistrazione);
+    const qint16 registro = NRegistroIVA.value_or(1);
+    const bool corrispettivi = TipoIVA == QLatin1String("C");
+    if (TipoIVA != QLatin1String("A") && TipoIVA != QLatin1String("V") && !corrispettivi)
+        modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
+    RegistrazioneScritta scritta;
+
+    if (Aggiunta()) {
+        // The counter is only ever raised.
+        const QString chiave = ChiaveContatore(TipoIVA, registro);
+        const QVariant p = s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
+                                    {sessione.AnnoIVA, chiave});
+        if (p.isNull())
+            s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
+                     {sessione.AnnoIVA, chiave, progrIVA});
+        else if (p.toInt() < progrIVA)
+            s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
+                     {progrIVA, sessione.AnnoIVA, chiave});
+    } else {
+        // Checked inside the unit, so nobody can save between the check and the write.
+        const QList<QVariantList> letto = s.Passo([&] {
+            return s.Connessione().Righe(QStringLiteral("SELECT UltimaModifica FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+                                         {idPrimanota.value_or(0)});
+        });
+        if (letto.isEmpty())
+            throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+        if (letto.first().at(0).toString() != UltimaModifica) {
+            s.Rinuncia();
+            scritta.Rifiuto = modDocumenti::TestoDatiModificati;
+            return scritta;
+        }
+    }
+
+    // The row.
+    scritta.UltimaModifica = modDocumenti::NuovoTimbro(UltimaModifica);
+    scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
+    QStringList colonne = {QStringLiteral("DataRegistrazione"), QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"),
+                           QStringLiteral("EsercizioIVA")};
+    QVariantList valori = {contabilita::DataDb(dataReg), progrIVA, registro, scritta.EsercizioIVA};
+    if (!corrispettivi) {
+        colonne << QStringLiteral("NDocumento") << QStringLiteral("DataDocumento");
+        valori << NDocumento << contabilita::DataDb(Data(DataDocumento));
+    }
+    if (IdCliForDocumento > 0) {
+        colonne << QStringLiteral("IdClifor");
+        valori << IdCliForDocumento;
+    }
+    colonne << QStringLiteral("ImportoTotale") << QStringLiteral("ImpNonSoggRitenuta") << QStringLiteral("ComunicazioneIVA")
+            << QStringLiteral("NoleggioLeasing") << QStringLiteral("idModello") << QStringLiteral("idCondPag")
+            << QStringLiteral("TipoIVA") << QStringLiteral("Scadenze") << QStringLiteral("NotaAccredito")
+            << QStringLiteral("NotaAccreditoAnniPrecedenti") << QStringLiteral("Saldato") << QStringLiteral("UltimaModifica");
+    valori << ImportoTotale.PerDb() << ImpNonSoggRitenuta.PerDb()
+           << (ComunicazioneIVA == 3 || ComunicazioneIVA == 5 ? ComunicazioneIVA : 1) << NoleggioLeasing
+           << contabilita::NullabileDb(idModello) << contabilita::NullabileDb(idCondPag) << TipoIVA << SiNo(Scadenze)
+           << SiNo(NotaAccredito) << SiNo(NotaAccreditoAnniPrecedenti) << Saldato() << scritta.UltimaModifica;
+    if (Azione == AzioneRegistrazione::Aggiunta || (Aggiunta() && !CreatoDa.isEmpty())) {
+        colonne << QStringLiteral("CreatoDa");
+        valori << (Azione == AzioneRegistrazione::Aggiunta ? QStringLiteral("P_") : CreatoDa);
+    }
+    if (Aggiunta() && IdDocumento) {
+        colonne << QStringLiteral("IdDocumento");
+        valori << *IdDocumento;
+    }
+    const QVariant chiave = Aggiunta() ? QVariant() : QVariant(*idPrimanota);
+    scritta.idPrimanota = Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), chiave,
+                                             colonne, valori)
+                              .toInt();
+
+    // Its parts: due dates, VAT rows, journal article, payment articles.
+    const Moneta moneta = MonetaAnno(ctx);
+    Registrazione parti = Parti;
+    TestataGiornale& t = parti.TestataArticolo;
+    t.DataArticolo = t.DataCompetenza = dataReg;
+    t.idModello = idModello;
+    t.Descrizione = Descrizione;
+    t.Tipo = QStringLiteral("D");
+    LatiArticolo(t, parti.RigheArticolo, moneta);
+    const contabilita::ContestoContabile cctx = contabilita::ContestoDi(ctx);
+    if (auto rifiuto = parti.Scrivi(s, cctx, scritta.idPrimanota, registro, Aggiunta() || ArticoloModificato)) {
+        scritta.Rifiuto = rifiuto;
+        return scritta;
+    }
+    if (ScadenzaDaRidurre > 0)
+        modConti::RiduciImportoScadenza(s, ScadenzaDaRidurre, ImportoTotale);
+
+    if (Aggiunta() && TipoIVA == QLatin1String("A") && !Parti.RigheIVA.isEmpty()
+        && s.Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),
+                    {Parti.RigheIVA.first().idTabIVA})
+               .isValid())
+        scritta.idVenditaReverseCharge = ScriviReverseCharge(s, ctx, scritta);
+    return scritta;
+}
+
+qint32 RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const
+{
+    const OpzioniProgrammaT& o = ctx.Opzioni;
+    const QDate data = Data(DataRegistrazione);
+    const modRigheIVA::TotaliIVA tot = Totali(ctx);
+    const Importo totale = tot.TotImponibile + tot.TotIVA;
+
+    // The sales register's counter.
+    const QString chiave = modDocumenti::CodiceRegistroIva(QStringLiteral("IVA_VEND"), o.RCRegIva);
+    const QVariant p = s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
+                                {ctx.Sessione.AnnoIVA, chiave});
+    const qint32 progressivo = p.isNull() ? 1 : p.toInt() + 1;
+    if (p.isNull())
+        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, 1)"),
+                 {ctx.Sessione.AnnoIVA, chiave});
+    else
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
+                 {progressivo, ctx.Sessione.AnnoIVA, chiave});
+
+    // The sale: a credit note when the purchase is one, so that its VAT due falls.
+    const QStringList colonne = {
+        QStringLiteral("DataRegistrazione"), QStringLiteral("DataDocumento"), QStringLiteral("progrIVA"),
+        QStringLiteral("NRegistroIVA"), QStringLiteral("NDocumento"), QStringLiteral("EsercizioIVA"),
+        QStringLiteral("IdClifor"), QStringLiteral("ImportoTotale"), QStringLiteral("ImpNonSoggRitenuta"),
+        QStringLiteral("CreatoDa"), QStringLiteral("TipoIVA"), QStringLiteral("Scadenze"),
+        QStringLiteral("NotaAccredito"), QStringLiteral("NotaAccreditoAnniPrecedenti"), QStringLiteral("Saldato"),
+        QStringLiteral("ComunicazioneIVA"), QStringLiteral("NoleggioLeasing"), QStringLiteral("UltimaModifica")};
+    const QVariantList valori = {contabilita::DataDb(data), contabilita::DataDb(data), progressivo, o.RCRegIva, NDocumento,
+                                 ctx.Sessione.AnnoIVA, o.RCidCliFor, ImportoTotale.PerDb(), Importo().PerDb(),
+                                 QStringLiteral("P_"), QStringLiteral("V"), QStringLiteral("S"), SiNo(NotaAccredito),
+                                 SiNo(NotaAccredito && NotaAccreditoAnniPrecedenti), QStringLiteral("S"), 1, QString(),
+                                 acquisto.UltimaModifica};
+    const qint32 idVendita =
+        Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), QVariant(), colonne, valori)
+            .toInt();
+
+    Scadenza scadenza;
+    scadenza.DataScadenza = scadenza.DataMovimento = data;
+    scadenza.Importo = tot.TotImponibile;
+    scadenza.Link = 1;
+    modScadenze::SalvaScadenze(s, idVendita, {scadenza});
+    RigaIVA riga = modRigheIVA::InizializzaRigaIVA();
+    riga.idTabIVA = Parti.RigheIVA.first().idTabIVA;
+    riga.Imponibile = tot.TotImponibile;
+    riga.ImportoIVA = tot.TotIVA;
+    modRigheIVA::SalvaRigheIVA(s, idVendita, o.RCRegIva, {riga});
+
+    const contabilita::ContestoContabile cctx = contabilita::ContestoDi(ctx);
+    auto scrivi = [&](TestataGiornale t, QList<RigaGiornale> righe) {
+        if (NotaAccredito)
+            Rovescia(t, righe);
+        modGiornale::ScriviArticoloGiornale(s, cctx, t, righe);
+    };
+    TestataGiornale vendita = ArticoloEuro(data, o.RCDescrVendita, o.RCidContoCliente, Diversi, totale);
+    vendita.Tipo = QStringLiteral("D");
+    vendita.idPrimanota = idVendita;
+    scrivi(vendita, {RigaEuro(o.RCidContoCliente, totale, Importo()), RigaEuro(o.RCidContoIvaVendite, Importo(), tot.TotIVA),
+                     RigaEuro(o.RCidConto, Importo(), tot.TotImponibile)});
+
+    TestataGiornale incasso = ArticoloEuro(data, o.RCDescrVenditaIncasso, o.RCidConto, o.RCidContoCliente, tot.TotImponibile);
+    incasso.Tipo = QStringLiteral("M");
+    incasso.Link = 1;
+    incasso.idPrimanota = idVendita;
+    scrivi(incasso, {RigaEuro(o.RCidConto, tot.TotImponibile, Importo()), RigaEuro(o.RCidContoCliente, Importo(), tot.TotImponibile)});
+
+    QString contoTotale = ContoTotale;
+    for (const RigaModello& m : Parti.RigheModello)
+        if (contoTotale.isEmpty() && m.Tipo == QLatin1String("TOT"))
+            contoTotale = m.idConto;
+    TestataGiornale senzaIva = ArticoloEuro(data, o.RCDescrSenzaIva, contoTotale, o.RCidContoCliente, tot.TotIVA);
+    senzaIva.Tipo = QString(QLatin1String(""));
+    scrivi(senzaIva, {RigaEuro(contoTotale, tot.TotIVA, Importo(), IdCliForDocumento > 0 ? std::optional<qint32>(IdCliForDocumento)
+                                                                                         : std::nullopt),
+                      RigaEuro(o.RCidContoCliente, Importo(), tot.TotIVA, o.RCidCliFor)});
+    return idVendita;
+}
+
+void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritta)
+{
+    if (scritta.Rifiuto)
+        return;
+    idPrimanota = scritta.idPrimanota;
+    UltimaModifica = scritta.UltimaModifica;
+    EsercizioIVA = scritta.EsercizioIVA;
+    if (Azione == AzioneRegistrazione::Aggiunta)
+        CreatoDa = QStringLiteral("P_");
+    if (DataRegistrazione && DataRegistrazione->isValid())
+        ctx.DataProposta = *DataRegistrazione;
+    if (TipoIVA == QLatin1String("A")) {
+        auto& u = ctx.UltimoDocumentoAcquisto;
+        u[1] = modDate::DataInTesto(Data(DataRegistrazione));
+        u[2] = IdCliForDocumento > 0 ? QString::number(IdCliForDocumento) : QString();
+        u[3] = IdCliForDocumento > 0 ? modLetture::NomeCliFor(IdCliForDocumento) : QString();
+        u[4] = NDocumento;
+        u[6] = modDate::DataInTesto(Data(DataDocumento));
+    }
+    // The parts as stored: new due dates, rows and articles have their identifiers now.
+    const qint16 registro = NRegistroIVA.value_or(1);
+    Parti = [&] {
+        Registrazione letta = Registrazione::Leggi(ctx.Db(), scritta.idPrimanota);
+        letta.ModelloInUso = Parti.ModelloInUso;
+        letta.RigheModello = Parti.RigheModello;
+        letta.NRegistroIVA = registro;
+        return letta;
+    }();
+    Azione = Azione == AzioneRegistrazione::AggiuntaEsterna ? AzioneRegistrazione::ModificaEsterna : AzioneRegistrazione::Modifica;
+    ScadenzaDaRidurre = -1;
+    DatiModificati = false;
+    ArticoloModificato = false;
+}
+
+// ---- deleting ----
+
+void RegistrazioneIVA::Elimina(Scrittura& s, qint32 id)
+{
+    const QList<QVariantList> riga = s.Passo([&] {
+        return s.Connessione().Righe(
+            QStringLiteral("SELECT TipoIVA, NRegistroIVA, progrIVA, EsercizioIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+            {id});
+    });
+    if (riga.isEmpty())
+        throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+    const QVariantList& v = riga.first();
+    Registrazione::Elimina(s, id);
+    // The counter of the registration's own VAT year steps back when it held the last number;
+    // a missing counter row is an inconsistency left alone.
+    const QString chiave = ChiaveContatore(v.at(0).toString(), v.at(1).isNull() ? 1 : v.at(1).toInt());
+    if (!chiave.isEmpty())
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = Progressivo - 1 WHERE Anno = ? AND TipoDocumento = ? "
+                                "AND Progressivo = ?"),
+                 {v.at(3), chiave, v.at(2)});
+}

@@ -1,0 +1,153 @@
+#pragma once
+// A registration with VAT (purchase, sale or takings) as the entry window holds it: the
+// PrimanotaDocumenti row, the window state its rules read, and its parts (journal article, due
+// dates, VAT rows, payment articles, template). Everything a registration needs between typing
+// and the database lives here, so that it can be built, checked and saved with no window:
+//
+//     RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);        // or *RegistrazioneIVA::Leggi(ctx, id)
+//     r.ApplicaModello(ctx, idModello); ... VAT rows ...; r.RigheDaModello(ctx);
+//     const Esiti e = r.Valida(ctx, domande);                     // the checks in their fixed order
+//     RegistrazioneScritta scritta;
+//     if (e.Valido() && EseguiScrittura(ctx.Db(), [&](Scrittura& s) { scritta = r.Scrivi(s, ctx); }))
+//         r.Applica(ctx, scritta);                                // only once committed
+//     else if (scritta.Rifiuto) ... show *scritta.Rifiuto (nothing was written) ...
+//
+// Batch work validates with DomandePolitica and writes inside EseguiSenzaDomande.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "accounting/Registrazione.h"
+#include "core/Record.h"
+#include "platform/Importo.h"
+
+class Contesto;
+
+// How the entry window was opened (CurAz): by the browse window, or asked by another window.
+enum class AzioneRegistrazione { Aggiunta = 1, Modifica = 2, AggiuntaEsterna = 4, ModificaEsterna = 5 };
+
+// What a committed save leaves on the record (RegistrazioneIVA::Applica).
+struct RegistrazioneScritta {
+    qint32 idPrimanota = 0;
+    QString UltimaModifica;
+    qint32 EsercizioIVA = 0;
+    std::optional<qint32> idVenditaReverseCharge;  // the sale saved with a reverse-charge purchase
+    // Set when the save gave the unit up (the stored row changed meanwhile, payment articles
+    // not matching their due dates): nothing was written; the message to show.
+    std::optional<QString> Rifiuto;
+};
+
+struct RegistrazioneIVA {
+    AzioneRegistrazione Azione = AzioneRegistrazione::Aggiunta;
+
+    // ---- the PrimanotaDocumenti row ----
+    std::optional<qint32> idPrimanota;        // none until the first save
+    // Dates as typed: none when the box is empty, an invalid date when its text is not a date.
+    std::optional<QDate> DataRegistrazione;
+    std::optional<QDate> DataDocumento;
+    QString NDocumento;
+    qint32 progrIVA = 0;
+    std::optional<qint16> NRegistroIVA = qint16(1);  // none: the box is empty
+    qint32 EsercizioIVA = 0;                  // as stored; a save sets it
+    qint32 IdCliForDocumento = -1;            // the party; -1 none
+    Importo ImportoTotale;
+    Importo ImpNonSoggRitenuta;
+    qint16 ComunicazioneIVA = 1;              // 1 send, 3 do not send, 5 send as a summary document
+    QString NoleggioLeasing;                  // "", "A".."E"
+    std::optional<qint32> idModello;
+    std::optional<qint32> idCondPag;
+    QString CreatoDa;                         // "P_" once added from the entry window
+    QString TipoIVA = QStringLiteral("A");    // "A" purchases, "V" sales, "C" takings
+    bool Scadenze = false;                    // "Scadenze pag./inc."
+    bool NotaAccredito = false;
+    bool NotaAccreditoAnniPrecedenti = false;
+    std::optional<qint32> IdDocumento;
+    QString UltimaModifica;                   // the stamp as stored when read: the reference of the optimistic check
+    QString Descrizione;                      // of the journal article
+
+    // ---- the parts: journal rows, due dates, VAT rows and register, payments, template ----
+    Registrazione Parti;
+
+    // ---- window state the rules read ----
+    bool DatiModificati = true;       // the registration itself changed (not only its payments)
+    bool ArticoloModificato = false;  // the journal article must be written again (always when adding)
+    QString ContoTotale;              // account of the template's "TOT" row (reverse-charge article)
+    qint32 ScadenzaDaRidurre = -1;    // set by Valida: the due date a credit note reduces
+
+    bool Aggiunta() const { return Azione == AzioneRegistrazione::Aggiunta || Azione == AzioneRegistrazione::AggiuntaEsterna; }
+
+    // An empty registration as the window starts one: registration and document date the
+    // proposed date, register 1, the next progressive of purchases, the first VAT communication.
+    static RegistrazioneIVA Nuova(Contesto& ctx, AzioneRegistrazione azione = AzioneRegistrazione::Aggiunta);
+    // A stored registration with its parts; nothing when the row does not exist. Notices to
+    // show (payment articles left out) are added to `avvisi` when given.
+    static std::optional<RegistrazioneIVA> Leggi(Contesto& ctx, qint32 idPrimanota, QStringList* avvisi = nullptr,
+                                                 AzioneRegistrazione azione = AzioneRegistrazione::Modifica);
+
+    // ---- the window's aids, as rules ----
+    // The next progressive of the register (1 when the box is empty) for the selected VAT year
+    // and the type; 0 when it cannot be computed.
+    qint32 ProssimoProgressivo(Contesto& ctx) const;
+    // A purchase being added whose VAT rows hold a reverse-charge code.
+    bool ReverseCharge(Contesto& ctx) const;
+    // Totals of the VAT rows in the accounting year's currency.
+    modRigheIVA::TotaliIVA Totali(Contesto& ctx) const;
+    // Template choice: the template in use, its VAT code as the first row when there is none,
+    // VAT type, "Scadenze pag./inc.", "Nota accredito" and the description from it. False when
+    // the template does not exist ("Modello non trovato"), nothing changed. A stored
+    // registration with VAT rows keeps everything.
+    bool ApplicaModello(Contesto& ctx, qint32 idModello);
+    // Journal rows from the template in use, only when there are none yet: the party's account
+    // (supplier account for purchases, client account for sales) replaces the first income-
+    // statement row, each row takes its amount by type on its side, the non-deductible tax
+    // moves onto the taxable row when there is one "IMP" and one "IVA" row. Sets ContoTotale
+    // and ArticoloModificato.
+    void RigheDaModello(Contesto& ctx);
+    // Due dates from the payment terms: nothing (false) when the document date is empty, the
+    // total 0, no terms chosen, or a stored registration already has due dates.
+    bool CalcolaScadenze(Contesto& ctx);
+    // Records the payment article of due date `indice` (the work article of the cache): its
+    // payment date and amount become the article's. When it pays less than was due, asks
+    // TestoScadenzaResto (Yes default in the window) and on Yes appends an open due date for
+    // the rest, same date, new link.
+    void PagaScadenza(Contesto& ctx, int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe,
+                      Domande& domande);
+    // "S" all due dates paid (or none), "N" some open, "NA" without "Scadenze pag./inc.".
+    QString Saldato() const;
+    // Journal totals in the accounting year's currency.
+    Importo TotaleDare(Contesto& ctx) const;
+    Importo TotaleAvere(Contesto& ctx) const;
+
+    // The checks of the entry window in their fixed order, with their exact messages and the
+    // field to focus (the window's control name). Drops trailing empty journal rows and sets
+    // ScadenzaDaRidurre; nothing is written.
+    Esiti Valida(Contesto& ctx, Domande& domande);
+
+    // Saves the registration in the caller's unit: the VAT register counter (adding), the
+    // PrimanotaDocumenti row (a change only while its stamp is still the one read), due dates,
+    // VAT rows, journal article (adding or ArticoloModificato), payment articles checked
+    // against the due dates, the credit note's reduced due date, and for a reverse-charge
+    // purchase being added its sale with its three articles. On a refusal the unit is given up
+    // and the result carries the message. A row deleted meanwhile raises 3167. The record is
+    // not changed.
+    RegistrazioneScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
+    // After the commit: identifier, stamp, VAT year, the proposed date, and for a purchase the
+    // context's UltimoDocumentoAcquisto; the registration becomes a stored one.
+    void Applica(Contesto& ctx, const RegistrazioneScritta& scritta);
+
+    // Deletes a stored registration in the caller's unit: its due dates, VAT rows, journal and
+    // payment articles and the row; the counter of its own VAT year and register steps back
+    // when it held the last number (a missing counter row is left alone). A row already gone
+    // raises 3167.
+    static void Elimina(modErroriCondivisione::Scrittura& s, qint32 idPrimanota);
+
+    // Messages the window shows itself.
+    static QString TestoScadenzaResto();
+    static QString TestoModelloNonTrovato();
+
+private:
+    // The sale of a reverse-charge purchase with its due date, VAT row and three articles.
+    qint32 ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
+};

@@ -1,0 +1,309 @@
+#include "accounting/modSchedeConti.h"
+
+#include "accounting/modStampeContabili.h"
+#include "core/modDate.h"
+#include "core/modStampa.h"
+#include "core/modTesto.h"
+#include "platform/Cursore.h"
+#include "platform/Database.h"
+#include "platform/Importo.h"
+
+namespace modSchedeConti {
+
+namespace {
+
+using modStampa::FileStampa;
+using modStampeContabili::Colonne;
+
+const QString Trattini = QStringLiteral("--------------- ---------------");
+
+enum Campo {
+    idConto, TipoConto, DataCompetenza, DataArticolo, NDocumento, DataDocumento, DescrizioneArticolo, ProgrIVA,
+    ContoDare, ContoAvere, Dare, Avere, DescrizioneRiga, NomeRegistrazione, NomeRiga
+};
+
+struct Totali {
+    Importo Dare;
+    Importo Avere;
+    void Azzera() { Dare = Avere = Importo(); }
+    void Aggiungi(const Importo& d, const Importo& a)
+    {
+        Dare += d;
+        Avere += a;
+    }
+};
+
+QDate Data(const QString& testo) { return QDate::fromString(testo.left(10), Qt::ISODate); }
+
+bool PerCentro(const Opzioni& o) { return !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty(); }
+
+QString SqlRighe(const Opzioni& o)
+{
+    const Colonne col(o.Moneta);
+    QString sql = QStringLiteral(
+                      "SELECT GiornaleRighe.idConto, PianoConti.Tipo AS TipoConto, GiornaleTestata.DataCompetenza, "
+                      "GiornaleTestata.DataArticolo, PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.DataDocumento, "
+                      "GiornaleTestata.Descrizione, PrimanotaDocumenti.progrIVA, GiornaleTestata.ContoDare, "
+                      "GiornaleTestata.ContoAvere, GiornaleRighe.%1, GiornaleRighe.%2, GiornaleRighe.Descrizione, "
+                      "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale "
+                      "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+                      "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
+                      "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
+                      "LEFT JOIN CliFor AS CliForRegistrazione ON CliForRegistrazione.idCliFor = PrimanotaDocumenti.IdClifor "
+                      "LEFT JOIN CliFor AS CliForRiga ON CliForRiga.idCliFor = GiornaleRighe.IdClifor "
+                      "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
+                      .arg(col.Dare, col.Avere);
+    if (!o.ContoIni.trimmed().isEmpty())
+        sql += QStringLiteral(" AND GiornaleRighe.idConto >= ?");
+    if (!o.ContoFin.trimmed().isEmpty())
+        sql += QStringLiteral(" AND GiornaleRighe.idConto <= ?");
+    if (PerCentro(o))
+        sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
+    sql += QStringLiteral(" ORDER BY GiornaleRighe.idConto, GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata");
+    return sql;
+}
+
+class Scrittore {
+public:
+    Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
+        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_righe(c, SqlRighe(o))
+    {
+    }
+
+    // The cards of one selection, all of them or a cost centre's block (its title before the
+    // first row, after a page break with `salto`, and its totals at the end); false when the
+    // selection had no rows.
+    bool Schede(const modStampeContabili::CentroDiCosto* centro, bool salto)
+    {
+        const bool cambioPagina = centro ? false : m_o.CambioPagina;
+        QVariantList v = {m_o.EsercizioPrecedente ? m_o.DataIniPrecedente : m_o.DataIni, m_o.DataFin};
+        if (!m_o.ContoIni.trimmed().isEmpty())
+            v << m_o.ContoIni.trimmed();
+        if (!m_o.ContoFin.trimmed().isEmpty())
+            v << m_o.ContoFin.trimmed();
+        if (centro)
+            v << centro->Codice;
+        m_righe.Esegui(v);
+        m_conto.clear();
+        m_giorno = QDate(1980, 1, 1);
+        m_righeGiorno = 0;
+        m_centro.Azzera();
+        bool trovate = false;
+        while (m_righe.Successiva()) {
+            if (!trovate && centro) {
+                if (salto)
+                    m_f.ScriviSaltoPagina();
+                modStampeContabili::TitoloCentro(m_f, *centro);
+                m_f.ScriviRiga();
+            }
+            trovate = true;
+            const QDate data = Data(m_righe.Testo(DataCompetenza));
+            const bool nelPeriodo = data >= m_o.DataIni;
+            if (m_o.TotaliGiornalieri && nelPeriodo && data != m_giorno) {
+                FineGiorno();
+                m_giorno = data;
+            }
+            const QString conto = m_righe.Testo(idConto);
+            if (conto != m_conto) {
+                if (!m_conto.isEmpty())
+                    ChiudiScheda(cambioPagina, data);
+                ApriScheda(conto, m_righe.Testo(TipoConto));
+            }
+            if (nelPeriodo)
+                Riga(data);
+        }
+        if (!trovate)
+            return false;
+        ChiudiScheda(false, QDate());
+        if (centro)
+            TotaliCentro();
+        return true;
+    }
+
+private:
+    void TotaliCentro()
+    {
+        m_f.Colonna(Trattini, 94);
+        m_f.ScriviRiga();
+        Totale(QStringLiteral("Totali CDC"), m_centro);
+        Saldo(m_centro);
+    }
+
+    QString Importo15(const Importo& i) const { return modTesto::ImportoInColonnaNoZero(i, 15, m_decimali); }
+
+    void Importi(const Importo& dare, const Importo& avere)
+    {
+        m_f.Colonna(Importo15(dare), 94);
+        m_f.Colonna(Importo15(avere), 110);
+    }
+
+    void Totale(const QString& etichetta, const Totali& t)
+    {
+        m_f.Colonna(etichetta, 45);
+        Importi(t.Dare, t.Avere);
+        m_f.ScriviRiga();
+    }
+
+    // The balance on the side that prevails; an even card shows a blank Avere.
+    void Saldo(const Totali& t)
+    {
+        m_f.Colonna(QStringLiteral("Saldo"), 45);
+        if (t.Avere >= t.Dare)
+            m_f.Colonna(Importo15(t.Avere - t.Dare), 110);
+        else
+            m_f.Colonna(Importo15(t.Dare - t.Avere), 94);
+        m_f.ScriviRiga();
+    }
+
+    // Ends the current day: its totals when it had more than one row, a blank line when any.
+    void FineGiorno()
+    {
+        if (m_righeGiorno > 1) {
+            m_f.Colonna(Trattini, 94);
+            m_f.ScriviRiga();
+            Totale(QStringLiteral("Totali giorno"), m_giornoTot);
+        }
+        if (m_righeGiorno > 0)
+            m_f.ScriviRiga();
+        m_giornoTot.Azzera();
+        m_righeGiorno = 0;
+    }
+
+    void ChiudiScheda(bool cambioPagina, const QDate& prossimo)
+    {
+        if (m_o.TotaliGiornalieri) {
+            FineGiorno();
+            m_giorno = prossimo;
+        }
+        m_f.Colonna(Trattini, 94);
+        m_f.ScriviRiga();
+        Totale(QStringLiteral("Totali"), m_scheda);
+        Saldo(m_scheda);
+        if (cambioPagina)
+            m_f.ScriviSaltoPagina();
+    }
+
+    void ApriScheda(const QString& conto, const QString& tipo)
+    {
+        m_conto = conto;
+        m_f.Colonna(QString(124, u'-'), 1);
+        m_f.ScriviRiga();
+        const QString titolo = conto + QStringLiteral(" - ") + modStampeContabili::DescrizioneLivelliConto(m_c, conto);
+        m_f.Colonna(titolo, 1);
+        m_f.ScriviRiga();
+        m_f.Colonna(QString(titolo.size(), u'-'), 1);
+        m_f.ScriviRiga();
+        m_scheda.Azzera();
+        if (m_o.EsercizioPrecedente && tipo == QLatin1String("SP"))
+            Apertura(QStringLiteral("SALDO ESERCIZIO PRECEDENTE"), m_o.DataIniPrecedente, m_o.DataFinPrecedente.addDays(1));
+        if (m_o.SaldoIniziale && m_o.DataIni != m_o.DataIniProposta)
+            Apertura(QStringLiteral("SALDO PARTE INIZIALE ESERCIZIO"), m_o.DataIniProposta, m_o.DataIni);
+    }
+
+    // An opening balance: the account's rows from `dal` up to the day before `prima`, whatever
+    // their cost centre.
+    void Apertura(const QString& etichetta, const QDate& dal, const QDate& prima)
+    {
+        const Colonne col(m_o.Moneta);
+        const QList<QVariantList> r = m_c.Righe(
+            QStringLiteral("SELECT Sum(GiornaleRighe.%1), Sum(GiornaleRighe.%2) FROM GiornaleTestata INNER JOIN GiornaleRighe "
+                           "ON GiornaleRighe.idTestata = GiornaleTestata.idTestata WHERE GiornaleRighe.idConto = ? "
+                           "AND GiornaleTestata.DataCompetenza >= ? AND GiornaleTestata.DataCompetenza < ?")
+                .arg(col.Dare, col.Avere),
+            {m_conto, dal, prima});
+        const Importo dare = r.isEmpty() ? Importo() : Importo::DaDb(r.first().value(0));
+        const Importo avere = r.isEmpty() ? Importo() : Importo::DaDb(r.first().value(1));
+        m_scheda.Aggiungi(dare, avere);
+        m_centro.Aggiungi(dare, avere);
+        m_f.Colonna(etichetta, 45);
+        Importi(dare, avere);
+        if (m_o.SaldoRiga)
+            m_f.Colonna(Importo15(m_scheda.Dare - m_scheda.Avere), 126);
+        m_f.ScriviRiga();
+    }
+
+    void Riga(const QDate& data)
+    {
+        const Importo dare = Importo::DaDecimillesimi(m_righe.Intero(Dare)).Arrotonda(m_decimali);
+        const Importo avere = Importo::DaDecimillesimi(m_righe.Intero(Avere)).Arrotonda(m_decimali);
+        m_scheda.Aggiungi(dare, avere);
+        m_giornoTot.Aggiungi(dare, avere);
+        m_centro.Aggiungi(dare, avere);
+
+        m_f.Colonna(modDate::DataInTesto(data), 1);
+        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataArticolo))), 12);
+        m_f.Colonna(m_righe.Testo(NDocumento), 23);
+        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataDocumento))), 34);
+        m_f.Colonna(m_righe.Testo(DescrizioneArticolo).left(30), 45);
+        if (!m_righe.Nullo(ProgrIVA))
+            m_f.Colonna(modTesto::NumeroInColonna(m_righe.Intero(ProgrIVA), 5), 76);
+        m_f.Colonna(m_righe.Testo(dare.Zero() ? ContoDare : ContoAvere), 82);
+        Importi(dare, avere);
+        if (m_o.SaldoRiga)
+            m_f.Colonna(Importo15(m_scheda.Dare - m_scheda.Avere), 126);
+        if (m_o.StampaCliFor) {
+            QString nome = m_righe.Testo(NomeRegistrazione);
+            if (nome.isEmpty())
+                nome = m_righe.Testo(NomeRiga);
+            m_f.Colonna(nome, m_o.SaldoRiga ? 142 : 126);
+        }
+        m_f.ScriviRiga();
+        ++m_righeGiorno;
+        const QString descrizione = m_righe.Testo(DescrizioneRiga);
+        if (!descrizione.trimmed().isEmpty()) {
+            m_f.Colonna(descrizione.left(49), 45);
+            m_f.ScriviRiga();
+        }
+    }
+
+    db::Connessione& m_c;
+    FileStampa& m_f;
+    const Opzioni& m_o;
+    int m_decimali;
+    db::Cursore m_righe;
+    QString m_conto;
+    QDate m_giorno;
+    int m_righeGiorno = 0;
+    Totali m_scheda;
+    Totali m_giornoTot;
+    Totali m_centro;
+};
+
+}  // namespace
+
+QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDate& dataLavoro, bool stampante)
+{
+    QString prima = ragioneSociale;
+    modStampa::AccodaInColonna(prima, modDate::DataInTesto(dataLavoro), 124 - 10 + 1);
+    const QString linea = QString(124 + (o.SaldoRiga ? 16 : 0) + (o.StampaCliFor ? 26 : 0), u'-');
+    QString titolo = QString(39, u' ') + QStringLiteral("SCHEDE CONTABILI DAL ") + modDate::DataInTesto(o.DataIni)
+                     + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
+    if (stampante)
+        titolo += QString(32, u' ') + modStampa::SegnapostoPagina();
+    QString colonne = QStringLiteral("Data comp. Data reg.  N. doc.    Data doc.  Descrizione                    Prot. "
+                                     "Contropartita          Dare           Avere");
+    if (o.SaldoRiga)
+        colonne += QStringLiteral("           Saldo");
+    if (o.StampaCliFor)
+        colonne += QStringLiteral(" Cliente/Fornitore");
+    return {prima, linea, titolo, linea, colonne, linea};
+}
+
+Esito ScriviSchedeConti(db::Connessione& c, FileStampa& file, const Opzioni& o)
+{
+    Scrittore s(c, file, o);
+    if (!PerCentro(o)) {
+        s.Schede(nullptr, false);
+        return Esito::Scritto;
+    }
+    const QList<modStampeContabili::CentroDiCosto> centri = modStampeContabili::CentriDiCosto(c, o.CDCIni, o.CDCFin);
+    if (centri.isEmpty())
+        return Esito::NessunCentroDiCosto;
+    bool primo = true;
+    for (const modStampeContabili::CentroDiCosto& centro : centri)
+        if (s.Schede(&centro, primo ? false : o.CambioPagina))
+            primo = false;
+    return Esito::Scritto;
+}
+
+}  // namespace modSchedeConti

@@ -1,0 +1,314 @@
+// The payment article of a due date: its checks in order, the currency it is typed in, the
+// amounts and accounts its header takes, the rows a template makes.
+#include <QtTest>
+
+#include "Fixture.h"
+#include "accounting/ArticoloPagamento.h"
+#include "core/Contesto.h"
+#include "core/DatiSessione.h"
+#include "core/modDatabase.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+
+using contabilita::Moneta;
+
+namespace {
+
+Importo I(const char* t) { return *Importo::DaTesto(QString::fromUtf8(t)); }
+
+// Years 2001 (lire) and 2024 (euro, the selected one); accounts and a cost centre.
+struct Banco {
+    AmbienteTest amb;
+    Banco()
+    {
+        amb.EntraInDitta(QStringLiteral("Pagamenti"));
+        modDatabase::ApriDatabase();
+        db::Connessione& c = modDatabase::Db();
+        c.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES "
+                                "(2001, '2001-01-01', '2001-12-31'), (2024, '2024-01-01', '2024-12-31')"));
+        for (const char* conto : {"001.001.001", "003.001.001", "005.001.001"})
+            c.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, Tipo) VALUES (?, 'x', ?)"),
+                     {QString::fromLatin1(conto), QString::fromLatin1(conto).startsWith(QLatin1String("005")) ? "CE" : "SP"});
+        c.Esegui(QStringLiteral("INSERT INTO TabellaCDC (CDC, Descrizione) VALUES ('MAG', 'Magazzino')"));
+        Anno(2024);
+    }
+    void Anno(int anno)
+    {
+        DatiSessione.AnnoContabile = anno;
+        DatiSessione.DataIniContabile = QDate(anno, 1, 1);
+        DatiSessione.DataFinContabile = QDate(anno, 12, 31);
+        DatiSessione.MonetaEsercizio = anno < 2002 ? QStringLiteral("L") : QStringLiteral("E");
+    }
+};
+
+RigaGiornale Riga(const QString& conto, const char* dare, const char* avere, Moneta moneta = Moneta::Euro)
+{
+    RigaGiornale r;
+    r.idConto = conto;
+    modGiornale::ImpostaDare(r, I(dare), moneta);
+    modGiornale::ImpostaAvere(r, I(avere), moneta);
+    return r;
+}
+
+ArticoloPagamento Pagamento(const QString& data = QStringLiteral("15/03/2024"))
+{
+    ArticoloPagamento a;
+    a.Data = data;
+    a.DataCompetenza = data;
+    a.Righe = {Riga(QStringLiteral("003.001.001"), "80", "0"), Riga(QStringLiteral("001.001.001"), "0", "80")};
+    return a;
+}
+
+class DomandeContate : public Domande {
+public:
+    explicit DomandeContate(bool risposta) : m_risposta(risposta) {}
+    bool Chiedi(const QString& d) override
+    {
+        chieste << d;
+        return m_risposta;
+    }
+    QStringList chieste;
+
+private:
+    bool m_risposta;
+};
+
+}  // namespace
+
+class TestArticoloPagamento : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlli_data();
+    void controlli();
+    void righeVuoteInFondoTolteComunque();
+    void giornaleStampato();
+    void lireDiArchiviInEuro_data();
+    void lireDiArchiviInEuro();
+    void monetaArticolo_data();
+    void monetaArticolo();
+    void testata_data();
+    void testata();
+    void righeDaModello();
+};
+
+void TestArticoloPagamento::controlli_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("messaggio");  // empty: valid
+    QTest::newRow("valido") << "" << "";
+    QTest::newRow("data vuota") << "data vuota" << "Data non corretta";
+    QTest::newRow("data errata") << "data errata" << "Data non corretta";
+    QTest::newRow("competenza errata") << "competenza errata" << "Data di competenza non corretta";
+    QTest::newRow("sbilanciato") << "sbilanciato" << "Il totale Dare deve essere uguale al totale Avere";
+    QTest::newRow("senza righe") << "senza righe" << "Non sono state memorizzate righe per questa registrazione";
+    QTest::newRow("conto a due livelli")
+        << "mastro" << "La riga numero 2 contiene un conto non accettabile. E' necessario specificare sempre dei sottoconti (xxx.xxx.xxx)";
+    QTest::newRow("competenza fuori dagli esercizi")
+        << "competenza 2030" << "La data di competenza non appartiene a nessuno degli esercizi registrati";
+    QTest::newRow("data fuori dagli esercizi") << "data 2030" << "La data non appartiene a nessuno degli esercizi registrati";
+    QTest::newRow("data in un altro esercizio registrato") << "data 2001" << "";
+    QTest::newRow("archivi in lire, anno in euro")
+        << "archivi in lire"
+        << "Impossibile proseguire: prima di effettuare registrazioni per questa data è necessario aver effettuato la conversione in EURO";
+    QTest::newRow("conto economico senza centro di costo")
+        << "cdc mancante" << "La riga numero 1 è priva del centro di costo. E' necessario introdurre il centro di costo prima di proseguire";
+    QTest::newRow("centro di costo non registrato") << "cdc errato" << "La riga numero 1 contiene un centro di costo non registrato.";
+    QTest::newRow("centro di costo registrato") << "cdc" << "";
+}
+
+void TestArticoloPagamento::controlli()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, messaggio);
+    Banco b;
+    ArticoloPagamento a = Pagamento();
+    if (caso == u"data vuota")
+        a.Data.clear();
+    else if (caso == u"data errata")
+        a.Data = QStringLiteral("31/02/2024");
+    else if (caso == u"competenza errata")
+        a.DataCompetenza = QStringLiteral("x");
+    else if (caso == u"sbilanciato")
+        a.Righe[1].ImportoAvereEuro = I("79");
+    else if (caso == u"senza righe")
+        a.Righe.clear();
+    else if (caso == u"mastro")
+        a.Righe[1].idConto = QStringLiteral("001.001");
+    else if (caso == u"competenza 2030")
+        a.DataCompetenza = QStringLiteral("01/01/2030");
+    else if (caso == u"data 2030")
+        a.Data = QStringLiteral("01/01/2030");
+    else if (caso == u"data 2001")
+        a.Data = QStringLiteral("5/3/2001");
+    else if (caso == u"archivi in lire")
+        OpzioniProgramma.MonetaDefault = QStringLiteral("L");
+    if (caso.startsWith(QLatin1String("cdc"))) {
+        OpzioniProgramma.CDC = true;
+        a.Righe[0].idConto = QStringLiteral("005.001.001");
+        if (caso == u"cdc errato")
+            a.Righe[0].CDC = QStringLiteral("XYZ");
+        else if (caso == u"cdc")
+            a.Righe[0].CDC = QStringLiteral("MAG");
+    }
+    DomandeContate domande(true);
+    const Esiti e = a.Valida(Contesto::Corrente(), domande);
+    QCOMPARE(e.Valido(), messaggio.isEmpty());
+    QCOMPARE(e.Messaggi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QVERIFY(domande.chieste.isEmpty());
+    if (caso == u"data 2001")
+        QCOMPARE(a.Data, QStringLiteral("05/03/2001"));
+}
+
+void TestArticoloPagamento::righeVuoteInFondoTolteComunque()
+{
+    Banco b;
+    ArticoloPagamento a = Pagamento();
+    a.Data.clear();
+    a.Righe << RigaGiornale() << RigaGiornale();
+    DomandeContate domande(true);
+    QVERIFY(!a.Valida(Contesto::Corrente(), domande).Valido());
+    QCOMPARE(a.Righe.size(), 2);
+}
+
+void TestArticoloPagamento::giornaleStampato()
+{
+    for (bool risposta : {false, true}) {
+        Banco b;
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE EserciziContabili SET UltimaStampaGiornale = '2024-03-31' WHERE Anno = 2024"));
+        ArticoloPagamento a = Pagamento();
+        DomandeContate domande(risposta);
+        const Esiti e = a.Valida(Contesto::Corrente(), domande);
+        QCOMPARE(domande.chieste, QStringList{QStringLiteral("Il libro giornale è già stato stampato in via definitiva per la data "
+                                                             "specificata. Sei sicuro di voler proseguire?")});
+        QCOMPARE(e.Valido(), risposta);
+        a = Pagamento(QStringLiteral("01/04/2024"));
+        DomandeContate dopo(false);
+        QVERIFY(a.Valida(Contesto::Corrente(), dopo).Valido());
+        QVERIFY(dopo.chieste.isEmpty());
+    }
+}
+
+void TestArticoloPagamento::lireDiArchiviInEuro_data()
+{
+    QTest::addColumn<bool>("treRighe");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("una riga per parte") << false << true;
+    QTest::newRow("tre righe che in lire non tornano") << true << false;
+}
+
+void TestArticoloPagamento::lireDiArchiviInEuro()
+{
+    QFETCH(bool, treRighe);
+    QFETCH(bool, valido);
+    Banco b;
+    b.Anno(2001);
+    ArticoloPagamento a = Pagamento(QStringLiteral("15/03/2001"));
+    a.Righe = {Riga(QStringLiteral("003.001.001"), "0,03", "0"), Riga(QStringLiteral("001.001.001"), "0", "0,03")};
+    if (treRighe) {
+        a.Righe[1] = Riga(QStringLiteral("001.001.001"), "0", "0,01");
+        a.Righe << Riga(QStringLiteral("001.001.001"), "0", "0,01") << Riga(QStringLiteral("001.001.001"), "0", "0,01");
+    }
+    DomandeContate domande(true);
+    const Esiti e = a.Valida(Contesto::Corrente(), domande);
+    QCOMPARE(e.Valido(), valido);
+    QCOMPARE(a.Righe.at(0).ImportoDare, I("58"));  // 0,03 euro
+    if (!valido)
+        QCOMPARE(e.Messaggi(),
+                 QStringList{QStringLiteral("Questi importi sono digitati in EURO ma andranno registrati contabilmente in LIRE.\r\n\r\n"
+                                            "E' impossibile proseguire perché dopo la conversione in lire il totale dare è diverso "
+                                            "dal totale avere.\r\n\r\nPer risolvere il problema si consiglia di scrivere solo una "
+                                            "riga in dare e solo una in avere.")});
+}
+
+void TestArticoloPagamento::monetaArticolo_data()
+{
+    QTest::addColumn<QString>("archivi");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("competenza");
+    QTest::addColumn<int>("moneta");
+    QTest::addColumn<bool>("etichetta");
+    QTest::newRow("archivi in lire") << "L" << "15/03/2024" << "" << int(Moneta::Lire) << false;
+    QTest::newRow("euro") << "E" << "15/03/2024" << "15/03/2024" << int(Moneta::Euro) << false;
+    QTest::newRow("data in un anno in lire") << "E" << "15/03/2001" << "" << int(Moneta::Lire) << true;
+    QTest::newRow("competenza in un anno in lire") << "E" << "15/01/2024" << "28/12/2001" << int(Moneta::Lire) << true;
+    QTest::newRow("data vuota: l'anno scelto") << "E" << "" << "" << int(Moneta::Euro) << false;
+}
+
+void TestArticoloPagamento::monetaArticolo()
+{
+    QFETCH(QString, archivi);
+    QFETCH(QString, data);
+    QFETCH(QString, competenza);
+    QFETCH(int, moneta);
+    QFETCH(bool, etichetta);
+    Banco b;
+    OpzioniProgramma.MonetaDefault = archivi;
+    const auto m = modArticoloPagamento::MonetaArticolo(Contesto::Corrente(), data, competenza);
+    QCOMPARE(int(m.moneta), moneta);
+    QCOMPARE(m.mostraLire, etichetta);
+}
+
+void TestArticoloPagamento::testata_data()
+{
+    QTest::addColumn<int>("anno");
+    QTest::addColumn<QString>("archivi");
+    QTest::addColumn<int>("moneta");
+    QTest::addColumn<QString>("lire");
+    QTest::addColumn<QString>("euro");
+    QTest::newRow("anno in euro, articolo in euro") << 2024 << "E" << int(Moneta::Euro) << "0" << "80";
+    QTest::newRow("anno in euro, articolo in lire") << 2024 << "E" << int(Moneta::Lire) << "80" << "0,04";
+    QTest::newRow("anno in lire, archivi in lire") << 2001 << "L" << int(Moneta::Lire) << "80" << "0,04";
+    QTest::newRow("anno in lire, archivi e articolo in euro") << 2001 << "E" << int(Moneta::Euro) << "154902" << "80";
+}
+
+void TestArticoloPagamento::testata()
+{
+    QFETCH(int, anno);
+    QFETCH(QString, archivi);
+    QFETCH(int, moneta);
+    QFETCH(QString, lire);
+    QFETCH(QString, euro);
+    Banco b;
+    OpzioniProgramma.MonetaDefault = archivi;
+    ArticoloPagamento a = Pagamento(QStringLiteral("15/03/%1").arg(anno));
+    a.MonetaArticolo = Moneta(moneta);
+    a.Righe = {Riga(QStringLiteral("003.001.001"), "80", "0", a.MonetaArticolo), Riga(QStringLiteral("001.001.001"), "0", "30", a.MonetaArticolo),
+               Riga(QStringLiteral("005.001.001"), "0", "50", a.MonetaArticolo)};
+    a.Descrizione = QStringLiteral("Pagamento");
+    a.idModello = 7;
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.Link = 3;
+    a.InTestata(Contesto::Corrente(), t);
+    QCOMPARE(t.Importo, I(lire.toUtf8().constData()));
+    QCOMPARE(t.ImportoEuro, I(euro.toUtf8().constData()));
+    QCOMPARE(t.DataArticolo, QDate(anno, 3, 15));
+    QCOMPARE(t.ContoDare, QStringLiteral("003.001.001"));
+    QCOMPARE(t.ContoAvere, QStringLiteral("DIVERSI"));
+    QCOMPARE(t.idModello.value_or(0), 7);
+    QCOMPARE(t.Tipo, QStringLiteral("M"));
+    QCOMPARE(t.Link, qint16(3));
+}
+
+void TestArticoloPagamento::righeDaModello()
+{
+    Banco b;
+    db::Connessione& c = modDatabase::Db();
+    c.Esegui(QStringLiteral("INSERT INTO ModelliTestata (idModello, Descrizione, TipoIVA, TipoIVARiferimento) "
+                            "VALUES (5, 'Pagamento', 'N', 'A')"));
+    c.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES "
+                            "(5, 1, '003.001.001', 'TOT', 'D'), (5, 2, '001.001.001', 'TOT', 'A'), (5, 3, '005.001.001', 'NO', 'D')"));
+    const auto righe = modArticoloPagamento::RigheDaModello(c, 5, I("1000"), Moneta::Lire);
+    QCOMPARE(righe.size(), 3);
+    QCOMPARE(righe.at(0).ImportoDare, I("1000"));
+    QCOMPARE(righe.at(0).ImportoDareEuro, I("0,52"));
+    QCOMPARE(righe.at(1).ImportoAvere, I("1000"));
+    QVERIFY(righe.at(1).ImportoDare.Zero());
+    QVERIFY(modGiornale::RigaGiornaleVuota(righe.at(2)) == false);
+    QVERIFY(righe.at(2).ImportoDare.Zero() && righe.at(2).ImportoAvere.Zero());
+    QCOMPARE(righe.at(2).idConto, QStringLiteral("005.001.001"));
+}
+
+QTEST_MAIN(TestArticoloPagamento)
+#include "tst_ArticoloPagamento.moc"

@@ -1,0 +1,91 @@
+// The benchmarks' firm generator: a small firm whose books hold together.
+#include <QtTest>
+
+#include "Fixture.h"
+#include "bench/GeneraDitta.h"
+#include "platform/Database.h"
+
+class TestGeneraDitta : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dittaCoerente();
+};
+
+void TestGeneraDitta::dittaCoerente()
+{
+    AmbienteTest amb;
+    db::Connessione c(amb.CreaDitta(QStringLiteral("Generata")) + QStringLiteral("/Brevix.mdb"));
+    generaditta::Parametri p;
+    p.PrimoAnno = 2023;
+    p.Anni = 2;
+    p.RegistrazioniPerAnno = 150;
+    p.Clienti = 6;
+    p.Fornitori = 4;
+    p.RigheGiornaleUltimoAnno = 1500;
+    p.PerUnita = 40;  // several units of work
+    const generaditta::Risultato r = generaditta::Genera(c, p);
+    const auto n = [&c](const QString& sql, const QVariantList& v = {}) { return c.Valore(sql, v).toLongLong(); };
+
+    QCOMPARE(r.RegistrazioniIVA, 300);
+    QVERIFY(r.ArticoliSenzaIVA > 0);
+    QVERIFY2(r.RigheGiornaleUltimoAnno >= 1500 && r.RigheGiornaleUltimoAnno < 1505, qPrintable(QString::number(r.RigheGiornaleUltimoAnno)));
+    QCOMPARE(r.RigheGiornale, n(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe")));
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                              "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'")),
+             r.RigheGiornaleUltimoAnno);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(DISTINCT IdClifor) FROM PrimanotaDocumenti WHERE TipoIVA = 'V' AND NRegistroIVA = 1")), 6);
+
+    // Every article balances, and so does each year.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM (SELECT idTestata FROM GiornaleRighe GROUP BY idTestata "
+                              "HAVING SUM(ImportoDareEuro) <> SUM(ImportoAvereEuro))")),
+             0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata t WHERE ImportoEuro <> (SELECT SUM(ImportoDareEuro) FROM "
+                              "GiornaleRighe r WHERE r.idTestata = t.idTestata)")),
+             0LL);
+    // Every registration with VAT has its article, its VAT row and, when it has due dates, the
+    // total in due dates (less the tax of a reverse-charge purchase).
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti p WHERE (SELECT COUNT(*) FROM GiornaleTestata t "
+                              "WHERE t.idPrimanota = p.idPrimanota AND t.Tipo = 'D') <> 1 OR NOT EXISTS (SELECT 1 FROM "
+                              "PrimanotaIVA i WHERE i.idPrimanota = p.idPrimanota)")),
+             0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti p WHERE p.Scadenze = 'S' AND p.NRegistroIVA = 1 AND "
+                              "p.ImportoTotale - (SELECT SUM(m.Importo) FROM PrimanotaMovimenti m WHERE m.idPrimanota = p.idPrimanota) "
+                              "<> (SELECT CASE WHEN t.ReverseCharge = 'S' THEN SUM(i.ImportoIVA) ELSE 0 END FROM PrimanotaIVA i "
+                              "JOIN TabellaIVA t ON t.idTabIVA = i.idTabIVA WHERE i.idPrimanota = p.idPrimanota)")),
+             0LL);
+    // Payments: one article per paid due date, of its amount; "Saldato" says whether all are paid.
+    QVERIFY(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti WHERE DataMovimento IS NOT NULL")) > 0);
+    QVERIFY(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti WHERE DataMovimento IS NULL")) > 0);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti m WHERE (m.DataMovimento IS NOT NULL) <> EXISTS (SELECT 1 "
+                              "FROM GiornaleTestata t WHERE t.idPrimanota = m.idPrimanota AND t.Tipo = 'M' AND "
+                              "t.LinkPrimanotaMovimenti = m.LinkGiornaleTestata AND t.ImportoEuro = m.Importo)")),
+             0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti p WHERE p.Saldato <> CASE WHEN p.Scadenze = 'N' THEN 'NA' "
+                              "WHEN EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = p.idPrimanota AND "
+                              "m.DataMovimento IS NULL) THEN 'N' ELSE 'S' END")),
+             0LL);
+    // Counters hold the last progressive of each register and year; progressives follow the dates.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM (SELECT EsercizioIVA, TipoIVA, NRegistroIVA, MAX(progrIVA) m, COUNT(*) k "
+                              "FROM PrimanotaDocumenti GROUP BY 1, 2, 3) g WHERE g.m <> g.k OR g.m <> (SELECT Progressivo FROM "
+                              "ProgrDocumenti d WHERE d.Anno = g.EsercizioIVA AND d.TipoDocumento = CASE g.TipoIVA WHEN 'A' THEN "
+                              "'IVA_ACQ' WHEN 'V' THEN 'IVA_VEND' ELSE 'IVA_CORR' END || CASE g.NRegistroIVA WHEN 1 THEN '' "
+                              "ELSE g.NRegistroIVA END)")),
+             0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti a JOIN PrimanotaDocumenti b ON a.EsercizioIVA = b.EsercizioIVA "
+                              "AND a.TipoIVA = b.TipoIVA AND a.NRegistroIVA = b.NRegistroIVA AND a.progrIVA < b.progrIVA AND "
+                              "a.DataRegistrazione > b.DataRegistrazione")),
+             0LL);
+    // Each reverse-charge purchase has its sale in the second sales register.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE TipoIVA = 'V' AND NRegistroIVA = 2")),
+             n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idTabIVA = 922 AND NRegistroIVA = 1")));
+    // The same seed makes the same firm.
+    AmbienteTest amb2;
+    db::Connessione c2(amb2.CreaDitta(QStringLiteral("Generata")) + QStringLiteral("/Brevix.mdb"));
+    generaditta::Genera(c2, p);
+    const QString somma = QStringLiteral("SELECT SUM(ImportoDareEuro) || '/' || COUNT(*) FROM GiornaleRighe");
+    QCOMPARE(c2.Valore(somma).toString(), c.Valore(somma).toString());
+}
+
+QTEST_GUILESS_MAIN(TestGeneraDitta)
+#include "tst_GeneraDitta.moc"

@@ -1,0 +1,1076 @@
+// Registrations with VAT without a window: the checks in their order, the save (counter, stamp,
+// payments, reverse charge), templates applied and saved, and deletion.
+#include <QtTest>
+
+#include <functional>
+
+#include "Fixture.h"
+#include "accounting/RegistrazioneIVA.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "platform/Database.h"
+
+using contabilita::Moneta;
+using modErroriCondivisione::Scrittura;
+
+namespace {
+
+Importo I(const char* testo) { return *Importo::DaTesto(QString::fromUtf8(testo)); }
+
+// Answers questions from a script, Yes once it is used up; keeps what was asked.
+class DomandeScritte : public Domande {
+public:
+    explicit DomandeScritte(QList<bool> risposte = {}) : m_risposte(std::move(risposte)) {}
+    bool Chiedi(const QString& domanda) override
+    {
+        chieste << domanda;
+        return m_risposte.isEmpty() ? true : m_risposte.takeFirst();
+    }
+    QStringList chieste;
+
+private:
+    QList<bool> m_risposte;
+};
+
+// A firm in 2024 (euro) with a chart, parties, VAT codes, terms and two templates.
+struct Ditta {
+    AmbienteTest amb;
+    Contesto& ctx = amb.contesto;
+    qint32 fornitore = 0, fornitoreRitenuta = 0, cliente = 0, clienteRC = 0;
+    qint32 modelloAcquisti = 0, modelloVendite = 0, condPag = 0;
+
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Registrazioni"));
+        modDatabase::ApriDatabase();
+        // One commit for the whole firm keeps each test quick.
+        c().Inizia();
+        const QList<QVariantList> conti = {
+            {"001.001.001", "Cassa", "A", "SP"},          {"001.002.001", "Banca", "A", "SP"},
+            {"002.001.001", "Crediti v/clienti", "C", "SP"}, {"002.001.002", "Clienti reverse charge", "A", "SP"},
+            {"003.001.001", "Debiti v/fornitori", "F", "SP"}, {"003.001.002", "Altri fornitori", "F", "SP"},
+            {"004.001.001", "IVA acquisti", "A", "SP"},   {"004.002.001", "IVA vendite", "A", "SP"},
+            {"005.001.001", "Merci c/acquisti", "A", "CE"}, {"005.001.002", "Consulenze", "A", "CE"},
+            {"006.001.001", "Merci c/vendite", "A", "CE"}, {"007.001.001", "Transitorio reverse charge", "A", "SP"},
+        };
+        for (const QVariantList& r : conti)
+            Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, ?, ?)"), r);
+        fornitore = Parte(QStringLiteral("BIANCHI"), QStringLiteral("F"), QStringLiteral("005.001.002"), false);
+        fornitoreRitenuta = Parte(QStringLiteral("VERDI"), QStringLiteral("F"), QString(), true);
+        cliente = Parte(QStringLiteral("ROSSI"), QStringLiteral("C"), QString(), false);
+        clienteRC = Parte(QStringLiteral("AUTOFATTURE"), QStringLiteral("C"), QString(), false);
+        for (const QVariantList& r : QList<QVariantList>{{22, "IVA 22%", 22.0, 100, "N"},
+                                                          {122, "IVA 22% detraibile 50%", 22.0, 50, "N"},
+                                                          {10, "IVA 10%", 10.0, 100, "N"},
+                                                          {922, "Reverse charge 22%", 22.0, 100, "S"}})
+            Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, ReverseCharge) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   r);
+        Esegui(QStringLiteral("INSERT INTO TabellaCDC (CDC, Descrizione) VALUES ('AMM', 'Amministrazione')"));
+        Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+        Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+        Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2025, '2025-01-01', '2025-12-31')"));
+        Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (2025, '2025-01-01', '2025-12-31')"));
+        condPag = Inserisci(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1) "
+                                           "VALUES ('30 giorni', 100, 30, 0)"));
+        modelloAcquisti = Modello(QStringLiteral("Acquisto merci"), QStringLiteral("A"), 22,
+                                  {{"005.001.001", "IMP", "D"}, {"004.001.001", "IVA", "D"}, {"003.001.001", "TOT", "A"}});
+        modelloVendite = Modello(QStringLiteral("Vendita merci"), QStringLiteral("V"), 22,
+                                 {{"002.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"}, {"004.002.001", "IVA", "A"}});
+        c().Conferma();
+        Anno(2024);
+        ctx.DataProposta = QDate(2024, 3, 15);
+        ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+        ctx.Opzioni.ReverseCharge = true;
+        ctx.Opzioni.RCRegIva = 2;
+        ctx.Opzioni.NRegistriIVA = 2;
+        ctx.Opzioni.RCidConto = QStringLiteral("007.001.001");
+        ctx.Opzioni.RCidContoCliente = QStringLiteral("002.001.002");
+        ctx.Opzioni.RCidContoIvaVendite = QStringLiteral("004.002.001");
+        ctx.Opzioni.RCidCliFor = clienteRC;
+        ctx.Opzioni.RCDescrVendita = QStringLiteral("Autofattura reverse charge");
+        ctx.Opzioni.RCDescrVenditaIncasso = QStringLiteral("Incasso autofattura");
+        ctx.Opzioni.RCDescrSenzaIva = QStringLiteral("Giroconto IVA reverse charge");
+    }
+
+    db::Connessione& c() { return ctx.Db(); }
+    void Esegui(const QString& sql, const QVariantList& v = {}) { c().Esegui(sql, v); }
+    qint32 Inserisci(const QString& sql, const QVariantList& v = {})
+    {
+        c().Esegui(sql, v);
+        return qint32(c().UltimoId());
+    }
+    QVariant Valore(const QString& sql, const QVariantList& v = {}) { return c().Valore(sql, v); }
+    int Conta(const QString& tabella, const QString& dove = QStringLiteral("1 = 1"), const QVariantList& v = {})
+    {
+        return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + tabella + QStringLiteral(" WHERE ") + dove, v).toInt();
+    }
+    qint32 Parte(const QString& nome, const QString& tipo, const QString& contoFornitore, bool ritenuta)
+    {
+        return Inserisci(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, idContoFornitore, "
+                                        "Ritenuta) VALUES (?, ?, ?, ?, ?)"),
+                         {nome, nome, tipo, contoFornitore, ritenuta ? 1 : 0});
+    }
+    qint32 Modello(const QString& descrizione, const QString& tipo, int codiceIva, const QList<QList<const char*>>& righe)
+    {
+        const qint32 id = Inserisci(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, "
+                                                   "Scadenze, NotaAccredito) VALUES (?, ?, 'N', ?, 'S', 'N')"),
+                                    {descrizione, tipo, codiceIva});
+        int n = 0;
+        for (const auto& r : righe)
+            Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                   {id, ++n, QString::fromLatin1(r.at(0)), QString::fromLatin1(r.at(1)), QString::fromLatin1(r.at(2))});
+        return id;
+    }
+    void Anno(int anno)
+    {
+        DatiSessioneT& s = ctx.Sessione;
+        s.AnnoContabile = s.AnnoIVA = anno;
+        s.DataIniContabile = s.DataIniIVA = QDate(anno, 1, 1);
+        s.DataFinContabile = s.DataFinIVA = QDate(anno, 12, 31);
+        s.MonetaEsercizio = QStringLiteral("E");
+    }
+
+    // A purchase from a template: VAT row, journal rows and one due date of the whole total.
+    RegistrazioneIVA Registrazione(qint32 modello, qint32 parte, const Importo& imponibile, int codiceIva = -1)
+    {
+        RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+        r.IdCliForDocumento = parte;
+        if (!r.ApplicaModello(ctx, modello))
+            qFatal("template");
+        if (codiceIva >= 0)
+            r.Parti.RigheIVA[0].idTabIVA = codiceIva;
+        r.Parti.RigheIVA[0].Imponibile = imponibile;
+        modRigheIVA::ImpostaDaImponibileRiga(c(), r.Parti.RigheIVA[0], Moneta::Euro);
+        r.ImportoTotale = r.Totali(ctx).Totale();
+        r.NDocumento = r.TipoIVA == QLatin1String("V") ? QString::number(r.progrIVA) : QStringLiteral("F-") + QString::number(r.progrIVA);
+        r.idCondPag = condPag;
+        r.CalcolaScadenze(ctx);
+        r.RigheDaModello(ctx);
+        return r;
+    }
+    RegistrazioneIVA Acquisto(const Importo& imponibile = I("100")) { return Registrazione(modelloAcquisti, fornitore, imponibile); }
+
+    // Validates with Yes to every question (a refusal fails the test) and saves in one unit;
+    // the committed result.
+    RegistrazioneScritta Salva(RegistrazioneIVA& r, bool valida = true)
+    {
+        DomandeScritte si;
+        const Esiti e = r.Valida(ctx, si);
+        if (valida)
+            QTest::qVerify(e.Valido(), "Valida", qPrintable(e.Messaggi().join(QLatin1Char('|'))), __FILE__, __LINE__);
+        RegistrazioneScritta scritta;
+        const bool ok = modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = r.Scrivi(s, ctx); });
+        if (ok)
+            r.Applica(ctx, scritta);
+        return scritta;
+    }
+    QVariant Contatore(int anno, const QString& chiave)
+    {
+        return Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, chiave});
+    }
+    // Every row of the tables a registration writes.
+    QList<QVariantList> Istantanea()
+    {
+        QList<QVariantList> tutto;
+        for (const char* t : {"PrimanotaDocumenti", "PrimanotaMovimenti", "PrimanotaIVA", "GiornaleTestata", "GiornaleRighe",
+                              "ProgrDocumenti"}) {
+            tutto << QVariantList{QString::fromLatin1(t)};
+            tutto << c().Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
+        }
+        return tutto;
+    }
+};
+
+using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Modifica)
+
+class TestRegistrazioneIVA : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validazione_data();
+    void validazione();
+    void notaAccreditoRiduceScadenza();
+    void contatore_data();
+    void contatore();
+    void modificataDaAltroUtente();
+    void eliminataDaAltroUtente();
+    void pagamentiNonCorrispondenti();
+    void reverseCharge_data();
+    void reverseCharge();
+    void modelloApplicatoESalvato_data();
+    void modelloApplicatoESalvato();
+    void pagamentoParziale_data();
+    void pagamentoParziale();
+    void saldato_data();
+    void saldato();
+    void soloPagamentiNonRiscrivonoLArticolo();
+    void eliminazione_data();
+    void eliminazione();
+    void ultimoDocumentoAcquisto();
+};
+
+void TestRegistrazioneIVA::validazione_data()
+{
+    QTest::addColumn<Modifica>("modifica");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<bool>("valido");
+
+    const QString sbilancio = QStringLiteral("Il totale Dare deve essere uguale al totale Avere");
+    const auto sbilancia = [](RegistrazioneIVA& r) { modGiornale::ImpostaDare(r.Parti.RigheArticolo[0], I("1"), Moneta::Euro); };
+    const QString crlf = QStringLiteral("\r\n");
+
+    QTest::newRow("valida") << Modifica([](Ditta&, RegistrazioneIVA&) {}) << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("data mancante e sbilancio")
+        << Modifica([=](Ditta&, RegistrazioneIVA& r) {
+               r.DataRegistrazione.reset();
+               r.NDocumento.clear();
+               sbilancia(r);
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Data registrazione mancante"), sbilancio} << QStringLiteral("grdConti") << false;
+    QTest::newRow("data non valida") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataRegistrazione = QDate(2024, 2, 30); })
+                                     << QList<bool>{} << QStringList{QStringLiteral("Data registrazione non valida")}
+                                     << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("data fuori intervallo") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataRegistrazione = QDate(1899, 12, 31); })
+                                           << QList<bool>{} << QStringList{QStringLiteral("Data registrazione non valida")}
+                                           << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("numero documento") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NDocumento = QStringLiteral("  "); })
+                                      << QList<bool>{} << QStringList{QStringLiteral("Numero documento mancante")}
+                                      << QStringLiteral("txtNDoc") << false;
+    QTest::newRow("corrispettivi senza numero ne parte")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               r.TipoIVA = QStringLiteral("C");
+               r.progrIVA = r.ProssimoProgressivo(d.ctx);
+               r.NDocumento.clear();
+               r.IdCliForDocumento = -1;
+               r.DataDocumento.reset();
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("registro mancante") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NRegistroIVA.reset(); }) << QList<bool>{}
+                                       << QStringList{QStringLiteral("Numero registro I.V.A. mancante")}
+                                       << QStringLiteral("txtNRegistroIVA") << false;
+    QTest::newRow("registro oltre il massimo")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NRegistroIVA = qint16(3); }) << QList<bool>{}
+        << QStringList{QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è 2")}
+        << QStringLiteral("txtNRegistroIVA") << false;
+    QTest::newRow("registro unico non limita")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.ctx.Opzioni.NRegistriIVA = 1;
+               r.NRegistroIVA = qint16(3);
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("fornitore mancante") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.IdCliForDocumento = -1; }) << QList<bool>{}
+                                        << QStringList{QStringLiteral("Fornitore mancante")} << QStringLiteral("txtCliFor") << false;
+    QTest::newRow("cliente mancante")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.TipoIVA = QStringLiteral("V");
+               r.IdCliForDocumento = -1;
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Cliente mancante")} << QStringLiteral("txtCliFor") << false;
+    QTest::newRow("non soggetto a ritenuta oltre il totale")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               r.IdCliForDocumento = d.fornitoreRitenuta;
+               r.ImpNonSoggRitenuta = I("122,01");
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("L'importo non soggetto a ritenuta è magggiore dell'importo totale")}
+        << QStringLiteral("txtImpNonSoggRitenuta") << false;
+    QTest::newRow("ritenuta senza la casella")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.ImpNonSoggRitenuta = I("500"); }) << QList<bool>{} << QStringList{}
+        << QString() << true;
+    QTest::newRow("data documento mancante") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataDocumento.reset(); })
+                                             << QList<bool>{} << QStringList{QStringLiteral("Data documento mancante")}
+                                             << QStringLiteral("txtDataDoc") << false;
+    QTest::newRow("data documento non valida") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataDocumento = QDate(); })
+                                               << QList<bool>{} << QStringList{QStringLiteral("Data documento non valida")}
+                                               << QStringLiteral("txtDataDoc") << false;
+    const QString docSuccessivo =
+        QStringLiteral("La data del documento è successiva alla data di registrazione. Sei sicuro di voler proseguire?");
+    QTest::newRow("documento dopo la registrazione: no")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataDocumento = QDate(2024, 3, 16); }) << QList<bool>{false}
+        << QStringList{docSuccessivo} << QStringLiteral("txtDataDoc") << false;
+    QTest::newRow("documento dopo la registrazione: si")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.DataDocumento = QDate(2024, 3, 16); }) << QList<bool>{true}
+        << QStringList{docSuccessivo} << QString() << true;
+    QTest::newRow("totale mancante con righe IVA")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.ImportoTotale = Importo(); }) << QList<bool>{false}
+        << QStringList{QStringLiteral("L'importo totale è mancante: sei sicuro di voler proseguire?")}
+        << QStringLiteral("txtTotDocumento") << false;
+    QTest::newRow("totale mancante senza righe IVA")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.ImportoTotale = Importo();
+               r.Parti.RigheIVA.clear();
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Importo totale mancante")} << QStringLiteral("txtTotDocumento") << false;
+    QTest::newRow("fuori esercizio") << Modifica([](Ditta&, RegistrazioneIVA& r) {
+        r.DataRegistrazione = r.DataDocumento = QDate(2025, 1, 2);
+    }) << QList<bool>{}
+                                     << QStringList{QStringLiteral(
+                                            "La data registrazione non fa parte dell'esercizio contabile selezionato (2024)")}
+                                     << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("fuori esercizio IVA") << Modifica([](Ditta& d, RegistrazioneIVA&) {
+        d.ctx.Sessione.DataFinIVA = QDate(2024, 3, 14);
+    }) << QList<bool>{}
+                                         << QStringList{QStringLiteral(
+                                                "La data registrazione non fa parte dell'esercizio I.V.A. selezionato (2024)")}
+                                         << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("solo pagamenti: niente controllo d'esercizio ne stampe")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               r.DataRegistrazione = r.DataDocumento = QDate(2025, 1, 2);
+               d.ctx.Sessione.UltimaStampaGiornale = QDate(2025, 6, 30);
+               r.DatiModificati = false;
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("scadenze diverse dal totale")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.ElencoScadenze[0].Importo = I("122,01"); }) << QList<bool>{false}
+        << QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire ugualmente?")}
+        << QStringLiteral("grdScadenze") << false;
+    QTest::newRow("senza scadenze") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.ElencoScadenze.clear(); })
+                                    << QList<bool>{false}
+                                    << QStringList{QStringLiteral(
+                                           "Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?")}
+                                    << QStringLiteral("grdScadenze") << false;
+    QTest::newRow("senza scadenze non richieste")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Scadenze = false;
+               r.Parti.ElencoScadenze.clear();
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    const QString venditaDiversa = QStringLiteral("Il numero del documento è diverso dal progressivo IVA. Questa è una situazione "
+                                                  "anomala per la registrazione di una vendita.")
+                                   + crlf + crlf + QStringLiteral("Sei sicuro di voler proseguire?");
+    const auto vendita = [](const QString& numero) {
+        return Modifica([numero](Ditta& d, RegistrazioneIVA& r) {
+            r = d.Registrazione(d.modelloVendite, d.cliente, I("100"));
+            r.progrIVA = 15;
+            r.NDocumento = numero;
+        });
+    };
+    QTest::newRow("vendita 15/anno") << vendita(QStringLiteral("15/2024")) << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("vendita 15/altro anno") << vendita(QStringLiteral("15/2023")) << QList<bool>{false} << QStringList{venditaDiversa}
+                                           << QStringLiteral("txtNDoc") << false;
+    QTest::newRow("vendita 16") << vendita(QStringLiteral("16")) << QList<bool>{false} << QStringList{venditaDiversa}
+                                << QStringLiteral("txtNDoc") << false;
+    QTest::newRow("vendite successive")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, TipoIVA, NRegistroIVA, "
+                                       "EsercizioIVA, progrIVA) VALUES ('2024-04-01', '2024-04-01', 'V', 1, 2024, 1)"));
+               r = d.Registrazione(d.modelloVendite, d.cliente, I("100"));
+               r.progrIVA = 2;
+               r.NDocumento = QStringLiteral("2");
+           })
+        << QList<bool>{false, true}
+        << QStringList{QStringLiteral("Esistono già dei documenti di vendita con data successiva a quella di questa registrazione: "
+                                      "sei sicuro di voler proseguire?")}
+        << QStringLiteral("txtDataDoc") << false;
+    QTest::newRow("progressivo già registrato")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                       "progrIVA) VALUES ('2024-03-01', 'A', 1, 2024, 1)"));
+               r.progrIVA = 1;
+           })
+        << QList<bool>{}
+        << QStringList{QStringLiteral(
+               "Il progressivo I.V.A. è già stato registrato per questo esercizio: introdurre un numero non ancora registrato")}
+        << QStringLiteral("txtProgrIVA") << false;
+    QTest::newRow("progressivo di un altro registro")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                       "progrIVA) VALUES ('2024-03-01', 'A', 2, 2024, 1)"));
+               r.progrIVA = 1;
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("stesso documento dello stesso fornitore")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                       "progrIVA, IdClifor, NDocumento) VALUES ('2024-02-01', 'A', 2, 2024, 1, ?, ?)"),
+                        {d.fornitore, r.NDocumento});
+           })
+        << QList<bool>{false}
+        << QStringList{QStringLiteral("Esiste già un documento di acquisto dello stesso fornitore con lo stesso numero: sei sicuro "
+                                      "di voler proseguire?")}
+        << QStringLiteral("txtNDoc") << false;
+    QTest::newRow("riga IVA senza codice")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Parti.RigheIVA.append(modRigheIVA::InizializzaRigaIVA());
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Nella riga n. 2 manca il codice I.V.A.")} << QStringLiteral("grdIVA") << false;
+    QTest::newRow("righe IVA senza imponibile: si poi no")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+               v.idTabIVA = 10;
+               r.Parti.RigheIVA = {v, v, v};
+           })
+        << QList<bool>{true, false}
+        << QStringList{QStringLiteral("Nella riga n. 1 manca l'imponibile: sei sicuro di voler proseguire?"),
+                       QStringLiteral("Nella riga n. 2 manca l'imponibile: sei sicuro di voler proseguire?")}
+        << QStringLiteral("grdIVA") << false;
+    QTest::newRow("nessuna riga contabile")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Parti.RigheArticolo = {RigaGiornale(), RigaGiornale()};
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione")}
+        << QStringLiteral("grdConti") << false;
+    QTest::newRow("conto a due livelli")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.RigheArticolo[1].idConto = QStringLiteral("004.001"); })
+        << QList<bool>{}
+        << QStringList{QStringLiteral("La riga numero 2 contiene un conto non accettabile. E' necessario specificare sempre dei "
+                                      "sottoconti (xxx.xxx.xxx)")}
+        << QStringLiteral("grdConti") << false;
+    QTest::newRow("giornale stampato")
+        << Modifica([](Ditta& d, RegistrazioneIVA&) { d.ctx.Sessione.UltimaStampaGiornale = QDate(2024, 3, 15); })
+        << QList<bool>{false}
+        << QStringList{QStringLiteral(
+               "Il libro giornale è già stato stampato in via definitiva per la data specificata. Sei sicuro di voler proseguire?")}
+        << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("giornale stampato prima") << Modifica([](Ditta& d, RegistrazioneIVA&) {
+        d.ctx.Sessione.UltimaStampaGiornale = QDate(2024, 3, 14);
+    }) << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("registro acquisti stampato")
+        << Modifica([](Ditta& d, RegistrazioneIVA&) { d.ctx.Sessione.UltimaStampaAcquisti = QDate(2024, 3, 31); })
+        << QList<bool>{false}
+        << QStringList{QStringLiteral("Il registro I.V.A. acquisti è già stato stampato in via definitiva per la data specificata. "
+                                      "Sei sicuro di voler proseguire?")}
+        << QStringLiteral("txtDataReg") << false;
+    QTest::newRow("registro vendite stampato non conta per gli acquisti")
+        << Modifica([](Ditta& d, RegistrazioneIVA&) { d.ctx.Sessione.UltimaStampaVendite = QDate(2024, 3, 31); }) << QList<bool>{}
+        << QStringList{} << QString() << true;
+    QTest::newRow("nessun conto fornitori")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.RigheArticolo[2].idConto = QStringLiteral("001.002.001"); })
+        << QList<bool>{}
+        << QStringList{QStringLiteral("Nessuno dei conti specificati è stato definito come conto fornitori: per il corretto "
+                                      "funzionamento del programma è necessario che uno dei conti sia definito in questo modo. "
+                                      "L'operazione si compie selezionando la casella opportuna nella gestione del piano dei conti.")}
+        << QString() << true;
+    QTest::newRow("due conti fornitori")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Parti.RigheArticolo[2].ImportoAvereEuro = I("100");
+               RigaGiornale altra = r.Parti.RigheArticolo[2];
+               altra.idConto = QStringLiteral("003.001.002");
+               altra.ImportoAvereEuro = I("22");
+               r.Parti.RigheArticolo.append(altra);
+           })
+        << QList<bool>{}
+        << QStringList{QStringLiteral("Più di uno dei conti specificati è stato definito come conto fornitori: per il corretto "
+                                      "funzionamento del programma è necessario che uno solo dei conti sia definito in questo "
+                                      "modo. L'operazione si compie selezionando la casella opportuna nella gestione del piano dei "
+                                      "conti.")}
+        << QString() << true;
+    QTest::newRow("centro di costo mancante")
+        << Modifica([](Ditta& d, RegistrazioneIVA&) { d.ctx.Opzioni.CDC = true; }) << QList<bool>{}
+        << QStringList{QStringLiteral("La riga numero 1 è priva del centro di costo. E' necessario introdurre il centro di costo "
+                                      "prima di proseguire")}
+        << QStringLiteral("grdConti") << false;
+    QTest::newRow("centro di costo non registrato")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.ctx.Opzioni.CDC = true;
+               r.Parti.RigheArticolo[0].CDC = QStringLiteral("AMM");
+               r.Parti.RigheArticolo[1].CDC = QStringLiteral("XYZ");
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("La riga numero 2 contiene un centro di costo non registrato.")}
+        << QStringLiteral("grdConti") << false;
+    QTest::newRow("centro di costo registrato")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.ctx.Opzioni.CDC = true;
+               r.Parti.RigheArticolo[0].CDC = QStringLiteral("AMM");
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    const auto rc = [](std::function<void(Ditta&, RegistrazioneIVA&)> poi) {
+        return Modifica([poi](Ditta& d, RegistrazioneIVA& r) {
+            r.Parti.RigheIVA[0].idTabIVA = 922;
+            poi(d, r);
+        });
+    };
+    QTest::newRow("reverse charge non attivo")
+        << rc([](Ditta& d, RegistrazioneIVA&) { d.ctx.Opzioni.ReverseCharge = false; }) << QList<bool>{}
+        << QStringList{QStringLiteral("La funzionalità reverse charge non è attivata.") + crlf + crlf
+                       + QStringLiteral("Per attivarla selezionate il menu \"Opzioni/Dati azienda\" dal menu principale.")}
+        << QStringLiteral("grdIVA") << false;
+    const QString incompleti = QStringLiteral("I dati necessari per le registrazioni reverse charge non sono completi.") + crlf + crlf
+                               + QStringLiteral("Per completarli selezionate il menu \"Opzioni/Dati azienda\" dal menu principale.");
+    QTest::newRow("reverse charge senza registro") << rc([](Ditta& d, RegistrazioneIVA&) { d.ctx.Opzioni.RCRegIva = 0; })
+                                                   << QList<bool>{} << QStringList{incompleti} << QStringLiteral("grdIVA") << false;
+    QTest::newRow("reverse charge senza cliente") << rc([](Ditta& d, RegistrazioneIVA&) { d.ctx.Opzioni.RCidCliFor = 0; })
+                                                  << QList<bool>{} << QStringList{incompleti} << QStringLiteral("grdIVA") << false;
+    QTest::newRow("reverse charge senza descrizione")
+        << rc([](Ditta& d, RegistrazioneIVA&) { d.ctx.Opzioni.RCDescrSenzaIva = QStringLiteral(" "); }) << QList<bool>{}
+        << QStringList{incompleti} << QStringLiteral("grdIVA") << false;
+    QTest::newRow("reverse charge con due codici")
+        << rc([](Ditta&, RegistrazioneIVA& r) {
+               RigaIVA altra = r.Parti.RigheIVA[0];
+               altra.idTabIVA = 10;
+               r.Parti.RigheIVA.append(altra);
+           })
+        << QList<bool>{}
+        << QStringList{QStringLiteral("Non è possibile utilizzare la gestione reverse charge se è presente più di un codice I.V.A.")}
+        << QStringLiteral("grdIVA") << false;
+    QTest::newRow("reverse charge in modifica non si controlla")
+        << rc([](Ditta& d, RegistrazioneIVA& r) {
+               d.ctx.Opzioni.ReverseCharge = false;
+               r.Azione = AzioneRegistrazione::Modifica;
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("progressivo e data in conflitto")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                       "progrIVA) VALUES ('2024-03-01', 'A', 1, 2024, 9)"));
+               r.progrIVA = 10;
+               r.DataRegistrazione = QDate(2024, 2, 1);
+               r.DataDocumento = QDate(2024, 2, 1);
+           })
+        << QList<bool>{false}
+        << QStringList{QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di "
+                                      "voler proseguire?")}
+        << QStringLiteral("txtProgrIVA") << false;
+    // Every question answered Yes comes in the checks' order; trailing empty journal rows are dropped.
+    QTest::newRow("ordine delle domande")
+        << Modifica([=](Ditta& d, RegistrazioneIVA& r) {
+               d.ctx.Sessione.UltimaStampaGiornale = QDate(2024, 12, 31);
+               d.ctx.Sessione.UltimaStampaAcquisti = QDate(2024, 12, 31);
+               r.DataDocumento = QDate(2024, 3, 20);
+               r.ImportoTotale = Importo();
+               r.Parti.RigheIVA[0].Imponibile = Importo();
+               RigaGiornale vuota;
+               r.Parti.RigheArticolo << vuota << vuota;
+           })
+        << QList<bool>{}
+        << QStringList{docSuccessivo, QStringLiteral("L'importo totale è mancante: sei sicuro di voler proseguire?"),
+                       QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire "
+                                      "ugualmente?"),
+                       QStringLiteral("Nella riga n. 1 manca l'imponibile: sei sicuro di voler proseguire?"),
+                       QStringLiteral("Il libro giornale è già stato stampato in via definitiva per la data specificata. Sei sicuro "
+                                      "di voler proseguire?"),
+                       QStringLiteral("Il registro I.V.A. acquisti è già stato stampato in via definitiva per la data specificata. "
+                                      "Sei sicuro di voler proseguire?")}
+        << QString() << true;
+    QTest::newRow("sbilancio dopo un rifiuto dei campi")
+        << Modifica([=](Ditta&, RegistrazioneIVA& r) {
+               r.IdCliForDocumento = -1;
+               r.ImportoTotale = Importo();
+               sbilancia(r);
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Fornitore mancante"), sbilancio} << QStringLiteral("grdConti") << false;
+}
+
+void TestRegistrazioneIVA::validazione()
+{
+    QFETCH(Modifica, modifica);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QString, campo);
+    QFETCH(bool, valido);
+
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    modifica(d, r);
+    DomandeScritte domande(risposte);
+    const Esiti e = r.Valida(d.ctx, domande);
+    QStringList visti = e.Messaggi();
+    // Notices are long; compare their beginning.
+    for (int i = 0; i < visti.size() && i < messaggi.size(); ++i)
+        if (messaggi.at(i).size() < visti.at(i).size() && visti.at(i).startsWith(messaggi.at(i)))
+            visti[i] = messaggi.at(i);
+    QCOMPARE(visti, messaggi);
+    QCOMPARE(e.Valido(), valido);
+    QCOMPARE(e.CampoFuoco(), campo);
+    QCOMPARE(r.ScadenzaDaRidurre, -1);
+}
+
+void TestRegistrazioneIVA::notaAccreditoRiduceScadenza()
+{
+    Ditta d;
+    RegistrazioneIVA fattura = d.Registrazione(d.modelloVendite, d.cliente, I("100"));
+    fattura.NDocumento = QString::number(fattura.progrIVA);
+    fattura.Parti.ElencoScadenze[0].Importo = fattura.ImportoTotale = I("120");
+    QVERIFY(!d.Salva(fattura).Rifiuto);
+
+    RegistrazioneIVA nota = d.Registrazione(d.modelloVendite, d.cliente, I("50"));
+    nota.NotaAccredito = true;
+    nota.Scadenze = false;
+    nota.Parti.ElencoScadenze.clear();
+    nota.ImportoTotale = I("50");
+    nota.Parti.RigheArticolo[0].ImportoDareEuro = I("50");
+    nota.Parti.RigheArticolo[1].ImportoAvereEuro = I("41");
+    nota.Parti.RigheArticolo[2].ImportoAvereEuro = I("9");
+    nota.NDocumento = QString::number(nota.progrIVA);
+    DomandeScritte si;
+    const Esiti e = nota.Valida(d.ctx, si);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(si.chieste.size(), 1);
+    QVERIFY(si.chieste.first().contains(QStringLiteral("da euro 120,00\r\na euro 70,00?")));
+    QCOMPARE(nota.ScadenzaDaRidurre, fattura.Parti.ElencoScadenze[0].idMovimento);
+    RegistrazioneScritta scritta;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = nota.Scrivi(s, d.ctx); }));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+                                    {*fattura.idPrimanota})),
+             I("70"));
+
+    // Answered No, or with nothing to propose, the note still passes.
+    RegistrazioneIVA seconda = nota;
+    seconda.Azione = AzioneRegistrazione::Aggiunta;
+    seconda.progrIVA = seconda.ProssimoProgressivo(d.ctx);
+    seconda.NDocumento = QString::number(seconda.progrIVA);
+    DomandeScritte no({false});
+    const Esiti e2 = seconda.Valida(d.ctx, no);
+    QVERIFY(e2.Valido());
+    QCOMPARE(seconda.ScadenzaDaRidurre, -1);
+}
+
+void TestRegistrazioneIVA::contatore_data()
+{
+    QTest::addColumn<QVariant>("prima");
+    QTest::addColumn<int>("dopo");
+    QTest::newRow("contatore sopra") << QVariant(9) << 9;
+    QTest::newRow("contatore sotto") << QVariant(5) << 7;
+    QTest::newRow("contatore mancante") << QVariant() << 7;
+}
+
+void TestRegistrazioneIVA::contatore()
+{
+    QFETCH(QVariant, prima);
+    QFETCH(int, dopo);
+    Ditta d;
+    if (!prima.isNull())
+        d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ2', ?)"), {prima});
+    RegistrazioneIVA r = d.Acquisto();
+    r.NRegistroIVA = qint16(2);
+    r.progrIVA = 7;
+    QVERIFY(!d.Salva(r).Rifiuto);
+    QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ2")).toInt(), dopo);
+    QVERIFY(d.Contatore(2024, QStringLiteral("IVA_ACQ")).isNull());
+    QCOMPARE(d.Valore(QStringLiteral("SELECT progrIVA || '/' || NRegistroIVA || '/' || EsercizioIVA || '/' || CreatoDa FROM "
+                                     "PrimanotaDocumenti WHERE idPrimanota = ?"),
+                      {*r.idPrimanota})
+                 .toString(),
+             QStringLiteral("7/2/2024/P_"));
+    // A change never moves the counter.
+    r.progrIVA = 8;
+    r.DatiModificati = true;
+    QVERIFY(!d.Salva(r).Rifiuto);
+    QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ2")).toInt(), dopo);
+}
+
+void TestRegistrazioneIVA::modificataDaAltroUtente()
+{
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    QVERIFY(!d.Salva(r).Rifiuto);
+    RegistrazioneIVA mia = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+
+    // Another user saves the same registration meanwhile.
+    RegistrazioneIVA sua = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    sua.DatiModificati = true;
+    sua.Descrizione = QStringLiteral("Cambiata da un altro");
+    QVERIFY(!d.Salva(sua).Rifiuto);
+
+    const auto prima = d.Istantanea();
+    mia.Descrizione = QStringLiteral("Mia");
+    mia.ArticoloModificato = mia.DatiModificati = true;
+    mia.Parti.ElencoScadenze[0].DataMovimento = QDate(2024, 4, 1);
+    RegistrazioneScritta scritta;
+    const bool committed = modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = mia.Scrivi(s, d.ctx); });
+    QVERIFY(!committed);
+    QCOMPARE(scritta.Rifiuto.value_or(QString()),
+             QStringLiteral("Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le "
+                            "modifiche."));
+    QCOMPARE(d.Istantanea(), prima);
+}
+
+void TestRegistrazioneIVA::eliminataDaAltroUtente()
+{
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    QVERIFY(!d.Salva(r).Rifiuto);
+    RegistrazioneIVA mia = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    db::Connessione altra(QDir::current().filePath(QStringLiteral("Brevix.mdb")));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, *r.idPrimanota); }));
+    const auto prima = d.Istantanea();
+    int numero = 0;
+    try {
+        modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { mia.Scrivi(s, d.ctx); });
+    } catch (const db::ErroreDb& e) {
+        numero = e.numero();
+    }
+    QCOMPARE(numero, int(db::ErrRecordEliminato));
+    QCOMPARE(d.Istantanea(), prima);
+}
+
+void TestRegistrazioneIVA::pagamentiNonCorrispondenti()
+{
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    // A payment article for a link no due date has.
+    TestataGiornale t;
+    t.Link = 9;
+    t.Tipo = QStringLiteral("M");
+    t.DataArticolo = t.DataCompetenza = QDate(2024, 3, 20);
+    t.ImportoEuro = I("122");
+    modMovimentiGiornale::MemorizzaMovimentoGiornale(r.Parti.CacheMovimentiGiornale, t, {});
+    const auto prima = d.Istantanea();
+    RegistrazioneScritta scritta;
+    QVERIFY(!modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
+    QVERIFY(scritta.Rifiuto.has_value());
+    QVERIFY(!scritta.Rifiuto->isEmpty());
+    QCOMPARE(d.Istantanea(), prima);
+}
+
+void TestRegistrazioneIVA::reverseCharge_data()
+{
+    QTest::addColumn<bool>("notaAccredito");
+    QTest::newRow("fattura") << false;
+    QTest::newRow("nota di accredito") << true;
+}
+
+void TestRegistrazioneIVA::reverseCharge()
+{
+    QFETCH(bool, notaAccredito);
+    Ditta d;
+    d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_VEND2', 4)"));
+    RegistrazioneIVA r = d.Registrazione(d.modelloAcquisti, d.fornitore, I("1000"), 922);
+    r.NotaAccredito = notaAccredito;
+    QVERIFY(r.ReverseCharge(d.ctx));
+    // The due date is the total less the tax the firm pays itself.
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(r.Parti.ElencoScadenze[0].Importo, I("1000"));
+    const RegistrazioneScritta scritta = d.Salva(r);
+    QVERIFY(!scritta.Rifiuto);
+    QVERIFY(scritta.idVenditaReverseCharge.has_value());
+    const qint32 v = *scritta.idVenditaReverseCharge;
+
+    const QList<QVariantList> vendita =
+        d.c().Righe(QStringLiteral("SELECT DataRegistrazione, DataDocumento, progrIVA, NRegistroIVA, NDocumento, EsercizioIVA, "
+                                   "IdClifor, ImportoTotale, TipoIVA, Scadenze, NotaAccredito, Saldato, CreatoDa "
+                                   "FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+                    {v});
+    QCOMPARE(vendita.size(), 1);
+    QCOMPARE(vendita.first(), (QVariantList{QStringLiteral("2024-03-15"), QStringLiteral("2024-03-15"), 5, 2, r.NDocumento, 2024,
+                                            d.clienteRC, I("1220").PerDb(), QStringLiteral("V"), QStringLiteral("S"),
+                                            notaAccredito ? QStringLiteral("S") : QStringLiteral("N"), QStringLiteral("S"),
+                                            QStringLiteral("P_")}));
+    QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_VEND2")).toInt(), 5);
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT DataScadenza, Importo, DataMovimento, LinkGiornaleTestata FROM PrimanotaMovimenti "
+                                        "WHERE idPrimanota = ?"),
+                         {v}),
+             (QList<QVariantList>{{QStringLiteral("2024-03-15"), I("1000").PerDb(), QStringLiteral("2024-03-15"), 1}}));
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT idTabIVA, Imponibile, ImportoIVA, NRegistroIVA FROM PrimanotaIVA WHERE idPrimanota = ?"),
+                         {v}),
+             (QList<QVariantList>{{922, I("1000").PerDb(), I("220").PerDb(), 2}}));
+
+    // The three articles: their rows as account, debit, credit, party.
+    const auto righe = [&](const QString& dove, const QVariantList& valori) {
+        QList<QVariantList> tutte;
+        for (const QVariantList& t : d.c().Righe(QStringLiteral("SELECT idTestata, Tipo, Descrizione, ImportoEuro FROM GiornaleTestata "
+                                                                "WHERE ") + dove,
+                                                 valori)) {
+            tutte << QVariantList{t.at(1), t.at(2), t.at(3)};
+            for (const QVariantList& riga : d.c().Righe(QStringLiteral("SELECT idConto, ImportoDareEuro, ImportoAvereEuro, "
+                                                                       "COALESCE(IdClifor, 0), "
+                                                                       "ImportoDare + ImportoAvere FROM GiornaleRighe WHERE idTestata = ? "
+                                                                       "ORDER BY NumeroRiga"),
+                                                        {t.at(0)}))
+                tutte << riga;
+        }
+        return tutte;
+    };
+    const QVariant z = I("0").PerDb();
+    const auto riga = [&](const char* conto, const char* dare, const char* avere, const QVariant& parte = 0) {
+        QVariant dd = I(dare).PerDb(), aa = I(avere).PerDb();
+        if (notaAccredito)
+            std::swap(dd, aa);
+        return QVariantList{QString::fromLatin1(conto), dd, aa, parte, z};
+    };
+    QCOMPARE(righe(QStringLiteral("idPrimanota = ? ORDER BY Tipo"), {v}),
+             (QList<QVariantList>{{QStringLiteral("D"), QStringLiteral("Autofattura reverse charge"), I("1220").PerDb()},
+                                  riga("002.001.002", "1220", "0"),
+                                  riga("004.002.001", "0", "220"),
+                                  riga("007.001.001", "0", "1000"),
+                                  {QStringLiteral("M"), QStringLiteral("Incasso autofattura"), I("1000").PerDb()},
+                                  riga("007.001.001", "1000", "0"),
+                                  riga("002.001.002", "0", "1000")}));
+    QCOMPARE(righe(QStringLiteral("idPrimanota IS NULL"), {}),
+             (QList<QVariantList>{{QString(QLatin1String("")), QStringLiteral("Giroconto IVA reverse charge"), I("220").PerDb()},
+                                  riga("003.001.001", "220", "0", d.fornitore),
+                                  riga("002.001.002", "0", "220", d.clienteRC)}));
+    // The sale's article headers name their accounts on the right sides.
+    QCOMPARE(d.Valore(QStringLiteral("SELECT ContoDare || '|' || ContoAvere FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"),
+                      {v})
+                 .toString(),
+             notaAccredito ? QStringLiteral("DIVERSI|002.001.002") : QStringLiteral("002.001.002|DIVERSI"));
+
+    // A purchase credit note's twin lowers the VAT due: its sign in the sales register is negative.
+    const Importo dovuta = Importo::DaDb(
+        d.Valore(QStringLiteral("SELECT SUM(CASE WHEN p.NotaAccredito = 'S' THEN -i.ImportoIVA ELSE i.ImportoIVA END) FROM "
+                                "PrimanotaIVA i JOIN PrimanotaDocumenti p ON p.idPrimanota = i.idPrimanota WHERE p.TipoIVA = 'V'")));
+    QCOMPARE(dovuta, notaAccredito ? I("-220") : I("220"));
+}
+
+void TestRegistrazioneIVA::modelloApplicatoESalvato_data()
+{
+    QTest::addColumn<int>("codiceIva");
+    QTest::addColumn<bool>("dueImponibili");
+    QTest::addColumn<QStringList>("conti");
+    QTest::addColumn<QList<Importo>>("dare");
+    QTest::addColumn<QList<Importo>>("avere");
+    const QStringList tre = {QStringLiteral("005.001.002"), QStringLiteral("004.001.001"), QStringLiteral("003.001.001")};
+    QTest::newRow("detraibile") << 22 << false << tre << QList<Importo>{I("100"), I("22"), Importo()}
+                                << QList<Importo>{Importo(), Importo(), I("122")};
+    QTest::newRow("detraibile al 50%") << 122 << false << tre << QList<Importo>{I("111"), I("11"), Importo()}
+                                       << QList<Importo>{Importo(), Importo(), I("122")};
+    QTest::newRow("due imponibili: l'indetraibile resta sull'IVA")
+        << 122 << true << QStringList{tre.at(0), tre.at(1), tre.at(2), QStringLiteral("005.001.001")}
+        << QList<Importo>{I("100"), I("22"), Importo(), I("100")} << QList<Importo>{Importo(), Importo(), I("122"), Importo()};
+}
+
+void TestRegistrazioneIVA::modelloApplicatoESalvato()
+{
+    QFETCH(int, codiceIva);
+    QFETCH(bool, dueImponibili);
+    QFETCH(QStringList, conti);
+    QFETCH(QList<Importo>, dare);
+    QFETCH(QList<Importo>, avere);
+    Ditta d;
+    if (dueImponibili)
+        d.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, 4, "
+                                "'005.001.001', 'IMP', 'D')"),
+                 {d.modelloAcquisti});
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(d.ctx);
+    QCOMPARE(r.progrIVA, 1);
+    d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', 4)"));
+    r.TipoIVA = QStringLiteral("V");
+    r.IdCliForDocumento = d.fornitore;
+    QVERIFY(!r.ApplicaModello(d.ctx, 99999));
+    QVERIFY(r.ApplicaModello(d.ctx, d.modelloAcquisti));
+    QCOMPARE(r.TipoIVA, QStringLiteral("A"));
+    QCOMPARE(r.progrIVA, 5);
+    QVERIFY(r.Scadenze);
+    QCOMPARE(r.Descrizione, QStringLiteral("Acquisto merci"));
+    QCOMPARE(r.Parti.RigheIVA.size(), 1);
+    r.Parti.RigheIVA[0].idTabIVA = codiceIva;
+    r.Parti.RigheIVA[0].PercDetr = modRigheIVA::LeggiCodiceIva(d.c(), codiceIva).PercDetr;
+    r.Parti.RigheIVA[0].Imponibile = I("100");
+    r.Parti.RigheIVA[0].ImportoIVA = I("22");
+    r.ImportoTotale = r.Totali(d.ctx).Totale();
+    r.NDocumento = QStringLiteral("A/1");
+    r.Scadenze = false;
+    r.RigheDaModello(d.ctx);
+    QCOMPARE(r.ContoTotale, QStringLiteral("003.001.001"));
+    // Two taxable rows each take the whole taxable amount: the template leaves the journal unbalanced.
+    QVERIFY(!d.Salva(r, !dueImponibili).Rifiuto);
+
+    const QList<RigaGiornale> lette = modGiornale::LeggiRigheGiornale(
+        d.c(), d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"),
+                        {*r.idPrimanota})
+                   .toInt());
+    QStringList contiLetti;
+    QList<Importo> dareLetto, avereLetto;
+    for (const RigaGiornale& g : lette) {
+        contiLetti << g.idConto;
+        dareLetto << g.ImportoDareEuro;
+        avereLetto << g.ImportoAvereEuro;
+    }
+    QCOMPARE(contiLetti, conti);
+    QCOMPARE(dareLetto, dare);
+    QCOMPARE(avereLetto, avere);
+    const QVariantList testata = d.c().Righe(QStringLiteral("SELECT DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, "
+                                                            "ImportoEuro, idModello FROM GiornaleTestata WHERE idPrimanota = ?"),
+                                             {*r.idPrimanota})
+                                     .first();
+    Importo totaleDare;
+    for (const Importo& i : dare)
+        totaleDare += i;
+    QCOMPARE(testata, (QVariantList{QStringLiteral("2024-03-15"), QStringLiteral("2024-03-15"), QStringLiteral("Acquisto merci"),
+                                    QStringLiteral("DIVERSI"), QStringLiteral("003.001.001"), totaleDare.PerDb(), d.modelloAcquisti}));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT idModello FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*r.idPrimanota}).toInt(),
+             d.modelloAcquisti);
+
+    // Rows already there are kept.
+    RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    QCOMPARE(letta.ContoTotale, QStringLiteral("003.001.001"));
+    const int prima = letta.Parti.NRigheArticolo();
+    letta.RigheDaModello(d.ctx);
+    QCOMPARE(letta.Parti.NRigheArticolo(), prima);
+    QVERIFY(letta.ArticoloModificato);
+}
+
+void TestRegistrazioneIVA::pagamentoParziale_data()
+{
+    QTest::addColumn<bool>("resto");
+    QTest::newRow("con la scadenza del resto") << true;
+    QTest::newRow("senza") << false;
+}
+
+void TestRegistrazioneIVA::pagamentoParziale()
+{
+    QFETCH(bool, resto);
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto(I("81,97"));  // 100.00 in all
+    QCOMPARE(r.ImportoTotale, I("100"));
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 1);
+    const QDate scadenza = r.Parti.ElencoScadenze[0].DataScadenza;
+    QVERIFY(!d.Salva(r).Rifiuto);
+
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.idPrimanota = r.idPrimanota;
+    t.DataArticolo = t.DataCompetenza = QDate(2024, 4, 10);
+    t.Descrizione = QStringLiteral("Pagamento parziale");
+    t.ContoDare = QStringLiteral("003.001.001");
+    t.ContoAvere = QStringLiteral("001.002.001");
+    t.ImportoEuro = I("80");
+    RigaGiornale dare, avere;
+    dare.idConto = t.ContoDare;
+    dare.ImportoDareEuro = I("80");
+    avere.idConto = t.ContoAvere;
+    avere.ImportoAvereEuro = I("80");
+    DomandeScritte risposta({resto});
+    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, risposta);
+    QCOMPARE(risposta.chieste, QStringList{RegistrazioneIVA::TestoScadenzaResto()});
+    QCOMPARE(r.Parti.ElencoScadenze.size(), resto ? 2 : 1);
+    QVERIFY(!d.Salva(r).Rifiuto);
+
+    QList<QVariantList> attese = {{scadenza.toString(Qt::ISODate), I("80").PerDb(), QStringLiteral("2024-04-10"), 1}};
+    if (resto)
+        attese << QVariantList{scadenza.toString(Qt::ISODate), I("20").PerDb(), QStringLiteral("aperta"), 2};
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT DataScadenza, Importo, COALESCE(DataMovimento, 'aperta'), LinkGiornaleTestata FROM PrimanotaMovimenti "
+                                        "WHERE idPrimanota = ? ORDER BY LinkGiornaleTestata"),
+                         {*r.idPrimanota}),
+             attese);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Saldato FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*r.idPrimanota}).toString(),
+             resto ? QStringLiteral("N") : QStringLiteral("S"));
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idPrimanota = ? AND Tipo = 'M' AND LinkPrimanotaMovimenti = 1 "
+                                                                         "AND ImportoEuro = ?"),
+                     {*r.idPrimanota, I("80").PerDb()}),
+             1);
+}
+
+void TestRegistrazioneIVA::saldato_data()
+{
+    QTest::addColumn<bool>("scadenze");
+    QTest::addColumn<int>("pagate");
+    QTest::addColumn<QString>("saldato");
+    QTest::newRow("una su due") << true << 1 << QStringLiteral("N");
+    QTest::newRow("entrambe") << true << 2 << QStringLiteral("S");
+    QTest::newRow("senza scadenze") << false << 0 << QStringLiteral("NA");
+}
+
+void TestRegistrazioneIVA::saldato()
+{
+    QFETCH(bool, scadenze);
+    QFETCH(int, pagate);
+    QFETCH(QString, saldato);
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    r.Scadenze = scadenze;
+    r.Parti.ElencoScadenze[0].Importo = I("61");
+    modScadenze::AggiungiScadenza(r.Parti.ElencoScadenze);
+    r.Parti.ElencoScadenze[1].DataScadenza = QDate(2024, 5, 31);
+    r.Parti.ElencoScadenze[1].Importo = I("61");
+    for (int i = 0; i < pagate; ++i)
+        r.Parti.ElencoScadenze[i].DataMovimento = QDate(2024, 3, 20);
+    QCOMPARE(r.Saldato(), saldato);
+    QVERIFY(!d.Salva(r).Rifiuto);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Saldato FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*r.idPrimanota}).toString(),
+             saldato);
+}
+
+void TestRegistrazioneIVA::soloPagamentiNonRiscrivonoLArticolo()
+{
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    QVERIFY(!d.Salva(r).Rifiuto);
+    RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    // Changed behind the article's back: a rewrite would put the rows back.
+    d.Esegui(QStringLiteral("UPDATE GiornaleTestata SET Descrizione = 'intatta' WHERE idPrimanota = ?"), {*r.idPrimanota});
+    letta.Parti.ElencoScadenze[0].DataMovimento = QDate(2024, 4, 15);
+    QVERIFY(!d.Salva(letta).Rifiuto);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ?"), {*r.idPrimanota}).toString(),
+             QStringLiteral("intatta"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT DataMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {*r.idPrimanota}).toString(),
+             QStringLiteral("2024-04-15"));
+    // The article is written again once it changes.
+    letta.ArticoloModificato = true;
+    letta.Descrizione = QStringLiteral("nuova");
+    QVERIFY(!d.Salva(letta).Rifiuto);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ?"), {*r.idPrimanota}).toString(),
+             QStringLiteral("nuova"));
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 1);
+}
+
+void TestRegistrazioneIVA::eliminazione_data()
+{
+    QTest::addColumn<int>("quale");
+    QTest::addColumn<int>("contatore");
+    QTest::addColumn<bool>("sessioneNuova");
+    QTest::newRow("l'ultima") << 2 << 2 << false;
+    QTest::newRow("una di mezzo") << 1 << 3 << false;
+    QTest::newRow("l'ultima, dal nuovo esercizio") << 2 << 2 << true;
+    QTest::newRow("contatore mancante") << 2 << -1 << false;
+}
+
+void TestRegistrazioneIVA::eliminazione()
+{
+    QFETCH(int, quale);
+    QFETCH(int, contatore);
+    QFETCH(bool, sessioneNuova);
+    Ditta d;
+    QList<qint32> id;
+    for (int i = 0; i < 3; ++i) {
+        RegistrazioneIVA r = d.Acquisto();
+        QVERIFY(!d.Salva(r).Rifiuto);
+        id << *r.idPrimanota;
+    }
+    QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toInt(), 3);
+    if (contatore < 0)
+        d.Esegui(QStringLiteral("DELETE FROM ProgrDocumenti"));
+    // The next VAT year already has its own counter, which must stay.
+    d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2025, 'IVA_ACQ', 3)"));
+    if (sessioneNuova)
+        d.Anno(2025);
+    const qint32 via = id.at(quale);
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, via); }));
+    if (contatore < 0)
+        QVERIFY(d.Contatore(2024, QStringLiteral("IVA_ACQ")).isNull());
+    else
+        QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toInt(), contatore);
+    QCOMPARE(d.Contatore(2025, QStringLiteral("IVA_ACQ")).toInt(), 3);
+    for (const char* t : {"PrimanotaDocumenti", "PrimanotaMovimenti", "PrimanotaIVA", "GiornaleTestata"})
+        QCOMPARE(d.Conta(QString::fromLatin1(t), QStringLiteral("idPrimanota = ?"), {via}), 0);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe"), QStringLiteral("idTestata NOT IN (SELECT idTestata FROM GiornaleTestata)")), 0);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 2);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 2);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), 6);
+    // Gone already: told as a row deleted by another user.
+    int numero = 0;
+    try {
+        modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, via); });
+    } catch (const db::ErroreDb& e) {
+        numero = e.numero();
+    }
+    QCOMPARE(numero, int(db::ErrRecordEliminato));
+}
+
+void TestRegistrazioneIVA::ultimoDocumentoAcquisto()
+{
+    Ditta d;
+    RegistrazioneIVA vendita = d.Registrazione(d.modelloVendite, d.cliente, I("10"));
+    vendita.NDocumento = QString::number(vendita.progrIVA);
+    QVERIFY(!d.Salva(vendita).Rifiuto);
+    QCOMPARE(d.ctx.UltimoDocumentoAcquisto[4], QString());
+    RegistrazioneIVA r = d.Acquisto();
+    r.DataRegistrazione = QDate(2024, 3, 18);
+    r.DataDocumento = QDate(2024, 3, 12);
+    QVERIFY(!d.Salva(r).Rifiuto);
+    const auto& u = d.ctx.UltimoDocumentoAcquisto;
+    QCOMPARE(QStringList({u[1], u[2], u[3], u[4], u[6]}),
+             QStringList({QStringLiteral("18/03/2024"), QString::number(d.fornitore), QStringLiteral("BIANCHI"), r.NDocumento,
+                          QStringLiteral("12/03/2024")}));
+    QCOMPARE(d.ctx.DataProposta, QDate(2024, 3, 18));
+}
+
+QTEST_GUILESS_MAIN(TestRegistrazioneIVA)
+#include "tst_RegistrazioneIVA.moc"

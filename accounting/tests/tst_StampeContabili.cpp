@@ -1,0 +1,453 @@
+// The account cards and the trial balance as the user reads them, line by line, on the books'
+// firm: every option that changes the text, the previous-year balance, the cost-centre blocks.
+#include <QtTest>
+
+#include "LibriContabili.h"
+#include "accounting/modSchedeConti.h"
+#include "accounting/modSituazioneContabile.h"
+#include "core/modStampa.h"
+
+using libricontabili::Libri;
+
+namespace {
+
+QStringList Righe(std::initializer_list<const char*> righe)
+{
+    QStringList r;
+    for (const char* t : righe)
+        r << QString::fromUtf8(t);
+    return r;
+}
+
+// The body as the viewer gets it, one text line per report line, without trailing blanks.
+template <class Scrivi>
+QStringList Testo(Scrivi scrivi)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("KZ_prova"));
+    modStampa::FileStampa f(true);
+    if (!f.ApriFileStampa(percorso))
+        return {};
+    scrivi(f);
+    if (!f.ChiudiFileStampa())
+        return {};
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList righe = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    righe.removeLast();  // after the last line's end
+    for (QString& r : righe)
+        while (r.endsWith(QLatin1Char(' ')))
+            r.chop(1);
+    return righe;
+}
+
+// Line by line, so that a failure names the first line that differs.
+void Confronta(const QStringList& scritto, const QStringList& atteso)
+{
+    for (int i = 0; i < std::min(scritto.size(), atteso.size()); ++i)
+        QVERIFY2(scritto.at(i) == atteso.at(i), qPrintable(QStringLiteral("riga %1:\n%2\n%3").arg(i + 1).arg(scritto.at(i), atteso.at(i))));
+    QCOMPARE(scritto.size(), atteso.size());
+}
+
+// Sales at the shop (A1), the rest of the income statement at the office (C1), nothing at B1.
+void CentriDiCosto(Libri& d)
+{
+    d.Esegui(QStringLiteral("INSERT INTO TabellaCDC (CDC, Descrizione) VALUES ('A1', 'Negozio'), ('B1', 'Vuoto'), ('C1', 'Ufficio')"));
+    d.Esegui(QStringLiteral("UPDATE GiornaleRighe SET CDC = 'A1' WHERE idConto = '006.001.001' AND ImportoAvereEuro = 2000000"));
+    d.Esegui(QStringLiteral("UPDATE GiornaleRighe SET CDC = 'C1' WHERE idConto >= '005' AND CDC IS NULL"));
+}
+
+modSituazioneContabile::Opzioni Anno2024()
+{
+    modSituazioneContabile::Opzioni o;
+    o.DataIni = QDate(2024, 1, 1);
+    o.DataFin = QDate(2024, 12, 31);
+    o.DataIniContabile = QDate(2024, 1, 1);
+    o.DataIniPrecedente = QDate(2023, 1, 1);
+    return o;
+}
+
+modSchedeConti::Opzioni Schede2024()
+{
+    modSchedeConti::Opzioni o;
+    o.DataIni = QDate(2024, 1, 1);
+    o.DataFin = QDate(2024, 12, 31);
+    o.DataIniProposta = QDate(2024, 1, 1);
+    o.DataIniPrecedente = QDate(2023, 1, 1);
+    o.DataFinPrecedente = QDate(2023, 12, 31);
+    return o;
+}
+
+QStringList Situazione(Libri& d, const modSituazioneContabile::Opzioni& o)
+{
+    return Testo([&](modStampa::FileStampa& f) { modSituazioneContabile::ScriviFileSituazioneContabile(d.c(), f, o); });
+}
+
+QStringList Schede(Libri& d, const modSchedeConti::Opzioni& o)
+{
+    return Testo([&](modStampa::FileStampa& f) { modSchedeConti::ScriviSchedeConti(d.c(), f, o); });
+}
+
+const QStringList Atteso_completa = Righe({
+        "001.001.001 Cassa                                             294,50          500,00         -205,50",
+        "001.002.001 Banca                                             500,00            0,00          500,00",
+        "002.001.001 Crediti v/clienti                                 244,00          244,00            0,00",
+        "003.001.001 Debiti v/fornitori                                  0,00          122,00         -122,00",
+        "004.001.001 IVA acquisti                                       22,00            0,00           22,00",
+        "004.002.001 IVA vendite                                         0,00           44,00          -44,00",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE STATO PATRIMONIALE                                   1.060,50          910,00          150,50",
+        "",
+        "",
+        "",
+        "005.001.001 Merci c/acquisti                                  100,00            0,00          100,00",
+        "006.001.001 Merci c/vendite                                     0,00          250,50         -250,50",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE CONTO ECONOMICO                                        100,00          250,50         -150,50",
+        "",
+});
+
+const QStringList Atteso_totali = Righe({
+        "001.001.001 Cassa                                             294,50          500,00         -205,50",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "001.001     Cassa e valori                                    294,50          500,00         -205,50",
+        "",
+        "001.002.001 Banca                                             500,00            0,00          500,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "001.002     Banche                                            500,00            0,00          500,00",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "001         DISPONIBILITA'                                    794,50          500,00          294,50",
+        "",
+        "002.001.001 Crediti v/clienti                                 244,00          244,00            0,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "002.001     Clienti                                           244,00          244,00            0,00",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "002         CREDITI                                           244,00          244,00            0,00",
+        "",
+        "003.001.001 Debiti v/fornitori                                  0,00          122,00         -122,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "003.001                                                         0,00          122,00         -122,00",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "003                                                             0,00          122,00         -122,00",
+        "",
+        "004.001.001 IVA acquisti                                       22,00            0,00           22,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "004.001                                                        22,00            0,00           22,00",
+        "",
+        "004.002.001 IVA vendite                                         0,00           44,00          -44,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "004.002                                                         0,00           44,00          -44,00",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "004                                                            22,00           44,00          -22,00",
+        "",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE STATO PATRIMONIALE                                   1.060,50          910,00          150,50",
+        "",
+        "",
+        "",
+        "005.001.001 Merci c/acquisti                                  100,00            0,00          100,00",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "005.001     Acquisti                                          100,00            0,00          100,00",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "005         COSTI                                             100,00            0,00          100,00",
+        "",
+        "006.001.001 Merci c/vendite                                     0,00          250,50         -250,50",
+        "TOTALE CONTO                                         --------------- --------------- ---------------",
+        "006.001     Vendite                                             0,00          250,50         -250,50",
+        "",
+        "TOTALE MASTRO                                        --------------- --------------- ---------------",
+        "006         RICAVI                                              0,00          250,50         -250,50",
+        "",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE CONTO ECONOMICO                                        100,00          250,50         -150,50",
+        "",
+});
+
+const QStringList Atteso_condensata = Righe({
+        "001.001     Cassa e valori                                  1.294,50          500,00          794,50",
+        "001.002     Banche                                            500,00            0,00          500,00",
+        "001         DISPONIBILITA'                                  1.794,50          500,00        1.294,50",
+        "----------------------------------------------------------------------------------------------------",
+        "002.001     Clienti                                           244,00        1.244,00       -1.000,00",
+        "002         CREDITI                                           244,00        1.244,00       -1.000,00",
+        "----------------------------------------------------------------------------------------------------",
+        "003.001                                                         0,00          122,00         -122,00",
+        "003                                                             0,00          122,00         -122,00",
+        "----------------------------------------------------------------------------------------------------",
+        "004.001                                                        22,00            0,00           22,00",
+        "004.002                                                         0,00           44,00          -44,00",
+        "004                                                            22,00           44,00          -22,00",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE ESERCIZIO PRECEDENTE                                 1.000,00        1.000,00            0,00",
+        "TOTALE ESERCIZIO CORRENTE                                   1.060,50          910,00          150,50",
+        "TOTALE STATO PATRIMONIALE                                   2.060,50        1.910,00          150,50",
+        "",
+        "",
+        "",
+        "005.001     Acquisti                                          100,00            0,00          100,00",
+        "005         COSTI                                             100,00            0,00          100,00",
+        "----------------------------------------------------------------------------------------------------",
+        "006.001     Vendite                                             0,00          250,50         -250,50",
+        "006         RICAVI                                              0,00          250,50         -250,50",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE CONTO ECONOMICO                                        100,00          250,50         -150,50",
+        "",
+});
+
+const QStringList Atteso_centri = Righe({
+        "CDC A1    - Negozio",
+        "",
+        "006.001.001 Merci c/vendite                                     0,00          200,00         -200,00",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE CONTO ECONOMICO                                          0,00          200,00         -200,00",
+        "",
+        "",
+        "CDC C1    - Ufficio",
+        "",
+        "005.001.001 Merci c/acquisti                                  100,00            0,00          100,00",
+        "----------------------------------------------------------------------------------------------------",
+        "006.001.001 Merci c/vendite                                     0,00           50,50          -50,50",
+        "                                                     --------------- --------------- ---------------",
+        "TOTALE CONTO ECONOMICO                                        100,00           50,50           49,50",
+        "",
+        "",
+});
+
+const QStringList Atteso_schede = Righe({
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "001.001.001 - DISPONIBILITA' - Cassa e valori - Cassa",
+        "-----------------------------------------------------",
+        "                                            SALDO ESERCIZIO PRECEDENTE                              1.000,00                        1.000,00",
+        "01/03/2024 01/03/2024                       Versamento in banca                  001.002.001                          500,00          500,00",
+        "                                            Distinta 44",
+        "",
+        "02/03/2024 02/03/2024                       Incasso fattura 1                    002.001.001          244,00                          744,00",
+        "02/03/2024 02/03/2024                       Vendita al banco                     006.001.001           50,50                          794,50",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali giorno                                             294,50",
+        "",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                  1.294,50          500,00",
+        "                                            Saldo                                                     794,50",
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "001.002.001 - DISPONIBILITA' - Banche - Banca",
+        "---------------------------------------------",
+        "                                            SALDO ESERCIZIO PRECEDENTE",
+        "01/03/2024 01/03/2024                       Versamento in banca                  001.001.001          500,00                          500,00",
+        "",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                    500,00",
+        "                                            Saldo                                                     500,00",
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "002.001.001 - CREDITI - Clienti - Crediti v/clienti",
+        "---------------------------------------------------",
+        "                                            SALDO ESERCIZIO PRECEDENTE                                              1.000,00       -1.000,00",
+        "02/03/2024 02/03/2024 1          02/03/2024 Fattura vendita Rossi              1 006.001.001          244,00                         -756,00 ROSSI",
+        "02/03/2024 02/03/2024                       Incasso fattura 1                    001.001.001                          244,00       -1.000,00 ROSSI",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali giorno                                             244,00          244,00",
+        "",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                    244,00        1.244,00",
+        "                                            Saldo                                                                   1.000,00",
+});
+
+const QStringList Atteso_scheda = Righe({
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "001.001.001 - DISPONIBILITA' - Cassa e valori - Cassa",
+        "-----------------------------------------------------",
+        "                                            SALDO PARTE INIZIALE ESERCIZIO                                            500,00",
+        "02/03/2024 02/03/2024                       Incasso fattura 1                    002.001.001          244,00",
+        "02/03/2024 02/03/2024                       Vendita al banco                     006.001.001           50,50",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                    294,50          500,00",
+        "                                            Saldo                                                                     205,50",
+});
+
+const QStringList Atteso_schedecentri = Righe({
+        "CDC A1    - Negozio",
+        "",
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "006.001.001 - RICAVI - Vendite - Merci c/vendite",
+        "------------------------------------------------",
+        "02/03/2024 02/03/2024 1          02/03/2024 Fattura vendita Rossi              1 002.001.001                          200,00",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                                    200,00",
+        "                                            Saldo                                                                     200,00",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali CDC                                                                200,00",
+        "                                            Saldo                                                                     200,00",
+        "CDC C1    - Ufficio",
+        "",
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "005.001.001 - COSTI - Acquisti - Merci c/acquisti",
+        "-------------------------------------------------",
+        "01/03/2024 01/03/2024 F12        28/02/2024 Fattura acquisto Bianchi           7 003.001.001          100,00",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                    100,00",
+        "                                            Saldo                                                     100,00",
+        "----------------------------------------------------------------------------------------------------------------------------",
+        "006.001.001 - RICAVI - Vendite - Merci c/vendite",
+        "------------------------------------------------",
+        "02/03/2024 02/03/2024                       Vendita al banco                     001.001.001                           50,50",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali                                                                     50,50",
+        "                                            Saldo                                                                      50,50",
+        "                                                                                             --------------- ---------------",
+        "                                            Totali CDC                                                100,00           50,50",
+        "                                            Saldo                                                      49,50",
+});
+
+}  // namespace
+
+class TestStampeContabili : public QObject {
+    Q_OBJECT
+
+private slots:
+    void situazione_data();
+    void situazione();
+    void intestazioni();
+    void segnoNulloStampato();
+    void nessunCentro();
+    void schede_data();
+    void schede();
+};
+
+void TestStampeContabili::situazione_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("atteso");
+    QTest::newRow("completa") << "completa" << Atteso_completa;
+    QTest::newRow("totali conto e mastro") << "totali" << Atteso_totali;
+    QTest::newRow("condensata con esercizio precedente") << "condensata" << Atteso_condensata;
+    QTest::newRow("centri di costo") << "centri" << Atteso_centri;
+}
+
+void TestStampeContabili::situazione()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, atteso);
+    Libri d;
+    modSituazioneContabile::Opzioni o = Anno2024();
+    if (caso == QLatin1String("totali")) {
+        o.TotConto = o.TotMastro = true;
+    } else if (caso == QLatin1String("condensata")) {
+        o.TotConto = o.TotMastro = o.NonStampareSottoconti = o.SeparatoreMastri = true;
+        o.EsercizioPrecedente = true;
+    } else if (caso == QLatin1String("centri")) {
+        CentriDiCosto(d);
+        o.SeparatoreMastri = true;
+        o.CDCIni = QStringLiteral("A");
+        o.CDCFin = QStringLiteral("Z");
+    }
+    Confronta(Situazione(d, o), atteso);
+}
+
+void TestStampeContabili::intestazioni()
+{
+    modSituazioneContabile::Opzioni o = Anno2024();
+    o.DataFin = QDate(2024, 3, 31);
+    const QDateTime adesso(QDate(2024, 4, 2), QTime(9, 5));
+    QStringList video = modSituazioneContabile::Intestazione(o, QStringLiteral("Ditta Prova Srl"), adesso, false);
+    QCOMPARE(video.size(), 6);
+    QCOMPARE(video.at(0), QStringLiteral("Ditta Prova Srl") + QString(69, u' ') + QStringLiteral("02/04/2024 09:05"));
+    QCOMPARE(video.at(1), QString(100, u'-'));
+    QCOMPARE(video.at(2), QString(24, u' ') + QStringLiteral("SITUAZIONE CONTABILE DAL 01/01/2024 AL 31/03/2024"));
+    QCOMPARE(video.at(4), QStringLiteral("Conto       Descrizione conto                                   Dare           Avere           Saldo"));
+    const QStringList stampante = modSituazioneContabile::Intestazione(o, QStringLiteral("Ditta Prova Srl"), QDateTime(), true);
+    QCOMPARE(stampante.at(0), QStringLiteral("Ditta Prova Srl"));
+    QCOMPARE(stampante.at(2), video.at(2) + QString(18, u' ') + QStringLiteral("Pag. @@@"));
+
+    modSchedeConti::Opzioni s = Schede2024();
+    s.DataFin = QDate(2024, 3, 31);
+    s.SaldoRiga = s.StampaCliFor = true;
+    const QStringList schede = modSchedeConti::Intestazione(s, QStringLiteral("Ditta Prova Srl"), QDate(2024, 3, 31), true);
+    QCOMPARE(schede.at(0).size(), 124);
+    QVERIFY(schede.at(0).endsWith(QStringLiteral("Prova Srl") + QString(99, u' ') + QStringLiteral("31/03/2024")));
+    QCOMPARE(schede.at(1), QString(124 + 16 + 26, u'-'));
+    QCOMPARE(schede.at(2), QString(39, u' ') + QStringLiteral("SCHEDE CONTABILI DAL 01/01/2024 AL 31/03/2024") + QString(32, u' ')
+                               + QStringLiteral("Pag. @@@"));
+    QVERIFY(schede.at(4).endsWith(QStringLiteral("Dare           Avere           Saldo Cliente/Fornitore")));
+}
+
+// With the accounts filter on, only an explicit "S" leaves an account out: a Null mark, as old
+// charts of accounts hold, is printed, in the accounts and in the current-year split alike.
+void TestStampeContabili::segnoNulloStampato()
+{
+    Libri d;
+    d.Esegui(QStringLiteral("UPDATE PianoConti SET IgnoraInSituazioneContabile = NULL WHERE idConto = '001.001.001'"));
+    d.Esegui(QStringLiteral("UPDATE PianoConti SET IgnoraInSituazioneContabile = 'N' WHERE idConto = '001.002.001'"));
+    d.Esegui(QStringLiteral("UPDATE PianoConti SET IgnoraInSituazioneContabile = 'S' WHERE idConto = '002.001.001'"));
+    modSituazioneContabile::Opzioni o = Anno2024();
+    o.FiltroConti = true;
+    o.EsercizioPrecedente = true;
+    const QStringList righe = Situazione(d, o);
+    const QString testo = righe.join(QLatin1Char('\n'));
+    QVERIFY(testo.contains(QStringLiteral("001.001.001 Cassa")));
+    QVERIFY(testo.contains(QStringLiteral("001.002.001 Banca")));
+    QVERIFY(!testo.contains(QStringLiteral("002.001.001")));
+    // Cassa 1.294,50 / 500 with the year before, Banca 500, debts 122, VAT 22 and 44.
+    QVERIFY(righe.contains(QStringLiteral("TOTALE ESERCIZIO CORRENTE                                     816,50          666,00          150,50")));
+    QVERIFY(righe.contains(QStringLiteral("TOTALE STATO PATRIMONIALE                                   1.816,50          666,00        1.150,50")));
+    // Without the filter the marked account is printed too.
+    o.FiltroConti = false;
+    QVERIFY(Situazione(d, o).join(QLatin1Char('\n')).contains(QStringLiteral("002.001.001 Crediti v/clienti")));
+}
+
+void TestStampeContabili::nessunCentro()
+{
+    Libri d;
+    CentriDiCosto(d);
+    modSituazioneContabile::Opzioni o = Anno2024();
+    o.CDCIni = o.CDCFin = QStringLiteral("D1");
+    modSituazioneContabile::Esito esito = modSituazioneContabile::Esito::Scritto;
+    QCOMPARE(Testo([&](modStampa::FileStampa& f) { esito = modSituazioneContabile::ScriviFileSituazioneContabile(d.c(), f, o); }),
+             QStringList());
+    QCOMPARE(esito, modSituazioneContabile::Esito::NessunCentroDiCosto);
+    modSchedeConti::Opzioni s = Schede2024();
+    s.CDCIni = QStringLiteral("D1");
+    s.CDCFin = QStringLiteral("Z9");
+    modSchedeConti::Esito esitoSchede = modSchedeConti::Esito::Scritto;
+    QCOMPARE(Testo([&](modStampa::FileStampa& f) { esitoSchede = modSchedeConti::ScriviSchedeConti(d.c(), f, s); }), QStringList());
+    QCOMPARE(esitoSchede, modSchedeConti::Esito::NessunCentroDiCosto);
+}
+
+void TestStampeContabili::schede_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("atteso");
+    QTest::newRow("esercizio precedente, totali giornalieri, saldo, nominativi") << "schede" << Atteso_schede;
+    QTest::newRow("un conto con saldo parte iniziale") << "scheda" << Atteso_scheda;
+    QTest::newRow("centri di costo") << "schedecentri" << Atteso_schedecentri;
+}
+
+void TestStampeContabili::schede()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, atteso);
+    Libri d;
+    modSchedeConti::Opzioni o = Schede2024();
+    if (caso == QLatin1String("schede")) {
+        o.EsercizioPrecedente = o.SaldoIniziale = o.TotaliGiornalieri = o.SaldoRiga = o.StampaCliFor = true;
+        o.ContoIni = QStringLiteral("001.001.001");
+        o.ContoFin = QStringLiteral("002.001.001");
+    } else if (caso == QLatin1String("scheda")) {
+        o.DataIni = QDate(2024, 3, 2);
+        o.SaldoIniziale = o.CambioPagina = true;
+        o.ContoIni = o.ContoFin = QStringLiteral("001.001.001");
+    } else {
+        CentriDiCosto(d);
+        o.CDCIni = QStringLiteral("A");
+        o.CDCFin = QStringLiteral("Z");
+    }
+    Confronta(Schede(d, o), atteso);
+}
+
+QTEST_GUILESS_MAIN(TestStampeContabili)
+#include "tst_StampeContabili.moc"

@@ -1,0 +1,186 @@
+// The payment article window: the amount proposed and spread by a template, confirmation into
+// the work article, cancellation, refusals that keep it open.
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "FinestreModali.h"
+#include "Fixture.h"
+#include "accounting/frmEditMovimentiPrimanota.h"
+#include "accounting/ui/GriglieRegistrazione.h"
+#include "core/DatiSessione.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modOpzioni.h"
+#include "core/ui/DateGiornoMeseUD.h"
+#include "platform/Database.h"
+
+namespace {
+
+Importo I(const char* t) { return *Importo::DaTesto(QString::fromUtf8(t)); }
+
+struct Banco {
+    AmbienteTest amb;
+    CacheMovimentiGiornale cache;
+    Banco()
+    {
+        amb.EntraInDitta(QStringLiteral("Pagamenti"));
+        modDatabase::ApriDatabase();
+        db::Connessione& c = modDatabase::Db();
+        c.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+        DatiSessione.AnnoContabile = 2024;
+        DatiSessione.DataIniContabile = QDate(2024, 1, 1);
+        DatiSessione.DataFinContabile = QDate(2024, 12, 31);
+        DatiSessione.MonetaEsercizio = QStringLiteral("E");
+        c.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione) VALUES ('003.001.001', 'Fornitori'), "
+                                "('001.001.001', 'Cassa')"));
+        c.Esegui(QStringLiteral("INSERT INTO ModelliTestata (idModello, Descrizione, TipoIVA, TipoIVARiferimento) VALUES "
+                                "(5, 'Pagamento fornitore', 'N', 'A'), (6, 'Incasso cliente', 'N', 'V')"));
+        c.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES "
+                                "(5, 1, '003.001.001', 'TOT', 'D'), (5, 2, '001.001.001', 'TOT', 'A')"));
+        while (StackParametri::Numero() > 0)
+            StackParametri::Pop();
+        // The caller's work article: the due date of 15/03/2024, link 2, not paid yet.
+        cache.TestataMovimento.Tipo = QStringLiteral("M");
+        cache.TestataMovimento.Link = 2;
+        cache.TestataMovimento.DataArticolo = QDate(2024, 3, 15);
+    }
+    // The caller's pushes: the due date's amount, then the kind.
+    void Spingi(const char* importo, const char* tipo = "A")
+    {
+        StackParametri::Push(QVariant::fromValue(I(importo)));
+        StackParametri::Push(QString::fromLatin1(tipo));
+    }
+};
+
+void Lascia(QWidget* w)
+{
+    QFocusEvent uscita(QEvent::FocusOut);
+    QApplication::sendEvent(w, &uscita);
+}
+
+}  // namespace
+
+class TestFrmEditMovimentiPrimanota : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void nuovoDaModello();
+    void senzaModificheNonConferma_data();
+    void senzaModificheNonConferma();
+    void articoloEsistente();
+    void rifiutoRestaAperta();
+};
+
+void TestFrmEditMovimentiPrimanota::nuovoDaModello()
+{
+    Banco b;
+    b.Spingi("80");
+    frmEditMovimentiPrimanota f(b.cache);
+    f.show();
+    QCOMPARE(StackParametri::Numero(), 0);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Registrazione incasso/pagamento"));
+    QCOMPARE(f.cmbModelli->count(), 1);  // the templates for purchases only
+    QCOMPARE(f.txtImporto->text(), QStringLiteral("80,00"));
+    QCOMPARE(f.txtData->Text(), QStringLiteral("15/03/2024"));
+    QVERIFY(f.lblImportoInLire->isHidden());
+    QVERIFY(f.cmdOk->isDefault());
+    // Leaving the date of a new article gives it to the competence date.
+    Lascia(f.txtData->txtData());
+    QCOMPARE(f.txtDataCompetenza->Text(), QStringLiteral("15/03/2024"));
+    f.cmbModelli->setCurrentIndex(0);
+    Lascia(f.cmbModelli);
+    QCOMPARE(f.grdConti->model()->rowCount(), 3);
+    QCOMPARE(f.txtDescrizione->text(), QStringLiteral("Pagamento fornitore"));
+    QCOMPARE(f.txtTotDare->text(), QStringLiteral("80,00"));
+    QCOMPARE(f.txtDifferenza->text(), QString());
+    f.cmdOk->click();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(StackParametri::Pop().toBool(), true);
+    const TestataGiornale& t = b.cache.TestataMovimento;
+    QCOMPARE(t.ImportoEuro, I("80"));
+    QVERIFY(t.Importo.Zero());
+    QCOMPARE(t.ContoDare, QStringLiteral("003.001.001"));
+    QCOMPARE(t.ContoAvere, QStringLiteral("001.001.001"));
+    QCOMPARE(t.DataCompetenza, QDate(2024, 3, 15));
+    QCOMPARE(t.idModello.value_or(0), 5);
+    QCOMPARE(t.Link, qint16(2));
+    QCOMPARE(t.Tipo, QStringLiteral("M"));
+    QCOMPARE(b.cache.RigheMovimento.size(), 2);
+    QVERIFY(b.amb.messaggi.mostrati.isEmpty());
+}
+
+void TestFrmEditMovimentiPrimanota::senzaModificheNonConferma_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::newRow("OK senza modifiche") << "cmdOk";
+    QTest::newRow("Annulla dopo una modifica") << "cmdAbort";
+}
+
+void TestFrmEditMovimentiPrimanota::senzaModificheNonConferma()
+{
+    QFETCH(QString, pulsante);
+    Banco b;
+    b.Spingi("80");
+    frmEditMovimentiPrimanota f(b.cache);
+    f.show();
+    if (pulsante == u"cmdAbort")
+        f.txtDescrizione->setText(QStringLiteral("cambiata"));
+    f.findChild<QPushButton*>(pulsante)->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(StackParametri::Numero(), 1);
+    QCOMPARE(StackParametri::Pop().toBool(), false);
+    QVERIFY(b.cache.RigheMovimento.isEmpty());
+    QVERIFY(b.cache.TestataMovimento.Descrizione.isEmpty());
+}
+
+void TestFrmEditMovimentiPrimanota::articoloEsistente()
+{
+    Banco b;
+    RigaGiornale dare, avere;
+    dare.idConto = QStringLiteral("003.001.001");
+    dare.ImportoDareEuro = I("50");
+    avere.idConto = QStringLiteral("001.001.001");
+    avere.ImportoAvereEuro = I("50");
+    b.cache.RigheMovimento = {dare, avere};
+    b.cache.TestataMovimento.Descrizione = QStringLiteral("Bonifico");
+    b.Spingi("80");
+    frmEditMovimentiPrimanota f(b.cache);
+    f.show();
+    QCOMPARE(f.txtImporto->text(), QString());
+    QCOMPARE(f.txtDescrizione->text(), QStringLiteral("Bonifico"));
+    QCOMPARE(f.txtTotAvere->text(), QStringLiteral("50,00"));
+    // A template does not replace rows already there.
+    f.txtImporto->setText(QStringLiteral("80"));
+    f.cmbModelli->setCurrentIndex(0);
+    Lascia(f.cmbModelli);
+    QCOMPARE(f.grdConti->model()->rowCount(), 3);
+    QCOMPARE(f.grdConti->model()->index(0, 3).data().toString(), QStringLiteral("50,00 "));
+}
+
+void TestFrmEditMovimentiPrimanota::rifiutoRestaAperta()
+{
+    Banco b;
+    b.Spingi("80");
+    frmEditMovimentiPrimanota f(b.cache);
+    f.show();
+    f.txtData->SetText(QString());
+    f.cmdOk->click();
+    QVERIFY(f.isVisible());
+    QCOMPARE(b.amb.messaggi.Ultimo(), QStringLiteral("Data non corretta"));
+    QCOMPARE(StackParametri::Numero(), 0);
+    f.txtData->SetText(QStringLiteral("20/03/2024"));
+    f.txtDataCompetenza->SetText(QStringLiteral("20/03/2024"));
+    f.cmdOk->click();
+    QVERIFY(f.isVisible());
+    QCOMPARE(b.amb.messaggi.Ultimo(), QStringLiteral("Non sono state memorizzate righe per questa registrazione"));
+    f.cmdAbort->click();
+    QCOMPARE(StackParametri::Pop().toBool(), false);
+}
+
+QTEST_MAIN(TestFrmEditMovimentiPrimanota)
+#include "tst_frmEditMovimentiPrimanota.moc"

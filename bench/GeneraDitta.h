@@ -1,0 +1,497 @@
+#pragma once
+// A realistic firm for the benchmarks, made through the program's own routines: accounting and
+// VAT years, a chart of accounts, VAT codes, payment terms, entry templates, clients and
+// suppliers, registrations with VAT (purchases, sales, takings, a few reverse-charge purchases)
+// with their due dates and payments, and journal articles without VAT that bring the last year
+// up to the journal rows asked for (1,000,000 takes a few minutes). The work runs in a few large
+// units, so the firm file sees one durable commit per unit.
+//
+//     db::Connessione c(file);
+//     generaditta::Parametri p;
+//     p.RigheGiornaleUltimoAnno = 1000000;
+//     const generaditta::Risultato r = generaditta::Genera(c, p);
+//
+// Header only: the benchmarks include it.
+
+#include <QDate>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+#include "accounting/RegistrazioneIVA.h"
+#include "accounting/modGiornale.h"
+#include "accounting/modModelli.h"
+#include "core/Contesto.h"
+#include "core/Record.h"
+#include "core/modErroriCondivisione.h"
+#include "masterdata/CliFor.h"
+#include "masterdata/PianoConti.h"
+#include "platform/Database.h"
+#include "platform/Importo.h"
+
+namespace generaditta {
+
+struct Parametri {
+    int PrimoAnno = 2022;
+    int Anni = 3;                      // the last is PrimoAnno + Anni - 1
+    int RegistrazioniPerAnno = 2000;   // with VAT
+    qint64 RigheGiornaleUltimoAnno = 0;  // articles without VAT fill the last year up to this many journal rows
+    int Clienti = 200;
+    int Fornitori = 100;
+    int PagateSuCento = 80;            // due dates paid, per hundred
+    int PerUnita = 20000;              // registrations or articles per unit of work
+    bool Valida = false;               // run the entry checks on every registration (much slower)
+    quint32 Seme = 20240101;
+};
+
+struct Risultato {
+    int RegistrazioniIVA = 0;
+    int ArticoliSenzaIVA = 0;
+    qint64 RigheGiornale = 0;           // in the whole firm
+    qint64 RigheGiornaleUltimoAnno = 0;  // articles dated (competence) in the last year
+};
+
+namespace dettaglio {
+
+using modErroriCondivisione::Scrittura;
+
+struct Conto {
+    const char* codice;
+    const char* descrizione;
+    const char* clienteFornitore;
+    const char* tipo;
+};
+
+// Mastri and conti first: a level is written after the one above it.
+inline const QList<Conto>& Piano()
+{
+    static const QList<Conto> p = {
+        {"001", "Attivo circolante", "A", "SP"},
+        {"001.001", "Disponibilità liquide", "A", "SP"},
+        {"001.001.001", "Cassa", "A", "SP"},
+        {"001.001.002", "Banca c/c", "A", "SP"},
+        {"001.002", "Crediti commerciali", "A", "SP"},
+        {"001.002.001", "Crediti v/clienti", "C", "SP"},
+        {"001.002.002", "Clienti reverse charge", "A", "SP"},
+        {"001.003", "Crediti tributari", "A", "SP"},
+        {"001.003.001", "IVA ns/credito", "A", "SP"},
+        {"002", "Passività", "A", "SP"},
+        {"002.001", "Debiti commerciali", "A", "SP"},
+        {"002.001.001", "Debiti v/fornitori", "F", "SP"},
+        {"002.002", "Debiti tributari", "A", "SP"},
+        {"002.002.001", "IVA ns/debito", "A", "SP"},
+        {"002.002.002", "Erario c/ritenute", "A", "SP"},
+        {"002.003", "Debiti v/personale", "A", "SP"},
+        {"002.003.001", "Dipendenti c/retribuzioni", "A", "SP"},
+        {"002.003.002", "Enti previdenziali", "A", "SP"},
+        {"002.004", "Conti transitori", "A", "SP"},
+        {"002.004.001", "Transitorio reverse charge", "A", "SP"},
+        {"003", "Patrimonio netto", "A", "SP"},
+        {"003.001", "Capitale", "A", "SP"},
+        {"003.001.001", "Capitale sociale", "A", "SP"},
+        {"004", "Costi", "A", "CE"},
+        {"004.001", "Acquisti", "A", "CE"},
+        {"004.001.001", "Merci c/acquisti", "A", "CE"},
+        {"004.001.002", "Materie prime", "A", "CE"},
+        {"004.002", "Servizi", "A", "CE"},
+        {"004.002.001", "Consulenze", "A", "CE"},
+        {"004.002.002", "Utenze", "A", "CE"},
+        {"004.002.003", "Affitti passivi", "A", "CE"},
+        {"004.003", "Personale", "A", "CE"},
+        {"004.003.001", "Salari e stipendi", "A", "CE"},
+        {"004.003.002", "Oneri sociali", "A", "CE"},
+        {"005", "Ricavi", "A", "CE"},
+        {"005.001", "Vendite", "A", "CE"},
+        {"005.001.001", "Merci c/vendite", "A", "CE"},
+        {"005.001.002", "Prestazioni di servizi", "A", "CE"},
+    };
+    return p;
+}
+
+inline QString T(const char* s) { return QString::fromUtf8(s); }
+
+// An amount between `min` and `max` euro, to the cent.
+inline Importo Caso(QRandomGenerator& g, int min, int max)
+{
+    return Importo::DaDecimillesimi(qint64(g.bounded(min * 100, max * 100 + 1)) * 100);
+}
+
+inline void Anni(Scrittura& s, const Parametri& p)
+{
+    for (int a = p.PrimoAnno; a < p.PrimoAnno + p.Anni; ++a) {
+        const QVariantList v = {a, QDate(a, 1, 1).toString(Qt::ISODate), QDate(a, 12, 31).toString(Qt::ISODate)};
+        s.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
+        s.Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
+    }
+}
+
+inline void PianoDeiConti(Scrittura& s)
+{
+    for (const Conto& c : Piano()) {
+        PianoConti conto;
+        conto.idConto = T(c.codice);
+        conto.Descrizione = T(c.descrizione);
+        conto.ClienteFornitore = T(c.clienteFornitore);
+        conto.Tipo = T(c.tipo);
+        conto.Scrivi(s);
+    }
+}
+
+inline void CodiciIva(Scrittura& s)
+{
+    const QList<QVariantList> codici = {{22, "IVA 22%", 22.0, 100, "N", "N"},
+                                        {10, "IVA 10%", 10.0, 100, "N", "N"},
+                                        {4, "IVA 4%", 4.0, 100, "N", "N"},
+                                        {122, "IVA 22% detraibile 40%", 22.0, 40, "N", "N"},
+                                        {922, "Reverse charge 22%", 22.0, 100, "N", "S"},
+                                        {8, "Esente art. 10", 0.0, 100, "S", "N"}};
+    for (const QVariantList& v : codici)
+        s.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, Esente, ReverseCharge) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 v);
+}
+
+inline QList<qint32> CondizioniPagamento(Scrittura& s)
+{
+    const QList<QVariantList> condizioni = {{"Rimessa diretta", 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                            {"30 giorni data fattura", 100, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0},
+                                            {"30/60 giorni fine mese", 50, 50, 0, 0, 30, 60, 0, 0, 1, 1, 0, 0}};
+    QList<qint32> id;
+    for (const QVariantList& v : condizioni) {
+        s.Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Percentuale2, Percentuale3, Percentuale4, Giorni1, "
+                                "Giorni2, Giorni3, Giorni4, FineMese1, FineMese2, FineMese3, FineMese4) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 v);
+        id << qint32(s.Connessione().UltimoId());
+    }
+    return id;
+}
+
+struct Modello {
+    const char* descrizione;
+    const char* tipoIva;
+    int codiceIva;  // 0: none
+    QList<QStringList> righe;  // account, kind, side
+};
+
+inline qint32 ScriviModello(Scrittura& s, const Modello& m)
+{
+    const qint32 id = Record::ScriviRiga(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), QVariant(),
+                                         {QStringLiteral("Descrizione"), QStringLiteral("TipoIVA"), QStringLiteral("TipoIVARiferimento"),
+                                          QStringLiteral("idTabIVA"), QStringLiteral("Scadenze"), QStringLiteral("NotaAccredito")},
+                                         {T(m.descrizione), T(m.tipoIva), QStringLiteral("N"),
+                                          m.codiceIva ? QVariant(m.codiceIva) : QVariant(),
+                                          QString::fromLatin1(QByteArray(m.tipoIva) == "C" || QByteArray(m.tipoIva) == "N" ? "N" : "S"),
+                                          QStringLiteral("N")})
+                          .toInt();
+    QList<RigaModello> righe;
+    for (const QStringList& r : m.righe) {
+        RigaModello riga = modModelli::InizializzaRigaModello();
+        riga.idConto = r.at(0);
+        riga.Tipo = r.at(1);
+        riga.DareAvere = r.at(2);
+        righe << riga;
+    }
+    modModelli::SalvaRigheModello(s, id, righe);
+    return id;
+}
+
+struct Modelli {
+    QList<qint32> acquisti, vendite;
+    qint32 corrispettivi = 0, reverseCharge = 0;
+};
+
+inline Modelli ScriviModelli(Scrittura& s)
+{
+    const auto tre = [](const char* a, const char* b, const char* c, bool acquisto) {
+        return QList<QStringList>{{T(a), QStringLiteral("IMP"), acquisto ? QStringLiteral("D") : QStringLiteral("A")},
+                                  {T(b), QStringLiteral("IVA"), acquisto ? QStringLiteral("D") : QStringLiteral("A")},
+                                  {T(c), QStringLiteral("TOT"), acquisto ? QStringLiteral("A") : QStringLiteral("D")}};
+    };
+    Modelli m;
+    m.acquisti << ScriviModello(s, {"Acquisto merci", "A", 22, tre("004.001.001", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, {"Acquisto materie prime", "A", 4, tre("004.001.002", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, {"Consulenza", "A", 22, tre("004.002.001", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, {"Utenze", "A", 10, tre("004.002.002", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, {"Affitto auto", "A", 122, tre("004.002.003", "001.003.001", "002.001.001", true)});
+    m.vendite << ScriviModello(s, {"Vendita merci", "V", 22, tre("005.001.001", "002.002.001", "001.002.001", false)})
+              << ScriviModello(s, {"Prestazione di servizi", "V", 22, tre("005.001.002", "002.002.001", "001.002.001", false)});
+    m.corrispettivi = ScriviModello(s, {"Corrispettivi giornalieri", "C", 22, tre("005.001.001", "002.002.001", "001.001.001", false)});
+    m.reverseCharge = ScriviModello(s, {"Acquisto in reverse charge", "A", 922, tre("004.001.001", "001.003.001", "002.001.001", true)});
+    ScriviModello(s, {"Stipendi", "N", 0,
+                      {{QStringLiteral("004.003.001"), QStringLiteral("NO"), QStringLiteral("D")},
+                       {QStringLiteral("004.003.002"), QStringLiteral("NO"), QStringLiteral("D")},
+                       {QStringLiteral("002.003.001"), QStringLiteral("NO"), QStringLiteral("A")},
+                       {QStringLiteral("002.003.002"), QStringLiteral("NO"), QStringLiteral("A")}}});
+    return m;
+}
+
+inline QList<qint32> ScriviParti(Scrittura& s, TipoCliFor tipo, int n, QRandomGenerator& g)
+{
+    static const QStringList citta = {QStringLiteral("MILANO"), QStringLiteral("TORINO"), QStringLiteral("BOLOGNA"),
+                                      QStringLiteral("NAPOLI"), QStringLiteral("FIRENZE"), QStringLiteral("BARI")};
+    const bool cliente = tipo == TipoCliFor::Cliente;
+    QList<qint32> id;
+    for (int i = 1; i <= n; ++i) {
+        CliFor p = CliFor::Nuovo(tipo);
+        p.nomeAbituale = (cliente ? QStringLiteral("CLIENTE %1") : QStringLiteral("FORNITORE %1")).arg(i, 5, 10, QLatin1Char('0'));
+        p.RagioneSociale1 = (cliente ? QStringLiteral("Cliente %1 s.r.l.") : QStringLiteral("Fornitore %1 s.p.a.")).arg(i);
+        p.Citta = citta.at(int(g.bounded(citta.size())));
+        p.Indirizzo = QStringLiteral("Via Roma %1").arg(i);
+        if (cliente)
+            p.idContoCliente = QStringLiteral("001.002.001");
+        else
+            // A few suppliers have their own cost account, which replaces the template's.
+            p.idContoFornitore = i % 7 == 0 ? QStringLiteral("004.002.001") : QString();
+        p.Scrivi(s);
+        id << p.idCliFor.toInt();
+    }
+    return id;
+}
+
+inline void Sessione(Contesto& ctx, int anno)
+{
+    DatiSessioneT& s = ctx.Sessione;
+    s.AnnoContabile = s.AnnoIVA = anno;
+    s.DataIniContabile = s.DataIniIVA = QDate(anno, 1, 1);
+    s.DataFinContabile = s.DataFinIVA = QDate(anno, 12, 31);
+    s.DataDiLavoro = QDate(anno, 12, 31);
+    s.MonetaEsercizio = QStringLiteral("E");
+}
+
+inline void OpzioniReverseCharge(Contesto& ctx)
+{
+    OpzioniProgrammaT& o = ctx.Opzioni;
+    o.MonetaDefault = QStringLiteral("E");
+    o.NRegistriIVA = 2;
+    o.ReverseCharge = true;
+    o.RCRegIva = 2;
+    o.RCidConto = QStringLiteral("002.004.001");
+    o.RCidContoCliente = QStringLiteral("001.002.002");
+    o.RCidContoIvaVendite = QStringLiteral("002.002.001");
+    o.RCDescrVendita = QStringLiteral("Autofattura reverse charge");
+    o.RCDescrVenditaIncasso = QStringLiteral("Incasso autofattura reverse charge");
+    o.RCDescrSenzaIva = QStringLiteral("Giroconto IVA reverse charge");
+}
+
+// The payment article of a due date: the party's account against the bank.
+inline void Paga(Contesto& ctx, RegistrazioneIVA& r, int indice, const QDate& data)
+{
+    const Scadenza& sc = r.Parti.ElencoScadenze.at(indice);
+    const bool acquisto = r.TipoIVA == QLatin1String("A");
+    const QString parte = acquisto ? QStringLiteral("002.001.001") : QStringLiteral("001.002.001");
+    const QString banca = QStringLiteral("001.001.002");
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Descrizione = (acquisto ? QStringLiteral("Pagamento fattura ") : QStringLiteral("Incasso fattura ")) + r.NDocumento;
+    t.ContoDare = acquisto ? parte : banca;
+    t.ContoAvere = acquisto ? banca : parte;
+    t.ImportoEuro = sc.Importo;
+    RigaGiornale dare, avere;
+    dare.idConto = t.ContoDare;
+    avere.idConto = t.ContoAvere;
+    modGiornale::ImpostaDare(dare, sc.Importo, contabilita::Moneta::Euro);
+    modGiornale::ImpostaAvere(avere, sc.Importo, contabilita::Moneta::Euro);
+    (acquisto ? dare : avere).IdClifor = r.IdCliForDocumento;
+    DomandePolitica no(false);
+    r.PagaScadenza(ctx, indice, t, {dare, avere}, no);
+}
+
+// One registration with VAT dated `data`, made as the entry window makes it.
+inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, const Modelli& m, const QList<qint32>& clienti,
+                                      const QList<qint32>& fornitori, const QList<qint32>& condizioni, const QDate& data,
+                                      QRandomGenerator& g)
+{
+    ctx.DataProposta = data;
+    const int genere = int(g.bounded(100));
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+    qint32 modello;
+    Importo imponibile;
+    if (genere < 44) {  // purchases
+        modello = genere == 0 ? m.reverseCharge : m.acquisti.at(int(g.bounded(m.acquisti.size())));
+        r.IdCliForDocumento = fornitori.at(int(g.bounded(fornitori.size())));
+        imponibile = Caso(g, 20, 8000);
+    } else if (genere < 90) {
+        modello = m.vendite.at(int(g.bounded(m.vendite.size())));
+        r.IdCliForDocumento = clienti.at(int(g.bounded(clienti.size())));
+        imponibile = Caso(g, 50, 12000);
+    } else {
+        modello = m.corrispettivi;
+        imponibile = Caso(g, 200, 3000);
+    }
+    r.ApplicaModello(ctx, modello);
+    RigaIVA& iva = r.Parti.RigheIVA[0];
+    iva.Imponibile = imponibile;
+    modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), iva, contabilita::Moneta::Euro);
+    r.ImportoTotale = r.Totali(ctx).Totale();
+    if (r.TipoIVA == QLatin1String("V"))
+        r.NDocumento = QString::number(r.progrIVA) + QLatin1Char('/') + QString::number(data.year());
+    else if (r.TipoIVA == QLatin1String("A"))
+        r.NDocumento = QStringLiteral("FA%1").arg(g.bounded(1, 99999));
+    // Suppliers date their invoices a few days earlier.
+    r.DataDocumento = r.TipoIVA == QLatin1String("A") ? data.addDays(-qint64(g.bounded(0, 8))) : data;
+    if (r.TipoIVA == QLatin1String("C")) {
+        r.DataDocumento.reset();
+        r.Scadenze = false;
+    } else {
+        r.idCondPag = condizioni.at(int(g.bounded(condizioni.size())));
+        r.CalcolaScadenze(ctx);
+        // Instalments are rounded one by one: the last takes the cent left over, as a user would.
+        Importo dovuto = r.ImportoTotale - (r.ReverseCharge(ctx) ? r.Totali(ctx).TotIVA : Importo());
+        for (const Scadenza& sc : r.Parti.ElencoScadenze)
+            dovuto -= sc.Importo;
+        if (!r.Parti.ElencoScadenze.isEmpty())
+            r.Parti.ElencoScadenze.last().Importo += dovuto;
+    }
+    r.Descrizione = r.Parti.ModelloInUso.Descrizione + QLatin1Char(' ') + r.NDocumento;
+    r.RigheDaModello(ctx);
+    for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i)
+        if (int(g.bounded(100)) < p.PagateSuCento)
+            Paga(ctx, r, i, std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data));
+    return r;
+}
+
+// An article without VAT: salaries, rent, bank charges, transfers, of 2 to 6 rows.
+inline qint64 ArticoloSenzaIva(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data, QRandomGenerator& g)
+{
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Tipo = QStringLiteral("D");
+    QList<RigaGiornale> righe;
+    const auto riga = [&righe](const char* conto, const Importo& dare, const Importo& avere) {
+        RigaGiornale r;
+        r.idConto = T(conto);
+        modGiornale::ImpostaDare(r, dare, contabilita::Moneta::Euro);
+        modGiornale::ImpostaAvere(r, avere, contabilita::Moneta::Euro);
+        righe << r;
+    };
+    const int genere = int(g.bounded(4));
+    if (genere == 0) {
+        const Importo lordo = Caso(g, 1200, 3500), oneri = Caso(g, 300, 900), ritenute = Caso(g, 150, 700);
+        t.Descrizione = QStringLiteral("Stipendi");
+        riga("004.003.001", lordo, Importo());
+        riga("004.003.002", oneri, Importo());
+        riga("002.003.001", Importo(), lordo - ritenute);
+        riga("002.002.002", Importo(), ritenute);
+        riga("002.003.002", Importo(), oneri);
+    } else if (genere == 1) {
+        const Importo affitto = Caso(g, 400, 2500);
+        t.Descrizione = QStringLiteral("Affitto locali");
+        riga("004.002.003", affitto, Importo());
+        riga("001.001.002", Importo(), affitto);
+    } else if (genere == 2) {
+        const Importo contanti = Caso(g, 100, 5000);
+        t.Descrizione = QStringLiteral("Versamento in banca");
+        riga("001.001.002", contanti, Importo());
+        riga("001.001.001", Importo(), contanti);
+    } else {
+        const Importo f24 = Caso(g, 200, 4000), inps = Caso(g, 100, 2000);
+        t.Descrizione = QStringLiteral("Pagamento F24");
+        riga("002.002.002", f24, Importo());
+        riga("002.003.002", inps, Importo());
+        riga("001.001.002", Importo(), f24 + inps);
+    }
+    // The header names the one account of a side, or "DIVERSI".
+    Importo totale;
+    int dare = 0, avere = 0;
+    for (const RigaGiornale& r : righe) {
+        totale += r.ImportoDareEuro;
+        if (!r.ImportoDareEuro.Zero())
+            t.ContoDare = ++dare == 1 ? r.idConto : QStringLiteral("DIVERSI");
+        if (!r.ImportoAvereEuro.Zero())
+            t.ContoAvere = ++avere == 1 ? r.idConto : QStringLiteral("DIVERSI");
+    }
+    t.ImportoEuro = totale;
+    modGiornale::ScriviArticoloGiornale(s, cctx, t, righe);
+    return righe.size();
+}
+
+}  // namespace dettaglio
+
+inline Risultato Genera(db::Connessione& c, const Parametri& p)
+{
+    using namespace dettaglio;
+    Risultato ris;
+    QRandomGenerator g(p.Seme);
+    // The routines work in a context of their own on the caller's connection.
+    Contesto ctx;
+    ctx.PrestaConnessione(&c);
+    OpzioniReverseCharge(ctx);
+    ctx.Opzioni.RCidCliFor = 0;
+    const contabilita::ContestoContabile cctx{contabilita::Moneta::Euro, QStringLiteral("GENERATORE")};
+    const auto unita = [&c](const auto& op) { modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { op(s); }); };
+
+    Modelli modelli;
+    QList<qint32> clienti, fornitori, condizioni;
+    unita([&](Scrittura& s) {
+        Anni(s, p);
+        PianoDeiConti(s);
+        CodiciIva(s);
+        condizioni = CondizioniPagamento(s);
+        modelli = ScriviModelli(s);
+        clienti = ScriviParti(s, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
+        fornitori = ScriviParti(s, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
+        // The firm itself as the client of its reverse-charge sales.
+        CliFor rc = CliFor::Nuovo(TipoCliFor::Cliente);
+        rc.nomeAbituale = QStringLiteral("AUTOFATTURE");
+        rc.RagioneSociale1 = QStringLiteral("Autofatture reverse charge");
+        rc.Scrivi(s);
+        ctx.Opzioni.RCidCliFor = rc.idCliFor.toInt();
+    });
+
+    const int ultimo = p.PrimoAnno + p.Anni - 1;
+    for (int anno = p.PrimoAnno; anno <= ultimo; ++anno) {
+        Sessione(ctx, anno);
+        const int giorni = QDate(anno, 1, 1).daysTo(QDate(anno, 12, 31)) + 1;
+        for (int fatte = 0; fatte < p.RegistrazioniPerAnno;) {
+            const int fine = std::min(p.RegistrazioniPerAnno, fatte + std::max(1, p.PerUnita));
+            unita([&](Scrittura& s) {
+                for (int i = fatte; i < fine; ++i) {
+                    const QDate data = QDate(anno, 1, 1).addDays(qint64(i) * giorni / p.RegistrazioniPerAnno);
+                    RegistrazioneIVA r = NuovaRegistrazione(ctx, p, modelli, clienti, fornitori, condizioni, data, g);
+                    if (p.Valida) {
+                        DomandePolitica si(true);
+                        r.Valida(ctx, si);
+                    }
+                    const RegistrazioneScritta scritta = r.Scrivi(s, ctx);
+                    if (scritta.Rifiuto)
+                        qFatal("generaditta: %s", qPrintable(*scritta.Rifiuto));
+                    ++ris.RegistrazioniIVA;
+                }
+            });
+            fatte = fine;
+        }
+    }
+
+    // The last year's articles without VAT, until it holds the rows asked for.
+    const QDate inizio(ultimo, 1, 1), fine(ultimo, 12, 31);
+    const auto righeAnno = [&] {
+        return c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                       "WHERE t.DataCompetenza BETWEEN ? AND ?"),
+                        {inizio.toString(Qt::ISODate), fine.toString(Qt::ISODate)})
+            .toLongLong();
+    };
+    qint64 righe = righeAnno();
+    const qint64 mancano = p.RigheGiornaleUltimoAnno - righe;
+    if (mancano > 0) {
+        // Spread over the year in date order: three rows per article on average.
+        const qint64 stima = std::max<qint64>(1, mancano / 3);
+        qint64 k = 0;
+        while (righe < p.RigheGiornaleUltimoAnno) {
+            unita([&](Scrittura& s) {
+                for (int i = 0; i < p.PerUnita && righe < p.RigheGiornaleUltimoAnno; ++i, ++k) {
+                    const QDate data = inizio.addDays(std::min<qint64>(k * 365 / stima, inizio.daysTo(fine)));
+                    righe += ArticoloSenzaIva(s, cctx, data, g);
+                    ++ris.ArticoliSenzaIVA;
+                }
+            });
+        }
+    }
+    ris.RigheGiornaleUltimoAnno = righe;
+    ris.RigheGiornale = c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe")).toLongLong();
+    return ris;
+}
+
+}  // namespace generaditta

@@ -1,0 +1,226 @@
+// The warehouse at a firm's scale: 50,000 articles with 100,000 supplier links. Each figure
+// beside the same query (or write) run through the SQLite C API in the same run:
+//   1. the warehouse browse opened until its first screen is painted, against the first page's
+//      query;
+//   2. a code prefix and a description prefix typed in the quick selection until the grid is
+//      painted again, against the same bound query's first page;
+//   3. an article saved (row and links) in its own durable transaction, against the same
+//      statements prepared once and run in a raw transaction.
+//   build/bench/bench_Magazzino [articles, default 50000] [times, default 20]
+
+#include "Banco.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <sqlite3.h>
+
+#include "core/Contesto.h"
+#include "core/modErroriCondivisione.h"
+#include "platform/Messaggi.h"
+#include "warehouse/frmBrMagazz.h"
+
+namespace {
+
+class Silenzioso : public Messaggi::Gestore {
+public:
+    bool Mostra(Messaggi::Tipo, const QString& testo) override
+    {
+        QTextStream(stderr) << testo << Qt::endl;
+        return false;
+    }
+    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
+};
+
+double Mediana(QList<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
+}
+
+void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
+{
+    const double n = Mediana(nostri), b = Mediana(basi);
+    QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
+                        << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
+                        << Qt::endl;
+}
+
+const QStringList Parole = {QStringLiteral("VITE"),   QStringLiteral("BULLONE"), QStringLiteral("DADO"),
+                            QStringLiteral("RONDELLA"), QStringLiteral("TASSELLO"), QStringLiteral("CHIODO"),
+                            QStringLiteral("GANCIO"), QStringLiteral("STAFFA")};
+
+QString Codice(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// The first page of a query through the C API, every column read as the grid would.
+double PrimaPagina(sqlite3* h, const char* sql, const QString& parametro = QString())
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    if (!parametro.isNull())
+        sqlite3_bind_text16(st, 1, parametro.utf16(), int(parametro.size() * 2), SQLITE_TRANSIENT);
+    qint64 n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            n += sqlite3_column_bytes16(st, k);
+    sqlite3_finalize(st);
+    return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SenzaSchermo();
+    QApplication app(argc, argv);
+    const int articoli = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
+    const int volte = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
+    const int fornitori = 200;
+    Silenzioso silenzioso;
+    Messaggi::ImpostaGestore(&silenzioso);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    Contesto contesto;
+    contesto.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+    db::Connessione& c = contesto.Db();
+    QTextStream out(stdout);
+
+    {
+        QElapsedTimer t;
+        t.start();
+        db::Transazione tr(c);
+        for (int f = 1; f <= fornitori; ++f)
+            c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, ClienteOFornitore) VALUES (?, ?, 'F')"),
+                     {f, QStringLiteral("FORNITORE %1").arg(f)});
+        for (int i = 0; i < articoli; ++i) {
+            const QString parola = Parole.at(i % Parole.size());
+            c.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Famiglia, Descrizione, UM, PrezzoListino, PrezzoNetto, Giacenza, "
+                                    "Ricar1, Note2Descr) VALUES (?, ?, ?, 'PZ', ?, ?, ?, 30, 0)"),
+                     {Codice(i), QStringLiteral("F%1").arg(i % 150, 3, 10, QLatin1Char('0')),
+                      QStringLiteral("%1 %2X%3").arg(parola).arg(i % 97).arg(i / 97), 10.0 + i % 50, 8.0 + i % 40, double(i % 7)});
+            for (int k = 0; k < 2; ++k)
+                c.Esegui(QStringLiteral("INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, CodPForn, PrezzoNetto, Sc1) "
+                                        "VALUES (?, ?, ?, ?, 0)"),
+                         {Codice(i), (i + k * 7) % fornitori + 1, QStringLiteral("P%1-%2").arg(i).arg(k), 8.0 + k});
+        }
+        tr.Conferma();
+        c.Esegui(QStringLiteral("ANALYZE"));
+        out << articoli << " articoli e " << 2 * articoli << " legami con " << fornitori << " fornitori creati in "
+            << t.elapsed() << " ms" << Qt::endl;
+    }
+    sqlite3* h = c.Motore();
+
+    // 1. The browse's first screen.
+    {
+        QList<double> nostri, basi;
+        for (int i = 0; i < volte; ++i) {
+            basi << PrimaPagina(h, "SELECT Famiglia, Codice, Famiglia, Codice, Descrizione, Giacenza FROM Magazzino "
+                                   "ORDER BY Famiglia, Codice LIMIT 100");
+            QElapsedTimer t;
+            t.start();
+            frmBrMagazz br;
+            br.resize(640, 560);
+            br.show();
+            QCoreApplication::processEvents();
+            br.DBGrid1->viewport()->grab();
+            nostri << t.nsecsElapsed() / 1e6;
+            if (br.CodiceCorrente() != QStringLiteral("ART000000"))
+                return 1;
+        }
+        Rapporto(QStringLiteral("Magazzino aperto, prima schermata mostrata"), nostri, basi);
+    }
+
+    // 2. Quick selection by code and by description.
+    {
+        frmBrMagazz br;
+        br.resize(640, 560);
+        br.show();
+        QCoreApplication::processEvents();
+        struct Caso {
+            QString nome;
+            QLineEdit* casella;
+            QString testo;
+            const char* sql;
+            QString parametro;
+        };
+        const QList<Caso> casi = {
+            {QStringLiteral("Selezione per inizio del codice (ART0123)"), br.txtSeleziona, QStringLiteral("ART0123"),
+             "SELECT Codice, Famiglia, Codice, Descrizione, Giacenza FROM Magazzino WHERE Codice LIKE ? ESCAPE '\\' "
+             "ORDER BY Codice LIMIT 100",
+             QStringLiteral("ART0123%")},
+            {QStringLiteral("Selezione per inizio della descrizione (DADO 5X)"), br.txtDescrizione, QStringLiteral("DADO 5X"),
+             "SELECT Descrizione, Codice, Famiglia, Codice, Descrizione, Giacenza FROM Magazzino WHERE Descrizione LIKE ? "
+             "ESCAPE '\\' ORDER BY Descrizione, Codice LIMIT 100",
+             QStringLiteral("DADO 5X%")}};
+        for (const Caso& k : casi) {
+            QList<double> nostri, basi;
+            int righe = 0;
+            for (int i = 0; i < volte; ++i) {
+                basi << PrimaPagina(h, k.sql, k.parametro);
+                br.txtSeleziona->clear();
+                br.txtDescrizione->clear();
+                k.casella->setText(k.testo);
+                QElapsedTimer t;
+                t.start();
+                br.cmdSeleziona->click();
+                br.DBGrid1->viewport()->grab();
+                nostri << t.nsecsElapsed() / 1e6;
+                righe = br.DBGrid1->model()->rowCount();
+            }
+            if (righe == 0)
+                return 2;
+            Rapporto(k.nome, nostri, basi);
+        }
+    }
+
+    // 3. Saving an article with its two links, each save its own durable transaction.
+    {
+        QList<double> nostri, basi;
+        const char* aggiornaArticolo = "UPDATE Magazzino SET Descrizione = ?, PrezzoNetto = ? WHERE Codice = ?";
+        const char* aggiornaLegame = "UPDATE LinkMagazzinoFornitori SET PrezzoNetto = ? WHERE CodiceArticolo = ? AND IdClifor = ?";
+        sqlite3_stmt* a = nullptr;
+        sqlite3_stmt* l = nullptr;
+        for (int i = 0; i < volte; ++i) {
+            const int n = (i * 2477) % articoli;
+            const QString codice = Codice(n);
+            const QString descrizione = QStringLiteral("ARTICOLO CAMBIATO %1").arg(i);
+            QElapsedTimer t;
+            t.start();
+            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) {
+                s.Esegui(QString::fromLatin1(aggiornaArticolo), {descrizione, 9.5, codice});
+                for (int k = 0; k < 2; ++k)
+                    s.Esegui(QString::fromLatin1(aggiornaLegame), {9.5, codice, (n + k * 7) % fornitori + 1});
+            });
+            nostri << t.nsecsElapsed() / 1e6;
+
+            t.restart();
+            if (!a) {
+                sqlite3_prepare_v2(h, aggiornaArticolo, -1, &a, nullptr);
+                sqlite3_prepare_v2(h, aggiornaLegame, -1, &l, nullptr);
+            }
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_bind_text16(a, 1, descrizione.utf16(), int(descrizione.size() * 2), SQLITE_TRANSIENT);
+            sqlite3_bind_double(a, 2, 9.25);
+            sqlite3_bind_text16(a, 3, codice.utf16(), int(codice.size() * 2), SQLITE_TRANSIENT);
+            sqlite3_step(a);
+            sqlite3_reset(a);
+            for (int k = 0; k < 2; ++k) {
+                sqlite3_bind_double(l, 1, 9.25);
+                sqlite3_bind_text16(l, 2, codice.utf16(), int(codice.size() * 2), SQLITE_TRANSIENT);
+                sqlite3_bind_int(l, 3, (n + k * 7) % fornitori + 1);
+                sqlite3_step(l);
+                sqlite3_reset(l);
+            }
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            basi << t.nsecsElapsed() / 1e6;
+        }
+        sqlite3_finalize(a);
+        sqlite3_finalize(l);
+        Rapporto(QStringLiteral("Articolo salvato con i suoi legami (istruzioni di aggiornamento)"), nostri, basi);
+    }
+    return 0;
+}

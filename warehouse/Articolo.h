@@ -1,0 +1,138 @@
+#pragma once
+// An article of the warehouse as a typed record: its Magazzino row with its supplier links,
+// read, validated and written without a window, and the price bands derived from it.
+//
+//   Articolo a = Articolo::Nuovo();
+//   a.Codice = "VITE8"; a.Descrizione = "Vite 8 mm"; a.idTabIVA = 1;
+//   const Esiti e = a.Valida(contesto, domande);
+//   if (e.Valido()) modErroriCondivisione::EseguiScrittura(db, [&](auto& s) { a.Scrivi(s); });
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <array>
+#include <optional>
+
+#include "core/Record.h"
+
+class Contesto;
+namespace db { class Connessione; }
+
+// One supplier link of an article as the window's grid holds it.
+struct RigaFornitoreArticolo {
+    QVariant idMagazzinoFornitori;  // Null for a link added in the window
+    qint32 IdClifor = -1;           // -1 until a supplier is chosen
+    QString CodiceArticolo;         // the article code read with the link
+    QString NomeAbituale;           // the supplier's usual name
+    QString Preferenziale = QStringLiteral("N");
+    double Sc1 = 0;
+    double Sc2 = 0;
+    double Sc3 = 0;
+    double PrezzoNetto = 0;
+    QString CodPForn;  // empty: none
+    QDate UltimoCarico;  // invalid: none
+
+    friend bool operator==(const RigaFornitoreArticolo&, const RigaFornitoreArticolo&) = default;
+};
+
+struct Articolo {
+    QString Codice;
+    QString Famiglia;
+    QString UM;
+    QString Descrizione;
+    QString Barcode;  // empty: none (stored as Null)
+    QString Collocazione;
+    double PrezzoListino = 0;
+    double PrezzoNetto = 0;  // reference purchase cost, set from the links by Scrivi
+    QVariant idTabIVA;       // Null: none
+    QVariant idProduttore;   // Null: none
+    double ScortaMinima = 0;
+    double QRiordino = 0;
+    double Qconfezione = 0;
+    double QImpegnata = 0;
+    QString Note;
+    bool Note2Descr = false;
+    std::array<double, 4> Ricar{0, 0, 0, 0};  // Ricar1..Ricar4: mark-up (or discount) % of each band
+    double provvigione = 0;
+    QDateTime UltimaModifica;
+
+    // Read only: the stock moves through modMagazzino, never through this record.
+    double Giacenza = 0;
+
+    // The supplier links, the preferred one first.
+    QList<RigaFornitoreArticolo> Fornitori;
+
+    // A new article (no code loaded).
+    static Articolo Nuovo();
+    // The stored article with its links (joined with the supplier's usual name, the preferred
+    // first, then by name); nothing when the code is not in Magazzino.
+    static std::optional<Articolo> Leggi(db::Connessione& c, const QString& codice);
+
+    // The code as read, empty for a new article.
+    const QString& CodiceLetto() const { return m_codiceLetto; }
+    bool Aggiunta() const { return m_letti.isEmpty(); }
+
+    // The reference purchase cost: the only link's net cost; with several links the preferred
+    // one's, or the list cost when none is preferred; with none the list cost.
+    static double CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, double prezzoListino);
+    double CostoRiferimento() const { return CostoRiferimento(Fornitori, PrezzoListino); }
+    // The list cost a bill of materials gives: each component's quantity times its reference
+    // purchase cost.
+    static double CostoDistinta(db::Connessione& c, const QString& codice);
+
+    // The checks of the article window, in its order; the first refusal ends them.
+    Esiti Valida(Contesto& c, Domande& domande) const;
+    // Adds or changes the article and rewrites its links in the caller's unit. A change made
+    // by another user to the columns written here since Leggi raises 3197 (3167 when the
+    // article is gone) and nothing is written; a changed code carries the links, the bills of
+    // materials and the stock journal over to the new code. Afterwards the record is the copy
+    // read back.
+    void Scrivi(modErroriCondivisione::Scrittura& s);
+
+    // The messages of the checks.
+    static QString TestoCodiceMancante();
+    static QString TestoDescrizioneMancante();
+    static QString TestoIvaMancante();
+    static QString TestoCodiceGiaRegistrato();
+    static QString TestoBarcodeGiaRegistrato();
+    static QString TestoCodPFornGiaRegistrato(int riga);
+    static QString TestoFornitoreMancante(int riga);
+    static QString TestoFornitoreRipetuto(int riga);
+    static QString TestoPiuPreferenziali();
+    static QString TestoNessunPreferenziale();
+
+private:
+    QString m_codiceLetto;
+    QVariantList m_letti;  // the written columns as read; empty for a new article
+};
+
+// The selling-price bands of an article, by the options "Logica calcolo prezzo di vendita",
+// "Prezzi articoli IVA compresa" and "Arrotondamento prezzi vendita".
+namespace modPrezziArticolo {
+
+// The band price for a mark-up (or discount) %, formatted in the firm's default currency.
+// `idTabIVA` Null or invalid: no VAT added even with VAT-inclusive prices.
+QString PrezzoFascia(Contesto& c, double ricarico, double costoRiferimento, double prezzoListino, const QVariant& idTabIVA);
+
+// A band price typed by the user turned back into its mark-up (or discount).
+struct RicaricoDaPrezzo {
+    enum class Esito { Calcolato, Invariato, Rifiutato };
+    Esito esito = Esito::Invariato;
+    double ricarico = 0;  // full precision, when Calcolato
+    QString messaggio;    // when Rifiutato
+};
+// Invariato when the reference purchase cost is 0 (nothing to compute from) or the price
+// cannot be read as a number.
+RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, double costoRiferimento,
+                                          double prezzoListino, const QVariant& idTabIVA);
+
+// The messages of a typed band price.
+QString TestoRicaricoEccessivo();
+QString TestoRicaricoNegativo();
+QString TestoScontoEccessivo();
+QString TestoListinoZero();
+
+}  // namespace modPrezziArticolo

@@ -1,0 +1,76 @@
+#include "warehouse/frmCopiaDistinta.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modFinestre.h"
+#include "warehouse/modDistinte.h"
+#include "warehouse/modMagazzino.h"
+
+REGISTRA_FINESTRA(frmCopiaDistinta)
+
+frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmCopiaDistinta"));
+    m_destinazione = StackParametri::Pop().toString();
+    setWindowTitle(QStringLiteral("Copia distinta base - Articolo ") + m_destinazione);
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("CopiaDistintaBase.htm"));
+
+    txtCodice = new QLineEdit(this);
+    txtCodice->setObjectName(QStringLiteral("txtCodice"));
+    txtCodice->setMaxLength(16);
+    TestoMaiuscolo(txtCodice);
+    Controlli::LarghezzaPer(txtCodice, QString(16, u'W'));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(Controlli::Etichetta(this, QStringLiteral("Codice da cui copiare la distinta"), txtCodice));
+    riga->addWidget(txtCodice);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(riga);
+    principale->addLayout(Controlli::RigaPulsanti({cmdOK, cmdAbort, cmdHelp}));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmCopiaDistinta::cmdOK_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
+    modFinestre::CaricaForm(this, false);
+    txtCodice->setFocus();
+}
+
+void frmCopiaDistinta::cmdOK_Click()
+{
+    const QString sorgente = txtCodice->text().trimmed();
+    const Esiti e = modDistinte::ValidaCopia(modDatabase::Db(), m_destinazione, sorgente);
+    if (!e.Valido()) {
+        for (const QString& t : e.Messaggi())
+            modMessaggi::Messaggio(t);
+        txtCodice->setFocus();
+        return;
+    }
+    QString ciclo;
+    modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
+        try {
+            modDistinte::CopiaDistinta(s, sorgente, m_destinazione);
+        } catch (const modMagazzino::DistintaCiclica& c) {
+            ciclo = c.Codice();
+            s.Rinuncia();
+        }
+    });
+    if (!ciclo.isEmpty())
+        modMessaggi::Messaggio(modDistinte::TestoCiclo(m_destinazione, ciclo));
+    // Copied, refused or given up: the window closes.
+    accept();
+}

@@ -1,0 +1,760 @@
+#include "warehouse/frmEditMagazz.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/Colonne.h"
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modImporti.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modTastiera.h"
+#include "core/modTesto.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
+#include "platform/Database.h"
+
+using modTesto::StringaVuota;
+namespace C = Colonne::Magazzino;
+
+namespace {
+
+const QString TestoDuplicato = QStringLiteral(
+    "Uno dei seguenti dati è già presente in archivio e non può essere immesso una seconda volta:\r\r"
+    "\"Codice\",\r\"Codice a barre\" oppure\r\"Codice presso fornitore\".");
+const QString TestoMancante = QStringLiteral("(mancante)");
+constexpr int AltezzaNote = 70;
+constexpr int AltezzaNoteIngrandite = AltezzaNote + 1500 / modFinestre::TwipPerPixel;
+
+QString MonetaDitta() { return OpzioniProgramma.MonetaDefault; }
+
+double Numero(const QString& testo)
+{
+    try {
+        return modTesto::ValoreDouble(testo);
+    } catch (const modTesto::ErroreValore&) {
+        return 0;
+    }
+}
+
+QString TestoNumero(double v, int decimali) { return v == 0 ? QString() : modTesto::FormattaDouble(v, decimali); }
+
+// A mark-up at full precision as text (the hidden boxes).
+QString TestoRicarico(double v) { return modTesto::FormattaDouble(v, 6); }
+
+// "0.0#": one decimal, a second only when it is not zero.
+QString TestoSconto(double v)
+{
+    if (v == 0)
+        return QString();
+    QString t = modTesto::FormattaDouble(v, 2);
+    if (t.endsWith(u'0'))
+        t.chop(1);
+    return t;
+}
+
+QVariant IdScelto(const QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); }
+
+void Filtra(QLineEdit* casella, filtrocasella::Filtro filtro) { filtrocasella::Applica(casella, std::move(filtro)); }
+
+filtrocasella::Filtro Prezzo()
+{
+    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, MonetaDitta()); };
+}
+
+filtrocasella::Filtro Quantita()
+{
+    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::QuantitaKeyPress(t, s); };
+}
+
+}  // namespace
+
+frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmEditMagazz"));
+    setWindowTitle(QStringLiteral("Magazzino"));
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoliMagazzino.htm"));
+    CreaControlli();
+
+    m_caricamento = true;
+    modScelte::CaricaComboIva(cmbIva);
+    modScelte::CaricaComboProduttori(cmbProduttori);
+    m_caricamento = false;
+    const bool impegnata = OpzioniProgramma.GestireQuantitaImpegnata;
+    txtQImpegnata->setVisible(impegnata);
+    lblQImpegnata->setVisible(impegnata);
+    if (OpzioniProgramma.LogicaCalcoloPrezzoDiVendita == u"S")
+        for (QLabel* l : lblRicSc)
+            l->setText(QStringLiteral("Sconto"));
+
+    AggiuntiRecords = false;
+    CurAz = StackParametri::Pop().toInt();
+    switch (CurAz) {
+    case modArchivi::AzAggiunta:
+    case modArchivi::AzModifica:
+        if (!rsElenco)
+            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+        rsAna = rsElenco;
+        break;
+    case modArchivi::AzAggiuntaEsterna:
+        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
+                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {QString()});
+        rsAna = &m_rsProprio;
+        break;
+    case modArchivi::AzModificaEsterna: {
+        const QString codice = StackParametri::Pop().toString();
+        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
+                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
+        rsAna = &m_rsProprio;
+        break;
+    }
+    default:
+        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    }
+
+    if (Aggiunta()) {
+        setWindowTitle(QStringLiteral("Aggiunta articoli di magazzino"));
+        cmdPrec->hide();
+        cmdSucc->hide();
+        cmdCalcolaPrezzoDistinta->hide();
+        SvuotaControls();
+    } else {
+        setWindowTitle(CurAz == modArchivi::AzModificaEsterna ? QStringLiteral("Modifica articolo di magazzino")
+                                                              : QStringLiteral("Modifica articoli di magazzino"));
+        if (CurAz == modArchivi::AzModificaEsterna) {
+            cmdPrec->hide();
+            cmdSucc->hide();
+        }
+        DaRecordAControls();
+    }
+    resize(900, 650);
+}
+
+void frmEditMagazz::CreaControlli()
+{
+    const auto casella = [this](const char* nome, int lunghezza) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(nome));
+        if (lunghezza > 0)
+            t->setMaxLength(lunghezza);
+        connect(t, &QLineEdit::textChanged, this, &frmEditMagazz::Modificato);
+        return t;
+    };
+    txtCodice = casella("txtCodice", 16);
+    txtDescr = casella("txtDescr", 40);
+    txtUM = casella("txtUM", 2);
+    txtFam = casella("txtFam", 5);
+    txtBarcode = casella("txtBarcode", 16);
+    txtCollocazione = casella("txtCollocazione", 6);
+    txtPrezzo = casella("txtPrezzo", 13);
+    txtScMin = casella("txtScMin", 6);
+    txtQMinRiord = casella("txtQMinRiord", 6);
+    txtQConf = casella("txtQConf", 6);
+    txtQImpegnata = casella("txtQImpegnata", 6);
+    txtProvvigione = casella("txtProvvigione", 6);
+    for (QLineEdit* t : {txtCodice, txtFam, txtBarcode})
+        TestoMaiuscolo(t);
+    // Each box shows its longest value whole.
+    const QString codice(16, QLatin1Char('W'));
+    const QString prezzo = QStringLiteral("9.999.999.999,99");
+    for (const auto& [t, campione] : {std::pair{txtCodice, codice}, std::pair{txtDescr, QString(40, QLatin1Char('W'))},
+                                      std::pair{txtUM, QStringLiteral("WW")}, std::pair{txtFam, QStringLiteral("WWWWW")},
+                                      std::pair{txtBarcode, codice}, std::pair{txtCollocazione, QStringLiteral("WWWWWW")},
+                                      std::pair{txtPrezzo, prezzo}, std::pair{txtScMin, QStringLiteral("999999")},
+                                      std::pair{txtQMinRiord, QStringLiteral("999999")}, std::pair{txtQConf, QStringLiteral("999999")},
+                                      std::pair{txtQImpegnata, QStringLiteral("999999")}, std::pair{txtProvvigione, QStringLiteral("999,99")}})
+        Controlli::LarghezzaPer(t, campione);
+    Filtra(txtUM, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::BloccaApice(t); });
+    Filtra(txtPrezzo, Prezzo());
+    for (QLineEdit* t : {txtScMin, txtQMinRiord, txtQConf, txtQImpegnata})
+        Filtra(t, Quantita());
+    Filtra(txtProvvigione, [](char16_t t, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(t, s, 6, 2); });
+
+    cmbIva = new QComboBox(this);
+    cmbIva->setObjectName(QStringLiteral("cmbIva"));
+    cmbProduttori = new QComboBox(this);
+    cmbProduttori->setObjectName(QStringLiteral("cmbProduttori"));
+    for (QComboBox* c : {cmbIva, cmbProduttori}) {
+        c->installEventFilter(this);
+        connect(c, &QComboBox::activated, this, &frmEditMagazz::Modificato);
+    }
+    txtNote = new QPlainTextEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    txtNote->setTabChangesFocus(true);
+    connect(txtNote, &QPlainTextEdit::textChanged, this, &frmEditMagazz::Modificato);
+    chkNote2Descr = new QCheckBox(QStringLiteral("Note come descrizione"), this);
+    chkNote2Descr->setObjectName(QStringLiteral("chkNote2Descr"));
+    connect(chkNote2Descr, &QCheckBox::toggled, this, &frmEditMagazz::Modificato);
+
+    auto* fasce = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        auto* riquadro = new QGroupBox(QStringLiteral("Fascia %1").arg(i + 1), this);
+        txtVisRicar[i] = casella("txtVisRicar" + n, 3);
+        txtPrVend[i] = casella("txtPrVend" + n, 13);
+        txtRicar[i] = casella("txtRicar" + n, 0);
+        txtRicar[i]->hide();
+        lblRicSc[i] = new QLabel(QStringLiteral("Ricarico"), riquadro);
+        lblRicSc[i]->setObjectName(QLatin1String("lblRicSc" + n));
+        Filtra(txtVisRicar[i], [](char16_t t, modTastiera::StatoCasella& s) {
+            return OpzioniProgramma.LogicaCalcoloPrezzoDiVendita == u"S" ? modTastiera::CifreConSegno(t, s) : modTastiera::SoloCifre(t);
+        });
+        Filtra(txtPrVend[i], Prezzo());
+        Controlli::LarghezzaPer(txtVisRicar[i], QStringLiteral("-999"));
+        Controlli::LarghezzaPer(txtPrVend[i], QStringLiteral("9.999.999.999,99"));
+        for (QLineEdit* t : {txtVisRicar[i], txtPrVend[i]})
+            t->installEventFilter(this);
+        auto* g = new QGridLayout(riquadro);
+        g->addWidget(lblRicSc[i], 0, 0);
+        g->addWidget(txtVisRicar[i], 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Prezzo"), riquadro), 1, 0);
+        g->addWidget(txtPrVend[i], 1, 1);
+        fasce->addWidget(riquadro);
+    }
+    for (QLineEdit* t : {txtPrezzo, txtBarcode})
+        t->installEventFilter(this);
+    txtNote->installEventFilter(this);
+    txtNote->viewport()->installEventFilter(this);
+
+    grdFornitori = new QTableWidget(0, NumeroColonne, this);
+    grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
+    grdFornitori->setHorizontalHeaderLabels({QStringLiteral("Fornitore"), QStringLiteral("Pref."), QStringLiteral("Sc1"),
+                                             QStringLiteral("Sc2"), QStringLiteral("Sc3"), QStringLiteral("Costo netto"),
+                                             QStringLiteral("Codice presso fornitore"), QStringLiteral("Ultimo carico")});
+    Controlli::AdattaColonne(grdFornitori, ColFornitore);
+    grdFornitori->setTabKeyNavigation(true);
+    grdFornitori->installEventFilter(this);
+    connect(grdFornitori, &QTableWidget::cellChanged, this, &frmEditMagazz::CellaCambiata);
+    connect(grdFornitori, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
+        if (m_caricamento || riga != m_righe.size())
+            return;
+        // The row for adding starts from the supplier; leaving its empty supplier cell leaves the grid.
+        if (rigaPrima != riga && colonna != ColFornitore)
+            QMetaObject::invokeMethod(this, [this, riga] { grdFornitori->setCurrentCell(riga, ColFornitore); }, Qt::QueuedConnection);
+        else if (rigaPrima == riga && colonnaPrima == ColFornitore && colonna != ColFornitore)
+            txtVisRicar[0]->setFocus();
+    });
+
+    const auto pulsante = [this](const char* nome, const QString& testo) {
+        auto* p = new QPushButton(testo, this);
+        p->setObjectName(QLatin1String(nome));
+        p->setAutoDefault(false);
+        return p;
+    };
+    cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
+    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
+    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
+    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
+    cmdCalcolaPrezzoDistinta = pulsante("cmdCalcolaPrezzoDistinta", QStringLiteral("Costo da distinta"));
+    cmdCR = pulsante("cmdCR", QStringLiteral("Cattura CR"));
+    cmdCR->setFixedSize(1, 1);  // out of sight: it only takes the Enter a barcode reader sends
+    cmdOk->setDefault(true);
+    connect(cmdOk, &QPushButton::clicked, this, &frmEditMagazz::cmdOk_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
+    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
+    connect(cmdCalcolaPrezzoDistinta, &QPushButton::clicked, this, &frmEditMagazz::cmdCalcolaPrezzoDistinta_Click);
+    connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
+
+    auto* g = new QGridLayout;
+    const auto etichetta = [this](const QString& testo, QWidget* per) {
+        auto* l = new QLabel(testo, this);
+        l->setBuddy(per);
+        return l;
+    };
+    g->addWidget(etichetta(QStringLiteral("Codice"), txtCodice), 0, 0);
+    g->addWidget(txtCodice, 0, 1);
+    g->addWidget(etichetta(QStringLiteral("Descrizione"), txtDescr), 0, 2);
+    g->addWidget(txtDescr, 0, 3, 1, 3);
+    g->addWidget(etichetta(QStringLiteral("U.M."), txtUM), 1, 0);
+    g->addWidget(txtUM, 1, 1);
+    g->addWidget(etichetta(QStringLiteral("Famiglia"), txtFam), 1, 2);
+    g->addWidget(txtFam, 1, 3);
+    g->addWidget(etichetta(QStringLiteral("Codice a barre"), txtBarcode), 1, 4);
+    g->addWidget(txtBarcode, 1, 5);
+    g->addWidget(etichetta(QStringLiteral("I.V.A."), cmbIva), 2, 0);
+    g->addWidget(cmbIva, 2, 1);
+    g->addWidget(etichetta(QStringLiteral("Produttore"), cmbProduttori), 2, 2);
+    g->addWidget(cmbProduttori, 2, 3);
+    g->addWidget(etichetta(QStringLiteral("Collocazione"), txtCollocazione), 2, 4);
+    g->addWidget(txtCollocazione, 2, 5);
+    g->addWidget(etichetta(QStringLiteral("Costo listino"), txtPrezzo), 3, 0);
+    g->addWidget(txtPrezzo, 3, 1);
+    g->addWidget(cmdCalcolaPrezzoDistinta, 3, 2);
+    g->addWidget(etichetta(QStringLiteral("Provvigione"), txtProvvigione), 3, 4);
+    g->addWidget(txtProvvigione, 3, 5);
+    g->addWidget(etichetta(QStringLiteral("Scorta minima"), txtScMin), 4, 0);
+    g->addWidget(txtScMin, 4, 1);
+    g->addWidget(etichetta(QStringLiteral("Q.tà min. riord."), txtQMinRiord), 4, 2);
+    g->addWidget(txtQMinRiord, 4, 3);
+    g->addWidget(etichetta(QStringLiteral("Q.tà confez."), txtQConf), 4, 4);
+    g->addWidget(txtQConf, 4, 5);
+    lblQImpegnata = etichetta(QStringLiteral("Q. impegnata"), txtQImpegnata);
+    g->addWidget(lblQImpegnata, 5, 0);
+    g->addWidget(txtQImpegnata, 5, 1);
+
+    auto* note = new QGridLayout;
+    note->addWidget(etichetta(QStringLiteral("Note"), txtNote), 0, 0);
+    note->addWidget(chkNote2Descr, 0, 1, Qt::AlignRight);
+    note->addWidget(txtNote, 1, 0, 1, 2);
+    note->addWidget(cmdCR, 2, 0);
+    IngrandisciNote(false);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(cmdPrec);
+    pulsanti->addWidget(cmdSucc);
+    pulsanti->addStretch();
+    pulsanti->addWidget(cmdOk);
+    pulsanti->addWidget(cmdAbort);
+    pulsanti->addWidget(cmdHelp);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(fasce);
+    v->addWidget(grdFornitori, 1);
+    v->addLayout(note);
+    v->addLayout(pulsanti);
+
+    const QList<QWidget*> ordine{txtCodice, txtDescr, txtUM, txtFam, txtBarcode, cmbIva, cmbProduttori, txtCollocazione, txtPrezzo, txtProvvigione,
+                 txtScMin, txtQMinRiord, txtQConf, txtQImpegnata, txtVisRicar[0], txtPrVend[0], txtVisRicar[1], txtPrVend[1],
+                 txtVisRicar[2], txtPrVend[2], txtVisRicar[3], txtPrVend[3], grdFornitori, txtNote, chkNote2Descr, cmdOk, cmdAbort,
+                 cmdPrec, cmdSucc, cmdHelp};
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine.at(i - 1), ordine.at(i));
+}
+
+void frmEditMagazz::IngrandisciNote(bool ingrandite)
+{
+    m_noteIngrandite = ingrandite;
+    txtNote->setFixedHeight(ingrandite ? AltezzaNoteIngrandite : AltezzaNote);
+}
+
+void frmEditMagazz::Modificato()
+{
+    if (!m_caricamento)
+        DatiModificati = true;
+}
+
+double frmEditMagazz::ListinoDigitato() const { return Numero(txtPrezzo->text()); }
+
+double frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
+{
+    return Articolo::CostoRiferimento(m_righe, ListinoDigitato());
+}
+
+void frmEditMagazz::AggiornaPrezzi()
+{
+    const double costo = CalcolaPrezzoAcqRiferimento();
+    const double listino = ListinoDigitato();
+    const bool caricamento = m_caricamento;
+    m_caricamento = true;
+    for (int i = 0; i < 4; ++i)
+        txtPrVend[i]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[i], costo, listino, IdScelto(cmbIva)));
+    m_caricamento = caricamento;
+}
+
+void frmEditMagazz::ImpostaRicarico(int fascia, double valore)
+{
+    m_ricar[fascia] = valore;
+    txtRicar[fascia]->setText(TestoRicarico(valore));
+    txtVisRicar[fascia]->setText(QString::number(std::llround(valore)));
+}
+
+bool frmEditMagazz::PrezzoDigitato(int fascia)
+{
+    QLineEdit* prezzo = txtPrVend[fascia];
+    const auto r = modPrezziArticolo::RicaricoDaPrezzoDigitato(Contesto::Corrente(), prezzo->text(), CalcolaPrezzoAcqRiferimento(),
+                                                               ListinoDigitato(), IdScelto(cmbIva));
+    using E = modPrezziArticolo::RicaricoDaPrezzo::Esito;
+    if (r.esito == E::Rifiutato) {
+        modMessaggi::Messaggio(r.messaggio);
+        prezzo->setFocus();
+        return false;
+    }
+    if (r.esito == E::Calcolato) {
+        ImpostaRicarico(fascia, r.ricarico);
+        DatiModificati = true;
+    }
+    const double valore = Numero(prezzo->text());
+    prezzo->setText(modTesto::FormattaPrezzo(valore, MonetaDitta()));
+    return true;
+}
+
+void frmEditMagazz::RicaricoDigitato(int fascia)
+{
+    ImpostaRicarico(fascia, Numero(txtVisRicar[fascia]->text()));
+    txtPrVend[fascia]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
+                                                               ListinoDigitato(), IdScelto(cmbIva)));
+    DatiModificati = true;
+}
+
+void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
+{
+    const QString codice = m_record.CodiceLetto().isEmpty() ? txtCodice->text().trimmed() : m_record.CodiceLetto();
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
+    DatiModificati = true;
+    AggiornaPrezzi();
+}
+
+// ---- the supplier grid ----
+
+void frmEditMagazz::MostraGriglia()
+{
+    const bool caricamento = m_caricamento;
+    m_caricamento = true;
+    const int riga = grdFornitori->currentRow();
+    const int colonna = grdFornitori->currentColumn();
+    grdFornitori->setRowCount(int(m_righe.size()) + 1);
+    const auto cella = [this](int r, int c, const QString& testo, bool modificabile = true) {
+        auto* i = new QTableWidgetItem(testo);
+        if (!modificabile)
+            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+        if (c >= ColSc1 && c <= ColNetto)
+            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grdFornitori->setItem(r, c, i);
+    };
+    for (int r = 0; r <= m_righe.size(); ++r) {
+        if (r == m_righe.size()) {
+            for (int c = 0; c < NumeroColonne; ++c)
+                cella(r, c, QString(), c != ColUltimoCarico);
+            continue;
+        }
+        const RigaFornitoreArticolo& f = m_righe.at(r);
+        cella(r, ColFornitore, f.NomeAbituale);
+        cella(r, ColPref, f.Preferenziale);
+        cella(r, ColSc1, TestoSconto(f.Sc1));
+        cella(r, ColSc2, TestoSconto(f.Sc2));
+        cella(r, ColSc3, TestoSconto(f.Sc3));
+        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
+        cella(r, ColCodPForn, f.CodPForn);
+        const QString ultimo = f.UltimoCarico.isValid()     ? f.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
+                               : f.idMagazzinoFornitori.isNull() ? QString()
+                                                                 : TestoMancante;
+        cella(r, ColUltimoCarico, ultimo, false);
+    }
+    if (riga >= 0)
+        grdFornitori->setCurrentCell(qMin(riga, grdFornitori->rowCount() - 1), qMax(colonna, 0));
+    m_caricamento = caricamento;
+}
+
+void frmEditMagazz::CellaCambiata(int riga, int colonna)
+{
+    if (m_caricamento || riga < 0)
+        return;
+    QTableWidgetItem* i = grdFornitori->item(riga, colonna);
+    const QString testo = i ? i->text() : QString();
+    if (riga == m_righe.size()) {
+        if (StringaVuota(testo))
+            return;
+        // Typing in the last row adds a link, with the list cost as its net cost.
+        RigaFornitoreArticolo nuova;
+        nuova.PrezzoNetto = ListinoDigitato();
+        m_righe << nuova;
+    }
+    RigaFornitoreArticolo& f = m_righe[riga];
+    bool prezzi = false;
+    switch (colonna) {
+    case ColFornitore: {
+        const QString cercato = testo.trimmed().toUpper();
+        const auto scelto = cercato == f.NomeAbituale ? std::nullopt : modScelte::ScegliFornitore(cercato, true);
+        if (scelto) {
+            f.NomeAbituale = scelto->nomeAbituale;
+            f.IdClifor = scelto->IdClifor.toInt();
+        } else if (f.IdClifor == -1 && riga == m_righe.size() - 1 && f.idMagazzinoFornitori.isNull()) {
+            // No supplier chosen for the row being added: the edit is cancelled, no row is added.
+            m_righe.removeLast();
+            MostraGriglia();
+            return;
+        }
+        break;
+    }
+    case ColPref:
+        if (testo.trimmed().toUpper() == u"S") {
+            for (RigaFornitoreArticolo& altra : m_righe)
+                altra.Preferenziale = QStringLiteral("N");
+            f.Preferenziale = QStringLiteral("S");
+        } else if (testo.trimmed().toUpper() == u"N") {
+            f.Preferenziale = QStringLiteral("N");
+        }
+        prezzi = true;
+        break;
+    case ColSc1:
+    case ColSc2:
+    case ColSc3: {
+        const double v = Numero(testo);
+        (colonna == ColSc1 ? f.Sc1 : colonna == ColSc2 ? f.Sc2 : f.Sc3) = v;
+        f.PrezzoNetto = ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100);
+        // The net cost as shown is the one kept.
+        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
+        prezzi = true;
+        break;
+    }
+    case ColNetto:
+        f.PrezzoNetto = Numero(testo);
+        f.Sc1 = f.Sc2 = f.Sc3 = 0;
+        prezzi = true;
+        break;
+    case ColCodPForn:
+        f.CodPForn = testo.trimmed().toUpper();
+        break;
+    default:
+        break;
+    }
+    DatiModificati = true;
+    MostraGriglia();
+    if (prezzi)
+        AggiornaPrezzi();
+}
+
+void frmEditMagazz::EliminaRigaGriglia()
+{
+    const int riga = grdFornitori->currentRow();
+    if (riga < 0 || riga >= m_righe.size())
+        return;
+    m_righe.removeAt(riga);
+    DatiModificati = true;
+    MostraGriglia();
+}
+
+// ---- the contract ----
+
+void frmEditMagazz::SvuotaControls()
+{
+    m_caricamento = true;
+    m_record = Articolo::Nuovo();
+    for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
+                         txtQImpegnata, txtProvvigione})
+        t->clear();
+    txtNote->clear();
+    chkNote2Descr->setChecked(false);
+    cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
+    cmbProduttori->setCurrentIndex(-1);
+    for (int i = 0; i < 4; ++i) {
+        ImpostaRicarico(i, 0);
+        txtPrVend[i]->clear();
+    }
+    m_righe.clear();
+    MostraGriglia();
+    m_caricamento = false;
+    DatiModificati = false;
+}
+
+void frmEditMagazz::DaRecordAControls()
+{
+    m_caricamento = true;
+    const QString codice = rsAna && !rsAna->Bof() && !rsAna->Eof() ? rsAna->Campo(C::Codice).toString() : QString();
+    const auto letto = Articolo::Leggi(modDatabase::Db(), codice);
+    m_record = letto ? *letto : Articolo::Nuovo();
+    const Articolo& a = m_record;
+    txtCodice->setText(a.Codice);
+    txtDescr->setText(a.Descrizione);
+    txtUM->setText(a.UM);
+    txtFam->setText(a.Famiglia);
+    txtBarcode->setText(a.Barcode);
+    txtCollocazione->setText(a.Collocazione);
+    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(a.PrezzoListino, MonetaDitta()));
+    txtScMin->setText(modTesto::FormattaQuantita(a.ScortaMinima));
+    txtQMinRiord->setText(modTesto::FormattaQuantita(a.QRiordino));
+    txtQConf->setText(modTesto::FormattaQuantita(a.Qconfezione));
+    txtQImpegnata->setText(modTesto::FormattaQuantita(a.QImpegnata));
+    txtProvvigione->setText(TestoNumero(a.provvigione, 2));
+    txtNote->setPlainText(a.Note);
+    chkNote2Descr->setChecked(a.Note2Descr);
+    modScelte::SelezionaInCombo(cmbIva, a.idTabIVA);
+    modScelte::SelezionaInCombo(cmbProduttori, a.idProduttore);
+    for (int i = 0; i < 4; ++i)
+        ImpostaRicarico(i, a.Ricar[i]);
+    m_righe = a.Fornitori;
+    MostraGriglia();
+    AggiornaPrezzi();
+    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(a.Codice));
+    if (rsAna && !rsAna->Bof() && !rsAna->Eof())
+        RicordaValoriLetti();
+    m_caricamento = false;
+    DatiModificati = false;
+}
+
+void frmEditMagazz::DaControlsARecord()
+{
+    Articolo& a = m_record;
+    a.Codice = txtCodice->text().trimmed();
+    a.Descrizione = txtDescr->text();
+    a.UM = txtUM->text();
+    a.Famiglia = txtFam->text();
+    a.Barcode = txtBarcode->text().trimmed();
+    a.Collocazione = txtCollocazione->text();
+    a.PrezzoListino = ListinoDigitato();
+    a.ScortaMinima = Numero(txtScMin->text());
+    a.QRiordino = Numero(txtQMinRiord->text());
+    a.Qconfezione = Numero(txtQConf->text());
+    a.QImpegnata = Numero(txtQImpegnata->text());
+    a.provvigione = Numero(txtProvvigione->text());
+    a.Note = txtNote->toPlainText();
+    a.Note2Descr = chkNote2Descr->isChecked();
+    a.idTabIVA = IdScelto(cmbIva);
+    a.idProduttore = IdScelto(cmbProduttori);
+    a.Ricar = m_ricar;
+    a.Fornitori = m_righe;
+}
+
+QWidget* frmEditMagazz::ControlloDelCampo(const QString& campo)
+{
+    if (campo == C::Codice)
+        return txtCodice;
+    if (campo == C::Descrizione)
+        return txtDescr;
+    if (campo == C::idTabIVA)
+        return cmbIva;
+    if (campo == C::Barcode)
+        return txtBarcode;
+    return grdFornitori;
+}
+
+bool frmEditMagazz::RecordValidated()
+{
+    DaControlsARecord();
+    DomandeUtente domande;
+    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
+    for (const Esito& esito : e.Elenco())
+        if (esito.tipo == Esito::Tipo::Rifiuto)
+            modMessaggi::Messaggio(esito.messaggio);
+    if (e.Valido())
+        return true;
+    ControlloDelCampo(e.CampoFuoco())->setFocus();
+    return false;
+}
+
+QVariant frmEditMagazz::ScriviRecord(modErroriCondivisione::Scrittura& s)
+{
+    m_scritto = m_record;
+    m_scritto.Scrivi(s);
+    return m_scritto.Codice;
+}
+
+void frmEditMagazz::RecordConfermato()
+{
+    m_record = m_scritto;
+    m_righe = m_record.Fornitori;
+    m_caricamento = true;
+    MostraGriglia();
+    m_caricamento = false;
+}
+
+QString frmEditMagazz::ColonnaChiave() const { return C::Codice; }
+
+int frmEditMagazz::GestisciErroriParticolari(int numero, const QString&)
+{
+    if (numero != db::ErrChiaveDuplicata)
+        return 1;
+    modMessaggi::Messaggio(TestoDuplicato);
+    return 2;
+}
+
+void frmEditMagazz::RiordinaAddNew()
+{
+    const QVariant aggiunto = UltimoSalvato();
+    rsAna->Requery();
+    if (aggiunto.isValid())
+        rsAna->SetBookmark(aggiunto);
+}
+
+void frmEditMagazz::cmdOk_Click()
+{
+    if (!DatiModificati) {
+        accept();
+        return;
+    }
+    // Leaving the box being typed does its work (a band price, the list cost) before the save.
+    txtFam->setFocus();
+    QCoreApplication::processEvents();
+    modArchivi::ConfermaRecord(*this, txtCodice);
+}
+
+bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusIn) {
+        if (auto* t = qobject_cast<QLineEdit*>(oggetto))
+            m_testoEntrata = t->text();
+        if (oggetto == txtBarcode) {
+            cmdCR->setDefault(true);
+        } else if (oggetto == txtNote) {
+            cmdOk->setDefault(false);
+        }
+    } else if (tipo == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent*>(evento)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
+        if (oggetto == txtBarcode || oggetto == txtNote) {
+            cmdCR->setDefault(false);
+            cmdOk->setDefault(true);
+        }
+        if (oggetto == txtNote)
+            IngrandisciNote(false);
+        if (oggetto == txtPrezzo) {
+            if (!StringaVuota(txtPrezzo->text()))
+                txtPrezzo->setText(modTesto::FormattaPrezzo(ListinoDigitato(), MonetaDitta()));
+            AggiornaPrezzi();
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (oggetto == txtPrVend[i] && txtPrVend[i]->text() != m_testoEntrata)
+                PrezzoDigitato(i);
+            else if (oggetto == txtVisRicar[i] && txtVisRicar[i]->text() != m_testoEntrata)
+                RicaricoDigitato(i);
+        }
+    } else if (tipo == QEvent::MouseButtonPress && oggetto == txtNote->viewport()) {
+        IngrandisciNote(!m_noteIngrandite);
+    } else if (tipo == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if ((oggetto == cmbIva || oggetto == cmbProduttori) && (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace)) {
+            static_cast<QComboBox*>(oggetto)->setCurrentIndex(-1);
+            Modificato();
+            return true;
+        }
+        if (oggetto == grdFornitori && k->key() == Qt::Key_Delete) {
+            EliminaRigaGriglia();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmEditMagazz::keyPressEvent(QKeyEvent* evento)
+{
+    if (modArchivi::TastiPagina(*this, evento))
+        return;
+    QDialog::keyPressEvent(evento);
+}
+
+void frmEditMagazz::done(int risultato)
+{
+    if (!m_chiusa) {
+        m_chiusa = true;
+        if (CurAz == modArchivi::AzModificaEsterna)
+            StackParametri::Push(m_record.CodiceLetto());
+    }
+    QDialog::done(risultato);
+}
+
+REGISTRA_FINESTRA(frmEditMagazz)

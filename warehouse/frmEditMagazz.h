@@ -1,0 +1,117 @@
+#pragma once
+// The edit window of an article: its Magazzino row, its supplier links in a grid and its four
+// price bands. Opened by the warehouse browse window (actions 1 add and 2 change, over the
+// browse window's rows) or by another window (4 add, 5 change one article, whose code is
+// pushed before the action). On closing after action 5 it pushes the article's code (the new
+// one after a saved change of code).
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+
+#include "core/ui/modArchivi.h"
+#include "platform/Recordset.h"
+#include "warehouse/Articolo.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class frmEditMagazz : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
+    Q_OBJECT
+
+public:
+    // `rsElenco`: the browse window's rows, required by actions 1 and 2.
+    explicit frmEditMagazz(QWidget* genitore = nullptr, db::Recordset* rsElenco = nullptr);
+
+    QDialog* Finestra() override { return this; }
+    bool RecordValidated() override;
+    void DaControlsARecord() override;
+    void DaRecordAControls() override;
+    void SvuotaControls() override;
+    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
+    void RiordinaAddNew() override;
+    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
+    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
+    void RecordConfermato() override;
+    QString ColonnaChiave() const override;
+
+    void cmdOk_Click();
+    void cmdCalcolaPrezzoDistinta_Click();
+    // The band prices from the hidden mark-ups and the reference purchase cost.
+    void AggiornaPrezzi();
+    // The reference purchase cost of the grid's rows and the list cost box.
+    double CalcolaPrezzoAcqRiferimento() const;
+    // A band price typed (leaving the box): the band's mark-up or discount from it; false when
+    // refused (the focus goes back to the price).
+    bool PrezzoDigitato(int fascia);
+    // A visible mark-up typed: the band's price from it.
+    void RicaricoDigitato(int fascia);
+    // The supplier links as the grid holds them now.
+    const QList<RigaFornitoreArticolo>& Fornitori() const { return m_righe; }
+    const Articolo& Record() const { return m_record; }
+
+    QLineEdit* txtCodice;
+    QLineEdit* txtDescr;
+    QLineEdit* txtUM;
+    QLineEdit* txtFam;
+    QLineEdit* txtBarcode;
+    QLineEdit* txtCollocazione;
+    QLineEdit* txtPrezzo;
+    QComboBox* cmbIva;
+    QComboBox* cmbProduttori;
+    QLineEdit* txtScMin;
+    QLineEdit* txtQMinRiord;
+    QLineEdit* txtQConf;
+    QLineEdit* txtQImpegnata;
+    QLabel* lblQImpegnata;
+    QPlainTextEdit* txtNote;
+    QCheckBox* chkNote2Descr;
+    QLineEdit* txtProvvigione;
+    std::array<QLineEdit*, 4> txtVisRicar;
+    std::array<QLineEdit*, 4> txtPrVend;
+    std::array<QLineEdit*, 4> txtRicar;  // hidden
+    std::array<QLabel*, 4> lblRicSc;
+    QTableWidget* grdFornitori;
+    QPushButton* cmdOk;
+    QPushButton* cmdAbort;
+    QPushButton* cmdPrec;
+    QPushButton* cmdSucc;
+    QPushButton* cmdHelp;
+    QPushButton* cmdCalcolaPrezzoDistinta;
+    QPushButton* cmdCR;
+
+    // Grid columns; each row's supplier id is kept with the links, not in the grid.
+    enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, NumeroColonne };
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void done(int risultato) override;
+
+private:
+    void CreaControlli();
+    void Modificato();
+    void MostraGriglia();
+    void CellaCambiata(int riga, int colonna);
+    void EliminaRigaGriglia();
+    void IngrandisciNote(bool ingrandite);
+    double ListinoDigitato() const;
+    void ImpostaRicarico(int fascia, double valore);
+    QWidget* ControlloDelCampo(const QString& campo);
+
+    bool m_caricamento = false;
+    bool m_chiusa = false;
+    bool m_noteIngrandite = false;
+    db::Recordset m_rsProprio;  // action 5
+    Articolo m_record;
+    Articolo m_scritto;  // the copy being written
+    QList<RigaFornitoreArticolo> m_righe;
+    std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
+    QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus
+};

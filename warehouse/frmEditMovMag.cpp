@@ -1,0 +1,257 @@
+#include "warehouse/frmEditMovMag.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Contesto.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modImporti.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTastiera.h"
+#include "core/modTesto.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/DateGiornoUD.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
+#include "warehouse/frmBrMovMag.h"
+
+namespace {
+
+class DomandeSi : public Domande {
+public:
+    bool Chiedi(const QString& domanda) override { return modMessaggi::ChiediConferma(domanda); }
+};
+
+QLineEdit* Casella(QWidget* genitore, const char* nome, int lunghezza)
+{
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMaxLength(lunghezza);
+    return c;
+}
+
+double Numero(const QString& testo)
+{
+    try {
+        return modTesto::ValoreDouble(testo);
+    } catch (const modTesto::ErroreValore&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(elenco)
+{
+    setObjectName(QStringLiteral("frmEditMovMag"));
+    setWindowTitle(QStringLiteral("Modifica movimenti di magazzino"));
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ModificaMovimentiMagazzino.htm"));
+
+    txtCodice = Casella(this, "txtCodice", 16);
+    txtDescr = Casella(this, "txtDescr", 40);
+    for (QLineEdit* c : {txtCodice, txtDescr}) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+    }
+    Controlli::LarghezzaPer(txtDescr, QString(40, u'W'));
+    txtQMov = Casella(this, "txtQMov", 6);
+    filtrocasella::Applica(txtQMov, modImporti::QuantitaKeyPress);
+    txtDataMov = new DateGiornoUD(this);
+    txtDataMov->setObjectName(QStringLiteral("txtDataMov"));
+    txtNDoc = Casella(this, "txtNDoc", 10);
+    txtDataDoc = new DateGiornoUD(this);
+    txtDataDoc->setObjectName(QStringLiteral("txtDataDoc"));
+    txtCliFor = Casella(this, "txtCliFor", 30);
+    TestoMaiuscolo(txtCliFor);
+    // The apostrophe cannot be typed in a party's name here.
+    filtrocasella::Applica(txtCliFor, [](char16_t t, modTastiera::StatoCasella&) { return t == u'\'' ? char16_t(0) : t; });
+    lblCliFor = Controlli::Etichetta(this, QString(), txtCliFor);
+    lblCliFor->setObjectName(QStringLiteral("lblCliFor"));
+    txtPrezzo = Casella(this, "txtPrezzo", 13);
+    const QString moneta = OpzioniProgramma.MonetaDefault;
+    filtrocasella::Applica(txtPrezzo, [moneta](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, moneta); });
+
+    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
+    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+    cmdOK->setDefault(true);
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Codice articolo"), txtCodice), r, 0);
+    g->addWidget(txtCodice, r++, 1);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Descrizione"), txtDescr), r, 0);
+    g->addWidget(txtDescr, r++, 1);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Quantità movimentata"), txtQMov), r, 0);
+    g->addWidget(txtQMov, r++, 1, Qt::AlignLeft);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Data movimento"), txtDataMov->txtData()), r, 0);
+    g->addWidget(txtDataMov, r++, 1, Qt::AlignLeft);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero documento"), txtNDoc), r, 0);
+    g->addWidget(txtNDoc, r++, 1, Qt::AlignLeft);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Data documento"), txtDataDoc->txtData()), r, 0);
+    g->addWidget(txtDataDoc, r++, 1, Qt::AlignLeft);
+    g->addWidget(lblCliFor, r, 0);
+    g->addWidget(txtCliFor, r++, 1);
+    g->addWidget(Controlli::Etichetta(this, QStringLiteral("Prezzo"), txtPrezzo), r, 0);
+    g->addWidget(txtPrezzo, r++, 1, Qt::AlignLeft);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(g);
+    principale->addLayout(Controlli::RigaPulsanti({cmdPrec, cmdSucc, cmdOK, cmdAbort, cmdHelp}));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmEditMovMag::cmdOK_Click);
+    connect(cmdPrec, &QPushButton::clicked, this, &frmEditMovMag::cmdPrec_Click);
+    connect(cmdSucc, &QPushButton::clicked, this, &frmEditMovMag::cmdSucc_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
+    auto cambiato = [this] {
+        if (!m_mostrando)
+            m_modificati = true;
+    };
+    for (QLineEdit* c : {txtQMov, txtNDoc, txtCliFor, txtPrezzo})
+        connect(c, &QLineEdit::textEdited, this, cambiato);
+    connect(txtDataMov, &DateGiornoUD::Change, this, cambiato);
+    connect(txtDataDoc, &DateGiornoUD::Change, this, cambiato);
+    txtCliFor->installEventFilter(this);
+    txtPrezzo->installEventFilter(this);
+    txtQMov->installEventFilter(this);
+
+    setTabOrder(txtQMov, txtDataMov->txtData());
+    setTabOrder(txtDataMov->txtData(), txtNDoc);
+    setTabOrder(txtNDoc, txtDataDoc->txtData());
+    setTabOrder(txtDataDoc->txtData(), txtCliFor);
+    setTabOrder(txtCliFor, txtPrezzo);
+    setTabOrder(txtPrezzo, cmdPrec);
+    setTabOrder(cmdPrec, cmdSucc);
+    setTabOrder(cmdSucc, cmdOK);
+
+    if (const auto id = elenco.IdCorrente())
+        Mostra(*id);
+    modFinestre::CaricaForm(this, false);
+    txtQMov->setFocus();
+}
+
+void frmEditMovMag::Mostra(qint32 id)
+{
+    const auto m = modGiornaleMagazzino::MovimentoGiornale::Leggi(modDatabase::Db(), id);
+    if (!m)
+        return;
+    m_mov = *m;
+    m_mostrando = true;
+    txtCodice->setText(m_mov.Codice);
+    txtDescr->setText(modLetture::DescrizioneArticolo(m_mov.Codice));
+    txtQMov->setText(m_mov.Quantita);
+    txtDataMov->SetText(m_mov.DataMovimento);
+    txtNDoc->setText(m_mov.NDocumento);
+    txtDataDoc->SetText(m_mov.DataDocumento);
+    lblCliFor->setText(m_mov.scarico ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
+    txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(m_mov.IdClifor));
+    m_cliForIniziale = txtCliFor->text();
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Numero(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
+    m_mostrando = false;
+    m_modificati = false;
+}
+
+bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtCliFor) {
+        if (evento->type() == QEvent::FocusIn)
+            m_cliForIniziale = txtCliFor->text();
+        else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
+            txtCliFor_LostFocus();
+    } else if (oggetto == txtPrezzo && evento->type() == QEvent::FocusOut && !txtPrezzo->text().isEmpty()) {
+        txtPrezzo->setText(modTesto::FormattaPrezzo(Numero(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
+    } else if (oggetto == txtQMov && evento->type() == QEvent::FocusIn) {
+        txtQMov->selectAll();
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmEditMovMag::txtCliFor_LostFocus()
+{
+    if (txtCliFor->text().isEmpty()) {
+        m_mov.IdClifor = -1;
+        return;
+    }
+    if (txtCliFor->text() == m_cliForIniziale)
+        return;
+    if (const modScelte::CliForScelto scelto =
+            modScelte::ScegliCliFor(txtCliFor->text(), m_mov.scarico ? QStringLiteral("C") : QStringLiteral("F"), true)) {
+        txtCliFor->setText(scelto->nomeAbituale);
+        m_mov.IdClifor = scelto->IdClifor.toInt();
+        m_cliForIniziale = txtCliFor->text();
+        m_modificati = true;
+    } else {
+        txtCliFor->setFocus();
+    }
+}
+
+bool frmEditMovMag::Salva()
+{
+    if (!m_modificati)
+        return true;
+    modGiornaleMagazzino::MovimentoGiornale m = m_mov;
+    m.Quantita = txtQMov->text();
+    m.DataMovimento = txtDataMov->Text();
+    m.NDocumento = txtNDoc->text();
+    m.DataDocumento = txtDataDoc->Text();
+    m.Prezzo = txtPrezzo->text();
+    if (txtCliFor->text().isEmpty())
+        m.IdClifor = -1;
+    const Esiti e = m.Valida();
+    if (!e.Valido()) {
+        for (const QString& t : e.Messaggi())
+            modMessaggi::Messaggio(t);
+        if (QWidget* w = findChild<QWidget*>(e.CampoFuoco())) {
+            if (auto* d = qobject_cast<DateGiornoUD*>(w))
+                d->txtData()->setFocus();
+            else
+                w->setFocus();
+        }
+        return false;
+    }
+    DomandeSi domande;
+    const bool correggi = m.ChiediCorrezione(domande);
+    if (!modErroriCondivisione::EseguiScrittura(modDatabase::Db(),
+                                                [&](modErroriCondivisione::Scrittura& s) { m.Scrivi(s, correggi); }))
+        return false;
+    m_elenco.RigaCambiata(m.idGiornaleMagazzino);
+    Mostra(m.idGiornaleMagazzino);
+    return true;
+}
+
+void frmEditMovMag::cmdOK_Click()
+{
+    if (Salva())
+        accept();
+}
+
+void frmEditMovMag::Sposta(int passo)
+{
+    if (!Salva())
+        return;
+    if (m_elenco.Sposta(passo))
+        if (const auto id = m_elenco.IdCorrente())
+            Mostra(*id);
+}
+
+void frmEditMovMag::keyPressEvent(QKeyEvent* e)
+{
+    if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+        Sposta(e->key() == Qt::Key_PageUp ? -1 : 1);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,117 @@
+#include "warehouse/frmImpegnaArticolo.h"
+
+#include <QLabel>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modImporti.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
+#include "platform/Database.h"
+#include "warehouse/modDistinte.h"
+#include "warehouse/modMagazzino.h"
+
+REGISTRA_FINESTRA(frmImpegnaArticolo)
+
+namespace {
+
+QLineEdit* Mostrato(QWidget* genitore, const char* nome)
+{
+    auto* c = new QLineEdit(genitore);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setReadOnly(true);
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+QString Quantita(const QVariant& v)
+{
+    const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
+    return modTesto::FormattaDouble(v.toDouble(), decimali);
+}
+
+}  // namespace
+
+frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmImpegnaArticolo"));
+    setWindowTitle(QStringLiteral("Impegna articolo"));
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ImpegnaArticolo.htm"));
+    m_codice = StackParametri::Pop().toString();
+
+    txtCodice = Mostrato(this, "txtCodice");
+    txtDescrizione = Mostrato(this, "txtDescrizione");
+    Controlli::LarghezzaPer(txtCodice, QString(16, u'W'));
+    Controlli::LarghezzaPer(txtDescrizione, QString(40, u'W'));
+    txtGiacenza = Mostrato(this, "txtGiacenza");
+    txtImpegnata = Mostrato(this, "txtImpegnata");
+    txtQuantita = new QLineEdit(this);
+    txtQuantita->setObjectName(QStringLiteral("txtQuantita"));
+    txtQuantita->setMaxLength(30);
+    filtrocasella::Applica(txtQuantita, modImporti::QuantitaKeyPress);
+    cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
+    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
+
+    auto* campi = new QFormLayout;
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Codice articolo"), txtCodice), txtCodice);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Descrizione"), txtDescrizione), txtDescrizione);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Giacenza"), txtGiacenza), txtGiacenza);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Quantità impegnata"), txtImpegnata), txtImpegnata);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Quantità da impegnare"), txtQuantita), txtQuantita);
+    auto* principale = new QVBoxLayout(this);
+    principale->addLayout(campi);
+    principale->addLayout(Controlli::RigaPulsanti({cmdOK, cmdAbort, cmdHelp}));
+
+    const QList<QVariantList> r = modDatabase::Db().Righe(
+        QStringLiteral("SELECT Codice, Descrizione, Giacenza, QImpegnata FROM Magazzino WHERE Codice = ?"), {m_codice});
+    if (!r.isEmpty()) {
+        txtCodice->setText(r.first().at(0).toString());
+        txtDescrizione->setText(r.first().at(1).toString());
+        txtGiacenza->setText(Quantita(r.first().at(2)));
+        txtImpegnata->setText(Quantita(r.first().at(3)));
+    }
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmImpegnaArticolo::cmdOK_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
+    modFinestre::CaricaForm(this, false);
+    txtQuantita->setFocus();
+}
+
+void frmImpegnaArticolo::cmdOK_Click()
+{
+    const Esiti e = modDistinte::ValidaImpegno(txtQuantita->text());
+    if (!e.Valido()) {
+        modMessaggi::Messaggio(e.Messaggi().join(u'\n'));
+        txtQuantita->setFocus();
+        return;
+    }
+    // Committing changes the article register.
+    if (!modUtenti::VerificaPermesso(modDistinte::AreaArticoli, 3))
+        return;
+    bool ok = false;
+    try {
+        ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
+            modDistinte::ImpegnaArticolo(s, m_codice, txtQuantita->text());
+        });
+    } catch (const modMagazzino::DistintaCiclica& c) {
+        modMessaggi::Messaggio(c.Messaggio());
+        return;
+    }
+    if (ok)
+        accept();
+}

@@ -1,0 +1,130 @@
+#include "warehouse/modCaricoScarico.h"
+
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "platform/Decimale.h"
+
+namespace modCaricoScarico {
+
+namespace {
+
+// The number a box shows, written plainly ("1.234,50" -> "1234,5"); what is not a number
+// counts as 0.
+QString ValoreComeTesto(const QString& testo)
+{
+    try {
+        const decimale::Numero n = decimale::Normalizzato(modTesto::ValoreDecimale(testo));
+        return decimale::Testo(n.cifre, n.scala, false);
+    } catch (const modTesto::ErroreValore&) {
+        return QStringLiteral("0");
+    }
+}
+
+double Valore(const QString& testo)
+{
+    try {
+        return modTesto::ValoreDouble(testo);
+    } catch (const modTesto::ErroreValore&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+Esiti CaricoScarico::Valida(Domande& domande) const
+{
+    Esiti e;
+    if (CodArt.isEmpty()) {
+        e.Rifiuta(QStringLiteral("E' necessario specificare un articolo"), QStringLiteral("txtCodice"));
+        return e;
+    }
+    if (!articoloValido) {
+        e.Rifiuta(QString());
+        return e;
+    }
+    if (Quantita.isEmpty()) {
+        e.Rifiuta(QStringLiteral("Quantità mancante"), QStringLiteral("txtQMov"));
+        return e;
+    }
+    const QString q = Quantita.trimmed();
+    if (q.size() > 6
+        && !e.Chiedi(domande,
+                     QStringLiteral("E' stata digitata una quantità molto grande (") + q
+                         + QStringLiteral("): sei sicuro che il valore digitato sia corretto?\n\n"
+                                          "Premere SI per proseguire, premere NO per modificare la quantità"),
+                     QStringLiteral("txtQMov")))
+        return e;
+    if (modTesto::StringaVuota(DataMovimento)) {
+        e.Rifiuta(QStringLiteral("Data movimento mancante"), QStringLiteral("txtDataMov"));
+        return e;
+    }
+    if (!modDate::DataValida(DataMovimento)) {
+        e.Rifiuta(QStringLiteral("Data movimento non corretta"), QStringLiteral("txtDataMov"));
+        return e;
+    }
+    if (!modTesto::StringaVuota(DataDocumento) && !modDate::DataValida(DataDocumento))
+        e.Rifiuta(QStringLiteral("Data documento non corretta"), QStringLiteral("txtDataDoc"));
+    return e;
+}
+
+modMagazzino::MovimentoMagazzino CaricoScarico::Movimento(const QString& dataLavoro) const
+{
+    modMagazzino::MovimentoMagazzino m;
+    m.Codice = CodArt;
+    m.Quantita = Quantita;
+    m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(Valore(IdCliFor));
+    m.NDocumento = NDocumento;
+    m.DataDocumento = DataDocumento;
+    m.DataRegistrazione = dataLavoro;
+    m.DataMovimento = DataMovimento;
+    m.idCausale = carico ? CausaleCarico : CausaleScarico;
+    m.PrezzoListino = ValoreComeTesto(PrezzoListino);
+    m.Sc1 = Sc1;
+    m.Sc2 = Sc2;
+    m.Sc3 = Sc3;
+    m.PrezzoNetto = ValoreComeTesto(PrezzoNetto);
+    m.AggiornaCostiPrezzi = AggiornaCostiPrezzi;
+    m.NonAggiornareSconti = false;
+    return m;
+}
+
+modNumeriDocumento::ValoriCondivisi CaricoScarico::Valori() const
+{
+    modNumeriDocumento::ValoriCondivisi v;
+    v[1] = DataMovimento;
+    v[2] = IdCliFor;
+    v[3] = NomeCliFor;
+    v[4] = NDocumento;
+    v[5] = CodPForn ? QStringLiteral("1") : QStringLiteral("0");
+    v[6] = DataDocumento;
+    return v;
+}
+
+void CaricoScarico::Ripristina(const modNumeriDocumento::ValoriCondivisi& v, const QString& dataLavoro)
+{
+    IdCliFor = v[2].isEmpty() ? QStringLiteral("-1") : v[2];
+    NomeCliFor = v[3];
+    NDocumento = v[4];
+    DataMovimento = v[1].isEmpty() ? dataLavoro : v[1];
+    DataDocumento = v[6].isEmpty() ? dataLavoro : v[6];
+    CodPForn = carico && Valore(v[5]) != 0;
+}
+
+bool Registra(modErroriCondivisione::Scrittura& s, const CaricoScarico& m, const QString& dataLavoro)
+{
+    bool sottoScorta = false;
+    modMagazzino::MovimentaMagazzino(s, m.Movimento(dataLavoro), sottoScorta);
+    return sottoScorta;
+}
+
+QString CalcolaNetto(const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3)
+{
+    const double netto = Valore(listino) * (1 - Valore(sc1) / 100) * (1 - Valore(sc2) / 100) * (1 - Valore(sc3) / 100);
+    return modTesto::FormattaPrezzo(netto, OpzioniProgramma.MonetaDefault);
+}
+
+QString TestoSottoScorta() { return QStringLiteral("ATTENZIONE: la giacenza di uno o più articoli è sotto la scorta minima"); }
+
+}  // namespace modCaricoScarico

@@ -1,0 +1,148 @@
+#include "warehouse/modGiornaleMagazzino.h"
+
+#include <QDate>
+
+#include "core/modDate.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+#include "platform/Decimale.h"
+#include "warehouse/modMagazzino.h"
+
+namespace modGiornaleMagazzino {
+
+namespace {
+
+const QString Tabella = QStringLiteral("GiornaleMagazzino");
+const QString Chiave = QStringLiteral("idGiornaleMagazzino");
+const QStringList Colonne = {QStringLiteral("Codice"),         QStringLiteral("quantita"),      QStringLiteral("DataMovimento"),
+                             QStringLiteral("DataRegistrazione"), QStringLiteral("idCausale"),  QStringLiteral("NDocumento"),
+                             QStringLiteral("DataDocumento"),  QStringLiteral("IdClifor"),      QStringLiteral("PrezzoNetto")};
+
+QString TestoData(const QVariant& v)
+{
+    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? modDate::DataInTesto(d) : QString();
+}
+
+QVariant DataDb(const QString& testo)
+{
+    const auto d = modDate::ConvertiData(testo);
+    return d ? QVariant(d->toString(Qt::ISODate)) : QVariant();
+}
+
+double Numero(const QString& testo)
+{
+    try {
+        return modTesto::ValoreDouble(testo);
+    } catch (const modTesto::ErroreValore&) {
+        return 0;
+    }
+}
+
+QString TestoNumero(double v)
+{
+    const auto n = decimale::DaDouble(v);
+    if (!n)
+        return QString::number(v);
+    const decimale::Numero p = decimale::Normalizzato(*n);
+    return decimale::Testo(p.cifre, p.scala, false);
+}
+
+void CorreggiGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, double variazione)
+{
+    s.Esegui(QStringLiteral("UPDATE Magazzino SET Giacenza = COALESCE(Giacenza, 0) + ? WHERE Codice = ?"), {variazione, codice});
+}
+
+}  // namespace
+
+std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(db::Connessione& c, qint32 id)
+{
+    const auto riga = Record::LeggiRiga(c, Tabella, Chiave, id, Colonne);
+    if (!riga)
+        return std::nullopt;
+    const QVariantList& r = *riga;
+    MovimentoGiornale m;
+    m.idGiornaleMagazzino = id;
+    m.Codice = r.at(0).toString();
+    m.quantitaLetta = r.at(1).toDouble();
+    m.Quantita = TestoNumero(m.quantitaLetta);
+    m.DataMovimento = TestoData(r.at(2));
+    m.idCausale = r.at(4).toInt();
+    m.NDocumento = r.at(5).toString();
+    m.DataDocumento = TestoData(r.at(6));
+    m.IdClifor = r.at(7).isNull() ? -1 : r.at(7).toInt();
+    m.Prezzo = TestoNumero(r.at(8).toDouble());
+    const QVariant direzione = c.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {m.idCausale});
+    m.scarico = direzione.toString() == u"S";
+    m.letti = r;
+    return m;
+}
+
+Esiti MovimentoGiornale::Valida() const
+{
+    Esiti e;
+    if (modTesto::StringaVuota(DataMovimento))
+        e.Rifiuta(QStringLiteral("Data movimento mancante"), QStringLiteral("txtDataMov"));
+    else if (!modDate::DataValida(DataMovimento))
+        e.Rifiuta(QStringLiteral("Data movimento non corretta"), QStringLiteral("txtDataMov"));
+    else if (modTesto::StringaVuota(Quantita))
+        e.Rifiuta(QStringLiteral("Quantità mancante"), QStringLiteral("txtQMov"));
+    else if (Numero(Quantita) == 0)
+        e.Rifiuta(QStringLiteral("Quantità 0 non accettabile: se è il caso è possibile eliminare il movimento"),
+                  QStringLiteral("txtQMov"));
+    if (!modTesto::StringaVuota(DataDocumento) && !modDate::DataValida(DataDocumento))
+        e.Rifiuta(QStringLiteral("Data documento non corretta"), QStringLiteral("txtDataDoc"));
+    return e;
+}
+
+bool MovimentoGiornale::QuantitaCambiata() const { return Numero(Quantita) != quantitaLetta; }
+
+bool MovimentoGiornale::ChiediCorrezione(Domande& domande) const
+{
+    return QuantitaCambiata() && domande.Chiedi(DomandaCorrezione());
+}
+
+double MovimentoGiornale::Correzione() const
+{
+    const double nuova = Numero(Quantita);
+    return scarico ? quantitaLetta - nuova : nuova - quantitaLetta;
+}
+
+void MovimentoGiornale::Scrivi(modErroriCondivisione::Scrittura& s, bool correggiGiacenza) const
+{
+    Record::VerificaNonCambiato(s, Tabella, Chiave, idGiornaleMagazzino, Colonne, letti);
+    s.Esegui(QStringLiteral("UPDATE GiornaleMagazzino SET Codice = ?, quantita = ?, DataMovimento = ?, NDocumento = ?, "
+                            "DataDocumento = ?, PrezzoNetto = ?, IdClifor = ? WHERE idGiornaleMagazzino = ?"),
+             {Codice, Numero(Quantita), DataDb(DataMovimento), NDocumento,
+              modTesto::StringaVuota(DataDocumento) ? QVariant() : DataDb(DataDocumento), Numero(Prezzo),
+              IdClifor == -1 ? QVariant() : QVariant(IdClifor), idGiornaleMagazzino});
+    if (correggiGiacenza && QuantitaCambiata())
+        CorreggiGiacenza(s, Codice, Correzione());
+}
+
+void EliminaMovimento(modErroriCondivisione::Scrittura& s, qint32 id, bool correggiGiacenza)
+{
+    const QList<QVariantList> riga = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT Codice, quantita, idCausale FROM GiornaleMagazzino "
+                                                    "WHERE idGiornaleMagazzino = ?"),
+                                     {id});
+    });
+    if (riga.isEmpty())
+        throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+    if (correggiGiacenza) {
+        const QVariantList& r = riga.first();
+        const double q = r.at(1).toDouble();
+        CorreggiGiacenza(s, r.at(0).toString(), modMagazzino::IsCausaleScarico(s, r.at(2).toInt()) ? q : -q);
+    }
+    s.Esegui(QStringLiteral("DELETE FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id});
+}
+
+QString DomandaCorrezione()
+{
+    return QStringLiteral("E' stata modificata la quantità movimentata: vuoi correggere anche la giacenza a magazzino ?");
+}
+QString DomandaElimina() { return QStringLiteral("Sei sicuro di voler eliminare questo movimento ?"); }
+QString DomandaCorreggiElimina() { return QStringLiteral("Vuoi correggere la giacenza a magazzino di questo articolo?"); }
+
+}  // namespace modGiornaleMagazzino
