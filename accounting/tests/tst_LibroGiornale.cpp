@@ -52,12 +52,8 @@ void TestLibroGiornale::libroGiornale_data()
     QTest::addColumn<bool>("intestazione");
     QTest::addColumn<qint32>("prossimo");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("due giorni") << QDate(2003, 3, 1) << QDate(2003, 3, 31) << true << qint32(45) << Testo({
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
-                   "                                             LIBRO GIORNALE DAL 01/03/2003 AL 31/03/2003",
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
-                   "   N. Data reg.  Data comp.   IVA N. Doc.    Data doc.  Descrizione                                              Dare           Avere",
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
+    // The first day's two articles, numbered from the counter.
+    const QString primoGiorno = Testo({
                    "   42 03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
                    "                                            002.001.001 ROSSI                                                1.220,00                ",
                    "                                            006.001.001 Merci c/vendite                                                      1.000,00",
@@ -65,21 +61,21 @@ void TestLibroGiornale::libroGiornale_data()
                    "   43 03/03/2003 03/03/2003                             Versamento in banca",
                    "                                            001.002.001 Banca                                                  500,50                ",
                    "                                            001.001.001 Cassa                                                                  500,50",
-                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
+                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50"});
+    QTest::newRow("due giorni") << QDate(2003, 3, 1) << QDate(2003, 3, 31) << true << qint32(45)
+                                << Testo({
+                   "-------------------------------------------------------------------------------------------------------------------------------------",
+                   "                                             LIBRO GIORNALE DAL 01/03/2003 AL 31/03/2003",
+                   "-------------------------------------------------------------------------------------------------------------------------------------",
+                   "   N. Data reg.  Data comp.   IVA N. Doc.    Data doc.  Descrizione                                              Dare           Avere",
+                   "-------------------------------------------------------------------------------------------------------------------------------------"}) + primoGiorno + Testo({
                    "   44 04/03/2003 04/03/2003                             Pagamento fornitore",
                    "                                            003.001.001 BIANCHI                                          1.234.567,89                ",
                    "                                            001.001.001 Cassa                                                            1.234.567,89",
                    "                                                        TOTALI DEL GIORNO 04/03/2003 ----------------    1.234.567,89    1.234.567,89",
                    "                                                        TOTALI PROGRESSIVI --------------------------    1.236.288,39    1.236.288,39"});
-    QTest::newRow("un giorno senza intestazione") << QDate(2003, 3, 3) << QDate(2003, 3, 3) << false << qint32(44) << Testo({
-                   "   42 03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
-                   "                                            002.001.001 ROSSI                                                1.220,00                ",
-                   "                                            006.001.001 Merci c/vendite                                                      1.000,00",
-                   "                                            004.002.001 IVA vendite                                                            220,00",
-                   "   43 03/03/2003 03/03/2003                             Versamento in banca",
-                   "                                            001.002.001 Banca                                                  500,50                ",
-                   "                                            001.001.001 Cassa                                                                  500,50",
-                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
+    QTest::newRow("un giorno senza intestazione") << QDate(2003, 3, 3) << QDate(2003, 3, 3) << false << qint32(44)
+                                                  << primoGiorno + Testo({
                    "                                                        TOTALI PROGRESSIVI --------------------------        1.720,50        1.720,50"});
     QTest::newRow("periodo vuoto") << QDate(2003, 4, 1) << QDate(2003, 4, 30) << true << qint32(42) << Testo({
                    "-------------------------------------------------------------------------------------------------------------------------------------",
