@@ -52,12 +52,8 @@ void TestLibroGiornale::libroGiornale_data()
     QTest::addColumn<bool>("intestazione");
     QTest::addColumn<qint32>("prossimo");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("due giorni") << QDate(2003, 3, 1) << QDate(2003, 3, 31) << true << qint32(45) << Testo({
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
-                   "                                             LIBRO GIORNALE DAL 01/03/2003 AL 31/03/2003",
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
-                   "   N. Data reg.  Data comp.   IVA N. Doc.    Data doc.  Descrizione                                              Dare           Avere",
-                   "-------------------------------------------------------------------------------------------------------------------------------------",
+    // The first day's two articles, numbered from the counter.
+    const QString primoGiorno = Testo({
                    "   42 03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
                    "                                            002.001.001 ROSSI                                                1.220,00                ",
                    "                                            006.001.001 Merci c/vendite                                                      1.000,00",
@@ -65,21 +61,21 @@ void TestLibroGiornale::libroGiornale_data()
                    "   43 03/03/2003 03/03/2003                             Versamento in banca",
                    "                                            001.002.001 Banca                                                  500,50                ",
                    "                                            001.001.001 Cassa                                                                  500,50",
-                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
+                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50"});
+    QTest::newRow("due giorni") << QDate(2003, 3, 1) << QDate(2003, 3, 31) << true << qint32(45)
+                                << Testo({
+                   "-------------------------------------------------------------------------------------------------------------------------------------",
+                   "                                             LIBRO GIORNALE DAL 01/03/2003 AL 31/03/2003",
+                   "-------------------------------------------------------------------------------------------------------------------------------------",
+                   "   N. Data reg.  Data comp.   IVA N. Doc.    Data doc.  Descrizione                                              Dare           Avere",
+                   "-------------------------------------------------------------------------------------------------------------------------------------"}) + primoGiorno + Testo({
                    "   44 04/03/2003 04/03/2003                             Pagamento fornitore",
                    "                                            003.001.001 BIANCHI                                          1.234.567,89                ",
                    "                                            001.001.001 Cassa                                                            1.234.567,89",
                    "                                                        TOTALI DEL GIORNO 04/03/2003 ----------------    1.234.567,89    1.234.567,89",
                    "                                                        TOTALI PROGRESSIVI --------------------------    1.236.288,39    1.236.288,39"});
-    QTest::newRow("un giorno senza intestazione") << QDate(2003, 3, 3) << QDate(2003, 3, 3) << false << qint32(44) << Testo({
-                   "   42 03/03/2003 03/03/2003     7 FT 12/2003 01/03/2003 Vendita merci a cliente con fattura",
-                   "                                            002.001.001 ROSSI                                                1.220,00                ",
-                   "                                            006.001.001 Merci c/vendite                                                      1.000,00",
-                   "                                            004.002.001 IVA vendite                                                            220,00",
-                   "   43 03/03/2003 03/03/2003                             Versamento in banca",
-                   "                                            001.002.001 Banca                                                  500,50                ",
-                   "                                            001.001.001 Cassa                                                                  500,50",
-                   "                                                        TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
+    QTest::newRow("un giorno senza intestazione") << QDate(2003, 3, 3) << QDate(2003, 3, 3) << false << qint32(44)
+                                                  << primoGiorno + Testo({
                    "                                                        TOTALI PROGRESSIVI --------------------------        1.720,50        1.720,50"});
     QTest::newRow("periodo vuoto") << QDate(2003, 4, 1) << QDate(2003, 4, 30) << true << qint32(42) << Testo({
                    "-------------------------------------------------------------------------------------------------------------------------------------",
@@ -171,6 +167,7 @@ void TestLibroGiornale::brogliaccio_data()
 {
     QTest::addColumn<bool>("soloUtente");
     QTest::addColumn<bool>("cdc");
+    QTest::addColumn<bool>("esercizioPrecedente");
     QTest::addColumn<QString>("atteso");
     // The first day's articles, alike whether selected by date or by the day they were saved.
     const QString primoGiorno = Testo({
@@ -185,7 +182,7 @@ void TestLibroGiornale::brogliaccio_data()
                    "                                      001.002.001 Banca                                                  500,50                ",
                    "                                      001.001.001 Cassa                                                                  500,50",
                    "-------------------------------------------------------------------------------------------------------------------------------"});
-    QTest::newRow("per data con centri di costo") << false << true << primoGiorno + Testo({
+    QTest::newRow("per data con centri di costo") << false << true << false << primoGiorno + Testo({
                    "                                            TOTALI DEL GIORNO 03/03/2003 ----------------              1.720,50        1.720,50",
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "04/03/2003 04/03/2003                             Pagamento fornitore",
@@ -196,15 +193,19 @@ void TestLibroGiornale::brogliaccio_data()
                    "-------------------------------------------------------------------------------------------------------------------------------",
                    "                                                  TOTALI DEL GIORNO 04/03/2003 ----------------    1.234.567,89    1.234.567,89",
                    "                                                  TOTALI GENERALI -----------------------------    1.236.288,39    1.236.288,39"});
-    QTest::newRow("inserite dall'utente in un giorno") << true << false << primoGiorno + Testo({
+    const QString soloPrimoGiorno = primoGiorno + Testo({
                    "                                                  TOTALI DEL GIORNO 03/03/2003 ----------------        1.720,50        1.720,50",
                    "                                                  TOTALI GENERALI -----------------------------        1.720,50        1.720,50"});
+    QTest::newRow("inserite dall'utente in un giorno") << true << false << false << soloPrimoGiorno;
+    // An accounting year beginning on the second day: only the first day is of the year before.
+    QTest::newRow("competenza dell'esercizio precedente") << false << false << true << soloPrimoGiorno;
 }
 
 void TestLibroGiornale::brogliaccio()
 {
     QFETCH(bool, soloUtente);
     QFETCH(bool, cdc);
+    QFETCH(bool, esercizioPrecedente);
     QFETCH(QString, atteso);
     Ditta d;
     d.Sessione();
@@ -217,6 +218,9 @@ void TestLibroGiornale::brogliaccio()
     o.NomeUtente = QStringLiteral("mario");
     o.CentriDiCosto = cdc;
     o.Valuta = modLibroGiornale::ValutaEsercizio::DaSessione(d.amb.contesto.Sessione);
+    o.SoloEsercizioPrecedente = esercizioPrecedente;
+    if (esercizioPrecedente)
+        o.Valuta.DataIniContabile = QDate(2003, 3, 4);
     const QString percorso = tmp.filePath(QStringLiteral("brogliaccio.txt"));
     QVERIFY(modBrogliaccio::ScriviBrogliaccio(d.c(), o, percorso, {}));
     const QString testo = Leggi(percorso);

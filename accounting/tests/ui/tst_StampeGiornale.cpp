@@ -18,6 +18,7 @@
 #include "accounting/frmStampaBollati.h"
 #include "accounting/frmStampaBrogliaccio.h"
 #include "accounting/frmStampaLibroGiornale.h"
+#include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
@@ -110,6 +111,8 @@ private slots:
     void giornaleDefinitivaNonConfermata();
     void giornaleDefinitivaBloccata();
     void giornaleRistampa();
+    void giornaleModificaProgressivo_data();
+    void giornaleModificaProgressivo();
     void giornalePermessi_data();
     void giornalePermessi();
     void giornalePdf();
@@ -376,6 +379,39 @@ void TestStampeGiornale::giornaleRistampa()
     QCOMPARE(anteprime.size(), 1);
 }
 
+void TestStampeGiornale::giornaleModificaProgressivo_data()
+{
+    QTest::addColumn<QString>("risposta");  // null: the input box is cancelled
+    QTest::addColumn<bool>("conferma");
+    QTest::addColumn<QStringList>("domande");
+    QTest::addColumn<QString>("primaRiga");  // empty: nothing printed
+    const QStringList procedo = {QStringLiteral("Procedo con la stampa, partendo dal numero 7?")};
+    QTest::newRow("numero confermato") << "7" << true << procedo << "    7 03/03/2003";
+    QTest::newRow("numero non confermato") << "7" << false << procedo << "";
+    QTest::newRow("testo") << "abc" << true << QStringList() << "";
+    QTest::newRow("zero") << "0" << true << QStringList() << "";
+    QTest::newRow("annullato") << QString() << true << QStringList() << "";
+}
+
+void TestStampeGiornale::giornaleModificaProgressivo()
+{
+    QFETCH(QString, risposta);
+    QFETCH(bool, conferma);
+    QFETCH(QStringList, domande);
+    QFETCH(QString, primaRiga);
+    auto w = Giornale(QStringLiteral("01/03/2003"), QStringLiteral("31/03/2003"), false);
+    w->chkModificaProgressivo->setChecked(true);
+    RisposteInput input(risposta.isNull() ? QStringList() : QStringList{risposta});
+    d->amb.messaggi.risposte = {conferma};
+    w->cmdOk->click();
+    QCOMPARE(input.domande.size(), 1);
+    QVERIFY(input.domande.first().startsWith(QStringLiteral("Si è deciso di impostare manualmente il primo progressivo")));
+    QCOMPARE(d->amb.messaggi.Testi(), domande);
+    QCOMPARE(anteprime.size(), primaRiga.isEmpty() ? 0 : 1);
+    if (!primaRiga.isEmpty())
+        QVERIFY(anteprime.first().split(QLatin1Char('\n')).at(5).startsWith(primaRiga));
+}
+
 void TestStampeGiornale::giornalePermessi_data()
 {
     QTest::addColumn<bool>("accede");
@@ -547,24 +583,29 @@ void TestStampeGiornale::dalMenuContabilita_data()
 {
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("finestra");
-    QTest::newRow("bollati") << "mnuStampeIntest" << "frmStampaBollati";
-    QTest::newRow("giornale") << "mnuStampeGiornale" << "frmStampaLibroGiornale";
-    QTest::newRow("brogliaccio") << "mnuStampeBrogliaccio" << "frmStampaBrogliaccio";
+    QTest::addColumn<bool>("leggeAllApertura");  // the book pages read the firm data only to print
+    QTest::newRow("bollati") << "mnuStampeIntest" << "frmStampaBollati" << false;
+    QTest::newRow("giornale") << "mnuStampeGiornale" << "frmStampaLibroGiornale" << true;
+    QTest::newRow("brogliaccio") << "mnuStampeBrogliaccio" << "frmStampaBrogliaccio" << true;
 }
 
 void TestStampeGiornale::dalMenuContabilita()
 {
     QFETCH(QString, voce);
     QFETCH(QString, finestra);
+    QFETCH(bool, leggeAllApertura);
     QString aperta;
     const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
         aperta = f->objectName();
         return int(QDialog::Rejected);
     });
+    // The menu's prints do not open the database: the windows do.
+    modDatabase::ChiudiDatabase();
     frmContabilita menu;
     menu.Voce(voce)->trigger();
     Modale::ImpostaGestore(prima);
     QCOMPARE(aperta, finestra);
+    QCOMPARE(modDatabase::DatabaseDitta() != nullptr, leggeAllApertura);
     QVERIFY(d->amb.messaggi.mostrati.isEmpty());
 }
 
