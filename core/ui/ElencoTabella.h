@@ -32,7 +32,6 @@ public:
         QString domandaElimina;
         QString messaggioInUso;
         int colonnaLarga = -1;  // the column that takes the free width (-1: the last)
-        QVariantList valori;    // bound to the query's parameters
         const char* nomeAiuto = "cmdHelp";
         const char* nomeMenu = "menuBar";
         bool barraMenu = false;        // a menu bar even without the print item
