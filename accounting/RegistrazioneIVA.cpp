@@ -438,7 +438,9 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             Importo somma;
             for (const Scadenza& s : Parti.ElencoScadenze)
                 somma += s.Importo;
-            if (somma != ImportoTotale)
+            // A reverse-charge purchase's due dates leave out the tax the firm pays itself.
+            const Importo dovuto = ImportoTotale - (ReverseCharge(ctx) ? Totali(ctx).TotIVA : Importo());
+            if (somma != dovuto)
                 chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire "
                                       "ugualmente?"),
                        "grdScadenze");

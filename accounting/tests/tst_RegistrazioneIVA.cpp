@@ -483,6 +483,7 @@ void TestRegistrazioneIVA::validazione_data()
     const auto rc = [](std::function<void(Ditta&, RegistrazioneIVA&)> poi) {
         return Modifica([poi](Ditta& d, RegistrazioneIVA& r) {
             r.Parti.RigheIVA[0].idTabIVA = 922;
+            r.Parti.ElencoScadenze[0].Importo = I("100");  // the total less the tax, as computed for reverse charge
             poi(d, r);
         });
     };
@@ -505,14 +506,23 @@ void TestRegistrazioneIVA::validazione_data()
                RigaIVA altra = r.Parti.RigheIVA[0];
                altra.idTabIVA = 10;
                r.Parti.RigheIVA.append(altra);
+               r.Scadenze = false;
            })
         << QList<bool>{}
         << QStringList{QStringLiteral("Non è possibile utilizzare la gestione reverse charge se è presente più di un codice I.V.A.")}
         << QStringLiteral("grdIVA") << false;
+    QTest::newRow("reverse charge: scadenze del totale senza l'IVA")
+        << rc([](Ditta&, RegistrazioneIVA&) {})
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("reverse charge: scadenze dell'intero totale")
+        << rc([](Ditta&, RegistrazioneIVA& r) { r.Parti.ElencoScadenze[0].Importo = I("122"); }) << QList<bool>{false}
+        << QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire ugualmente?")}
+        << QStringLiteral("grdScadenze") << false;
     QTest::newRow("reverse charge in modifica non si controlla")
         << rc([](Ditta& d, RegistrazioneIVA& r) {
                d.ctx.Opzioni.ReverseCharge = false;
                r.Azione = AzioneRegistrazione::Modifica;
+               r.Parti.ElencoScadenze[0].Importo = r.ImportoTotale;
            })
         << QList<bool>{} << QStringList{} << QString() << true;
     QTest::newRow("progressivo e data in conflitto")
