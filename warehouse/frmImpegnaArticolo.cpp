@@ -19,7 +19,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
-#include "warehouse/frmBrMagazz.h"
+#include "core/StackParametri.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
 
@@ -49,9 +49,8 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
     setObjectName(QStringLiteral("frmImpegnaArticolo"));
     setWindowTitle(QStringLiteral("Impegna articolo"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ImpegnaArticolo.htm"));
-    // The article browse's current article.
-    if (const auto* elenco = qobject_cast<const frmBrMagazz*>(genitore))
-        m_codice = elenco->CodiceCorrente();
+    // The article the opener pushed (the browse's current one).
+    m_codice = StackParametri::Pop().toString();
 
     txtCodice = Mostrato(this, "txtCodice");
     txtDescrizione = Mostrato(this, "txtDescrizione");

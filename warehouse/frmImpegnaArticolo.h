@@ -5,7 +5,7 @@ class QLineEdit;
 class QPushButton;
 
 // "Impegna articolo": commits a quantity of the article and of its components at every level.
-// Works on the current row of the article browse that opens it.
+// Pops the code of the article it works on (the article browse pushes its current row).
 class frmImpegnaArticolo : public QDialog {
     Q_OBJECT
 public:
