@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accounting/ValoriDb.h"
 #include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/Codici.h"
@@ -75,11 +76,13 @@ frmEditPrimanota::frmEditPrimanota(QWidget* genitore, db::Recordset* rsElenco) :
 
 frmEditPrimanota::frmEditPrimanota(QWidget* genitore) : QDialog(genitore)
 {
+    // By name: the registrations browse (1 add, 2 change with the id under the action) or
+    // another window (4 add, 5 change). The browse pages its rows, so the window reads its own.
     CurAz = StackParametri::Pop().toInt();
     QVariant id = -1;
-    if (CurAz == modArchivi::AzModificaEsterna)
+    if (CurAz == modArchivi::AzModificaEsterna || CurAz == modArchivi::AzModifica)
         id = StackParametri::Pop();
-    else if (CurAz != modArchivi::AzAggiuntaEsterna)
+    else if (CurAz != modArchivi::AzAggiuntaEsterna && CurAz != modArchivi::AzAggiunta)
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     m_rsProprio = std::make_unique<db::Recordset>(db::Recordset::ApriTabella(
         modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
@@ -87,6 +90,8 @@ frmEditPrimanota::frmEditPrimanota(QWidget* genitore) : QDialog(genitore)
     rsAna = m_rsProprio.get();
     Costruisci();
     Carica();
+    cmdPrec->hide();
+    cmdSucc->hide();
 }
 
 frmEditPrimanota::~frmEditPrimanota()
@@ -618,7 +623,13 @@ QVariant frmEditPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
     return m_scritta.idPrimanota;
 }
 
-void frmEditPrimanota::RecordConfermato() { m_reg.Applica(Contesto::Corrente(), m_scritta); }
+void frmEditPrimanota::RecordConfermato()
+{
+    m_reg.Applica(Contesto::Corrente(), m_scritta);
+    // The browse that opened the window moves to the row saved.
+    setProperty("idUltimoSalvato", m_scritta.idPrimanota);
+    setProperty("dataUltimoSalvato", contabilita::DataDb(m_reg.DataRegistrazione.value_or(QDate())));
+}
 
 bool frmEditPrimanota::PrimUpdateTables()
 {
@@ -636,6 +647,13 @@ bool frmEditPrimanota::PrimUpdateTables()
 
 void frmEditPrimanota::RiordinaAddNew()
 {
+    if (m_rsProprio) {
+        // Opened by name: its own row is the registration just saved.
+        *m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
+                                                  QStringLiteral("SELECT * FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+                                                  {UltimoSalvato()});
+        return;
+    }
     const QVariant id = rsAna->Campo(QStringLiteral("idPrimanota"));
     rsAna->Requery();
     rsAna->SetBookmark(UltimoSalvato().isValid() ? UltimoSalvato() : id);

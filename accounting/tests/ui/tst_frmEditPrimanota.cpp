@@ -14,6 +14,7 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "GestoreFinestre.h"
+#include "accounting/frmBrPrimanota.h"
 #include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
@@ -21,6 +22,7 @@
 #include "core/DatiSessione.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
+#include "platform/ui/ModelloPaginato.h"
 #include "core/modOpzioni.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "platform/Database.h"
@@ -145,6 +147,7 @@ private slots:
     void salvaConScadenzeEPagamentoParziale();
     void rifiutoTieneAperta();
     void modificaDalBrowse();
+    void dalleRegistrazioni();
     void nuovoCliForControllaIDiritti();
     void inserimentiMultipli();
 };
@@ -303,6 +306,51 @@ void TestFrmEditPrimanota::modificaDalBrowse()
              QStringLiteral("Fattura 15 Bianchi"));
     QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
     QCOMPARE(d.Conta("GiornaleRighe"), 3);
+}
+
+// The registrations browse opens the window by name: an add and a change of the row it shows,
+// after which the browse stands on the registration saved.
+void TestFrmEditPrimanota::dalleRegistrazioni()
+{
+    Ditta d;
+    frmBrPrimanota br;
+    br.show();
+    int aperte = 0;
+    {
+        GestoreFinestre<frmEditPrimanota> g([&](frmEditPrimanota& f, const bool&) {
+            ++aperte;
+            QCOMPARE(f.windowTitle(), QStringLiteral("Aggiunta registrazioni con I.V.A."));
+            QVERIFY(!f.cmdPrec->isVisible());
+            Mostra(f);
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            Acquisto(&f);
+            d.amb.messaggi.risposte = {true};
+            f.cmdOk->click();
+        });
+        Premi(&br, "cmdIns");
+    }
+    QCOMPARE(aperte, 1);
+    QVERIFY2(d.Conta("PrimanotaDocumenti") == 1, qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    const qint32 id = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+    QCOMPARE(br.ChiaveCorrente().value(1).toInt(), id);
+    {
+        GestoreFinestre<frmEditPrimanota> g([&](frmEditPrimanota& f, const bool&) {
+            ++aperte;
+            QCOMPARE(f.windowTitle(), QStringLiteral("Modifica registrazioni con I.V.A."));
+            QCOMPARE(f.txtNDoc->text(), QStringLiteral("15"));
+            Mostra(f);
+            f.txtDescrizione->setText(QStringLiteral("Fattura 15 Bianchi"));
+            d.amb.messaggi.risposte = {true};
+            f.cmdOk->click();
+        });
+        Premi(&br, "cmdVar");
+    }
+    QCOMPARE(aperte, 2);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'")).toString(),
+             QStringLiteral("Fattura 15 Bianchi"));
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    QCOMPARE(br.ChiaveCorrente().value(1).toInt(), id);
+    QCOMPARE(StackParametri::Numero(), 0);
 }
 
 void TestFrmEditPrimanota::nuovoCliForControllaIDiritti()
