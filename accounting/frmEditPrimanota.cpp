@@ -871,6 +871,14 @@ void frmEditPrimanota::showEvent(QShowEvent* e)
     Fuoco();
 }
 
+void frmEditPrimanota::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    // A resized window starts again from its first box, as a shown one does.
+    if (isVisible() && !m_inCaricamento)
+        Fuoco();
+}
+
 bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress && (oggetto == cmbModelli || oggetto == cmbCondPag)

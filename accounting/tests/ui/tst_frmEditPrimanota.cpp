@@ -148,6 +148,7 @@ private slots:
     void rifiutoTieneAperta();
     void modificaDalBrowse();
     void dalleRegistrazioni();
+    void fuocoDopoRidimensionamento();
     void nuovoCliForControllaIDiritti();
     void inserimentiMultipli();
 };
@@ -351,6 +352,22 @@ void TestFrmEditPrimanota::dalleRegistrazioni()
     QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
     QCOMPARE(br.ChiaveCorrente().value(1).toInt(), id);
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+// Shown or resized, the window puts the focus on the register box (or the template list).
+void TestFrmEditPrimanota::fuocoDopoRidimensionamento()
+{
+    Ditta d;
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QWidget* primo = f.txtNRegistroIVA->isVisible() ? static_cast<QWidget*>(f.txtNRegistroIVA) : f.cmbModelli;
+    QCOMPARE(QApplication::focusWidget(), primo);
+    f.txtDescrizione->setFocus();
+    QCOMPARE(QApplication::focusWidget(), f.txtDescrizione);
+    f.resize(f.width() + 40, f.height());
+    QCOMPARE(QApplication::focusWidget(), primo);
 }
 
 void TestFrmEditPrimanota::nuovoCliForControllaIDiritti()
