@@ -297,8 +297,13 @@ bool SalvaRecord(FinestraModifica& f, const AltreIstruzioni& altre)
 
 void ConfermaRecord(FinestraModifica& f, QWidget* fuoco, const AltreIstruzioni& altre)
 {
+    Conferma(f, fuoco, [&] { return SalvaRecord(f, altre); });
+}
+
+void Conferma(FinestraModifica& f, QWidget* fuoco, const std::function<bool()>& salva)
+{
     if (f.DatiModificati) {
-        if (!SalvaRecord(f, altre))
+        if (!salva())
             return;
         if (f.CurAz == AzAggiunta) {
             f.AggiuntiRecords = true;

@@ -131,6 +131,8 @@ bool SalvaRecord(FinestraModifica& finestra, const AltreIstruzioni& altre = {});
 // The OK button: saves a changed record, then closes the window, or after an add with
 // "Inserimenti multipli" on empties it and gives the focus to `fuoco`.
 void ConfermaRecord(FinestraModifica& finestra, QWidget* fuoco, const AltreIstruzioni& altre = {});
+// The same with the window's own save (true when saved).
+void Conferma(FinestraModifica& finestra, QWidget* fuoco, const std::function<bool()>& salva);
 // Save a changed record, then move; on a failed save stay on the record.
 void RecordSuccessivo(FinestraModifica& finestra, const AltreIstruzioni& altre = {});
 void RecordPrecedente(FinestraModifica& finestra, const AltreIstruzioni& altre = {});

@@ -43,20 +43,7 @@ bool SalvaDocumento(FinestraDocumento& f)
 
 void ConfermaDocumento(FinestraDocumento& f, QWidget* fuoco)
 {
-    if (f.DatiModificati) {
-        if (!SalvaDocumento(f))
-            return;
-        if (f.CurAz == modArchivi::AzAggiunta) {
-            f.AggiuntiRecords = true;
-            if (OpzioniProgramma.InserimentiMultipli) {
-                f.SvuotaControls();
-                if (fuoco)
-                    fuoco->setFocus();
-                return;
-            }
-        }
-    }
-    f.Finestra()->accept();
+    modArchivi::Conferma(f, fuoco, [&f] { return SalvaDocumento(f); });
 }
 
 void RecordSuccessivoGriglia(FinestraDocumento& f)
