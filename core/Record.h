@@ -18,9 +18,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <concepts>
 #include <functional>
 #include <optional>
 
+class Contesto;
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 
@@ -96,3 +98,24 @@ QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella,
                     const QVariant& chiave, const QStringList& colonne, const QVariantList& valori);
 
 }  // namespace Record
+
+// The one contract every typed record meets, checked with a static_assert beside each record.
+//   R::Chiave   what reads the record back (an id, a code, or a small struct when more is needed)
+//   R::Scritto  what a write returns; its member `chiave` is the key of the row written
+//   Leggi       the row as stored, nothing when it is gone
+//   Valida      the checks in order: refusals and notices named by field, questions through Domande
+//   Scrivi      writes in the caller's unit and leaves the record as it was, so that a unit
+//               given up and run again writes the same
+//   Applica     after the commit: the record becomes the stored one (key, stamps, copy read)
+//   Aggiunta    a record not stored yet
+template <class R>
+concept RecordTipizzato =
+    requires(R r, const R cr, Contesto& ctx, Domande& domande, modErroriCondivisione::Scrittura& s,
+             const typename R::Chiave& chiave, const typename R::Scritto& scritto) {
+        { R::Leggi(ctx, chiave) } -> std::same_as<std::optional<R>>;
+        { r.Valida(ctx, domande) } -> std::same_as<Esiti>;
+        { cr.Scrivi(s, ctx) } -> std::same_as<typename R::Scritto>;
+        { r.Applica(ctx, scritto) } -> std::same_as<void>;
+        { cr.Aggiunta() } -> std::convertible_to<bool>;
+        { scritto.chiave } -> std::convertible_to<typename R::Chiave>;
+    };
