@@ -109,7 +109,7 @@ auto PassoApertura(F&& passo) -> decltype(passo())
         try {
             return passo();
         } catch (const db::ErroreDb& e) {
-            if (e.numero() == db::ErrUsoEsclusivo || e.numero() == db::ErrFileBlocco)
+            if (e.numero() == db::ErrUsoEsclusivo || e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura)
                 throw;  // the caller's
             if (e.numero() == db::ErrDanneggiato || e.numero() == db::ErrFormatoNonRiconosciuto)
                 Danneggiato();
@@ -141,7 +141,7 @@ bool ApriDatabase(bool esclusivo)
                 NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
         });
     } catch (const db::ErroreDb& e) {
-        if (e.numero() == db::ErrFileBlocco) {
+        if (e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura) {
             // Nothing is lost: the user is told what to mend and the program goes on.
             modMessaggi::Messaggio(e.descrizione());
             return false;

@@ -17,7 +17,8 @@ db::Connessione& Db();
 // reading the firm's defaults when it opens it. Every statement waits for another user's lock
 // first; a lock still held afterwards asks Retry/Annulla. Returns false when exclusive use was
 // asked but a shared connection was already open (it is left as it is), or when the lock file
-// cannot be used (the user is told why). A file held exclusively by someone else (3356), a
+// cannot be used or the file or its folder cannot be written by this user, a journal left by a
+// crash included (the user is told why, the file is left untouched). A file held exclusively by someone else (3356), a
 // damaged file, an outdated structure or an unreadable file end the program with their
 // message; whatever ends the opening closes what it opened and leaves the file untouched.
 bool ApriDatabase(bool esclusivo = false);

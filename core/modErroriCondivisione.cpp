@@ -42,6 +42,10 @@ bool ErroreBloccoRiprovabile(int numero) { return numero == db::ErrBloccato || n
 
 int ClassificaErroreCondivisione(int numero, const QString& descrizione)
 {
+    if (numero == db::ErrDiscoPieno) {
+        // The unit was rolled back whole: once space is freed it can simply run again.
+        return MessaggioRiprovaCondivisione(TestoDiscoPieno()) ? Riprova : Abbandonato;
+    }
     QString specifica;
     int esito;
     switch (numero) {
@@ -76,6 +80,8 @@ int ClassificaErroreCondivisione(int numero, const QString& descrizione)
                             "rinunciare a terminare l'operazione.");
     return MessaggioRiprovaCondivisione(testo) ? Riprova : Abbandonato;
 }
+
+QString TestoDiscoPieno() { return QStringLiteral("Spazio su disco esaurito: liberare spazio e riprovare"); }
 
 bool MessaggioRiprovaCondivisione(const QString& testo)
 {

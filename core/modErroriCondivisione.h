@@ -33,9 +33,11 @@ constexpr int PausaRiprova = 1000;  // milliseconds
 // True for the lock errors that are waited out automatically (3260, 3262).
 bool ErroreBloccoRiprovabile(int numero);
 
-// Tells the user about a sharing error and returns 1 (not one: nothing shown), 2 (given up) or
-// 3 (the user chose Retry).
+// Tells the user about a sharing error or a full disk and returns 1 (not one: nothing shown),
+// 2 (given up) or 3 (the user chose Retry).
 int ClassificaErroreCondivisione(int numero, const QString& descrizione);
+// The Retry/Cancel question of a full disk.
+QString TestoDiscoPieno();
 
 // The Retry/Cancel box; true for Retry.
 bool MessaggioRiprovaCondivisione(const QString& testo);
@@ -105,8 +107,8 @@ using Operazione = std::function<void(Scrittura&)>;
 using GestoreErrori = std::function<int(const db::ErroreDb&)>;
 
 // Runs the operation in a transaction and commits it. On an error the transaction is rolled
-// back first; then sharing errors are told to the user (Retry starts the whole operation
-// again), other errors go to `gestisci` and, unhandled, end the program. When `rs` is given
+// back first; then sharing errors and a full disk are told to the user (Retry starts the whole
+// operation again), other errors go to `gestisci` and, unhandled, end the program. When `rs` is given
 // (the rows a window shows), it is put back as it was before a rolled-back attempt.
 // True when the operation was committed. Only windows and commands call it, never inside an
 // open transaction (an internal error: the unit it would join is not its own).

@@ -43,8 +43,14 @@ int NumeroDaSqlite(int codice, const QString& testo, const QString& sql)
         return ErrTabellaBloccata;
     if (primario == SQLITE_NOTADB)
         return ErrFormatoNonRiconosciuto;
-    if (primario == SQLITE_CORRUPT || codice == SQLITE_READONLY_ROLLBACK)
+    if (primario == SQLITE_CORRUPT)
         return ErrDanneggiato;
+    // Something this user cannot write; a journal left by a crash that only a user who can
+    // write may undo is among them, and is no damage: the file is sound.
+    if (primario == SQLITE_READONLY)
+        return ErrSolaLettura;
+    if (primario == SQLITE_FULL)
+        return ErrDiscoPieno;
     return ErrGenerico;
 }
 
@@ -63,6 +69,8 @@ QString DescrizioneErrore(int numero)
     case ErrChiaveDuplicata:
         return QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati nell'indice o nella chiave primaria.");
     case ErrFileNonTrovato: return QStringLiteral("Impossibile trovare il file.");
+    case ErrDiscoPieno: return QStringLiteral("Spazio su disco insufficiente.");
+    case ErrSolaLettura: return QStringLiteral("Impossibile aggiornare: gli archivi sono di sola lettura per questo utente.");
     case ErrDanneggiato: return QStringLiteral("Il file degli archivi è danneggiato.");
     case ErrFileBlocco: return QStringLiteral("Impossibile usare il file di blocco degli archivi.");
     case ErrRecordEliminato: return QStringLiteral("Il record è stato eliminato da un altro utente.");
@@ -94,6 +102,20 @@ QString TestoDanneggiato(const QString& file)
     return QStringLiteral("Impossibile aprire gli archivi: il file \"") + QDir::toNativeSeparators(file)
            + QStringLiteral("\" è danneggiato.\r\n\r\nIl file non è stato modificato. Per continuare a lavorare è necessario "
                             "ripristinare gli archivi dall'ultima copia di salvataggio.");
+}
+
+QString TestoSolaLettura(const QString& file)
+{
+    return QStringLiteral("Impossibile scrivere negli archivi \"") + QDir::toNativeSeparators(file)
+           + QStringLiteral("\": questo utente non ha il permesso di modificare il file o la cartella che lo contiene.\r\n\r\n"
+                            "Ogni utente della ditta deve poter leggere e scrivere questo file e la cartella che lo contiene: "
+                            "chiedere all'amministratore del sistema di concedere questi permessi.");
+}
+
+QString TestoDaRiparare(const QString& file)
+{
+    return QStringLiteral("Gli archivi devono essere riparati da un utente che possa scrivere nella cartella \"")
+           + QDir::toNativeSeparators(QFileInfo(file).absolutePath()) + QStringLiteral("\": il file non è danneggiato");
 }
 
 namespace {
@@ -227,6 +249,9 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
                                              "questi permessi."));
     };
     int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Why the file cannot be written tells the user what to mend; a later step failing
+    // because of it (no file to read, a read-only descriptor) would only hide it.
+    int primo = 0;
     if (fd >= 0) {
         // Every user who may open the firm must be able to lock the file, whatever the umask
         // of the first one: the owner opens it up (an older file too).
@@ -234,10 +259,11 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
         if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
             ::fchmod(fd, (st.st_mode & 07777) | 0666);
     } else {
+        primo = errno;
         fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0)
-        throw nonUsabile(errno);
+        throw nonUsabile(primo ? primo : errno);
     struct flock fl = {};
     fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -248,7 +274,7 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
         ::close(fd);
         if (e == EAGAIN || e == EACCES)
             throw ErroreDb(ErrUsoEsclusivo, DescrizioneErrore(ErrUsoEsclusivo));
-        throw nonUsabile(e);
+        throw nonUsabile(primo ? primo : e);
     }
     m_fd = fd;
 }
@@ -303,6 +329,8 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         sqlite3_busy_handler(m_motore, &Connessione::Attendi, this);
         // Reading the schema tells a database from any other file.
         Valore(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (modo != Modo::SolaLettura)
+            RifiutaSolaLettura();
         Esegui(QStringLiteral("PRAGMA foreign_keys = ON"));
         if (modo != Modo::SolaLettura)
             Esegui(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -315,6 +343,17 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         Chiudi();
         throw;
     }
+}
+
+void Connessione::RifiutaSolaLettura()
+{
+    // The engine opens a file it may not write read-only without a word, and a folder it may
+    // not write fails only when the first unit makes its journal there: either way the first
+    // save would fail, so the opening is refused.
+    const QByteArray cartella = QFile::encodeName(QFileInfo(m_file).absolutePath());
+    if (sqlite3_db_readonly(m_motore, "main") == 1
+        || ::faccessat(AT_FDCWD, cartella.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw ErroreDb(ErrSolaLettura, TestoSolaLettura(m_file));
 }
 
 void Connessione::Chiudi()
@@ -348,6 +387,10 @@ void Connessione::SollevaMotore(int codice, const QString& sql) const
     const int numero = NumeroDaSqlite(esteso != 0 ? esteso : codice, testo, sql);
     if (numero == ErrDanneggiato)
         throw ErroreDb(numero, TestoDanneggiato(m_file), sql);
+    if (esteso == SQLITE_READONLY_ROLLBACK)
+        throw ErroreDb(numero, TestoDaRiparare(m_file), sql);
+    if (numero == ErrSolaLettura)
+        throw ErroreDb(numero, TestoSolaLettura(m_file), sql);
     throw ErroreDb(numero, numero == ErrGenerico && !testo.isEmpty() ? testo : DescrizioneErrore(numero), sql);
 }
 
@@ -567,7 +610,7 @@ void Connessione::Inizia()
 {
     if (m_livello == 0) {
         Grezza(QStringLiteral("BEGIN IMMEDIATE"));
-        m_condannata = false;
+        m_livelloCondannato = 0;
         m_puntiSalvataggio = 0;
         ++m_unita;
     }
@@ -582,7 +625,7 @@ void Connessione::Conferma()
         --m_livello;
         return;
     }
-    if (m_condannata) {
+    if (m_livelloCondannato > 0) {
         AnnullaTutto();
         throw ErroreDb(ErrGenerico, TestoUnitaCondannata);
     }
@@ -599,8 +642,9 @@ void Connessione::Annulla()
     if (m_livello == 0)
         return;
     if (m_livello > 1) {
+        if (m_livelloCondannato == 0 || m_livello < m_livelloCondannato)
+            m_livelloCondannato = m_livello;
         --m_livello;
-        m_condannata = true;
         return;
     }
     AnnullaTutto();
@@ -611,7 +655,7 @@ void Connessione::AnnullaTutto()
     if (m_livello == 0)
         return;
     m_livello = 0;
-    m_condannata = false;
+    m_livelloCondannato = 0;
     m_puntiSalvataggio = 0;
     if (m_motore && sqlite3_get_autocommit(m_motore))
         return;  // the engine has rolled back already
@@ -667,7 +711,8 @@ PuntoSalvataggio::PuntoSalvataggio(Connessione& c) : m_c(c)
     m_nome = QStringLiteral("brevix_punto_%1").arg(++m_c.m_puntiSalvataggio);
     m_c.Esegui(QStringLiteral("SAVEPOINT ") + m_nome);
     m_unita = m_c.m_unita;
-    m_condannataPrima = m_c.m_condannata;
+    m_livello = m_c.m_livello;
+    m_condannatoPrima = m_c.m_livelloCondannato;
     m_aperto = true;
 }
 
@@ -697,8 +742,10 @@ void PuntoSalvataggio::Annulla()
         return;
     m_c.Esegui(QStringLiteral("ROLLBACK TO ") + m_nome);
     m_c.Esegui(QStringLiteral("RELEASE ") + m_nome);
-    // What was undone cannot doom the unit any more.
-    m_c.m_condannata = m_condannataPrima;
+    // A level opened after this point did all its work after it: undone, it cannot doom the
+    // unit any more. A level it was made in that gave up did work before it, which stays.
+    if (m_c.m_livelloCondannato == 0 || m_c.m_livelloCondannato > m_livello)
+        m_c.m_livelloCondannato = m_condannatoPrima;
 }
 
 }  // namespace db

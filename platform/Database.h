@@ -22,7 +22,9 @@ enum Errore : int {
     ErrNessunRecordCorrente = 3021,
     ErrChiaveDuplicata = 3022,
     ErrFileNonTrovato = 3024,
-    ErrDanneggiato = 3049,         // the file is damaged (or a journal left by a crash cannot be undone)
+    ErrDiscoPieno = 3026,          // no space left for the write (the disk or the database is full)
+    ErrSolaLettura = 3027,         // this user cannot write the file or its folder
+    ErrDanneggiato = 3049,         // the file is damaged
     ErrFileBlocco = 3051,          // the lock file beside the database cannot be used
     ErrRecordEliminato = 3167,     // the row was deleted by another user
     ErrSalvataggioBloccato = 3186, // commit refused: others are reading
@@ -77,7 +79,8 @@ public:
     enum class Modo { Condiviso, Esclusivo, SolaLettura };
 
     // Opens an existing database file. Throws ErroreDb: 3024 missing file, 3356 exclusive use
-    // refused, 3343 not a database.
+    // refused, 3343 not a database, 3051 unusable lock file, 3027 a file or folder this user
+    // cannot write (opened to write) or a journal left by a crash that only such a user can undo.
     Connessione(const QString& file, Modo modo = Modo::Condiviso);
     ~Connessione();
     Connessione(const Connessione&) = delete;
@@ -112,16 +115,10 @@ public:
     // Inside a unit, refuses a statement that would run outside its transaction.
     void VerificaTransazione(const QString& sql) const;
 
-    // Units of work. The outermost level runs BEGIN IMMEDIATE (a writer learns at once that
-    // another one is busy); inner levels join it. Only the outermost level commits or rolls
-    // back; an inner level closed with Annulla dooms the whole unit, whose outermost Conferma
-    // then rolls back and throws. Prefer Transazione, which pairs them.
-    void Inizia();
-    void Conferma();
-    void Annulla();
+    // Units of work are opened through Transazione (see there).
     bool InTransazione() const { return m_livello > 0; }
     // True when an inner level of the open unit gave up: the unit can only be rolled back.
-    bool Condannata() const { return m_condannata; }
+    bool Condannata() const { return m_livelloCondannato > 0; }
 
 private:
     QString m_nome;
@@ -130,12 +127,21 @@ private:
     sqlite3* m_motore = nullptr;
     int m_livello = 0;
     quint64 m_unita = 0;  // which unit is open: a level of an ended unit must not touch a later one
-    bool m_condannata = false;
+    int m_livelloCondannato = 0;  // the outermost level of the open unit that gave up, 0 for none
     int m_puntiSalvataggio = 0;
     BloccoFile m_blocco;
 
+    // The levels of a unit, reached only through Transazione so that every level is paired.
+    // The outermost level runs BEGIN IMMEDIATE (a writer learns at once that another one is
+    // busy); inner levels join it. Only the outermost level commits or rolls back; an inner
+    // level closed with Annulla dooms the whole unit, whose outermost Conferma then rolls back
+    // and throws.
+    void Inizia();
+    void Conferma();
+    void Annulla();
     void Grezza(const QString& sql);
     void Chiudi();
+    void RifiutaSolaLettura();
     // Prepared statements kept by their text; one in use is never handed out twice.
     struct Preparata {
         sqlite3_stmt* istruzione = nullptr;
@@ -163,6 +169,10 @@ FunzionePausaBlocchi ImpostaPausaBlocchi(FunzionePausaBlocchi pausa);
 
 // The text of a damaged database, naming its file.
 QString TestoDanneggiato(const QString& file);
+// The text of a file this user may not write, naming it.
+QString TestoSolaLettura(const QString& file);
+// The text of a journal left by a crash that this user cannot undo, naming the folder.
+QString TestoDaRiparare(const QString& file);
 
 // Binding and reading values the way the whole layer does (null QString and QByteArray bind
 // Null; a Null column reads as a null QString variant).
@@ -172,7 +182,7 @@ QVariant LeggiColonna(sqlite3_stmt* istruzione, int colonna);
 // Turns a failed statement's error into an ErroreDb.
 [[noreturn]] void Solleva(const class QSqlError& errore, const QString& sql);
 
-// One level of a unit of work (see Connessione::Inizia). The outermost Transazione on a
+// One level of a unit of work. The outermost Transazione on a
 // connection begins and ends the database transaction; inner ones join it. Going out of scope
 // without Conferma() rolls back the outermost level, and dooms the unit from an inner one, so
 // the outermost Conferma() then rolls back and throws ErroreDb.
@@ -195,7 +205,8 @@ private:
 };
 
 // Partial undo inside an open unit: going out of scope without Conferma() undoes only what was
-// done since it was made (ROLLBACK TO), and the unit goes on.
+// done since it was made (ROLLBACK TO), and the unit goes on. Levels opened after it and given
+// up are undone with it; a level it was made in that gave up keeps the unit doomed.
 class PuntoSalvataggio {
 public:
     explicit PuntoSalvataggio(Connessione& c);
@@ -209,7 +220,8 @@ private:
     Connessione& m_c;
     QString m_nome;
     quint64 m_unita = 0;
-    bool m_condannataPrima = false;
+    int m_livello = 0;           // the level it was made in
+    int m_condannatoPrima = 0;   // the doom it found
     bool m_aperto = false;
 };
 

@@ -44,7 +44,7 @@ struct Ditta {
         amb.EntraInDitta(QStringLiteral("Registrazioni"));
         modDatabase::ApriDatabase();
         // One commit for the whole firm keeps each test quick.
-        c().Inizia();
+        db::Transazione unita(c());
         const QList<QVariantList> conti = {
             {"001.001.001", "Cassa", "A", "SP"},          {"001.002.001", "Banca", "A", "SP"},
             {"002.001.001", "Crediti v/clienti", "C", "SP"}, {"002.001.002", "Clienti reverse charge", "A", "SP"},
@@ -77,7 +77,7 @@ struct Ditta {
                                   {{"005.001.001", "IMP", "D"}, {"004.001.001", "IVA", "D"}, {"003.001.001", "TOT", "A"}});
         modelloVendite = Modello(QStringLiteral("Vendita merci"), QStringLiteral("V"), 22,
                                  {{"002.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"}, {"004.002.001", "IVA", "A"}});
-        c().Conferma();
+        unita.Conferma();
         Anno(2024);
         ctx.DataProposta = QDate(2024, 3, 15);
         ctx.Opzioni.MonetaDefault = QStringLiteral("E");

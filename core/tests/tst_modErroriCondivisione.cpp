@@ -1,5 +1,7 @@
+#include <optional>
 #include <QtTest>
 
+#include "CondizioniDisco.h"
 #include "Fixture.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
@@ -73,6 +75,8 @@ private slots:
     void erroreNonCondivisione();
     void erroreNonGestitoTermina();
     void rinunciaSenzaMessaggi();
+    void discoPieno_data();
+    void discoPieno();
     void recordsetRipristinato();
 
     void unitaInternaAbbandonata_data();
@@ -136,6 +140,9 @@ void TestErroriCondivisione::classificazione_data()
     QTest::newRow("3186 riprova") << 3186 << QList<bool>{true} << 3 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
     QTest::newRow("3260 annulla") << 3260 << QList<bool>{false} << 2 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
     QTest::newRow("3262 riprova") << 3262 << QList<bool>{true} << 3 << riprova << TestoAtteso(Bloccato, d, ChiusuraRiprova);
+    const QString pieno = QStringLiteral("Spazio su disco esaurito: liberare spazio e riprovare");
+    QTest::newRow("3026 riprova") << 3026 << QList<bool>{true} << 3 << riprova << pieno;
+    QTest::newRow("3026 annulla") << 3026 << QList<bool>{false} << 2 << riprova << pieno;
     QTest::newRow("3022") << 3022 << QList<bool>{} << 1 << -1 << QString();
     QTest::newRow("3200") << 3200 << QList<bool>{} << 1 << -1 << QString();
 }
@@ -185,11 +192,11 @@ void TestErroriCondivisione::testoFatale()
 void TestErroriCondivisione::bloccoBreveAttesoInSilenzio()
 {
     Ditta d;
-    d.b->Inizia();  // another user writes for 1.5 s
+    std::optional<db::Transazione> altra(std::in_place, *d.b);  // another user writes for 1.5 s
     d.b->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('altro')"));
     PausaFinta pausa([&](int totale) {
         if (totale >= 1500 && d.b->InTransazione())
-            d.b->Conferma();
+            altra->Conferma();
     });
     const bool ok = EseguiScrittura(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('mio')")); });
     QVERIFY(ok);
@@ -211,11 +218,11 @@ void TestErroriCondivisione::bloccoLungoRiprovaAnnulla()
     QFETCH(bool, riprova);
     Ditta d;
     d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('prima')"));
-    d.b->Inizia();
+    std::optional<db::Transazione> altra(std::in_place, *d.b);
     // After the Retry the other user finishes during the second round of waits.
     PausaFinta pausa([&](int totale) {
         if (totale >= 4000 && d.b->InTransazione())
-            d.b->Annulla();
+            altra.reset();
     });
     d.amb.messaggi.risposte = {riprova};
     int esecuzioni = 0;
@@ -236,7 +243,7 @@ void TestErroriCondivisione::bloccoLungoRiprovaAnnulla()
         QCOMPARE(pausa.pause.size(), 2);
         QCOMPARE(esecuzioni, 0);
         QCOMPARE(d.a->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("prima"));
-        d.b->Annulla();
+        altra.reset();
     }
 }
 
@@ -500,6 +507,70 @@ void TestErroriCondivisione::treLivelliAnnullatiDalPiuInterno()
     QCOMPARE(d.b->Righe(QStringLiteral("SELECT x FROM T")), (QList<QVariantList>{{QStringLiteral("doppio")}}));
 }
 
+void TestErroriCondivisione::discoPieno_data()
+{
+    QTest::addColumn<bool>("disco");    // the disk has no space left, else the database reached its size limit
+    QTest::addColumn<bool>("riprova");
+    QTest::newRow("disco, riprova") << true << true;
+    QTest::newRow("disco, annulla") << true << false;
+    QTest::newRow("limite del database, riprova") << false << true;
+    QTest::newRow("limite del database, annulla") << false << false;
+}
+
+void TestErroriCondivisione::discoPieno()
+{
+    // No space for the unit: it is rolled back whole and the user asked; Retry, once space is
+    // freed, runs it again from the start; Annulla leaves everything as it was.
+    QFETCH(bool, disco);
+    QFETCH(bool, riprova);
+    std::optional<DiscoPieno> pieno;
+    if (disco)
+        pieno.emplace();  // before the connections, which write through it
+    Ditta d;
+    d.a->Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('prima')"));
+    const QString righe = QStringLiteral("SELECT group_concat(x, ',') FROM (SELECT x FROM T ORDER BY id)");
+    // Larger than every free page: the database must grow.
+    const int grande = (d.a->Valore(QStringLiteral("PRAGMA freelist_count")).toInt() + 4)
+                       * d.a->Valore(QStringLiteral("PRAGMA page_size")).toInt();
+    const auto libera = [&] {
+        if (pieno)
+            pieno->Libera();
+        else
+            d.a->Esegui(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    };
+    if (pieno)
+        pieno->Riempi();
+    else
+        d.a->Valore(QStringLiteral("PRAGMA max_page_count = ") + d.a->Valore(QStringLiteral("PRAGMA page_count")).toString());
+    d.amb.messaggi.risposte = {riprova};
+    d.amb.messaggi.mostrando = [&](const GestoreTest::Voce&) {
+        if (riprova)
+            libera();
+    };
+    int esecuzioni = 0;
+    const bool ok = EseguiScrittura(*d.a, [&](Scrittura& s) {
+        ++esecuzioni;
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('nuova')"));
+        s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES (?)"), {QString(grande, QLatin1Char('g'))});
+    });
+    QCOMPARE(ok, riprova);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Spazio su disco esaurito: liberare spazio e riprovare"));
+    QCOMPARE(esecuzioni, riprova ? 2 : 1);
+    QVERIFY(!d.a->InTransazione());
+    if (pieno)
+        QVERIFY(pieno->rifiutate > 0);
+    const QString lunga = QString(grande, QLatin1Char('g'));
+    QCOMPARE(d.b->Valore(righe).toString(),
+             riprova ? QStringLiteral("prima,nuova,") + lunga : QStringLiteral("prima"));
+    // Once space is freed the firm goes on as before.
+    libera();
+    QVERIFY(EseguiScrittura(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('dopo')")); }));
+    QVERIFY(d.a->ControllaIntegrita());
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+}
+
 void TestErroriCondivisione::senzaDomande()
 {
     Ditta d;
@@ -507,7 +578,7 @@ void TestErroriCondivisione::senzaDomande()
     QVERIFY(!d.a->InTransazione());
     QCOMPARE(d.b->Valore(QStringLiteral("SELECT x FROM T")).toString(), QStringLiteral("uno"));
     // Another user writing beyond the waits: the lock error is thrown, nothing is asked.
-    d.b->Inizia();
+    std::optional<db::Transazione> altra(std::in_place, *d.b);
     PausaFinta pausa;
     try {
         EseguiSenzaDomande(*d.a, [](Scrittura& s) { s.Esegui(QStringLiteral("INSERT INTO T (x) VALUES ('due')")); });
@@ -517,7 +588,7 @@ void TestErroriCondivisione::senzaDomande()
     }
     QCOMPARE(pausa.pause.size(), RiproveAutomatiche);
     QVERIFY(!d.a->InTransazione());
-    d.b->Annulla();
+    altra.reset();
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
     QCOMPARE(d.Righe(), 1);
 }

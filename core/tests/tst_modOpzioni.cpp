@@ -1,3 +1,4 @@
+#include <optional>
 #include <QtTest>
 
 #include "Fixture.h"
@@ -807,21 +808,20 @@ void TestOpzioni::controlloAccessiBloccato()
     Svuota();
     modDatabase::ApriDatabase();
     db::Connessione altro(QStringLiteral("Brevix.mdb"));
-    altro.Inizia();
+    std::optional<db::Transazione> unitaAltro(std::in_place, altro);
     altro.Esegui(QStringLiteral("UPDATE DatiAzienda SET NRegistriIVA = 2"));
     QList<int> pause;
     const auto prima = modErroriCondivisione::ImpostaPausa([&](int ms) {
         pause << ms;
         if (bloccoBreve && altro.InTransazione())
-            altro.Conferma();
+            unitaAltro->Conferma();
     });
 
     OpzioniProgramma.ControlloAccessi = true;
     amb.messaggi.risposte = {false};  // Cancel
     QCOMPARE(modOpzioni::SalvaControlloAccessi(), scritto);
     modErroriCondivisione::ImpostaPausa(prima);
-    if (altro.InTransazione())
-        altro.Annulla();
+    unitaAltro.reset();
 
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(),
              scritto ? QStringLiteral("S") : QStringLiteral("N"));

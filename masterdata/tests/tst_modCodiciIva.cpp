@@ -1,4 +1,5 @@
 // VAT codes: the checks of a code and of its natures, and the change of the articles' code.
+#include <optional>
 #include <QtTest>
 
 #include "Fixture.h"
@@ -186,7 +187,7 @@ void TestModCodiciIva::modificaConBloccoAnnullata()
 {
     Ditta d;
     db::Connessione altro(modDatabase::NomeFileDatabase());
-    altro.Inizia();  // another user writing
+    std::optional<db::Transazione> unitaAltro(std::in_place, altro);  // another user writing
     QList<int> pause;
     const auto prima = modErroriCondivisione::ImpostaPausa([&](int ms) { pause << ms; });
     d.amb.messaggi.risposte = {true, false};  // Yes to the question, Cancel to Retry/Cancel
@@ -194,7 +195,7 @@ void TestModCodiciIva::modificaConBloccoAnnullata()
     modErroriCondivisione::ImpostaPausa(prima);
     QCOMPARE(pause, (QList<int>{1000, 1000}));
     QCOMPARE(d.amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::RiprovaAnnulla);
-    altro.Annulla();
+    unitaAltro.reset();
     QCOMPARE(d.Codici(), QStringLiteral("A1=22 A2=22 B1=10"));
 }
 

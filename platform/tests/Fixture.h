@@ -27,10 +27,14 @@ public:
     };
     QList<Voce> mostrati;
     QList<bool> risposte;  // answers to questions, first first; none left means No/Cancel
+    // Runs while each message is shown, before its answer: what the user does meanwhile.
+    std::function<void(const Voce&)> mostrando;
 
     bool Mostra(Messaggi::Tipo tipo, const QString& testo) override
     {
         mostrati.append({tipo, testo});
+        if (mostrando)
+            mostrando(mostrati.last());
         return risposte.isEmpty() ? false : risposte.takeFirst();
     }
     [[noreturn]] void Termina(int codice) override { throw Messaggi::ProgrammaTerminato(codice); }

@@ -4,11 +4,34 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "CondizioniDisco.h"
 #include "Fixture.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
 using namespace db;
+
+// A unit's levels are opened and closed only through Transazione: no code can close an outer
+// level from an inner one.
+template <class C>
+concept LivelliGrezzi = requires(C& c) { c.Inizia(); } || requires(C& c) { c.Conferma(); } || requires(C& c) { c.Annulla(); };
+static_assert(!LivelliGrezzi<Connessione>);
+
+namespace {
+QByteArray Contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Scrivi(const QString& file, qint64 posizione, const QByteArray& dati, bool tronca = false)
+{
+    QFile f(file);
+    QVERIFY(f.open(tronca ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    f.seek(posizione);
+    f.write(dati);
+}
+}  // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -19,13 +42,18 @@ private slots:
     void transazioneAnnullataSenzaConferma();
     void transazioniComposte();
     void puntoSalvataggio();
+    void puntoSalvataggioNelLivelloAbbandonato();
     void transazioneInterrottaDalMotore();
     void attesaBlocchi_data();
     void attesaBlocchi();
     void fileBloccoPerOgniUtente();
+    void fileBloccoInutilizzabile_data();
     void fileBloccoInutilizzabile();
+    void fileSolaLettura_data();
+    void fileSolaLettura();
     void fileDanneggiato_data();
     void fileDanneggiato();
+    void giornaleCaldoSolaLettura_data();
     void giornaleCaldoSolaLettura();
     void istruzioniPreparateUnaVolta();
     void recordsetTabella();
@@ -171,6 +199,30 @@ void TestDatabase::puntoSalvataggio()
              QStringLiteral("ab"));
 }
 
+void TestDatabase::puntoSalvataggioNelLivelloAbbandonato()
+{
+    // A level that gave up did work before the savepoint made in it: undoing the savepoint
+    // leaves that work, so the unit stays doomed.
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    Transazione t(c);
+    c.Esegui(QStringLiteral("INSERT INTO T VALUES ('esterna')"));
+    {
+        std::optional<Transazione> interna(std::in_place, c);
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES ('prima del punto')"));
+        PuntoSalvataggio p(c);
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES ('dopo il punto')"));
+        interna.reset();
+        QVERIFY(c.Condannata());
+    }
+    QVERIFY(c.Condannata());
+    QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM T WHERE x = 'prima del punto'")).toInt(), 1);
+    QVERIFY_EXCEPTION_THROWN(t.Conferma(), ErroreDb);
+    QVERIFY(!c.InTransazione());
+    QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+}
+
 void TestDatabase::transazioneInterrottaDalMotore()
 {
     // Were the engine to end the transaction under a unit, later statements must not commit
@@ -272,37 +324,100 @@ void TestDatabase::fileBloccoPerOgniUtente()
     QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
 }
 
+void TestDatabase::fileBloccoInutilizzabile_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("esclusivo");
+    QTest::addColumn<int>("motivo");   // the reason the message must give
+    QTest::addColumn<int>("nascosto"); // the later step's reason, which must not hide it
+    QTest::newRow("non un file") << "cartella al posto del file" << true << EISDIR << EBADF;
+    QTest::newRow("cartella di sola lettura") << "cartella di sola lettura" << false << EACCES << ENOENT;
+}
+
 void TestDatabase::fileBloccoInutilizzabile()
 {
-    // A lock file this user cannot write (here: not a file at all) cannot give exclusive use.
+    // A lock file this user cannot write cannot give exclusive use, nor can one that cannot
+    // be made; the message tells why, naming the file.
+    QFETCH(QString, caso);
+    QFETCH(bool, esclusivo);
+    QFETCH(int, motivo);
+    QFETCH(int, nascosto);
     AmbienteTest amb;
-    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
-    QVERIFY(QDir().mkdir(BloccoFile::NomeFileBlocco(file)));
+    const QString cartella = amb.CreaDitta(QStringLiteral("Alfa"));
+    const QString file = cartella + QStringLiteral("/Brevix.mdb");
+    std::optional<PermessiPerUnPo> programma, ditta;
+    std::optional<ComeAltroUtente> altro;
+    if (caso == u"cartella al posto del file") {
+        QVERIFY(QDir().mkdir(BloccoFile::NomeFileBlocco(file)));
+    } else {
+        programma.emplace(amb.Programma(), 0755);
+        ditta.emplace(cartella, 0555);
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                                | QFile::ReadOther | QFile::WriteOther));
+        altro.emplace();
+        if (!altro->Attivo())
+            QSKIP("the rights of a plain user cannot be taken on here");
+    }
     try {
-        Connessione c(file, Connessione::Modo::Esclusivo);
-        QFAIL("exclusive use granted on a lock file that cannot be locked");
+        Connessione c(file, esclusivo ? Connessione::Modo::Esclusivo : Connessione::Modo::Condiviso);
+        QFAIL("opened with a lock file that cannot be used");
     } catch (const ErroreDb& e) {
         QCOMPARE(e.numero(), int(ErrFileBlocco));
         QVERIFY(e.descrizione().contains(QDir::toNativeSeparators(BloccoFile::NomeFileBlocco(file))));
         QVERIFY(e.descrizione().contains(QStringLiteral("permessi")));
+        QVERIFY2(e.descrizione().contains(QString::fromLocal8Bit(strerror(motivo))), qPrintable(e.descrizione()));
+        QVERIFY(!e.descrizione().contains(QString::fromLocal8Bit(strerror(nascosto))));
     }
 }
 
-namespace {
-QByteArray Contenuto(const QString& file)
+void TestDatabase::fileSolaLettura_data()
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QTest::addColumn<int>("modoFile");
+    QTest::addColumn<int>("modoCartella");
+    QTest::newRow("file di sola lettura") << 0444 << 0777;
+    QTest::newRow("cartella di sola lettura") << 0666 << 0555;
 }
 
-void Scrivi(const QString& file, qint64 posizione, const QByteArray& dati, bool tronca = false)
+void TestDatabase::fileSolaLettura()
 {
-    QFile f(file);
-    QVERIFY(f.open(tronca ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
-    f.seek(posizione);
-    f.write(dati);
+    // Opened for writing by a user who may not write the file, or the folder where each unit
+    // makes its journal, it is refused at once with a message naming it: otherwise the first
+    // save would fail. Nothing is written.
+    QFETCH(int, modoFile);
+    QFETCH(int, modoCartella);
+    AmbienteTest amb;
+    const QString cartella = amb.EntraInDitta(QStringLiteral("Alfa"));
+    const QString file = cartella + QStringLiteral("/Brevix.mdb");
+    {
+        Connessione c(file);  // the lock file is there from any earlier use
+    }
+    PermessiPerUnPo programma(amb.Programma(), 0755);
+    PermessiPerUnPo permessiFile(file, mode_t(modoFile));
+    PermessiPerUnPo ditta(cartella, mode_t(modoCartella));
+    const QByteArray prima = Contenuto(file);
+    {
+        ComeAltroUtente altro;
+        if (!altro.Attivo())
+            QSKIP("the rights of a plain user cannot be taken on here");
+        try {
+            Connessione c(file);
+            QFAIL("opened for writing what this user cannot write");
+        } catch (const ErroreDb& e) {
+            QCOMPARE(e.numero(), int(ErrSolaLettura));
+            QCOMPARE(e.descrizione(), TestoSolaLettura(file));
+        }
+        QVERIFY(TestoSolaLettura(file).contains(QDir::toNativeSeparators(file)));
+        // The program's opening tells the user and goes on without a connection.
+        QVERIFY(!modDatabase::ApriDatabase());
+        QCOMPARE(amb.messaggi.Testi(), QStringList{TestoSolaLettura(file)});
+        QVERIFY(!modDatabase::DatabaseDitta());
+        // Reading stays possible.
+        Connessione lettura(file, Connessione::Modo::SolaLettura);
+        QVERIFY(lettura.EsisteTabella(QStringLiteral("Utenti")));
+    }
+    QCOMPARE(Contenuto(file), prima);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
 }
-}  // namespace
 
 void TestDatabase::fileDanneggiato_data()
 {
@@ -342,12 +457,25 @@ void TestDatabase::fileDanneggiato()
     QVERIFY(c.ControllaIntegrita());
 }
 
+void TestDatabase::giornaleCaldoSolaLettura_data()
+{
+    QTest::addColumn<bool>("disco");  // the whole disk read-only to this user, else a read-only opening
+    QTest::newRow("apertura in sola lettura") << false;
+    QTest::newRow("disco di sola lettura") << true;
+}
+
 void TestDatabase::giornaleCaldoSolaLettura()
 {
-    // A journal left by a writer that died: a read-only opening cannot undo it and says so.
+    // A journal left by a writer that died: an opening that cannot write cannot undo it. The
+    // file is sound and is left as it is, journal included; the user is told who can mend it.
+    QFETCH(bool, disco);
     AmbienteTest amb;
     const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
-    const QString copia = amb.CreaDitta(QStringLiteral("Copia")) + QStringLiteral("/Brevix.mdb");
+    const QString cartellaCopia = amb.EntraInDitta(QStringLiteral("Copia"));
+    const QString copia = cartellaCopia + QStringLiteral("/Brevix.mdb");
+    {
+        Connessione c(copia);  // the lock file is there from any earlier use
+    }
     {
         Connessione c(file);
         Transazione t(c);
@@ -361,12 +489,36 @@ void TestDatabase::giornaleCaldoSolaLettura()
         QVERIFY(QFile::copy(file + QStringLiteral("-journal"), copia + QStringLiteral("-journal")));
     }
     const QByteArray prima = Contenuto(copia), giornale = Contenuto(copia + QStringLiteral("-journal"));
-    try {
-        Connessione c(copia, Connessione::Modo::SolaLettura);
-        QFAIL("opened over a journal it cannot undo");
-    } catch (const ErroreDb& e) {
-        QCOMPARE(e.numero(), int(ErrDanneggiato));
-        QCOMPARE(e.descrizione(), TestoDanneggiato(copia));
+    {
+        std::optional<PermessiPerUnPo> programma, cartella, permessiFile, permessiGiornale, permessiBlocco;
+        std::optional<ComeAltroUtente> altro;
+        if (disco) {
+            programma.emplace(amb.Programma(), 0755);
+            cartella.emplace(cartellaCopia, 0555);
+            permessiFile.emplace(copia, 0444);
+            permessiGiornale.emplace(copia + QStringLiteral("-journal"), 0444);
+            permessiBlocco.emplace(BloccoFile::NomeFileBlocco(copia), 0444);
+            altro.emplace();
+            if (!altro->Attivo())
+                QSKIP("the rights of a plain user cannot be taken on here");
+        }
+        try {
+            Connessione c(copia, disco ? Connessione::Modo::Condiviso : Connessione::Modo::SolaLettura);
+            QFAIL("opened over a journal it cannot undo");
+        } catch (const ErroreDb& e) {
+            QCOMPARE(e.numero(), int(ErrSolaLettura));
+            QCOMPARE(e.descrizione(), TestoDaRiparare(copia));
+        }
+        QCOMPARE(TestoDaRiparare(copia), QStringLiteral("Gli archivi devono essere riparati da un utente che possa scrivere "
+                                                        "nella cartella \"")
+                                             + QDir::toNativeSeparators(cartellaCopia)
+                                             + QStringLiteral("\": il file non è danneggiato"));
+        if (disco) {
+            // The program's opening tells the user and goes on: nothing is restored from a copy.
+            QVERIFY(!modDatabase::ApriDatabase());
+            QCOMPARE(amb.messaggi.Testi(), QStringList{TestoDaRiparare(copia)});
+            QVERIFY(!modDatabase::DatabaseDitta());
+        }
     }
     QCOMPARE(Contenuto(copia), prima);
     QCOMPARE(Contenuto(copia + QStringLiteral("-journal")), giornale);

@@ -1,5 +1,7 @@
+#include <optional>
 #include <QtTest>
 
+#include "CondizioniDisco.h"
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "FinestreProva.h"
@@ -115,6 +117,8 @@ private slots:
     void bloccoLungo_data();
     void bloccoLungo();
     void chiaveDuplicata();
+    void discoPieno_data();
+    void discoPieno();
     void erroreNonGestitoTermina();
     void altreIstruzioni_data();
     void altreIstruzioni();
@@ -186,7 +190,7 @@ void TestModArchivi::okSenzaModificheNonScrive()
     Banco banco;
     frmBrProva br(*banco.a);
     Posiziona(br, QStringLiteral("B2"));
-    banco.b->Inizia();  // any write would meet this lock
+    std::optional<db::Transazione> altra(std::in_place, *banco.b);  // any write would meet this lock
     PausaFinta pausa;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         QCOMPARE(f.txtCodice->text(), QStringLiteral("B2"));
@@ -197,7 +201,7 @@ void TestModArchivi::okSenzaModificheNonScrive()
     QVERIFY(!finestre.rimastaAperta);
     QVERIFY(pausa.pause.isEmpty());
     QVERIFY(banco.amb.messaggi.mostrati.isEmpty());
-    banco.b->Annulla();
+    altra.reset();
 }
 
 void TestModArchivi::modificaSalvata()
@@ -311,13 +315,14 @@ void TestModArchivi::bloccoBreveAttesoInSilenzio()
     frmBrProva br(*banco.a);
     Posiziona(br, QStringLiteral("B2"));
     // The other user holds the database for 1.5 s, writing another row.
+    std::optional<db::Transazione> altra;
     PausaFinta pausa([&](int totale) {
         if (totale >= 1500 && banco.b->InTransazione())
-            banco.b->Conferma();
+            altra->Conferma();
     });
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
-        banco.b->Inizia();
+        altra.emplace(*banco.b);
         banco.b->Esegui(QStringLiteral("UPDATE Prova SET Descrizione = 'altra' WHERE Codice = 'C3'"));
         Premi(&f, "cmdOk");
     });
@@ -342,14 +347,15 @@ void TestModArchivi::bloccoLungo()
     Banco banco;
     frmBrProva br(*banco.a);
     Posiziona(br, QStringLiteral("B2"));
+    std::optional<db::Transazione> altra;
     PausaFinta pausa([&](int totale) {
         if (totale >= 4000 && banco.b->InTransazione())
-            banco.b->Annulla();
+            altra.reset();
     });
     banco.amb.messaggi.risposte = {riprova};
     Finestre finestre([&](frmEditProva& f, const bool& chiusa) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
-        banco.b->Inizia();
+        altra.emplace(*banco.b);
         Premi(&f, "cmdOk");
         if (!chiusa)
             QCOMPARE(f.txtDescr->text(), QStringLiteral("mia"));
@@ -362,8 +368,7 @@ void TestModArchivi::bloccoLungo()
     QCOMPARE(pausa.pause.size(), riprova ? 4 : 2);
     QCOMPARE(banco.Campo(QStringLiteral("B2"), QStringLiteral("Descrizione")).toString(),
              riprova ? QStringLiteral("mia") : QStringLiteral("descrizione B2"));
-    if (banco.b->InTransazione())
-        banco.b->Annulla();
+    altra.reset();
 }
 
 void TestModArchivi::chiaveDuplicata()
@@ -381,6 +386,46 @@ void TestModArchivi::chiaveDuplicata()
     QCOMPARE(banco.Righe(), 3);
     QCOMPARE(br.Data1().Recordset().RecordCount(), 3);
     QVERIFY(GrigliaSuCorrente(br));
+}
+
+void TestModArchivi::discoPieno_data()
+{
+    QTest::addColumn<bool>("riprova");
+    QTest::newRow("annulla") << false;
+    QTest::newRow("riprova") << true;
+}
+
+void TestModArchivi::discoPieno()
+{
+    // A full disk at OK: Annulla leaves the window open with what was typed; Retry, once space
+    // is freed, saves it.
+    QFETCH(bool, riprova);
+    DiscoPieno disco;  // before the connections, which write through it
+    Banco banco;
+    frmBrProva br(*banco.a);
+    Posiziona(br, QStringLiteral("B2"));
+    banco.amb.messaggi.risposte = {riprova};
+    banco.amb.messaggi.mostrando = [&](const GestoreTest::Voce&) {
+        if (riprova)
+            disco.Libera();
+    };
+    Finestre finestre([&](frmEditProva& f, const bool& chiusa) {
+        Scrivi(f.txtDescr, QStringLiteral("mia"));
+        disco.Riempi();
+        Premi(&f, "cmdOk");
+        if (!chiusa)
+            QCOMPARE(f.txtDescr->text(), QStringLiteral("mia"));
+    });
+    Premi(&br, "cmdVar");
+    QCOMPARE(banco.amb.messaggi.Testi(), QStringList{modErroriCondivisione::TestoDiscoPieno()});
+    QCOMPARE(banco.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(disco.rifiutate > 0);
+    QVERIFY(!banco.a->InTransazione());
+    QCOMPARE(finestre.rimastaAperta, !riprova);
+    disco.Libera();
+    QCOMPARE(banco.Campo(QStringLiteral("B2"), QStringLiteral("Descrizione")).toString(),
+             riprova ? QStringLiteral("mia") : QStringLiteral("descrizione B2"));
+    QCOMPARE(br.Data1().Recordset().RecordCount(), 3);
 }
 
 void TestModArchivi::erroreNonGestitoTermina()
@@ -567,10 +612,10 @@ void TestModArchivi::eliminaConBloccoBreve()
     Banco banco;
     frmBrProva br(*banco.a);
     Posiziona(br, QStringLiteral("A1"));
-    banco.b->Inizia();
+    std::optional<db::Transazione> altra(std::in_place, *banco.b);
     PausaFinta pausa([&](int totale) {
         if (totale >= 1500 && banco.b->InTransazione())
-            banco.b->Conferma();
+            altra->Conferma();
     });
     banco.amb.messaggi.risposte = {true};
     QVERIFY(modArchivi::EliminaRecord(br, prova::DomandaElimina, prova::MessaggioInUso));
