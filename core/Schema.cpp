@@ -139,21 +139,25 @@ QStringList IstruzioniRelazioni()
 
 }  // namespace
 
+QString DefinizioneColonna(const Colonna& c)
+{
+    QString riga = Nome(c.nome) + QLatin1Char(' ') + TipoSql(c);
+    if (c.tipo == Tipo::SiNo) {
+        riga += QStringLiteral(" NOT NULL DEFAULT ") + (c.predefinito.isValid() ? LetteraleSql(c.predefinito) : QStringLiteral("0"));
+    } else {
+        if (c.richiesta && c.tipo != Tipo::Contatore)
+            riga += QStringLiteral(" NOT NULL");
+        if (c.predefinito.isValid())
+            riga += QStringLiteral(" DEFAULT ") + LetteraleSql(c.predefinito);
+    }
+    return riga;
+}
+
 QString IstruzioneCreaTabella(const Tabella& t)
 {
     QStringList parti;
-    for (const Colonna& c : t.colonne) {
-        QString riga = Nome(c.nome) + QLatin1Char(' ') + TipoSql(c);
-        if (c.tipo == Tipo::SiNo) {
-            riga += QStringLiteral(" NOT NULL DEFAULT ") + (c.predefinito.isValid() ? LetteraleSql(c.predefinito) : QStringLiteral("0"));
-        } else {
-            if (c.richiesta && c.tipo != Tipo::Contatore)
-                riga += QStringLiteral(" NOT NULL");
-            if (c.predefinito.isValid())
-                riga += QStringLiteral(" DEFAULT ") + LetteraleSql(c.predefinito);
-        }
-        parti << riga;
-    }
+    for (const Colonna& c : t.colonne)
+        parti << DefinizioneColonna(c);
     if (!t.chiavePrimaria.isEmpty()) {
         QStringList k;
         for (const QString& n : t.chiavePrimaria) k << Nome(n);

@@ -95,6 +95,8 @@ QString NomeIndiceSql(const QString& tabella, const QString& indice);
 // Statements that create the whole structure in an empty database, fixed rows included.
 QStringList IstruzioniCreazione();
 QString IstruzioneCreaTabella(const Tabella& t);
+// A column as CREATE TABLE and ALTER TABLE ... ADD COLUMN declare it.
+QString DefinizioneColonna(const Colonna& c);
 // Tables and their indexes only, for any list of tables.
 QStringList IstruzioniTabelle(const QList<Tabella>& tabelle);
 

@@ -4,7 +4,7 @@
 
 namespace Schema {
 
-int Versione() { return 1; }
+int Versione() { return 2; }
 
 namespace {
 
@@ -28,6 +28,13 @@ Colonna D(const char* nome, Tipo tipo, const QVariant& predefinito, int lunghezz
 {
     Colonna c = C(nome, tipo, lunghezza);
     c.predefinito = predefinito;
+    return c;
+}
+
+// A column added by a later structure version: a file of an earlier one gains it when opened.
+Colonna Dalla(int versione, Colonna c)
+{
+    c.versione = versione;
     return c;
 }
 
@@ -156,7 +163,9 @@ QList<Tabella> CreaTabelle()
               C("ArrotPrec", T::Importo)},
              {}, {S("Anno")});
 
-    t << Tab("Utenti", {C("Utente", T::Codice), C("Password", T::Testo), C("Abilitazioni", T::Testo, 143), C("Checksum", T::Intero)},
+    // Failed logins are counted here so that a new start of the program does not clear them.
+    t << Tab("Utenti", {C("Utente", T::Codice), C("Password", T::Testo), C("Abilitazioni", T::Testo, 143), C("Checksum", T::Intero),
+                        Dalla(2, D("Fallimenti", T::Intero, 0)), Dalla(2, C("UltimoFallimento", T::DataOra))},
              {}, {S("Utente")});
 
     t << Tab("StampaPersonalizzata",

@@ -23,5 +23,5 @@ public:
 
 private:
     QList<int> m_indici;  // the position in ElencoUtenti of each listed user
-    modUtenti::ControlloAccesso m_controllo;
+    modUtenti::ControlloAccesso m_controllo{{}, modUtenti::ControlloAccesso::ArchivioDitta()};
 };

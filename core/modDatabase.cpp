@@ -63,6 +63,23 @@ QStringList MancantiNellaStruttura(db::Connessione& c)
 
 bool ControllaStrutturaArchivi() { return MancantiNellaStruttura(Db()).isEmpty(); }
 
+void AggiornaStruttura(db::Connessione& c)
+{
+    const int versione = qMax(1, c.Valore(QStringLiteral("PRAGMA user_version")).toInt());
+    if (versione >= Schema::Versione())
+        return;
+    db::Transazione t(c);
+    for (const Schema::Tabella& tabella : Schema::Tabelle()) {
+        if (!c.EsisteTabella(tabella.nome))
+            continue;
+        for (const Schema::Colonna& colonna : tabella.colonne)
+            if (colonna.versione > versione && !c.EsisteColonna(tabella.nome, colonna.nome))
+                c.Esegui(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN ").arg(tabella.nome) + Schema::DefinizioneColonna(colonna));
+    }
+    c.Esegui(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione()));
+    t.Conferma();
+}
+
 void LeggiCodiceIvaUnico()
 {
     const auto righe = Db().Righe(QStringLiteral("SELECT idTabIVA FROM TabellaIVA LIMIT 2"));
@@ -151,6 +168,7 @@ bool ApriDatabase(bool esclusivo)
     }
     if (!PassoApertura([] { return C().Connessione()->ControllaIntegrita(); }))
         Danneggiato();
+    PassoApertura([] { AggiornaStruttura(*C().Connessione()); });
     if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); })) {
         Chiudi();
         modMessaggi::Messaggio(TestoStrutturaNonAggiornata());

@@ -28,6 +28,11 @@ void ChiudiDatabase();
 // Throws db::ErroreDb.
 void ApriDatabaseSenzaControlli();
 
+// Brings a file of an earlier structure version up to this one in one unit: it gains the
+// columns added since (a table or column missing for any other reason is left to the structure
+// check). Throws db::ErroreDb.
+void AggiornaStruttura(db::Connessione& c);
+
 // True when the open file has the structure this program needs.
 bool ControllaStrutturaArchivi();
 // The tables ("Tabella") and columns ("Tabella.Colonna") of the schema description missing

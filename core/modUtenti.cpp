@@ -1,5 +1,6 @@
 #include "core/modUtenti.h"
 
+#include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -279,13 +280,50 @@ QStringList CaricaUtenti(db::Connessione& c, QList<UtenteProgramma>& elenco)
 
 void SalvaUtenti(modErroriCondivisione::Scrittura& s, const QList<UtenteProgramma>& elenco)
 {
+    // The list does not hold the failed logins: read inside the unit, they come back by name.
+    QHash<QString, QVariantList> fallimenti;
+    const auto righe = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT Utente, Fallimenti, UltimoFallimento FROM Utenti"));
+    });
+    for (const QVariantList& r : righe)
+        fallimenti.insert(r.at(0).toString().toLower(), {r.at(1), r.at(2)});
     s.Esegui(QStringLiteral("DELETE FROM Utenti"));
-    const QString sql = QStringLiteral("INSERT INTO Utenti (Utente, Password, Abilitazioni, Checksum) VALUES (?, ?, ?, ?)");
+    const QString sql = QStringLiteral(
+        "INSERT INTO Utenti (Utente, Password, Abilitazioni, Checksum, Fallimenti, UltimoFallimento) VALUES (?, ?, ?, ?, ?, ?)");
     for (const UtenteProgramma& u : elenco) {
         const QString abilitazioni = u.Disabilitato ? u.AbilitazioniLette : CodificaAbilitazioni(u.Permessi);
         const qint32 checksum = u.Disabilitato ? u.ChecksumLetto : ChecksumRiga(abilitazioni, u.Password);
-        s.Esegui(sql, {u.Utente, u.Password, abilitazioni, checksum});
+        const QVariantList f = fallimenti.value(u.Utente.toLower(), {0, QString()});
+        s.Esegui(sql, {u.Utente, u.Password, abilitazioni, checksum, f.at(0), f.at(1)});
     }
+}
+
+namespace {
+const QString FormatoFallimento = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+}
+
+FallimentiAccesso LeggiFallimenti(db::Connessione& c, const QString& utente)
+{
+    FallimentiAccesso f;
+    const auto righe = c.Righe(QStringLiteral("SELECT Fallimenti, UltimoFallimento FROM Utenti WHERE Utente = ?"), {utente});
+    if (righe.isEmpty())
+        return f;
+    f.numero = qMax(0, righe.first().at(0).toInt());
+    f.ultimo = QDateTime::fromString(righe.first().at(1).toString(), FormatoFallimento);
+    f.ultimo.setTimeSpec(Qt::UTC);
+    return f;
+}
+
+int RegistraFallimento(modErroriCondivisione::Scrittura& s, const QString& utente, const QDateTime& quando)
+{
+    s.Esegui(QStringLiteral("UPDATE Utenti SET Fallimenti = coalesce(Fallimenti, 0) + 1, UltimoFallimento = ? WHERE Utente = ?"),
+             {quando.toUTC().toString(FormatoFallimento), utente});
+    return s.Valore(QStringLiteral("SELECT Fallimenti FROM Utenti WHERE Utente = ?"), {utente}).toInt();
+}
+
+void AzzeraFallimenti(modErroriCondivisione::Scrittura& s, const QString& utente)
+{
+    s.Esegui(QStringLiteral("UPDATE Utenti SET Fallimenti = 0, UltimoFallimento = NULL WHERE Utente = ?"), {utente});
 }
 
 UtenteProgramma NuovoUtente() { return UtenteProgramma{}; }
@@ -314,10 +352,77 @@ EsitoModifica ModificaUtente(UtenteProgramma& utente, const QString& nome, const
     return {true, QString(), EsitoModifica::Nessuno};
 }
 
-ControlloAccesso::ControlloAccesso(Pausa pausa) : m_pausa(std::move(pausa))
+ControlloAccesso::ControlloAccesso(Pausa pausa, Archivio archivio, Orologio ora)
+    : m_pausa(std::move(pausa)), m_archivio(std::move(archivio)), m_ora(std::move(ora))
 {
     if (!m_pausa)
         m_pausa = [](int ms) { QThread::msleep(ulong(ms)); };
+    if (!m_ora)
+        m_ora = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta()
+{
+    return [](const std::function<void(db::Connessione&)>& lavoro) {
+        // At login the firm's database is usually closed, so that the first command opens it
+        // with its checks: it is closed again.
+        const bool aperto = modDatabase::DatabaseDitta() != nullptr;
+        modDatabase::ApriDatabaseSenzaControlli();
+        struct Chiusura {
+            bool chiudi;
+            ~Chiusura()
+            {
+                if (chiudi)
+                    modDatabase::ChiudiDatabase();
+            }
+        } chiusura{!aperto};
+        lavoro(modDatabase::Db());
+    };
+}
+
+FallimentiAccesso ControlloAccesso::Leggi(const QString& utente)
+{
+    FallimentiAccesso f;
+    f.numero = m_attesi.value(utente.toLower());
+    if (m_archivio) {
+        try {
+            m_archivio([&](db::Connessione& c) { f = LeggiFallimenti(c, utente); });
+        } catch (const db::ErroreDb&) {
+            // Not readable now: this run's own count holds.
+        }
+    }
+    return f;
+}
+
+int ControlloAccesso::Conta(const QString& utente)
+{
+    int n = m_attesi.value(utente.toLower()) + 1;
+    if (m_archivio) {
+        try {
+            m_archivio([&](db::Connessione& c) {
+                modErroriCondivisione::EseguiSenzaDomande(
+                    c, [&](modErroriCondivisione::Scrittura& s) { n = qMax(n, RegistraFallimento(s, utente, m_ora())); });
+            });
+        } catch (const db::ErroreDb&) {
+            // Not written: the slow-down still holds for this run.
+        }
+    }
+    m_attesi.insert(utente.toLower(), n);
+    return n;
+}
+
+void ControlloAccesso::Azzera(const QString& utente)
+{
+    m_attesi.remove(utente.toLower());
+    if (!m_archivio)
+        return;
+    try {
+        m_archivio([&](db::Connessione& c) {
+            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) { AzzeraFallimenti(s, utente); });
+        });
+    } catch (const db::ErroreDb&) {
+        // The next failure counts on from the stored number: a longer wait, never a shorter one.
+    }
 }
 
 int ControlloAccesso::Ritardo(int fallimenti)
@@ -339,13 +444,23 @@ EsitoAccesso ControlloAccesso::Accedi(const QList<UtenteProgramma>& elenco, int 
     if (indice < 0 || indice >= elenco.size())
         return {false, QStringLiteral("E' necessario selezionare un utente")};
     const UtenteProgramma& u = elenco.at(indice);
+    const FallimentiAccesso prima = Leggi(u.Utente);
+    if (prima.numero > m_attesi.value(u.Utente.toLower()) && prima.ultimo.isValid()) {
+        // Failures this run has not waited for: what is left of their wait comes first.
+        const int dovuto = Ritardo(prima.numero);
+        const qint64 trascorsi = qMax<qint64>(0, prima.ultimo.msecsTo(m_ora()));
+        if (trascorsi < dovuto)
+            m_pausa(int(dovuto - trascorsi));
+    }
     if (u.Disabilitato || !PasswordCorretta(u.Password, password)) {
-        ++m_fallimenti;
+        m_fallimenti = Conta(u.Utente);
         if (const int ms = Ritardo(m_fallimenti); ms > 0)
             m_pausa(ms);
         return {false, QStringLiteral("Password non corretta")};
     }
     corrente = u;
+    if (prima.numero > 0 || m_attesi.contains(u.Utente.toLower()))
+        Azzera(u.Utente);
     m_fallimenti = 0;
     return {true, QString()};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Program users, their rights and the login check.
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,8 +91,20 @@ inline const char* ChiavePasswordPrincipale = "PasswordPrincipale";
 QStringList CaricaUtenti(db::Connessione& c, QList<UtenteProgramma>& elenco);
 // The message for a row that failed its check.
 QString TestoUtenteAlterato(const QString& utente);
-// Rewrites the table from the list within the caller's unit of work.
+// Rewrites the table from the list within the caller's unit of work; the failed logins of the
+// users it keeps are carried over.
 void SalvaUtenti(modErroriCondivisione::Scrittura& s, const QList<UtenteProgramma>& elenco);
+
+// A user's failed logins in a row, as the firm database keeps them: so that a new start of
+// the program does not clear the slow-down.
+struct FallimentiAccesso {
+    int numero = 0;
+    QDateTime ultimo;  // the last one, UTC
+};
+FallimentiAccesso LeggiFallimenti(db::Connessione& c, const QString& utente);
+// One more failure at `quando`; returns the count it reached (other workstations' included).
+int RegistraFallimento(modErroriCondivisione::Scrittura& s, const QString& utente, const QDateTime& quando);
+void AzzeraFallimenti(modErroriCondivisione::Scrittura& s, const QString& utente);
 
 // A new user: access to every area, nothing else.
 UtenteProgramma NuovoUtente();
@@ -115,17 +129,35 @@ class ControlloAccesso {
 public:
     // The pause after repeated failures; tests put a function of their own here.
     using Pausa = std::function<void(int millisecondi)>;
-    explicit ControlloAccesso(Pausa pausa = {});
-    // `indice` is the chosen user's position in `elenco`, -1 for none.
+    // Runs a piece of work on the firm database, where the failures are counted; throws
+    // db::ErroreDb when it cannot. Without one (or while it fails) they are counted for this
+    // run only.
+    using Archivio = std::function<void(const std::function<void(db::Connessione&)>& lavoro)>;
+    using Orologio = std::function<QDateTime()>;
+    explicit ControlloAccesso(Pausa pausa = {}, Archivio archivio = {}, Orologio ora = {});
+    // The current firm's database, opened for the work and closed again when it was closed.
+    static Archivio ArchivioDitta();
+    // `indice` is the chosen user's position in `elenco`, -1 for none. A wait still due from
+    // the user's earlier failures, counted by an earlier run or another workstation, comes
+    // before the check.
     EsitoAccesso Accedi(const QList<UtenteProgramma>& elenco, int indice, const QString& password,
                         UtenteProgramma& corrente);
+    // The chosen user's failures in a row, as last counted.
     int Fallimenti() const { return m_fallimenti; }
     // Milliseconds waited before answering the n-th failure in a row.
     static int Ritardo(int fallimenti);
 
 private:
     Pausa m_pausa;
+    Archivio m_archivio;
+    Orologio m_ora;
     int m_fallimenti = 0;
+    // Per user (lower case): the failures this run counted and waited for.
+    QHash<QString, int> m_attesi;
+
+    FallimentiAccesso Leggi(const QString& utente);
+    int Conta(const QString& utente);
+    void Azzera(const QString& utente);
 };
 
 }  // namespace modUtenti

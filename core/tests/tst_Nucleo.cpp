@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "core/StackParametri.h"
+#include "core/Schema.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -21,6 +22,7 @@ private slots:
     void apriUnaVolta();
     void esclusivaNonConcessaSuCondivisa();
     void strutturaNonAggiornata();
+    void strutturaPrecedenteAggiornata();
     void fileDanneggiato_data();
     void fileDanneggiato();
     void aperturaMentreAltriScrivono_data();
@@ -136,6 +138,33 @@ void TestNucleo::strutturaNonAggiornata()
                                             "Per ottenere l'aggiornamento è possibile collegarsi al sito internet \"")));
     QVERIFY(testo.endsWith(QStringLiteral("\" e seguire il collegamento \"Aggiornamenti\".")));
     QVERIFY(!modDatabase::DatabaseDitta());
+    QCOMPARE(Impronta(file), prima);
+}
+
+void TestNucleo::strutturaPrecedenteAggiornata()
+{
+    // A file of the earlier structure gains the columns added since when opened, rows kept.
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Vecchia")) + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("ALTER TABLE Utenti DROP COLUMN Fallimenti"));
+        c.Esegui(QStringLiteral("ALTER TABLE Utenti DROP COLUMN UltimoFallimento"));
+        c.Esegui(QStringLiteral("INSERT INTO Utenti (Utente, Password, Abilitazioni, Checksum) VALUES ('ANNA', '', 'x', 7)"));
+        c.Esegui(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    QVERIFY(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+    db::Connessione& c = modDatabase::Db();
+    QVERIFY(modDatabase::MancantiNellaStruttura(c).isEmpty());
+    QCOMPARE(c.Valore(QStringLiteral("PRAGMA user_version")).toInt(), Schema::Versione());
+    QCOMPARE(c.Righe(QStringLiteral("SELECT Utente, Abilitazioni, Checksum, Fallimenti, UltimoFallimento FROM Utenti")),
+             (QList<QVariantList>{{QStringLiteral("ANNA"), QStringLiteral("x"), qint64(7), qint64(0), QVariant(QMetaType::fromType<QString>())}}));
+    // Up to date, the next opening changes nothing.
+    modDatabase::ChiudiDatabase();
+    const QByteArray prima = Impronta(file);
+    QVERIFY(modDatabase::ApriDatabase());
+    modDatabase::ChiudiDatabase();
     QCOMPARE(Impronta(file), prima);
 }
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
@@ -65,6 +66,7 @@ private slots:
     void accesso_data();
     void accesso();
     void rallentamentoDopoFallimenti();
+    void fallimentiDopoRiavvio();
     void modificaUtente_data();
     void modificaUtente();
     void modificaMantienePassword();
@@ -417,6 +419,69 @@ void TestUtenti::rallentamentoDopoFallimenti()
     QVERIFY(accesso.Accedi(elenco, 0, QStringLiteral("Z1"), corrente).ok);
     QCOMPARE(accesso.Fallimenti(), 0);
     QCOMPARE(ControlloAccesso::Ritardo(40), 30000);
+}
+
+void TestUtenti::fallimentiDopoRiavvio()
+{
+    // Failures are counted per user in the firm database: a new start of the program owes what
+    // is left of the wait and counts on; saving the users keeps the count; a login clears it.
+    amb->EntraInDitta(QStringLiteral("Alfa"));
+    QList<UtenteProgramma> elenco;
+    {
+        db::Connessione c(QStringLiteral("Brevix.mdb"));
+        Salva(c, {Utente(QStringLiteral("ANNA"), QStringLiteral("A1")), Utente(QStringLiteral("ZENO"), QStringLiteral("Z1"))});
+        QVERIFY(CaricaUtenti(c, elenco).isEmpty());
+    }
+    QDateTime ora(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+    QList<int> pause;
+    const auto pausa = [&](int ms) {
+        pause << ms;
+        ora = ora.addMSecs(ms);
+    };
+    const auto orologio = [&] { return ora; };
+    UtenteProgramma corrente;
+    {
+        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
+        QCOMPARE(accesso.Fallimenti(), 4);
+        QCOMPARE(pause, (QList<int>{1000, 2000}));
+    }
+    QVERIFY(!modDatabase::DatabaseDitta());  // opened for each count and closed again
+    QDateTime ultimo;
+    {
+        db::Connessione c(QStringLiteral("Brevix.mdb"));
+        const FallimentiAccesso f = LeggiFallimenti(c, QStringLiteral("zeno"));
+        QCOMPARE(f.numero, 4);
+        QCOMPARE(f.ultimo, ora.addMSecs(-2000));
+        ultimo = f.ultimo;
+        QCOMPARE(LeggiFallimenti(c, QStringLiteral("ANNA")).numero, 0);
+        Salva(c, elenco);
+        QCOMPARE(LeggiFallimenti(c, QStringLiteral("ZENO")).numero, 4);
+    }
+
+    // Started again half a second after the last failure: the rest of its wait comes first.
+    ora = ultimo.addMSecs(500);
+    pause.clear();
+    {
+        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+        QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
+        QCOMPARE(accesso.Fallimenti(), 5);
+        QCOMPARE(pause, (QList<int>{1500, 4000}));
+        QVERIFY(accesso.Accedi(elenco, 1, QStringLiteral("Z1"), corrente).ok);
+        QCOMPARE(pause.size(), 2);  // its own wait was served already
+        QCOMPARE(corrente.Utente, QStringLiteral("ZENO"));
+    }
+    {
+        db::Connessione c(QStringLiteral("Brevix.mdb"));
+        QCOMPARE(LeggiFallimenti(c, QStringLiteral("ZENO")).numero, 0);
+    }
+    // Another start: nothing is owed, the count starts again.
+    pause.clear();
+    ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+    QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
+    QCOMPARE(accesso.Fallimenti(), 1);
+    QVERIFY(pause.isEmpty());
 }
 
 void TestUtenti::modificaUtente_data()
