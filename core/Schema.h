@@ -95,6 +95,7 @@ QString NomeIndiceSql(const QString& tabella, const QString& indice);
 // Statements that create the whole structure in an empty database, fixed rows included.
 QStringList IstruzioniCreazione();
 QString IstruzioneCreaTabella(const Tabella& t);
+QString IstruzioneIndice(const Tabella& t, const Indice& i);
 // Tables and their indexes only, for any list of tables.
 QStringList IstruzioniTabelle(const QList<Tabella>& tabelle);
 
