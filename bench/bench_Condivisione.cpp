@@ -245,14 +245,14 @@ int GrezzoIVA(const QString& file, int indice, int durata)
     return 0;
 }
 
-struct Esito {
+struct Conteggi {
     int salvati = 0, riprova = 0, altri = 0, letture = 0, cambiate = 0, terminati = 0;
     double lentissimo = 0;
 };
 
 // Runs n processes of `modo` (and one reader of `lettore` when given) over the same span and adds
 // up what they report.
-Esito Giro(const QString& programma, const QString& file, const QString& modo, int n, const QString& lettore, int durata)
+Conteggi Giro(const QString& programma, const QString& file, const QString& modo, int n, const QString& lettore, int durata)
 {
     QList<QProcess*> processi;
     for (int i = 0; i < n + (lettore.isEmpty() ? 0 : 1); ++i) {
@@ -268,7 +268,7 @@ Esito Giro(const QString& programma, const QString& file, const QString& modo, i
         p->write("via\n");
         p->waitForBytesWritten();
     }
-    Esito e;
+    Conteggi e;
     for (int i = 0; i < processi.size(); ++i) {
         QProcess* p = processi.at(i);
         p->waitForFinished(durata + 60000);
@@ -315,8 +315,8 @@ void GiroIVA(QTextStream& out, const QString& programma, int n, int durata)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
     PreparaDittaIVA(file);
-    const Esito nostro = Giro(programma, file, QStringLiteral("iva"), n, QString(), durata);
-    const Esito grezzo = Giro(programma, file, QStringLiteral("grezzo-iva"), n, QString(), durata);
+    const Conteggi nostro = Giro(programma, file, QStringLiteral("iva"), n, QString(), durata);
+    const Conteggi grezzo = Giro(programma, file, QStringLiteral("grezzo-iva"), n, QString(), durata);
     db::Connessione c(file);
     const int registrazioni = c.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti")).toInt();
     const int doppioni = c.Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM PrimanotaDocumenti GROUP BY EsercizioIVA, "
@@ -368,9 +368,9 @@ int main(int argc, char** argv)
         << Qt::endl;
     for (const int n : {2, 4, 8}) {
         for (const bool lettore : {false, true}) {
-            const Esito nostro = Giro(app.applicationFilePath(), file, QStringLiteral("scrittore"), n,
+            const Conteggi nostro = Giro(app.applicationFilePath(), file, QStringLiteral("scrittore"), n,
                                       lettore ? QStringLiteral("lettore") : QString(), durata);
-            const Esito grezzo = Giro(app.applicationFilePath(), file, QStringLiteral("grezzo"), n,
+            const Conteggi grezzo = Giro(app.applicationFilePath(), file, QStringLiteral("grezzo"), n,
                                       lettore ? QStringLiteral("grezzo-lettore") : QString(), durata);
             const double s = durata / 1000.0;
             out << n << (lettore ? " + lettore" : "          ") << ": " << QString::number(nostro.salvati / s, 'f', 0) << "/s, "
