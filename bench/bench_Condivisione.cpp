@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <functional>
 #include <sqlite3.h>
 
 #include "bench/GeneraDitta.h"
@@ -92,53 +93,73 @@ int Lettore(const QString& file, int durata)
     return 0;
 }
 
-int Grezzo(const QString& file, int indice, bool scrive, int durata)
+// A raw connection with SQLite's own busy timeout and the firm's durability.
+sqlite3* ApriGrezzo(const QString& file)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(h, db::AttesaBlocchi);
     sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    sqlite3_stmt *leggi = nullptr, *scrivi = nullptr, *conta = nullptr;
-    sqlite3_prepare_v2(h, "SELECT * FROM Prova WHERE id = ?", -1, &leggi, nullptr);
-    sqlite3_prepare_v2(h, "UPDATE Prova SET Descrizione = ? WHERE id = ?", -1, &scrivi, nullptr);
-    sqlite3_prepare_v2(h, "SELECT count(*), sum(length(Descrizione)) FROM Prova", -1, &conta, nullptr);
-    const int id = indice + 1;
+    return h;
+}
+
+// The raw processes' loop over the span: `lavoro` (its statements; false when one failed) in a
+// transaction of its own each time, or alone for a reader; prints what was done.
+int GiriGrezzi(sqlite3* h, int durata, bool transazione, const std::function<bool(int fatti)>& lavoro)
+{
     int fatti = 0, errori = 0;
     double lentissimo = 0;
     const qint64 fine = AttendiInizio(durata);
     while (QDateTime::currentMSecsSinceEpoch() < fine) {
         QElapsedTimer t;
         t.start();
-        if (!scrive) {
-            while (sqlite3_step(conta) == SQLITE_ROW) {
-            }
-            sqlite3_reset(conta);
-            ++fatti;
-            continue;
-        }
-        bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        bool ok = !transazione || sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (ok) {
-            sqlite3_bind_int(leggi, 1, id);
-            while (sqlite3_step(leggi) == SQLITE_ROW) {
+            ok = lavoro(fatti);
+            if (transazione) {
+                ok = ok && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (!ok)
+                    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
             }
-            sqlite3_reset(leggi);
-            const QByteArray testo = QStringLiteral("grezzo %1 salvataggio %2").arg(indice).arg(fatti).toUtf8();
-            sqlite3_bind_text(scrivi, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(scrivi, 2, id);
-            ok = sqlite3_step(scrivi) == SQLITE_DONE;
-            sqlite3_reset(scrivi);
-            ok = ok && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-            if (!ok)
-                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         ok ? ++fatti : ++errori;
         lentissimo = qMax(lentissimo, t.nsecsElapsed() / 1e6);
     }
-    sqlite3_finalize(leggi);
-    sqlite3_finalize(scrivi);
-    sqlite3_finalize(conta);
+    QTextStream(stdout) << fatti << ' ' << errori << ' ' << lentissimo << " 0 0" << Qt::endl;
+    return 0;
+}
+
+// Runs a prepared statement to its end; false when it failed.
+bool Passo(sqlite3_stmt* istruzione)
+{
+    int rc;
+    while ((rc = sqlite3_step(istruzione)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(istruzione);
+    return rc == SQLITE_DONE;
+}
+
+int Grezzo(const QString& file, int indice, bool scrive, int durata)
+{
+    sqlite3* h = ApriGrezzo(file);
+    sqlite3_stmt *leggi = nullptr, *scrivi = nullptr, *conta = nullptr;
+    sqlite3_prepare_v2(h, "SELECT * FROM Prova WHERE id = ?", -1, &leggi, nullptr);
+    sqlite3_prepare_v2(h, "UPDATE Prova SET Descrizione = ? WHERE id = ?", -1, &scrivi, nullptr);
+    sqlite3_prepare_v2(h, "SELECT count(*), sum(length(Descrizione)) FROM Prova", -1, &conta, nullptr);
+    const int id = indice + 1;
+    GiriGrezzi(h, durata, scrive, [&](int fatti) {
+        if (!scrive)
+            return Passo(conta);
+        sqlite3_bind_int(leggi, 1, id);
+        Passo(leggi);
+        const QByteArray testo = QStringLiteral("grezzo %1 salvataggio %2").arg(indice).arg(fatti).toUtf8();
+        sqlite3_bind_text(scrivi, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(scrivi, 2, id);
+        return Passo(scrivi);
+    });
+    for (sqlite3_stmt* i : {leggi, scrivi, conta})
+        sqlite3_finalize(i);
     sqlite3_close(h);
-    QTextStream(stdout) << fatti << ' ' << errori << ' ' << lentissimo << " 0" << Qt::endl;
     return 0;
 }
 
@@ -202,46 +223,25 @@ int UtenteIVA(const QString& file, int indice, int durata)
 // each, with SQLite's own busy timeout.
 int GrezzoIVA(const QString& file, int indice, int durata)
 {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(h, db::AttesaBlocchi);
-    sqlite3_exec(h, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3* h = ApriGrezzo(file);
     sqlite3_stmt *leggi = nullptr, *conta = nullptr, *inserisci = nullptr;
     sqlite3_prepare_v2(h, "SELECT Progressivo FROM ProvaContatore", -1, &leggi, nullptr);
     sqlite3_prepare_v2(h, "UPDATE ProvaContatore SET Progressivo = ?", -1, &conta, nullptr);
     sqlite3_prepare_v2(h, "INSERT INTO ProvaIVA (progr, testo) VALUES (?, ?)", -1, &inserisci, nullptr);
-    int fatti = 0, errori = 0;
-    double lentissimo = 0;
-    const qint64 fine = AttendiInizio(durata);
-    while (QDateTime::currentMSecsSinceEpoch() < fine) {
-        QElapsedTimer t;
-        t.start();
-        bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (ok) {
-            sqlite3_int64 n = 0;
-            if (sqlite3_step(leggi) == SQLITE_ROW)
-                n = sqlite3_column_int64(leggi, 0) + 1;
-            sqlite3_reset(leggi);
-            sqlite3_bind_int64(conta, 1, n);
-            ok = sqlite3_step(conta) == SQLITE_DONE;
-            sqlite3_reset(conta);
-            const QByteArray testo = QStringLiteral("grezzo %1 registrazione %2").arg(indice).arg(fatti).toUtf8();
-            sqlite3_bind_int64(inserisci, 1, n);
-            sqlite3_bind_text(inserisci, 2, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
-            ok = ok && sqlite3_step(inserisci) == SQLITE_DONE;
-            sqlite3_reset(inserisci);
-            ok = ok && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-            if (!ok)
-                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        ok ? ++fatti : ++errori;
-        lentissimo = qMax(lentissimo, t.nsecsElapsed() / 1e6);
-    }
-    sqlite3_finalize(leggi);
-    sqlite3_finalize(conta);
-    sqlite3_finalize(inserisci);
+    GiriGrezzi(h, durata, true, [&](int fatti) {
+        sqlite3_int64 n = 0;
+        if (sqlite3_step(leggi) == SQLITE_ROW)
+            n = sqlite3_column_int64(leggi, 0) + 1;
+        sqlite3_reset(leggi);
+        sqlite3_bind_int64(conta, 1, n);
+        const QByteArray testo = QStringLiteral("grezzo %1 registrazione %2").arg(indice).arg(fatti).toUtf8();
+        sqlite3_bind_int64(inserisci, 1, n);
+        sqlite3_bind_text(inserisci, 2, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        return n > 0 && Passo(conta) && Passo(inserisci);
+    });
+    for (sqlite3_stmt* i : {leggi, conta, inserisci})
+        sqlite3_finalize(i);
     sqlite3_close(h);
-    QTextStream(stdout) << fatti << ' ' << errori << ' ' << lentissimo << " 0 0" << Qt::endl;
     return 0;
 }
 
@@ -324,7 +324,7 @@ void GiroIVA(QTextStream& out, const QString& programma, int n, int durata)
                              .toInt();
     const int ultimo = c.Valore(QStringLiteral("SELECT MAX(progrIVA) FROM PrimanotaDocumenti")).toInt();
     const double s = durata / 1000.0;
-    out << n << " utenti, " << QString::number(s, 'f', 0) << " s: " << QString::number(nostro.salvati / s, 'f', 1)
+    out << n << " utenti, " << QString::number(s, 'f', 1) << " s: " << QString::number(nostro.salvati / s, 'f', 1)
         << " registrazioni/s (" << nostro.salvati << ", nel registro " << registrazioni << ", ultimo progressivo " << ultimo
         << "), doppioni " << doppioni << ", OK rifiutati " << nostro.altri << ", progressivi cambiati " << nostro.cambiate << ", "
         << nostro.riprova << " Riprova, più lenta " << QString::number(nostro.lentissimo, 'f', 1) << " ms"
