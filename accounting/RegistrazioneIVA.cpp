@@ -52,6 +52,76 @@ QString ChiaveContatore(const QString& tipoIVA, int registro)
     return modDocumenti::CodiceRegistroIva(base, registro);
 }
 
+// A statement's first value, read through a connection outside a unit or through the unit's
+// Scrittura inside one.
+using Lettore = std::function<QVariant(const QString&, const QVariantList&)>;
+
+Lettore Leggendo(db::Connessione& c)
+{
+    return [&c](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); };
+}
+
+Lettore Leggendo(Scrittura& s)
+{
+    return [&s](const QString& sql, const QVariantList& v) { return s.Valore(sql, v); };
+}
+
+// True when a registration other than `esclusa` holds the progressive in that VAT year, type
+// and register.
+bool ProgressivoPreso(const Lettore& valore, int anno, const QString& tipoIVA, int registro, qint64 progressivo,
+                      qint32 esclusa = 0)
+{
+    return valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ? "
+                                 "AND progrIVA = ? AND idPrimanota <> ? LIMIT 1"),
+                  {anno, tipoIVA, registro, progressivo, esclusa})
+        .isValid();
+}
+
+// The first progressive of the register no registration holds, from its counter on; nothing
+// when it would pass the largest number a counter gives.
+std::optional<qint32> ProgressivoLibero(const Lettore& valore, int anno, const QString& tipoIVA, int registro)
+{
+    const QVariant p = valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
+                              {anno, ChiaveContatore(tipoIVA, registro)});
+    qint64 n = p.isNull() ? 1 : std::max<qint64>(p.toLongLong(), 0) + 1;
+    if (n <= modDocumenti::NumeroMassimo && ProgressivoPreso(valore, anno, tipoIVA, registro, n))
+        // Numbers past the counter taken all the same (typed in an older version): after their run.
+        n = valore(QStringLiteral("SELECT MIN(p.progrIVA) + 1 FROM PrimanotaDocumenti p WHERE p.EsercizioIVA = ? AND p.TipoIVA = ? "
+                                  "AND p.NRegistroIVA = ? AND p.progrIVA >= ? AND NOT EXISTS (SELECT 1 FROM PrimanotaDocumenti q "
+                                  "WHERE q.EsercizioIVA = p.EsercizioIVA AND q.TipoIVA = p.TipoIVA "
+                                  "AND q.NRegistroIVA = p.NRegistroIVA AND q.progrIVA = p.progrIVA + 1)"),
+                   {anno, tipoIVA, registro, n})
+                .toLongLong();
+    if (n > modDocumenti::NumeroMassimo)
+        return std::nullopt;
+    return qint32(n);
+}
+
+// Raises the counter of a VAT register to `progressivo`; it never goes down on a save.
+void AlzaContatore(Scrittura& s, int anno, const QString& chiave, qint64 progressivo)
+{
+    const QVariant p =
+        s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, chiave});
+    if (p.isNull())
+        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
+                 {anno, chiave, progressivo});
+    else if (p.toLongLong() < progressivo)
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
+                 {progressivo, anno, chiave});
+}
+
+// A sale's document number that was its progressive ("n", or "n/" and the accounting year)
+// follows it to the new one; any other number stays.
+QString NumeroSpostato(const QString& numero, qint32 prima, qint32 dopo, int anno)
+{
+    const QString suffisso = QLatin1Char('/') + QString::number(anno);
+    if (numero == QString::number(prima))
+        return QString::number(dopo);
+    if (numero == QString::number(prima) + suffisso)
+        return QString::number(dopo) + suffisso;
+    return numero;
+}
+
 bool DataValida(const QDate& d) { return d.isValid() && d.year() >= 1900 && d.year() <= 2100; }
 
 QDate Data(const std::optional<QDate>& d) { return d ? *d : QDate(); }
@@ -133,7 +203,7 @@ RegistrazioneIVA RegistrazioneIVA::Nuova(Contesto& ctx, AzioneRegistrazione azio
         r.DataRegistrazione = ctx.DataProposta;
         r.DataDocumento = ctx.DataProposta;
     }
-    r.progrIVA = r.ProssimoProgressivo(ctx);
+    r.ProponiProgressivo(ctx);
     r.ArticoloModificato = true;
     return r;
 }
@@ -203,6 +273,24 @@ qint32 RegistrazioneIVA::ProssimoProgressivo(Contesto& ctx) const
     return modDocumenti::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
 }
 
+qint32 RegistrazioneIVA::ProponiProgressivo(Contesto& ctx)
+{
+    progrIVA = progrIVAProposto = ProssimoProgressivo(ctx);
+    return progrIVA;
+}
+
+bool RegistrazioneIVA::RiproponiProgressivo(Contesto& ctx)
+{
+    const auto libero = ProgressivoLibero(Leggendo(ctx.Db()), ctx.Sessione.AnnoIVA, TipoIVA, NRegistroIVA.value_or(1));
+    if (!libero)
+        return false;
+    if (TipoIVA == QLatin1String("V"))
+        NDocumento = NumeroSpostato(NDocumento, progrIVA, *libero, ctx.Sessione.AnnoContabile);
+    progrIVA = progrIVAProposto = *libero;
+    ProgressivoRiproposto = true;
+    return true;
+}
+
 bool RegistrazioneIVA::ReverseCharge(Contesto& ctx) const
 {
     if (!Aggiunta() || TipoIVA != QLatin1String("A"))
@@ -241,7 +329,7 @@ bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
     TipoIVA = m.TipoIVA;
     // Choosing the type proposes its progressive, as clicking the option does.
     if (cambiaTipo && Aggiunta())
-        progrIVA = ProssimoProgressivo(ctx);
+        ProponiProgressivo(ctx);
     Scadenze = m.Scadenze == QLatin1String("S");
     NotaAccredito = m.NotaAccredito == QLatin1String("S");
     Descrizione = m.Descrizione;
@@ -365,6 +453,18 @@ QString RegistrazioneIVA::TestoScadenzaResto()
 
 QString RegistrazioneIVA::TestoModelloNonTrovato() { return QStringLiteral("Modello non trovato"); }
 
+QString RegistrazioneIVA::TestoProgressivoRegistrato()
+{
+    return QStringLiteral("Il progressivo I.V.A. è già stato registrato per questo esercizio: introdurre un numero non ancora "
+                          "registrato");
+}
+
+QString RegistrazioneIVA::TestoProgressivoRiproposto(qint32 progressivo)
+{
+    return QStringLiteral("Il progressivo I.V.A. proposto era già stato usato: la registrazione è stata memorizzata con il n. ")
+           + QString::number(progressivo);
+}
+
 // ---- validation ----
 
 Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
@@ -420,6 +520,38 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
                    "txtDataDoc");
     }
 
+    // Values no box lets through but another caller may hand over.
+    if (ok && registro < 1)
+        rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
+    if (ok && progrIVA < 1) {
+        const bool esaurita = Aggiunta() && !ProgressivoDigitato() && ProssimoProgressivo(ctx) == 0;
+        rifiuta(esaurita ? modDocumenti::TestoNumerazioneEsaurita : QStringLiteral("Progressivo I.V.A. non corretto"), "txtProgrIVA");
+    }
+    if (ok && IdCliForDocumento != -1 && (IdCliForDocumento > 0 || !corrispettivi)
+        && !c.Valore(QStringLiteral("SELECT 1 FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).isValid())
+        rifiuta(QStringLiteral("Cliente/fornitore non registrato"), "txtCliFor");
+    if (ok) {
+        struct Testo {
+            const char* tabella;
+            const char* colonna;
+            QString valore;
+            const char* nome;
+            const char* campo;
+        };
+        QList<Testo> testi = {{"PrimanotaDocumenti", "NDocumento", NDocumento, "Documento n.", "txtNDoc"},
+                              {"PrimanotaDocumenti", "NoleggioLeasing", NoleggioLeasing, "Noleggio/Leasing", "cmbNoleggioLeasing"},
+                              {"PrimanotaDocumenti", "CreatoDa", CreatoDa, "CreatoDa", ""},
+                              {"GiornaleTestata", "Descrizione", Descrizione, "Descrizione", "txtDescrizione"}};
+        for (const RigaGiornale& r : Parti.RigheArticolo)
+            testi << Testo{"GiornaleRighe", "Descrizione", r.Descrizione, "Descrizione", "grdConti"}
+                  << Testo{"GiornaleRighe", "CDC", r.CDC.value_or(QString()), "CDC", "grdConti"};
+        for (const Testo& t : testi)
+            if (const auto lungo = Record::TestoTroppoLungo(QString::fromLatin1(t.tabella), QString::fromLatin1(t.colonna), t.valore,
+                                                            QString::fromUtf8(t.nome));
+                ok && lungo)
+                rifiuta(*lungo, t.campo);
+    }
+
     // From here on the go-on flag.
     if (ok && ImportoTotale.Zero()) {
         if (!Parti.RigheIVA.isEmpty())
@@ -465,14 +597,13 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         chiedi(QStringLiteral("Esistono già dei documenti di vendita con data successiva a quella di questa registrazione: sei "
                               "sicuro di voler proseguire?"),
                "txtDataDoc");
-    if (ok && aggiunta1
-        && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ? "
-                                   "AND progrIVA = ? LIMIT 1"),
-                    {sessione.AnnoIVA, TipoIVA, registro, progrIVA})
-               .isValid())
-        rifiuta(QStringLiteral("Il progressivo I.V.A. è già stato registrato per questo esercizio: introdurre un numero non ancora "
-                               "registrato"),
-                "txtProgrIVA");
+    if (ok && aggiunta1 && ProgressivoPreso(Leggendo(c), sessione.AnnoIVA, TipoIVA, registro, progrIVA)) {
+        // A proposal another user saved meanwhile is nobody's mistake: the next free one.
+        if (ProgressivoDigitato())
+            rifiuta(TestoProgressivoRegistrato(), "txtProgrIVA");
+        else if (!RiproponiProgressivo(ctx))
+            rifiuta(modDocumenti::TestoNumerazioneEsaurita, "txtProgrIVA");
+    }
     if (ok && aggiunta1 && acquisti
         && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE IdClifor = ? AND NDocumento = ? AND EsercizioIVA = ? "
                                    "LIMIT 1"),
@@ -607,35 +738,44 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
     RegistrazioneScritta scritta;
 
-    if (Aggiunta()) {
-        // The counter is only ever raised.
-        const QString chiave = ChiaveContatore(TipoIVA, registro);
-        const QVariant p = s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
-                                    {sessione.AnnoIVA, chiave});
-        if (p.isNull())
-            s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
-                     {sessione.AnnoIVA, chiave, progrIVA});
-        else if (p.toInt() < progrIVA)
-            s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                     {progrIVA, sessione.AnnoIVA, chiave});
-    } else {
+    scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
+    // The progressive is checked again under the unit's lock, so that two users who were
+    // proposed the same one cannot both save it. A change checks it only when it moves.
+    bool controllaProgressivo = Aggiunta();
+    if (!Aggiunta()) {
         // Checked inside the unit, so nobody can save between the check and the write.
         const QList<QVariantList> letto = s.Passo([&] {
-            return s.Connessione().Righe(QStringLiteral("SELECT UltimaModifica FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+            return s.Connessione().Righe(QStringLiteral("SELECT UltimaModifica, EsercizioIVA, TipoIVA, NRegistroIVA, progrIVA "
+                                                        "FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
                                          {idPrimanota.value_or(0)});
         });
         if (letto.isEmpty())
             throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
-        if (letto.first().at(0).toString() != UltimaModifica) {
+        const QVariantList& v = letto.first();
+        if (v.at(0).toString() != UltimaModifica) {
             s.Rinuncia();
             scritta.Rifiuto = modDocumenti::TestoDatiModificati;
             return scritta;
         }
+        controllaProgressivo = v.at(1).toInt() != scritta.EsercizioIVA || v.at(2).toString() != TipoIVA
+                               || v.at(3).toInt() != registro || v.at(4).toLongLong() != progrIVA;
     }
+    if (controllaProgressivo
+        && ProgressivoPreso(Leggendo(s), scritta.EsercizioIVA, TipoIVA, registro, progrIVA, idPrimanota.value_or(0))) {
+        s.Rinuncia();
+        if (Aggiunta() && !ProgressivoDigitato()) {
+            scritta.ProgressivoOccupato = true;
+        } else {
+            scritta.Rifiuto = TestoProgressivoRegistrato();
+            scritta.CampoRifiuto = QStringLiteral("txtProgrIVA");
+        }
+        return scritta;
+    }
+    if (Aggiunta())
+        AlzaContatore(s, sessione.AnnoIVA, ChiaveContatore(TipoIVA, registro), progrIVA);
 
     // The row.
     scritta.UltimaModifica = modDocumenti::NuovoTimbro(UltimaModifica);
-    scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
     QStringList colonne = {QStringLiteral("DataRegistrazione"), QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"),
                            QStringLiteral("EsercizioIVA")};
     QVariantList valori = {contabilita::DataDb(dataReg), progrIVA, registro, scritta.EsercizioIVA};
@@ -689,28 +829,32 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         && s.Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),
                     {Parti.RigheIVA.first().idTabIVA})
                .isValid())
+    {
         scritta.idVenditaReverseCharge = ScriviReverseCharge(s, ctx, scritta);
+        if (!scritta.idVenditaReverseCharge) {
+            s.Rinuncia();
+            scritta.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            return scritta;
+        }
+    }
+    if (ProgressivoRiproposto)
+        scritta.Avviso = TestoProgressivoRiproposto(progrIVA);
     return scritta;
 }
 
-qint32 RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const
+std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const
 {
     const OpzioniProgrammaT& o = ctx.Opzioni;
     const QDate data = Data(DataRegistrazione);
     const modRigheIVA::TotaliIVA tot = Totali(ctx);
     const Importo totale = tot.TotImponibile + tot.TotIVA;
 
-    // The sales register's counter.
-    const QString chiave = modDocumenti::CodiceRegistroIva(QStringLiteral("IVA_VEND"), o.RCRegIva);
-    const QVariant p = s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
-                                {ctx.Sessione.AnnoIVA, chiave});
-    const qint32 progressivo = p.isNull() ? 1 : p.toInt() + 1;
-    if (p.isNull())
-        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, 1)"),
-                 {ctx.Sessione.AnnoIVA, chiave});
-    else
-        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                 {progressivo, ctx.Sessione.AnnoIVA, chiave});
+    // The sales register's next free progressive, taken under the unit's lock.
+    const auto libero = ProgressivoLibero(Leggendo(s), ctx.Sessione.AnnoIVA, QStringLiteral("V"), o.RCRegIva);
+    if (!libero)
+        return std::nullopt;
+    const qint32 progressivo = *libero;
+    AlzaContatore(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
 
     // The sale: a credit note when the purchase is one, so that its VAT due falls.
     const QStringList colonne = {
@@ -799,9 +943,38 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
         return letta;
     }();
     Azione = Azione == AzioneRegistrazione::AggiuntaEsterna ? AzioneRegistrazione::ModificaEsterna : AzioneRegistrazione::Modifica;
+    ProgressivoRiproposto = false;
     ScadenzaDaRidurre = -1;
     DatiModificati = false;
     ArticoloModificato = false;
+}
+
+SalvataggioRegistrazione RegistrazioneIVA::Salva(Contesto& ctx, Domande& domande, const EseguiUnita& esegui)
+{
+    SalvataggioRegistrazione esito;
+    for (;;) {
+        esito.Controlli = Valida(ctx, domande);
+        if (!esito.Controlli.Valido())
+            return esito;
+        RegistrazioneScritta scritta;
+        if (esegui([&](Scrittura& s) { scritta = Scrivi(s, ctx); })) {
+            Applica(ctx, scritta);
+            esito.Salvata = true;
+            esito.Avviso = scritta.Avviso;
+            return esito;
+        }
+        if (!scritta.ProgressivoOccupato) {
+            esito.Rifiuto = scritta.Rifiuto;
+            esito.CampoRifiuto = scritta.CampoRifiuto;
+            return esito;
+        }
+        ++esito.Riproposte;
+        if (!RiproponiProgressivo(ctx)) {
+            esito.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            esito.CampoRifiuto = QStringLiteral("txtProgrIVA");
+            return esito;
+        }
+    }
 }
 
 // ---- deleting ----

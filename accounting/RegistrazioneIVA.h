@@ -9,18 +9,22 @@
 //     const Esiti e = r.Valida(ctx, domande);                     // the checks in their fixed order
 //     RegistrazioneScritta scritta;
 //     if (e.Valido() && EseguiScrittura(ctx.Db(), [&](Scrittura& s) { scritta = r.Scrivi(s, ctx); }))
-//         r.Applica(ctx, scritta);                                // only once committed
+//         r.Applica(ctx, scritta);                                // only once committed; show *scritta.Avviso if any
+//     else if (scritta.ProgressivoOccupato) ... r.RiproponiProgressivo(ctx), then validate and save again ...
 //     else if (scritta.Rifiuto) ... show *scritta.Rifiuto (nothing was written) ...
 //
-// Batch work validates with DomandePolitica and writes inside EseguiSenzaDomande.
+// Salva runs that whole round for callers without a window. Batch work validates with
+// DomandePolitica and writes inside EseguiSenzaDomande.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "accounting/Registrazione.h"
 #include "core/Record.h"
+#include "core/modErroriCondivisione.h"
 #include "platform/Importo.h"
 
 class Contesto;
@@ -35,8 +39,26 @@ struct RegistrazioneScritta {
     qint32 EsercizioIVA = 0;
     std::optional<qint32> idVenditaReverseCharge;  // the sale saved with a reverse-charge purchase
     // Set when the save gave the unit up (the stored row changed meanwhile, payment articles
-    // not matching their due dates): nothing was written; the message to show.
+    // not matching their due dates, a typed progressive taken): nothing was written; the
+    // message to show and the field it is about (a control name, empty for none).
     std::optional<QString> Rifiuto;
+    QString CampoRifiuto;
+    // The progressive the program proposed was saved by another user meanwhile: nothing was
+    // written; RiproponiProgressivo, then validate and save again.
+    bool ProgressivoOccupato = false;
+    // Once committed: the notice for the user (the registration took another progressive than
+    // the one proposed).
+    std::optional<QString> Avviso;
+};
+
+// What a whole save came to (RegistrazioneIVA::Salva).
+struct SalvataggioRegistrazione {
+    bool Salvata = false;
+    Esiti Controlli;                 // of the last validation
+    std::optional<QString> Rifiuto;  // the save's refusal (nothing written)
+    QString CampoRifiuto;
+    std::optional<QString> Avviso;   // as RegistrazioneScritta::Avviso
+    int Riproposte = 0;              // progressives found taken and proposed again
 };
 
 struct RegistrazioneIVA {
@@ -49,6 +71,8 @@ struct RegistrazioneIVA {
     std::optional<QDate> DataDocumento;
     QString NDocumento;
     qint32 progrIVA = 0;
+    qint32 progrIVAProposto = 0;              // the progressive the program proposed; progrIVA differs: typed
+    bool ProgressivoRiproposto = false;       // a proposal found taken was replaced by the next free one
     std::optional<qint16> NRegistroIVA = qint16(1);  // none: the box is empty
     qint32 EsercizioIVA = 0;                  // as stored; a save sets it
     qint32 IdCliForDocumento = -1;            // the party; -1 none
@@ -88,8 +112,16 @@ struct RegistrazioneIVA {
 
     // ---- the window's aids, as rules ----
     // The next progressive of the register (1 when the box is empty) for the selected VAT year
-    // and the type; 0 when it cannot be computed.
+    // and the type; 0 when the numbering is exhausted.
     qint32 ProssimoProgressivo(Contesto& ctx) const;
+    // Proposes ProssimoProgressivo: progrIVA and the proposal; returns it.
+    qint32 ProponiProgressivo(Contesto& ctx);
+    bool ProgressivoDigitato() const { return progrIVA != progrIVAProposto; }
+    // The proposed progressive was saved by another user: proposes the first free one of the
+    // register from its counter on, and for a sale whose document number was the progressive
+    // ("n" or "n/year") the document number with it. False when the numbering is exhausted
+    // (nothing changed).
+    bool RiproponiProgressivo(Contesto& ctx);
     // A purchase being added whose VAT rows hold a reverse-charge code.
     bool ReverseCharge(Contesto& ctx) const;
     // Totals of the VAT rows in the accounting year's currency.
@@ -125,7 +157,9 @@ struct RegistrazioneIVA {
     // ScadenzaDaRidurre; nothing is written.
     Esiti Valida(Contesto& ctx, Domande& domande);
 
-    // Saves the registration in the caller's unit: the VAT register counter (adding), the
+    // Saves the registration in the caller's unit: the progressive checked again under the
+    // unit's lock (taken by another row: a typed one is refused with its message, a proposed one
+    // gives the unit up with ProgressivoOccupato), the VAT register counter (adding), the
     // PrimanotaDocumenti row (a change only while its stamp is still the one read), due dates,
     // VAT rows, journal article (adding or ArticoloModificato), payment articles checked
     // against the due dates, the credit note's reduced due date, and for a reverse-charge
@@ -137,6 +171,13 @@ struct RegistrazioneIVA {
     // context's UltimoDocumentoAcquisto; the registration becomes a stored one.
     void Applica(Contesto& ctx, const RegistrazioneScritta& scritta);
 
+    // The whole save for callers without a window: Valida (questions to `domande`), Scrivi in a
+    // unit that `esegui` runs (EseguiScrittura or EseguiSenzaDomande on the caller's
+    // connection), Applica once committed. While the proposed progressive turns out taken inside
+    // the unit, the next free one is proposed and the registration validated and saved again.
+    using EseguiUnita = std::function<bool(const modErroriCondivisione::Operazione&)>;
+    SalvataggioRegistrazione Salva(Contesto& ctx, Domande& domande, const EseguiUnita& esegui);
+
     // Deletes a stored registration in the caller's unit: its due dates, VAT rows, journal and
     // payment articles and the row; the counter of its own VAT year and register steps back
     // when it held the last number (a missing counter row is left alone). A row already gone
@@ -146,8 +187,11 @@ struct RegistrazioneIVA {
     // Messages the window shows itself.
     static QString TestoScadenzaResto();
     static QString TestoModelloNonTrovato();
+    static QString TestoProgressivoRegistrato();
+    static QString TestoProgressivoRiproposto(qint32 progressivo);
 
 private:
-    // The sale of a reverse-charge purchase with its due date, VAT row and three articles.
-    qint32 ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
+    // The sale of a reverse-charge purchase with its due date, VAT row and three articles;
+    // nothing when the sales register's numbering is exhausted (nothing written).
+    std::optional<qint32> ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
 };

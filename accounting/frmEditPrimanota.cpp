@@ -22,6 +22,7 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
+#include "core/modDocumenti.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modImporti.h"
 #include "core/modLetture.h"
@@ -597,8 +598,10 @@ bool frmEditPrimanota::RecordValidated()
     DaControlsARecord();
     DomandeUtente domande;
     const Esiti e = m_reg.Valida(Contesto::Corrente(), domande);
-    // Trailing empty journal rows were dropped.
+    // Trailing empty journal rows were dropped; a proposed progressive taken meanwhile was
+    // replaced.
     m_conti->Aggiorna();
+    MostraProgressivo();
     for (const Esito& esito : e.Elenco())
         if (esito.tipo != Esito::Tipo::Domanda)
             modMessaggi::Messaggio(esito.messaggio);
@@ -616,7 +619,7 @@ bool frmEditPrimanota::RecordValidated()
 QVariant frmEditPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
     m_scritta = m_reg.Scrivi(s, Contesto::Corrente());
-    if (m_scritta.Rifiuto) {
+    if (m_scritta.Rifiuto || m_scritta.ProgressivoOccupato) {
         s.Rinuncia();
         return {};
     }
@@ -633,16 +636,33 @@ void frmEditPrimanota::RecordConfermato()
 
 bool frmEditPrimanota::PrimUpdateTables()
 {
-    m_scritta = RegistrazioneScritta();
-    const bool salvato = modArchivi::SalvaRecord(*this);
-    if (!salvato && m_scritta.Rifiuto)
-        modMessaggi::Messaggio(*m_scritta.Rifiuto);
-    if (salvato) {
-        DatiModificati = false;
-        PagamentiModificati = false;
-        ArticoloModificato = false;
+    for (;;) {
+        m_scritta = RegistrazioneScritta();
+        const bool salvato = modArchivi::SalvaRecord(*this);
+        if (!salvato && m_scritta.ProgressivoOccupato) {
+            // Another user saved the proposed progressive meanwhile: the next free one, checked
+            // again with its questions.
+            if (m_reg.RiproponiProgressivo(Contesto::Corrente())) {
+                MostraProgressivo();
+                continue;
+            }
+            m_scritta.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            m_scritta.CampoRifiuto = txtProgrIVA->objectName();
+        }
+        if (!salvato && m_scritta.Rifiuto) {
+            modMessaggi::Messaggio(*m_scritta.Rifiuto);
+            if (QWidget* w = findChild<QWidget*>(m_scritta.CampoRifiuto))
+                w->setFocus();
+        }
+        if (salvato) {
+            DatiModificati = false;
+            PagamentiModificati = false;
+            ArticoloModificato = false;
+            if (m_scritta.Avviso)
+                modMessaggi::Messaggio(*m_scritta.Avviso);
+        }
+        return salvato;
     }
-    return salvato;
 }
 
 void frmEditPrimanota::RiordinaAddNew()
@@ -669,10 +689,19 @@ void frmEditPrimanota::ProponiProgressivoIVAPrimanota()
         txtNRegistroIVA->setText(QStringLiteral("1"));
     m_reg.TipoIVA = TipoIVA();
     m_reg.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
-    const qint32 progressivo = m_reg.ProssimoProgressivo(Contesto::Corrente());
-    if (progressivo == 0)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore calcolo progressivo IVA"));
-    txtProgrIVA->setText(QString::number(progressivo));
+    // 0: the register's numbering is exhausted; the box stays empty and OK says so.
+    const qint32 progressivo = m_reg.ProponiProgressivo(Contesto::Corrente());
+    txtProgrIVA->setText(progressivo > 0 ? QString::number(progressivo) : QString());
+}
+
+void frmEditPrimanota::MostraProgressivo()
+{
+    const bool prima = m_inCaricamento;
+    m_inCaricamento = true;
+    txtProgrIVA->setText(m_reg.progrIVA > 0 ? QString::number(m_reg.progrIVA) : QString());
+    if (TipoIVA() != u"C")
+        txtNDoc->setText(m_reg.NDocumento);
+    m_inCaricamento = prima;
 }
 
 void frmEditPrimanota::SceltaModello()

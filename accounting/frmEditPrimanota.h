@@ -116,6 +116,9 @@ private:
     void MostraTipoIVA();
     void MostraCliFor(qint32 id);
     void ProponiProgressivoIVAPrimanota();
+    // The progressive and document number of the registration in their boxes (after the engine
+    // proposed the next free progressive).
+    void MostraProgressivo();
     void SceltaModello();
     void RigheDaModello();
     void TotaliIVA();

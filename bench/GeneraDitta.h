@@ -42,6 +42,7 @@ struct Parametri {
     int PagateSuCento = 80;            // due dates paid, per hundred
     int PerUnita = 20000;              // registrations or articles per unit of work
     bool Valida = false;               // run the entry checks on every registration (much slower)
+    bool SoloVendite = false;          // every registration a sale of register 1
     quint32 Seme = 20240101;
 };
 
@@ -314,7 +315,7 @@ inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, co
     const QList<qint32>& fornitori = a.fornitori;
     const QList<qint32>& condizioni = a.condizioni;
     ctx.DataProposta = data;
-    const int genere = int(g.bounded(100));
+    const int genere = p.SoloVendite ? 50 : int(g.bounded(100));
     RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
     qint32 modello;
     Importo imponibile;

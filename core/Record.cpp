@@ -1,5 +1,6 @@
 #include "core/Record.h"
 
+#include "core/Schema.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "platform/Database.h"
@@ -109,6 +110,17 @@ QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella,
     s.Esegui(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Nome(tabella), assegna.join(QStringLiteral(", ")), Nome(colonnaChiave)),
              valori + QVariantList{chiave});
     return chiave;
+}
+
+std::optional<QString> TestoTroppoLungo(const QString& tabella, const QString& colonna, const QString& testo, const QString& nome)
+{
+    const Schema::Colonna* c = Schema::TrovaColonna(tabella, colonna);
+    if (!c)
+        modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(tabella, colonna));
+    if (c->lunghezza <= 0 || testo.size() <= c->lunghezza)
+        return std::nullopt;
+    const QString caratteri = c->lunghezza == 1 ? QStringLiteral("1 carattere") : QString::number(c->lunghezza) + QStringLiteral(" caratteri");
+    return QStringLiteral("Il campo \"%1\" è troppo lungo: sono ammessi al massimo %2").arg(nome, caratteri);
 }
 
 }  // namespace Record

@@ -97,6 +97,11 @@ std::optional<QVariantList> LeggiRiga(db::Connessione& c, const QString& tabella
 QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave,
                     const QVariant& chiave, const QStringList& colonne, const QVariantList& valori);
 
+// A text longer than its column's length in the schema description: the refusal, naming the
+// field as the user knows it (`nome`); nothing when it fits or no length is stated.
+std::optional<QString> TestoTroppoLungo(const QString& tabella, const QString& colonna, const QString& testo,
+                                        const QString& nome);
+
 }  // namespace Record
 
 // The one contract every typed record meets, checked with a static_assert beside each record.

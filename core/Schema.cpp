@@ -53,21 +53,6 @@ QString Collazione(const Colonna* c)
     return c && c->tipo == Tipo::Codice ? QStringLiteral(" COLLATE NOCASE") : QString();
 }
 
-QString IstruzioneIndice(const Tabella& t, const Indice& i)
-{
-    QStringList k;
-    for (const QString& n : i.colonne) {
-        const Colonna* c = ColonnaDi(t, n);
-        if (i.nullComeVuoto && Testuale(c))
-            k << QStringLiteral("IFNULL(%1, '')%2").arg(Nome(n), Collazione(c));
-        else
-            k << Nome(n);
-    }
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(), Nome(NomeIndiceSql(t.nome, i.nome)), Nome(t.nome),
-             k.join(QStringLiteral(", ")));
-}
-
 // A column that refers to another table is searched on every delete of the referenced row:
 // give it an index unless a key or an index already leads with it.
 bool ColonnaIndicizzata(const Tabella& t, const QString& colonna)
@@ -165,6 +150,21 @@ QString IstruzioneCreaTabella(const Tabella& t)
     }
     return QStringLiteral("CREATE TABLE ") + Nome(t.nome) + QStringLiteral(" (\n  ")
            + parti.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
+}
+
+QString IstruzioneIndice(const Tabella& t, const Indice& i)
+{
+    QStringList k;
+    for (const QString& n : i.colonne) {
+        const Colonna* c = ColonnaDi(t, n);
+        if (i.nullComeVuoto && Testuale(c))
+            k << QStringLiteral("IFNULL(%1, '')%2").arg(Nome(n), Collazione(c));
+        else
+            k << Nome(n);
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(), Nome(NomeIndiceSql(t.nome, i.nome)), Nome(t.nome),
+             k.join(QStringLiteral(", ")));
 }
 
 QStringList IstruzioniTabelle(const QList<Tabella>& tabelle)

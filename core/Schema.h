@@ -97,6 +97,7 @@ QStringList IstruzioniCreazione();
 QString IstruzioneCreaTabella(const Tabella& t);
 // A column as CREATE TABLE and ALTER TABLE ... ADD COLUMN declare it.
 QString DefinizioneColonna(const Colonna& c);
+QString IstruzioneIndice(const Tabella& t, const Indice& i);
 // Tables and their indexes only, for any list of tables.
 QStringList IstruzioniTabelle(const QList<Tabella>& tabelle);
 

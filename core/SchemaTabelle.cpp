@@ -258,7 +258,8 @@ QList<Tabella> CreaTabelle()
               F("NoleggioLeasing"), C("idModello", T::Intero), C("idCondPag", T::Intero), C("CreatoDa", T::Codice, 2),
               F("TipoIVA"), F("Scadenze"), F("NotaAccredito"), F("NotaAccreditoAnniPrecedenti"), C("Saldato", T::Codice, 2),
               C("IdDocumento", T::Intero), C("UltimaModifica", T::DataOra), C("LiquidazioneIVAPerCassa", T::SiNo)},
-             {I("ProgrIVA", {S("EsercizioIVA"), S("TipoIVA"), S("NRegistroIVA"), S("progrIVA")}),
+             // Two registrations never share a progressive in one register of a VAT year.
+             {I("ProgrIVA", {S("EsercizioIVA"), S("TipoIVA"), S("NRegistroIVA"), S("progrIVA")}, true),
               // The registrations browse, newest first, of the year or of one party.
               I("DataRegistrazione", {S("DataRegistrazione"), S("idPrimanota")}),
               I("CliFor", {S("IdClifor"), S("DataRegistrazione"), S("idPrimanota")})});

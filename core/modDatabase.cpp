@@ -1,5 +1,6 @@
 #include "core/modDatabase.h"
 
+#include "core/AllineaIndici.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/Schema.h"
@@ -174,6 +175,10 @@ bool ApriDatabase(bool esclusivo)
         modMessaggi::Messaggio(TestoStrutturaNonAggiornata());
         modMessaggi::TerminaProgramma(1);
     }
+    // An older firm gets the indexes this version keeps; rows that stop a unique one are listed.
+    const QStringList avvisi = PassoApertura([] { return AllineaIndici(*C().Connessione()); });
+    for (const QString& avviso : avvisi)
+        modMessaggi::Messaggio(avviso);
     PassoApertura([] { LeggiCodiceIvaUnico(); });
     modOpzioni::LeggiMonetaDefault();
     apertura.Riuscita();

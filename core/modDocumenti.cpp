@@ -79,7 +79,8 @@ qint32 ProssimoNumeroDocumento(db::Connessione& c, int anno, const QString& codi
 {
     const QVariant v =
         c.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice});
-    return v.isNull() ? 1 : v.toInt() + 1;
+    const qint64 prossimo = v.isNull() ? 1 : v.toLongLong() + 1;
+    return prossimo > NumeroMassimo ? 0 : qint32(prossimo);
 }
 
 #define PROSSIMO(nome, tipo)                                                                  \

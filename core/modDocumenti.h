@@ -30,7 +30,12 @@ using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
 
 // ---- counters ----
-// The last number used plus 1; 1 when the year has no counter row. Reads only.
+// The largest number a counter gives; the one after it is refused (TestoNumerazioneEsaurita).
+constexpr qint64 NumeroMassimo = 2147483647;
+inline const QString TestoNumerazioneEsaurita =
+    QStringLiteral("Numerazione esaurita: il numero successivo supera il massimo consentito");
+// The last number used plus 1, computed in 64 bits; 1 when the year has no counter row; 0 when
+// it would pass NumeroMassimo. Reads only.
 qint32 ProssimoNumeroDocumento(db::Connessione& c, int anno, const QString& codice);
 // The same for each kind; the year is the whole-number value of the text (0 when not a number).
 qint32 ProssimoNumeroPreventivo(db::Connessione& c, const QString& anno);

@@ -79,14 +79,16 @@ struct Ditta {
         return id;
     }
 
-    // A registration with VAT stored directly (its header row only).
+    // A registration with VAT stored directly (its header row only), with the next progressive
+    // of its register.
     qint32 Registrazione(const QString& data, const QString& tipoIVA, const QVariant& idCliFor, const QString& creatoDa = QStringLiteral("P_"),
                          const QString& numero = QStringLiteral("1"))
     {
         return Inserisci(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, "
                                         "NRegistroIVA, EsercizioIVA, IdClifor, ImportoTotale, TipoIVA, NotaAccredito, CreatoDa, Saldato) "
-                                        "VALUES (?, ?, ?, 1, 1, 2024, ?, 1220000, ?, 'N', ?, 'NA')"),
-                         {data, data, numero, idCliFor, tipoIVA, creatoDa});
+                                        "VALUES (?, ?, ?, (SELECT COALESCE(MAX(progrIVA), 0) + 1 FROM PrimanotaDocumenti WHERE "
+                                        "EsercizioIVA = 2024 AND NRegistroIVA = 1 AND TipoIVA = ?), 1, 2024, ?, 1220000, ?, 'N', ?, 'NA')"),
+                         {data, data, numero, tipoIVA, idCliFor, tipoIVA, creatoDa});
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Fixture.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "core/modDatabase.h"
+#include "core/modDocumenti.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -182,6 +183,20 @@ struct Ditta {
     }
 };
 
+// Another user of the same firm: a connection and a context of its own, with the first user's
+// session and options.
+struct AltroUtente {
+    Contesto ctx;
+    explicit AltroUtente(Ditta& d)
+    {
+        ctx.ImpostaConnessione(std::make_unique<db::Connessione>(d.c().File()));
+        ctx.Sessione = d.ctx.Sessione;
+        ctx.Opzioni = d.ctx.Opzioni;
+        ctx.DataProposta = d.ctx.DataProposta;
+    }
+    bool Esegui(const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), op); }
+};
+
 using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
 
 }  // namespace
@@ -212,6 +227,16 @@ private slots:
     void eliminazione_data();
     void eliminazione();
     void ultimoDocumentoAcquisto();
+    void progressivoPropostoPresoDaAltri_data();
+    void progressivoPropostoPresoDaAltri();
+    void ordineDateChiestoDiNuovo_data();
+    void ordineDateChiestoDiNuovo();
+    void progressivoDigitatoPresoDaAltri();
+    void progressivoPropostoGiaUsatoAllaConvalida_data();
+    void progressivoPropostoGiaUsatoAllaConvalida();
+    void modificaSuUnProgressivoPreso();
+    void indiceUnicoRifiutaUnDoppione();
+    void numerazioneEsauritaNelRiproporre();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -368,11 +393,11 @@ void TestRegistrazioneIVA::validazione_data()
         << QStringList{QStringLiteral("Esistono già dei documenti di vendita con data successiva a quella di questa registrazione: "
                                       "sei sicuro di voler proseguire?")}
         << QStringLiteral("txtDataDoc") << false;
-    QTest::newRow("progressivo già registrato")
+    QTest::newRow("progressivo digitato già registrato")
         << Modifica([](Ditta& d, RegistrazioneIVA& r) {
                d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
-                                       "progrIVA) VALUES ('2024-03-01', 'A', 1, 2024, 1)"));
-               r.progrIVA = 1;
+                                       "progrIVA) VALUES ('2024-03-01', 'A', 1, 2024, 5)"));
+               r.progrIVA = 5;
            })
         << QList<bool>{}
         << QStringList{QStringLiteral(
@@ -558,6 +583,63 @@ void TestRegistrazioneIVA::validazione_data()
                        QStringLiteral("Il registro I.V.A. acquisti è già stato stampato in via definitiva per la data specificata. "
                                       "Sei sicuro di voler proseguire?")}
         << QString() << true;
+    // Values no box lets through, handed over by another caller.
+    const QString registroMancante = QStringLiteral("Numero registro I.V.A. mancante");
+    const QString progressivoErrato = QStringLiteral("Progressivo I.V.A. non corretto");
+    const QString parteInesistente = QStringLiteral("Cliente/fornitore non registrato");
+    QTest::newRow("registro 0") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NRegistroIVA = qint16(0); }) << QList<bool>{}
+                                << QStringList{registroMancante} << QStringLiteral("txtNRegistroIVA") << false;
+    QTest::newRow("registro negativo") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NRegistroIVA = qint16(-1); })
+                                       << QList<bool>{} << QStringList{registroMancante} << QStringLiteral("txtNRegistroIVA") << false;
+    QTest::newRow("progressivo 0") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.progrIVA = 0; }) << QList<bool>{}
+                                   << QStringList{progressivoErrato} << QStringLiteral("txtProgrIVA") << false;
+    QTest::newRow("progressivo negativo") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.progrIVA = -3; }) << QList<bool>{}
+                                          << QStringList{progressivoErrato} << QStringLiteral("txtProgrIVA") << false;
+    QTest::newRow("progressivo negativo in modifica")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Azione = AzioneRegistrazione::Modifica;
+               r.progrIVA = -2147483647 - 1;
+           })
+        << QList<bool>{} << QStringList{progressivoErrato} << QStringLiteral("txtProgrIVA") << false;
+    QTest::newRow("numerazione esaurita")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', "
+                                       "2147483647)"));
+               r = d.Acquisto();
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Numerazione esaurita: il numero successivo supera il massimo consentito")}
+        << QStringLiteral("txtProgrIVA") << false;
+    QTest::newRow("ultimo numero della numerazione")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', "
+                                       "2147483646)"));
+               r = d.Acquisto();
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
+    QTest::newRow("fornitore inesistente") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.IdCliForDocumento = 987654; })
+                                           << QList<bool>{} << QStringList{parteInesistente} << QStringLiteral("txtCliFor")
+                                           << false;
+    QTest::newRow("fornitore 0") << Modifica([](Ditta&, RegistrazioneIVA& r) { r.IdCliForDocumento = 0; }) << QList<bool>{}
+                                 << QStringList{parteInesistente} << QStringLiteral("txtCliFor") << false;
+    QTest::newRow("corrispettivi di una parte inesistente")
+        << Modifica([](Ditta& d, RegistrazioneIVA& r) {
+               r.TipoIVA = QStringLiteral("C");
+               r.ProponiProgressivo(d.ctx);
+               r.DataDocumento.reset();
+               r.IdCliForDocumento = 987654;
+           })
+        << QList<bool>{} << QStringList{parteInesistente} << QStringLiteral("txtCliFor") << false;
+    QTest::newRow("noleggio di due lettere")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) { r.NoleggioLeasing = QStringLiteral("AB"); }) << QList<bool>{}
+        << QStringList{QStringLiteral("Il campo \"Noleggio/Leasing\" è troppo lungo: sono ammessi al massimo 1 carattere")}
+        << QStringLiteral("cmbNoleggioLeasing") << false;
+    QTest::newRow("origine di tre lettere")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.Azione = AzioneRegistrazione::AggiuntaEsterna;
+               r.CreatoDa = QStringLiteral("F__");
+           })
+        << QList<bool>{} << QStringList{QStringLiteral("Il campo \"CreatoDa\" è troppo lungo: sono ammessi al massimo 2 caratteri")}
+        << QString() << false;
     QTest::newRow("sbilancio dopo un rifiuto dei campi")
         << Modifica([=](Ditta&, RegistrazioneIVA& r) {
                r.IdCliForDocumento = -1;
@@ -1080,6 +1162,237 @@ void TestRegistrazioneIVA::ultimoDocumentoAcquisto()
              QStringList({QStringLiteral("18/03/2024"), QString::number(d.fornitore), QStringLiteral("BIANCHI"), r.NDocumento,
                           QStringLiteral("12/03/2024")}));
     QCOMPARE(d.ctx.DataProposta, QDate(2024, 3, 18));
+}
+
+void TestRegistrazioneIVA::progressivoPropostoPresoDaAltri_data()
+{
+    QTest::addColumn<bool>("vendita");
+    QTest::addColumn<QString>("numero");  // %1: the progressive proposed
+    QTest::addColumn<QString>("numeroSalvato");
+    QTest::newRow("acquisto") << false << QStringLiteral("F-%1") << QStringLiteral("F-1");
+    QTest::newRow("vendita numerata col progressivo") << true << QStringLiteral("%1") << QStringLiteral("2");
+    QTest::newRow("vendita col progressivo e l'anno") << true << QStringLiteral("%1/2024") << QStringLiteral("2/2024");
+    QTest::newRow("vendita con un altro numero") << true << QStringLiteral("A%1") << QStringLiteral("A1");
+}
+
+// Two users were proposed the same progressive and both validated it; the first OK takes it,
+// the second gets the next one inside its save, is checked again and told its number.
+void TestRegistrazioneIVA::progressivoPropostoPresoDaAltri()
+{
+    QFETCH(bool, vendita);
+    QFETCH(QString, numero);
+    QFETCH(QString, numeroSalvato);
+    Ditta d;
+    AltroUtente b(d);
+    auto nuova = [&] { return vendita ? d.Registrazione(d.modelloVendite, d.cliente, I("100")) : d.Acquisto(); };
+    RegistrazioneIVA mia = nuova();
+    RegistrazioneIVA sua = nuova();
+    QCOMPARE(mia.progrIVA, 1);
+    QCOMPARE(sua.progrIVA, 1);
+    mia.NDocumento = QStringLiteral("M1");
+    sua.NDocumento = numero.arg(sua.progrIVA);
+
+    int unita = 0;
+    RegistrazioneScritta primo;
+    DomandeScritte domande;
+    const SalvataggioRegistrazione esito = sua.Salva(b.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        // The first user's OK lands between the second one's checks and its unit.
+        if (unita++ == 0)
+            primo = d.Salva(mia);
+        return b.Esegui(op);
+    });
+    QVERIFY(!primo.Rifiuto);
+    QVERIFY(!primo.Avviso);
+    QVERIFY2(esito.Salvata, qPrintable(esito.Rifiuto.value_or(esito.Controlli.Messaggi().join(u'|'))));
+    QCOMPARE(unita, 2);
+    QCOMPARE(esito.Riproposte, 1);
+    QCOMPARE(esito.Avviso.value_or(QString()),
+             QStringLiteral("Il progressivo I.V.A. proposto era già stato usato: la registrazione è stata memorizzata con il n. 2"));
+    QCOMPARE(mia.progrIVA, 1);
+    QCOMPARE(sua.progrIVA, 2);
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT progrIVA, NDocumento FROM PrimanotaDocumenti ORDER BY progrIVA")),
+             (QList<QVariantList>{{1, QStringLiteral("M1")}, {2, numeroSalvato}}));
+    QCOMPARE(d.Contatore(2024, vendita ? QStringLiteral("IVA_VEND") : QStringLiteral("IVA_ACQ")).toInt(), 2);
+}
+
+void TestRegistrazioneIVA::ordineDateChiestoDiNuovo_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::newRow("sì") << true;
+    QTest::newRow("no") << false;
+}
+
+// The progressive given in place of the one taken may break the order of numbers and dates:
+// its question is asked again, and No leaves nothing written.
+void TestRegistrazioneIVA::ordineDateChiestoDiNuovo()
+{
+    QFETCH(bool, risposta);
+    Ditta d;
+    AltroUtente b(d);
+    RegistrazioneIVA mia = d.Acquisto();
+    RegistrazioneIVA sua = d.Acquisto();
+    sua.NDocumento = QStringLiteral("F-SUA");
+    sua.DataRegistrazione = sua.DataDocumento = QDate(2024, 3, 10);
+
+    QList<QVariantList> dopoIlPrimo;
+    DomandeScritte domande({risposta});
+    const SalvataggioRegistrazione esito = sua.Salva(b.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (dopoIlPrimo.isEmpty()) {
+            d.Salva(mia);
+            dopoIlPrimo = d.Istantanea();
+        }
+        return b.Esegui(op);
+    });
+    QCOMPARE(domande.chieste, QStringList{QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra "
+                                                         "loro. Sei sicuro di voler proseguire?")});
+    QCOMPARE(esito.Salvata, risposta);
+    QCOMPARE(sua.progrIVA, 2);
+    if (risposta) {
+        QCOMPARE(d.Valore(QStringLiteral("SELECT progrIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*sua.idPrimanota}).toInt(),
+                 2);
+    } else {
+        QVERIFY(!esito.Rifiuto);
+        QCOMPARE(esito.Controlli.CampoFuoco(), QStringLiteral("txtProgrIVA"));
+        QCOMPARE(d.Istantanea(), dopoIlPrimo);
+    }
+}
+
+// A progressive the user typed is never changed: taken meanwhile, the save is refused inside
+// its unit with nothing written.
+void TestRegistrazioneIVA::progressivoDigitatoPresoDaAltri()
+{
+    Ditta d;
+    AltroUtente b(d);
+    RegistrazioneIVA mia = d.Acquisto();
+    RegistrazioneIVA sua = d.Acquisto();
+    mia.progrIVA = sua.progrIVA = 5;
+    sua.NDocumento = QStringLiteral("F-SUA");
+
+    QList<QVariantList> dopoIlPrimo;
+    int unita = 0;
+    DomandeScritte domande;
+    const SalvataggioRegistrazione esito = sua.Salva(b.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (unita++ == 0) {
+            d.Salva(mia);
+            dopoIlPrimo = d.Istantanea();
+        }
+        return b.Esegui(op);
+    });
+    QVERIFY(!esito.Salvata);
+    QCOMPARE(unita, 1);
+    QCOMPARE(esito.Rifiuto.value_or(QString()), RegistrazioneIVA::TestoProgressivoRegistrato());
+    QCOMPARE(esito.CampoRifiuto, QStringLiteral("txtProgrIVA"));
+    QCOMPARE(sua.progrIVA, 5);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 1);
+    QCOMPARE(d.Istantanea(), dopoIlPrimo);
+}
+
+void TestRegistrazioneIVA::progressivoPropostoGiaUsatoAllaConvalida_data()
+{
+    QTest::addColumn<QVariant>("contatore");
+    QTest::addColumn<QList<int>>("presi");
+    QTest::addColumn<int>("proposto");
+    QTest::newRow("il successivo") << QVariant(1) << QList<int>{1} << 2;
+    QTest::newRow("oltre quelli presi dopo il contatore") << QVariant(1) << QList<int>{1, 2, 3, 5} << 4;
+    QTest::newRow("senza contatore") << QVariant() << QList<int>{1, 3} << 2;
+}
+
+// Taken already when the user presses OK: the checks give the next free progressive instead
+// of refusing, and the save tells the number.
+void TestRegistrazioneIVA::progressivoPropostoGiaUsatoAllaConvalida()
+{
+    QFETCH(QVariant, contatore);
+    QFETCH(QList<int>, presi);
+    QFETCH(int, proposto);
+    Ditta d;
+    RegistrazioneIVA r = d.Acquisto();
+    QCOMPARE(r.progrIVA, 1);
+    for (const int n : presi)
+        d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, progrIVA) "
+                                "VALUES ('2024-03-01', 'A', 1, 2024, ?)"),
+                 {n});
+    if (contatore.isValid())
+        d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', ?)"), {contatore});
+    const RegistrazioneScritta scritta = d.Salva(r);
+    QVERIFY(!scritta.Rifiuto);
+    QCOMPARE(r.progrIVA, proposto);
+    QCOMPARE(scritta.Avviso.value_or(QString()), RegistrazioneIVA::TestoProgressivoRiproposto(proposto));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT progrIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*r.idPrimanota}).toInt(),
+             proposto);
+    // Saved once, the registration tells nothing more on its next save.
+    r.DatiModificati = true;
+    QVERIFY(!d.Salva(r).Avviso);
+}
+
+void TestRegistrazioneIVA::modificaSuUnProgressivoPreso()
+{
+    Ditta d;
+    RegistrazioneIVA primo = d.Acquisto();
+    QVERIFY(!d.Salva(primo).Rifiuto);
+    RegistrazioneIVA secondo = d.Acquisto();
+    QVERIFY(!d.Salva(secondo).Rifiuto);
+    RegistrazioneIVA r = *RegistrazioneIVA::Leggi(d.ctx, *secondo.idPrimanota);
+    r.progrIVA = 1;
+    r.DatiModificati = true;
+    const auto prima = d.Istantanea();
+    RegistrazioneScritta scritta;
+    QVERIFY(!modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
+    QCOMPARE(scritta.Rifiuto.value_or(QString()), RegistrazioneIVA::TestoProgressivoRegistrato());
+    QCOMPARE(scritta.CampoRifiuto, QStringLiteral("txtProgrIVA"));
+    QCOMPARE(d.Istantanea(), prima);
+}
+
+void TestRegistrazioneIVA::indiceUnicoRifiutaUnDoppione()
+{
+    Ditta d;
+    const QString inserisci = QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                             "progrIVA) VALUES ('2024-03-01', ?, ?, ?, ?)");
+    d.Esegui(inserisci, {QStringLiteral("A"), 1, 2024, 7});
+    // Another register, type or year, or no progressive at all, is no duplicate.
+    d.Esegui(inserisci, {QStringLiteral("A"), 2, 2024, 7});
+    d.Esegui(inserisci, {QStringLiteral("V"), 1, 2024, 7});
+    d.Esegui(inserisci, {QStringLiteral("A"), 1, 2025, 7});
+    d.Esegui(inserisci, {QStringLiteral("A"), 1, 2024, QVariant()});
+    d.Esegui(inserisci, {QStringLiteral("A"), 1, 2024, QVariant()});
+    for (const QString& tipo : {QStringLiteral("A"), QStringLiteral("a")}) {
+        int numero = 0;
+        try {
+            d.Esegui(inserisci, {tipo, 1, 2024, 7});
+        } catch (const db::ErroreDb& e) {
+            numero = e.numero();
+        }
+        QCOMPARE(numero, int(db::ErrChiaveDuplicata));
+    }
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 6);
+}
+
+// The last number a counter gives is taken by another user: the registration is not saved and
+// the counter at 2,147,483,647 gives no next number.
+void TestRegistrazioneIVA::numerazioneEsauritaNelRiproporre()
+{
+    Ditta d;
+    AltroUtente b(d);
+    d.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', 2147483646)"));
+    RegistrazioneIVA mia = d.Acquisto();
+    RegistrazioneIVA sua = d.Acquisto();
+    QCOMPARE(sua.progrIVA, 2147483647);
+    sua.NDocumento = QStringLiteral("F-SUA");
+    QList<QVariantList> dopoIlPrimo;
+    DomandeScritte domande;
+    const SalvataggioRegistrazione esito = sua.Salva(b.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (dopoIlPrimo.isEmpty()) {
+            d.Salva(mia);
+            dopoIlPrimo = d.Istantanea();
+        }
+        return b.Esegui(op);
+    });
+    QVERIFY(!esito.Salvata);
+    QCOMPARE(esito.Rifiuto.value_or(QString()), modDocumenti::TestoNumerazioneEsaurita);
+    QCOMPARE(esito.CampoRifiuto, QStringLiteral("txtProgrIVA"));
+    QCOMPARE(d.Istantanea(), dopoIlPrimo);
+    QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toLongLong(), 2147483647LL);
+    QCOMPARE(modDocumenti::ProssimoProgressivoIvaAcquisti(d.c(), 2024, 1), 0);
+    QCOMPARE(RegistrazioneIVA::Nuova(d.ctx).progrIVA, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -135,6 +135,33 @@ void Acquisto(QWidget* f)
     Entra(Controllo<QTableView>(f, "grdConti"));
 }
 
+// Answers Yes to every box; the first time `testo` is asked, another user saves first.
+class AltroUtenteAllaDomanda : public Messaggi::Gestore {
+public:
+    AltroUtenteAllaDomanda(QString testo, std::function<void()> salva) : m_testo(std::move(testo)), m_salva(std::move(salva)) {}
+    QStringList testi;
+    bool Mostra(Messaggi::Tipo, const QString& testo) override
+    {
+        testi << testo;
+        if (m_salva && testo.startsWith(m_testo))
+            std::exchange(m_salva, nullptr)();
+        return true;
+    }
+    [[noreturn]] void Termina(int codice) override { throw Messaggi::ProgrammaTerminato(codice); }
+
+private:
+    QString m_testo;
+    std::function<void()> m_salva;
+};
+
+// Another user's registration saved with progressive 1 of the purchases register.
+void SalvaAltroUtente()
+{
+    modDatabase::Db().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, TipoIVA, NRegistroIVA, EsercizioIVA, "
+                                            "progrIVA, NDocumento) VALUES ('2024-03-15', 'A', 1, 2024, 1, 'ALTRO')"));
+    modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', 1)"));
+}
+
 }  // namespace
 
 class TestFrmEditPrimanota : public QObject {
@@ -151,6 +178,8 @@ private slots:
     void fuocoDopoRidimensionamento();
     void nuovoCliForControllaIDiritti();
     void inserimentiMultipli();
+    void progressivoPropostoPresoDaAltri_data();
+    void progressivoPropostoPresoDaAltri();
 };
 
 void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
@@ -410,6 +439,41 @@ void TestFrmEditPrimanota::inserimentiMultipli()
     QVERIFY(!f.DatiModificati);
     f.cmdAbort->click();
     QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+}
+
+void TestFrmEditPrimanota::progressivoPropostoPresoDaAltri_data()
+{
+    QTest::addColumn<QString>("domanda");
+    // Before the progressive is checked (the OK finds it taken), or after (the save does).
+    QTest::newRow("prima del controllo") << QStringLiteral("Non sono state definite scadenze");
+    QTest::newRow("dopo il controllo") << QStringLiteral("Il registro I.V.A. acquisti è già stato stampato");
+}
+
+// The progressive shown was saved by another user before this one's OK went through: the
+// registration takes the next one, the boxes show it, and the user is told once it is saved.
+void TestFrmEditPrimanota::progressivoPropostoPresoDaAltri()
+{
+    QFETCH(QString, domanda);
+    Ditta d;
+    DatiSessione.UltimaStampaAcquisti = QDate(2024, 12, 31);
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    QCOMPARE(f.txtProgrIVA->text(), QStringLiteral("1"));
+    AltroUtenteAllaDomanda utente(domanda, SalvaAltroUtente);
+    Messaggi::Gestore* prima = Messaggi::ImpostaGestore(&utente);
+    f.cmdOk->click();
+    Messaggi::ImpostaGestore(prima);
+    QVERIFY2(!f.isVisible(), qPrintable(utente.testi.join(u'|')));
+    QCOMPARE(utente.testi.last(),
+             QStringLiteral("Il progressivo I.V.A. proposto era già stato usato: la registrazione è stata memorizzata con il n. 2"));
+    QCOMPARE(utente.testi.count(QStringLiteral("Il progressivo I.V.A. proposto era già stato usato: la registrazione è stata "
+                                               "memorizzata con il n. 2")),
+             1);
+    QCOMPARE(f.txtProgrIVA->text(), QStringLiteral("2"));
+    QCOMPARE(modDatabase::Db().Righe(QStringLiteral("SELECT progrIVA, NDocumento FROM PrimanotaDocumenti ORDER BY progrIVA")),
+             (QList<QVariantList>{{1, QStringLiteral("ALTRO")}, {2, QStringLiteral("15")}}));
 }
 
 QTEST_MAIN(TestFrmEditPrimanota)
