@@ -90,7 +90,7 @@ struct CliFor {
     static CliFor DaRiga(const db::Recordset& rs, TipoCliFor registro);
 
     bool Aggiunta() const { return idCliFor.isNull(); }
-    // The checks of the Parts' edit window, in its order: usual name, company name, a VAT
+    // The checks of the party's edit window, in its order: usual name, company name, a VAT
     // number another party of the register has (question), both account codes, the
     // withholding-tax data (question).
     Esiti Valida(Contesto& c, Domande& domande) const;

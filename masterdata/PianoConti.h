@@ -27,7 +27,7 @@ struct PianoConti {
     bool Aggiunta() const { return m_letti.isEmpty(); }
     // The code as it was read, empty for a new account.
     QString CodiceLetto() const;
-    // The checks of the Parts' edit window, in order, stopping at the first refusal: code,
+    // The checks of the account's edit window, in order, stopping at the first refusal: code,
     // description, a well-written code, no code change under dependent accounts, the mastro of
     // a conto, the conto of a sottoconto.
     Esiti Valida(Contesto& c, Domande& domande) const;

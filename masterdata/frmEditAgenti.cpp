@@ -218,7 +218,6 @@ void frmEditAgenti::txtCliente_LostFocus()
         m_idCliFor = scelto->IdClifor.toInt();
         txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
-        CliForCorrente = *scelto;
     } else {
         m_ricercaFallita = true;
         m_idCliFor = -1;
