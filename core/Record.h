@@ -3,9 +3,10 @@
 //
 //   struct CliFor {
 //       ...fields with the database's names...
-//       static std::optional<CliFor> Leggi(Contesto&, id);   // the row as stored, or nothing
-//       Esiti Valida(Contesto&, Domande&) const;              // the checks, in order
-//       void Scrivi(modErroriCondivisione::Scrittura&);       // add or change, in the caller's unit
+//       static std::optional<CliFor> Leggi(Contesto&, const Chiave&);  // the row as stored, or nothing
+//       Esiti Valida(Contesto&, Domande&) const;                       // the checks, in order
+//       Scritto Scrivi(modErroriCondivisione::Scrittura&, Contesto&) const;  // in the caller's unit
+//       void Applica(Contesto&, const Scritto&);                       // once committed
 //   };
 //
 // Valida never shows anything: refusals and notices come back as outcomes with their text and
@@ -96,6 +97,14 @@ std::optional<QVariantList> LeggiRiga(db::Connessione& c, const QString& tabella
 // new row's id for an insert, the key otherwise.
 QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave,
                     const QVariant& chiave, const QStringList& colonne, const QVariantList& valori);
+
+// What a write of one row returns: its key and the columns as stored, which Applica makes the
+// copy the next write compares with.
+template <class K>
+struct RigaScritta {
+    K chiave{};
+    QVariantList letti;
+};
 
 }  // namespace Record
 

@@ -157,7 +157,7 @@ bool ApriDatabase(bool esclusivo)
         modMessaggi::TerminaProgramma(1);
     }
     PassoApertura([] { LeggiCodiceIvaUnico(); });
-    modOpzioni::LeggiMonetaDefault();
+    modOpzioni::LeggiMonetaDefault(C());
     apertura.Riuscita();
     return true;
 }
