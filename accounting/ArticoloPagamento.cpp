@@ -69,10 +69,10 @@ Esiti ArticoloPagamento::Valida(Contesto& ctx, Domande& domande)
             rifiuta(QStringLiteral("La riga numero ") + QString::number(i + 1) + TestoNoSottoconto);
     const QDate giorno = ::Data(data);
     const QDate competenza = ::Data(DataCompetenza);
-    if (ok && modConti::AnnoEsercizioContabile(competenza) == -1)
+    if (ok && modConti::AnnoEsercizioContabile(ctx, competenza) == -1)
         rifiuta(QStringLiteral("La data di competenza non appartiene a nessuno degli esercizi registrati"),
                 QStringLiteral("txtDataCompetenza"));
-    const int anno = ok ? modConti::AnnoEsercizioContabile(giorno) : -1;
+    const int anno = ok ? modConti::AnnoEsercizioContabile(ctx, giorno) : -1;
     if (ok && anno == -1)
         rifiuta(QStringLiteral("La data non appartiene a nessuno degli esercizi registrati"), QStringLiteral("txtData"));
     if (ok) {
@@ -138,7 +138,7 @@ void ArticoloPagamento::InTestata(Contesto& ctx, TestataGiornale& t) const
     Importo totale;
     for (const RigaGiornale& r : Righe)
         totale += modGiornale::Dare(r, MonetaArticolo);
-    const bool annoInLire = Lire(modConti::ValutaEsercizio(t.DataArticolo));
+    const bool annoInLire = Lire(modConti::ValutaEsercizio(ctx, t.DataArticolo));
     const bool articoloInLire = MonetaArticolo == Moneta::Lire;
     const bool archiviInLire = Lire(ctx.Opzioni.MonetaDefault);
     if (!annoInLire && !articoloInLire) {
@@ -163,9 +163,9 @@ MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString
     if (Lire(ctx.Opzioni.MonetaDefault))
         return {Moneta::Lire, false};
     const QString valutaData =
-        data.trimmed().isEmpty() ? ctx.Sessione.MonetaEsercizio : modConti::ValutaEsercizio(::Data(data));
+        data.trimmed().isEmpty() ? ctx.Sessione.MonetaEsercizio : modConti::ValutaEsercizio(ctx, ::Data(data));
     const bool competenzaInLire =
-        !competenza.trimmed().isEmpty() && Lire(modConti::ValutaEsercizio(::Data(competenza)));
+        !competenza.trimmed().isEmpty() && Lire(modConti::ValutaEsercizio(ctx, ::Data(competenza)));
     if (Lire(valutaData) || (valutaData == QLatin1String("E") && competenzaInLire))
         return {Moneta::Lire, true};
     return {Moneta::Euro, false};

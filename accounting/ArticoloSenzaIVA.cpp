@@ -71,7 +71,7 @@ Moneta ArticoloSenzaIVA::MonetaPerCompetenza(Contesto& c, const QString& testoCo
     const Moneta anno = MonetaSessione(c);
     if (anno == Moneta::Euro) {
         const auto data = modDate::ConvertiData(testoCompetenza);
-        if (data && modConti::ValutaEsercizio(*data) == QLatin1String("L"))
+        if (data && modConti::ValutaEsercizio(c, *data) == QLatin1String("L"))
             return Moneta::Lire;
     }
     return anno;
@@ -174,7 +174,7 @@ Esiti ArticoloSenzaIVA::Valida(Contesto& c, Domande& domande)
                                     "Sei sicuro di voler proseguire?"),
                      QStringLiteral("DataArticolo")))
         return e;
-    if (modDate::NormalizzaData(TestoCompetenza) != TestoData && modConti::AnnoEsercizioContabile(competenza) == -1) {
+    if (modDate::NormalizzaData(TestoCompetenza) != TestoData && modConti::AnnoEsercizioContabile(c, competenza) == -1) {
         e.Rifiuta(QStringLiteral("Non è stato possibile trovare un esercizio registrato per la data di competenza"),
                   QStringLiteral("DataCompetenza"));
         return e;
@@ -221,16 +221,21 @@ TestataGiornale ArticoloSenzaIVA::Testata(Contesto& c) const
     return t;
 }
 
-void ArticoloSenzaIVA::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c)
+ArticoloSenzaIVA::Scritto ArticoloSenzaIVA::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
     if (idTestata)
         Record::VerificaNonCambiato(s, QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata"), *idTestata, ColonneLette, m_letti);
     const qint32 id = modGiornale::ScriviArticoloGiornale(s, contabilita::ContestoDi(c), Testata(c), Righe);
-    // The stored copy becomes the reference of the next save.
     const auto letti = Record::LeggiRiga(s.Connessione(), QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata"), id, ColonneLette);
-    idTestata = id;
-    if (letti)
-        m_letti = *letti;
+    return {id, letti.value_or(QVariantList())};
+}
+
+void ArticoloSenzaIVA::Applica(Contesto& c, const Scritto& scritto)
+{
+    // The stored copy becomes the reference of the next save.
+    idTestata = scritto.chiave;
+    if (!scritto.letti.isEmpty())
+        m_letti = scritto.letti;
     if (const auto data = modDate::ConvertiData(TestoData))
         c.DataProposta = *data;
 }

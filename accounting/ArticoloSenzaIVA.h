@@ -5,8 +5,9 @@
 //
 //   auto a = ArticoloSenzaIVA::Leggi(ctx, idTestata);          // or a new ArticoloSenzaIVA
 //   a->TestoData = "10/03/2024"; a->Righe = ...;
-//   if (a->Valida(ctx, domande).Valido())
-//       EseguiSenzaDomande(c, [&](Scrittura& s) { a->Scrivi(s, contabilita::ContestoDi(ctx)); });
+//   ArticoloSenzaIVA::Scritto scritto;
+//   if (a->Valida(ctx, domande).Valido() && EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = a->Scrivi(s, ctx); }))
+//       a->Applica(ctx, scritto);
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,9 @@
 class Contesto;
 
 struct ArticoloSenzaIVA {
+    using Chiave = qint32;  // idTestata
+    using Scritto = Record::RigaScritta<Chiave>;
+
     // Dates as typed, "dd/mm/yyyy" once valid.
     QString TestoData;
     QString TestoCompetenza;
@@ -63,8 +67,11 @@ struct ArticoloSenzaIVA {
 
     // Adds or changes the article with its rows in the caller's unit. A header changed or
     // deleted by another user since it was read raises 3197 or 3167 and nothing is written.
-    // Sets idTestata; the proposed date of the next entry becomes this one's date.
-    void Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c);
+    // Returns the header as stored.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: sets idTestata and the copy the next write compares with; the proposed
+    // date of the next entry becomes this one's date.
+    void Applica(Contesto& c, const Scritto& scritto);
 
     // Deletes an article without VAT with its rows; an article of a registration is refused
     // (3200) and nothing changes.
@@ -73,3 +80,5 @@ struct ArticoloSenzaIVA {
 private:
     QVariantList m_letti;  // header columns as read, for the optimistic check
 };
+
+static_assert(RecordTipizzato<ArticoloSenzaIVA>);

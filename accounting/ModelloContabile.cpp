@@ -74,7 +74,7 @@ Esiti ModelloContabile::Valida(Contesto& c, Domande&)
     return e;
 }
 
-void ModelloContabile::Scrivi(modErroriCondivisione::Scrittura& s)
+ModelloContabile::Scritto ModelloContabile::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
     if (idModello)
         Record::VerificaNonCambiato(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), *idModello, Colonne, m_letti);
@@ -89,7 +89,13 @@ void ModelloContabile::Scrivi(modErroriCondivisione::Scrittura& s)
                                          idModello ? QVariant(*idModello) : QVariant(), Colonne, valori)
                           .toInt();
     modModelli::SalvaRigheModello(s, id, Righe);
-    idModello = id;
-    if (const auto letti = Record::LeggiRiga(s.Connessione(), QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), id, Colonne))
-        m_letti = *letti;
+    const auto letti = Record::LeggiRiga(s.Connessione(), QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), id, Colonne);
+    return {id, letti.value_or(QVariantList())};
+}
+
+void ModelloContabile::Applica(Contesto&, const Scritto& scritto)
+{
+    idModello = scritto.chiave;
+    if (!scritto.letti.isEmpty())
+        m_letti = scritto.letti;
 }

@@ -14,6 +14,9 @@
 class Contesto;
 
 struct ModelloContabile {
+    using Chiave = qint32;  // idModello
+    using Scritto = Record::RigaScritta<Chiave>;
+
     QString Descrizione;
     QString TipoIVA = QStringLiteral("A");
     QString TipoIVARiferimento = QStringLiteral("N");
@@ -36,11 +39,15 @@ struct ModelloContabile {
     Esiti Valida(Contesto& c, Domande& domande);
     // Adds or changes the template with its rows in the caller's unit. A header changed or
     // deleted by another user since it was read raises 3197 or 3167; a description already
-    // stored raises 3022; nothing is written then. Sets idModello.
-    void Scrivi(modErroriCondivisione::Scrittura& s);
+    // stored raises 3022; nothing is written then. Returns the header as stored.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: sets idModello and the copy the next write compares with.
+    void Applica(Contesto& c, const Scritto& scritto);
 
     static QString TestoDescrizioneDuplicata();
 
 private:
     QVariantList m_letti;
 };
+
+static_assert(RecordTipizzato<ModelloContabile>);

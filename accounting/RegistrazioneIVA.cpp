@@ -560,7 +560,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             rifiuta(QStringLiteral("Importo totale mancante"), "txtTotDocumento");
     }
     if (ok && DatiModificati)
-        if (const auto fuori = modConti::DataFuoriEsercizio(dataReg, QStringLiteral("data registrazione")))
+        if (const auto fuori = modConti::DataFuoriEsercizio(ctx, dataReg, QStringLiteral("data registrazione")))
             rifiuta(*fuori, "txtDataReg");
     if (ok && Scadenze) {
         if (Parti.ElencoScadenze.isEmpty()) {
@@ -708,7 +708,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
                     "grdIVA");
     }
     if (ok) {
-        const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
+        const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
         if (!modConti::ProgressivoIVACoerente(anno, TipoIVA, registro, progrIVA, dataReg))
             chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
                                   "proseguire?"),
@@ -738,7 +738,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
     RegistrazioneScritta scritta;
 
-    scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
+    scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
     // The progressive is checked again under the unit's lock, so that two users who were
     // proposed the same one cannot both save it. A change checks it only when it moves.
     bool controllaProgressivo = Aggiunta();
@@ -804,7 +804,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         valori << *IdDocumento;
     }
     const QVariant chiave = Aggiunta() ? QVariant() : QVariant(*idPrimanota);
-    scritta.idPrimanota = Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), chiave,
+    scritta.chiave = Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), chiave,
                                              colonne, valori)
                               .toInt();
 
@@ -818,7 +818,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     t.Tipo = QStringLiteral("D");
     LatiArticolo(t, parti.RigheArticolo, moneta);
     const contabilita::ContestoContabile cctx = contabilita::ContestoDi(ctx);
-    if (auto rifiuto = parti.Scrivi(s, cctx, scritta.idPrimanota, registro, Aggiunta() || ArticoloModificato)) {
+    if (auto rifiuto = parti.Scrivi(s, cctx, scritta.chiave, registro, Aggiunta() || ArticoloModificato)) {
         scritta.Rifiuto = rifiuto;
         return scritta;
     }
@@ -918,7 +918,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
 {
     if (scritta.Rifiuto)
         return;
-    idPrimanota = scritta.idPrimanota;
+    idPrimanota = scritta.chiave;
     UltimaModifica = scritta.UltimaModifica;
     EsercizioIVA = scritta.EsercizioIVA;
     if (Azione == AzioneRegistrazione::Aggiunta)
@@ -936,7 +936,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
     // The parts as stored: new due dates, rows and articles have their identifiers now.
     const qint16 registro = NRegistroIVA.value_or(1);
     Parti = [&] {
-        Registrazione letta = Registrazione::Leggi(ctx.Db(), scritta.idPrimanota);
+        Registrazione letta = Registrazione::Leggi(ctx.Db(), scritta.chiave);
         letta.ModelloInUso = Parti.ModelloInUso;
         letta.RigheModello = Parti.RigheModello;
         letta.NRegistroIVA = registro;

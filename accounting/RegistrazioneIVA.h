@@ -34,7 +34,7 @@ enum class AzioneRegistrazione { Aggiunta = 1, Modifica = 2, AggiuntaEsterna = 4
 
 // What a committed save leaves on the record (RegistrazioneIVA::Applica).
 struct RegistrazioneScritta {
-    qint32 idPrimanota = 0;
+    qint32 chiave = 0;  // idPrimanota
     QString UltimaModifica;
     qint32 EsercizioIVA = 0;
     std::optional<qint32> idVenditaReverseCharge;  // the sale saved with a reverse-charge purchase
@@ -62,6 +62,9 @@ struct SalvataggioRegistrazione {
 };
 
 struct RegistrazioneIVA {
+    using Chiave = qint32;  // idPrimanota
+    using Scritto = RegistrazioneScritta;
+
     AzioneRegistrazione Azione = AzioneRegistrazione::Aggiunta;
 
     // ---- the PrimanotaDocumenti row ----
@@ -195,3 +198,5 @@ private:
     // nothing when the sales register's numbering is exhausted (nothing written).
     std::optional<qint32> ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
 };
+
+static_assert(RecordTipizzato<RegistrazioneIVA>);

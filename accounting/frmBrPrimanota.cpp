@@ -222,7 +222,7 @@ void frmBrPrimanota::cmdDel_Click()
 void frmBrPrimanota::CaricoMagazzino()
 {
     // The stock-load window writes stock movements: its own register's right first.
-    if (!modUtenti::VerificaPermesso(AreaMovimentiMagazzino, 2))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimentiMagazzino, 2))
         return;
     modNumeriDocumento::SalvaRipristinaValori(Contesto::Corrente().UltimoDocumentoAcquisto, false);
     StackParametri::Push(QStringLiteral("C"));

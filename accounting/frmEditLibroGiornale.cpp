@@ -175,7 +175,7 @@ void frmEditLibroGiornale::Costruisci()
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();
         if (r >= 0 && r < m_articolo.Righe.size())
-            modConti::MostraSaldoConto(m_articolo.Righe.at(r).idConto, modConti::DescrizioneConto(m_articolo.Righe.at(r).idConto));
+            modConti::MostraSaldoConto(Contesto::Corrente(), m_articolo.Righe.at(r).idConto, modConti::DescrizioneConto(m_articolo.Righe.at(r).idConto));
     });
     connect(cmdSchedaConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();
@@ -282,12 +282,10 @@ bool frmEditLibroGiornale::SalvaArticoloSenzaIVA()
     if (!RecordValidated())
         return false;
     bool cambiatoDaAltri = false;
-    // The write works on a copy: the grid keeps showing the window's rows meanwhile.
-    ArticoloSenzaIVA scritto;
+    ArticoloSenzaIVA::Scritto scritto;
     const bool salvato = modErroriCondivisione::EseguiScrittura(Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) {
-        scritto = m_articolo;
         try {
-            scritto.Scrivi(s, Contesto::Corrente());
+            scritto = m_articolo.Scrivi(s, Contesto::Corrente());
         } catch (const db::ErroreDb& e) {
             if (e.numero() != db::ErrRecordModificato && e.numero() != db::ErrRecordEliminato)
                 throw;
@@ -299,12 +297,12 @@ bool frmEditLibroGiornale::SalvaArticoloSenzaIVA()
         modMessaggi::Messaggio(TestoModificatiDaAltri);
     if (!salvato)
         return false;
-    m_articolo = scritto;
+    m_articolo.Applica(Contesto::Corrente(), scritto);
     m_modello->Aggiorna();
     DatiModificati = false;
     m_competenzaModificata = false;
-    setProperty("idUltimoSalvato", *scritto.idTestata);
-    setProperty("dataUltimoSalvato", contabilita::DataDb(*modDate::ConvertiData(scritto.TestoData)));
+    setProperty("idUltimoSalvato", scritto.chiave);
+    setProperty("dataUltimoSalvato", contabilita::DataDb(*modDate::ConvertiData(m_articolo.TestoData)));
     return true;
 }
 

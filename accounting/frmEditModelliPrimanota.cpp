@@ -231,12 +231,11 @@ bool frmEditModelliPrimanota::SalvaModello() { return modArchivi::SalvaRecord(*t
 
 QVariant frmEditModelliPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    m_scritto = m_modello;
-    m_scritto.Scrivi(s);
-    return *m_scritto.idModello;
+    m_scritto = m_modello.Scrivi(s, Contesto::Corrente());
+    return m_scritto.chiave;
 }
 
-void frmEditModelliPrimanota::RecordConfermato() { m_modello = m_scritto; }
+void frmEditModelliPrimanota::RecordConfermato() { m_modello.Applica(Contesto::Corrente(), m_scritto); }
 
 int frmEditModelliPrimanota::GestisciErroriParticolari(int numero, const QString&)
 {

@@ -67,7 +67,7 @@ private:
     void Prendi();
     QString m_tipo;
     ModelloContabile m_modello;
-    ModelloContabile m_scritto;
+    ModelloContabile::Scritto m_scritto;
     griglie::ModelloModelli* m_righe = nullptr;
     bool m_caricando = false;
 };

@@ -122,7 +122,7 @@ void frmEditMovimentiPrimanota::Costruisci()
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         const QModelIndex i = grdConti->currentIndex();
         if (i.isValid() && i.row() < m_righe.size())
-            modConti::MostraSaldoConto(m_righe.at(i.row()).idConto, griglie::DescrizioneSottoconto(m_righe.at(i.row()).idConto));
+            modConti::MostraSaldoConto(Contesto::Corrente(), m_righe.at(i.row()).idConto, griglie::DescrizioneSottoconto(m_righe.at(i.row()).idConto));
     });
     connect(cmdSchedaConto, &QPushButton::clicked, this, [this] {
         const QModelIndex i = grdConti->currentIndex();

@@ -623,14 +623,14 @@ QVariant frmEditPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
         s.Rinuncia();
         return {};
     }
-    return m_scritta.idPrimanota;
+    return m_scritta.chiave;
 }
 
 void frmEditPrimanota::RecordConfermato()
 {
     m_reg.Applica(Contesto::Corrente(), m_scritta);
     // The browse that opened the window moves to the row saved.
-    setProperty("idUltimoSalvato", m_scritta.idPrimanota);
+    setProperty("idUltimoSalvato", m_scritta.chiave);
     setProperty("dataUltimoSalvato", contabilita::DataDb(m_reg.DataRegistrazione.value_or(QDate())));
 }
 
@@ -817,7 +817,7 @@ void frmEditPrimanota::cmdNuovoCliFor_Click()
 {
     const bool fornitore = TipoIVA() == u"A";
     // The party register's own right comes first.
-    if (!modUtenti::VerificaPermesso(fornitore ? 2 : 1, 2))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? 2 : 1, 2))
         return;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
     StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));

@@ -8,6 +8,7 @@
 
 #include "accounting/modBollati.h"
 #include "accounting/ui/FinestraStampa.h"
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
@@ -73,7 +74,7 @@ frmStampaBollati::frmStampaBollati(QWidget* genitore) : QDialog(genitore)
 
 void frmStampaBollati::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(AreaContabilita, 1))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
     if (txtNIni->text().trimmed().isEmpty()) {
         Messaggio(QStringLiteral("Pagina iniziale non corretta"));

@@ -12,6 +12,7 @@
 #include "accounting/modBrogliaccio.h"
 #include "accounting/modConti.h"
 #include "accounting/ui/FinestraStampa.h"
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -97,7 +98,7 @@ frmStampaBrogliaccio::frmStampaBrogliaccio(QWidget* genitore) : QDialog(genitore
     connect(chkSoloQuestoUtente, &QCheckBox::clicked, this, &frmStampaBrogliaccio::Visibilita);
 
     modDatabase::ApriDatabase();
-    const QString oggi = modDate::DataInTesto(modDate::DataLavoro());
+    const QString oggi = modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente()));
     for (DateGiornoMeseUD* d : {txtDataIni, txtDataFin, txtDataInsIni, txtDataInsFin})
         d->SetText(oggi);
     Visibilita();
@@ -116,7 +117,7 @@ void frmStampaBrogliaccio::Visibilita()
 
 void frmStampaBrogliaccio::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(AreaContabilita, 1))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
     if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
         return;
@@ -129,8 +130,8 @@ void frmStampaBrogliaccio::cmdOk_Click()
         }
         o.DataInsIni = Data(txtDataInsIni);
         o.DataInsFin = Data(txtDataInsFin);
-        if (!modConti::DataInEsercizioContabile(o.DataInsIni, QStringLiteral("data di inserimento iniziale"), true)
-            || !modConti::DataInEsercizioContabile(o.DataInsFin, QStringLiteral("data di inserimento finale"), true))
+        if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataInsIni, QStringLiteral("data di inserimento iniziale"), true)
+            || !modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataInsFin, QStringLiteral("data di inserimento finale"), true))
             return;
         o.NomeUtente = modSistema::NomeUtenteWindows();
     } else {
@@ -140,8 +141,8 @@ void frmStampaBrogliaccio::cmdOk_Click()
         }
         o.DataIni = Data(txtDataIni);
         o.DataFin = Data(txtDataFin);
-        if (!modConti::DataInEsercizioContabile(o.DataIni, QStringLiteral("data inizio"), true)
-            || !modConti::DataInEsercizioContabile(o.DataFin, QStringLiteral("data fine"), true))
+        if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataIni, QStringLiteral("data inizio"), true)
+            || !modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataFin, QStringLiteral("data fine"), true))
             return;
         if (o.DataIni > o.DataFin) {
             Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
@@ -155,7 +156,8 @@ void frmStampaBrogliaccio::cmdOk_Click()
     const bool stampante = optStampante->isChecked();
     db::Connessione& c = modDatabase::Db();
     const QStringList intestazione =
-        modBrogliaccio::Intestazione(modLetture::RagioneSocialeDitta(), modDate::DataLavoro(), o.SoloQuestoUtente ? o.DataInsIni : o.DataIni,
+        modBrogliaccio::Intestazione(modLetture::RagioneSocialeDitta(), modDate::DataLavoro(Contesto::Corrente()),
+                                     o.SoloQuestoUtente ? o.DataInsIni : o.DataIni,
                                      o.SoloQuestoUtente ? o.DataInsFin : o.DataFin, stampante);
     bool stampato = false;
     try {

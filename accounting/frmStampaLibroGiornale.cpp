@@ -13,6 +13,7 @@
 #include "accounting/modConti.h"
 #include "accounting/modLibroGiornale.h"
 #include "accounting/ui/FinestraStampa.h"
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -162,9 +163,9 @@ qint32 frmStampaLibroGiornale::ChiediProgressivo(const QString& domanda)
 void frmStampaLibroGiornale::cmdOk_Click()
 {
     // Every accounting print needs the access right; the definitive one writes.
-    if (!modUtenti::VerificaPermesso(AreaContabilita, 1))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
-    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(AreaContabilita, 3))
+    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
         return;
     if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
         return;
@@ -177,8 +178,8 @@ void frmStampaLibroGiornale::cmdOk_Click()
         Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
         return;
     }
-    if (!modConti::DataInEsercizioContabile(dal, QStringLiteral("data inizio"), true)
-        || !modConti::DataInEsercizioContabile(al, QStringLiteral("data fine"), true))
+    if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), dal, QStringLiteral("data inizio"), true)
+        || !modConti::DataInEsercizioContabile(Contesto::Corrente(), al, QStringLiteral("data fine"), true))
         return;
     const bool stampante = optStampante->isChecked();
     const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;

@@ -33,7 +33,7 @@ frmStampaSchedeConti::frmStampaSchedeConti(QWidget* genitore) : QDialog(genitore
 
     m_dataIniProposta = DatiSessione.DataIniContabile;
     txtDataIni = S::CreaData(this, "txtDataIni", m_dataIniProposta);
-    txtDataFin = S::CreaData(this, "txtDataFin", modDate::DataLavoro());
+    txtDataFin = S::CreaData(this, "txtDataFin", modDate::DataLavoro(Contesto::Corrente()));
     const auto conto = [this](const char* nome) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nome));
@@ -174,7 +174,7 @@ void frmStampaSchedeConti::cmdOk_Click()
     o.SaldoIniziale = chkSaldoIniziale->isChecked();
     o.CambioPagina = chkCambioPagina->isChecked();
     if (o.EsercizioPrecedente)
-        modConti::DateEsercizioPrecedente(o.DataIniPrecedente, o.DataFinPrecedente);
+        modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, o.DataFinPrecedente);
     if (!o.CDCIni.isEmpty() && modStampeContabili::CentriDiCosto(Contesto::Corrente().Db(), o.CDCIni, o.CDCFin).isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Non è stato trovato nessun centro di costo"));
         return;
@@ -183,7 +183,7 @@ void frmStampaSchedeConti::cmdOk_Click()
     const bool stampante = uscita.optStampante->isChecked();
     const ProceduraReport::Uscita u = stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video;
     const QStringList intestazione =
-        modSchedeConti::Intestazione(o, modLetture::RagioneSocialeDitta(), modDate::DataLavoro(), stampante);
+        modSchedeConti::Intestazione(o, modLetture::RagioneSocialeDitta(), modDate::DataLavoro(Contesto::Corrente()), stampante);
     const bool fatto = ProceduraReport::Esegui(this, u, intestazione, [&](modStampa::FileStampa& f) {
         modSchedeConti::ScriviSchedeConti(Contesto::Corrente().Db(), f, o);
     });

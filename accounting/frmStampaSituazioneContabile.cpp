@@ -33,7 +33,7 @@ frmStampaSituazioneContabile::frmStampaSituazioneContabile(QWidget* genitore) : 
     setWindowTitle(QStringLiteral("Stampa situazione contabile"));
 
     txtDataIni = S::CreaData(this, "txtDataIni", DatiSessione.DataIniContabile);
-    txtDataFin = S::CreaData(this, "txtDataFin", modDate::DataLavoro());
+    txtDataFin = S::CreaData(this, "txtDataFin", modDate::DataLavoro(Contesto::Corrente()));
     const auto casella = [this](const char* nome) {
         auto* c = new QCheckBox(this);
         c->setObjectName(QLatin1String(nome));
@@ -167,7 +167,7 @@ void frmStampaSituazioneContabile::cmdOk_Click()
     o.EsercizioPrecedente = chkEsercPrec->isChecked();
     if (o.EsercizioPrecedente) {
         QDate fine;
-        modConti::DateEsercizioPrecedente(o.DataIniPrecedente, fine);
+        modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, fine);
     }
     o.Moneta = DatiSessione.MonetaEsercizio;
     o.TotConto = chkTotConto->isChecked();

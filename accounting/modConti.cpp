@@ -1,7 +1,6 @@
 #include "accounting/modConti.h"
 
 #include "core/Contesto.h"
-#include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
@@ -53,14 +52,14 @@ bool NelPeriodo(const QDate& data, const QDate& inizio, const QDate& fine)
 }
 
 // The first recorded year of a table, in order of start, whose period holds the date.
-std::optional<QVariantList> EsercizioDellaData(const QString& tabella, const QDate& data)
+std::optional<QVariantList> EsercizioDellaData(db::Connessione& c, const QString& tabella, const QDate& data)
 {
     if (!data.isValid())
         return std::nullopt;
     const QString sql = QStringLiteral("SELECT Anno, DataIni, DataFin FROM ") + tabella
                         + QStringLiteral(" WHERE DataIni <= ? AND DataFin >= ? ORDER BY DataIni LIMIT 1");
     const QString d = data.toString(Qt::ISODate);
-    const auto righe = Db().Righe(sql, {d, d});
+    const auto righe = c.Righe(sql, {d, d});
     if (righe.isEmpty())
         return std::nullopt;
     return righe.first();
@@ -231,18 +230,18 @@ QString DescrizioneLivelliConto(const QVariant& idConto)
     return risultato;
 }
 
-void MostraSaldoConto(const QString& idConto, const QString& descrizione)
+void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descrizione)
 {
     if (idConto.trimmed().isEmpty())
         return;
-    const bool lire = DatiSessione.MonetaEsercizio == QLatin1String("L");
+    const bool lire = c.Sessione.MonetaEsercizio == QLatin1String("L");
     const QString dare = lire ? QStringLiteral("ImportoDare") : QStringLiteral("ImportoDareEuro");
     const QString avere = lire ? QStringLiteral("ImportoAvere") : QStringLiteral("ImportoAvereEuro");
-    const auto righe = Db().Righe(
+    const auto righe = c.Db().Righe(
         QStringLiteral("SELECT SUM(r.%1), SUM(r.%2) FROM GiornaleRighe r INNER JOIN GiornaleTestata t ON r.idTestata = t.idTestata "
                        "WHERE r.idConto = ? AND t.DataCompetenza >= ? AND t.DataCompetenza <= ?")
             .arg(dare, avere),
-        {idConto.trimmed(), DataDb(DatiSessione.DataIniContabile.addYears(-1)), DataDb(modDate::DataLavoro())});
+        {idConto.trimmed(), DataDb(c.Sessione.DataIniContabile.addYears(-1)), DataDb(modDate::DataLavoro(c))});
     if (righe.isEmpty() || righe.first().at(0).isNull() || righe.first().at(1).isNull()) {
         Notifica(QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio"));
         return;
@@ -260,20 +259,20 @@ void MostraSaldoConto(const QString& idConto, const QString& descrizione)
 
 namespace {
 
-std::optional<QString> FuoriContabile(const QDate& data, const QString& testo)
+std::optional<QString> FuoriContabile(const DatiSessioneT& sessione, const QDate& data, const QString& testo)
 {
-    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
+    if (NelPeriodo(data, sessione.DataIniContabile, sessione.DataFinContabile))
         return std::nullopt;
     return QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio contabile selezionato (")
-           + QString::number(DatiSessione.AnnoContabile) + QStringLiteral(")");
+           + QString::number(sessione.AnnoContabile) + QStringLiteral(")");
 }
 
-std::optional<QString> FuoriIVA(const QDate& data, const QString& testo)
+std::optional<QString> FuoriIVA(const DatiSessioneT& sessione, const QDate& data, const QString& testo)
 {
-    if (NelPeriodo(data, DatiSessione.DataIniIVA, DatiSessione.DataFinIVA))
+    if (NelPeriodo(data, sessione.DataIniIVA, sessione.DataFinIVA))
         return std::nullopt;
     return QStringLiteral("La ") + testo + QStringLiteral(" non fa parte dell'esercizio I.V.A. selezionato (")
-           + QString::number(DatiSessione.AnnoIVA) + QStringLiteral(")");
+           + QString::number(sessione.AnnoIVA) + QStringLiteral(")");
 }
 
 bool Mostra(const std::optional<QString>& avviso, bool mostra)
@@ -285,56 +284,59 @@ bool Mostra(const std::optional<QString>& avviso, bool mostra)
 
 }  // namespace
 
-bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra)
+bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& testo, bool mostra)
 {
-    return Mostra(FuoriContabile(data, testo), mostra);
+    return Mostra(FuoriContabile(c.Sessione, data, testo), mostra);
 }
 
-bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra) { return Mostra(FuoriIVA(data, testo), mostra); }
-
-bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra)
+bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra)
 {
-    return Mostra(DataFuoriEsercizio(data, testo), mostra);
+    return Mostra(FuoriIVA(c.Sessione, data, testo), mostra);
 }
 
-std::optional<QString> DataFuoriEsercizio(const QDate& data, const QString& testo)
+bool DataInEsercizio(Contesto& c, const QDate& data, const QString& testo, bool mostra)
 {
-    if (auto a = FuoriContabile(data, testo))
+    return Mostra(DataFuoriEsercizio(c, data, testo), mostra);
+}
+
+std::optional<QString> DataFuoriEsercizio(Contesto& c, const QDate& data, const QString& testo)
+{
+    if (auto a = FuoriContabile(c.Sessione, data, testo))
         return a;
-    return FuoriIVA(data, testo);
+    return FuoriIVA(c.Sessione, data, testo);
 }
 
-int AnnoEsercizioContabile(const QDate& data)
+int AnnoEsercizioContabile(Contesto& c, const QDate& data)
 {
-    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
-        return DatiSessione.AnnoContabile;
-    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), data);
+    if (NelPeriodo(data, c.Sessione.DataIniContabile, c.Sessione.DataFinContabile))
+        return c.Sessione.AnnoContabile;
+    const auto e = EsercizioDellaData(c.Db(), QStringLiteral("EserciziContabili"), data);
     return e ? e->at(0).toInt() : -1;
 }
 
-int AnnoEsercizioIVA(const QDate& data)
+int AnnoEsercizioIVA(Contesto& c, const QDate& data)
 {
-    if (NelPeriodo(data, DatiSessione.DataIniIVA, DatiSessione.DataFinIVA))
-        return DatiSessione.AnnoIVA;
-    const auto e = EsercizioDellaData(QStringLiteral("EserciziIVA"), data);
+    if (NelPeriodo(data, c.Sessione.DataIniIVA, c.Sessione.DataFinIVA))
+        return c.Sessione.AnnoIVA;
+    const auto e = EsercizioDellaData(c.Db(), QStringLiteral("EserciziIVA"), data);
     return e ? e->at(0).toInt() : -1;
 }
 
-QString ValutaEsercizio(const QDate& data)
+QString ValutaEsercizio(Contesto& c, const QDate& data)
 {
-    if (NelPeriodo(data, DatiSessione.DataIniContabile, DatiSessione.DataFinContabile))
-        return DatiSessione.MonetaEsercizio;
-    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), data);
+    if (NelPeriodo(data, c.Sessione.DataIniContabile, c.Sessione.DataFinContabile))
+        return c.Sessione.MonetaEsercizio;
+    const auto e = EsercizioDellaData(c.Db(), QStringLiteral("EserciziContabili"), data);
     if (!e)
         return QString();
     return modEsercizi::MonetaEsercizio(QDate::fromString(e->at(2).toString(), Qt::ISODate));
 }
 
-void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin)
+void DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
 {
     dataIni = QDate();
     dataFin = QDate();
-    const auto e = EsercizioDellaData(QStringLiteral("EserciziContabili"), DatiSessione.DataIniContabile.addDays(-1));
+    const auto e = EsercizioDellaData(c.Db(), QStringLiteral("EserciziContabili"), c.Sessione.DataIniContabile.addDays(-1));
     if (e) {
         dataIni = QDate::fromString(e->at(1).toString(), Qt::ISODate);
         dataFin = QDate::fromString(e->at(2).toString(), Qt::ISODate);
@@ -342,8 +344,8 @@ void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin)
     }
     Notifica(QStringLiteral("ATTENZIONE: non è stato possibile determinare automaticamente l'esercizio precedente. Si consiglia "
                             "di verificare che i dati relativi agli esercizi contabili siano corretti."));
-    dataIni = DatiSessione.DataIniContabile.addYears(-1);
-    dataFin = DatiSessione.DataFinContabile.addYears(-1);
+    dataIni = c.Sessione.DataIniContabile.addYears(-1);
+    dataFin = c.Sessione.DataFinContabile.addYears(-1);
 }
 
 // ---- currency ----
@@ -437,13 +439,13 @@ bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegis
     return n.toInt() == 0;
 }
 
-bool EsistonoMovimentiOrfani()
+bool EsistonoMovimentiOrfani(Contesto& c)
 {
-    const QVariant n = Db().Valore(
+    const QVariant n = c.Db().Valore(
         QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata t WHERE t.Tipo = 'M' AND t.DataCompetenza >= ? AND t.DataCompetenza <= ? "
                        "AND NOT EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = t.idPrimanota "
                        "AND m.LinkGiornaleTestata = t.LinkPrimanotaMovimenti)"),
-        {DataDb(DatiSessione.DataIniContabile), DataDb(DatiSessione.DataFinContabile)});
+        {DataDb(c.Sessione.DataIniContabile), DataDb(c.Sessione.DataFinContabile)});
     return n.toInt() > 0;
 }
 

@@ -76,26 +76,26 @@ QString ClienteFornitoreConto(const QVariant& idConto);   // "C", "F", or "A" fo
 QString DescrizioneLivelliConto(const QVariant& idConto);
 // A notice with the account's debit and credit totals from one year before the selected
 // accounting year up to the work date; nothing for an empty code.
-void MostraSaldoConto(const QString& idConto, const QString& descrizione);
+void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descrizione);
 
 // ---- years and dates ----
 // True when the date lies in the selected accounting year, VAT year, or both; otherwise, with
 // `mostra`, a warning naming the date as `testo` ("data di registrazione").
-bool DataInEsercizioContabile(const QDate& data, const QString& testo, bool mostra);
-bool DataInEsercizioIVA(const QDate& data, const QString& testo, bool mostra);
-bool DataInEsercizio(const QDate& data, const QString& testo, bool mostra);
+bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& testo, bool mostra);
+bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra);
+bool DataInEsercizio(Contesto& c, const QDate& data, const QString& testo, bool mostra);
 // The warning DataInEsercizio gives (accounting year first, then VAT year); nothing when the
 // date lies in both.
-std::optional<QString> DataFuoriEsercizio(const QDate& data, const QString& testo);
+std::optional<QString> DataFuoriEsercizio(Contesto& c, const QDate& data, const QString& testo);
 // The year whose period holds the date: the selected one first, then the first recorded in
 // order of start; -1 when none.
-int AnnoEsercizioContabile(const QDate& data);
-int AnnoEsercizioIVA(const QDate& data);
+int AnnoEsercizioContabile(Contesto& c, const QDate& data);
+int AnnoEsercizioIVA(Contesto& c, const QDate& data);
 // "E" or "L", the currency of the accounting year holding the date; "" when none.
-QString ValutaEsercizio(const QDate& data);
+QString ValutaEsercizio(Contesto& c, const QDate& data);
 // The first and last day of the accounting year before the selected one; when no recorded
 // year holds the day before, a notice and the selected year's dates moved back one year.
-void DateEsercizioPrecedente(QDate& dataIni, QDate& dataFin);
+void DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin);
 
 // ---- currency ----
 using modTesto::EuroInLire;
@@ -132,6 +132,6 @@ void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento,
 // and a later date, or a larger progressive and an earlier date.
 bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data);
 // True when the selected accounting year holds payment articles whose due date is gone.
-bool EsistonoMovimentiOrfani();
+bool EsistonoMovimentiOrfani(Contesto& c);
 
 }  // namespace modConti

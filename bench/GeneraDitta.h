@@ -127,7 +127,7 @@ inline void Anni(Scrittura& s, const Parametri& p)
     }
 }
 
-inline void PianoDeiConti(Scrittura& s)
+inline void PianoDeiConti(Scrittura& s, Contesto& ctx)
 {
     for (const Conto& c : Piano()) {
         PianoConti conto;
@@ -135,7 +135,7 @@ inline void PianoDeiConti(Scrittura& s)
         conto.Descrizione = T(c.descrizione);
         conto.ClienteFornitore = T(c.clienteFornitore);
         conto.Tipo = T(c.tipo);
-        conto.Scrivi(s);
+        conto.Scrivi(s, ctx);
     }
 }
 
@@ -234,7 +234,7 @@ struct Anagrafica {
     QList<qint32> clienti, fornitori, condizioni;
 };
 
-inline QList<qint32> ScriviParti(Scrittura& s, TipoCliFor tipo, int n, QRandomGenerator& g)
+inline QList<qint32> ScriviParti(Scrittura& s, Contesto& ctx, TipoCliFor tipo, int n, QRandomGenerator& g)
 {
     static const QStringList citta = {QStringLiteral("MILANO"), QStringLiteral("TORINO"), QStringLiteral("BOLOGNA"),
                                       QStringLiteral("NAPOLI"), QStringLiteral("FIRENZE"), QStringLiteral("BARI")};
@@ -251,8 +251,7 @@ inline QList<qint32> ScriviParti(Scrittura& s, TipoCliFor tipo, int n, QRandomGe
         else
             // A few suppliers have their own cost account, which replaces the template's.
             p.idContoFornitore = i % 7 == 0 ? QStringLiteral("004.002.001") : QString();
-        p.Scrivi(s);
-        id << p.idCliFor.toInt();
+        id << p.Scrivi(s, ctx).chiave.idCliFor.toInt();
     }
     return id;
 }
@@ -433,18 +432,17 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
     Anagrafica a;
     modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](Scrittura& s) {
         Anni(s, p);
-        PianoDeiConti(s);
+        PianoDeiConti(s, ctx);
         CodiciIva(s);
         a.condizioni = CondizioniPagamento(s);
         a.modelli = ScriviModelli(s);
-        a.clienti = ScriviParti(s, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
-        a.fornitori = ScriviParti(s, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
+        a.clienti = ScriviParti(s, ctx, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
+        a.fornitori = ScriviParti(s, ctx, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
         // The firm itself as the client of its reverse-charge sales.
         CliFor rc = CliFor::Nuovo(TipoCliFor::Cliente);
         rc.nomeAbituale = QStringLiteral("AUTOFATTURE");
         rc.RagioneSociale1 = QStringLiteral("Autofatture reverse charge");
-        rc.Scrivi(s);
-        ctx.Opzioni.RCidCliFor = rc.idCliFor.toInt();
+        ctx.Opzioni.RCidCliFor = rc.Scrivi(s, ctx).chiave.idCliFor.toInt();
     });
     return a;
 }

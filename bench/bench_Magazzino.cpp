@@ -185,14 +185,14 @@ int main(int argc, char** argv)
             const int n = (i * 2477) % articoli;
             const QString codice = Codice(n);
             const QString descrizione = QStringLiteral("ARTICOLO CAMBIATO %1").arg(i);
-            std::optional<Articolo> art = Articolo::Leggi(c, codice);
+            std::optional<Articolo> art = Articolo::Leggi(contesto, codice);
             if (!art || art->Fornitori.size() != 2)
                 return 3;
             art->Descrizione = descrizione;
             art->Fornitori.first().PrezzoNetto = 9.5;
             QElapsedTimer t;
             t.start();
-            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) { art->Scrivi(s); });
+            modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) { art->Scrivi(s, contesto); });
             nostri << t.nsecsElapsed() / 1e6;
 
             const int m = (n + 1) % articoli;  // another article, so that neither write finds the other's pages

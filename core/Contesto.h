@@ -1,9 +1,10 @@
 #pragma once
 // The context the program works in: session data, options, current user, decimals, the firm
 // folder and its database connection. Start-up builds one; each test builds a fresh one.
-// Engine routines receive it as an argument (Contesto&); the older routines reach the current
-// one through the names they always used (DatiSessione, OpzioniProgramma, UtenteCorrente,
-// DecimaliCosti, ..., modDatabase::Db()), which are defined below as views of it.
+// Engine routines receive it as an argument (Contesto&); window code may still reach the
+// current one through the names it always used (DatiSessione, OpzioniProgramma, UtenteCorrente,
+// ..., modDatabase::Db()), which are defined below as views of it. Engine files never use
+// these names: a test checks it.
 
 #include <QDate>
 #include <QList>
@@ -87,9 +88,3 @@ private:
 #define UsaNumeroFatturaUnivoco (Contesto::Corrente().NumeroFatturaUnivoco)
 #define UtenteCorrente (Contesto::Corrente().Utente)
 #define ElencoUtenti (Contesto::Corrente().Utenti)
-#define DecimaliCosti (Contesto::Corrente().Decimali.Costi)
-#define DecimaliQuantita (Contesto::Corrente().Decimali.Quantita)
-#define FormatoCosti (Contesto::Corrente().Decimali.FormatoCosti)
-#define LunghezzaFormatoCosti (Contesto::Corrente().Decimali.LunghezzaFormatoCosti)
-#define FormatoQuantita (Contesto::Corrente().Decimali.FormatoQuantita)
-#define LunghezzaFormatoQuantita (Contesto::Corrente().Decimali.LunghezzaFormatoQuantita)

@@ -3,9 +3,10 @@
 //
 //   struct CliFor {
 //       ...fields with the database's names...
-//       static std::optional<CliFor> Leggi(Contesto&, id);   // the row as stored, or nothing
-//       Esiti Valida(Contesto&, Domande&) const;              // the checks, in order
-//       void Scrivi(modErroriCondivisione::Scrittura&);       // add or change, in the caller's unit
+//       static std::optional<CliFor> Leggi(Contesto&, const Chiave&);  // the row as stored, or nothing
+//       Esiti Valida(Contesto&, Domande&) const;                       // the checks, in order
+//       Scritto Scrivi(modErroriCondivisione::Scrittura&, Contesto&) const;  // in the caller's unit
+//       void Applica(Contesto&, const Scritto&);                       // once committed
 //   };
 //
 // Valida never shows anything: refusals and notices come back as outcomes with their text and
@@ -101,6 +102,14 @@ QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella,
 // field as the user knows it (`nome`); nothing when it fits or no length is stated.
 std::optional<QString> TestoTroppoLungo(const QString& tabella, const QString& colonna, const QString& testo,
                                         const QString& nome);
+
+// What a write of one row returns: its key and the columns as stored, which Applica makes the
+// copy the next write compares with.
+template <class K>
+struct RigaScritta {
+    K chiave{};
+    QVariantList letti;
+};
 
 }  // namespace Record
 

@@ -45,9 +45,6 @@ struct DatiCliFor {
     qint16 NumeroRigheNote = 0;
 };
 
-// The party of the record being edited in a document window.
-extern DatiCliFor CliForCorrente;
-
 // An article with its supplier link. Numbers are texts, as read.
 struct DatiArticoloT {
     QVariant IdFornitore;        // the party whose supplier link was read, Null for none

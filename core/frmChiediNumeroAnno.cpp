@@ -134,7 +134,7 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
     txtNumero->installEventFilter(this);
     txtAnno->installEventFilter(this);
 
-    txtAnno->setText(modDate::DataLavoro().toString(QStringLiteral("yyyy")));
+    txtAnno->setText(modDate::DataLavoro(Contesto::Corrente()).toString(QStringLiteral("yyyy")));
     setTabOrder(txtNumero, txtAnno);
     setTabOrder(txtAnno, DBGrid1);
     setTabOrder(DBGrid1, cmdOk);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/frmDatiReverseCharge.h"
 #include "core/modControlli.h"
 #include "core/modDatabase.h"
@@ -205,7 +206,7 @@ frmDatiDitta::frmDatiDitta(QWidget* genitore) : QDialog(genitore)
     modScelte::CaricaComboModelli(cmbModelloFatturazione, QStringLiteral("I"), QString());
     modScelte::CaricaComboModelli(cmbModelloNotaAccredito, QStringLiteral("I"), QString());
     modScelte::CaricaComboIva(cmbCodIVASpBancEsenti);
-    m_letti = modDatiAzienda::DatiAzienda::Leggi(modDatabase::Db()).value_or(modDatiAzienda::DatiAzienda());
+    m_letti = modDatiAzienda::DatiAzienda::Leggi(Contesto::Corrente()).value_or(modDatiAzienda::DatiAzienda());
     Mostra(m_letti);
     txtRagSoc1->setFocus();
 }
@@ -250,7 +251,8 @@ void frmDatiDitta::Mostra(const modDatiAzienda::DatiAzienda& d)
 
 modDatiAzienda::DatiAzienda frmDatiDitta::DaControlli() const
 {
-    modDatiAzienda::DatiAzienda d;
+    modDatiAzienda::DatiAzienda d = m_letti;
+    d.RegistriCambiati = m_registriCambiati;
     d.RagioneSociale1 = txtRagSoc1->text();
     d.RagioneSociale2 = txtRagSoc2->text();
     d.PartitaIVA = txtPIva->text();
@@ -330,7 +332,7 @@ void frmDatiDitta::cmdOK_Click()
         return;
     const modDatiAzienda::DatiAzienda dati = DaControlli();
     DomandeUtente domande;
-    const Esiti e = dati.Valida(modDatabase::Db(), m_registriCambiati, domande);
+    const Esiti e = dati.Valida(Contesto::Corrente(), domande);
     if (!e.Valido()) {
         for (const Esito& esito : e.Elenco())
             if (esito.tipo == Esito::Tipo::Rifiuto)
@@ -340,14 +342,14 @@ void frmDatiDitta::cmdOK_Click()
         return;
     }
     const bool salvati = modErroriCondivisione::EseguiScrittura(
-        modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { dati.Scrivi(s, m_letti); },
+        modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { dati.Scrivi(s, Contesto::Corrente()); },
         [this](const db::ErroreDb& errore) {
             if (errore.numero() != db::ErrRecordModificato && errore.numero() != db::ErrRecordEliminato)
                 return int(modErroriCondivisione::NonGestito);
             modMessaggi::Messaggio(QStringLiteral("Questi stessi dati sono stati appena modificati da un altro utente. "
                                                   "E' impossibile registrare le modifiche."));
             // What the other user saved is shown, to be changed again.
-            m_letti = modDatiAzienda::DatiAzienda::Leggi(modDatabase::Db()).value_or(modDatiAzienda::DatiAzienda());
+            m_letti = modDatiAzienda::DatiAzienda::Leggi(Contesto::Corrente()).value_or(modDatiAzienda::DatiAzienda());
             Mostra(m_letti);
             return int(modErroriCondivisione::Abbandonato);
         });
@@ -355,7 +357,7 @@ void frmDatiDitta::cmdOK_Click()
         return;
     OpzioniProgramma.NRegistriIVA = qint16(dati.NRegistriIVA.value_or(1));
     OpzioniProgramma.BollatiNonPreintestati = dati.BollatiNonPreintestati;
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     accept();
 }
 

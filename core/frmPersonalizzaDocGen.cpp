@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modPersonalizzazione.h"
@@ -199,6 +200,6 @@ void frmPersonalizzaDocGen::cmdOk_Click()
     o.TestoPersonalizzatoScritta = txtTestoPersonalizzatoDocGen1->text();
     o.StampaPrezziPerCiascunaRiga = chkStampaPrezziRigaDocGen1->isChecked();
     o.NumeroCopie = modPersonalizzazione::Copie(numeri[5].valore);
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     accept();
 }

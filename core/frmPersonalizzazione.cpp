@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modImporti.h"
 #include "core/modMessaggi.h"
@@ -542,7 +543,7 @@ void frmPersonalizzazione::PaginaGenerale()
     Abilita(controlla, {utenti});
     connect(utenti, &QPushButton::clicked, this, [this] { RegistroFinestre::ApriComando(QStringLiteral("frmUtentiBrowse"), QVariant(), this); });
     m_controlli << [controlla] {
-        const QString rifiuto = modPersonalizzazione::ControllaUtenti(controlla->isChecked());
+        const QString rifiuto = modPersonalizzazione::ControllaUtenti(Contesto::Corrente(), controlla->isChecked());
         if (!rifiuto.isEmpty())
             modMessaggi::Messaggio(rifiuto);
         return rifiuto.isEmpty();
@@ -846,8 +847,8 @@ void frmPersonalizzazione::cmdOk_Click()
         d.documento->MargineSuperioreDatiUtente = *Numero16(d.y);
         d.documento->MargineSinistroDatiUtente = *Numero16(d.x);
     }
-    modOpzioni::SalvaOpzioni(true);
-    modImporti::ImpostaFormatiImporti();
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), true);
+    modImporti::ImpostaFormatiImporti(Contesto::Corrente());
     modFinestre::ImpostaEspansione(OpzioniProgramma.AdattaFormPerAltaRisoluzione);
     accept();
 }

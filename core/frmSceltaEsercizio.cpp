@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -81,7 +82,7 @@ void frmSceltaEsercizio::CaricaEsercizi()
         m_contabili = modEsercizi::LeggiEserciziContabili(c);
         for (const Esercizio& e : m_contabili)
             cmbEsercizioContabile->addItem(QString::number(e.Anno));
-        modOpzioni::LeggiMonetaDefault();
+        modOpzioni::LeggiMonetaDefault(Contesto::Corrente());
     } catch (const db::ErroreDb& e) {
         modDatabase::ChiudiDatabase();
         Messaggio(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:") + QStringLiteral("\r\n\r\n") + e.descrizione());
@@ -173,6 +174,6 @@ void frmSceltaEsercizio::cmdOK_Click()
         }
         return;
     }
-    modEsercizi::ImpostaSessione(*modDate::ConvertiData(txtData->Text()), *iva, *contabile);
+    modEsercizi::ImpostaSessione(Contesto::Corrente(), *modDate::ConvertiData(txtData->Text()), *iva, *contabile);
     accept();
 }

@@ -141,6 +141,6 @@ void frmSelezionaFont::cmdModifica_Click(int riga)
 void frmSelezionaFont::cmdOK_Click()
 {
     OpzioniProgramma.SceltaAutomaticaCarattereCompresso = chkFontEleAuto->isChecked();
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     accept();
 }

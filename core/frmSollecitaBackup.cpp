@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmMain.h"
 #include "core/modDate.h"
@@ -68,7 +69,7 @@ frmSollecitaBackup::frmSollecitaBackup(QWidget* genitore) : QDialog(genitore)
 
 void frmSollecitaBackup::cmdEseguiCopie_Click()
 {
-    if (!modUtenti::VerificaEsecuzioneCopie())
+    if (!modUtenti::VerificaEsecuzioneCopie(Contesto::Corrente()))
         return;
     m_esegui = true;
     accept();
@@ -80,7 +81,7 @@ void frmSollecitaBackup::done(int risultato)
         m_chiusa = true;
         if (chkNonPresentare->isChecked()) {
             OpzioniProgramma.SollecitareEsecuzioneCopie = false;
-            modOpzioni::SalvaOpzioni(false);
+            modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
         }
         StackParametri::Push(m_esegui);
     }
@@ -97,7 +98,7 @@ void frmSollecitaBackup::ControllaSollecitoCopie(frmMain* principale)
         if (RegistroFinestre::Apri(QStringLiteral("frmSollecitaBackup"), principale) < 0)
             return;
         OpzioniProgramma.DataUltimoSollecitoBackup = oggi;
-        modOpzioni::SalvaOpzioni(false);
+        modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
         if (StackParametri::Pop().toBool() && principale)
             principale->EseguiComando(QStringLiteral("mnuEsecuzioneCopie"));
     } catch (const std::exception&) {

@@ -180,7 +180,7 @@ bool ApriDatabase(bool esclusivo)
     for (const QString& avviso : avvisi)
         modMessaggi::Messaggio(avviso);
     PassoApertura([] { LeggiCodiceIvaUnico(); });
-    modOpzioni::LeggiMonetaDefault();
+    modOpzioni::LeggiMonetaDefault(C());
     apertura.Riuscita();
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "core/DatiSessione.h"
+#include "core/Contesto.h"
 #include "core/modTesto.h"
 
 namespace modDate {
@@ -119,9 +119,9 @@ QString NomeMese(int mese)
     return QString::fromUtf16(Nomi[mese - 1]);
 }
 
-QDate DataLavoro()
+QDate DataLavoro(Contesto& c)
 {
-    return DatiSessione.DataDiLavoro.isValid() ? DatiSessione.DataDiLavoro : QDate::currentDate();
+    return c.Sessione.DataDiLavoro.isValid() ? c.Sessione.DataDiLavoro : QDate::currentDate();
 }
 
 }  // namespace modDate

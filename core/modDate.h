@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class Contesto;
+
 namespace modDate {
 
 // The date a typed text stands for, day before month: "5/3/2012", "05-03-12", "05.03.2012",
@@ -37,7 +39,7 @@ bool UltimoGiornoDelMese(const QString& testo);
 // "Gennaio" .. "Dicembre", empty out of 1..12.
 QString NomeMese(int mese);
 
-// The work date chosen in the fiscal-year window (DatiSessione.DataDiLavoro), else today.
-QDate DataLavoro();
+// The work date chosen in the fiscal-year window (the session's DataDiLavoro), else today.
+QDate DataLavoro(Contesto& c);
 
 }  // namespace modDate

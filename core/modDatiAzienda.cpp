@@ -1,5 +1,6 @@
 #include "core/modDatiAzienda.h"
 
+#include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -26,7 +27,7 @@ QVariant TestoONull(const QString& t) { return modTesto::StringaVuota(t) ? QVari
 QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 
 // The values in the order of Colonne(), as they are stored.
-QVariantList Valori(const DatiAzienda& d)
+QVariantList Valori(const ValoriDatiAzienda& d)
 {
     return {d.RagioneSociale1,
             d.RagioneSociale2,
@@ -71,7 +72,18 @@ Esiti Rifiuto(const QString& messaggio, const QString& campo)
 
 }  // namespace
 
-std::optional<DatiAzienda> DatiAzienda::Leggi(db::Connessione& c)
+std::optional<DatiAzienda> DatiAzienda::Leggi(Contesto& c, const Chiave&)
+{
+    const auto valori = LeggiValori(c.Db());
+    if (!valori)
+        return std::nullopt;
+    DatiAzienda d;
+    static_cast<ValoriDatiAzienda&>(d) = *valori;
+    d.m_letti = valori;
+    return d;
+}
+
+std::optional<ValoriDatiAzienda> DatiAzienda::LeggiValori(db::Connessione& c)
 {
     const auto righe = c.Righe(SelectColonne() + QStringLiteral(" ORDER BY idDatiAzienda LIMIT 1"));
     if (righe.isEmpty())
@@ -82,7 +94,7 @@ std::optional<DatiAzienda> DatiAzienda::Leggi(db::Connessione& c)
         const int n = r.at(i).toInt();
         return n == 0 ? std::nullopt : std::optional<int>(n);
     };
-    DatiAzienda d;
+    ValoriDatiAzienda d;
     d.RagioneSociale1 = testo(0);
     d.RagioneSociale2 = testo(1);
     d.PartitaIVA = testo(2);
@@ -134,8 +146,9 @@ bool PartitaIvaAccettabile(const QString& testo)
     return t.isEmpty() || modTesto::PartitaIvaValida(t) || (t.size() == 16 && modTesto::CodiceFiscaleValido(t));
 }
 
-Esiti DatiAzienda::Valida(db::Connessione& c, bool registriCambiati, Domande& domande) const
+Esiti DatiAzienda::Valida(Contesto& ctx, Domande& domande) const
 {
+    db::Connessione& c = ctx.Db();
     if (!PartitaIvaAccettabile(PartitaIVA))
         return Rifiuto(QStringLiteral("Partita I.V.A. non corretta"), QStringLiteral("txtPIva"));
 
@@ -156,7 +169,7 @@ Esiti DatiAzienda::Valida(db::Connessione& c, bool registriCambiati, Domande& do
     if (NRegistroIVAProRata && (*NRegistroIVAProRata < 1 || *NRegistroIVAProRata > n))
         return Rifiuto(proRataErrato, registroProRata);
 
-    if (registriCambiati && n != 1) {
+    if (RegistriCambiati && n != 1) {
         const QString crlf = QStringLiteral("\r\n");
         Esiti e;
         if (!e.Chiedi(domande,
@@ -203,13 +216,13 @@ Esiti DatiAzienda::Valida(db::Connessione& c, bool registriCambiati, Domande& do
     return {};
 }
 
-void DatiAzienda::Scrivi(modErroriCondivisione::Scrittura& s, const DatiAzienda& letto) const
+DatiAzienda::Scritto DatiAzienda::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
     // The row must still hold what the window showed.
-    const std::optional<DatiAzienda> ora = [&s] { return s.Passo([&s] { return DatiAzienda::Leggi(s.Connessione()); }); }();
+    const std::optional<ValoriDatiAzienda> ora = s.Passo([&s] { return LeggiValori(s.Connessione()); });
     if (!ora)
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
-    if (!(*ora == letto))
+    if (!(*ora == m_letti.value_or(ValoriDatiAzienda())))
         throw db::ErroreDb(db::ErrRecordModificato, db::DescrizioneErrore(db::ErrRecordModificato));
     QStringList assegnazioni;
     for (const QString& c : Colonne())
@@ -217,6 +230,14 @@ void DatiAzienda::Scrivi(modErroriCondivisione::Scrittura& s, const DatiAzienda&
     s.Esegui(QStringLiteral("UPDATE DatiAzienda SET ") + assegnazioni.join(QStringLiteral(", "))
                  + QStringLiteral(" WHERE idDatiAzienda = (SELECT MIN(idDatiAzienda) FROM DatiAzienda)"),
              Valori(*this));
+    return {Chiave{}, *LeggiValori(s.Connessione())};
+}
+
+void DatiAzienda::Applica(Contesto&, const Scritto& scritto)
+{
+    static_cast<ValoriDatiAzienda&>(*this) = scritto.letti;
+    m_letti = scritto.letti;
+    RegistriCambiati = false;
 }
 
 }  // namespace modDatiAzienda

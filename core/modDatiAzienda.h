@@ -10,6 +10,7 @@
 
 #include "core/Record.h"
 
+class Contesto;
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 
@@ -17,7 +18,8 @@ namespace modDatiAzienda {
 
 constexpr int MassimoRegistriIVA = 5;
 
-struct DatiAzienda {
+// The values of the window's columns.
+struct ValoriDatiAzienda {
     QString RagioneSociale1;
     QString RagioneSociale2;
     QString PartitaIVA;
@@ -49,20 +51,42 @@ struct DatiAzienda {
     QString RCDescrVenditaIncasso;
     QString RCDescrSenzaIva;
 
-    friend bool operator==(const DatiAzienda&, const DatiAzienda&) = default;
+    friend bool operator==(const ValoriDatiAzienda&, const ValoriDatiAzienda&) = default;
+};
+
+// The firm's one row as a record: its values with the copy read, the reference of the write.
+struct DatiAzienda : ValoriDatiAzienda {
+    struct Chiave {};  // the table has one row
+    struct Scritto {
+        Chiave chiave;
+        ValoriDatiAzienda letti;  // the values as written
+    };
+
+    // The user typed in the number of VAT registers: the check asks about it.
+    bool RegistriCambiati = false;
 
     // The row; nothing when the table is empty.
-    static std::optional<DatiAzienda> Leggi(db::Connessione& c);
+    static std::optional<DatiAzienda> Leggi(Contesto& c, const Chiave& chiave = {});
+    // Never read: its values are compared with the defaults when written.
+    bool Aggiunta() const { return !m_letti.has_value(); }
 
-    // The checks of "OK" in their order, stopping at the first refusal or No; `registriCambiati`
-    // tells whether the user typed in the number of VAT registers. Fields are the controls'
-    // object names.
-    Esiti Valida(db::Connessione& c, bool registriCambiati, Domande& domande) const;
+    // The checks of "OK" in their order, stopping at the first refusal or No. Fields are the
+    // controls' object names.
+    Esiti Valida(Contesto& c, Domande& domande) const;
 
-    // Writes the columns of this window into the row; the row must still be as `letto` (else
-    // db::ErroreDb 3197).
-    void Scrivi(modErroriCondivisione::Scrittura& s, const DatiAzienda& letto) const;
+    // Writes the columns of this window into the row; the row must still be as read (else
+    // db::ErroreDb 3197; 3167 when the table has lost its row).
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: the values written are the copy the next write compares with.
+    void Applica(Contesto& c, const Scritto& scritto);
+
+private:
+    static std::optional<ValoriDatiAzienda> LeggiValori(db::Connessione& c);
+
+    std::optional<ValoriDatiAzienda> m_letti;
 };
+
+static_assert(RecordTipizzato<DatiAzienda>);
 
 // A stored number as a box shows it: blank for 0 and Null, no trailing zeros ("12,5").
 QString TestoNumero(const QVariant& valore);

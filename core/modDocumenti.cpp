@@ -338,7 +338,7 @@ bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const V
         m.Quantita = r.Quantita;
         m.PrezzoNetto = r.Prezzo;
         bool sotto = false;
-        modMagazzino::MovimentaMagazzino(s, m, sotto);
+        modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
         sottoScorta = sottoScorta || sotto;
     }
     return true;
@@ -432,7 +432,7 @@ bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, c
         modMessaggi::Messaggio(e.Messaggio());
         return false;
     }
-    if (ok && sotto && OpzioniProgramma.AvvertireSottoScorta)
+    if (ok && sotto && Contesto::Corrente().Opzioni.AvvertireSottoScorta)
         modMessaggi::Notifica(TestoSottoScorta);
     return ok;
 }

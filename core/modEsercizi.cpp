@@ -1,5 +1,6 @@
 #include "core/modEsercizi.h"
 
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -115,7 +116,7 @@ EsitoScelta VerificaScelta(const QString& data, const Esercizio* iva, const Eser
     return {};
 }
 
-void ImpostaSessione(const QDate& data, const Esercizio& iva, const Esercizio& contabile)
+void ImpostaSessione(Contesto& c, const QDate& data, const Esercizio& iva, const Esercizio& contabile)
 {
     DatiSessioneT s;
     s.DataDiLavoro = data;
@@ -130,8 +131,8 @@ void ImpostaSessione(const QDate& data, const Esercizio& iva, const Esercizio& c
     s.UltimaStampaVendite = iva.UltimaStampaVendite;
     s.UltimaStampaCorrispettivi = iva.UltimaStampaCorrispettivi;
     s.MonetaEsercizio = MonetaEsercizio(contabile.DataFin);
-    DatiSessione = s;
-    DataRegistrazioneProposta = data;
+    c.Sessione = s;
+    c.DataProposta = data;
 }
 
 QString ControllaDateEsercizio(db::Connessione& c, const QString& tipo, const QDate& inizio, const QDate& fine,

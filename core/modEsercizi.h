@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class Contesto;
 namespace db { class Connessione; }
 
 namespace modEsercizi {
@@ -48,8 +49,8 @@ struct EsitoScelta {
 // `iva` and `contabile` are the selected years, null for none.
 EsitoScelta VerificaScelta(const QString& data, const Esercizio* iva, const Esercizio* contabile,
                            const QString& monetaDefault);
-// Fills DatiSessione and DataRegistrazioneProposta from a checked choice.
-void ImpostaSessione(const QDate& data, const Esercizio& iva, const Esercizio& contabile);
+// Fills the session data and the proposed date of the context from a checked choice.
+void ImpostaSessione(Contesto& c, const QDate& data, const Esercizio& iva, const Esercizio& contabile);
 
 // The notice shown when the date falls in no year of one kind or of both.
 QString TestoEserciziNonTrovati();

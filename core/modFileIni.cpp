@@ -1,5 +1,6 @@
 #include "core/modFileIni.h"
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 
@@ -83,12 +84,12 @@ void Aggiungi(QStringList& lista, int massimo, const QString& valore)
     lista << valore;
 }
 
-void Azzera()
+void Azzera(Contesto& c)
 {
-    ProgrammiEsterni = ProgrammiEsterniT();
-    ImpostazioniTesto = ImpostazioniTestoT();
-    UsaNumeroFatturaUnivoco = true;
-    OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile = false;
+    c.Programmi = ProgrammiEsterniT();
+    c.Impostazioni = ImpostazioniTestoT();
+    c.NumeroFatturaUnivoco = true;
+    c.Opzioni.AbilitaFiltroContiPerSituazioneContabile = false;
 }
 
 struct Flag {
@@ -101,11 +102,11 @@ struct ChiaveTesto {
     QString* valore;
 };
 
-QList<Flag> Flags()
+QList<Flag> Flags(Contesto& c)
 {
-    ImpostazioniTestoT& t = ImpostazioniTesto;
+    ImpostazioniTestoT& t = c.Impostazioni;
     return {
-        {"AbilitaFiltroContiPerSituazioneContabile", &OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile},
+        {"AbilitaFiltroContiPerSituazioneContabile", &c.Opzioni.AbilitaFiltroContiPerSituazioneContabile},
         {"FatturaDdtClientePerData", &t.FatturaDdtClientePerData},
         {"PermettiFatturazioneDdtInEditFatture", &t.PermettiFatturazioneDdtInEditFatture},
         {"IgnoraTimeoutStampaScontrino", &t.IgnoraTimeoutStampaScontrino},
@@ -119,10 +120,10 @@ QList<Flag> Flags()
 }
 
 // Keys whose value is the trimmed rest of the line, the last line winning.
-QList<ChiaveTesto> ChiaviTesto()
+QList<ChiaveTesto> ChiaviTesto(Contesto& c)
 {
-    ProgrammiEsterniT& p = ProgrammiEsterni;
-    ImpostazioniTestoT& t = ImpostazioniTesto;
+    ProgrammiEsterniT& p = c.Programmi;
+    ImpostazioniTestoT& t = c.Impostazioni;
     return {
         {"ProgrammaStampaDdt=", &p.ProgrammaStampaDdt},
         {"ProgrammaStampaFatture=", &p.ProgrammaStampaFatture},
@@ -161,18 +162,18 @@ QList<ChiaveTesto> ChiaviTesto()
 }
 
 // Handles one line; throws RigaNonValida when its value cannot be used (nothing is changed then).
-void Interpreta(const QString& riga)
+void Interpreta(Contesto& c, const QString& riga)
 {
-    ImpostazioniTestoT& t = ImpostazioniTesto;
+    ImpostazioniTestoT& t = c.Impostazioni;
 
-    for (const Flag& f : Flags()) {
+    for (const Flag& f : Flags(c)) {
         if (riga == QLatin1String(f.nome)) {
             *f.valore = true;
             return;
         }
     }
     if (riga == QLatin1String("NonUsareNumeroFatturaUnivoco")) {
-        UsaNumeroFatturaUnivoco = false;
+        c.NumeroFatturaUnivoco = false;
         return;
     }
 
@@ -182,9 +183,9 @@ void Interpreta(const QString& riga)
     const QString chiave = riga.left(uguale + 1);
     const QString resto = riga.mid(uguale + 1);
 
-    for (const ChiaveTesto& c : ChiaviTesto()) {
-        if (chiave == QLatin1String(c.chiave)) {
-            *c.valore = TogliSpazi(resto);
+    for (const ChiaveTesto& k : ChiaviTesto(c)) {
+        if (chiave == QLatin1String(k.chiave)) {
+            *k.valore = TogliSpazi(resto);
             return;
         }
     }
@@ -254,9 +255,9 @@ QString Accorciata(const QString& riga)
 
 QString NomeFileIni() { return QStringLiteral("BrevixIni.txt"); }
 
-void LeggiFileIni()
+void LeggiFileIni(Contesto& c)
 {
-    Azzera();
+    Azzera(c);
     if (!QFileInfo(NomeFileIni()).isFile())
         return;
 
@@ -286,7 +287,7 @@ void LeggiFileIni()
     qsizetype numeroScartate = 0;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         try {
-            Interpreta(righe.at(i));
+            Interpreta(c, righe.at(i));
         } catch (const RigaNonValida& e) {
             if (++numeroScartate <= RigheScartateMostrate)
                 scartate << QStringLiteral("riga %1: \"%2\" (%3)").arg(i + 1).arg(Accorciata(righe.at(i)), e.motivo);
@@ -303,7 +304,7 @@ void LeggiFileIni()
                                + crlf + crlf + testoScartate);
     }
 
-    const ImpostazioniTestoT& t = ImpostazioniTesto;
+    const ImpostazioniTestoT& t = c.Impostazioni;
     if (!t.RigaPercentualeImponibileTesto.isEmpty()
         && (t.RigaPercentualeImponibileCodIva < 0 || t.RigaPercentualeImponibileValore == 0))
         modMessaggi::Messaggio(QStringLiteral("I dati per l'inserimento automatico di una riga con percentuale predefinita "

@@ -89,6 +89,8 @@ struct ImpostazioniTestoT {
 };
 
 
+class Contesto;
+
 namespace modFileIni {
 
 // The file name, looked for in the current folder (the chosen firm's folder).
@@ -101,10 +103,10 @@ constexpr qint64 DimensioneMassima = 1024 * 1024;
 constexpr qsizetype RigheScartateMostrate = 10;
 
 // Rebuilds every value from scratch: defaults first, then the file when it exists. Also sets
-// OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile. Lines that cannot be used are
+// the options' AbilitaFiltroContiPerSituazioneContabile. Lines that cannot be used are
 // skipped and counted in one message listing the first of them; the rest of the file is
 // still read.
-void LeggiFileIni();
+void LeggiFileIni(Contesto& c);
 
 }  // namespace modFileIni
 

@@ -1,5 +1,6 @@
 #include "core/modImporti.h"
 
+#include "core/Contesto.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -10,46 +11,48 @@ namespace {
 
 bool Lire(const QString& moneta) { return moneta == QLatin1String("L"); }
 
-int DecimaliPrezziMoneta(const QString& moneta)
+int DecimaliPrezziMoneta(Contesto& c, const QString& moneta)
 {
     if (Lire(moneta))
-        return OpzioniProgramma.CostiConDecimali ? 2 : 0;
-    return OpzioniProgramma.CostiConDecimali ? DecimaliCosti : 2;
+        return c.Opzioni.CostiConDecimali ? 2 : 0;
+    return c.Opzioni.CostiConDecimali ? c.Decimali.Costi : 2;
 }
 
 }  // namespace
 
-void ImpostaFormatiImporti()
+void ImpostaFormatiImporti(Contesto& c)
 {
-    DecimaliCosti = OpzioniProgramma.NumeroDecimaliCostiUnitari;
-    FormatoCosti = QStringLiteral("#,###,##0.") + QString(DecimaliCosti, QLatin1Char('0'));
-    LunghezzaFormatoCosti = int(FormatoCosti.size());
-    DecimaliQuantita = OpzioniProgramma.NumeroDecimaliQuantita;
-    FormatoQuantita = QStringLiteral("####0.") + QString(DecimaliQuantita, QLatin1Char('0'));
-    LunghezzaFormatoQuantita = int(FormatoQuantita.size());
+    DecimaliProgramma& d = c.Decimali;
+    d.Costi = c.Opzioni.NumeroDecimaliCostiUnitari;
+    d.FormatoCosti = QStringLiteral("#,###,##0.") + QString(d.Costi, QLatin1Char('0'));
+    d.LunghezzaFormatoCosti = int(d.FormatoCosti.size());
+    d.Quantita = c.Opzioni.NumeroDecimaliQuantita;
+    d.FormatoQuantita = QStringLiteral("####0.") + QString(d.Quantita, QLatin1Char('0'));
+    d.LunghezzaFormatoQuantita = int(d.FormatoQuantita.size());
 }
 
-QString DecimaliPrezzi() { return QString::number(DecimaliPrezziMoneta(OpzioniProgramma.MonetaDefault)); }
+QString DecimaliPrezzi(Contesto& c) { return QString::number(DecimaliPrezziMoneta(c, c.Opzioni.MonetaDefault)); }
 
 QString FormattaImportoNoZero(const Importo& importo, const QString& moneta)
 {
     return importo.Zero() ? QString() : modTesto::FormattaImporto(importo, moneta);
 }
 
-QString FormattaPrezzoNoZero(double prezzo, const QString& moneta)
+QString FormattaPrezzoNoZero(Contesto& c, double prezzo, const QString& moneta)
 {
-    return prezzo == 0 ? QString() : modTesto::FormattaPrezzo(prezzo, moneta);
+    return prezzo == 0 ? QString() : modTesto::FormattaPrezzo(c, prezzo, moneta);
 }
 
-char16_t PrezzoKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta)
+char16_t PrezzoKeyPress(Contesto& c, char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta)
 {
-    const bool decimali = OpzioniProgramma.CostiConDecimali;
+    const bool decimali = c.Opzioni.CostiConDecimali;
+    const DecimaliProgramma& d = c.Decimali;
     if (!Lire(moneta)) {
         // A mask without decimals is not used: digits only.
-        if (decimali && DecimaliCosti == 0)
+        if (decimali && d.Costi == 0)
             return modTastiera::SoloCifre(tasto);
         if (decimali)
-            return modTastiera::NDecKeyPress(tasto, casella, LunghezzaFormatoCosti, DecimaliCosti);
+            return modTastiera::NDecKeyPress(tasto, casella, d.LunghezzaFormatoCosti, d.Costi);
         return modTastiera::NDecKeyPress(tasto, casella, 15, 2);
     }
     if (decimali)
@@ -57,25 +60,36 @@ char16_t PrezzoKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, cons
     return modTastiera::SoloCifre(tasto);
 }
 
-char16_t PrezzoNegKeyPress(char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta)
+char16_t PrezzoNegKeyPress(Contesto& c, char16_t tasto, modTastiera::StatoCasella& casella, const QString& moneta)
 {
     if (tasto == u'-')
         return (casella.inizioSelezione == 0 && !casella.testo.contains(u'-')) ? tasto : 0;
-    return PrezzoKeyPress(tasto, casella, moneta);
+    return PrezzoKeyPress(c, tasto, casella, moneta);
 }
 
-char16_t QuantitaKeyPress(char16_t tasto, modTastiera::StatoCasella& casella)
+char16_t QuantitaKeyPress(Contesto& c, char16_t tasto, modTastiera::StatoCasella& casella)
 {
-    if (OpzioniProgramma.QuantitaConDecimali && DecimaliQuantita > 0)
-        return modTastiera::NDecKeyPress(tasto, casella, LunghezzaFormatoQuantita, DecimaliQuantita);
+    const DecimaliProgramma& d = c.Decimali;
+    if (c.Opzioni.QuantitaConDecimali && d.Quantita > 0)
+        return modTastiera::NDecKeyPress(tasto, casella, d.LunghezzaFormatoQuantita, d.Quantita);
     return modTastiera::SoloCifre(tasto);
 }
 
-double PrezzoIvato(double prezzo, const QString& codiceIva)
+std::function<char16_t(char16_t, modTastiera::StatoCasella&)> FiltroPrezzo(Contesto& c, const QString& moneta)
+{
+    return [&c, moneta](char16_t tasto, modTastiera::StatoCasella& casella) { return PrezzoKeyPress(c, tasto, casella, moneta); };
+}
+
+std::function<char16_t(char16_t, modTastiera::StatoCasella&)> FiltroQuantita(Contesto& c)
+{
+    return [&c](char16_t tasto, modTastiera::StatoCasella& casella) { return QuantitaKeyPress(c, tasto, casella); };
+}
+
+double PrezzoIvato(Contesto& c, double prezzo, const QString& codiceIva)
 {
     const double ivato = prezzo * (1 + modLetture::AliquotaIva(codiceIva) / 100);
     // Rounded as the price mask shows it, and read back.
-    return modTesto::ValoreDouble(modTesto::FormattaDouble(ivato, DecimaliPrezziMoneta(OpzioniProgramma.MonetaDefault)));
+    return modTesto::ValoreDouble(modTesto::FormattaDouble(ivato, DecimaliPrezziMoneta(c, c.Opzioni.MonetaDefault)));
 }
 
 }  // namespace modImporti

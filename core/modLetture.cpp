@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -172,7 +173,7 @@ QString RagioneSocialeDitta()
 
 // ---- articles ----
 
-void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore)
+void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore)
 {
     const auto testo = [&rs](const char* campo) { return NullAStringa(rs.Campo(QLatin1String(campo))); };
     const QString codice = testo("Codice");
@@ -212,9 +213,9 @@ void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& i
     if (d.FasciaDiPrezzo == u"2" || d.FasciaDiPrezzo == u"3" || d.FasciaDiPrezzo == u"4")
         ricarico = QStringLiteral("Ricar") + d.FasciaDiPrezzo;
     const QVariant markup = rs.Campo(ricarico);
-    d.PrezzoVendita = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, QString(), true);
-    d.PrezzoVenditaNumero = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, QString(), false);
-    d.PrezzoVenditaIvato = CalcolaPrezzoVendita(markup, d.PrezzoNetto, d.PrezzoListino, d.idTabIVA, true);
+    d.PrezzoVendita = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), true);
+    d.PrezzoVenditaNumero = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), false);
+    d.PrezzoVenditaIvato = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, d.idTabIVA, true);
 
     if (SiNo(rs.Campo(QStringLiteral("Note2Descr"))))
         d.RigheNote = RigheNote(rs.Campo(QStringLiteral("Note")), 198);
@@ -223,12 +224,12 @@ void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& i
     d.NumeroRigheNote = qint16(d.RigheNote.size());
 }
 
-void LeggiArticolo(DatiArticoloT& d, const QString& codice, const QVariant& idFornitore)
+void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const QVariant& idFornitore)
 {
     if (!modTesto::StringaVuota(codice)) {
-        const db::Recordset rs = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
+        const db::Recordset rs = db::Recordset::Apri(c.Db(), QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
         if (rs.RecordCount() > 0) {
-            CaricaArticolo(rs, d, idFornitore);
+            CaricaArticolo(c, rs, d, idFornitore);
             d.NonTrovato = false;
             return;
         }
@@ -287,18 +288,18 @@ bool CodPFornGiaRegistrato(const QString& codice, const QVariant& idFornitore, b
     return true;
 }
 
-QString CalcolaPrezzoVendita(const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
+QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
                              const QString& codiceIva, bool formattato)
 {
     const double percentuale = Numero(ricarico);
     double prezzo;
-    if (OpzioniProgramma.LogicaCalcoloPrezzoDiVendita == u"S")
+    if (c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S")
         prezzo = Numero(listino) * (1 - percentuale / 100);
     else
         prezzo = Numero(costo) * (1 + percentuale / 100);
     if (!modTesto::StringaVuota(codiceIva))
         prezzo = prezzo * (100 + AliquotaIva(codiceIva)) / 100;
-    switch (OpzioniProgramma.ArrotondamentoPrezziVendita) {
+    switch (c.Opzioni.ArrotondamentoPrezziVendita) {
     case 1:
         break;
     case 2:
@@ -311,7 +312,7 @@ QString CalcolaPrezzoVendita(const QVariant& ricarico, const QVariant& costo, co
         modMessaggi::ErroreInterno(QStringLiteral("Errore Arro. mag."));
     }
     if (formattato)
-        return modTesto::FormattaPrezzo(prezzo, OpzioniProgramma.MonetaDefault);
+        return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
     return NullAStringa(QVariant(prezzo));
 }
 

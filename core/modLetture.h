@@ -9,6 +9,8 @@
 
 #include "core/RecordCondivisi.h"
 
+class Contesto;
+
 namespace modLetture {
 
 // ---- parties and firm ----
@@ -27,9 +29,9 @@ QStringList RigheNote(const QVariant& note, int massimo);
 // ---- articles ----
 // Fills the record from the current Magazzino row of `rs`, with the supplier link of the party
 // (Null: none) and the selling prices of the record's FasciaDiPrezzo.
-void CaricaArticolo(const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore);
+void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore);
 // Blank code or no such article: NonTrovato true; else CaricaArticolo.
-void LeggiArticolo(DatiArticoloT& d, const QString& codice, const QVariant& idFornitore);
+void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const QVariant& idFornitore);
 bool ArticoloHaDistinta(const QString& codice);
 QString DescrizioneArticolo(const QString& codice);
 QString DescrizioneArticoloDaBarcode(const QString& barcode);
@@ -43,7 +45,7 @@ bool CodPFornGiaRegistrato(const QString& codice, const QVariant& idFornitore, b
 // a discount on the list price), with the VAT of `codiceIva` when it is not blank, rounded as
 // the option "Arrotondamento prezzi vendita" says; formatted as a price in the default
 // currency, or as a plain number. Blank, Null or unreadable values count as 0.
-QString CalcolaPrezzoVendita(const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
+QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
                              const QString& codiceIva, bool formattato);
 
 // ---- VAT codes, cost centres, VAT progressives ----

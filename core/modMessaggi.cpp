@@ -29,7 +29,7 @@ void ErroreInterno(const QString& testo) { Messaggi::ErroreInterno(testo); }
 
 QString TestoErroreImprevisto(int numero, const QString& descrizione)
 {
-    // A non-negative number is converted with a leading blank, as the original conversion did.
+    // A non-negative number is written with a leading blank, where its sign would stand.
     const QString n = numero >= 0 ? QLatin1Char(' ') + QString::number(numero) : QString::number(numero);
     return QStringLiteral("Si è verificato un errore imprevisto n.") + n + QStringLiteral(" descrizione dell'errore:\n\n")
            + descrizione;

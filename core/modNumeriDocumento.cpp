@@ -1,5 +1,6 @@
 #include "core/modNumeriDocumento.h"
 
+#include "core/Contesto.h"
 #include "core/modFileIni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -22,19 +23,19 @@ QString SoloNomeFile(QString parte)
 
 }  // namespace
 
-bool NumeroConAnno(qint32, const QString&, int anno)
+bool NumeroConAnno(Contesto& c, qint32, const QString&, int anno)
 {
-    return anno >= 2013 && UsaNumeroFatturaUnivoco;
+    return anno >= 2013 && c.NumeroFatturaUnivoco;
 }
 
-QString FormattaNumeroDocumento(qint32 numero, const QString& lettera, int anno, int larghezza)
+QString FormattaNumeroDocumento(Contesto& c, qint32 numero, const QString& lettera, int anno, int larghezza)
 {
     QString testo;
     if (larghezza == 0)
         testo = modTesto::NumeroInColonna(numero, 10).trimmed();
     else
         testo = modTesto::NumeroInColonna(numero, larghezza);
-    if (NumeroConAnno(numero, lettera, anno))
+    if (NumeroConAnno(c, numero, lettera, anno))
         testo += QLatin1Char('/') + QString::number(anno);
     return testo;
 }

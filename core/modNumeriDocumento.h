@@ -6,15 +6,16 @@
 #include <array>
 #include <optional>
 
+class Contesto;
 namespace db { class Connessione; }
 
 namespace modNumeriDocumento {
 
 // From 2013 on numbers carry the year, unless the settings file switches it off.
-bool NumeroConAnno(qint32 numero, const QString& lettera, int anno);
+bool NumeroConAnno(Contesto& c, qint32 numero, const QString& lettera, int anno);
 // The number right-aligned in `larghezza` (0: as short as it is), then "/" and the year when
 // NumeroConAnno. The letter is not shown.
-QString FormattaNumeroDocumento(qint32 numero, const QString& lettera, int anno, int larghezza);
+QString FormattaNumeroDocumento(Contesto& c, qint32 numero, const QString& lettera, int anno, int larghezza);
 
 // The template with every "$" replaced by the number and its letter and every "%" by the date
 // text. What is substituted never leads out of the folder: separators and ".." are replaced.

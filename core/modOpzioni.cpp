@@ -450,10 +450,10 @@ void SalvaNoteFinali(const QString& sezione, const NoteFinaliDocumento& note)
 
 OpzioniProgrammaT OpzioniPredefinite() { return OpzioniProgrammaT(); }
 
-QStringList LeggiOpzioniArchivio()
+QStringList LeggiOpzioniArchivio(Contesto& ctx)
 {
     QStringList utentiAlterati;
-    OpzioniProgrammaT& o = OpzioniProgramma;
+    OpzioniProgrammaT& o = ctx.Opzioni;
     const bool eraAperto = modDatabase::DatabaseDitta() != nullptr;
     bool rigaImpostazioniLetta = false;
     try {
@@ -466,7 +466,7 @@ QStringList LeggiOpzioniArchivio()
         o.ControlloAccessi = TestoONull(kzer.first().at(0)) == QLatin1String("S");
         rigaImpostazioniLetta = true;
 
-        utentiAlterati = modUtenti::CaricaUtenti(c, ElencoUtenti);
+        utentiAlterati = modUtenti::CaricaUtenti(c, ctx.Utenti);
 
         const auto righe = c.Righe(QStringLiteral(
             "SELECT CodIVASpBancEsenti, ContoSpeseBancarie, ContoSpeseTrasporto, CDC, BollatiNonPreintestati, "
@@ -506,37 +506,37 @@ QStringList LeggiOpzioniArchivio()
     return utentiAlterati;
 }
 
-void LeggiOpzioni()
+void LeggiOpzioni(Contesto& c)
 {
-    for (const QString& utente : LeggiOpzioniArchivio())
+    for (const QString& utente : LeggiOpzioniArchivio(c))
         modMessaggi::Messaggio(modUtenti::TestoUtenteAlterato(utente));
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(c);
     {
         Registro::Lotto lotto;
-        LeggiDaSorgente(OpzioniProgramma, DalRegistro);
+        LeggiDaSorgente(c.Opzioni, DalRegistro);
     }
-    modImporti::ImpostaFormatiImporti();
+    modImporti::ImpostaFormatiImporti(c);
 }
 
-void SalvaOpzioni(bool salvaArchivio)
+void SalvaOpzioni(Contesto& c, bool salvaArchivio)
 {
     if (salvaArchivio) {
-        SalvaControlloAccessi();
+        SalvaControlloAccessi(c);
         // The whole list in one unit: a failure leaves the stored users as they were.
-        modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [](modErroriCondivisione::Scrittura& s) {
-            modUtenti::SalvaUtenti(s, ElencoUtenti);
+        modErroriCondivisione::EseguiScrittura(c.Db(), [&c](modErroriCondivisione::Scrittura& s) {
+            modUtenti::SalvaUtenti(s, c.Utenti);
         });
     }
     Registro::Lotto lotto;  // one rewrite of the settings file for the whole set
     Scrittore s;
-    Visita(s, OpzioniProgramma);
+    Visita(s, c.Opzioni);
 }
 
-bool SalvaControlloAccessi()
+bool SalvaControlloAccessi(Contesto& ctx)
 {
-    db::Connessione& c = modDatabase::Db();
+    db::Connessione& c = ctx.Db();
     const QString sql = QStringLiteral("SELECT RIBA_Flag FROM KZER00 LIMIT 1");
-    const bool voluto = OpzioniProgramma.ControlloAccessi;
+    const bool voluto = ctx.Opzioni.ControlloAccessi;
     if ((TestoONull(c.Valore(sql)) == QLatin1String("S")) == voluto)
         return true;
     bool invariato = false;
@@ -552,15 +552,15 @@ bool SalvaControlloAccessi()
     return scritto || invariato;
 }
 
-void LeggiMonetaDefault()
+void LeggiMonetaDefault(Contesto& c)
 {
     QString moneta;
     try {
-        moneta = modDatabase::Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
+        moneta = c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
     } catch (const db::ErroreDb& e) {
         modMessaggi::ErroreImprevisto(e);
     }
-    OpzioniProgramma.MonetaDefault = moneta;
+    c.Opzioni.MonetaDefault = moneta;
     if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
         modMessaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
     if (AllaLetturaMonetaDefault)

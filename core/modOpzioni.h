@@ -251,22 +251,24 @@ struct OpzioniProgrammaT {
     friend bool operator==(const OpzioniProgrammaT&, const OpzioniProgrammaT&) = default;
 };
 
+class Contesto;
+
 namespace modOpzioni {
 
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
 // folder must be the chosen firm's folder.
-void LeggiOpzioni();
+void LeggiOpzioni(Contesto& c);
 // The values of the firm database: access control, program users, firm values. Opens the
 // database when it is closed (and closes it again); never shows a message. When the settings
 // row cannot be read ControlloAccessi is taken as yes, so that login is never skipped.
 // Returns the names of the users whose stored row failed its check.
-QStringList LeggiOpzioniArchivio();
+QStringList LeggiOpzioniArchivio(Contesto& c);
 // Writes every stored option; with salvaArchivio also the access-control switch and the
 // program users.
-void SalvaOpzioni(bool salvaArchivio);
+void SalvaOpzioni(Contesto& c, bool salvaArchivio);
 // Writes ControlloAccessi into KZER00.RIBA_Flag when it differs. DatabaseDitta must be open.
 // False when the write was abandoned (the user gave up after a sharing error).
-bool SalvaControlloAccessi();
+bool SalvaControlloAccessi(Contesto& c);
 
 // The nine final-notes keys of a section.
 void LeggiNoteFinali(const QString& sezione, NoteFinaliDocumento& note, qint16 margineSinistro, qint16 margineSuperiore);
@@ -275,8 +277,8 @@ void SalvaNoteFinali(const QString& sezione, const NoteFinaliDocumento& note);
 // The record as an empty settings store and firm database leave it.
 OpzioniProgrammaT OpzioniPredefinite();
 
-// Fills OpzioniProgramma.MonetaDefault from KZER00; DatabaseDitta must be open.
-void LeggiMonetaDefault();
+// Fills the options' MonetaDefault from KZER00; DatabaseDitta must be open.
+void LeggiMonetaDefault(Contesto& c);
 
 // Called with the default currency each time it is read; the main window hides its euro
 // conversion item through it.

@@ -1,5 +1,6 @@
 #include "core/modPersonalizzazione.h"
 
+#include "core/Contesto.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
@@ -129,16 +130,16 @@ QString SerialePredefinito(int modello)
     }
 }
 
-QString ControllaUtenti(bool controlloAccessi)
+QString ControllaUtenti(Contesto& c, bool controlloAccessi)
 {
     if (!controlloAccessi)
         return QString();
     const QString crlf2 = QStringLiteral("\r\n\r\n");
-    if (ElencoUtenti.isEmpty())
+    if (c.Utenti.isEmpty())
         return QStringLiteral("E' stato abilitato il controllo degli accessi ma non è stato definito nessun utente. In questo modo in futuro "
                               "sarebbe impossibile accedere al programma.")
                + crlf2 + QStringLiteral("E' necessario disabilitare il controllo degli accessi oppure definire almento un utente.");
-    for (const UtenteProgramma& u : ElencoUtenti)
+    for (const UtenteProgramma& u : c.Utenti)
         if (u.Permessi.Amministratore)
             return QString();
     return QStringLiteral("Nessun utente è definito come amministratore.") + crlf2

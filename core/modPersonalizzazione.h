@@ -1,10 +1,11 @@
 #pragma once
 // Rules of the option windows: the options window, the generic-document options and the
-// final notes. The windows copy their controls into OpzioniProgramma through these.
+// final notes. The windows copy their controls into the context's options through these.
 
 #include <QString>
 #include <optional>
 
+class Contesto;
 struct CarattereStampa;
 struct NoteFinaliDocumento;
 struct OpzioniProgrammaT;
@@ -42,6 +43,6 @@ QString* SerialeDelModello(OpzioniProgrammaT& opzioni, int modello);
 QString SerialePredefinito(int modello);
 
 // The checks of the options window about the program users.
-QString ControllaUtenti(bool controlloAccessi);
+QString ControllaUtenti(Contesto& c, bool controlloAccessi);
 
 }  // namespace modPersonalizzazione

@@ -246,7 +246,7 @@ void StampaReport::NuovaPagina(Pagine& p)
     p.righe = 0;
 }
 
-bool StampaReport::StampaFile(Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
+bool StampaReport::StampaFile(Contesto& c, Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
                               int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato)
 {
     QFile file(percorso);
@@ -258,7 +258,7 @@ bool StampaReport::StampaFile(Stampante& stampante, const QString& percorso, con
         for (const QString& riga : m_intestazione)
             lunghezza = qMax(lunghezza, int(riga.size()));
         CarattereStampa font = carattere;
-        if (OpzioniProgramma.SceltaAutomaticaCarattereCompresso)
+        if (c.Opzioni.SceltaAutomaticaCarattereCompresso)
             font = {QStringLiteral("Courier New"), qint16(AdattaCarattere(stampante, margineSinistro, lunghezza)), false};
         if (!ImpostaFontStampante(stampante, font))
             return false;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class Contesto;
 class Stampante;
 struct CarattereStampa;
 
@@ -117,7 +118,7 @@ public:
 
     // Prints the file. The font is the compressed list font's automatic size when that option
     // is on. False when nothing or not all was printed (its message has been shown).
-    bool StampaFile(Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
+    bool StampaFile(Contesto& c, Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
                     int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato);
 
 private:

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "platform/Decimale.h"
 
@@ -332,9 +333,9 @@ QString FormattaImporto(const Importo& importo, const QString& moneta)
     return FormattaCurrency(importo, moneta == u"L" ? 0 : 2);
 }
 
-QString FormattaPrezzo(double prezzo, const QString& moneta, int larghezzaMassima)
+QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima)
 {
-    return FormattaDouble(prezzo, moneta == u"L" ? 2 : DecimaliCosti, larghezzaMassima);
+    return FormattaDouble(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
 }
 
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta)
@@ -369,11 +370,11 @@ QString FormattaCampoImporto(const QString& testo, bool euro)
     return Formatta(decimale::DaTesto(testo), testo, euro ? 2 : 0, true);
 }
 
-QString FormattaQuantita(double quantita)
+QString FormattaQuantita(Contesto& c, double quantita)
 {
     if (quantita == 0)
         return QString();
-    const int decimali = DecimaliQuantita > 0 ? DecimaliQuantita : 0;
+    const int decimali = c.Decimali.Quantita > 0 ? c.Decimali.Quantita : 0;
     return Formatta(decimale::DaDouble(quantita), QString::number(quantita), decimali, false);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/Decimale.h"
 #include "platform/Importo.h"
 
+class Contesto;
+
 
 namespace modTesto {
 
@@ -88,7 +90,8 @@ QString FormattaCurrency(const Importo& importo, int decimali, int larghezzaMass
 QString FormattaDouble(double numero, int decimali, int larghezzaMassima = 0);
 // "L" without decimals, any other currency with two.
 QString FormattaImporto(const Importo& importo, const QString& moneta);
-QString FormattaPrezzo(double prezzo, const QString& moneta, int larghezzaMassima = 0);
+// Unit prices: "L" with two decimals, any other currency with the decimals of unit costs.
+QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima = 0);
 // Other currencies than "L" and "E" end the program with an internal error.
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
 QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
@@ -102,7 +105,8 @@ void FormattaCampoImporto(Casella* casella, bool euro = false)
     if (nuovo != casella->text())
         casella->setText(nuovo);
 }
-QString FormattaQuantita(double quantita);
+// Blank for zero, else the decimals of quantities.
+QString FormattaQuantita(Contesto& c, double quantita);
 
 // ---- lire and euro ----
 // Lire to euro at 1936,27: the exact quotient to the nearest cent, halves away from zero.

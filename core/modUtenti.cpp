@@ -71,13 +71,13 @@ QString NomeArea(int area)
     return area >= 1 && area <= NumeroAree ? QString::fromUtf8(nomi[area]) : QString();
 }
 
-bool VerificaPermesso(int area, int azione)
+bool VerificaPermesso(Contesto& c, int area, int azione)
 {
-    if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Amministratore)
+    if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)
         return true;
     if (area < 1 || area > NumeroAree)
         modMessaggi::ErroreInterno(QStringLiteral("Errore selezione modulo"));
-    const PermessiModulo& m = UtenteCorrente.Permessi.Moduli[area];
+    const PermessiModulo& m = c.Utente.Permessi.Moduli[area];
     bool ok = !m.NonAccede;
     if (ok && azione == 2) ok = m.Aggiungi;
     if (ok && azione == 3) ok = m.Modifica;
@@ -88,27 +88,27 @@ bool VerificaPermesso(int area, int azione)
     return ok;
 }
 
-bool VerificaAmministratore()
+bool VerificaAmministratore(Contesto& c)
 {
-    if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Amministratore)
+    if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)
         return true;
     Rifiuto(QStringLiteral("L'utente corrente non ha la qualifica di Amministratore."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia la qualifica da amministratore."));
     return false;
 }
 
-bool VerificaAccessoTabelle()
+bool VerificaAccessoTabelle(Contesto& c)
 {
-    if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Tabelle)
+    if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Tabelle)
         return true;
     Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di accedere alle tabelle."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia il permesso di accedere alle tabelle."));
     return false;
 }
 
-bool VerificaEsecuzioneCopie()
+bool VerificaEsecuzioneCopie(Contesto& c)
 {
-    if (!OpzioniProgramma.ControlloAccessi || UtenteCorrente.Permessi.Copie)
+    if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Copie)
         return true;
     Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di eseguire le copie dei dati."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia questo permesso."));

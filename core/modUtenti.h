@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class Contesto;
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 
@@ -56,10 +57,10 @@ constexpr int LunghezzaMassimaPassword = 107;
 QString NomeArea(int area);
 
 // Actions: 1 access, 2 add, 3 modify, 4 delete.
-bool VerificaPermesso(int area, int azione);
-bool VerificaAmministratore();
-bool VerificaAccessoTabelle();
-bool VerificaEsecuzioneCopie();
+bool VerificaPermesso(Contesto& c, int area, int azione);
+bool VerificaAmministratore(Contesto& c);
+bool VerificaAccessoTabelle(Contesto& c);
+bool VerificaEsecuzioneCopie(Contesto& c);
 
 // The stored form of the rights.
 QString CodificaAbilitazioni(const PermessiUtente& permessi);

@@ -11,7 +11,7 @@ namespace modRigheDocumento {
 
 namespace {
 
-QString MonetaApplicazione() { return OpzioniProgramma.MonetaDefault; }
+QString MonetaApplicazione() { return Contesto::Corrente().Opzioni.MonetaDefault; }
 
 // Texts bound as texts: a null QString would be stored as Null.
 QVariant Testo(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
@@ -132,7 +132,7 @@ VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocu
     else
         modMessaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in ReadVoci"));
     const QString t = TabellaRigheControllata(tabella, "ReadVoci");
-    const QString ordine = ImpostazioniTesto.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
+    const QString ordine = Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
                                                                             : QStringLiteral(" ORDER BY NumeroRiga");
     const QList<QVariantList> righe = c.Righe(
         QStringLiteral("SELECT Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM %1 WHERE idDocumento = ?")

@@ -104,13 +104,13 @@ CliFor CliFor::Nuovo(TipoCliFor registro)
     return r;
 }
 
-std::optional<CliFor> CliFor::Leggi(Contesto& c, const QVariant& idCliFor, TipoCliFor registro)
+std::optional<CliFor> CliFor::Leggi(Contesto& c, const Chiave& chiave)
 {
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::CliFor, C::idCliFor, idCliFor, NomiColonne());
+    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::CliFor, C::idCliFor, chiave.idCliFor, NomiColonne());
     if (!riga)
         return std::nullopt;
-    CliFor r = Nuovo(registro);
-    r.idCliFor = idCliFor;
+    CliFor r = Nuovo(chiave.Registro);
+    r.idCliFor = chiave.idCliFor;
     r.DaValori(*riga);
     return r;
 }
@@ -195,13 +195,20 @@ Esiti CliFor::Valida(Contesto& c, Domande& domande) const
     return e;
 }
 
-void CliFor::Scrivi(modErroriCondivisione::Scrittura& s)
+CliFor::Scritto CliFor::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
     const QStringList colonne = NomiColonne();
     if (!Aggiunta())
         Record::VerificaNonCambiato(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, m_letti);
-    idCliFor = Record::ScriviRiga(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, Valori());
-    // What is stored now is the copy the next save compares with.
+    Scritto scritto;
+    scritto.chiave = {Record::ScriviRiga(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, Valori()), Registro};
+    scritto.letti = *Record::LeggiRiga(s.Connessione(), Tabelle::CliFor, C::idCliFor, scritto.chiave.idCliFor, colonne);
+    return scritto;
+}
+
+void CliFor::Applica(Contesto&, const Scritto& scritto)
+{
+    idCliFor = scritto.chiave.idCliFor;
     PartitaIVADigitata = false;
-    DaValori(*Record::LeggiRiga(s.Connessione(), Tabelle::CliFor, C::idCliFor, idCliFor, colonne));
+    DaValori(scritto.letti);
 }

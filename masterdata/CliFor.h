@@ -4,7 +4,9 @@
 //   CliFor c = CliFor::Nuovo(TipoCliFor::Cliente);
 //   c.nomeAbituale = "ROSSI"; c.RagioneSociale1 = "Rossi Mario";
 //   const Esiti e = c.Valida(contesto, domande);
-//   if (e.Valido()) modErroriCondivisione::EseguiScrittura(db, [&](auto& s) { c.Scrivi(s); });
+//   CliFor::Scritto scritto;
+//   if (e.Valido() && modErroriCondivisione::EseguiScrittura(db, [&](auto& s) { scritto = c.Scrivi(s, contesto); }))
+//       c.Applica(contesto, scritto);
 
 #include <QDate>
 #include <QString>
@@ -20,6 +22,13 @@ class Contesto;
 namespace db { class Recordset; }
 
 struct CliFor {
+    // A party is read for the register it is edited in.
+    struct Chiave {
+        QVariant idCliFor;
+        TipoCliFor Registro = TipoCliFor::Cliente;
+    };
+    using Scritto = Record::RigaScritta<Chiave>;
+
     // The register the party is edited in: Cliente or Fornitore.
     TipoCliFor Registro = TipoCliFor::Cliente;
 
@@ -85,19 +94,20 @@ struct CliFor {
     // A new party of a register.
     static CliFor Nuovo(TipoCliFor registro);
     // The stored party, nothing when there is none with that id.
-    static std::optional<CliFor> Leggi(Contesto& c, const QVariant& idCliFor, TipoCliFor registro);
+    static std::optional<CliFor> Leggi(Contesto& c, const Chiave& chiave);
     // The current row of rows read from CliFor (all its columns): the copy the save compares.
     static CliFor DaRiga(const db::Recordset& rs, TipoCliFor registro);
 
     bool Aggiunta() const { return idCliFor.isNull(); }
-    // The checks of the Parts' edit window, in its order: usual name, company name, a VAT
+    // The checks of the party's edit window, in its order: usual name, company name, a VAT
     // number another party of the register has (question), both account codes, the
     // withholding-tax data (question).
     Esiti Valida(Contesto& c, Domande& domande) const;
     // Adds or changes the row in the caller's unit; a row changed or deleted by another user
-    // since it was read raises 3197 or 3167 and nothing is written. Afterwards the record is
-    // the copy read.
-    void Scrivi(modErroriCondivisione::Scrittura& s);
+    // since it was read raises 3197 or 3167 and nothing is written. Returns the row as stored.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: the record is the stored copy, the one the next write compares with.
+    void Applica(Contesto& c, const Scritto& scritto);
 
     // The messages of the checks.
     static QString TestoPartitaIvaDoppia();
@@ -109,3 +119,5 @@ private:
     void DaValori(const QVariantList& valori);
     QVariantList m_letti;  // the row as read, in Colonne() order; empty for a new party
 };
+
+static_assert(RecordTipizzato<CliFor>);

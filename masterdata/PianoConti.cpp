@@ -70,7 +70,7 @@ Esiti PianoConti::Valida(Contesto& c, Domande&) const
     return e;
 }
 
-void PianoConti::Scrivi(modErroriCondivisione::Scrittura& s)
+PianoConti::Scritto PianoConti::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
     const DatiCodiceConto l = modConti::ScomponiCodiceConto(idConto);
     if (!l.Valido)
@@ -97,5 +97,7 @@ void PianoConti::Scrivi(modErroriCondivisione::Scrittura& s)
     Record::ScriviRiga(s, Tabelle::PianoConti, C::idConto, Aggiunta() ? QVariant() : QVariant(CodiceLetto()), colonne, valori);
     if (l.Conto < 0)
         modPianoConti::AggiornaTipoMastro(s, l.Codice, tipo, Tipo2);
-    DaValori(*Record::LeggiRiga(s.Connessione(), Tabelle::PianoConti, C::idConto, l.Codice, colonne));
+    return {l.Codice, *Record::LeggiRiga(s.Connessione(), Tabelle::PianoConti, C::idConto, l.Codice, colonne)};
 }
+
+void PianoConti::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }

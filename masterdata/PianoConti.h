@@ -14,6 +14,9 @@ class Contesto;
 namespace db { class Recordset; }
 
 struct PianoConti {
+    using Chiave = QString;  // the code, as stored
+    using Scritto = Record::RigaScritta<Chiave>;
+
     QString idConto;  // as typed or stored: "2.12.123" is 002.012.123
     QString Descrizione;
     QString ClienteFornitore = QStringLiteral("A");  // "C" clients, "F" suppliers, "A" any other
@@ -27,16 +30,20 @@ struct PianoConti {
     bool Aggiunta() const { return m_letti.isEmpty(); }
     // The code as it was read, empty for a new account.
     QString CodiceLetto() const;
-    // The checks of the Parts' edit window, in order, stopping at the first refusal: code,
+    // The checks of the account's edit window, in order, stopping at the first refusal: code,
     // description, a well-written code, no code change under dependent accounts, the mastro of
     // a conto, the conto of a sottoconto.
     Esiti Valida(Contesto& c, Domande& domande) const;
     // Adds or changes the row in the caller's unit (a changed code included); a row changed or
     // deleted by another user since it was read raises 3197 or 3167 and nothing is written.
-    // A mastro's kind is carried to the accounts beneath it.
-    void Scrivi(modErroriCondivisione::Scrittura& s);
+    // A mastro's kind is carried to the accounts beneath it. Returns the row as stored.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: the record is the stored copy.
+    void Applica(Contesto& c, const Scritto& scritto);
 
 private:
     void DaValori(const QVariantList& valori);
     QVariantList m_letti;  // the row as read; empty for a new account
 };
+
+static_assert(RecordTipizzato<PianoConti>);

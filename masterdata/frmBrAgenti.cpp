@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 
+#include "core/Contesto.h"
 #include "core/modLetture.h"
 #include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
@@ -39,16 +40,16 @@ frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, Impostazio
 
 void frmBrAgenti::cmdIns_Click()
 {
-    if (modUtenti::VerificaPermesso(AreaAgenti, 2))
+    if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 2))
         ElencoTabella::cmdIns_Click();
 }
 
 void frmBrAgenti::cmdVar_Click()
 {
-    if (modUtenti::VerificaPermesso(AreaAgenti, 3))
+    if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 3))
         ElencoTabella::cmdVar_Click();
 }
 
-bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(AreaAgenti, 4); }
+bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 4); }
 
 modArchivi::FinestraModifica* frmBrAgenti::CreaModifica() { return new frmEditAgenti(*this); }

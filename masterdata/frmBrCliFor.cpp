@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
@@ -180,11 +181,11 @@ modArchivi::FinestraModifica* frmBrCliFor::CreaModifica() { return new frmEditCl
 
 void frmBrCliFor::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 
-bool frmBrCliFor::PuoEliminare() { return modUtenti::VerificaPermesso(Area(), 4); }
+bool frmBrCliFor::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 4); }
 
 void frmBrCliFor::cmdIns_Click()
 {
-    if (!modUtenti::VerificaPermesso(Area(), 2))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 2))
         return;
     if (ProgrammaEsterno().isEmpty()) {
         ElencoTabella::cmdIns_Click();
@@ -197,7 +198,7 @@ void frmBrCliFor::cmdIns_Click()
 void frmBrCliFor::cmdVar_Click()
 {
     db::Recordset& rs = Data1().Recordset();
-    if (rs.Bof() || rs.Eof() || !modUtenti::VerificaPermesso(Area(), 3))
+    if (rs.Bof() || rs.Eof() || !modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 3))
         return;
     if (ProgrammaEsterno().isEmpty()) {
         ElencoTabella::cmdVar_Click();

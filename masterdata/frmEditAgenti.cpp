@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/modErroriCondivisione.h"
@@ -218,7 +219,6 @@ void frmEditAgenti::txtCliente_LostFocus()
         m_idCliFor = scelto->IdClifor.toInt();
         txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
-        CliForCorrente = *scelto;
     } else {
         m_ricercaFallita = true;
         m_idCliFor = -1;
@@ -228,7 +228,7 @@ void frmEditAgenti::txtCliente_LostFocus()
 
 void frmEditAgenti::cmdVariaCliente_Click()
 {
-    if (m_idCliFor < 0 || !modUtenti::VerificaPermesso(2, 3))
+    if (m_idCliFor < 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), 2, 3))
         return;
     StackParametri::Push(m_idCliFor);
     StackParametri::Push(QStringLiteral("F"));

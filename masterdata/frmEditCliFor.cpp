@@ -551,12 +551,11 @@ bool frmEditCliFor::RecordValidated()
 
 QVariant frmEditCliFor::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    m_scritto = m_record;
-    m_scritto.Scrivi(s);
-    return m_scritto.idCliFor;
+    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
+    return m_scritto.chiave.idCliFor;
 }
 
-void frmEditCliFor::RecordConfermato() { m_record = m_scritto; }
+void frmEditCliFor::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
 
 QString frmEditCliFor::ColonnaChiave() const { return Colonne::CliFor::idCliFor; }
 

@@ -153,6 +153,6 @@ private:
     QStringList m_banche2, m_bancheABI, m_bancheCAB;
     QGridLayout* m_griglia = nullptr;
     CliFor m_record;
-    CliFor m_scritto;  // the copy being written
+    CliFor::Scritto m_scritto;  // what the write in progress stored
     Legami<CliFor> m_legami;
 };

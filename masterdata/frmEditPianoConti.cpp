@@ -128,7 +128,7 @@ void frmEditPianoConti::Costruisci()
     });
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         setCursor(Qt::WaitCursor);
-        modConti::MostraSaldoConto(txtCodice->text(), txtDescr->text());
+        modConti::MostraSaldoConto(Contesto::Corrente(), txtCodice->text(), txtDescr->text());
         unsetCursor();
     });
     Lega();
@@ -189,14 +189,13 @@ void frmEditPianoConti::DaControlsARecord() { m_legami.Prendi(m_record); }
 
 QVariant frmEditPianoConti::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    m_scritto = m_record;
-    m_scritto.Scrivi(s);
-    return m_scritto.idConto;
+    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
+    return m_scritto.chiave;
 }
 
-void frmEditPianoConti::RecordConfermato() { m_record = m_scritto; }
+void frmEditPianoConti::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
 
-bool frmEditPianoConti::CambiaAltreRighe() const { return !QVariant(m_scritto.idConto).toString().contains(QLatin1Char('.')); }
+bool frmEditPianoConti::CambiaAltreRighe() const { return !m_scritto.chiave.contains(QLatin1Char('.')); }
 
 QString frmEditPianoConti::ColonnaChiave() const { return Colonne::PianoConti::idConto; }
 

@@ -58,6 +58,6 @@ private:
 
     std::unique_ptr<db::Recordset> m_rsProprio;
     PianoConti m_record;
-    PianoConti m_scritto;  // the copy being written
+    PianoConti::Scritto m_scritto;  // what the write in progress stored
     Legami<PianoConti> m_legami;  // the rows added for another window
 };

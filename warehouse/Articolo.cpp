@@ -106,6 +106,8 @@ bool Preferito(const RigaFornitoreArticolo& f) { return f.Preferenziale == u"S";
 
 Articolo Articolo::Nuovo() { return Articolo(); }
 
+std::optional<Articolo> Articolo::Leggi(Contesto& c, const QString& codice) { return Leggi(c.Db(), codice); }
+
 std::optional<Articolo> Articolo::Leggi(db::Connessione& c, const QString& codice)
 {
     QStringList colonne = NomiColonne();
@@ -222,25 +224,21 @@ Esiti Articolo::Valida(Contesto& c, Domande&) const
     return e;
 }
 
-void Articolo::Scrivi(modErroriCondivisione::Scrittura& s)
+Articolo::Scritto Articolo::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
     const QStringList colonne = NomiColonne();
-    // The only link is the preferred one, whatever it was marked.
-    if (Fornitori.size() == 1)
-        Fornitori.first().Preferenziale = QStringLiteral("S");
-    UltimaModifica = contabilita::Adesso();
+    // The values written: the only link is the preferred one, whatever it was marked.
+    Articolo scritto = *this;
+    if (scritto.Fornitori.size() == 1)
+        scritto.Fornitori.first().Preferenziale = QStringLiteral("S");
+    scritto.UltimaModifica = contabilita::Adesso();
+    QVariantList v;
+    for (const Campo& f : Campi())
+        v << f.valore(scritto);
     if (Aggiunta()) {
-        Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, QVariant(), colonne, [&] {
-            QVariantList v;
-            for (const Campo& f : Campi())
-                v << f.valore(*this);
-            return v;
-        }());
+        Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, QVariant(), colonne, v);
     } else {
         Record::VerificaNonCambiato(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, m_letti);
-        QVariantList v;
-        for (const Campo& f : Campi())
-            v << f.valore(*this);
         // The links and the bills of materials follow the code through the schema's relations;
         // the stock journal is carried here, in the same unit.
         Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, v);
@@ -258,7 +256,7 @@ void Articolo::Scrivi(modErroriCondivisione::Scrittura& s)
          }))
         ultimiCarichi.insert(r.at(0).toLongLong(), r.at(1));
     s.Esegui(QStringLiteral("DELETE FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ?"), {Codice});
-    for (const RigaFornitoreArticolo& f : std::as_const(Fornitori)) {
+    for (const RigaFornitoreArticolo& f : std::as_const(scritto.Fornitori)) {
         QVariant id;
         QVariant ultimo = DataDb(f.UltimoCarico);
         if (!f.idMagazzinoFornitori.isNull() && ultimiCarichi.contains(f.idMagazzinoFornitori.toLongLong())) {
@@ -272,9 +270,10 @@ void Articolo::Scrivi(modErroriCondivisione::Scrittura& s)
                   f.Sc3, f.PrezzoNetto, modTesto::StringaANull(f.CodPForn.trimmed()), ultimo});
     }
 
-    // What is stored now is the copy the next save compares with.
-    *this = *Leggi(s.Connessione(), Codice);
+    return {Codice, *Leggi(s.Connessione(), Codice)};
 }
+
+void Articolo::Applica(Contesto&, const Scritto& scritto) { *this = scritto.letto; }
 
 double Articolo::CostoDistinta(db::Connessione& c, const QString& codice)
 {
@@ -306,7 +305,7 @@ QString TestoListinoZero()
 
 QString PrezzoFascia(Contesto& c, double ricarico, double costoRiferimento, double prezzoListino, const QVariant& idTabIVA)
 {
-    return modLetture::CalcolaPrezzoVendita(ricarico, costoRiferimento, prezzoListino, CodiceIva(c, idTabIVA), true);
+    return modLetture::CalcolaPrezzoVendita(c, ricarico, costoRiferimento, prezzoListino, CodiceIva(c, idTabIVA), true);
 }
 
 RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, double costoRiferimento, double prezzoListino,

@@ -5,7 +5,9 @@
 //   Articolo a = Articolo::Nuovo();
 //   a.Codice = "VITE8"; a.Descrizione = "Vite 8 mm"; a.idTabIVA = 1;
 //   const Esiti e = a.Valida(contesto, domande);
-//   if (e.Valido()) modErroriCondivisione::EseguiScrittura(db, [&](auto& s) { a.Scrivi(s); });
+//   Articolo::Scritto scritto;
+//   if (e.Valido() && modErroriCondivisione::EseguiScrittura(db, [&](auto& s) { scritto = a.Scrivi(s, contesto); }))
+//       a.Applica(contesto, scritto);
 
 #include <QDate>
 #include <QDateTime>
@@ -39,6 +41,9 @@ struct RigaFornitoreArticolo {
 };
 
 struct Articolo {
+    using Chiave = QString;  // the code
+    struct Scritto;
+
     QString Codice;
     QString Famiglia;
     QString UM;
@@ -69,7 +74,7 @@ struct Articolo {
     static Articolo Nuovo();
     // The stored article with its links (joined with the supplier's usual name, the preferred
     // first, then by name); nothing when the code is not in Magazzino.
-    static std::optional<Articolo> Leggi(db::Connessione& c, const QString& codice);
+    static std::optional<Articolo> Leggi(Contesto& c, const QString& codice);
 
     // The code as read, empty for a new article.
     const QString& CodiceLetto() const { return m_codiceLetto; }
@@ -88,9 +93,10 @@ struct Articolo {
     // Adds or changes the article and rewrites its links in the caller's unit. A change made
     // by another user to the columns written here since Leggi raises 3197 (3167 when the
     // article is gone) and nothing is written; a changed code carries the links, the bills of
-    // materials and the stock journal over to the new code. Afterwards the record is the copy
-    // read back.
-    void Scrivi(modErroriCondivisione::Scrittura& s);
+    // materials and the stock journal over to the new code. Returns the article as stored.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: the record is the stored copy, the one the next write compares with.
+    void Applica(Contesto& c, const Scritto& scritto);
 
     // The messages of the checks.
     static QString TestoCodiceMancante();
@@ -105,9 +111,18 @@ struct Articolo {
     static QString TestoNessunPreferenziale();
 
 private:
+    static std::optional<Articolo> Leggi(db::Connessione& c, const QString& codice);
+
     QString m_codiceLetto;
     QVariantList m_letti;  // the written columns as read; empty for a new article
 };
+
+struct Articolo::Scritto {
+    QString chiave;
+    Articolo letto;  // the article read back in the unit
+};
+
+static_assert(RecordTipizzato<Articolo>);
 
 // The selling-price bands of an article, by the options "Logica calcolo prezzo di vendita",
 // "Prezzi articoli IVA compresa" and "Arrotondamento prezzi vendita".

@@ -93,23 +93,26 @@ void frmBrDistintaArticolo::PrimaDellaModifica() { StackParametri::Push(m_padre)
 
 void frmBrDistintaArticolo::cmdIns_Click()
 {
-    if (modUtenti::VerificaPermesso(modDistinte::AreaDistinte, Aggiunta))
+    if (modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
         ElencoTabella::cmdIns_Click();
 }
 
 void frmBrDistintaArticolo::cmdVar_Click()
 {
-    if (modUtenti::VerificaPermesso(modDistinte::AreaDistinte, Modifica))
+    if (modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Modifica))
         ElencoTabella::cmdVar_Click();
 }
 
-bool frmBrDistintaArticolo::PuoEliminare() { return modUtenti::VerificaPermesso(modDistinte::AreaDistinte, Eliminazione); }
+bool frmBrDistintaArticolo::PuoEliminare()
+{
+    return modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Eliminazione);
+}
 
 modArchivi::FinestraModifica* frmBrDistintaArticolo::CreaModifica() { return new frmEditDistintaArticolo(*this); }
 
 void frmBrDistintaArticolo::cmdCopia_Click()
 {
-    if (!modUtenti::VerificaPermesso(modDistinte::AreaDistinte, Aggiunta))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
         return;
     if (RegistroFinestre::ApriComando(QStringLiteral("frmCopiaDistinta"), m_padre, this)) {
         Data1().Recordset().Requery();

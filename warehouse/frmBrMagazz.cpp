@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
@@ -171,11 +172,11 @@ frmBrMagazz::frmBrMagazz(QWidget* genitore) : QDialog(genitore)
     connect(mnuAggiungiFornitore, &QAction::triggered, this,
             [this] { AzioneSuElenco(QStringLiteral("frmAggiungiFornitoreArticoli"), Modifica, {}, true); });
     connect(mnuModificaCodiceIva, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(AreaArticoli, Modifica))
+        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
             ApriFinestra(QStringLiteral("frmModificaCodiceIva"));
     });
     connect(mnuImportaMetel, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
+        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
             Aggiorna();
     });
     connect(mnuImpegnaArticolo, &QAction::triggered, this,
@@ -226,7 +227,8 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
     m_lista = lista;
     m_datiLetti = false;
     const auto quantita = [](const QVariant& v) {
-        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(v.toDouble()) : modTesto::NullAStringa(v);
+        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), v.toDouble())
+                                                    : modTesto::NullAStringa(v);
     };
     const QList<ModelloPaginato::Colonna> colonne = {
         {QStringLiteral("Famiglia"), QStringLiteral("Famiglia"), {}},
@@ -405,7 +407,7 @@ void frmBrMagazz::RiprendiDaData1()
 void frmBrMagazz::DuplicaArticolo()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaArticoli, Aggiunta))
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
     m_datiLetti = false;
     Data1();
@@ -417,7 +419,7 @@ void frmBrMagazz::DuplicaArticolo()
 
 void frmBrMagazz::cmdIns_Click()
 {
-    if (!modUtenti::VerificaPermesso(AreaArticoli, Aggiunta))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
     if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
         modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, 0);
@@ -429,7 +431,7 @@ void frmBrMagazz::cmdIns_Click()
 void frmBrMagazz::cmdVar_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaArticoli, Modifica))
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
         modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, codice);
@@ -441,7 +443,7 @@ void frmBrMagazz::cmdVar_Click()
 void frmBrMagazz::cmdDel_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaArticoli, Cancellazione))
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Cancellazione))
         return;
     const QString haDistinta = QStringLiteral(
         "Questo articolo ha una distinta base: è necessario eliminare tutti i componenti della distinta prima di poter "
@@ -482,7 +484,7 @@ void frmBrMagazz::cmdDel_Click()
 void frmBrMagazz::CaricoScarico(const QString& tipo)
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaMovimenti, Aggiunta))
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Aggiunta))
         return;
     const QString& esterno =
         tipo == u"C" ? ProgrammiEsterni.ProgrammaCaricoMagazzino : ProgrammiEsterni.ProgrammaScaricoMagazzino;
@@ -495,7 +497,7 @@ void frmBrMagazz::CaricoScarico(const QString& tipo)
 
 void frmBrMagazz::cmdMovMag_Click()
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(AreaMovimenti, Accesso))
+    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Accesso))
         return;
     if (ApriFinestra(QStringLiteral("frmBrMovMag")))
         Aggiorna();
@@ -505,7 +507,7 @@ void frmBrMagazz::cmdMovMag_Click()
 void frmBrMagazz::cmdDistinta_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(AreaDistinte, Accesso))
+    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
         return;
     if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty())
         modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaDistintaBaseArticolo, codice);
@@ -518,7 +520,7 @@ void frmBrMagazz::Stampa(const QString& modo) { ApriFinestra(QStringLiteral("frm
 
 void frmBrMagazz::AzioneSuElenco(const QString& finestra, int azione, const QVariantList& argomenti, bool aggiorna)
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(AreaArticoli, azione))
+    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, azione))
         return;
     if (ApriFinestra(finestra, argomenti) && aggiorna)
         Aggiorna();

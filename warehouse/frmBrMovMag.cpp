@@ -111,7 +111,7 @@ frmBrMovMag::frmBrMovMag(QWidget* genitore) : QDialog(genitore)
     setMaximumWidth(640);
     modFinestre::CaricaForm(this, true);
 
-    const QString oggi = modDate::DataInTesto(modDate::DataLavoro());
+    const QString oggi = modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente()));
     txtData->SetText(oggi);
     CaricaData(oggi);
     cmdCerca->setDefault(false);
@@ -215,7 +215,7 @@ void frmBrMovMag::cmdCerca_Click()
 void frmBrMovMag::cmdVar_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(modCaricoScarico::AreaMovimenti, Modifica))
+    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino.isEmpty()) {
         modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino, *id);
@@ -229,7 +229,7 @@ void frmBrMovMag::cmdVar_Click()
 void frmBrMovMag::cmdDel_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(modCaricoScarico::AreaMovimenti, Eliminazione))
+    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Eliminazione))
         return;
     if (!modMessaggi::ChiediConfermaNo(modGiornaleMagazzino::DomandaElimina()))
         return;

@@ -49,9 +49,9 @@ using modValoriMagazzino::Numero;
 // The chooser's numbers as the boxes show them.
 QString TestoQuantita(const QString& testo) { return modValoriMagazzino::Testo(Numero(testo)); }
 
-QString Prezzo(double v) { return modTesto::FormattaPrezzo(v, OpzioniProgramma.MonetaDefault); }
+QString Prezzo(double v) { return modTesto::FormattaPrezzo(Contesto::Corrente(), v, OpzioniProgramma.MonetaDefault); }
 
-QString DataLavoroTesto() { return modDate::DataInTesto(modDate::DataLavoro()); }
+QString DataLavoroTesto() { return modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente())); }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     la->addWidget(txtGiacenza, 1, 3);
 
     txtQMov = Casella(this, "txtQMov", 30);
-    filtrocasella::Applica(txtQMov, modImporti::QuantitaKeyPress);
+    filtrocasella::Applica(txtQMov, modImporti::FiltroQuantita(Contesto::Corrente()));
     txtNDoc = Casella(this, "txtNDoc", 10);
     txtDataMov = new DateGiornoUD(this);
     txtDataMov->setObjectName(QStringLiteral("txtDataMov"));
@@ -106,7 +106,7 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     txtPrezzo = Casella(this, "txtPrezzo", 30);
     txtPrNetto = Casella(this, "txtPrNetto", 13);
     for (QLineEdit* c : {txtPrezzo, txtPrNetto})
-        filtrocasella::Applica(c, [moneta](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, moneta); });
+        filtrocasella::Applica(c, modImporti::FiltroPrezzo(Contesto::Corrente(), moneta));
     txtSc1 = Casella(this, "txtSc1", 4);
     txtSc2 = Casella(this, "txtSc2", 4);
     txtSc3 = Casella(this, "txtSc3", 4);
@@ -357,7 +357,8 @@ void frmCarScar::CalcPrNetto()
 {
     if (!m_carico)
         return;
-    txtPrNetto->setText(modCaricoScarico::CalcolaNetto(txtPrezzo->text(), txtSc1->text(), txtSc2->text(), txtSc3->text()));
+    txtPrNetto->setText(
+        modCaricoScarico::CalcolaNetto(Contesto::Corrente(), txtPrezzo->text(), txtSc1->text(), txtSc2->text(), txtSc3->text()));
     txtPrezzo->setText(Prezzo(Numero(txtPrezzo->text())));
 }
 
@@ -408,7 +409,7 @@ void frmCarScar::cmdOk_Click()
     bool ok = false;
     try {
         ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            sottoScorta = modCaricoScarico::Registra(s, v, DataLavoroTesto());
+            sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto());
         });
     } catch (const modMagazzino::DistintaCiclica& x) {
         modMessaggi::Messaggio(x.Messaggio());
@@ -441,7 +442,7 @@ void frmCarScar::done(int risultato)
 {
     if (m_opzioneCambiata) {
         OpzioniProgramma.AggiornaPrezziMagazzinoDuranteCarico = chkAggiornaPrezziMagazzino->isChecked();
-        modOpzioni::SalvaOpzioni(false);
+        modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
         m_opzioneCambiata = false;
     }
     modFinestre::SalvaPosizioneForm(this, false);

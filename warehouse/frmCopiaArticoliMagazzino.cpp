@@ -74,7 +74,7 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
 
 void frmCopiaArticoliMagazzino::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(AreaMagazzino, AzioneAggiungi))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMagazzino, AzioneAggiungi))
         return;
     const QString vecchio = txtCodVecchio->text().trimmed();
     const QString nuovo = txtCodNuovo->text().trimmed();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
@@ -83,7 +84,7 @@ void frmEditDistintaArticolo::SvuotaControls()
 
 void frmEditDistintaArticolo::DaRecordAControls()
 {
-    if (const auto r = modDistinte::ComponenteDistinta::Leggi(modDatabase::Db(), rsAna->Campo(QStringLiteral("idDistinte")).toInt()))
+    if (const auto r = modDistinte::ComponenteDistinta::Leggi(Contesto::Corrente(), rsAna->Campo(QStringLiteral("idDistinte")).toInt()))
         m_record = *r;
     txtCodice->setText(m_record.CodFiglio);
     lblDescrizione->setText(
@@ -125,7 +126,8 @@ void frmEditDistintaArticolo::DaControlsARecord()
 bool frmEditDistintaArticolo::RecordValidated()
 {
     DaControlsARecord();
-    const Esiti e = m_record.Valida(modDatabase::Db());
+    DomandeUtente domande;
+    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
     if (e.Valido())
         return true;
     for (const QString& t : e.Messaggi())
@@ -137,18 +139,17 @@ bool frmEditDistintaArticolo::RecordValidated()
 
 QVariant frmEditDistintaArticolo::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    m_scritto = m_record;
     try {
-        m_scritto.Scrivi(s);
+        m_scritto = m_record.Scrivi(s, Contesto::Corrente());
     } catch (const modMagazzino::DistintaCiclica& e) {
         m_ciclo = e.Codice();
         s.Rinuncia();
         return QVariant();
     }
-    return m_scritto.idDistinte;
+    return m_scritto.chiave;
 }
 
-void frmEditDistintaArticolo::RecordConfermato() { m_record = m_scritto; }
+void frmEditDistintaArticolo::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
 
 int frmEditDistintaArticolo::GestisciErroriParticolari(int numero, const QString&)
 {

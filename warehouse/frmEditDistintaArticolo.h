@@ -42,6 +42,6 @@ private:
 
     QString m_padre;
     modDistinte::ComponenteDistinta m_record;
-    modDistinte::ComponenteDistinta m_scritto;
+    modDistinte::ComponenteDistinta::Scritto m_scritto;
     QString m_ciclo;  // the component refused in the unit of work, shown after its rollback
 };

@@ -80,12 +80,12 @@ void Filtra(QLineEdit* casella, filtrocasella::Filtro filtro) { filtrocasella::A
 
 filtrocasella::Filtro Prezzo()
 {
-    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, MonetaDitta()); };
+    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(Contesto::Corrente(), t, s, MonetaDitta()); };
 }
 
 filtrocasella::Filtro Quantita()
 {
-    return [](char16_t t, modTastiera::StatoCasella& s) { return modImporti::QuantitaKeyPress(t, s); };
+    return modImporti::FiltroQuantita(Contesto::Corrente());
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
         DatiModificati = true;
     }
     const double valore = Numero(prezzo->text());
-    prezzo->setText(modTesto::FormattaPrezzo(valore, MonetaDitta()));
+    prezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), valore, MonetaDitta()));
     return true;
 }
 
@@ -398,7 +398,7 @@ void frmEditMagazz::RicaricoDigitato(int fascia)
 void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 {
     const QString codice = m_record.CodiceLetto().isEmpty() ? txtCodice->text().trimmed() : m_record.CodiceLetto();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
     DatiModificati = true;
     AggiornaPrezzi();
 }
@@ -432,7 +432,7 @@ void frmEditMagazz::MostraGriglia()
         cella(r, ColSc1, TestoSconto(f.Sc1));
         cella(r, ColSc2, TestoSconto(f.Sc2));
         cella(r, ColSc3, TestoSconto(f.Sc3));
-        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
+        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), f.PrezzoNetto, MonetaDitta()));
         cella(r, ColCodPForn, f.CodPForn);
         const QString ultimo = f.UltimoCarico.isValid()     ? f.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
                                : f.idMagazzinoFornitori.isNull() ? QString()
@@ -492,7 +492,7 @@ void frmEditMagazz::CellaCambiata(int riga, int colonna)
         (colonna == ColSc1 ? f.Sc1 : colonna == ColSc2 ? f.Sc2 : f.Sc3) = v;
         f.PrezzoNetto = ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100);
         // The net cost as shown is the one kept.
-        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
+        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(Contesto::Corrente(), f.PrezzoNetto, MonetaDitta()));
         prezzi = true;
         break;
     }
@@ -550,7 +550,7 @@ void frmEditMagazz::DaRecordAControls()
 {
     m_caricamento = true;
     const QString codice = rsAna && !rsAna->Bof() && !rsAna->Eof() ? rsAna->Campo(C::Codice).toString() : QString();
-    const auto letto = Articolo::Leggi(modDatabase::Db(), codice);
+    const auto letto = Articolo::Leggi(Contesto::Corrente(), codice);
     m_record = letto ? *letto : Articolo::Nuovo();
     const Articolo& a = m_record;
     txtCodice->setText(a.Codice);
@@ -559,11 +559,11 @@ void frmEditMagazz::DaRecordAControls()
     txtFam->setText(a.Famiglia);
     txtBarcode->setText(a.Barcode);
     txtCollocazione->setText(a.Collocazione);
-    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(a.PrezzoListino, MonetaDitta()));
-    txtScMin->setText(modTesto::FormattaQuantita(a.ScortaMinima));
-    txtQMinRiord->setText(modTesto::FormattaQuantita(a.QRiordino));
-    txtQConf->setText(modTesto::FormattaQuantita(a.Qconfezione));
-    txtQImpegnata->setText(modTesto::FormattaQuantita(a.QImpegnata));
+    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(Contesto::Corrente(), a.PrezzoListino, MonetaDitta()));
+    txtScMin->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.ScortaMinima));
+    txtQMinRiord->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QRiordino));
+    txtQConf->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.Qconfezione));
+    txtQImpegnata->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QImpegnata));
     txtProvvigione->setText(TestoNumero(a.provvigione, 2));
     txtNote->setPlainText(a.Note);
     chkNote2Descr->setChecked(a.Note2Descr);
@@ -633,14 +633,13 @@ bool frmEditMagazz::RecordValidated()
 
 QVariant frmEditMagazz::ScriviRecord(modErroriCondivisione::Scrittura& s)
 {
-    m_scritto = m_record;
-    m_scritto.Scrivi(s);
-    return m_scritto.Codice;
+    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
+    return m_scritto.chiave;
 }
 
 void frmEditMagazz::RecordConfermato()
 {
-    m_record = m_scritto;
+    m_record.Applica(Contesto::Corrente(), m_scritto);
     m_righe = m_record.Fornitori;
     m_caricamento = true;
     MostraGriglia();
@@ -699,7 +698,7 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             IngrandisciNote(false);
         if (oggetto == txtPrezzo) {
             if (!StringaVuota(txtPrezzo->text()))
-                txtPrezzo->setText(modTesto::FormattaPrezzo(ListinoDigitato(), MonetaDitta()));
+                txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), ListinoDigitato(), MonetaDitta()));
             AggiornaPrezzi();
         }
         for (int i = 0; i < 4; ++i) {

@@ -111,7 +111,7 @@ private:
     bool m_noteIngrandite = false;
     db::Recordset m_rsProprio;  // action 5
     Articolo m_record;
-    Articolo m_scritto;  // the copy being written
+    Articolo::Scritto m_scritto;  // what the write in progress stored
     QList<RigaFornitoreArticolo> m_righe;
     std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
     QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus

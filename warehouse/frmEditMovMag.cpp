@@ -50,7 +50,7 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
     }
     Controlli::LarghezzaPer(txtDescr, QString(40, u'W'));
     txtQMov = Casella(this, "txtQMov", 6);
-    filtrocasella::Applica(txtQMov, modImporti::QuantitaKeyPress);
+    filtrocasella::Applica(txtQMov, modImporti::FiltroQuantita(Contesto::Corrente()));
     txtDataMov = new DateGiornoUD(this);
     txtDataMov->setObjectName(QStringLiteral("txtDataMov"));
     txtNDoc = Casella(this, "txtNDoc", 10);
@@ -64,7 +64,7 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
     lblCliFor->setObjectName(QStringLiteral("lblCliFor"));
     txtPrezzo = Casella(this, "txtPrezzo", 13);
     const QString moneta = OpzioniProgramma.MonetaDefault;
-    filtrocasella::Applica(txtPrezzo, [moneta](char16_t t, modTastiera::StatoCasella& s) { return modImporti::PrezzoKeyPress(t, s, moneta); });
+    filtrocasella::Applica(txtPrezzo, modImporti::FiltroPrezzo(Contesto::Corrente(), moneta));
 
     cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
     cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
@@ -129,7 +129,7 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
 
 void frmEditMovMag::Mostra(qint32 id)
 {
-    const auto m = modGiornaleMagazzino::MovimentoGiornale::Leggi(modDatabase::Db(), id);
+    const auto m = modGiornaleMagazzino::MovimentoGiornale::Leggi(Contesto::Corrente(), id);
     if (!m)
         return;
     m_mov = *m;
@@ -143,7 +143,7 @@ void frmEditMovMag::Mostra(qint32 id)
     lblCliFor->setText(m_mov.scarico ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
     txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(m_mov.IdClifor));
     m_cliForIniziale = txtCliFor->text();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Numero(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Numero(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
     m_mostrando = false;
     m_modificati = false;
 }
@@ -156,7 +156,7 @@ bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
         else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
             txtCliFor_LostFocus();
     } else if (oggetto == txtPrezzo && evento->type() == QEvent::FocusOut && !txtPrezzo->text().isEmpty()) {
-        txtPrezzo->setText(modTesto::FormattaPrezzo(Numero(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
+        txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Numero(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
     } else if (oggetto == txtQMov && evento->type() == QEvent::FocusIn) {
         txtQMov->selectAll();
     }
@@ -194,7 +194,8 @@ bool frmEditMovMag::Salva()
     m.Prezzo = txtPrezzo->text();
     if (txtCliFor->text().isEmpty())
         m.IdClifor = -1;
-    const Esiti e = m.Valida();
+    modValoriMagazzino::DomandeSi domande;
+    const Esiti e = m.Valida(Contesto::Corrente(), domande);
     if (!e.Valido()) {
         for (const QString& t : e.Messaggi())
             modMessaggi::Messaggio(t);
@@ -206,10 +207,8 @@ bool frmEditMovMag::Salva()
         }
         return false;
     }
-    modValoriMagazzino::DomandeSi domande;
-    const bool correggi = m.ChiediCorrezione(domande);
     if (!modErroriCondivisione::EseguiScrittura(modDatabase::Db(),
-                                                [&](modErroriCondivisione::Scrittura& s) { m.Scrivi(s, correggi); }))
+                                                [&](modErroriCondivisione::Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }))
         return false;
     m_elenco.RigaCambiata(m.idGiornaleMagazzino);
     Mostra(m.idGiornaleMagazzino);

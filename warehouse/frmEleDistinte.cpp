@@ -40,7 +40,7 @@ frmEleDistinte::frmEleDistinte(QWidget* genitore) : QDialog(genitore)
     txtQProd = new QLineEdit(this);
     txtQProd->setObjectName(QStringLiteral("txtQProd"));
     txtQProd->setMaxLength(30);
-    filtrocasella::Applica(txtQProd, modImporti::QuantitaKeyPress);
+    filtrocasella::Applica(txtQProd, modImporti::FiltroQuantita(Contesto::Corrente()));
     auto* lblQProd = Controlli::Etichetta(this, QStringLiteral("Quantità da produrre"), txtQProd);
     auto* uscita = new QGroupBox(QStringLiteral("Uscita su"), this);
     optVideo = new QRadioButton(QStringLiteral("Video"), uscita);
@@ -93,7 +93,7 @@ void frmEleDistinte::cmdOK_Click()
         return;
     }
     const bool stampante = optStampante->isChecked();
-    db::Connessione& c = modDatabase::Db();
+    Contesto& c = Contesto::Corrente();
     ProceduraReport::Esegui(this, stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video,
                             modDistinte::Intestazione(c, m_tipo, m_codice, quantita, stampante),
                             [&](modStampa::FileStampa& f) { modDistinte::ScriviDistinta(c, f, m_tipo, m_codice, quantita); },

@@ -61,7 +61,7 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
     txtQuantita = new QLineEdit(this);
     txtQuantita->setObjectName(QStringLiteral("txtQuantita"));
     txtQuantita->setMaxLength(30);
-    filtrocasella::Applica(txtQuantita, modImporti::QuantitaKeyPress);
+    filtrocasella::Applica(txtQuantita, modImporti::FiltroQuantita(Contesto::Corrente()));
     cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
@@ -107,12 +107,12 @@ void frmImpegnaArticolo::cmdOK_Click()
         return;
     }
     // Committing changes the article register.
-    if (!modUtenti::VerificaPermesso(modDistinte::AreaArticoli, 3))
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaArticoli, 3))
         return;
     bool ok = false;
     try {
         ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            modDistinte::ImpegnaArticolo(s, m_codice, txtQuantita->text());
+            modDistinte::ImpegnaArticolo(s, Contesto::Corrente(), m_codice, txtQuantita->text());
         });
     } catch (const modMagazzino::DistintaCiclica& c) {
         modMessaggi::Messaggio(c.Messaggio());

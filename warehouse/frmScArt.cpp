@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
@@ -52,7 +53,8 @@ public:
             return c < 0 ? QVariant() : m_righe.Riga(i.row()).at(c);
         };
         const auto quantita = [](const QVariant& v) {
-            return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(v.toDouble()) : modTesto::NullAStringa(v);
+            return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), v.toDouble())
+                                                        : modTesto::NullAStringa(v);
         };
         switch (i.column()) {
         case Famiglia: return modTesto::NullAStringa(campo(QStringLiteral("Famiglia")));
@@ -63,7 +65,7 @@ public:
         case Prezzo: {
             if (m_fascia < 1 || m_fascia > 4)
                 return QString();
-            const QString prezzo = modLetture::CalcolaPrezzoVendita(
+            const QString prezzo = modLetture::CalcolaPrezzoVendita(Contesto::Corrente(),
                 campo(QStringLiteral("Ricar") + QString::number(m_fascia)), campo(QStringLiteral("PrezzoNetto")),
                 campo(QStringLiteral("PrezzoListino")), QString(), false);
             return modTesto::FormattaDouble(modTesto::ValoreDouble(prezzo), 2);

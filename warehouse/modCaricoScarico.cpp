@@ -105,18 +105,18 @@ void CaricoScarico::Ripristina(const modNumeriDocumento::ValoriCondivisi& v, con
     CodPForn = carico && modValoriMagazzino::Numero(v[5]) != 0;
 }
 
-bool Registra(modErroriCondivisione::Scrittura& s, const CaricoScarico& m, const QString& dataLavoro)
+bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro)
 {
     bool sottoScorta = false;
-    modMagazzino::MovimentaMagazzino(s, m.Movimento(dataLavoro), sottoScorta);
+    modMagazzino::MovimentaMagazzino(s, c, m.Movimento(dataLavoro), sottoScorta);
     return sottoScorta;
 }
 
-QString CalcolaNetto(const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3)
+QString CalcolaNetto(Contesto& c, const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3)
 {
     using modValoriMagazzino::Numero;
     const double netto = Numero(listino) * (1 - Numero(sc1) / 100) * (1 - Numero(sc2) / 100) * (1 - Numero(sc3) / 100);
-    return modTesto::FormattaPrezzo(netto, OpzioniProgramma.MonetaDefault);
+    return modTesto::FormattaPrezzo(c, netto, c.Opzioni.MonetaDefault);
 }
 
 QString TestoSottoScorta() { return QStringLiteral("ATTENZIONE: la giacenza di uno o più articoli è sotto la scorta minima"); }

@@ -8,6 +8,8 @@
 #include "core/modNumeriDocumento.h"
 #include "warehouse/modMagazzino.h"
 
+class Contesto;
+
 namespace modCaricoScarico {
 
 // Rights area of stock movements.
@@ -47,10 +49,10 @@ struct CaricoScarico {
 };
 
 // Books the movement in the caller's unit; true when the article ended below its minimum stock.
-bool Registra(modErroriCondivisione::Scrittura& s, const CaricoScarico& m, const QString& dataLavoro);
+bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro);
 
 // The net cost of a list cost and three cascaded discounts, as the box shows it.
-QString CalcolaNetto(const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3);
+QString CalcolaNetto(Contesto& c, const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3);
 
 QString TestoSottoScorta();
 

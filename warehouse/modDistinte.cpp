@@ -21,7 +21,7 @@ namespace {
 using modErroriCondivisione::Scrittura;
 
 const QString Tabella = QStringLiteral("DistinteMagazzino");
-const QString Chiave = QStringLiteral("idDistinte");
+const QString ColonnaChiave = QStringLiteral("idDistinte");
 const QStringList Colonne = {QStringLiteral("CodPadre"), QStringLiteral("CodFiglio"), QStringLiteral("quantita"),
                              QStringLiteral("Sequenza")};
 
@@ -59,25 +59,25 @@ decimale::Numero Arrotonda(double v, int decimali)
     return decimale::Numero{decimale::Riscala(n, decimali, decimale::Regola::MetaLontanoDaZero).value_or(0), decimali};
 }
 
-int DecimaliQuantitaElenco() { return OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0; }
+int DecimaliQuantitaElenco(const OpzioniProgrammaT& o) { return o.QuantitaConDecimali ? o.NumeroDecimaliQuantita : 0; }
 
-QString Quantita(double v, int larghezza)
+QString Quantita(double v, int larghezza, int decimali)
 {
-    return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(v), larghezza, DecimaliQuantitaElenco());
+    return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(v), larghezza, decimali);
 }
 
-int Larghezza(Elenco tipo)
+int Larghezza(Elenco tipo, bool impegno)
 {
     if (tipo == Elenco::Valorizzata)
         return 103;
-    return OpzioniProgramma.GestireQuantitaImpegnata ? 107 : 99;
+    return impegno ? 107 : 99;
 }
 
 }  // namespace
 
-std::optional<ComponenteDistinta> ComponenteDistinta::Leggi(db::Connessione& c, qint32 id)
+std::optional<ComponenteDistinta> ComponenteDistinta::Leggi(Contesto& ctx, qint32 id)
 {
-    const auto riga = Record::LeggiRiga(c, Tabella, Chiave, id, Colonne);
+    const auto riga = Record::LeggiRiga(ctx.Db(), Tabella, ColonnaChiave, id, Colonne);
     if (!riga)
         return std::nullopt;
     ComponenteDistinta d;
@@ -90,8 +90,9 @@ std::optional<ComponenteDistinta> ComponenteDistinta::Leggi(db::Connessione& c, 
     return d;
 }
 
-Esiti ComponenteDistinta::Valida(db::Connessione& c) const
+Esiti ComponenteDistinta::Valida(Contesto& ctx, Domande&) const
 {
+    db::Connessione& c = ctx.Db();
     Esiti e;
     if (modTesto::StringaVuota(CodFiglio))
         e.Rifiuta(QStringLiteral("Codice articolo mancante"), QStringLiteral("txtCodice"));
@@ -106,16 +107,21 @@ Esiti ComponenteDistinta::Valida(db::Connessione& c) const
     return e;
 }
 
-void ComponenteDistinta::Scrivi(Scrittura& s)
+ComponenteDistinta::Scritto ComponenteDistinta::Scrivi(Scrittura& s, Contesto&) const
 {
     // Checked again in the unit: another user may have changed a bill meanwhile.
     if (s.Passo([&] { return CreaCiclo(s.Connessione(), CodPadre, CodFiglio); }))
         throw modMagazzino::DistintaCiclica(CodFiglio);
     const QVariantList valori{CodPadre, CodFiglio, Numero(Quantita), Sequenza};
-    if (!idDistinte.isNull())
-        Record::VerificaNonCambiato(s, Tabella, Chiave, idDistinte, Colonne, letti);
-    idDistinte = Record::ScriviRiga(s, Tabella, Chiave, idDistinte, Colonne, valori);
-    letti = valori;
+    if (!Aggiunta())
+        Record::VerificaNonCambiato(s, Tabella, ColonnaChiave, idDistinte, Colonne, letti);
+    return {Record::ScriviRiga(s, Tabella, ColonnaChiave, idDistinte, Colonne, valori).toInt(), valori};
+}
+
+void ComponenteDistinta::Applica(Contesto&, const Scritto& scritto)
+{
+    idDistinte = scritto.chiave;
+    letti = scritto.letti;
 }
 
 bool CreaCiclo(db::Connessione& c, const QString& padre, const QString& figlio)
@@ -182,13 +188,13 @@ Esiti ValidaImpegno(const QString& quantita)
     return e;
 }
 
-void ImpegnaArticolo(Scrittura& s, const QString& codice, const QString& quantita)
+void ImpegnaArticolo(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita)
 {
     if (s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
                  {Numero(quantita), codice})
         == 0)
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
-    modMagazzino::ImpegnaComponentiDistinta(s, codice, quantita);
+    modMagazzino::ImpegnaComponentiDistinta(s, c, codice, quantita);
 }
 
 std::optional<Elenco> ElencoDaCodice(const QString& codice)
@@ -213,13 +219,14 @@ Esiti ValidaElenco(Elenco tipo, const QString& quantitaDaProdurre)
     return e;
 }
 
-QStringList Intestazione(db::Connessione& c, Elenco tipo, const QString& codice, const QString& quantitaDaProdurre,
+QStringList Intestazione(Contesto& ctx, Elenco tipo, const QString& codice, const QString& quantitaDaProdurre,
                          bool stampante)
 {
-    const int n = Larghezza(tipo);
-    const bool impegno = OpzioniProgramma.GestireQuantitaImpegnata;
+    db::Connessione& c = ctx.Db();
+    const bool impegno = ctx.Opzioni.GestireQuantitaImpegnata;
+    const int n = Larghezza(tipo, impegno);
     QString ditta = modLetture::RagioneSocialeDitta();
-    const QString data = modDate::DataInTesto(modDate::DataLavoro());
+    const QString data = modDate::DataInTesto(modDate::DataLavoro(ctx));
     modStampa::AccodaInColonna(ditta, data, n - int(data.size()) + 1);
     const QString trattini(n, u'-');
     QString titolo;
@@ -240,12 +247,13 @@ QStringList Intestazione(db::Connessione& c, Elenco tipo, const QString& codice,
     return righe;
 }
 
-void ScriviDistinta(db::Connessione& c, modStampa::FileStampa& file, Elenco tipo, const QString& codice,
+void ScriviDistinta(Contesto& ctx, modStampa::FileStampa& file, Elenco tipo, const QString& codice,
                     const QString& quantitaDaProdurre)
 {
-    const bool impegno = OpzioniProgramma.GestireQuantitaImpegnata;
-    const int dp = modImporti::DecimaliPrezzi().toInt();
-    const int dq = DecimaliQuantitaElenco();
+    db::Connessione& c = ctx.Db();
+    const bool impegno = ctx.Opzioni.GestireQuantitaImpegnata;
+    const int dp = modImporti::DecimaliPrezzi(ctx).toInt();
+    const int dq = DecimaliQuantitaElenco(ctx.Opzioni);
     const double daProdurre = Numero(quantitaDaProdurre);
     auto costo = [&](const decimale::Numero& v) {
         return modTesto::ImportoInColonnaNoZero(modTesto::ValoreNumero(decimale::ToDouble(v)), 13, dp);
@@ -271,7 +279,7 @@ void ScriviDistinta(db::Connessione& c, modStampa::FileStampa& file, Elenco tipo
                     .value_or(0),
                 dp};
             totale += riga.cifre;
-            file.Colonna(Quantita(perUnita, 8), 68);
+            file.Colonna(Quantita(perUnita, 8, dq), 68);
             file.Colonna(costo(unitario), 77);
             file.Colonna(costo(riga), 91);
         } else {
@@ -279,12 +287,12 @@ void ScriviDistinta(db::Connessione& c, modStampa::FileStampa& file, Elenco tipo
             const double giacenza = righe.Reale(6);
             const double impegnata = righe.Reale(7);
             const double mancante = impegno ? necessario - (giacenza - impegnata) : necessario - giacenza;
-            file.Colonna(Quantita(necessario, 8), 70);
-            file.Colonna(Quantita(giacenza, 8), impegno ? 80 : 81);
+            file.Colonna(Quantita(necessario, 8, dq), 70);
+            file.Colonna(Quantita(giacenza, 8, dq), impegno ? 80 : 81);
             if (impegno)
-                file.Colonna(Quantita(impegnata, 8), 90);
+                file.Colonna(Quantita(impegnata, 8, dq), 90);
             if (mancante > 0)
-                file.Colonna(Quantita(mancante, 8), impegno ? 100 : 92);
+                file.Colonna(Quantita(mancante, 8, dq), impegno ? 100 : 92);
         }
         file.ScriviRiga();
     }

@@ -11,6 +11,7 @@
 
 #include "core/Record.h"
 
+class Contesto;
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 namespace modStampa { class FileStampa; }
@@ -23,6 +24,9 @@ constexpr int AreaArticoli = 3;
 
 // One DistinteMagazzino row as the edit window shows it.
 struct ComponenteDistinta {
+    using Chiave = qint32;  // idDistinte
+    using Scritto = Record::RigaScritta<Chiave>;
+
     QVariant idDistinte;  // Null for a new component
     QString CodPadre;
     QString CodFiglio;
@@ -30,13 +34,18 @@ struct ComponenteDistinta {
     QString Sequenza;
     QVariantList letti;   // the row as read: the optimistic check
 
-    static std::optional<ComponenteDistinta> Leggi(db::Connessione& c, qint32 id);
+    static std::optional<ComponenteDistinta> Leggi(Contesto& c, qint32 id);
+    bool Aggiunta() const { return idDistinte.isNull(); }
     // The checks in order; the field of a refusal is the control's name.
-    Esiti Valida(db::Connessione& c) const;
+    Esiti Valida(Contesto& c, Domande& domande) const;
     // Adds or changes the row in the caller's unit (a changed row only when still as read);
     // a component that would make the bill cyclic raises modMagazzino::DistintaCiclica.
-    void Scrivi(modErroriCondivisione::Scrittura& s);
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    // Once committed: the key and the copy the next write compares with.
+    void Applica(Contesto& c, const Scritto& scritto);
 };
+
+static_assert(RecordTipizzato<ComponenteDistinta>);
 
 // True when `figlio` as a component of `padre` makes a cycle: it is the parent, or its own bill
 // holds the parent at some level.
@@ -53,7 +62,7 @@ void EliminaComponente(modErroriCondivisione::Scrittura& s, qint32 id);
 
 // Commits `quantita` of the article and, at every level, of its components.
 Esiti ValidaImpegno(const QString& quantita);
-void ImpegnaArticolo(modErroriCondivisione::Scrittura& s, const QString& codice, const QString& quantita);
+void ImpegnaArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice, const QString& quantita);
 
 // The two reports of one bill.
 enum class Elenco { Valorizzata, MaterialiNecessari };
@@ -64,10 +73,10 @@ QString TitoloFinestra(Elenco tipo);
 Esiti ValidaElenco(Elenco tipo, const QString& quantitaDaProdurre);
 // The heading block: firm line, dashes, title (with the page slot when printing), article,
 // quantity line (materials needed), dashes, column heading, dashes.
-QStringList Intestazione(db::Connessione& c, Elenco tipo, const QString& codice, const QString& quantitaDaProdurre,
+QStringList Intestazione(Contesto& c, Elenco tipo, const QString& codice, const QString& quantitaDaProdurre,
                          bool stampante);
 // One line per component, then the totals of the valued bill.
-void ScriviDistinta(db::Connessione& c, modStampa::FileStampa& file, Elenco tipo, const QString& codice,
+void ScriviDistinta(Contesto& c, modStampa::FileStampa& file, Elenco tipo, const QString& codice,
                     const QString& quantitaDaProdurre);
 
 QString DomandaElimina();

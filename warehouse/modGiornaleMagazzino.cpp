@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
@@ -14,7 +15,7 @@ namespace modGiornaleMagazzino {
 namespace {
 
 const QString Tabella = QStringLiteral("GiornaleMagazzino");
-const QString Chiave = QStringLiteral("idGiornaleMagazzino");
+const QString ColonnaChiave = QStringLiteral("idGiornaleMagazzino");
 const QStringList Colonne = {QStringLiteral("Codice"),         QStringLiteral("quantita"),      QStringLiteral("DataMovimento"),
                              QStringLiteral("DataRegistrazione"), QStringLiteral("idCausale"),  QStringLiteral("NDocumento"),
                              QStringLiteral("DataDocumento"),  QStringLiteral("IdClifor"),      QStringLiteral("PrezzoNetto")};
@@ -33,23 +34,24 @@ QVariant DataDb(const QString& testo)
 
 using modValoriMagazzino::Numero;
 
-void CorreggiGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, double variazione)
+void CambiaGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, double variazione)
 {
     s.Esegui(QStringLiteral("UPDATE Magazzino SET Giacenza = COALESCE(Giacenza, 0) + ? WHERE Codice = ?"), {variazione, codice});
 }
 
 }  // namespace
 
-std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(db::Connessione& c, qint32 id)
+std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(Contesto& ctx, qint32 id)
 {
-    const auto riga = Record::LeggiRiga(c, Tabella, Chiave, id, Colonne);
+    db::Connessione& c = ctx.Db();
+    const auto riga = Record::LeggiRiga(c, Tabella, ColonnaChiave, id, Colonne);
     if (!riga)
         return std::nullopt;
     const QVariantList& r = *riga;
     MovimentoGiornale m;
     m.idGiornaleMagazzino = id;
+    m.DaLetti(r);
     m.Codice = r.at(0).toString();
-    m.quantitaLetta = r.at(1).toDouble();
     m.Quantita = modValoriMagazzino::Testo(m.quantitaLetta);
     m.DataMovimento = TestoData(r.at(2));
     m.idCausale = r.at(4).toInt();
@@ -59,11 +61,16 @@ std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(db::Connessione& c, qi
     m.Prezzo = modValoriMagazzino::Testo(r.at(8).toDouble());
     const QVariant direzione = c.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {m.idCausale});
     m.scarico = direzione.toString() == u"S";
-    m.letti = r;
     return m;
 }
 
-Esiti MovimentoGiornale::Valida() const
+void MovimentoGiornale::DaLetti(const QVariantList& r)
+{
+    quantitaLetta = r.at(1).toDouble();
+    letti = r;
+}
+
+Esiti MovimentoGiornale::Valida(Contesto&, Domande& domande)
 {
     Esiti e;
     if (modTesto::StringaVuota(DataMovimento))
@@ -77,6 +84,7 @@ Esiti MovimentoGiornale::Valida() const
                   QStringLiteral("txtQMov"));
     if (!modTesto::StringaVuota(DataDocumento) && !modDate::DataValida(DataDocumento))
         e.Rifiuta(QStringLiteral("Data documento non corretta"), QStringLiteral("txtDataDoc"));
+    CorreggiGiacenza = e.Valido() && ChiediCorrezione(domande);
     return e;
 }
 
@@ -93,16 +101,23 @@ double MovimentoGiornale::Correzione() const
     return scarico ? quantitaLetta - nuova : nuova - quantitaLetta;
 }
 
-void MovimentoGiornale::Scrivi(modErroriCondivisione::Scrittura& s, bool correggiGiacenza) const
+MovimentoGiornale::Scritto MovimentoGiornale::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    Record::VerificaNonCambiato(s, Tabella, Chiave, idGiornaleMagazzino, Colonne, letti);
+    Record::VerificaNonCambiato(s, Tabella, ColonnaChiave, idGiornaleMagazzino, Colonne, letti);
     s.Esegui(QStringLiteral("UPDATE GiornaleMagazzino SET Codice = ?, quantita = ?, DataMovimento = ?, NDocumento = ?, "
                             "DataDocumento = ?, PrezzoNetto = ?, IdClifor = ? WHERE idGiornaleMagazzino = ?"),
              {Codice, Numero(Quantita), DataDb(DataMovimento), NDocumento,
               modTesto::StringaVuota(DataDocumento) ? QVariant() : DataDb(DataDocumento), Numero(Prezzo),
               IdClifor == -1 ? QVariant() : QVariant(IdClifor), idGiornaleMagazzino});
-    if (correggiGiacenza && QuantitaCambiata())
-        CorreggiGiacenza(s, Codice, Correzione());
+    if (CorreggiGiacenza && QuantitaCambiata())
+        CambiaGiacenza(s, Codice, Correzione());
+    return {idGiornaleMagazzino, *Record::LeggiRiga(s.Connessione(), Tabella, ColonnaChiave, idGiornaleMagazzino, Colonne)};
+}
+
+void MovimentoGiornale::Applica(Contesto&, const Scritto& scritto)
+{
+    DaLetti(scritto.letti);
+    CorreggiGiacenza = false;
 }
 
 void EliminaMovimento(modErroriCondivisione::Scrittura& s, qint32 id, bool correggiGiacenza)
@@ -117,7 +132,7 @@ void EliminaMovimento(modErroriCondivisione::Scrittura& s, qint32 id, bool corre
     if (correggiGiacenza) {
         const QVariantList& r = riga.first();
         const double q = r.at(1).toDouble();
-        CorreggiGiacenza(s, r.at(0).toString(), modMagazzino::IsCausaleScarico(s, r.at(2).toInt()) ? q : -q);
+        CambiaGiacenza(s, r.at(0).toString(), modMagazzino::IsCausaleScarico(s, r.at(2).toInt()) ? q : -q);
     }
     s.Esegui(QStringLiteral("DELETE FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id});
 }

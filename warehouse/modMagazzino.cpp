@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/Contesto.h"
 #include "core/modFileIni.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -12,6 +13,9 @@
 namespace modMagazzino {
 
 namespace {
+
+// The decimals of quantities as the options set them.
+int DecimaliQuantitaOpzioni(const Contesto& c) { return c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0; }
 
 using decimale::Numero;
 using decimale::Regola;
@@ -68,21 +72,21 @@ QList<Componente> Componenti(Scrittura& s, const QString& codice)
 }
 
 // component quantity × the parent's quantity, exactly, formatted as the options say.
-QString QuantitaComponente(double perUnita, const QString& quantitaPadre)
+QString QuantitaComponente(Contesto& c, double perUnita, const QString& quantitaPadre)
 {
     const Numero a = NumeroDouble(perUnita);
     const Numero b = NumeroTesto(quantitaPadre);
     decimale::Intero p;
     if (__builtin_mul_overflow(a.cifre, b.cifre, &p))
-        return FormattaQuantitaComponente(perUnita * Double(quantitaPadre));
-    const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
+        return FormattaQuantitaComponente(c, perUnita * Double(quantitaPadre));
+    const int decimali = DecimaliQuantitaOpzioni(c);
     const auto r = decimale::Riscala(Numero{p, a.scala + b.scala}, decimali, Regola::MetaLontanoDaZero);
     return decimale::Testo(r.value_or(0), decimali, false);
 }
 
-void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
 
-void ScaricaComponenti(Scrittura& s, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
+void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
                        const QString& dataMovimento, bool& sottoScorta, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
@@ -90,7 +94,7 @@ void ScaricaComponenti(Scrittura& s, const QString& codice, const QString& quant
             throw DistintaCiclica(c.codice);
         MovimentoMagazzino f;
         f.Codice = c.codice;
-        f.Quantita = QuantitaComponente(c.quantita, quantita);
+        f.Quantita = QuantitaComponente(ctx, c.quantita, quantita);
         f.DataRegistrazione = dataRegistrazione;
         f.DataMovimento = dataMovimento;
         f.idCausale = 5;
@@ -98,30 +102,30 @@ void ScaricaComponenti(Scrittura& s, const QString& codice, const QString& quant
         f.AggiornaCostiPrezzi = true;
         bool proprio = false;
         percorso.append(c.codice);
-        Movimenta(s, f, proprio, percorso);
+        Movimenta(s, ctx, f, proprio, percorso);
         percorso.removeLast();
         if (proprio)
             sottoScorta = true;
     }
 }
 
-void Impegna(Scrittura& s, const QString& codice, const QString& quantita, QStringList& percorso)
+void Impegna(Scrittura& s, Contesto& ctx, const QString& codice, const QString& quantita, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
         if (InPercorso(percorso, c.codice))
             throw DistintaCiclica(c.codice);
-        const QString q = QuantitaComponente(c.quantita, quantita);
+        const QString q = QuantitaComponente(ctx, c.quantita, quantita);
         // Exactly the component's share; the formatted text only feeds the next level.
         const double aggiunta = decimale::ToDouble(NumeroDouble(c.quantita)) * Double(quantita);
         s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
                  {aggiunta, c.codice});
         percorso.append(c.codice);
-        Impegna(s, c.codice, q, percorso);
+        Impegna(s, ctx, c.codice, q, percorso);
         percorso.removeLast();
     }
 }
 
-void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
 {
     // The reason's direction comes with the article: one statement for every row of a document.
     const QList<QVariantList> articolo = s.Passo([&] {
@@ -131,7 +135,7 @@ void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QSt
                                      {m.idCausale, m.Codice});
     });
     const QString famiglia = articolo.isEmpty() ? QString() : articolo.first().at(0).toString();
-    if (ImpostazioniTesto.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive))
+    if (ctx.Impostazioni.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive))
         return;
     sottoScorta = false;
     const Numero quantita = NumeroTesto(m.Quantita);
@@ -153,7 +157,7 @@ void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QSt
     sottoScorta = giacenza < 0 || giacenza < a.at(2).toDouble();
     QString sql = QStringLiteral("UPDATE Magazzino SET Giacenza = ?");
     QVariantList valori{giacenza};
-    if (scarico && OpzioniProgramma.GestireQuantitaImpegnata) {
+    if (scarico && ctx.Opzioni.GestireQuantitaImpegnata) {
         sql += QStringLiteral(", QImpegnata = ?");
         valori << a.at(3).toDouble() - decimale::ToDouble(quantita);
     }
@@ -163,7 +167,7 @@ void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QSt
     }
     s.Esegui(sql + QStringLiteral(" WHERE Codice = ?"), valori << m.Codice);
 
-    if (OpzioniProgramma.GestireGiornaleDiMagazzino)
+    if (ctx.Opzioni.GestireGiornaleDiMagazzino)
         s.Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (Codice, quantita, DataMovimento, DataRegistrazione, idCausale, "
                                 "NDocumento, DataDocumento, IdClifor, PrezzoNetto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {m.Codice, decimale::ToDouble(quantita), DataDb(m.DataMovimento), DataDb(m.DataRegistrazione), m.idCausale,
@@ -212,10 +216,10 @@ void Movimenta(Scrittura& s, const MovimentoMagazzino& m, bool& sottoScorta, QSt
     if (preferenziale && m.AggiornaCostiPrezzi)
         s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {netto, m.Codice});
 
-    const QString criterio = OpzioniProgramma.CriterioScaricoDistintaArticoli;
+    const QString criterio = ctx.Opzioni.CriterioScaricoDistintaArticoli;
     const bool esplodi = criterio == u"N" ? false : criterio == u"C" ? !scarico : criterio == u"S" ? scarico : true;
     if (esplodi)
-        ScaricaComponenti(s, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, percorso);
+        ScaricaComponenti(s, ctx, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, percorso);
 }
 
 }  // namespace
@@ -232,10 +236,10 @@ QString DistintaCiclica::Messaggio() const
                             "il movimento di magazzino.");
 }
 
-void MovimentaMagazzino(Scrittura& s, const MovimentoMagazzino& m, bool& SottoScorta)
+void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta)
 {
     QStringList percorso{m.Codice};
-    Movimenta(s, m, SottoScorta, percorso);
+    Movimenta(s, c, m, SottoScorta, percorso);
 }
 
 bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
@@ -246,28 +250,28 @@ bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
     return v.toString() == u"S";
 }
 
-bool IsFamigliaNonScaricare(Scrittura& s, const QString& codice)
+bool IsFamigliaNonScaricare(Scrittura& s, Contesto& c, const QString& codice)
 {
     const QString famiglia = s.Valore(QStringLiteral("SELECT Famiglia FROM Magazzino WHERE Codice = ?"), {codice}).toString();
-    return ImpostazioniTesto.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive);
+    return c.Impostazioni.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive);
 }
 
-void ScaricaComponentiDistinta(Scrittura& s, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
+void ScaricaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
                                const QString& dataMovimento, bool& SottoScorta)
 {
     QStringList percorso{codice};
-    ScaricaComponenti(s, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
+    ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
 }
 
-void ImpegnaComponentiDistinta(Scrittura& s, const QString& codice, const QString& quantita)
+void ImpegnaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita)
 {
     QStringList percorso{codice};
-    Impegna(s, codice, quantita, percorso);
+    Impegna(s, c, codice, quantita, percorso);
 }
 
-QString FormattaQuantitaComponente(double quantita)
+QString FormattaQuantitaComponente(Contesto& c, double quantita)
 {
-    const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
+    const int decimali = DecimaliQuantitaOpzioni(c);
     const auto r = decimale::Riscala(NumeroDouble(quantita), decimali, Regola::MetaLontanoDaZero);
     return decimale::Testo(r.value_or(0), decimali, false);
 }

@@ -8,6 +8,8 @@
 
 #include "core/modErroriCondivisione.h"
 
+class Contesto;
+
 namespace modMagazzino {
 
 // One movement of one article. Numbers are texts with the decimal comma, dates "dd/mm/yyyy".
@@ -44,21 +46,21 @@ private:
 
 // Books the movement. `SottoScorta` is set when the article (or a component) ended below zero
 // or below its minimum stock; an article of a family that is never unloaded leaves it as it was.
-void MovimentaMagazzino(modErroriCondivisione::Scrittura& s, const MovimentoMagazzino& m, bool& SottoScorta);
+void MovimentaMagazzino(modErroriCondivisione::Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta);
 
 // True when the reason unloads; a reason not in CausMovMag is an internal error.
 bool IsCausaleScarico(modErroriCondivisione::Scrittura& s, qint32 idCausale);
 // True when the article's family is listed under FamigliaArticoliNonScaricare= (a missing
 // article has the empty family).
-bool IsFamigliaNonScaricare(modErroriCondivisione::Scrittura& s, const QString& codice);
+bool IsFamigliaNonScaricare(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice);
 
 // Unloads the components of a composite for a quantity of it (reason 5).
-void ScaricaComponentiDistinta(modErroriCondivisione::Scrittura& s, const QString& codice, const QString& quantita,
+void ScaricaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice, const QString& quantita,
                                const QString& dataRegistrazione, const QString& dataMovimento, bool& SottoScorta);
 // Adds the committed quantity of the components, at every level.
-void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, const QString& codice, const QString& quantita);
+void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice, const QString& quantita);
 
 // The quantity text of a component: the options' quantity decimals, or a whole number.
-QString FormattaQuantitaComponente(double quantita);
+QString FormattaQuantitaComponente(Contesto& c, double quantita);
 
 }  // namespace modMagazzino

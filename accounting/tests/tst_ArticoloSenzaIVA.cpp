@@ -5,6 +5,7 @@
 #include "accounting/ArticoloSenzaIVA.h"
 #include "accounting/ElenchiRegistrazioni.h"
 #include "accounting/ModelloContabile.h"
+#include "SalvaRecord.h"
 #include "accounting/tests/DittaGiornale.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
@@ -35,9 +36,10 @@ ArticoloSenzaIVA Diversi(Contesto& c)
     return a;
 }
 
-bool Salva(ArticoloSenzaIVA& a, Contesto& c)
+template <class R>
+bool Salva(R& r, Contesto& c)
 {
-    return modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) { a.Scrivi(s, c); });
+    return SalvaRecordSenzaDomande(r, c);
 }
 
 int Errore(const std::function<void()>& f)
@@ -271,7 +273,7 @@ void TestArticoloSenzaIVA::modello()
                {-1, -1, QStringLiteral("001.001.001"), QStringLiteral("TOT"), QStringLiteral("A")}};
     DomandePolitica si(true);
     QVERIFY(m.Valida(c, si).Valido());
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) { m.Scrivi(s); }));
+    QVERIFY(Salva(m, c));
 
     ArticoloSenzaIVA a = ArticoloSenzaIVA::Nuovo(c);
     QVERIFY(!a.ApplicaModello(c, *m.idModello, m.Descrizione, Importo()));  // no amount: nothing
@@ -345,7 +347,7 @@ void TestArticoloSenzaIVA::modelloSenzaIva()
     m.TipoIVARiferimento = QStringLiteral("A");
     m.Righe = {{-1, -1, QStringLiteral("001.002.001"), QStringLiteral("TOT"), QStringLiteral("D")},
                {-1, -1, QStringLiteral("001.001.001"), QStringLiteral("TOT"), QStringLiteral("A")}};
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) { m.Scrivi(s); }));
+    QVERIFY(Salva(m, c));
     const auto r = d.c().Righe(QStringLiteral("SELECT TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, NotaAccredito FROM ModelliTestata"));
     QCOMPARE(r.size(), 1);
     QCOMPARE(r.first().at(0).toString(), QStringLiteral("N"));
@@ -367,14 +369,14 @@ void TestArticoloSenzaIVA::descrizioneDuplicata()
     ModelloContabile primo = ModelloContabile::Nuovo(QStringLiteral("I"));
     primo.Descrizione = QStringLiteral("Acquisto merci");
     primo.Righe = righe;
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) { primo.Scrivi(s); }));
+    QVERIFY(Salva(primo, c));
     ModelloContabile secondo = ModelloContabile::Nuovo(QStringLiteral("N"));
     secondo.Descrizione = QStringLiteral("ACQUISTO MERCI");
     secondo.Righe = righe;
     DomandePolitica si(true);
     QCOMPARE(secondo.Valida(c, si).Messaggi(), QStringList{ModelloContabile::TestoDescrizioneDuplicata()});
     // Written anyway (another user was quicker): the database refuses it, nothing stays.
-    QCOMPARE(Errore([&] { modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) { secondo.Scrivi(s); }); }),
+    QCOMPARE(Errore([&] { Salva(secondo, c); }),
              int(db::ErrChiaveDuplicata));
     QCOMPARE(d.Conta(QStringLiteral("ModelliTestata")), 1);
     QCOMPARE(d.Conta(QStringLiteral("ModelliRighe")), 1);

@@ -313,10 +313,10 @@ void TestModConti::dataInEsercizio()
     QFETCH(bool, contabile);
     QFETCH(bool, iva);
     Ditta d;
-    QCOMPARE(DataInEsercizioContabile(data, QStringLiteral("data"), false), contabile);
-    QCOMPARE(DataInEsercizioIVA(data, QStringLiteral("data"), false), iva);
+    QCOMPARE(DataInEsercizioContabile(Contesto::Corrente(), data, QStringLiteral("data"), false), contabile);
+    QCOMPARE(DataInEsercizioIVA(Contesto::Corrente(), data, QStringLiteral("data"), false), iva);
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
-    QCOMPARE(DataInEsercizio(data, QStringLiteral("data di registrazione"), true), contabile && iva);
+    QCOMPARE(DataInEsercizio(Contesto::Corrente(), data, QStringLiteral("data di registrazione"), true), contabile && iva);
     if (!contabile)
         QCOMPARE(d.amb.messaggi.Testi(),
                  QStringList{QStringLiteral("La data di registrazione non fa parte dell'esercizio contabile selezionato (2004)")});
@@ -330,17 +330,17 @@ void TestModConti::dataInEsercizio()
 void TestModConti::anniEValuta()
 {
     Ditta d;
-    QCOMPARE(AnnoEsercizioContabile(QDate(2004, 3, 1)), 2004);
-    QCOMPARE(AnnoEsercizioContabile(QDate(2001, 12, 31)), 2001);
-    QCOMPARE(AnnoEsercizioContabile(QDate(2003, 6, 1)), -1);  // between two recorded years
-    QCOMPARE(AnnoEsercizioContabile(QDate()), -1);
-    QCOMPARE(AnnoEsercizioIVA(QDate(2004, 9, 1)), 2004);      // recorded, past the selected period
-    QCOMPARE(AnnoEsercizioIVA(QDate(2002, 9, 1)), -1);
-    QCOMPARE(ValutaEsercizio(QDate(2001, 7, 1)), QStringLiteral("L"));
-    QCOMPARE(ValutaEsercizio(QDate(2002, 7, 1)), QStringLiteral("E"));
-    QCOMPARE(ValutaEsercizio(QDate(2003, 7, 1)), QString());
+    QCOMPARE(AnnoEsercizioContabile(Contesto::Corrente(), QDate(2004, 3, 1)), 2004);
+    QCOMPARE(AnnoEsercizioContabile(Contesto::Corrente(), QDate(2001, 12, 31)), 2001);
+    QCOMPARE(AnnoEsercizioContabile(Contesto::Corrente(), QDate(2003, 6, 1)), -1);  // between two recorded years
+    QCOMPARE(AnnoEsercizioContabile(Contesto::Corrente(), QDate()), -1);
+    QCOMPARE(AnnoEsercizioIVA(Contesto::Corrente(), QDate(2004, 9, 1)), 2004);      // recorded, past the selected period
+    QCOMPARE(AnnoEsercizioIVA(Contesto::Corrente(), QDate(2002, 9, 1)), -1);
+    QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2001, 7, 1)), QStringLiteral("L"));
+    QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2002, 7, 1)), QStringLiteral("E"));
+    QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2003, 7, 1)), QString());
     DatiSessione.MonetaEsercizio = QStringLiteral("L");  // the selected year's own currency wins
-    QCOMPARE(ValutaEsercizio(QDate(2004, 7, 1)), QStringLiteral("L"));
+    QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2004, 7, 1)), QStringLiteral("L"));
 }
 
 void TestModConti::esercizioPrecedente()
@@ -349,14 +349,14 @@ void TestModConti::esercizioPrecedente()
     QDate ini, fin;
     DatiSessione.DataIniContabile = QDate(2003, 1, 1);
     DatiSessione.DataFinContabile = QDate(2003, 12, 31);
-    DateEsercizioPrecedente(ini, fin);
+    DateEsercizioPrecedente(Contesto::Corrente(), ini, fin);
     QCOMPARE(ini, QDate(2002, 1, 1));
     QCOMPARE(fin, QDate(2002, 12, 31));
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 
     DatiSessione.DataIniContabile = QDate(2003, 3, 1);  // 28/02/2003 lies in no year
     DatiSessione.DataFinContabile = QDate(2004, 2, 29);
-    DateEsercizioPrecedente(ini, fin);
+    DateEsercizioPrecedente(Contesto::Corrente(), ini, fin);
     QCOMPARE(ini, QDate(2002, 3, 1));
     QCOMPARE(fin, QDate(2003, 2, 28));
     QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
@@ -546,7 +546,7 @@ void TestModConti::progressivoIva()
 void TestModConti::movimentiOrfani()
 {
     Ditta d;
-    QVERIFY(!EsistonoMovimentiOrfani());
+    QVERIFY(!EsistonoMovimentiOrfani(Contesto::Corrente()));
     d.Db().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (idPrimanota) VALUES (1)"));
     d.Db().Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, LinkGiornaleTestata) VALUES (1, 10)"));
     const QString art = QStringLiteral("INSERT INTO GiornaleTestata (Tipo, DataCompetenza, idPrimanota, LinkPrimanotaMovimenti) "
@@ -554,17 +554,17 @@ void TestModConti::movimentiOrfani()
     d.Db().Esegui(art, {"M", "2004-05-01", 10});
     d.Db().Esegui(art, {"M", "2003-05-01", 11});  // before the selected year
     d.Db().Esegui(art, {"R", "2004-05-01", 12});  // not a payment article
-    QVERIFY(!EsistonoMovimentiOrfani());
+    QVERIFY(!EsistonoMovimentiOrfani(Contesto::Corrente()));
     d.Db().Esegui(art, {"M", "2004-12-31", 13});
-    QVERIFY(EsistonoMovimentiOrfani());
+    QVERIFY(EsistonoMovimentiOrfani(Contesto::Corrente()));
 }
 
 void TestModConti::saldoConto()
 {
     Ditta d;
-    MostraSaldoConto(QStringLiteral("  "), QStringLiteral("niente"));
+    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("  "), QStringLiteral("niente"));
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
-    MostraSaldoConto(QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
+    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio")});
 
     const auto articolo = [&](const char* data, const char* dare, const char* avere) {
@@ -578,7 +578,7 @@ void TestModConti::saldoConto()
     articolo("2004-10-16", "99", "0");        // after the work date
     articolo("2002-12-31", "99", "0");        // more than a year before
     d.amb.messaggi.Pulisci();
-    MostraSaldoConto(QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
+    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
     QCOMPARE(d.amb.messaggi.Testi(),
              QStringList{QStringLiteral("Conto 002.012.001 - Cassa\r\n\r\nTotale dare: 1.000,10\r\nTotale avere: 250,55\r\n\r\n"
                                         "Differenza: 749,55")});

@@ -184,7 +184,8 @@ bool ElencoPaginato::PermessoRegistrazioni(int azione)
 {
     constexpr int AreaPrimanota = 11;
     constexpr int AreaContabilita = 13;
-    return modUtenti::VerificaPermesso(AreaContabilita, azione) && modUtenti::VerificaPermesso(AreaPrimanota, azione);
+    Contesto& c = Contesto::Corrente();
+    return modUtenti::VerificaPermesso(c, AreaContabilita, azione) && modUtenti::VerificaPermesso(c, AreaPrimanota, azione);
 }
 
 void ElencoPaginato::Aggiungi(const QString& finestra)

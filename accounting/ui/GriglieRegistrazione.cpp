@@ -339,7 +339,7 @@ EsitoTasto ModelloGiornale::TastoGiu(int riga, int colonna, int tasto, Qt::Keybo
     if (tasto != Qt::Key_Insert || colonna != 0 || modificatori != Qt::NoModifier)
         return EsitoTasto::NonGestito;
     // The chart belongs to the tables: its own right is checked before its editor opens.
-    if (!modUtenti::VerificaAccessoTabelle())
+    if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente()))
         return EsitoTasto::Ingoiato;
     StackParametri::Push(4);
     RegistroFinestre::Apri(QStringLiteral("frmEditPianoConti"));
@@ -503,7 +503,7 @@ EsitoTasto ModelloIVA::TastoGiu(int riga, int colonna, int tasto, Qt::KeyboardMo
     if (tasto != Qt::Key_Insert || colonna != 0 || modificatori != Qt::NoModifier)
         return EsitoTasto::NonGestito;
     // VAT codes belong to the tables: their own right is checked before their editor opens.
-    if (!modUtenti::VerificaAccessoTabelle())
+    if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente()))
         return EsitoTasto::Ingoiato;
     StackParametri::Push(4);
     RegistroFinestre::Apri(QStringLiteral("frmEditCodIva"));

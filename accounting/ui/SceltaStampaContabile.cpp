@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "accounting/modConti.h"
+#include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
@@ -17,7 +18,7 @@ constexpr int AreaContabilita = 13;
 constexpr int AzioneAccesso = 1;
 }  // namespace
 
-bool AccessoConsentito() { return modUtenti::VerificaPermesso(AreaContabilita, AzioneAccesso); }
+bool AccessoConsentito() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, AzioneAccesso); }
 
 bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, bool inEsercizio, QDate& dal, QDate& al)
 {
@@ -31,8 +32,8 @@ bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, 
         modMessaggi::Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
         return false;
     }
-    if (inEsercizio && (!modConti::DataInEsercizioContabile(*d, QStringLiteral("data inizio"), true)
-                        || !modConti::DataInEsercizioContabile(*a, QStringLiteral("data fine"), true)))
+    if (inEsercizio && (!modConti::DataInEsercizioContabile(Contesto::Corrente(), *d, QStringLiteral("data inizio"), true)
+                        || !modConti::DataInEsercizioContabile(Contesto::Corrente(), *a, QStringLiteral("data fine"), true)))
         return false;
     dal = *d;
     al = *a;

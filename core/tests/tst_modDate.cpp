@@ -208,11 +208,11 @@ void TestModDate::dataInTesto()
 void TestModDate::dataLavoro()
 {
     Contesto fresco;
-    QCOMPARE(DataLavoro(), QDate::currentDate());
+    QCOMPARE(DataLavoro(Contesto::Corrente()), QDate::currentDate());
     DatiSessione.DataDiLavoro = QDate(2013, 1, 31);
-    QCOMPARE(DataLavoro(), QDate(2013, 1, 31));
+    QCOMPARE(DataLavoro(Contesto::Corrente()), QDate(2013, 1, 31));
     DatiSessione.DataDiLavoro = QDate();
-    QCOMPARE(DataLavoro(), QDate::currentDate());
+    QCOMPARE(DataLavoro(Contesto::Corrente()), QDate::currentDate());
 }
 
 QTEST_GUILESS_MAIN(TestModDate)

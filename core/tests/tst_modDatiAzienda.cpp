@@ -59,12 +59,14 @@ DatiAzienda Completa()
     return d;
 }
 
-// One unit of work without questions, as batch callers run an operation.
-void Salva(db::Connessione& c, const DatiAzienda& d, const DatiAzienda& letto)
+// One unit of work without questions, as batch callers run an operation: the values of `d`
+// written over the row as `letto` read it.
+void Salva(db::Connessione& c, const DatiAzienda& d, DatiAzienda letto)
 {
+    static_cast<modDatiAzienda::ValoriDatiAzienda&>(letto) = d;
     db::Transazione t(c);
     modErroriCondivisione::Scrittura s(c);
-    d.Scrivi(s, letto);
+    letto.Scrivi(s, Contesto::Corrente());
     t.Conferma();
 }
 
@@ -102,13 +104,13 @@ void TestDatiAzienda::andataERitorno()
 {
     db::Connessione& c = modDatabase::Db();
     c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ECF_Nome = 'Mario'"));
-    const DatiAzienda letto = *DatiAzienda::Leggi(c);
+    const DatiAzienda letto = *DatiAzienda::Leggi(Contesto::Corrente());
     DatiAzienda d = Completa();
     d.ModelloFatturazione = datiprova::Inserisci(QStringLiteral("ModelliTestata"), {{QStringLiteral("Descrizione"), QStringLiteral("Vendite")}});
     datiprova::IVA(15, QStringLiteral("Esente"), 0);
     d.CodIVASpBancEsenti = 15;
     Salva(c, d, letto);
-    QCOMPARE(*DatiAzienda::Leggi(c), d);
+    QCOMPARE(*DatiAzienda::Leggi(Contesto::Corrente()), d);
     // Columns of other windows are left alone.
     QCOMPARE(c.Valore(QStringLiteral("SELECT ECF_Nome FROM DatiAzienda")).toString(), QStringLiteral("Mario"));
     QCOMPARE(c.Valore(QStringLiteral("SELECT ReverseCharge FROM DatiAzienda")).toString(), QStringLiteral("S"));
@@ -119,7 +121,7 @@ void TestDatiAzienda::andataERitorno()
 void TestDatiAzienda::nullEZeri()
 {
     db::Connessione& c = modDatabase::Db();
-    const DatiAzienda letto = *DatiAzienda::Leggi(c);
+    const DatiAzienda letto = *DatiAzienda::Leggi(Contesto::Corrente());
     QCOMPARE(letto.NRegistriIVA, std::optional<int>(1));
     QCOMPARE(letto.RCidCliFor, -1);
     DatiAzienda d = letto;
@@ -202,7 +204,7 @@ void TestDatiAzienda::valida()
     else if (campo == QLatin1String("PartitaIVA"))
         d.PartitaIVA = valore.toString();
     DomandeRegistrate domande(true);
-    const Esiti e = d.Valida(modDatabase::Db(), false, domande);
+    const Esiti e = d.Valida(Contesto::Corrente(), domande);
     QCOMPARE(e.Messaggi().join(QString()), messaggio);
     QCOMPARE(e.Valido(), messaggio.isEmpty());
     QCOMPARE(domande.chieste.size(), 0);
@@ -232,8 +234,9 @@ void TestDatiAzienda::registriCambiatiChiede()
     d.ReverseCharge = false;
     d.NRegistroIVAProRata = 1;
     d.NRegistriIVA = registri;
+    d.RegistriCambiati = cambiati;
     DomandeRegistrate d2(risposta);
-    const Esiti e = d.Valida(modDatabase::Db(), cambiati, d2);
+    const Esiti e = d.Valida(Contesto::Corrente(), d2);
     QCOMPARE(d2.chieste.size(), domande);
     if (domande)
         QVERIFY(d2.chieste.first().endsWith(QStringLiteral("?.\r\n\r\nSei sicuro di voler proseguire?")));
@@ -266,7 +269,7 @@ void TestDatiAzienda::partitaIva()
 void TestDatiAzienda::modificatiDaAltri()
 {
     db::Connessione& c = modDatabase::Db();
-    const DatiAzienda letto = *DatiAzienda::Leggi(c);
+    const DatiAzienda letto = *DatiAzienda::Leggi(Contesto::Corrente());
     c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'Altro utente'"));
     DatiAzienda d = Completa();
     try {

@@ -145,7 +145,7 @@ void TestModEsercizi::impostaSessione()
     Esercizio contabile = E(2004, "01/07/2004", "30/06/2005");
     contabile.UltimaStampaGiornale = D("28/02/2005");
     Contesto fresco;
-    ImpostaSessione(D("15/03/2005"), iva, contabile);
+    ImpostaSessione(Contesto::Corrente(), D("15/03/2005"), iva, contabile);
     QCOMPARE(DatiSessione.DataDiLavoro, D("15/03/2005"));
     QCOMPARE(DatiSessione.AnnoIVA, 2005);
     QCOMPARE(DatiSessione.DataIniIVA, D("01/01/2005"));
@@ -156,7 +156,7 @@ void TestModEsercizi::impostaSessione()
     QCOMPARE(DatiSessione.UltimaStampaGiornale, D("28/02/2005"));
     QCOMPARE(DatiSessione.MonetaEsercizio, QStringLiteral("E"));
     QCOMPARE(DataRegistrazioneProposta, D("15/03/2005"));
-    QCOMPARE(modDate::DataLavoro(), D("15/03/2005"));
+    QCOMPARE(modDate::DataLavoro(Contesto::Corrente()), D("15/03/2005"));
 }
 
 void TestModEsercizi::dateEsercizio_data()

@@ -318,7 +318,7 @@ void TestFileIni::lettura()
 
     AmbienteTest amb;
     amb.EntraInDitta(QStringLiteral("Alfa"));
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     const QStringList base = Stato();
 
     if (!file.isNull()) {
@@ -327,7 +327,7 @@ void TestFileIni::lettura()
         f.write(file);
         f.close();
     }
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     QStringList differenze = Differenze(base);
     differenze.sort();
     attese.sort();
@@ -339,7 +339,7 @@ void TestFileIni::azzerataAdOgniLettura()
 {
     AmbienteTest amb;
     amb.EntraInDitta(QStringLiteral("Alfa"));
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     const QStringList base = Stato();
 
     QFile f(QStringLiteral("BrevixIni.txt"));
@@ -347,15 +347,15 @@ void TestFileIni::azzerataAdOgniLettura()
     f.write("NonUsareNumeroFatturaUnivoco\nAbilitaFiltroContiPerSituazioneContabile\nRigaFissaStampaFattura=1,1,x\n"
             "MaxImportoScontrino=5\nProgrammaStampaDdt=a.exe\nRigaPercentualeImponibileCodIva=1\n");
     f.close();
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     QCOMPARE(Differenze(base).size(), 6);
 
     // A second read of the same file gives the same values, not doubled lists.
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     QCOMPARE(Differenze(base).size(), 6);
 
     QVERIFY(f.remove());
-    modFileIni::LeggiFileIni();
+    modFileIni::LeggiFileIni(Contesto::Corrente());
     QCOMPARE(Stato(), base);
     QCOMPARE(UsaNumeroFatturaUnivoco, true);
     QCOMPARE(int(ImpostazioniTesto.RigaPercentualeImponibileCodIva), -1);

@@ -19,7 +19,7 @@ void Opzioni(const QString& moneta, bool costiConDecimali, int decimaliCosti, in
     OpzioniProgramma.NumeroDecimaliCostiUnitari = qint16(decimaliCosti);
     OpzioniProgramma.NumeroDecimaliQuantita = qint16(decimaliQuantita);
     OpzioniProgramma.QuantitaConDecimali = decimaliQuantita > 0;
-    ImpostaFormatiImporti();
+    ImpostaFormatiImporti(Contesto::Corrente());
 }
 
 // Types the keys one by one into an empty box, each through the filter.
@@ -74,12 +74,12 @@ void TestModImporti::formati()
     QFETCH(int, costi);
     QFETCH(int, quantita);
     Opzioni(QStringLiteral("E"), true, costi, quantita);
-    QCOMPARE(DecimaliCosti, costi);
-    QCOMPARE(DecimaliQuantita, quantita);
-    QTEST(FormatoCosti, "formatoCosti");
-    QTEST(LunghezzaFormatoCosti, "lunghezzaCosti");
-    QTEST(FormatoQuantita, "formatoQuantita");
-    QTEST(LunghezzaFormatoQuantita, "lunghezzaQuantita");
+    QCOMPARE(Contesto::Corrente().Decimali.Costi, costi);
+    QCOMPARE(Contesto::Corrente().Decimali.Quantita, quantita);
+    QTEST(Contesto::Corrente().Decimali.FormatoCosti, "formatoCosti");
+    QTEST(Contesto::Corrente().Decimali.LunghezzaFormatoCosti, "lunghezzaCosti");
+    QTEST(Contesto::Corrente().Decimali.FormatoQuantita, "formatoQuantita");
+    QTEST(Contesto::Corrente().Decimali.LunghezzaFormatoQuantita, "lunghezzaQuantita");
 }
 
 void TestModImporti::decimaliPrezzi_data()
@@ -98,7 +98,7 @@ void TestModImporti::decimaliPrezzi()
     QFETCH(QString, moneta);
     QFETCH(bool, costiConDecimali);
     Opzioni(moneta, costiConDecimali, 5, 0);
-    QTEST(DecimaliPrezzi(), "atteso");
+    QTEST(DecimaliPrezzi(Contesto::Corrente()), "atteso");
 }
 
 void TestModImporti::senzaZero()
@@ -107,9 +107,9 @@ void TestModImporti::senzaZero()
     QCOMPARE(FormattaImportoNoZero(Importo(), QStringLiteral("E")), QString());
     QCOMPARE(FormattaImportoNoZero(*Importo::DaTesto(u"1234,5"), QStringLiteral("E")), QStringLiteral("1.234,50"));
     QCOMPARE(FormattaImportoNoZero(*Importo::DaTesto(u"-1500"), QStringLiteral("L")), QStringLiteral("-1.500"));
-    QCOMPARE(FormattaPrezzoNoZero(0, QStringLiteral("E")), QString());
-    QCOMPARE(FormattaPrezzoNoZero(1234.5, QStringLiteral("E")), QStringLiteral("1.234,5000"));
-    QCOMPARE(FormattaPrezzoNoZero(1234.5, QStringLiteral("L")), QStringLiteral("1.234,50"));
+    QCOMPARE(FormattaPrezzoNoZero(Contesto::Corrente(), 0, QStringLiteral("E")), QString());
+    QCOMPARE(FormattaPrezzoNoZero(Contesto::Corrente(), 1234.5, QStringLiteral("E")), QStringLiteral("1.234,5000"));
+    QCOMPARE(FormattaPrezzoNoZero(Contesto::Corrente(), 1234.5, QStringLiteral("L")), QStringLiteral("1.234,50"));
 }
 
 void TestModImporti::filtri_data()
@@ -148,11 +148,11 @@ void TestModImporti::filtri()
     Opzioni(QStringLiteral("E"), costiConDecimali, decimaliCosti, decimaliQuantita);
     std::function<char16_t(char16_t, modTastiera::StatoCasella&)> f;
     if (filtro == QLatin1String("prezzo"))
-        f = [&](char16_t t, modTastiera::StatoCasella& c) { return PrezzoKeyPress(t, c, moneta); };
+        f = [&](char16_t t, modTastiera::StatoCasella& c) { return PrezzoKeyPress(Contesto::Corrente(), t, c, moneta); };
     else if (filtro == QLatin1String("prezzoNeg"))
-        f = [&](char16_t t, modTastiera::StatoCasella& c) { return PrezzoNegKeyPress(t, c, moneta); };
+        f = [&](char16_t t, modTastiera::StatoCasella& c) { return PrezzoNegKeyPress(Contesto::Corrente(), t, c, moneta); };
     else
-        f = [](char16_t t, modTastiera::StatoCasella& c) { return QuantitaKeyPress(t, c); };
+        f = [](char16_t t, modTastiera::StatoCasella& c) { return QuantitaKeyPress(Contesto::Corrente(), t, c); };
     QTEST(Digita(tasti, f), "atteso");
     // Backspace always passes.
     modTastiera::StatoCasella c{QStringLiteral("1"), 1, 0};
@@ -192,7 +192,7 @@ void TestModImporti::prezzoIvato()
     c.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota) VALUES (20, 'Iva 20%', 20), "
                             "(22, 'Iva 22%', 22), (4, 'Iva 4%', 4)"));
     Opzioni(moneta, costiConDecimali, 4, 0);
-    QCOMPARE(PrezzoIvato(prezzo, codice), atteso);
+    QCOMPARE(PrezzoIvato(Contesto::Corrente(), prezzo, codice), atteso);
 }
 
 QTEST_GUILESS_MAIN(TestModImporti)

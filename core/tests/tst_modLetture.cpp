@@ -270,7 +270,7 @@ void TestModLetture::articolo()
     DatiArticoloT d;
     d.CodPForn = QStringLiteral("DI PRIMA");  // what the previous article left
     d.FasciaDiPrezzo = fascia;
-    LeggiArticolo(d, QStringLiteral("vite10"), conFornitore ? QVariant(fornitore) : QVariant());
+    LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("vite10"), conFornitore ? QVariant(fornitore) : QVariant());
     QVERIFY(!d.NonTrovato);
     QCOMPARE(d.Codice, QStringLiteral("VITE10"));
     QCOMPARE(d.Famiglia, QStringLiteral("FERR"));
@@ -296,18 +296,18 @@ void TestModLetture::articoloNoteEMancante()
     Articolo(QStringLiteral("A1"), {{QStringLiteral("Note2Descr"), 1}, {QStringLiteral("Note"), Righe(3)}});
     Articolo(QStringLiteral("A2"), {{QStringLiteral("Note2Descr"), 0}, {QStringLiteral("Note"), Righe(3)}});
     DatiArticoloT d;
-    LeggiArticolo(d, QStringLiteral("A1"), QVariant());
+    LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("A1"), QVariant());
     QCOMPARE(d.NumeroRigheNote, qint16(3));
     QCOMPARE(d.RigheNote.first(), QStringLiteral("riga 1"));
-    LeggiArticolo(d, QStringLiteral("A2"), QVariant());
+    LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("A2"), QVariant());
     QCOMPARE(d.NumeroRigheNote, qint16(0));
     QVERIFY(d.RigheNote.isEmpty());
 
-    LeggiArticolo(d, QStringLiteral("NESSUNO"), QVariant());
+    LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("NESSUNO"), QVariant());
     QVERIFY(d.NonTrovato);
     QCOMPARE(d.Codice, QStringLiteral("A2"));
     d.NonTrovato = false;
-    LeggiArticolo(d, QStringLiteral("   "), QVariant());
+    LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("   "), QVariant());
     QVERIFY(d.NonTrovato);
 }
 
@@ -359,14 +359,14 @@ void TestModLetture::prezzoVendita()
     OpzioniProgramma.LogicaCalcoloPrezzoDiVendita = logica;
     OpzioniProgramma.ArrotondamentoPrezziVendita = qint16(arrotondamento);
     OpzioniProgramma.MonetaDefault = moneta;
-    QCOMPARE(CalcolaPrezzoVendita(ricarico, costo, listino, codiceIva, false), numero);
-    QCOMPARE(CalcolaPrezzoVendita(ricarico, costo, listino, codiceIva, true), formattato);
+    QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), ricarico, costo, listino, codiceIva, false), numero);
+    QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), ricarico, costo, listino, codiceIva, true), formattato);
 }
 
 void TestModLetture::arrotondamentoSconosciuto()
 {
     OpzioniProgramma.ArrotondamentoPrezziVendita = 4;
-    QVERIFY_TERMINA(CalcolaPrezzoVendita(10, 10.0, 0, QString(), false));
+    QVERIFY_TERMINA(CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), false));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore Arro. mag."));
 }
 

@@ -48,8 +48,8 @@ void TestNumeriDocumento::formattaNumero()
     QFETCH(bool, univoco);
     QFETCH(QString, atteso);
     UsaNumeroFatturaUnivoco = univoco;
-    QCOMPARE(FormattaNumeroDocumento(numero, QStringLiteral("B"), anno, larghezza), atteso);
-    QCOMPARE(NumeroConAnno(numero, QStringLiteral("B"), anno), anno >= 2013 && univoco);
+    QCOMPARE(FormattaNumeroDocumento(Contesto::Corrente(), numero, QStringLiteral("B"), anno, larghezza), atteso);
+    QCOMPARE(NumeroConAnno(Contesto::Corrente(), numero, QStringLiteral("B"), anno), anno >= 2013 && univoco);
 }
 
 // The flag of the settings file switches the year off.
@@ -62,11 +62,11 @@ void TestNumeriDocumento::numeroDaFileIni()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("NonUsareNumeroFatturaUnivoco\r\n");
     }
-    modFileIni::LeggiFileIni();
-    QCOMPARE(FormattaNumeroDocumento(15, QString(), 2013, 0), QStringLiteral("15"));
+    modFileIni::LeggiFileIni(Contesto::Corrente());
+    QCOMPARE(FormattaNumeroDocumento(Contesto::Corrente(), 15, QString(), 2013, 0), QStringLiteral("15"));
     QFile::remove(modFileIni::NomeFileIni());
-    modFileIni::LeggiFileIni();
-    QCOMPARE(FormattaNumeroDocumento(15, QString(), 2013, 0), QStringLiteral("15/2013"));
+    modFileIni::LeggiFileIni(Contesto::Corrente());
+    QCOMPARE(FormattaNumeroDocumento(Contesto::Corrente(), 15, QString(), 2013, 0), QStringLiteral("15/2013"));
 }
 
 void TestNumeriDocumento::componiNomeFile_data()

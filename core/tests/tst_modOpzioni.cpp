@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
@@ -438,7 +439,7 @@ void TestOpzioni::predefinitiDaArchivioVuoto()
     AmbienteTest amb;
     amb.EntraInDitta(QStringLiteral("Alfa"));
     Svuota();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     for (const Voce& v : Voci())
         QVERIFY2(Testo(v.campo(OpzioniProgramma)) == v.predefinito, qPrintable(v.sezione + QLatin1Char('|') + v.chiave));
     QCOMPARE(OpzioniProgramma.QuantitaConDecimali, false);
@@ -449,7 +450,7 @@ void TestOpzioni::predefinitiDaArchivioVuoto()
     QVERIFY(modDatabase::DatabaseDitta() == nullptr);
 
     // The save writes exactly the listed keys with their defaults, nothing else.
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     QCOMPARE(ContenutoRegistro(), Attesi([](int, const Voce& v) { return v.predefinito; }));
 }
 
@@ -461,11 +462,11 @@ void TestOpzioni::decimaliApplicati()
     Svuota();
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali costi unitari"), QStringLiteral("3"));
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali quantita"), QStringLiteral("2"));
-    modOpzioni::LeggiOpzioni();
-    QCOMPARE(DecimaliCosti, 3);
-    QCOMPARE(DecimaliQuantita, 2);
-    QVERIFY(FormatoCosti.endsWith(QStringLiteral(".000")));
-    QVERIFY(FormatoQuantita.endsWith(QStringLiteral(".00")));
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    QCOMPARE(Contesto::Corrente().Decimali.Costi, 3);
+    QCOMPARE(Contesto::Corrente().Decimali.Quantita, 2);
+    QVERIFY(Contesto::Corrente().Decimali.FormatoCosti.endsWith(QStringLiteral(".000")));
+    QVERIFY(Contesto::Corrente().Decimali.FormatoQuantita.endsWith(QStringLiteral(".00")));
 }
 
 // Every key is read into its own field and written from it. Each pass holds a distinct value per
@@ -481,7 +482,7 @@ void TestOpzioni::andataERitorno()
         const Voce& v = Voci().at(i);
         Registro::Scrivi(v.sezione, v.chiave, v.soloScrittura ? QStringLiteral("-1") : ValoreDiverso(v, i, -1));
     }
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     for (int i = 0; i < Voci().size(); ++i) {
         const Voce& v = Voci().at(i);
         const QString atteso = v.soloScrittura ? QStringLiteral("0") : ValoreDiverso(v, i, -1);
@@ -494,13 +495,13 @@ void TestOpzioni::andataERitorno()
             Imposta(v.campo(OpzioniProgramma), v.soloScrittura ? QStringLiteral("-1") : ValoreDiverso(v, i, passo));
         }
         const OpzioniProgrammaT salvato = OpzioniProgramma;
-        modOpzioni::SalvaOpzioni(false);
+        modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
         QCOMPARE(ContenutoRegistro(), Attesi([&](int i, const Voce& v) {
                      return v.soloScrittura ? QStringLiteral("-1") : ValoreDiverso(v, i, passo);
                  }));
 
         OpzioniProgramma = modOpzioni::OpzioniPredefinite();
-        modOpzioni::LeggiOpzioni();
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
         for (int i = 0; i < Voci().size(); ++i) {
             const Voce& v = Voci().at(i);
             const QString atteso = v.soloScrittura ? QStringLiteral("0") : ValoreDiverso(v, i, passo);
@@ -548,7 +549,7 @@ void TestOpzioni::chiaviStoriche()
     Svuota();
     for (const QString& r : registro)
         Registro::Scrivi(QStringLiteral("Opzioni"), r.section(QLatin1Char('='), 0, 0), r.section(QLatin1Char('='), 1));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(int(OpzioniProgramma.NumeroDecimaliQuantita), quantita);
     QCOMPARE(OpzioniProgramma.QuantitaConDecimali, quantita > 0);
     QCOMPARE(int(OpzioniProgramma.NumeroDecimaliCostiUnitari), costi);
@@ -557,14 +558,14 @@ void TestOpzioni::chiaviStoriche()
         return;
 
     // The save writes the two counts; the legacy keys are left as they were and no longer matter.
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     QCOMPARE(Registro::Leggi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali quantita")), QString::number(quantita));
     QCOMPARE(Registro::Leggi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali costi unitari")), QString::number(costi));
     QCOMPARE(Registro::Esiste(QStringLiteral("Opzioni"), QStringLiteral("Quantità con decimali")),
              registro.join(QString()).contains(QStringLiteral("Quantità")));
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Quantità con decimali"), QStringLiteral("-1"));
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Costi unitari con decimali"), QStringLiteral("-1"));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(int(OpzioniProgramma.NumeroDecimaliQuantita), quantita);
     QCOMPARE(int(OpzioniProgramma.NumeroDecimaliCostiUnitari), costi);
 }
@@ -604,7 +605,7 @@ void TestOpzioni::valoreNonValido()
     amb.EntraInDitta(QStringLiteral("Alfa"));
     Svuota();
     Registro::Scrivi(sezione, chiave, memorizzato);
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QVERIFY(amb.messaggi.mostrati.isEmpty());
     const Voce* voce = nullptr;
     for (const Voce& v : Voci())
@@ -622,17 +623,17 @@ void TestOpzioni::profilo()
     Registro::ImpostaApplicazione(QStringLiteral("Prova"));
     Svuota();
     OpzioniProgramma.InserimentiMultipli = true;
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     QCOMPARE(Registro::Leggi(QStringLiteral("Opzioni"), QStringLiteral("Inserimenti multipli")), QStringLiteral("-1"));
 
     // Under "Brevix" nothing was written.
     Registro::ImpostaApplicazione(QString());
     QVERIFY(!Registro::Esiste(QStringLiteral("Opzioni"), QStringLiteral("Inserimenti multipli")));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.InserimentiMultipli, false);
 
     Registro::ImpostaApplicazione(QStringLiteral("Prova"));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.InserimentiMultipli, true);
     Registro::ImpostaApplicazione(QString());
 }
@@ -651,7 +652,7 @@ void TestOpzioni::valoriDellaDitta()
                      "RCidConto = '0202', RCidContoCliente = '0303', RCidCliFor = 42, RCDescrVendita = 'Vendita RC', "
                      "RCDescrVenditaIncasso = 'Incasso RC', RCDescrSenzaIva = 'Senza IVA RC', RCidContoIvaVendite = '0404'"));
     }
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     const OpzioniProgrammaT& o = OpzioniProgramma;
     QCOMPARE(o.ControlloAccessi, true);
     QCOMPARE(o.CodIVASpBancEsenti.toInt(), 7);
@@ -676,7 +677,7 @@ void TestOpzioni::valoriDellaDitta()
         c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RCidCliFor = NULL, RCDescrVendita = 'Nuova', CodIVASpBancEsenti = NULL, "
                                 "CDC = 'N', RCidContoIvaVendite = NULL"));
     }
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(int(o.RCidCliFor), 0);
     QCOMPARE(o.RCDescrVendita, QStringLiteral("Nuova"));
     QCOMPARE(o.RCidContoIvaVendite, QString());
@@ -712,7 +713,7 @@ void TestOpzioni::erroreLetturaArchivio()
         db::Connessione c(QStringLiteral("Brevix.mdb"));
         c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ContoSpeseBancarie = 'C1', NRegistriIVA = 2, RCDescrVendita = 'D'"));
     }
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.ControlloAccessi, false);
     QCOMPARE(OpzioniProgramma.RCDescrVendita, QStringLiteral("D"));
 
@@ -724,7 +725,7 @@ void TestOpzioni::erroreLetturaArchivio()
         c.Esegui(guasto);
     }
     OpzioniProgramma.InserimentiMultipli = true;  // the registry part is read as usual
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.ControlloAccessi, controlloAccessi);
     // Values not read keep what they had; those read before the error are the new ones.
     QCOMPARE(OpzioniProgramma.ContoSpeseBancarie, dittaLetta ? QStringLiteral("C2") : QStringLiteral("C1"));
@@ -740,13 +741,13 @@ void TestOpzioni::connessioneLasciataComeEra()
     AmbienteTest amb;
     amb.EntraInDitta(QStringLiteral("Alfa"));
     Svuota();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QVERIFY(modDatabase::DatabaseDitta() == nullptr);
 
     modDatabase::ApriDatabase();
     db::Connessione* prima = modDatabase::DatabaseDitta();
     modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET NRegistriIVA = 4"));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(int(OpzioniProgramma.NRegistriIVA), 4);
     QCOMPARE(modDatabase::DatabaseDitta(), prima);
 }
@@ -762,28 +763,28 @@ void TestOpzioni::salvaControlloAccessi()
     c.Esegui(QStringLiteral("CREATE TRIGGER ScritturaKZER00 AFTER UPDATE ON KZER00 BEGIN INSERT INTO Scritture VALUES (1); END"));
     const auto utentiSalvati = [&] { return c.Valore(QStringLiteral("SELECT count(*) FROM Utenti")).toInt(); };
 
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.ControlloAccessi, false);
     ElencoUtenti = {UtenteProgramma{QStringLiteral("ROSSI"), QString(), PermessiUtente{}}};
 
     // Unchanged: the settings row is not touched, the users are saved all the same.
-    modOpzioni::SalvaOpzioni(true);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), true);
     QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM Scritture")).toInt(), 0);
     QCOMPARE(utentiSalvati(), 1);
 
     OpzioniProgramma.ControlloAccessi = true;
     ElencoUtenti.clear();
-    modOpzioni::SalvaOpzioni(false);  // only the options window writes the database part
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);  // only the options window writes the database part
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("N"));
     QCOMPARE(utentiSalvati(), 1);
 
-    modOpzioni::SalvaOpzioni(true);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), true);
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("S"));
     QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM Scritture")).toInt(), 1);
     QVERIFY(!c.InTransazione());
 
     OpzioniProgramma.ControlloAccessi = false;
-    QVERIFY(modOpzioni::SalvaControlloAccessi());
+    QVERIFY(modOpzioni::SalvaControlloAccessi(Contesto::Corrente()));
     QCOMPARE(c.Valore(QStringLiteral("SELECT RIBA_Flag FROM KZER00")).toString(), QStringLiteral("N"));
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
@@ -819,7 +820,7 @@ void TestOpzioni::controlloAccessiBloccato()
 
     OpzioniProgramma.ControlloAccessi = true;
     amb.messaggi.risposte = {false};  // Cancel
-    QCOMPARE(modOpzioni::SalvaControlloAccessi(), scritto);
+    QCOMPARE(modOpzioni::SalvaControlloAccessi(Contesto::Corrente()), scritto);
     modErroriCondivisione::ImpostaPausa(prima);
     unitaAltro.reset();
 
@@ -863,7 +864,7 @@ void TestOpzioni::fileImpostazioniLettoConLeOpzioni()
     AmbienteTest amb;
     amb.EntraInDitta(QStringLiteral("Alfa"));
     Svuota();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile, false);
 
     QFile f(QStringLiteral("BrevixIni.txt"));
@@ -871,12 +872,12 @@ void TestOpzioni::fileImpostazioniLettoConLeOpzioni()
     f.write("AbilitaFiltroContiPerSituazioneContabile\r\nProgrammaDdtInFinestraPrincipale=ddt.exe\r\n");
     f.close();
     QCOMPARE(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, QString());  // only at the next load
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile, true);
     QCOMPARE(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, QStringLiteral("ddt.exe"));
 
     QVERIFY(QFile::remove(QStringLiteral("BrevixIni.txt")));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.AbilitaFiltroContiPerSituazioneContabile, false);
     QCOMPARE(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, QString());
 }

@@ -321,7 +321,7 @@ void TestModStampa::Stampa(StampanteRegistrata& s, const QStringList& righe, boo
     report.AzzeraIntestazione();
     report.AggiungiIntestazione(Titolo);
     report.AggiungiIntestazione(Trattini);
-    QVERIFY(report.StampaFile(s, percorso, Courier10, Sinistro, Superiore, barra, bollato));
+    QVERIFY(report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, barra, bollato));
     QVERIFY(s.finito);
 }
 
@@ -481,7 +481,7 @@ void TestModStampa::carattereRifiutato()
     QString percorso;
     QVERIFY(NomeFileTemporaneo(QString(), PrefissoFileStampa(), 0, percorso));
     report.AggiungiIntestazione(Titolo);
-    QVERIFY(!report.StampaFile(s, percorso, {nome, 10, false}, Sinistro, Superiore, false, false));
+    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, {nome, 10, false}, Sinistro, Superiore, false, false));
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.Ultimo().startsWith(messaggio));
     QVERIFY(amb->messaggi.Ultimo().endsWith(QStringLiteral("\"Opzioni/Tipi di carattere per stampe\"")));
@@ -502,7 +502,7 @@ void TestModStampa::erroreStampante()
         f.ScriviRiga();
     }
     QVERIFY(f.ChiudiFileStampa());
-    QVERIFY(!report.StampaFile(s, percorso, Courier10, Sinistro, Superiore, false, false));
+    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, false, false));
     QCOMPARE(amb->messaggi.Testi(), QStringList{"Impossibile stampare"});
     QVERIFY(s.annullato);
     QVERIFY(!s.finito);

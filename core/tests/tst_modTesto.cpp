@@ -523,8 +523,8 @@ void TestModTesto::formattaPrezzo()
     QFETCH(int, decimaliCosti);
     QFETCH(int, larghezzaMassima);
     QFETCH(QString, atteso);
-    DecimaliCosti = decimaliCosti;
-    QCOMPARE(FormattaPrezzo(prezzo, moneta, larghezzaMassima), atteso);
+    Contesto::Corrente().Decimali.Costi = decimaliCosti;
+    QCOMPARE(FormattaPrezzo(Contesto::Corrente(), prezzo, moneta, larghezzaMassima), atteso);
 }
 
 void TestModTesto::formattaValuta_data()
@@ -585,8 +585,8 @@ void TestModTesto::formattaQuantita()
     QFETCH(double, quantita);
     QFETCH(int, decimali);
     QFETCH(QString, atteso);
-    DecimaliQuantita = decimali;
-    QCOMPARE(FormattaQuantita(quantita), atteso);
+    Contesto::Corrente().Decimali.Quantita = decimali;
+    QCOMPARE(FormattaQuantita(Contesto::Corrente(), quantita), atteso);
 }
 
 // What the box helpers use of a QLineEdit.

@@ -4,6 +4,7 @@
 
 #include "Fixture.h"
 #include "core/modDatabase.h"
+#include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
@@ -116,14 +117,14 @@ void TestUtenti::verificaPermesso()
         UtenteCorrente = Utente(QStringLiteral("MARIO"), QString(), PermessiMagazziniere());
         UtenteCorrente.Permessi.Amministratore = amministratore;
     }
-    QCOMPARE(VerificaPermesso(area, azione), concesso);
+    QCOMPARE(VerificaPermesso(Contesto::Corrente(), area, azione), concesso);
     QCOMPARE(amb->messaggi.Testi(), concesso ? QStringList() : QStringList{Rifiuto});
 }
 
 void TestUtenti::areaFuoriIntervallo()
 {
     OpzioniProgramma.ControlloAccessi = true;
-    QVERIFY_TERMINA(VerificaPermesso(15, 1));
+    QVERIFY_TERMINA(VerificaPermesso(Contesto::Corrente(), 15, 1));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore selezione modulo"));
 }
 
@@ -153,9 +154,9 @@ void TestUtenti::qualifiche()
     UtenteCorrente.Permessi.Amministratore = amministratore;
     UtenteCorrente.Permessi.Tabelle = tabelle;
     UtenteCorrente.Permessi.Copie = copie;
-    QCOMPARE(VerificaAmministratore(), attesoAmministratore);
-    QCOMPARE(VerificaAccessoTabelle(), attesoTabelle);
-    QCOMPARE(VerificaEsecuzioneCopie(), attesoCopie);
+    QCOMPARE(VerificaAmministratore(Contesto::Corrente()), attesoAmministratore);
+    QCOMPARE(VerificaAccessoTabelle(Contesto::Corrente()), attesoTabelle);
+    QCOMPARE(VerificaEsecuzioneCopie(Contesto::Corrente()), attesoCopie);
     QCOMPARE(amb->messaggi.mostrati.size(), 2);
     for (const auto& v : amb->messaggi.mostrati)
         QCOMPARE(v.tipo, Messaggi::Tipo::Notifica);
@@ -332,7 +333,7 @@ void TestUtenti::rigaAlterata()
 
     // Loaded through the options at start-up, with one message per row.
     QDir::setCurrent(amb->ProgrammaFile(QStringLiteral("AZ_Alfa")));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(ElencoUtenti.size(), 2);
     QVERIFY(amb->messaggi.Testi().contains(TestoUtenteAlterato(QStringLiteral("ZENO"))));
 }
@@ -395,10 +396,10 @@ void TestUtenti::accesso()
     if (ok && corrente.isEmpty()) {
         // The master password: administrator and nothing else.
         OpzioniProgramma.ControlloAccessi = true;
-        QVERIFY(VerificaPermesso(7, 4));
-        QVERIFY(VerificaAmministratore());
-        QVERIFY(!VerificaAccessoTabelle());
-        QVERIFY(!VerificaEsecuzioneCopie());
+        QVERIFY(VerificaPermesso(Contesto::Corrente(), 7, 4));
+        QVERIFY(VerificaAmministratore(Contesto::Corrente()));
+        QVERIFY(!VerificaAccessoTabelle(Contesto::Corrente()));
+        QVERIFY(!VerificaEsecuzioneCopie(Contesto::Corrente()));
     } else if (!ok) {
         QCOMPARE(UtenteCorrente.Permessi, PermessiUtente{});
     }

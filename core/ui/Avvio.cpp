@@ -93,7 +93,7 @@ frmMain* Avvia(const QStringList& argomenti)
         principale->setWindowTitle(frmMain::TitoloBase() + QStringLiteral(" - ") + scelta.AziendaScelta());
     }
 
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     principale->ApplicaOpzioni();
     modFinestre::RipristinaPosizione(principale, false);
     principale->show();

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
@@ -54,16 +55,16 @@ bool Consentito(const Comando& c)
     switch (c.diritto) {
     case Diritto::Nessuno: break;
     case Diritto::Area:
-        if (!modUtenti::VerificaPermesso(c.area, c.azione)) return false;
+        if (!modUtenti::VerificaPermesso(Contesto::Corrente(), c.area, c.azione)) return false;
         break;
     case Diritto::Tabelle:
-        if (!modUtenti::VerificaAccessoTabelle()) return false;
+        if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente())) return false;
         break;
     case Diritto::Copie:
-        if (!modUtenti::VerificaEsecuzioneCopie()) return false;
+        if (!modUtenti::VerificaEsecuzioneCopie(Contesto::Corrente())) return false;
         break;
     case Diritto::Amministratore:
-        if (!modUtenti::VerificaAmministratore()) return false;
+        if (!modUtenti::VerificaAmministratore(Contesto::Corrente())) return false;
         break;
     }
     const bool senzaEsercizio = (c.esercizio != Esercizio::Nessuno && DatiSessione.AnnoContabile == 0)

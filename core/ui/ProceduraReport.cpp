@@ -96,7 +96,7 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
     std::unique_ptr<Stampante> lavoro = fabbrica(titolo);
     if (!lavoro)
         return false;
-    const bool stampato = report.StampaFile(*lavoro, percorso, stampa.carattere, stampa.margineSinistro,
+    const bool stampato = report.StampaFile(Contesto::Corrente(), *lavoro, percorso, stampa.carattere, stampa.margineSinistro,
                                             stampa.margineSuperiore, stampa.barraFinale, stampa.intestazioneBollato);
     if (stampa.registro)
         *stampa.registro = report.IntestazioneRegistro;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <QWidget>
 
+#include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -186,7 +187,7 @@ DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVa
     }
     DatiArticoloT d;
     d.FasciaDiPrezzo = QString::number(fascia);
-    modLetture::CaricaArticolo(rs, d, idFornitore);
+    modLetture::CaricaArticolo(Contesto::Corrente(), rs, d, idFornitore);
     return d;
 }
 
@@ -198,7 +199,7 @@ DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idF
         return std::nullopt;
     }
     DatiArticoloT d;
-    modLetture::CaricaArticolo(rs, d, idFornitore);
+    modLetture::CaricaArticolo(Contesto::Corrente(), rs, d, idFornitore);
     return d;
 }
 

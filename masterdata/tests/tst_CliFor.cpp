@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "SalvaRecord.h"
 #include "accounting/modConti.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
@@ -44,9 +45,10 @@ struct Ditta {
                                    "VALUES ('ESISTENTE', 'C', 'Esistente spa', '01234567897')"));
     }
     Contesto& c() { return amb.contesto; }
-    bool Salva(CliFor& r)
+    template <class R>
+    bool Salva(R& r)
     {
-        return modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { r.Scrivi(s); });
+        return SalvaRecord(r, c());
     }
     int Righe(const char* tabella) { return Db().Valore(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabella)).toInt(); }
 };
@@ -55,7 +57,7 @@ struct Ditta {
 int SalvaSenzaDomande(CliFor& r)
 {
     try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { r.Scrivi(s); });
+        SalvaRecordSenzaDomande(r, Contesto::Corrente());
     } catch (const db::ErroreDb& e) {
         return e.numero();
     }
@@ -82,6 +84,7 @@ private slots:
     void domandaConScript();
     void modificatoDaAltraConnessione();
     void eliminatoDaAltraConnessione();
+    void unitaAbbandonataERipetuta();
     void pianoContiSenzaFinestra();
     void pianoContiValidazione_data();
     void pianoContiValidazione();
@@ -175,7 +178,7 @@ void TestCliFor::creaSenzaFinestra()
     QVERIFY(r.Valida(d.c(), no).Valido());
     QVERIFY(d.Salva(r));
     QVERIFY(!r.Aggiunta());
-    const auto letto = CliFor::Leggi(d.c(), r.idCliFor, TipoCliFor::Cliente);
+    const auto letto = CliFor::Leggi(d.c(), {r.idCliFor, TipoCliFor::Cliente});
     QVERIFY(letto);
     QCOMPARE(letto->nomeAbituale, QStringLiteral("NUOVO"));
     QCOMPARE(letto->ClienteOFornitore, TipoCliFor::Entrambi);
@@ -192,7 +195,7 @@ void TestCliFor::creaSenzaFinestra()
     QVERIFY(d.Salva(cambiato));
     cambiato.Citta = QStringLiteral("Milano");
     QVERIFY(d.Salva(cambiato));
-    QCOMPARE(CliFor::Leggi(d.c(), r.idCliFor, TipoCliFor::Cliente)->Citta, QStringLiteral("Milano"));
+    QCOMPARE(CliFor::Leggi(d.c(), {r.idCliFor, TipoCliFor::Cliente})->Citta, QStringLiteral("Milano"));
     QCOMPARE(d.Righe("CliFor"), 2);
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
@@ -223,7 +226,7 @@ void TestCliFor::modificatoDaAltraConnessione()
 {
     Ditta d;
     const QVariant id = Db().Valore(QStringLiteral("SELECT idCliFor FROM CliFor"));
-    CliFor r = *CliFor::Leggi(d.c(), id, TipoCliFor::Cliente);
+    CliFor r = *CliFor::Leggi(d.c(), {id, TipoCliFor::Cliente});
     {
         db::Connessione altra(modDatabase::NomeFileDatabase());
         altra.Esegui(QStringLiteral("UPDATE CliFor SET Telefono1 = '011' WHERE idCliFor = ?"), {id});
@@ -239,13 +242,31 @@ void TestCliFor::eliminatoDaAltraConnessione()
 {
     Ditta d;
     const QVariant id = Db().Valore(QStringLiteral("SELECT idCliFor FROM CliFor"));
-    CliFor r = *CliFor::Leggi(d.c(), id, TipoCliFor::Cliente);
+    CliFor r = *CliFor::Leggi(d.c(), {id, TipoCliFor::Cliente});
     {
         db::Connessione altra(modDatabase::NomeFileDatabase());
         altra.Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {id});
     }
     QCOMPARE(SalvaSenzaDomande(r), int(db::ErrRecordEliminato));
     QCOMPARE(d.Righe("CliFor"), 0);  // not written again as a new row
+}
+
+// A write whose unit is given up leaves the record as it was: the same record written again
+// adds its one row, as if the first attempt had never run.
+void TestCliFor::unitaAbbandonataERipetuta()
+{
+    Ditta d;
+    CliFor r = Nuovo();
+    QVERIFY(!modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
+        r.Scrivi(s, d.c());
+        s.Rinuncia();
+    }));
+    QVERIFY(r.Aggiunta());
+    QCOMPARE(d.Righe("CliFor"), 1);
+    QVERIFY(d.Salva(r));
+    QVERIFY(!r.Aggiunta());
+    QCOMPARE(d.Righe("CliFor"), 2);
+    QCOMPARE(CliFor::Leggi(d.c(), {r.idCliFor, TipoCliFor::Cliente})->nomeAbituale, QStringLiteral("NUOVO"));
 }
 
 // An account and a mastro created and changed with no window: levels from the code, the
@@ -260,7 +281,7 @@ void TestCliFor::pianoContiSenzaFinestra()
     conto.ClienteFornitore = QStringLiteral("C");
     conto.Tipo = QStringLiteral("CE");  // a sottoconto takes its mastro's kind instead
     QVERIFY(conto.Valida(d.c(), no).Valido());
-    QVERIFY(modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { conto.Scrivi(s); }));
+    QVERIFY(d.Salva(conto));
     QCOMPARE(Db().Righe(QStringLiteral("SELECT Conto, SConto, SSConto, Tipo, ClienteFornitore FROM PianoConti WHERE idConto = '001.002.004'"))
                  .value(0),
              (QVariantList{1, 2, 4, QStringLiteral("SP"), QStringLiteral("C")}));
@@ -269,14 +290,14 @@ void TestCliFor::pianoContiSenzaFinestra()
     mastro.Tipo = QStringLiteral("CE");
     mastro.Tipo2 = QStringLiteral("PR");
     QVERIFY(mastro.Valida(d.c(), no).Valido());
-    QVERIFY(modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { mastro.Scrivi(s); }));
+    QVERIFY(d.Salva(mastro));
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE Tipo = 'CE' AND Tipo2 = 'PR'")).toInt(), 4);
 
     // A changed code of an account without dependants moves the row.
     PianoConti foglia = *PianoConti::Leggi(d.c(), QStringLiteral("001.002.004"));
     foglia.idConto = QStringLiteral("1.2.5");
     QVERIFY(foglia.Valida(d.c(), no).Valido());
-    QVERIFY(modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { foglia.Scrivi(s); }));
+    QVERIFY(d.Salva(foglia));
     QVERIFY(PianoConti::Leggi(d.c(), QStringLiteral("001.002.005")));
     QVERIFY(!PianoConti::Leggi(d.c(), QStringLiteral("001.002.004")));
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());

@@ -1,5 +1,5 @@
 #pragma once
-// A pair of up and down arrows beside a box, as the up-down control of the original windows.
+// A pair of up and down arrows beside a box: each click is a signal, the box's owner steps the value.
 
 #include <QWidget>
 

@@ -2,6 +2,7 @@
 
 #include "DatiProva.h"
 #include "Fixture.h"
+#include "SalvaRecord.h"
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/modDatabase.h"
@@ -41,7 +42,7 @@ struct Ditta {
 int Salva(Articolo& a)
 {
     try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { a.Scrivi(s); });
+        SalvaRecordSenzaDomande(a, Contesto::Corrente());
     } catch (const db::ErroreDb& e) {
         return e.numero();
     }
@@ -134,7 +135,7 @@ void TestArticolo::prezzoFascia()
     d.c().Opzioni.PrezziArticoliIVACompresa = ivaCompresa;
     d.c().Opzioni.ArrotondamentoPrezziVendita = qint16(arrotondamento);
     const QString prezzo = modPrezziArticolo::PrezzoFascia(d.c(), ricarico, costo, listino, iva);
-    QCOMPARE(prezzo, modTesto::FormattaPrezzo(atteso, d.c().Opzioni.MonetaDefault));
+    QCOMPARE(prezzo, modTesto::FormattaPrezzo(d.c(), atteso, d.c().Opzioni.MonetaDefault));
 }
 
 void TestArticolo::ricaricoDaPrezzo_data()
@@ -270,7 +271,7 @@ void TestArticolo::validazione()
     if (caso == u"modifica") {
         // A stored article changed to another's code and barcode: the database refuses it on save.
         datiprova::Articolo(QStringLiteral("ALTRO"));
-        Articolo altro = *Articolo::Leggi(Db(), QStringLiteral("ALTRO"));
+        Articolo altro = *Articolo::Leggi(Contesto::Corrente(), QStringLiteral("ALTRO"));
         altro.Codice = a.Codice;
         altro.Barcode = a.Barcode;
         altro.Descrizione = a.Descrizione;
@@ -303,7 +304,7 @@ void TestArticolo::aggiuntaConLegami()
     QVERIFY(a.Valida(d.c(), no).Valido());
     QCOMPARE(Salva(a), 0);
 
-    const Articolo letto = *Articolo::Leggi(Db(), QStringLiteral("VITE8"));
+    const Articolo letto = *Articolo::Leggi(Contesto::Corrente(), QStringLiteral("VITE8"));
     QCOMPARE(letto.Ricar, (std::array<double, 4>{50, 40, 30, 12.5}));
     QCOMPARE(letto.Barcode, QString());
     QVERIFY(Db().Valore(QStringLiteral("SELECT Barcode FROM Magazzino WHERE Codice = 'VITE8'")).isNull());
@@ -341,7 +342,7 @@ void TestArticolo::modificaDaAltraConnessione()
                                                {QStringLiteral("idTabIVA"), 1},
                                                {QStringLiteral("idProduttore"), 3},
                                                {QStringLiteral("Giacenza"), 10}});
-    Articolo a = *Articolo::Leggi(Db(), QStringLiteral("A1"));
+    Articolo a = *Articolo::Leggi(Contesto::Corrente(), QStringLiteral("A1"));
     {
         db::Connessione altra(modDatabase::NomeFileDatabase());
         if (modifica == u"scarico") {
@@ -351,7 +352,7 @@ void TestArticolo::modificaDaAltraConnessione()
             m.idCausale = 2;
             m.DataRegistrazione = m.DataMovimento = QStringLiteral("12/03/2026");
             bool sotto = false;
-            modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, m, sotto); });
+            modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
         } else {
             altra.Esegui(modifica);
         }
@@ -397,7 +398,7 @@ void TestArticolo::cambioCodice()
     datiprova::Inserisci(QStringLiteral("GiornaleMagazzino"),
                          {{QStringLiteral("Codice"), QStringLiteral("PEZZO")}, {QStringLiteral("idCausale"), 5}});
 
-    Articolo a = *Articolo::Leggi(Db(), QStringLiteral("VECCHIO"));
+    Articolo a = *Articolo::Leggi(Contesto::Corrente(), QStringLiteral("VECCHIO"));
     a.Codice = QStringLiteral("NUOVO'1");
     DomandePolitica no(false);
     QVERIFY(a.Valida(d.c(), no).Valido());

@@ -247,7 +247,7 @@ void TestMovimentiMagazzino::caricoRegistrato()
     m.PrezzoNetto = QStringLiteral("2,50");
     m.AggiornaCostiPrezzi = true;
     bool sotto = true;
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, m, Oggi); }), 0);
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
     QVERIFY(!sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), 13.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idCausale || '|' || DataRegistrazione || '|' || IdClifor FROM GiornaleMagazzino")).toString(),
@@ -255,16 +255,16 @@ void TestMovimentiMagazzino::caricoRegistrato()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT PrezzoNetto FROM LinkMagazzinoFornitori WHERE IdClifor = ?"), {fornitore}).toDouble(), 2.5);
     m.carico = false;
     m.Quantita = QStringLiteral("20");
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, m, Oggi); }), 0);
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
     QVERIFY(sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), -7.0);
 }
 
 void TestMovimentiMagazzino::netto()
 {
-    QCOMPARE(modCaricoScarico::CalcolaNetto(QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("10"), QString()),
+    QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("10"), QString()),
              QStringLiteral("81,00"));
-    QCOMPARE(modCaricoScarico::CalcolaNetto(QString(), QString(), QString(), QString()), QStringLiteral("0,00"));
+    QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QString(), QString(), QString(), QString()), QStringLiteral("0,00"));
 }
 
 // Changing the quantity of a load or an unload from 5 to 3, with and without the correction.
@@ -283,18 +283,17 @@ void TestMovimentiMagazzino::modificaConCorrezione()
 {
     QFETCH(int, causale);
     const qint32 id = Movimento(QStringLiteral("L'ARTICOLO"), 5, causale);
-    MovimentoGiornale m = *MovimentoGiornale::Leggi(Db(), id);
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
     QCOMPARE(m.Quantita, QStringLiteral("5"));
     QCOMPARE(m.DataMovimento, QStringLiteral("10/12/2026"));
     m.Quantita = QStringLiteral("3");
     m.IdClifor = qint32(fornitore);
-    QVERIFY(m.Valida().Valido());
     DomandeScript d;
     QFETCH(bool, risposta);
     d.risposte = {risposta};
-    const bool correggi = m.ChiediCorrezione(d);
+    QVERIFY(m.Valida(Contesto::Corrente(), d).Valido());
     QCOMPARE(d.chieste, QStringList{modGiornaleMagazzino::DomandaCorrezione()});
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, correggi); }), 0);
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
     QTEST(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), "giacenza");
     QCOMPARE(Db().Valore(QStringLiteral("SELECT quantita FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id}).toDouble(), 3.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT IdClifor FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id}).toLongLong(), fornitore);
@@ -306,14 +305,15 @@ void TestMovimentiMagazzino::modificaConCorrezione()
 void TestMovimentiMagazzino::soloNumeroDocumento()
 {
     const qint32 id = Movimento(QStringLiteral("L'ARTICOLO"), 5, 2);
-    MovimentoGiornale m = *MovimentoGiornale::Leggi(Db(), id);
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
     m.NDocumento = QStringLiteral("99");
     m.Prezzo = QString();
     m.DataDocumento = QString();
     DomandeScript d;
     QVERIFY(!m.ChiediCorrezione(d));
     QVERIFY(d.chieste.isEmpty());
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, true); }), 0);
+    m.CorreggiGiacenza = true;
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT NDocumento || '|' || PrezzoNetto || '|' || IFNULL(DataDocumento, 'null') || '|' || "
                                         "IFNULL(IdClifor, 'null') FROM GiornaleMagazzino")).toString(),
              QStringLiteral("99|0.0|null|null"));
@@ -340,14 +340,15 @@ void TestMovimentiMagazzino::controlliModifica_data()
 
 void TestMovimentiMagazzino::controlliModifica()
 {
-    MovimentoGiornale m = *MovimentoGiornale::Leggi(Db(), Movimento(QStringLiteral("L'ARTICOLO"), 5, 2));
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), Movimento(QStringLiteral("L'ARTICOLO"), 5, 2));
     QFETCH(QString, quantita);
     QFETCH(QString, data);
     QFETCH(QString, dataDocumento);
     m.Quantita = quantita;
     m.DataMovimento = data;
     m.DataDocumento = dataDocumento;
-    const Esiti e = m.Valida();
+    DomandeScript d;
+    const Esiti e = m.Valida(Contesto::Corrente(), d);
     QVERIFY(!e.Valido());
     QTEST(e.Messaggi(), "messaggi");
     QTEST(e.CampoFuoco(), "fuoco");
@@ -357,13 +358,14 @@ void TestMovimentiMagazzino::controlliModifica()
 void TestMovimentiMagazzino::modificatoDaAltri()
 {
     const qint32 id = Movimento(QStringLiteral("L'ARTICOLO"), 5, 2);
-    MovimentoGiornale m = *MovimentoGiornale::Leggi(Db(), id);
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
     {
         db::Connessione altra(modDatabase::NomeFileDatabase());
         altra.Esegui(QStringLiteral("UPDATE GiornaleMagazzino SET NDocumento = 'X' WHERE idGiornaleMagazzino = ?"), {id});
     }
     m.Quantita = QStringLiteral("1");
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, true); }), int(db::ErrRecordModificato));
+    m.CorreggiGiacenza = true;
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), int(db::ErrRecordModificato));
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), 10.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT quantita FROM GiornaleMagazzino")).toDouble(), 5.0);
 }

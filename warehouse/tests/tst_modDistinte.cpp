@@ -4,6 +4,7 @@
 
 #include "DatiProva.h"
 #include "Fixture.h"
+#include "SalvaRecord.h"
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
@@ -25,16 +26,26 @@ qint32 Componente(const QString& padre, const QString& figlio, double quantita, 
                                                                               {QStringLiteral("Sequenza"), sequenza}}));
 }
 
-int Esegui(const std::function<void(Scrittura&)>& op)
+int Errore(const std::function<void()>& f)
 {
     try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), op);
+        f();
         return 0;
     } catch (const db::ErroreDb& e) {
         return e.numero();
     } catch (const modMagazzino::DistintaCiclica&) {
         return -1;
     }
+}
+
+int Esegui(const std::function<void(Scrittura&)>& op)
+{
+    return Errore([&] { modErroriCondivisione::EseguiSenzaDomande(Db(), op); });
+}
+
+int Salva(ComponenteDistinta& c)
+{
+    return Errore([&] { SalvaRecordSenzaDomande(c, Contesto::Corrente()); });
 }
 
 QString Componenti(const QString& padre)
@@ -64,7 +75,7 @@ QStringList Report(Elenco tipo, const QString& codice, const QString& quantita)
     modStampa::FileStampa f(true);
     if (!f.ApriFileStampa(percorso))
         return {};
-    modDistinte::ScriviDistinta(Db(), f, tipo, codice, quantita);
+    modDistinte::ScriviDistinta(Contesto::Corrente(), f, tipo, codice, quantita);
     f.ChiudiFileStampa();
     QFile file(percorso);
     file.open(QIODevice::ReadOnly);
@@ -75,7 +86,7 @@ QStringList Report(Elenco tipo, const QString& codice, const QString& quantita)
     for (QString& r : righe)
         while (r.endsWith(u' '))
             r.chop(1);
-    return modDistinte::Intestazione(Db(), tipo, codice, quantita, false) + righe;
+    return modDistinte::Intestazione(Contesto::Corrente(), tipo, codice, quantita, false) + righe;
 }
 
 }  // namespace
@@ -156,7 +167,8 @@ void TestDistinte::controlliComponente()
     c.CodPadre = padre;
     c.CodFiglio = figlio;
     c.Quantita = quantita;
-    const Esiti e = c.Valida(Db());
+    DomandePolitica nessuna(false);
+    const Esiti e = c.Valida(Contesto::Corrente(), nessuna);
     QFETCH(QString, messaggio);
     QCOMPARE(e.Messaggi().join(u'|'), messaggio);
     QTEST(e.CampoFuoco(), "fuoco");
@@ -170,32 +182,32 @@ void TestDistinte::componenteSalvato()
     c.CodFiglio = QStringLiteral("GAMBA");
     c.Quantita = QStringLiteral("4");
     c.Sequenza = QStringLiteral("A1");
-    QCOMPARE(Esegui([&](Scrittura& s) { c.Scrivi(s); }), 0);
+    QCOMPARE(Salva(c), 0);
     QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QStringLiteral("GAMBA:4.0:A1"));
-    ComponenteDistinta letto = *ComponenteDistinta::Leggi(Db(), c.idDistinte.toInt());
+    ComponenteDistinta letto = *ComponenteDistinta::Leggi(Contesto::Corrente(), c.idDistinte.toInt());
     QCOMPARE(letto.Quantita, QStringLiteral("4"));
     letto.Quantita = QStringLiteral("2,5");
-    QCOMPARE(Esegui([&](Scrittura& s) { letto.Scrivi(s); }), 0);
+    QCOMPARE(Salva(letto), 0);
     QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QStringLiteral("GAMBA:2.5:A1"));
 
     ComponenteDistinta ciclo;
     ciclo.CodPadre = QStringLiteral("GAMBA");
     ciclo.CodFiglio = QStringLiteral("TAVOLO");
     ciclo.Quantita = QStringLiteral("1");
-    QCOMPARE(Esegui([&](Scrittura& s) { ciclo.Scrivi(s); }), -1);
+    QCOMPARE(Salva(ciclo), -1);
     QCOMPARE(Componenti(QStringLiteral("GAMBA")), QString());
 }
 
 void TestDistinte::modificatoDaAltri()
 {
     const qint32 id = Componente(QStringLiteral("TAVOLO"), QStringLiteral("GAMBA"), 4);
-    ComponenteDistinta c = *ComponenteDistinta::Leggi(Db(), id);
+    ComponenteDistinta c = *ComponenteDistinta::Leggi(Contesto::Corrente(), id);
     {
         db::Connessione altra(modDatabase::NomeFileDatabase());
         altra.Esegui(QStringLiteral("UPDATE DistinteMagazzino SET Sequenza = '9' WHERE idDistinte = ?"), {id});
     }
     c.Quantita = QStringLiteral("1");
-    QCOMPARE(Esegui([&](Scrittura& s) { c.Scrivi(s); }), int(db::ErrRecordModificato));
+    QCOMPARE(Salva(c), int(db::ErrRecordModificato));
     QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QStringLiteral("GAMBA:4.0:9"));
 }
 
@@ -245,13 +257,13 @@ void TestDistinte::impegno()
     Componente(QStringLiteral("GAMBA"), QStringLiteral("VITE"), 2);
     QCOMPARE(modDistinte::ValidaImpegno(QString()).Messaggi(), QStringList{QStringLiteral("Quantità da impegnare mancante")});
     QVERIFY(modDistinte::ValidaImpegno(QStringLiteral("3")).Valido());
-    QCOMPARE(Esegui([&](Scrittura& s) { modDistinte::ImpegnaArticolo(s, QStringLiteral("TAVOLO"), QStringLiteral("3")); }), 0);
+    QCOMPARE(Esegui([&](Scrittura& s) { modDistinte::ImpegnaArticolo(s, Contesto::Corrente(), QStringLiteral("TAVOLO"), QStringLiteral("3")); }), 0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT group_concat(Codice || '=' || QImpegnata, ' ') FROM "
                                         "(SELECT * FROM Magazzino ORDER BY Codice)")).toString(),
              QStringLiteral("GAMBA=15.0 L'ANTA=0.0 TAVOLO=3.0 VITE=24.0"));
     QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QStringLiteral("GAMBA:4.0:1"));
     // An article deleted meanwhile.
-    QCOMPARE(Esegui([&](Scrittura& s) { modDistinte::ImpegnaArticolo(s, QStringLiteral("SEDIA"), QStringLiteral("1")); }),
+    QCOMPARE(Esegui([&](Scrittura& s) { modDistinte::ImpegnaArticolo(s, Contesto::Corrente(), QStringLiteral("SEDIA"), QStringLiteral("1")); }),
              int(db::ErrRecordEliminato));
 }
 
@@ -319,10 +331,10 @@ void TestDistinte::materialiNecessari()
 
 void TestDistinte::intestazioneStampante()
 {
-    const QStringList v = modDistinte::Intestazione(Db(), Elenco::Valorizzata, QStringLiteral("TAVOLO"), QString(), true);
+    const QStringList v = modDistinte::Intestazione(Contesto::Corrente(), Elenco::Valorizzata, QStringLiteral("TAVOLO"), QString(), true);
     QCOMPARE(v.at(2), QStringLiteral("                                     DISTINTA BASE VALORIZZATA                                 Pag. @@@"));
     OpzioniProgramma.GestireQuantitaImpegnata = true;
-    const QStringList n = modDistinte::Intestazione(Db(), Elenco::MaterialiNecessari, QStringLiteral("TAVOLO"), QStringLiteral("5"), true);
+    const QStringList n = modDistinte::Intestazione(Contesto::Corrente(), Elenco::MaterialiNecessari, QStringLiteral("TAVOLO"), QStringLiteral("5"), true);
     QCOMPARE(n.at(0).size(), 107);
     QVERIFY(n.at(2).endsWith(QStringLiteral("Pag. @@@")));
 }

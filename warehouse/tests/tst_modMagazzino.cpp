@@ -33,7 +33,7 @@ MovimentoMagazzino Movimento(const QString& codice, const QString& quantita, int
 
 bool Muovi(const MovimentoMagazzino& m, bool sottoScorta = false)
 {
-    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, m, sottoScorta); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sottoScorta); });
     return sottoScorta;
 }
 
@@ -437,7 +437,7 @@ void TestMagazzino::distintaCiclica()
     QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 10.0);
     QCOMPARE(Giornale(), 0);
     QVERIFY_THROWS_EXCEPTION(DistintaCiclica, modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) {
-                                 ImpegnaComponentiDistinta(s, QStringLiteral("P"), QStringLiteral("1"));
+                                 ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), QStringLiteral("1"));
                              }));
 }
 
@@ -447,7 +447,7 @@ void TestMagazzino::impegnoComponenti()
     datiprova::Articolo(QStringLiteral("M"));
     Distinta(QStringLiteral("P"), QStringLiteral("M"), 2);
     Distinta(QStringLiteral("M"), QStringLiteral("A"), 1.5);
-    modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, QStringLiteral("P"), QStringLiteral("2")); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), QStringLiteral("2")); });
     QCOMPARE(Articolo(QStringLiteral("M"), "QImpegnata").toDouble(), 4.0);
     QCOMPARE(Articolo(QStringLiteral("A"), "QImpegnata").toDouble(), 6.0);
     QCOMPARE(Articolo(QStringLiteral("P"), "QImpegnata").toDouble(), 0.0);
@@ -472,7 +472,7 @@ void TestMagazzino::bloccoRipetutoUnaVolta()
     m.PrezzoNetto = QStringLiteral("2");
     m.AggiornaCostiPrezzi = true;
     bool sotto = false;
-    const bool ok = modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, m, sotto); });
+    const bool ok = modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
     QVERIFY(ok);
     QCOMPARE(pausa.pause, (QList<int>{1000, 1000}));
     QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 14.0);

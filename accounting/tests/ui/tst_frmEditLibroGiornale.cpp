@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "FinestreModali.h"
+#include "SalvaRecord.h"
 #include "accounting/ModelloContabile.h"
 #include "accounting/frmBrLibroGiornale.h"
 #include "accounting/frmEditLibroGiornale.h"
@@ -85,7 +86,7 @@ void TestFrmEditLibroGiornale::modello()
     m.Descrizione = QStringLiteral("Versamento in banca");
     m.Righe = {{-1, -1, QStringLiteral("001.002.001"), QStringLiteral("TOT"), QStringLiteral("D")},
                {-1, -1, QStringLiteral("001.001.001"), QStringLiteral("TOT"), QStringLiteral("A")}};
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](modErroriCondivisione::Scrittura& s) { m.Scrivi(s); }));
+    QVERIFY(SalvaRecordSenzaDomande(m, Contesto::Corrente()));
     StackParametri::Push(int(modArchivi::AzAggiunta));
     frmEditLibroGiornale f;
     f.show();

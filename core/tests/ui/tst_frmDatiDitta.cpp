@@ -7,6 +7,7 @@
 
 #include "Fixture.h"
 #include "GestoreFinestre.h"
+#include "core/Contesto.h"
 #include "core/frmDatiDitta.h"
 #include "core/frmDatiReverseCharge.h"
 #include "core/modDatabase.h"
@@ -23,7 +24,7 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Dati"));
         modDatabase::ApriDatabase();
-        modOpzioni::LeggiOpzioni();
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
         for (const auto& [codice, descrizione] : {std::pair{"070", "Costi"}, std::pair{"070.001", "Servizi"},
                                                   std::pair{"070.001.001", "Spese bancarie"}, std::pair{"070.001.002", "Trasporti"},
                                                   std::pair{"040", "Ricavi"}, std::pair{"040.001", "Transitori"},

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "Fixture.h"
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmNoteDocumento.h"
 #include "core/frmPersonalizzaDocGen.h"
@@ -31,7 +32,7 @@ struct Ditta {
         modDatabase::ApriDatabase();
         datiprova::IVA(10, QStringLiteral("Ridotta"), 10);
         datiprova::IVA(22, QStringLiteral("Ordinaria"), 22);
-        modOpzioni::LeggiOpzioni();
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
         UtenteCorrente = UtenteProgramma();
         ElencoUtenti.clear();
     }
@@ -150,7 +151,7 @@ void TestFrmPersonalizzazione::ogniOpzioneSalvataERiletta()
     const OpzioniProgrammaT salvate = OpzioniProgramma;
     QVERIFY(!(salvate == modOpzioni::OpzioniPredefinite()));
     OpzioniProgramma = OpzioniProgrammaT();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     // What the window wrote is what a new load reads ...
     OpzioniProgrammaT riletta = OpzioniProgramma;
     riletta.MonetaDefault = salvate.MonetaDefault;
@@ -190,7 +191,7 @@ void TestFrmPersonalizzazione::valoreMemorizzatoNonValido()
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Arrotondamento prezzi vendita"), QStringLiteral("abc"));
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Numero decimali costi unitari"), QStringLiteral("9"));
     Registro::Scrivi(QStringLiteral("Fatturazione"), QStringLiteral("Numero copie"), QStringLiteral("tante"));
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     frmPersonalizzazione w;
     QVERIFY(w.findChild<QRadioButton*>(QStringLiteral("opt1Cent"))->isChecked());
     QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("cmbCostiDecimali"))->currentIndex(), 0);  // 9 is outside 2..7
@@ -397,7 +398,7 @@ void TestFrmPersonalizzazione::documentiGenerici()
     }
     // Saved at once: a new load reads it.
     OpzioniProgramma = OpzioniProgrammaT();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     const OpzioniDocumento& o = OpzioniProgramma.DocumentoGenerico1;
     QCOMPARE(o.MargineSuperiore, qint16(12));
     QCOMPARE(o.TestoPersonalizzatoScritta, QStringLiteral("NOTA"));
@@ -429,9 +430,9 @@ void TestFrmPersonalizzazione::noteFinali()
     QCOMPARE(OpzioniProgramma.NoteFinaliFatture.Riga1, QStringLiteral("Grazie"));
     QCOMPARE(OpzioniProgramma.NoteFinaliFatture.MargineSuperiore, qint16(0));
     // ... and stored by the next save.
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
     OpzioniProgramma = OpzioniProgrammaT();
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(OpzioniProgramma.NoteFinaliFatture.Riga1, QStringLiteral("Grazie"));
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "Fixture.h"
+#include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmAbout.h"
 #include "core/frmMain.h"
@@ -22,7 +23,7 @@ struct Ditta {
     Ditta()
     {
         amb.EntraInDitta(QStringLiteral("Copie"));
-        modOpzioni::LeggiOpzioni();
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
         UtenteCorrente = UtenteProgramma();
     }
 };
@@ -30,7 +31,7 @@ struct Ditta {
 void UltimoBackup(int giorniFa)
 {
     OpzioniProgramma.DataUltimoBackup = QDate::currentDate().addDays(-giorniFa);
-    modOpzioni::SalvaOpzioni(false);
+    modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void TestFrmSollecitaBackup::sollecitoPerGiorni()
     });
     frmSollecitaBackup::ControllaSollecitoCopie(nullptr);
     QCOMPARE(f.aperte, mostrato ? 1 : 0);
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     if (mostrato) {
         QCOMPARE(data, QStringLiteral("Le copie di sicurezza dei dati sono state eseguite per l'ultima volta in data ")
                            + QDate::currentDate().addDays(-giorniFa).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("."));
@@ -93,7 +94,7 @@ void TestFrmSollecitaBackup::nonPresentarePiu()
         Premi(&w, "cmdChiudi");
     });
     frmSollecitaBackup::ControllaSollecitoCopie(nullptr);
-    modOpzioni::LeggiOpzioni();
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QVERIFY(!OpzioniProgramma.SollecitareEsecuzioneCopie);
     OpzioniProgramma.DataUltimoSollecitoBackup = QDate();  // even on another day
     frmSollecitaBackup::ControllaSollecitoCopie(nullptr);

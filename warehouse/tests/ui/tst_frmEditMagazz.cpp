@@ -414,7 +414,7 @@ void TestFrmEditMagazz::altroUtente()
                 m.DataRegistrazione = m.DataMovimento = QStringLiteral("12/03/2026");
                 bool sotto = false;
                 modErroriCondivisione::EseguiSenzaDomande(altra, [&](modErroriCondivisione::Scrittura& s) {
-                    modMagazzino::MovimentaMagazzino(s, m, sotto);
+                    modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
                 });
             } else {
                 altra.Esegui(QStringLiteral("UPDATE Magazzino SET Descrizione = 'altro'"));

@@ -1,3 +1,0 @@
-#include "core/RecordCondivisi.h"
-
-DatiCliFor CliForCorrente;

@@ -1,0 +1,184 @@
+// Engine code takes the context as an argument: the ambient names of core/Contesto.h (views of
+// the current context kept for window code) must not appear in any engine file of the tree.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The folder holding CMakeLists.txt, found from this file's place in the tree.
+QString CartellaSorgenti()
+{
+    const QString contesto = QFINDTESTDATA("../Contesto.h");
+    if (contesto.isEmpty())
+        return QString();
+    QDir d = QFileInfo(contesto).dir();
+    return d.cdUp() && d.exists(QStringLiteral("CMakeLists.txt")) ? d.absolutePath() : QString();
+}
+
+QString Leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// The names `#define`d in core/Contesto.h.
+QStringList NomiAmbiente(const QString& contesto)
+{
+    QStringList nomi;
+    static const QRegularExpression define(QStringLiteral(R"(^\s*#\s*define\s+(\w+)\s)"), QRegularExpression::MultilineOption);
+    for (auto m = define.globalMatch(contesto); m.hasNext();)
+        nomi << m.next().captured(1);
+    return nomi;
+}
+
+// The text with comments, string and character literals and preprocessor lines blanked, line
+// breaks kept so that line numbers stay right.
+QString SoloCodice(const QString& testo)
+{
+    QString out;
+    out.reserve(testo.size());
+    enum class Stato { Codice, Riga, Blocco, Stringa, Carattere } stato = Stato::Codice;
+    bool inizioRiga = true;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        const QChar dopo = i + 1 < testo.size() ? testo.at(i + 1) : QChar();
+        if (c == u'\n') {
+            if (stato == Stato::Riga)
+                stato = Stato::Codice;
+            out += c;
+            inizioRiga = true;
+            continue;
+        }
+        switch (stato) {
+        case Stato::Codice:
+            if (inizioRiga && c == u'#') {
+                stato = Stato::Riga;
+            } else if (c == u'/' && dopo == u'/') {
+                stato = Stato::Riga;
+            } else if (c == u'/' && dopo == u'*') {
+                stato = Stato::Blocco;
+                ++i;
+            } else if (c == u'"') {
+                stato = Stato::Stringa;
+            } else if (c == u'\'') {
+                stato = Stato::Carattere;
+            } else {
+                out += c;
+            }
+            break;
+        case Stato::Riga:
+            break;
+        case Stato::Blocco:
+            if (c == u'*' && dopo == u'/') {
+                stato = Stato::Codice;
+                ++i;
+            }
+            break;
+        case Stato::Stringa:
+        case Stato::Carattere:
+            if (c == u'\\')
+                ++i;
+            else if (c == (stato == Stato::Stringa ? u'"' : u'\''))
+                stato = Stato::Codice;
+            break;
+        }
+        if (!c.isSpace())
+            inizioRiga = false;
+        out += stato == Stato::Codice ? QString() : QStringLiteral(" ");
+    }
+    return out;
+}
+
+// "line: name" for each use of one of `nomi` in the code of `testo`.
+QStringList Usi(const QString& testo, const QStringList& nomi)
+{
+    const QRegularExpression nome(QStringLiteral(R"(\b(%1)\b)").arg(nomi.join(u'|')));
+    QStringList usi;
+    const QStringList righe = SoloCodice(testo).split(u'\n');
+    for (qsizetype n = 0; n < righe.size(); ++n)
+        for (auto m = nome.globalMatch(righe.at(n)); m.hasNext();)
+            usi << QString::number(n + 1) + QStringLiteral(": ") + m.next().captured(1);
+    return usi;
+}
+
+// The engine files: the files at the top of each subsystem folder listed in CMakeLists.txt,
+// windows (frm*) excluded; ui/ and tests/ are below the top and never visited.
+QStringList FileMotore(const QString& radice)
+{
+    static const QRegularExpression elenco(QStringLiteral(R"(set\(BREVIX_SUBSYSTEMS\s+([^)]*)\))"));
+    const auto m = elenco.match(Leggi(radice + QStringLiteral("/CMakeLists.txt")));
+    QStringList file;
+    if (!m.hasMatch())
+        return file;
+    for (const QString& cartella : m.captured(1).split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts)) {
+        QDirIterator it(radice + u'/' + cartella, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            if (!f.fileName().startsWith(QLatin1String("frm")))
+                file << f.absoluteFilePath();
+        }
+    }
+    file.removeAll(QDir(radice).absoluteFilePath(QStringLiteral("core/Contesto.h")));
+    file.sort();
+    return file;
+}
+
+}  // namespace
+
+class TestContestoMotore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void riconosceGliUsi_data();
+    void riconosceGliUsi();
+    void motoreSenzaNomiAmbiente();
+};
+
+void TestContestoMotore::riconosceGliUsi_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("usi");
+    QTest::newRow("uso") << "int a;\nif (OpzioniProgramma.CDC) f();" << QStringList{"2: OpzioniProgramma"};
+    QTest::newRow("due sulla riga") << "x = DatiSessione.AnnoIVA + UtenteCorrente.Id;"
+                                    << QStringList{"1: DatiSessione", "1: UtenteCorrente"};
+    QTest::newRow("argomento") << "f(c.Opzioni.CDC, c.Sessione);" << QStringList();
+    QTest::newRow("nome del tipo") << "OpzioniProgrammaT& o = c.Opzioni;" << QStringList();
+    QTest::newRow("commento") << "// reads OpzioniProgramma\n/* DatiSessione\n UtenteCorrente */ int a;" << QStringList();
+    QTest::newRow("testo") << R"(s = "OpzioniProgramma \" DatiSessione"; c = '"'; ElencoUtenti;)" << QStringList{"1: ElencoUtenti"};
+    QTest::newRow("include") << "#include \"core/DatiSessione.h\"\nDatiSessione.Anno;" << QStringList{"2: DatiSessione"};
+}
+
+void TestContestoMotore::riconosceGliUsi()
+{
+    QFETCH(QString, testo);
+    QTEST(Usi(testo, {QStringLiteral("OpzioniProgramma"), QStringLiteral("DatiSessione"), QStringLiteral("UtenteCorrente"),
+                      QStringLiteral("ElencoUtenti")}),
+          "usi");
+}
+
+void TestContestoMotore::motoreSenzaNomiAmbiente()
+{
+    const QString radice = CartellaSorgenti();
+    QVERIFY2(!radice.isEmpty(), "source tree not found from the test's own source file");
+    const QStringList nomi = NomiAmbiente(Leggi(radice + QStringLiteral("/core/Contesto.h")));
+    QVERIFY(nomi.contains(QStringLiteral("OpzioniProgramma")));
+    const QStringList file = FileMotore(radice);
+    // The engine of every subsystem is visited.
+    for (const char* atteso : {"core/Record.cpp", "accounting/modConti.cpp", "warehouse/modMagazzino.cpp", "core/modImporti.cpp"})
+        QVERIFY2(file.contains(QDir(radice).absoluteFilePath(QLatin1String(atteso))), atteso);
+    QStringList trovati;
+    for (const QString& f : file)
+        for (const QString& uso : Usi(Leggi(f), nomi))
+            trovati << QDir(radice).relativeFilePath(f) + u':' + uso;
+    QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TestContestoMotore)
+#include "tst_ContestoMotore.moc"
