@@ -5,9 +5,7 @@
 
 namespace modLibroGiornale {
 
-namespace {
-
-QString Sql(const QString& dove, const QString& ordine, bool conCDC)
+QString SqlRighe(const QString& dove, const QString& ordine, bool conCDC)
 {
     QString sql = QStringLiteral(
         "SELECT GiornaleTestata.idTestata, GiornaleTestata.DataArticolo, GiornaleTestata.DataCompetenza, "
@@ -28,11 +26,9 @@ QString Sql(const QString& dove, const QString& ordine, bool conCDC)
     return sql + QStringLiteral(" WHERE ") + dove + QStringLiteral(" ORDER BY ") + ordine;
 }
 
-}  // namespace
-
 LettoreRighe::LettoreRighe(db::Connessione& c, const QString& dove, const QString& ordine, bool conCDC,
                            const ValutaEsercizio& valuta)
-    : m_cursore(c, Sql(dove, ordine, conCDC)), m_valuta(valuta), m_conCDC(conCDC)
+    : m_cursore(c, SqlRighe(dove, ordine, conCDC)), m_valuta(valuta), m_conCDC(conCDC)
 {
 }
 

@@ -37,6 +37,9 @@ struct RigaLibro {
     bool InLire = false;
 };
 
+// The query of the rows: `dove` and `ordine` complete it; `conCDC` also joins the cost centres.
+QString SqlRighe(const QString& dove, const QString& ordine, bool conCDC);
+
 class LettoreRighe {
 public:
     // `dove` and `ordine` complete the query; `conCDC` also joins the cost centres.

@@ -81,6 +81,12 @@ QStringList Intestazione(const QDate& dataIni, const QDate& dataFin)
             linea};
 }
 
+QString SqlLibroGiornale()
+{
+    return SqlRighe(QStringLiteral("GiornaleTestata.DataArticolo BETWEEN ? AND ?"),
+                    QStringLiteral("GiornaleTestata.DataArticolo, GiornaleTestata.idTestata, GiornaleRighe.NumeroRiga"), false);
+}
+
 qint32 ScriviLibroGiornale(db::Connessione& c, const OpzioniLibroGiornale& o, modStampa::FileStampa& f)
 {
     const int decimali = o.Valuta.Decimali();

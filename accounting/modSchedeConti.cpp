@@ -37,7 +37,9 @@ QDate Data(const QString& testo) { return QDate::fromString(testo.left(10), Qt::
 
 bool PerCentro(const Opzioni& o) { return !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty(); }
 
-QString SqlRighe(const Opzioni& o)
+}  // namespace
+
+QString SqlSchede(const Opzioni& o)
 {
     const Colonne col(o.Moneta);
     QString sql = QStringLiteral(
@@ -63,10 +65,12 @@ QString SqlRighe(const Opzioni& o)
     return sql;
 }
 
+namespace {
+
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_righe(c, SqlRighe(o))
+        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_righe(c, SqlSchede(o))
     {
     }
 
