@@ -310,11 +310,13 @@ void Impaginatore::Data(const ColonnaStampa& c, const db::Cursore& k, int campo)
     m_larghezza += int(testo.size());
 }
 
-void Impaginatore::Importo(const ColonnaStampa& c, const ::Importo& importo)
+void Impaginatore::Importo(const ColonnaStampa& c, const ::Importo& importo) { Importo(c, importo, c.Decimali); }
+
+void Impaginatore::Importo(const ColonnaStampa& c, const ::Importo& importo, int decimali)
 {
     Porta(m_riga, m_larghezza, c.Inizio);
     const qsizetype prima = m_riga.size();
-    formati::AccodaImporto(m_riga, importo.Decimillesimi(), c.Larghezza, c.Decimali, c.Tipo == Formato::ImportoNoZero);
+    formati::AccodaImporto(m_riga, importo.Decimillesimi(), c.Larghezza, decimali, c.Tipo == Formato::ImportoNoZero);
     m_larghezza += int(m_riga.size() - prima);
     if (c.Totale)
         for (int i = 0; i < m_somme.size(); ++i)

@@ -103,6 +103,8 @@ public:
     void Data(const ColonnaStampa& c, const QDate& data);
     void Data(const ColonnaStampa& c, const db::Cursore& k, int campo);
     void Importo(const ColonnaStampa& c, const ::Importo& importo);
+    // With decimals of its own (the lire lines of a euro report).
+    void Importo(const ColonnaStampa& c, const ::Importo& importo, int decimali);
     void Numero(const ColonnaStampa& c, qint64 numero);
     // Every column of the layout bound to a field of the cursor's row, by its format (a Null
     // number writes nothing); then the body line is written.
