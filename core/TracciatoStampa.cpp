@@ -334,6 +334,12 @@ void Impaginatore::Numero(const ColonnaStampa& c, qint64 numero)
 
 void Impaginatore::RigaDalCursore(const Tracciato& t, const db::Cursore& k)
 {
+    CampiDalCursore(t, k);
+    ScriviRiga();
+}
+
+void Impaginatore::CampiDalCursore(const Tracciato& t, const db::Cursore& k)
+{
     for (int i = 0; i < t.NumeroColonne(); ++i) {
         const ColonnaStampa& c = t[i];
         if (c.Campo < 0)
@@ -355,7 +361,6 @@ void Impaginatore::RigaDalCursore(const Tracciato& t, const db::Cursore& k)
             break;
         }
     }
-    ScriviRiga();
 }
 
 void Impaginatore::Scrivi()

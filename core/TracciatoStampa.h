@@ -107,7 +107,9 @@ public:
     void Importo(const ColonnaStampa& c, const ::Importo& importo, int decimali);
     void Numero(const ColonnaStampa& c, qint64 numero);
     // Every column of the layout bound to a field of the cursor's row, by its format (a Null
-    // number writes nothing); then the body line is written.
+    // number writes nothing).
+    void CampiDalCursore(const Tracciato& t, const db::Cursore& k);
+    // The same, then the body line is written.
     void RigaDalCursore(const Tracciato& t, const db::Cursore& k);
 
     // Writes the line composed as a body line: it counts for the page and its total columns
