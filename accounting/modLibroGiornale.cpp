@@ -7,8 +7,6 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 
-#include <algorithm>
-
 namespace modLibroGiornale {
 
 namespace {
@@ -35,8 +33,6 @@ void TotaliGiorno(modStampa::Impaginatore& f, const Colonne& col, const QDate& g
         col.righe.Totali(f, QStringLiteral("TOTALI DEL GIORNO ") + data + QStringLiteral(" (LIRE) ---------"), col.Etichetta(),
                          t.DareLire, t.AvereLire, 0);
 }
-
-bool Uguale(QByteArrayView a, QByteArrayView b) { return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()); }
 
 }  // namespace
 
@@ -108,7 +104,7 @@ qint32 ScriviLibroGiornale(db::Connessione& c, const OpzioniLibroGiornale& o, mo
         // What belongs to the article is read and written once, on its first row.
         if (!stampato || righe.Intero(campi::idTestata) != articolo) {
             const QByteArrayView testo = righe.TestoUtf8(campi::DataArticolo);
-            if (!stampato || !Uguale(testo, testoGiorno)) {
+            if (!stampato || testo != testoGiorno) {
                 const QDate data = contabilita::DataDaDb(righe.Valore(campi::DataArticolo));
                 if (stampato && data != dataGiorno) {
                     TotaliGiorno(libro, col, dataGiorno, giorno, decimali);

@@ -8,8 +8,6 @@
 #include "platform/Database.h"
 #include "platform/Importo.h"
 
-#include <algorithm>
-
 namespace modSchedeConti {
 
 namespace {
@@ -36,8 +34,6 @@ struct Totali {
 };
 
 QDate Data(const QString& testo) { return QDate::fromString(testo.left(10), Qt::ISODate); }
-
-bool Uguale(QByteArrayView a, QByteArrayView b) { return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()); }
 
 // Blank as QString::trimmed sees it: ASCII blanks are judged here, other text by QString.
 bool Vuoto(const db::Cursore& k, int campo)
@@ -157,7 +153,7 @@ public:
             }
             // The date and the account are read again only when their text changes.
             const QByteArrayView testoData = m_righe.TestoUtf8(DataCompetenza);
-            if (!trovate || !Uguale(testoData, m_testoData)) {
+            if (!trovate || testoData != m_testoData) {
                 data = Data(m_righe.Testo(DataCompetenza));
                 m_testoData = testoData.toByteArray();
             }
@@ -168,7 +164,7 @@ public:
                 m_giorno = data;
             }
             const QByteArrayView conto = m_righe.TestoUtf8(idConto);
-            if (m_conto.isEmpty() || !Uguale(conto, m_testoConto)) {
+            if (m_conto.isEmpty() || conto != m_testoConto) {
                 const QString codice = m_righe.Testo(idConto);
                 if (codice != m_conto) {
                     if (!m_conto.isEmpty())

@@ -289,15 +289,6 @@ void Impaginatore::Testo(const ColonnaStampa& c, const db::Cursore& k, int campo
     m_larghezza += unita;
 }
 
-void Impaginatore::Data(const ColonnaStampa& c, const QDate& data)
-{
-    Porta(m_riga, m_larghezza, c.Inizio);
-    if (data.isValid()) {
-        m_riga += modDate::DataInTesto(data).toLatin1();
-        m_larghezza += 10;
-    }
-}
-
 void Impaginatore::Data(const ColonnaStampa& c, const db::Cursore& k, int campo)
 {
     Porta(m_riga, m_larghezza, c.Inizio);

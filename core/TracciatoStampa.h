@@ -18,7 +18,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -100,7 +99,6 @@ public:
 
     void Testo(const ColonnaStampa& c, QStringView testo);
     void Testo(const ColonnaStampa& c, const db::Cursore& k, int campo);
-    void Data(const ColonnaStampa& c, const QDate& data);
     void Data(const ColonnaStampa& c, const db::Cursore& k, int campo);
     void Importo(const ColonnaStampa& c, const ::Importo& importo);
     // With decimals of its own (the lire lines of a euro report).
