@@ -97,8 +97,11 @@ class Impaginatore {
 public:
     explicit Impaginatore(FileStampa& file, Paginazione paginazione = {});
 
+    // A text, cut to the width when left-aligned and not whole, padded to it when right-aligned;
+    // from a cursor's field it is copied as stored.
     void Testo(const ColonnaStampa& c, QStringView testo);
     void Testo(const ColonnaStampa& c, const db::Cursore& k, int campo);
+    // A date stored as text in the cursor's field.
     void Data(const ColonnaStampa& c, const db::Cursore& k, int campo);
     void Importo(const ColonnaStampa& c, const ::Importo& importo);
     // With decimals of its own (the lire lines of a euro report).

@@ -41,6 +41,7 @@ private slots:
     void date();
     void testiUtf8_data();
     void testiUtf8();
+    void testiDalCursore();
     void titoliELinea();
     void pagineConRiporto_data();
     void pagineConRiporto();
@@ -178,6 +179,47 @@ void TestTracciatoStampa::testiUtf8()
     const QString atteso = QString::fromUtf8(testo).left(massimo < 0 ? testo.size() : massimo);
     QCOMPARE(QString::fromUtf8(testo.left(byte)), atteso);
     QCOMPARE(unita, int(atteso.size()));
+}
+
+// Text read from the cursor as the database holds it is written as the database's own
+// conversion would give it, cut or whole, left or right, also where the fast reading gives up.
+void TestTracciatoStampa::testiDalCursore()
+{
+    AmbienteTest amb;
+    db::Connessione c(amb.CreaDitta(QStringLiteral("Testi")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE Testi (n INTEGER, Testo TEXT)"));
+    const QStringList testi = {QString(), QStringLiteral("Cassa"), QStringLiteral("Merci c/vendite per conto terzi"),
+                               QString::fromUtf8("Quantità più"), QString::fromUtf8("abcd😀fgh"), QString::fromUtf8("abc😀fgh")};
+    for (int i = 0; i < testi.size(); ++i)
+        c.Esegui(QStringLiteral("INSERT INTO Testi VALUES (?, ?)"), {i, testi.at(i)});
+    c.Esegui(QStringLiteral("INSERT INTO Testi VALUES (99, CAST(X'4c6972652061ff62' AS TEXT))"));
+    c.Esegui(QStringLiteral("INSERT INTO Testi VALUES (98, 12.5)"));
+    const QList<ColonnaStampa> colonne = {{.Larghezza = 5, .Inizio = 3},
+                                          {.Larghezza = 5, .Inizio = 3, .Intera = true},
+                                          {.Larghezza = 8, .Allineamento = Allinea::Destra, .Inizio = 2}};
+    QTemporaryDir cartella;
+    FileStampa veloce(false), lento(false);
+    QVERIFY(veloce.ApriFileStampa(cartella.filePath(QStringLiteral("veloce"))));
+    QVERIFY(lento.ApriFileStampa(cartella.filePath(QStringLiteral("lento"))));
+    Impaginatore v(veloce), l(lento);
+    db::Cursore k(c, QStringLiteral("SELECT Testo FROM Testi ORDER BY n"));
+    k.Esegui();
+    int righe = 0;
+    while (k.Successiva()) {
+        for (const ColonnaStampa& colonna : colonne) {
+            v.Testo(colonna, k, 0);
+            v.ScriviRiga();
+            l.Testo(colonna, k.Testo(0));
+            l.ScriviRiga();
+        }
+        ++righe;
+    }
+    QCOMPARE(righe, 8);
+    QVERIFY(veloce.ChiudiFileStampa());
+    QVERIFY(lento.ChiudiFileStampa());
+    const QString scritto = Leggi(cartella.filePath(QStringLiteral("veloce")));
+    QCOMPARE(scritto, Leggi(cartella.filePath(QStringLiteral("lento"))));
+    QVERIFY(scritto.contains(QString::fromUtf8("  Quant\r\n  Quantità più\r\n Quantità più\r\n")));
 }
 
 // Titles take their column's alignment; the rule is as long as the widest layout; a column
