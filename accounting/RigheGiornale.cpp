@@ -1,13 +1,10 @@
 #include "accounting/RigheGiornale.h"
 
 #include "accounting/ValoriDb.h"
-#include "core/modTesto.h"
 
 namespace modLibroGiornale {
 
-namespace {
-
-QString Sql(const QString& dove, const QString& ordine, bool conCDC)
+QString SqlRighe(const QString& dove, const QString& ordine, bool conCDC)
 {
     QString sql = QStringLiteral(
         "SELECT GiornaleTestata.idTestata, GiornaleTestata.DataArticolo, GiornaleTestata.DataCompetenza, "
@@ -28,11 +25,9 @@ QString Sql(const QString& dove, const QString& ordine, bool conCDC)
     return sql + QStringLiteral(" WHERE ") + dove + QStringLiteral(" ORDER BY ") + ordine;
 }
 
-}  // namespace
-
 LettoreRighe::LettoreRighe(db::Connessione& c, const QString& dove, const QString& ordine, bool conCDC,
                            const ValutaEsercizio& valuta)
-    : m_cursore(c, Sql(dove, ordine, conCDC)), m_valuta(valuta), m_conCDC(conCDC)
+    : m_cursore(c, SqlRighe(dove, ordine, conCDC)), m_valuta(valuta), m_conCDC(conCDC)
 {
 }
 
@@ -71,29 +66,49 @@ bool LettoreRighe::Successiva()
     return true;
 }
 
-void RigaArticolo(modStampa::FileStampa& f, const RigaLibro& r, int scostamento)
+TracciatoArticolo::TracciatoArticolo(bool numerato) : m_numerato(numerato)
 {
-    f.Colonna(DataStampa(r.DataArticolo), 1 + scostamento);
-    f.Colonna(DataStampa(r.DataCompetenza), 12 + scostamento);
-    if (r.ConProgrIVA)
-        f.Colonna(modTesto::NumeroInColonna(r.ProgrIVA, 5), 23 + scostamento);
-    f.Colonna(r.NDocumento.left(10), 29 + scostamento);
-    f.Colonna(DataStampa(r.DataDocumento), 40 + scostamento);
-    f.Colonna(r.DescrizioneArticolo.left(40), 51 + scostamento);
-    f.ScriviRiga();
+    using modStampa::Allinea;
+    using modStampa::Formato;
+    if (numerato)
+        m_t.Aggiungi({.Titolo = QStringLiteral("N."), .Larghezza = 5, .Allineamento = Allinea::Destra, .Tipo = Formato::Numero});
+    m_t.Aggiungi({.Titolo = QStringLiteral("Data reg."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = campi::DataArticolo});
+    m_t.Aggiungi({.Titolo = QStringLiteral("Data comp."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = campi::DataCompetenza});
+    m_t.Aggiungi({.Titolo = QStringLiteral("IVA"), .Larghezza = 5, .Allineamento = Allinea::Destra, .Tipo = Formato::Numero,
+                  .Campo = campi::ProgrIVA});
+    m_t.Aggiungi({.Titolo = QStringLiteral("N. Doc."), .Larghezza = 10, .Campo = campi::NDocumento});
+    m_t.Aggiungi({.Titolo = QStringLiteral("Data doc."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = campi::DataDocumento});
+    m_t.Aggiungi({.Titolo = QStringLiteral("Descrizione"), .Larghezza = 40, .Campo = campi::DescrizioneArticolo});
 }
 
-void RigaTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, int colonnaDare, const Importo& dare,
-                const Importo& avere, int decimali)
+void TracciatoArticolo::Scrivi(modStampa::Impaginatore& righe, const db::Cursore& k, qint32 numero) const
 {
-    f.Colonna(etichetta, colonna);
-    f.Colonna(ImportoColonna(dare, decimali), colonnaDare);
-    f.Colonna(ImportoColonna(avere, decimali), colonnaDare + 16);
-    f.ScriviRiga();
+    if (m_numerato)
+        righe.Numero(m_t[0], numero);
+    righe.RigaDalCursore(m_t, k);
+}
+
+TracciatoRighe::TracciatoRighe(int scostamento, int decimali)
+{
+    using modStampa::Allinea;
+    using modStampa::Formato;
+    Conto = t.Aggiungi({.Larghezza = 11, .Inizio = 39 + scostamento, .Intera = true});
+    Descrizione = t.Aggiungi({.Larghezza = 45});
+    Dare = t.Aggiungi({.Titolo = QStringLiteral("Dare"), .Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::ImportoNoZero,
+                       .Decimali = decimali});
+    Avere = t.Aggiungi({.Titolo = QStringLiteral("Avere"), .Larghezza = 15, .Allineamento = Allinea::Destra,
+                        .Tipo = Formato::ImportoNoZero, .Decimali = decimali});
+}
+
+void TracciatoRighe::Totali(modStampa::Impaginatore& righe, const QString& etichetta, int colonna, const Importo& dare,
+                            const Importo& avere, int decimali) const
+{
+    righe.Testo({.Inizio = colonna, .Intera = true}, etichetta);
+    righe.Importo(t[Dare], dare, decimali);
+    righe.Importo(t[Avere], avere, decimali);
+    righe.ScriviRigaLibera();
 }
 
 QString DataStampa(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-
-QString ImportoColonna(const Importo& importo, int decimali) { return modTesto::ImportoInColonnaNoZero(importo, 15, decimali); }
 
 }  // namespace modLibroGiornale

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "accounting/modLibroGiornale.h"
+#include "core/TracciatoStampa.h"
 #include "platform/Cursore.h"
 
 namespace modLibroGiornale {
@@ -37,6 +38,44 @@ struct RigaLibro {
     bool InLire = false;
 };
 
+// The query of the rows: `dove` and `ordine` complete it; `conCDC` also joins the cost centres.
+QString SqlRighe(const QString& dove, const QString& ordine, bool conCDC);
+
+// Its fields, by position.
+namespace campi {
+enum {
+    idTestata, DataArticolo, DataCompetenza, DescrizioneArticolo, idConto, DareLire, AvereLire, DareEuro, AvereEuro,
+    DescrizioneConto, ClienteFornitore, NomeCliForRiga, idPrimanota, DataDocumento, NDocumento, ProgrIVA,
+    NomeCliForRegistrazione, DescrizioneRiga, CDC, CDCInTabella, DescrizioneCDC
+};
+}  // namespace campi
+
+// The article line of the journal prints: dates, VAT progressive, document and description,
+// after the article number when numbered (the journal book).
+class TracciatoArticolo {
+public:
+    explicit TracciatoArticolo(bool numerato);
+    const modStampa::Tracciato& Colonne() const { return m_t; }
+    // The line of the cursor's article, read through SqlRighe.
+    void Scrivi(modStampa::Impaginatore& righe, const db::Cursore& k, qint32 numero = 0) const;
+
+private:
+    modStampa::Tracciato m_t;
+    bool m_numerato;
+};
+
+// The row line's account, description and amounts (the year's decimals), `scostamento`
+// columns right of the provisional journal's; its totals lines put their label in the
+// description's place.
+struct TracciatoRighe {
+    TracciatoRighe(int scostamento, int decimali);
+    modStampa::Tracciato t;
+    int Conto, Descrizione, Dare, Avere;
+    // A totals line with the label at `colonna`.
+    void Totali(modStampa::Impaginatore& righe, const QString& etichetta, int colonna, const Importo& dare, const Importo& avere,
+                int decimali) const;
+};
+
 class LettoreRighe {
 public:
     // `dove` and `ordine` complete the query; `conCDC` also joins the cost centres.
@@ -44,6 +83,7 @@ public:
     void Esegui(const QVariantList& valori);
     bool Successiva();
     const RigaLibro& Riga() const { return m_riga; }
+    const db::Cursore& Cursore() const { return m_cursore; }
 
 private:
     db::Cursore m_cursore;
@@ -52,16 +92,7 @@ private:
     RigaLibro m_riga;
 };
 
-// The article line: dates, VAT progressive, document and description, shifted right by the
-// columns that come before them (the journal book's article number).
-void RigaArticolo(modStampa::FileStampa& f, const RigaLibro& r, int scostamento);
-// A totals line: the label at its column, Dare and Avere in 15 characters from `colonnaDare`.
-void RigaTotali(modStampa::FileStampa& f, const QString& etichetta, int colonna, int colonnaDare, const Importo& dare,
-                const Importo& avere, int decimali);
-
 // "dd/mm/yyyy", blank for an empty date.
 QString DataStampa(const QDate& d);
-// An amount in a 15-character column, blank when zero.
-QString ImportoColonna(const Importo& importo, int decimali);
 
 }  // namespace modLibroGiornale

@@ -4,7 +4,7 @@
 #include "accounting/ValoriDb.h"
 #include "core/DatiSessione.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modTesto.h"
+#include "platform/Cursore.h"
 #include "platform/Database.h"
 
 namespace modLibroGiornale {
@@ -13,27 +13,25 @@ namespace {
 
 const QString TipoContatore = QStringLiteral("STA_GIORN");
 
-void ScriviTotali(modStampa::FileStampa& f, const QString& etichetta, const Importo& dare, const Importo& avere, int decimali)
-{
-    RigaTotali(f, etichetta, 57, 103, dare, avere, decimali);
-}
+// The book's columns: the numbered article line, the row line six places right of the
+// provisional journal's, totals labelled where the descriptions go.
+struct Colonne {
+    explicit Colonne(int decimali) : righe(6, decimali) {}
+    TracciatoArticolo articolo{true};
+    TracciatoRighe righe;
+    int Etichetta() const { return righe.t[righe.Descrizione].Inizio; }
+};
 
 // The day totals lines; a day whose totals are all zero writes nothing.
-void TotaliGiorno(modStampa::FileStampa& f, const QDate& giorno, const Totali& t, int decimali)
+void TotaliGiorno(modStampa::Impaginatore& f, const Colonne& col, const QDate& giorno, const Totali& t, int decimali)
 {
     const QString data = DataStampa(giorno);
     if (!t.Dare.Zero() || !t.Avere.Zero())
-        ScriviTotali(f, QStringLiteral("TOTALI DEL GIORNO ") + data + QStringLiteral(" ----------------"), t.Dare, t.Avere, decimali);
+        col.righe.Totali(f, QStringLiteral("TOTALI DEL GIORNO ") + data + QStringLiteral(" ----------------"), col.Etichetta(), t.Dare,
+                         t.Avere, decimali);
     if (!t.DareLire.Zero() || !t.AvereLire.Zero())
-        ScriviTotali(f, QStringLiteral("TOTALI DEL GIORNO ") + data + QStringLiteral(" (LIRE) ---------"), t.DareLire, t.AvereLire, 0);
-}
-
-// The account's description, or for a client or supplier account the party's name.
-QString DescrizioneRiga(const RigaLibro& r)
-{
-    if (r.ClienteFornitore != QLatin1String("C") && r.ClienteFornitore != QLatin1String("F"))
-        return r.DescrizioneConto;
-    return r.NomeCliForRiga.isEmpty() ? r.NomeCliForRegistrazione : r.NomeCliForRiga;
+        col.righe.Totali(f, QStringLiteral("TOTALI DEL GIORNO ") + data + QStringLiteral(" (LIRE) ---------"), col.Etichetta(),
+                         t.DareLire, t.AvereLire, 0);
 }
 
 }  // namespace
@@ -71,59 +69,82 @@ void Totali::Aggiungi(const Importo& dare, const Importo& avere, bool lire)
 
 QStringList Intestazione(const QDate& dataIni, const QDate& dataFin)
 {
-    const QString linea(133, QLatin1Char('-'));
+    const Colonne col(2);
+    const QString linea = col.righe.t.Linea();
     return {linea,
             QString(45, QLatin1Char(' ')) + QStringLiteral("LIBRO GIORNALE DAL ") + DataStampa(dataIni) + QStringLiteral(" AL ")
                 + DataStampa(dataFin),
-            linea,
-            QStringLiteral("   N. Data reg.  Data comp.   IVA N. Doc.    Data doc.  Descrizione                                   "
-                           "           Dare           Avere"),
-            linea};
+            linea, modStampa::RigaTitoli({&col.articolo.Colonne(), &col.righe.t}), linea};
+}
+
+QString SqlLibroGiornale()
+{
+    return SqlRighe(QStringLiteral("GiornaleTestata.DataArticolo BETWEEN ? AND ?"),
+                    QStringLiteral("GiornaleTestata.DataArticolo, GiornaleTestata.idTestata, GiornaleRighe.NumeroRiga"), false);
 }
 
 qint32 ScriviLibroGiornale(db::Connessione& c, const OpzioniLibroGiornale& o, modStampa::FileStampa& f)
 {
     const int decimali = o.Valuta.Decimali();
-    LettoreRighe righe(c, QStringLiteral("GiornaleTestata.DataArticolo BETWEEN ? AND ?"),
-                       QStringLiteral("GiornaleTestata.DataArticolo, GiornaleTestata.idTestata, GiornaleRighe.NumeroRiga"), false,
-                       o.Valuta);
+    const Colonne col(decimali);
+    const modStampa::Tracciato& riga = col.righe.t;
+    db::Cursore righe(c, SqlLibroGiornale());
     righe.Esegui({contabilita::DataDb(o.DataIni), contabilita::DataDb(o.DataFin)});
+    modStampa::Impaginatore libro(f);
 
     qint32 numero = o.PrimoNumero;
     Totali giorno, progressivi;
     QDate dataGiorno;
+    QByteArray testoGiorno;  // the day as stored, so that a new article of the same day is not read again
     qint64 articolo = 0;
     bool stampato = false;
+    bool inLire = false;
+    bool colonneLire = o.Valuta.Moneta == QLatin1String("L");
     while (righe.Successiva()) {
-        const RigaLibro& r = righe.Riga();
-        if (!stampato || r.idTestata != articolo) {
-            if (stampato && r.DataArticolo != dataGiorno) {
-                TotaliGiorno(f, dataGiorno, giorno, decimali);
-                giorno.Azzera();
+        // What belongs to the article is read and written once, on its first row.
+        if (!stampato || righe.Intero(campi::idTestata) != articolo) {
+            const QByteArrayView testo = righe.TestoUtf8(campi::DataArticolo);
+            if (!stampato || testo != testoGiorno) {
+                const QDate data = contabilita::DataDaDb(righe.Valore(campi::DataArticolo));
+                if (stampato && data != dataGiorno) {
+                    TotaliGiorno(libro, col, dataGiorno, giorno, decimali);
+                    giorno.Azzera();
+                }
+                dataGiorno = data;
+                testoGiorno = testo.toByteArray();
             }
-            if (!stampato || r.DataArticolo != dataGiorno)
-                dataGiorno = r.DataArticolo;
-            articolo = r.idTestata;
+            articolo = righe.Intero(campi::idTestata);
             stampato = true;
-            f.Colonna(modTesto::NumeroInColonna(qint64(numero), 5), 1);
-            RigaArticolo(f, r, 6);
+            inLire = o.Valuta.Cambio() && o.Valuta.RigaInLire(contabilita::DataDaDb(righe.Valore(campi::DataCompetenza)));
+            // Lire rows and lire years print the lire columns, every other row the euro ones.
+            colonneLire = inLire || o.Valuta.Moneta == QLatin1String("L");
+            col.articolo.Scrivi(libro, righe, numero);
             ++numero;
         }
-        const int dec = r.InLire ? 0 : decimali;
-        giorno.Aggiungi(r.Dare, r.Avere, r.InLire);
-        progressivi.Aggiungi(r.Dare, r.Avere, r.InLire);
-        f.Colonna(r.idConto, 45);
-        f.Colonna(DescrizioneRiga(r).left(45), 57);
-        f.Colonna(ImportoColonna(r.Dare, dec), 103);
-        f.Colonna(ImportoColonna(r.Avere, dec), 119);
-        f.ScriviRiga();
+        const Importo dare = Importo::DaDecimillesimi(righe.Intero(colonneLire ? campi::DareLire : campi::DareEuro));
+        const Importo avere = Importo::DaDecimillesimi(righe.Intero(colonneLire ? campi::AvereLire : campi::AvereEuro));
+        giorno.Aggiungi(dare, avere, inLire);
+        progressivi.Aggiungi(dare, avere, inLire);
+        libro.Testo(riga[col.righe.Conto], righe, campi::idConto);
+        // The account's description, or for a client or supplier account the party's name.
+        const QByteArrayView tipo = righe.TestoUtf8(campi::ClienteFornitore);
+        if (tipo != "C" && tipo != "F")
+            libro.Testo(riga[col.righe.Descrizione], righe, campi::DescrizioneConto);
+        else
+            libro.Testo(riga[col.righe.Descrizione], righe,
+                        righe.TestoUtf8(campi::NomeCliForRiga).isEmpty() ? campi::NomeCliForRegistrazione : campi::NomeCliForRiga);
+        const int dec = inLire ? 0 : decimali;
+        libro.Importo(riga[col.righe.Dare], dare, dec);
+        libro.Importo(riga[col.righe.Avere], avere, dec);
+        libro.ScriviRiga();
     }
     if (stampato) {
-        TotaliGiorno(f, dataGiorno, giorno, decimali);
-        ScriviTotali(f, QStringLiteral("TOTALI PROGRESSIVI --------------------------"), progressivi.Dare, progressivi.Avere, decimali);
+        TotaliGiorno(libro, col, dataGiorno, giorno, decimali);
+        col.righe.Totali(libro, QStringLiteral("TOTALI PROGRESSIVI --------------------------"), col.Etichetta(), progressivi.Dare,
+                         progressivi.Avere, decimali);
         if (!progressivi.DareLire.Zero() || !progressivi.AvereLire.Zero())
-            ScriviTotali(f, QStringLiteral("TOTALI PROGRESSIVI (LIRE) -------------------"), progressivi.DareLire,
-                         progressivi.AvereLire, 0);
+            col.righe.Totali(libro, QStringLiteral("TOTALI PROGRESSIVI (LIRE) -------------------"), col.Etichetta(), progressivi.DareLire,
+                             progressivi.AvereLire, 0);
     }
     return numero;
 }

@@ -52,6 +52,9 @@ struct OpzioniLibroGiornale {
 // The five page-header lines of the book.
 QStringList Intestazione(const QDate& dataIni, const QDate& dataFin);
 
+// The query the book reads, with the first and last registration dates as its two values.
+QString SqlLibroGiornale();
+
 // Writes the body of the book to an open report file. Returns the next free article number
 // (first number + articles printed). Throws db::ErroreDb.
 qint32 ScriviLibroGiornale(db::Connessione& c, const OpzioniLibroGiornale& o, modStampa::FileStampa& file);

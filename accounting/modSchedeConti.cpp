@@ -3,7 +3,7 @@
 #include "accounting/modStampeContabili.h"
 #include "core/modDate.h"
 #include "core/modStampa.h"
-#include "core/modTesto.h"
+#include "core/TracciatoStampa.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
@@ -35,9 +35,59 @@ struct Totali {
 
 QDate Data(const QString& testo) { return QDate::fromString(testo.left(10), Qt::ISODate); }
 
+// Blank as QString::trimmed sees it: ASCII blanks are judged here, other text by QString.
+bool Vuoto(const db::Cursore& k, int campo)
+{
+    const QByteArrayView t = k.TestoUtf8(campo);
+    bool ascii = true;
+    for (char c : t) {
+        if (uchar(c) >= 0x80)
+            ascii = false;
+        else if (c != ' ' && (c < '\t' || c > '\r'))
+            return false;
+    }
+    return ascii || k.Testo(campo).trimmed().isEmpty();
+}
+
+// The card's columns, the running balance and the party when asked for.
+struct ColonneScheda {
+    explicit ColonneScheda(const Opzioni& o)
+    {
+        using modStampa::Allinea;
+        using modStampa::Formato;
+        const int decimali = Colonne(o.Moneta).Decimali;
+        t.Aggiungi({.Titolo = QStringLiteral("Data comp."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = DataCompetenza});
+        t.Aggiungi({.Titolo = QStringLiteral("Data reg."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = DataArticolo});
+        t.Aggiungi({.Titolo = QStringLiteral("N. doc."), .Larghezza = 10, .Intera = true, .Campo = NDocumento});
+        t.Aggiungi({.Titolo = QStringLiteral("Data doc."), .Larghezza = 10, .Tipo = Formato::Data, .Campo = DataDocumento});
+        Descrizione = t.Aggiungi({.Titolo = QStringLiteral("Descrizione"), .Larghezza = 30, .Campo = DescrizioneArticolo});
+        t.Aggiungi({.Titolo = QStringLiteral("Prot."), .Larghezza = 5, .Allineamento = Allinea::Destra, .Tipo = Formato::Numero,
+                    .Campo = ProgrIVA});
+        Contropartita = t.Aggiungi({.Titolo = QStringLiteral("Contropartita"), .Larghezza = 11, .Intera = true});
+        Dare = t.Aggiungi({.Titolo = QStringLiteral("Dare"), .Larghezza = 15, .Allineamento = Allinea::Destra,
+                           .Tipo = Formato::ImportoNoZero, .Decimali = decimali});
+        Avere = t.Aggiungi({.Titolo = QStringLiteral("Avere"), .Larghezza = 15, .Allineamento = Allinea::Destra,
+                            .Tipo = Formato::ImportoNoZero, .Decimali = decimali});
+        if (o.SaldoRiga)
+            Saldo = t.Aggiungi({.Titolo = QStringLiteral("Saldo"), .Larghezza = 15, .Allineamento = Allinea::Destra,
+                                .Tipo = Formato::ImportoNoZero, .Decimali = decimali});
+        if (o.StampaCliFor)
+            CliFor = t.Aggiungi({.Titolo = QStringLiteral("Cliente/Fornitore"), .Larghezza = 25, .Intera = true});
+        Etichetta = {.Inizio = t[Descrizione].Inizio, .Intera = true};
+        Somme = {.Inizio = t[Dare].Inizio, .Intera = true};
+        NotaRiga = {.Larghezza = 49, .Inizio = t[Descrizione].Inizio};
+    }
+    modStampa::Tracciato t;
+    int Descrizione, Contropartita, Dare, Avere, Saldo = -1, CliFor = -1;
+    // Labels of the totals, the dashes above the sums, the row's own description below it.
+    modStampa::ColonnaStampa Etichetta, Somme, NotaRiga;
+};
+
 bool PerCentro(const Opzioni& o) { return !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty(); }
 
-QString SqlRighe(const Opzioni& o)
+}  // namespace
+
+QString SqlSchede(const Opzioni& o)
 {
     const Colonne col(o.Moneta);
     QString sql = QStringLiteral(
@@ -63,10 +113,12 @@ QString SqlRighe(const Opzioni& o)
     return sql;
 }
 
+namespace {
+
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_righe(c, SqlRighe(o))
+        : m_c(c), m_o(o), m_col(o), m_file(f), m_f(f), m_righe(c, SqlSchede(o))
     {
     }
 
@@ -85,32 +137,44 @@ public:
             v << centro->Codice;
         m_righe.Esegui(v);
         m_conto.clear();
+        m_testoConto.clear();
+        m_testoData.clear();
         m_giorno = QDate(1980, 1, 1);
         m_righeGiorno = 0;
         m_centro.Azzera();
         bool trovate = false;
+        QDate data;
         while (m_righe.Successiva()) {
             if (!trovate && centro) {
                 if (salto)
-                    m_f.ScriviSaltoPagina();
-                modStampeContabili::TitoloCentro(m_f, *centro);
-                m_f.ScriviRiga();
+                    m_file.ScriviSaltoPagina();
+                modStampeContabili::TitoloCentro(m_file, *centro);
+                m_file.ScriviRiga();
+            }
+            // The date and the account are read again only when their text changes.
+            const QByteArrayView testoData = m_righe.TestoUtf8(DataCompetenza);
+            if (!trovate || testoData != m_testoData) {
+                data = Data(m_righe.Testo(DataCompetenza));
+                m_testoData = testoData.toByteArray();
             }
             trovate = true;
-            const QDate data = Data(m_righe.Testo(DataCompetenza));
             const bool nelPeriodo = data >= m_o.DataIni;
             if (m_o.TotaliGiornalieri && nelPeriodo && data != m_giorno) {
                 FineGiorno();
                 m_giorno = data;
             }
-            const QString conto = m_righe.Testo(idConto);
-            if (conto != m_conto) {
-                if (!m_conto.isEmpty())
-                    ChiudiScheda(cambioPagina, data);
-                ApriScheda(conto, m_righe.Testo(TipoConto));
+            const QByteArrayView conto = m_righe.TestoUtf8(idConto);
+            if (m_conto.isEmpty() || conto != m_testoConto) {
+                const QString codice = m_righe.Testo(idConto);
+                if (codice != m_conto) {
+                    if (!m_conto.isEmpty())
+                        ChiudiScheda(cambioPagina, data);
+                    ApriScheda(codice, m_righe.Testo(TipoConto));
+                }
+                m_testoConto = conto.toByteArray();
             }
             if (nelPeriodo)
-                Riga(data);
+                Riga();
         }
         if (!trovate)
             return false;
@@ -121,25 +185,34 @@ public:
     }
 
 private:
+    void Linea(const QString& testo)
+    {
+        m_f.Testo({.Inizio = 1, .Intera = true}, testo);
+        m_f.ScriviRiga();
+    }
+
+    void LineaSomme()
+    {
+        m_f.Testo(m_col.Somme, Trattini);
+        m_f.ScriviRiga();
+    }
+
     void TotaliCentro()
     {
-        m_f.Colonna(Trattini, 94);
-        m_f.ScriviRiga();
+        LineaSomme();
         Totale(QStringLiteral("Totali CDC"), m_centro);
         Saldo(m_centro);
     }
 
-    QString Importo15(const Importo& i) const { return modTesto::ImportoInColonnaNoZero(i, 15, m_decimali); }
-
     void Importi(const Importo& dare, const Importo& avere)
     {
-        m_f.Colonna(Importo15(dare), 94);
-        m_f.Colonna(Importo15(avere), 110);
+        m_f.Importo(m_col.t[m_col.Dare], dare);
+        m_f.Importo(m_col.t[m_col.Avere], avere);
     }
 
     void Totale(const QString& etichetta, const Totali& t)
     {
-        m_f.Colonna(etichetta, 45);
+        m_f.Testo(m_col.Etichetta, etichetta);
         Importi(t.Dare, t.Avere);
         m_f.ScriviRiga();
     }
@@ -147,11 +220,11 @@ private:
     // The balance on the side that prevails; an even card shows a blank Avere.
     void Saldo(const Totali& t)
     {
-        m_f.Colonna(QStringLiteral("Saldo"), 45);
+        m_f.Testo(m_col.Etichetta, QStringLiteral("Saldo"));
         if (t.Avere >= t.Dare)
-            m_f.Colonna(Importo15(t.Avere - t.Dare), 110);
+            m_f.Importo(m_col.t[m_col.Avere], t.Avere - t.Dare);
         else
-            m_f.Colonna(Importo15(t.Dare - t.Avere), 94);
+            m_f.Importo(m_col.t[m_col.Dare], t.Dare - t.Avere);
         m_f.ScriviRiga();
     }
 
@@ -159,8 +232,7 @@ private:
     void FineGiorno()
     {
         if (m_righeGiorno > 1) {
-            m_f.Colonna(Trattini, 94);
-            m_f.ScriviRiga();
+            LineaSomme();
             Totale(QStringLiteral("Totali giorno"), m_giornoTot);
         }
         if (m_righeGiorno > 0)
@@ -175,24 +247,20 @@ private:
             FineGiorno();
             m_giorno = prossimo;
         }
-        m_f.Colonna(Trattini, 94);
-        m_f.ScriviRiga();
+        LineaSomme();
         Totale(QStringLiteral("Totali"), m_scheda);
         Saldo(m_scheda);
         if (cambioPagina)
-            m_f.ScriviSaltoPagina();
+            m_file.ScriviSaltoPagina();
     }
 
     void ApriScheda(const QString& conto, const QString& tipo)
     {
         m_conto = conto;
-        m_f.Colonna(QString(124, u'-'), 1);
-        m_f.ScriviRiga();
+        Linea(QString(124, u'-'));
         const QString titolo = conto + QStringLiteral(" - ") + modStampeContabili::DescrizioneLivelliConto(m_c, conto);
-        m_f.Colonna(titolo, 1);
-        m_f.ScriviRiga();
-        m_f.Colonna(QString(titolo.size(), u'-'), 1);
-        m_f.ScriviRiga();
+        Linea(titolo);
+        Linea(QString(titolo.size(), u'-'));
         m_scheda.Azzera();
         if (m_o.EsercizioPrecedente && tipo == QLatin1String("SP"))
             Apertura(QStringLiteral("SALDO ESERCIZIO PRECEDENTE"), m_o.DataIniPrecedente, m_o.DataFinPrecedente.addDays(1));
@@ -215,53 +283,46 @@ private:
         const Importo avere = r.isEmpty() ? Importo() : Importo::DaDb(r.first().value(1));
         m_scheda.Aggiungi(dare, avere);
         m_centro.Aggiungi(dare, avere);
-        m_f.Colonna(etichetta, 45);
+        m_f.Testo(m_col.Etichetta, etichetta);
         Importi(dare, avere);
         if (m_o.SaldoRiga)
-            m_f.Colonna(Importo15(m_scheda.Dare - m_scheda.Avere), 126);
+            m_f.Importo(m_col.t[m_col.Saldo], m_scheda.Dare - m_scheda.Avere);
         m_f.ScriviRiga();
     }
 
-    void Riga(const QDate& data)
+    void Riga()
     {
-        const Importo dare = Importo::DaDecimillesimi(m_righe.Intero(Dare)).Arrotonda(m_decimali);
-        const Importo avere = Importo::DaDecimillesimi(m_righe.Intero(Avere)).Arrotonda(m_decimali);
+        const modStampa::Tracciato& t = m_col.t;
+        const Importo dare = Importo::DaDecimillesimi(m_righe.Intero(Dare)).Arrotonda(t[m_col.Dare].Decimali);
+        const Importo avere = Importo::DaDecimillesimi(m_righe.Intero(Avere)).Arrotonda(t[m_col.Dare].Decimali);
         m_scheda.Aggiungi(dare, avere);
         m_giornoTot.Aggiungi(dare, avere);
         m_centro.Aggiungi(dare, avere);
 
-        m_f.Colonna(modDate::DataInTesto(data), 1);
-        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataArticolo))), 12);
-        m_f.Colonna(m_righe.Testo(NDocumento), 23);
-        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataDocumento))), 34);
-        m_f.Colonna(m_righe.Testo(DescrizioneArticolo).left(30), 45);
-        if (!m_righe.Nullo(ProgrIVA))
-            m_f.Colonna(modTesto::NumeroInColonna(m_righe.Intero(ProgrIVA), 5), 76);
-        m_f.Colonna(m_righe.Testo(dare.Zero() ? ContoDare : ContoAvere), 82);
+        m_f.CampiDalCursore(t, m_righe);  // up to the description and the VAT protocol
+        m_f.Testo(t[m_col.Contropartita], m_righe, dare.Zero() ? ContoDare : ContoAvere);
         Importi(dare, avere);
         if (m_o.SaldoRiga)
-            m_f.Colonna(Importo15(m_scheda.Dare - m_scheda.Avere), 126);
-        if (m_o.StampaCliFor) {
-            QString nome = m_righe.Testo(NomeRegistrazione);
-            if (nome.isEmpty())
-                nome = m_righe.Testo(NomeRiga);
-            m_f.Colonna(nome, m_o.SaldoRiga ? 142 : 126);
-        }
+            m_f.Importo(t[m_col.Saldo], m_scheda.Dare - m_scheda.Avere);
+        if (m_o.StampaCliFor)
+            m_f.Testo(t[m_col.CliFor], m_righe, m_righe.TestoUtf8(NomeRegistrazione).isEmpty() ? NomeRiga : NomeRegistrazione);
         m_f.ScriviRiga();
         ++m_righeGiorno;
-        const QString descrizione = m_righe.Testo(DescrizioneRiga);
-        if (!descrizione.trimmed().isEmpty()) {
-            m_f.Colonna(descrizione.left(49), 45);
+        if (!Vuoto(m_righe, DescrizioneRiga)) {
+            m_f.Testo(m_col.NotaRiga, m_righe, DescrizioneRiga);
             m_f.ScriviRiga();
         }
     }
 
     db::Connessione& m_c;
-    FileStampa& m_f;
     const Opzioni& m_o;
-    int m_decimali;
+    const ColonneScheda m_col;
+    FileStampa& m_file;
+    modStampa::Impaginatore m_f;
     db::Cursore m_righe;
     QString m_conto;
+    QByteArray m_testoConto;  // the account and the date as last read
+    QByteArray m_testoData;
     QDate m_giorno;
     int m_righeGiorno = 0;
     Totali m_scheda;
@@ -273,20 +334,15 @@ private:
 
 QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDate& dataLavoro, bool stampante)
 {
+    const ColonneScheda col(o);
     QString prima = ragioneSociale;
     modStampa::AccodaInColonna(prima, modDate::DataInTesto(dataLavoro), 124 - 10 + 1);
-    const QString linea = QString(124 + (o.SaldoRiga ? 16 : 0) + (o.StampaCliFor ? 26 : 0), u'-');
+    const QString linea = col.t.Linea();
     QString titolo = QString(39, u' ') + QStringLiteral("SCHEDE CONTABILI DAL ") + modDate::DataInTesto(o.DataIni)
                      + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
     if (stampante)
         titolo += QString(32, u' ') + modStampa::SegnapostoPagina();
-    QString colonne = QStringLiteral("Data comp. Data reg.  N. doc.    Data doc.  Descrizione                    Prot. "
-                                     "Contropartita          Dare           Avere");
-    if (o.SaldoRiga)
-        colonne += QStringLiteral("           Saldo");
-    if (o.StampaCliFor)
-        colonne += QStringLiteral(" Cliente/Fornitore");
-    return {prima, linea, titolo, linea, colonne, linea};
+    return {prima, linea, titolo, linea, modStampa::RigaTitoli({&col.t}), linea};
 }
 
 Esito ScriviSchedeConti(db::Connessione& c, FileStampa& file, const Opzioni& o)

@@ -35,6 +35,10 @@ struct Opzioni {
 // The six page-header lines; for the printer the title carries the page-number slot.
 QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDate& dataLavoro, bool stampante);
 
+// The query of the cards' rows; its values: first date, last date, then the first and last
+// account when given and the cost centre when the cards go by centre.
+QString SqlSchede(const Opzioni& o);
+
 enum class Esito { Scritto, NessunCentroDiCosto };
 
 // Writes the body into the open report file.

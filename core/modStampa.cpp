@@ -108,12 +108,33 @@ QString SostituisciNumeroPagina(const QString& riga, int pagina)
 
 // ---- the report file ----
 
+namespace {
+constexpr qsizetype BloccoUscita = 1 << 16;
+}
+
+FileStampa::~FileStampa()
+{
+    if (m_file.isOpen())
+        Svuota();
+}
+
+void FileStampa::Svuota()
+{
+    if (!m_uscita.isEmpty() && m_file.write(m_uscita) != m_uscita.size())
+        m_errore = true;
+    m_uscita.resize(0);
+}
+
 bool FileStampa::ApriFileStampa(const QString& percorso)
 {
     m_riga.clear();
-    m_errore = false;
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
+        Svuota();
         m_file.close();
+    }
+    m_uscita.resize(0);
+    m_uscita.reserve(BloccoUscita + 1024);
+    m_errore = false;
     m_file.setFileName(percorso);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -125,10 +146,19 @@ void FileStampa::Colonna(const QString& testo, int colonna) { AccodaInColonna(m_
 
 void FileStampa::ScriviRiga()
 {
-    const QByteArray b = (m_riga + QStringLiteral("\r\n")).toUtf8();
-    if (m_file.write(b) != b.size())
-        m_errore = true;
-    m_riga.clear();
+    m_uscita += m_riga.toUtf8();
+    m_uscita += "\r\n";
+    m_riga.truncate(0);  // keeps its room for the next line
+    if (m_uscita.size() >= BloccoUscita)
+        Svuota();
+}
+
+void FileStampa::ScriviRigaUtf8(QByteArrayView riga)
+{
+    m_uscita += riga;
+    m_uscita += "\r\n";
+    if (m_uscita.size() >= BloccoUscita)
+        Svuota();
 }
 
 void FileStampa::ScriviSaltoPagina()
@@ -147,6 +177,7 @@ bool FileStampa::ChiudiFileStampa()
 {
     if (!m_file.isOpen())
         return false;
+    Svuota();
     if (!m_file.flush())
         m_errore = true;
     m_file.close();

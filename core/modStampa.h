@@ -6,6 +6,8 @@
 // Reports are written line by line straight to the file and printed line by line from it, so
 // memory does not grow with the rows of a report.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,10 @@ class FileStampa {
 public:
     // perVideo: control lines become blank lines (the viewer shows the file as it is).
     explicit FileStampa(bool perVideo = false) : m_perVideo(perVideo) {}
+    // Writes what is still held when the file was not closed.
+    ~FileStampa();
+    FileStampa(const FileStampa&) = delete;
+    FileStampa& operator=(const FileStampa&) = delete;
     bool PerVideo() const { return m_perVideo; }
 
     // Empties the line being written and opens the file, replacing its content.
@@ -57,6 +63,9 @@ public:
     void Colonna(const QString& testo, int colonna);
     // Writes the line being written (CR LF after it) and empties it.
     void ScriviRiga();
+    // Writes a line composed elsewhere as UTF-8 (CR LF after it); the line being written must
+    // be empty.
+    void ScriviRigaUtf8(QByteArrayView riga);
     // A line that starts a new printed page, and the line that ends the printed body.
     void ScriviSaltoPagina();
     void ScriviFineCorpo();
@@ -67,8 +76,11 @@ public:
 
 private:
     bool m_perVideo;
+    void Svuota();
+
     QFile m_file;
     QString m_riga;
+    QByteArray m_uscita;  // lines not yet handed to the file
     bool m_errore = false;
 };
 

@@ -62,6 +62,12 @@ qint64 Cursore::Intero(int colonna) const { return sqlite3_column_int64(m_istruz
 double Cursore::Reale(int colonna) const { return sqlite3_column_double(m_istruzione, colonna); }
 bool Cursore::Nullo(int colonna) const { return sqlite3_column_type(m_istruzione, colonna) == SQLITE_NULL; }
 
+QByteArrayView Cursore::TestoUtf8(int colonna) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_istruzione, colonna)) : QByteArrayView();
+}
+
 QString Cursore::Testo(int colonna) const
 {
     const auto* t = static_cast<const QChar*>(sqlite3_column_text16(m_istruzione, colonna));

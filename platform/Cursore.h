@@ -11,6 +11,7 @@
 // While rows are being read the connection holds a read lock, which other users' commits wait
 // for: read to the end (or call Chiudi) promptly. A cursor never outlives its connection.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +44,8 @@ public:
     qint64 Intero(int colonna) const;
     double Reale(int colonna) const;
     QString Testo(int colonna) const;
+    // The text as the database holds it (UTF-8), valid until the next row; empty for Null.
+    QByteArrayView TestoUtf8(int colonna) const;
     bool Nullo(int colonna) const;
 
 private:
