@@ -4,7 +4,7 @@
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modDocumenti.h"
+#include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
@@ -49,7 +49,7 @@ QString ChiaveContatore(const QString& tipoIVA, int registro)
         base = QStringLiteral("IVA_CORR");
     else
         return QString();
-    return modDocumenti::CodiceRegistroIva(base, registro);
+    return Contatori::CodiceRegistroIva(base, registro);
 }
 
 bool DataValida(const QDate& d) { return d.isValid() && d.year() >= 1900 && d.year() <= 2100; }
@@ -197,10 +197,10 @@ qint32 RegistrazioneIVA::ProssimoProgressivo(Contesto& ctx) const
     const int registro = NRegistroIVA.value_or(1);
     const int anno = ctx.Sessione.AnnoIVA;
     if (TipoIVA == QLatin1String("V"))
-        return modDocumenti::ProssimoProgressivoIvaVendite(ctx.Db(), anno, registro);
+        return Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), anno, registro);
     if (TipoIVA == QLatin1String("C"))
-        return modDocumenti::ProssimoProgressivoCorrispettivi(ctx.Db(), anno, registro);
-    return modDocumenti::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
+        return Contatori::ProssimoProgressivoCorrispettivi(ctx.Db(), anno, registro);
+    return Contatori::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
 }
 
 bool RegistrazioneIVA::ReverseCharge(Contesto& ctx) const
@@ -628,13 +628,13 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
             throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
         if (letto.first().at(0).toString() != UltimaModifica) {
             s.Rinuncia();
-            scritta.Rifiuto = modDocumenti::TestoDatiModificati;
+            scritta.Rifiuto = Contatori::TestoDatiModificati;
             return scritta;
         }
     }
 
     // The row.
-    scritta.UltimaModifica = modDocumenti::NuovoTimbro(UltimaModifica);
+    scritta.UltimaModifica = Contatori::NuovoTimbro(UltimaModifica);
     scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(dataReg);
     QStringList colonne = {QStringLiteral("DataRegistrazione"), QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"),
                            QStringLiteral("EsercizioIVA")};
@@ -701,7 +701,7 @@ qint32 RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const 
     const Importo totale = tot.TotImponibile + tot.TotIVA;
 
     // The sales register's counter.
-    const QString chiave = modDocumenti::CodiceRegistroIva(QStringLiteral("IVA_VEND"), o.RCRegIva);
+    const QString chiave = Contatori::CodiceRegistroIva(QStringLiteral("IVA_VEND"), o.RCRegIva);
     const QVariant p = s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
                                 {ctx.Sessione.AnnoIVA, chiave});
     const qint32 progressivo = p.isNull() ? 1 : p.toInt() + 1;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "core/modDocumenti.h"
+#include "documents/modDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"

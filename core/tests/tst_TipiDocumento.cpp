@@ -6,7 +6,7 @@
 #include "core/Schema.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modLettureDocumenti.h"
+#include "documents/modLettureDocumenti.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"

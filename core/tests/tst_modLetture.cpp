@@ -3,7 +3,7 @@
 #include "Fixture.h"
 #include "core/RecordCondivisi.h"
 #include "core/modLetture.h"
-#include "core/modLettureDocumenti.h"
+#include "documents/modLettureDocumenti.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "DatiProva.h"

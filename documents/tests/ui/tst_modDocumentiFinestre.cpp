@@ -7,7 +7,7 @@
 #include "Fixture.h"
 #include "core/modOpzioni.h"
 #include "DatiProva.h"
-#include "core/ui/modDocumentiFinestre.h"
+#include "documents/ui/modDocumentiFinestre.h"
 #include "platform/Recordset.h"
 
 using namespace modDocumentiFinestre;

@@ -1,4 +1,4 @@
-#include "core/frmChiediNumeroAnno.h"
+#include "documents/frmChiediNumeroAnno.h"
 
 #include "core/Contesto.h"
 
@@ -17,7 +17,7 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
-#include "core/modLettureDocumenti.h"
+#include "documents/modLettureDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"

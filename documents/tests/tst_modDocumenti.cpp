@@ -3,7 +3,7 @@
 
 #include "Fixture.h"
 #include "core/modDatabase.h"
-#include "core/modDocumenti.h"
+#include "documents/modDocumenti.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
 #include "DatiProva.h"
