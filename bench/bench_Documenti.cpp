@@ -61,14 +61,14 @@ Documento Esempio(int righe, qint64 cliente)
     d.Tipo = documenti::TipoDocumento::Fattura;
     d.Numero = 1;
     d.Data = QDate(2026, 3, 10);
-    d.IdClifor = cliente;
+    d.IdClifor = qint32(cliente);
     for (int i = 0; i < righe; ++i) {
         RigaDocumento r;
         r.Codice = CodiceArticolo(i);
         r.Descrizione = QStringLiteral("Articolo di prova numero %1 per la misura").arg(i);
-        r.Quantita = QStringLiteral("2");
-        r.Prezzo = QStringLiteral("12,34");
-        r.Sconto = QStringLiteral("5");
+        r.Quantita = decimale::Numero{2, 0};
+        r.Prezzo = decimale::Numero{1234, 2};
+        r.Sconto = decimale::Numero{5, 0};
         r.UM = QStringLiteral("PZ");
         d.Voci << r;
     }
