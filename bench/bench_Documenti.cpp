@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "documents/modDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "documents/modDocumenti.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
