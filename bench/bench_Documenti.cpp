@@ -3,6 +3,7 @@
 //   build/bench/bench_Documenti [righe] [volte]
 
 #include "Banco.h"
+#include "SqliteGrezzo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,26 +31,6 @@ void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>&
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostro.size() << ")"
                         << Qt::endl;
 }
-
-void Controlla(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        QTextStream(stderr) << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
-        std::exit(2);
-    }
-}
-
-struct Istruzione {
-    Istruzione(sqlite3* db, const char* sql) : db(db) { Controlla(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db); }
-    ~Istruzione() { sqlite3_finalize(st); }
-    void Esegui()
-    {
-        Controlla(sqlite3_step(st), db);
-        sqlite3_reset(st);
-    }
-    sqlite3* db;
-    sqlite3_stmt* st = nullptr;
-};
 
 void Sql(sqlite3* db, const char* sql) { Controlla(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
 

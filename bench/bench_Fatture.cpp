@@ -10,9 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <sqlite3.h>
 
+#include "bench/Banco.h"
 #include "bench/GeneraDitta.h"
+#include "bench/SqliteGrezzo.h"
 #include "documents/Fatturazione.h"
 #include "platform/Messaggi.h"
 
@@ -21,36 +22,6 @@ using modErroriCondivisione::Scrittura;
 namespace {
 
 constexpr int Righe = 10;
-
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
-
-void Controlla(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        QTextStream(stderr) << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
-        std::exit(2);
-    }
-}
-
-struct Istruzione {
-    Istruzione(sqlite3* db, const char* sql) : db(db) { Controlla(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db); }
-    ~Istruzione() { sqlite3_finalize(st); }
-    void Esegui()
-    {
-        Controlla(sqlite3_step(st), db);
-        sqlite3_reset(st);
-    }
-    sqlite3* db;
-    sqlite3_stmt* st = nullptr;
-};
 
 modDocumenti::Documento Fattura(int n, qint32 cliente, qint32 condPag)
 {
@@ -168,7 +139,7 @@ double Grezzo(const QString& file, int n, qint32 cliente, qint32 modello)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Silenzioso silenzioso;
+    GestoreSilenzioso silenzioso;
     Messaggi::ImpostaGestore(&silenzioso);
     const QStringList a = app.arguments();
     const int n = a.size() > 1 ? a.at(1).toInt() : 10000;
