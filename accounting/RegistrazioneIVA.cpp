@@ -4,7 +4,7 @@
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modDocumenti.h"
+#include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
@@ -49,7 +49,7 @@ QString ChiaveContatore(const QString& tipoIVA, int registro)
         base = QStringLiteral("IVA_CORR");
     else
         return QString();
-    return modDocumenti::CodiceRegistroIva(base, registro);
+    return Contatori::CodiceRegistroIva(base, registro);
 }
 
 // A statement's first value, read through a connection outside a unit or through the unit's
@@ -84,7 +84,7 @@ std::optional<qint32> ProgressivoLibero(const Lettore& valore, int anno, const Q
     const QVariant p = valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
                               {anno, ChiaveContatore(tipoIVA, registro)});
     qint64 n = p.isNull() ? 1 : std::max<qint64>(p.toLongLong(), 0) + 1;
-    if (n <= modDocumenti::NumeroMassimo && ProgressivoPreso(valore, anno, tipoIVA, registro, n))
+    if (n <= Contatori::NumeroMassimo && ProgressivoPreso(valore, anno, tipoIVA, registro, n))
         // Numbers past the counter taken all the same (typed in an older version): after their run.
         n = valore(QStringLiteral("SELECT MIN(p.progrIVA) + 1 FROM PrimanotaDocumenti p WHERE p.EsercizioIVA = ? AND p.TipoIVA = ? "
                                   "AND p.NRegistroIVA = ? AND p.progrIVA >= ? AND NOT EXISTS (SELECT 1 FROM PrimanotaDocumenti q "
@@ -92,7 +92,7 @@ std::optional<qint32> ProgressivoLibero(const Lettore& valore, int anno, const Q
                                   "AND q.NRegistroIVA = p.NRegistroIVA AND q.progrIVA = p.progrIVA + 1)"),
                    {anno, tipoIVA, registro, n})
                 .toLongLong();
-    if (n > modDocumenti::NumeroMassimo)
+    if (n > Contatori::NumeroMassimo)
         return std::nullopt;
     return qint32(n);
 }
@@ -267,10 +267,10 @@ qint32 RegistrazioneIVA::ProssimoProgressivo(Contesto& ctx) const
     const int registro = NRegistroIVA.value_or(1);
     const int anno = ctx.Sessione.AnnoIVA;
     if (TipoIVA == QLatin1String("V"))
-        return modDocumenti::ProssimoProgressivoIvaVendite(ctx.Db(), anno, registro);
+        return Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), anno, registro);
     if (TipoIVA == QLatin1String("C"))
-        return modDocumenti::ProssimoProgressivoCorrispettivi(ctx.Db(), anno, registro);
-    return modDocumenti::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
+        return Contatori::ProssimoProgressivoCorrispettivi(ctx.Db(), anno, registro);
+    return Contatori::ProssimoProgressivoIvaAcquisti(ctx.Db(), anno, registro);
 }
 
 qint32 RegistrazioneIVA::ProponiProgressivo(Contesto& ctx)
@@ -525,7 +525,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
     if (ok && progrIVA < 1) {
         const bool esaurita = Aggiunta() && !ProgressivoDigitato() && ProssimoProgressivo(ctx) == 0;
-        rifiuta(esaurita ? modDocumenti::TestoNumerazioneEsaurita : QStringLiteral("Progressivo I.V.A. non corretto"), "txtProgrIVA");
+        rifiuta(esaurita ? Contatori::TestoNumerazioneEsaurita : QStringLiteral("Progressivo I.V.A. non corretto"), "txtProgrIVA");
     }
     if (ok && IdCliForDocumento != -1 && (IdCliForDocumento > 0 || !corrispettivi)
         && !c.Valore(QStringLiteral("SELECT 1 FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).isValid())
@@ -602,7 +602,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         if (ProgressivoDigitato())
             rifiuta(TestoProgressivoRegistrato(), "txtProgrIVA");
         else if (!RiproponiProgressivo(ctx))
-            rifiuta(modDocumenti::TestoNumerazioneEsaurita, "txtProgrIVA");
+            rifiuta(Contatori::TestoNumerazioneEsaurita, "txtProgrIVA");
     }
     if (ok && aggiunta1 && acquisti
         && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE IdClifor = ? AND NDocumento = ? AND EsercizioIVA = ? "
@@ -754,7 +754,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         const QVariantList& v = letto.first();
         if (v.at(0).toString() != UltimaModifica) {
             s.Rinuncia();
-            scritta.Rifiuto = modDocumenti::TestoDatiModificati;
+            scritta.Rifiuto = Contatori::TestoDatiModificati;
             return scritta;
         }
         controllaProgressivo = v.at(1).toInt() != scritta.EsercizioIVA || v.at(2).toString() != TipoIVA
@@ -775,7 +775,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         AlzaContatore(s, sessione.AnnoIVA, ChiaveContatore(TipoIVA, registro), progrIVA);
 
     // The row.
-    scritta.UltimaModifica = modDocumenti::NuovoTimbro(UltimaModifica);
+    scritta.UltimaModifica = Contatori::NuovoTimbro(UltimaModifica);
     QStringList colonne = {QStringLiteral("DataRegistrazione"), QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"),
                            QStringLiteral("EsercizioIVA")};
     QVariantList valori = {contabilita::DataDb(dataReg), progrIVA, registro, scritta.EsercizioIVA};
@@ -833,7 +833,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         scritta.idVenditaReverseCharge = ScriviReverseCharge(s, ctx, scritta);
         if (!scritta.idVenditaReverseCharge) {
             s.Rinuncia();
-            scritta.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            scritta.Rifiuto = Contatori::TestoNumerazioneEsaurita;
             return scritta;
         }
     }
@@ -970,7 +970,7 @@ SalvataggioRegistrazione RegistrazioneIVA::Salva(Contesto& ctx, Domande& domande
         }
         ++esito.Riproposte;
         if (!RiproponiProgressivo(ctx)) {
-            esito.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            esito.Rifiuto = Contatori::TestoNumerazioneEsaurita;
             esito.CampoRifiuto = QStringLiteral("txtProgrIVA");
             return esito;
         }

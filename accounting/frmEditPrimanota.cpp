@@ -22,7 +22,7 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
-#include "core/modDocumenti.h"
+#include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modImporti.h"
 #include "core/modLetture.h"
@@ -646,7 +646,7 @@ bool frmEditPrimanota::PrimUpdateTables()
                 MostraProgressivo();
                 continue;
             }
-            m_scritta.Rifiuto = modDocumenti::TestoNumerazioneEsaurita;
+            m_scritta.Rifiuto = Contatori::TestoNumerazioneEsaurita;
             m_scritta.CampoRifiuto = txtProgrIVA->objectName();
         }
         if (!salvato && m_scritta.Rifiuto) {

@@ -17,7 +17,7 @@
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
-#include "core/modDocumenti.h"
+#include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
@@ -204,7 +204,7 @@ void frmStampaLibroGiornale::cmdOk_Click()
         if (numero == 0)
             return;
     } else {
-        numero = modDocumenti::ProssimoProgressivoGiornale(c, anno);
+        numero = Contatori::ProssimoProgressivoGiornale(c, anno);
     }
     if (m_ultimaStampa.isValid() && m_ultimaStampa > dal) {
         if (!ChiediConfermaNo(QStringLiteral("Per queste date è già stata effettuata una stampa definitiva: sei sicuro di voler proseguire?")))

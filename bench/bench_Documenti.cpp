@@ -3,6 +3,7 @@
 //   build/bench/bench_Documenti [righe] [volte]
 
 #include "Banco.h"
+#include "SqliteGrezzo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,9 +13,9 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "core/modDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "documents/modDocumenti.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
@@ -31,26 +32,6 @@ void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>&
                         << Qt::endl;
 }
 
-void Controlla(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        QTextStream(stderr) << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
-        std::exit(2);
-    }
-}
-
-struct Istruzione {
-    Istruzione(sqlite3* db, const char* sql) : db(db) { Controlla(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db); }
-    ~Istruzione() { sqlite3_finalize(st); }
-    void Esegui()
-    {
-        Controlla(sqlite3_step(st), db);
-        sqlite3_reset(st);
-    }
-    sqlite3* db;
-    sqlite3_stmt* st = nullptr;
-};
-
 void Sql(sqlite3* db, const char* sql) { Controlla(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
 
 QString CodiceArticolo(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
@@ -61,14 +42,14 @@ Documento Esempio(int righe, qint64 cliente)
     d.Tipo = documenti::TipoDocumento::Fattura;
     d.Numero = 1;
     d.Data = QDate(2026, 3, 10);
-    d.IdClifor = cliente;
+    d.IdClifor = qint32(cliente);
     for (int i = 0; i < righe; ++i) {
         RigaDocumento r;
         r.Codice = CodiceArticolo(i);
         r.Descrizione = QStringLiteral("Articolo di prova numero %1 per la misura").arg(i);
-        r.Quantita = QStringLiteral("2");
-        r.Prezzo = QStringLiteral("12,34");
-        r.Sconto = QStringLiteral("5");
+        r.Quantita = decimale::Numero{2, 0};
+        r.Prezzo = decimale::Numero{1234, 2};
+        r.Sconto = decimale::Numero{5, 0};
         r.UM = QStringLiteral("PZ");
         d.Voci << r;
     }

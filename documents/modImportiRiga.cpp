@@ -49,12 +49,11 @@ double Percentuale(float aliquota) { return QString::number(aliquota, 'g', 7).to
 
 Importo ImportoRiga(const RigaDocumento& riga, const QString& moneta, int tipoCalcolo)
 {
-    using modRigheDocumento::NumeroRiga;
-    const Numero prezzo = decimale::Normalizzato(NumeroRiga(riga.Prezzo));
-    Numero quantita = decimale::Normalizzato(NumeroRiga(riga.Quantita));
+    const Numero prezzo = decimale::Normalizzato(riga.Prezzo);
+    Numero quantita = decimale::Normalizzato(riga.Quantita);
     if (quantita.cifre == 0)
         quantita = Numero{1, 0};
-    const Numero sconto = decimale::Normalizzato(NumeroRiga(riga.Sconto));
+    const Numero sconto = decimale::Normalizzato(riga.Sconto);
     // 1 − sconto/100 = (100·10^s − cifre) / 10^(s+2)
     const Numero fattore{decimale::Potenza10(sconto.scala + 2) - sconto.cifre, sconto.scala + 2};
 
@@ -127,7 +126,7 @@ RiepilogoIVA CalcolaRiepilogoIVA(const VociDocumento& voci, const ParametriRiepi
 {
     RiepilogoIVA r;
     for (const RigaDocumento& riga : voci) {
-        const int codice = modTesto::StringaVuota(riga.IdTabIVA) ? 0 : int(modRigheDocumento::DoubleRiga(riga.IdTabIVA));
+        const int codice = riga.IdTabIVA.value_or(0);
         if (codice == 0)
             continue;
         const Importo importo = ImportoRiga(riga, p.moneta, p.tipoCalcolo);

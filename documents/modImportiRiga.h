@@ -1,6 +1,6 @@
 #pragma once
 // Row amounts, discounts, VAT summary and totals of a document. Prices, quantities and
-// discounts are the rows' texts; every amount is computed exactly from their decimal value,
+// discounts are the rows' exact decimals; every amount is computed exactly from them,
 // rounded once as the document's currency and rounding mode say, and summed exactly.
 
 #include <QList>
@@ -30,7 +30,7 @@ namespace modImportiRiga {
 // two-decimal format (halves away from zero). New documents take 1.
 enum TipoCalcolo : int { CalcoloCentesimi = 0, CalcoloFormato = 1 };
 
-// price × quantity (0 or blank counts 1) × (1 − discount / 100); lire to the lira, halves to
+// price × quantity (0 counts 1) × (1 − discount / 100); lire to the lira, halves to
 // even; euro by the mode. Another mode is an internal error. An amount beyond the money range
 // throws std::overflow_error.
 Importo ImportoRiga(const RigaDocumento& riga, const QString& moneta, int tipoCalcolo);

@@ -7,6 +7,14 @@
 #include "core/modTesto.h"
 #include "platform/Database.h"
 
+bool operator==(const RigaDocumento& a, const RigaDocumento& b)
+{
+    using modRigheDocumento::StessoValore;
+    return a.Codice == b.Codice && a.Descrizione == b.Descrizione && StessoValore(a.Quantita, b.Quantita)
+        && StessoValore(a.Prezzo, b.Prezzo) && StessoValore(a.Sconto, b.Sconto) && a.UM == b.UM && a.IdTabIVA == b.IdTabIVA
+        && a.Riserva == b.Riserva && a.ScontoTxt == b.ScontoTxt;
+}
+
 namespace modRigheDocumento {
 
 namespace {
@@ -49,13 +57,26 @@ decimale::Numero NumeroRiga(const QString& testo) { return modTesto::ValoreDecim
 
 double DoubleRiga(const QString& testo) { return decimale::ToDouble(NumeroRiga(testo)); }
 
-QString TestoNumero(double valore)
+QString TestoNumero(double valore) { return TestoNumero(NumeroDaDb(valore)); }
+
+QString TestoNumero(const decimale::Numero& valore)
 {
-    const auto n = decimale::DaDouble(valore);
-    if (!n)
-        return QStringLiteral("0");
-    const decimale::Numero m = decimale::Normalizzato(*n);
+    const decimale::Numero m = decimale::Normalizzato(valore);
     return decimale::Testo(m.cifre, m.scala, false);
+}
+
+decimale::Numero NumeroDaDb(const QVariant& valore)
+{
+    if (valore.isNull())
+        return {};
+    return decimale::Normalizzato(decimale::DaDouble(valore.toDouble()).value_or(decimale::Numero{}));
+}
+
+bool StessoValore(const decimale::Numero& a, const decimale::Numero& b)
+{
+    const decimale::Numero x = decimale::Normalizzato(a);
+    const decimale::Numero y = decimale::Normalizzato(b);
+    return x.cifre == y.cifre && x.scala == y.scala;
 }
 
 QStringList SpezzaDescrizione(const QString& testo, int larghezza)
@@ -90,17 +111,17 @@ void SvuotaRiga(RigaDocumento& riga)
     riga.Codice.clear();
     riga.Descrizione.clear();
     riga.UM.clear();
-    riga.IdTabIVA.clear();
+    riga.IdTabIVA.reset();
     riga.ScontoTxt.clear();
-    riga.Quantita = riga.Prezzo = riga.Sconto = QStringLiteral("0");
+    riga.Quantita = riga.Prezzo = riga.Sconto = decimale::Numero{};
 }
 
 void EliminaRigheVuoteFinali(VociDocumento& voci)
 {
-    auto zero = [](const QString& t) { return modTesto::StringaVuota(t) || NumeroRiga(t).cifre == 0; };
     while (!voci.isEmpty()) {
         const RigaDocumento& r = voci.last();
-        if (!modTesto::StringaVuota(r.Codice) || !modTesto::StringaVuota(r.Descrizione) || !zero(r.Quantita) || !zero(r.Prezzo))
+        if (!modTesto::StringaVuota(r.Codice) || !modTesto::StringaVuota(r.Descrizione) || r.Quantita.cifre != 0
+            || r.Prezzo.cifre != 0)
             break;
         voci.removeLast();
     }
@@ -145,11 +166,12 @@ VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocu
     for (const QVariantList& v : righe) {
         const QStringList linee = SpezzaDescrizione(v.at(1).toString(), larghezza);
         RigaDocumento ultima;
-        ultima.Quantita = TestoNumero(v.at(2).toDouble());
-        ultima.Prezzo = TestoNumero(ConvertiInMonetaDocumento(v.at(3).toDouble(), moneta, monetaApp));
-        ultima.Sconto = TestoNumero(v.at(4).toDouble());
+        ultima.Quantita = NumeroDaDb(v.at(2));
+        ultima.Prezzo = NumeroDaDb(ConvertiInMonetaDocumento(v.at(3).toDouble(), moneta, monetaApp));
+        ultima.Sconto = NumeroDaDb(v.at(4));
         ultima.UM = v.at(5).toString();
-        ultima.IdTabIVA = v.at(6).isNull() ? QString() : v.at(6).toString();
+        if (!v.at(6).isNull())
+            ultima.IdTabIVA = v.at(6).toInt();
         ultima.ScontoTxt = v.at(7).toString();
         for (qsizetype i = 0; i < linee.size(); ++i) {
             RigaDocumento r = i + 1 == linee.size() ? ultima : RigaDocumento{};
@@ -169,11 +191,11 @@ void WriteVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint
     auto valori = [&](const RigaDocumento& r) {
         return QVariantList{Testo(r.Codice),
                             Testo(r.Descrizione),
-                            DoubleRiga(r.Quantita),
-                            ConvertiInMonetaApplicazione(DoubleRiga(r.Prezzo), moneta, monetaApp),
-                            DoubleRiga(r.Sconto),
+                            decimale::ToDouble(r.Quantita),
+                            ConvertiInMonetaApplicazione(decimale::ToDouble(r.Prezzo), moneta, monetaApp),
+                            decimale::ToDouble(r.Sconto),
                             Testo(r.UM),
-                            modTesto::StringaVuota(r.IdTabIVA) ? QVariant() : QVariant(r.IdTabIVA.trimmed().toInt()),
+                            r.IdTabIVA ? QVariant(*r.IdTabIVA) : QVariant(),
                             modTesto::StringaVuota(r.ScontoTxt) ? QVariant() : QVariant(r.ScontoTxt)};
     };
     // Stored rows in ascending order take the numbers 1, 2, ...: each new number is below every

@@ -1,30 +1,33 @@
 #pragma once
-// The rows of a commercial document: the row record as the grids hold it (texts, decimal comma),
-// reading a document's rows into it and writing them back, the lire/euro conversion of prices
-// and the splitting of long descriptions.
+// The rows of a commercial document: the row record with exact decimal quantity, price and
+// discount, reading a document's rows into it and writing them back, the lire/euro conversion
+// of prices and the splitting of long descriptions.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/modErroriCondivisione.h"
 #include "platform/Decimale.h"
 
 namespace db { class Connessione; }
 
-// One row in memory. Numbers are texts with the decimal comma; "0" when none.
+// One row in memory. Numbers are exact decimals (0 when none); the price is in the
+// document's currency.
 struct RigaDocumento {
     QString Codice;
     QString Descrizione;
-    QString Quantita = QStringLiteral("0");
-    QString Prezzo = QStringLiteral("0");
-    QString Sconto = QStringLiteral("0");
+    decimale::Numero Quantita;
+    decimale::Numero Prezzo;
+    decimale::Numero Sconto;   // percent
     QString UM;
-    QString IdTabIVA;
+    std::optional<qint32> IdTabIVA;
     QString Riserva;    // never stored
     QString ScontoTxt;  // a compound discount as typed ("10+5"); empty otherwise
 
-    friend bool operator==(const RigaDocumento&, const RigaDocumento&) = default;
+    // Numbers compare by value: 1,50 equals 1,5.
+    friend bool operator==(const RigaDocumento& a, const RigaDocumento& b);
 };
 
 // The rows of the open document; its size is the row count.
@@ -46,6 +49,11 @@ decimale::Numero NumeroRiga(const QString& testo);
 double DoubleRiga(const QString& testo);
 // A stored number as a row text: up to 15 significant digits, decimal comma, no grouping.
 QString TestoNumero(double valore);
+// A row number as text: its own decimals, decimal comma, no grouping ("2,5", "0").
+QString TestoNumero(const decimale::Numero& valore);
+// A stored REAL as a row number, read through its 15 significant digits (0 for Null).
+decimale::Numero NumeroDaDb(const QVariant& valore);
+bool StessoValore(const decimale::Numero& a, const decimale::Numero& b);
 
 // The lines of a description cut at `larghezza` characters, at a blank after the tenth
 // character of each line when there is one.

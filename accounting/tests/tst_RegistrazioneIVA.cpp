@@ -7,7 +7,7 @@
 #include "Fixture.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "core/modDatabase.h"
-#include "core/modDocumenti.h"
+#include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -1387,11 +1387,11 @@ void TestRegistrazioneIVA::numerazioneEsauritaNelRiproporre()
         return b.Esegui(op);
     });
     QVERIFY(!esito.Salvata);
-    QCOMPARE(esito.Rifiuto.value_or(QString()), modDocumenti::TestoNumerazioneEsaurita);
+    QCOMPARE(esito.Rifiuto.value_or(QString()), Contatori::TestoNumerazioneEsaurita);
     QCOMPARE(esito.CampoRifiuto, QStringLiteral("txtProgrIVA"));
     QCOMPARE(d.Istantanea(), dopoIlPrimo);
     QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toLongLong(), 2147483647LL);
-    QCOMPARE(modDocumenti::ProssimoProgressivoIvaAcquisti(d.c(), 2024, 1), 0);
+    QCOMPARE(Contatori::ProssimoProgressivoIvaAcquisti(d.c(), 2024, 1), 0);
     QCOMPARE(RegistrazioneIVA::Nuova(d.ctx).progrIVA, 0);
 }
 

@@ -6,8 +6,8 @@
 #include "core/Schema.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modLettureDocumenti.h"
 #include "core/modOpzioni.h"
+#include "documents/modLettureDocumenti.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 

@@ -3,9 +3,9 @@
 #include "Fixture.h"
 #include "core/RecordCondivisi.h"
 #include "core/modLetture.h"
-#include "core/modLettureDocumenti.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
+#include "documents/modLettureDocumenti.h"
 #include "DatiProva.h"
 
 using namespace modLetture;

@@ -14,10 +14,11 @@ RigaDocumento Riga(const QString& quantita, const QString& prezzo, const QString
 {
     RigaDocumento r;
     r.Codice = QStringLiteral("ART");
-    r.Quantita = quantita;
-    r.Prezzo = prezzo;
-    r.Sconto = sconto;
-    r.IdTabIVA = iva;
+    r.Quantita = modRigheDocumento::NumeroRiga(quantita);
+    r.Prezzo = modRigheDocumento::NumeroRiga(prezzo);
+    r.Sconto = modRigheDocumento::NumeroRiga(sconto);
+    if (!iva.trimmed().isEmpty())
+        r.IdTabIVA = iva.toInt();
     return r;
 }
 

@@ -20,8 +20,8 @@ RigaDocumento Riga(const QString& codice, const QString& descrizione, const QStr
     RigaDocumento r;
     r.Codice = codice;
     r.Descrizione = descrizione;
-    r.Quantita = quantita;
-    r.Prezzo = prezzo;
+    r.Quantita = modRigheDocumento::NumeroRiga(quantita);
+    r.Prezzo = modRigheDocumento::NumeroRiga(prezzo);
     return r;
 }
 
@@ -147,10 +147,10 @@ void TestRigheDocumento::campiMemorizzati()
     datiprova::IVA(22, QStringLiteral("Aliquota 22%"), 22);
     const qint32 id = NuovaTestata();
     RigaDocumento r = Riga(QStringLiteral("ART"), QStringLiteral("Articolo"), QStringLiteral("2,5"), QStringLiteral("1.234,5678"));
-    r.Sconto = QStringLiteral("14,5");
+    r.Sconto = NumeroRiga(QStringLiteral("14,5"));
     r.ScontoTxt = QStringLiteral("10+5");
     r.UM = QStringLiteral("PZ");
-    r.IdTabIVA = QStringLiteral("22");
+    r.IdTabIVA = 22;
     r.Riserva = QStringLiteral("mai memorizzata");
     RigaDocumento nota;
     nota.Descrizione = QStringLiteral("nota");
@@ -170,10 +170,10 @@ void TestRigheDocumento::campiMemorizzati()
     QVERIFY(m.at(1).at(8).isNull());
     const VociDocumento letti = ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString());
     r.Riserva.clear();
-    r.Prezzo = QStringLiteral("1234,5678");
+    r.Prezzo = NumeroRiga(QStringLiteral("1234,5678"));
     QCOMPARE(letti.at(0), r);
     QCOMPARE(letti.at(1).ScontoTxt, QString());
-    QCOMPARE(letti.at(1).Quantita, QStringLiteral("0"));
+    QCOMPARE(TestoNumero(letti.at(1).Quantita), QStringLiteral("0"));
 }
 
 void TestRigheDocumento::conversioneMonete_data()
@@ -200,7 +200,7 @@ void TestRigheDocumento::conversioneMonete()
     Scrivi(id, {Riga(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1"), prezzo)}, documento);
     QCOMPARE(Memorizzate(id).at(0).at(4).toDouble(), memorizzato);
     const VociDocumento letti = ReadVoci(modDatabase::Db(), Righe, id, documento, QString());
-    QCOMPARE(DoubleRiga(letti.at(0).Prezzo), DoubleRiga(prezzo));
+    QCOMPARE(decimale::ToDouble(letti.at(0).Prezzo), DoubleRiga(prezzo));
     QCOMPARE(ConvertiInMonetaDocumento(ConvertiInMonetaApplicazione(7, documento, ditta), documento, ditta), 7.0);
 }
 
@@ -212,18 +212,18 @@ void TestRigheDocumento::letturaACapo()
                                           "diametro 18 mm, rotolo da 50 metri"),
                            QStringLiteral("3"), QStringLiteral("12,5"));
     r.UM = QStringLiteral("RT");
-    r.IdTabIVA.clear();
+    r.IdTabIVA.reset();
     Scrivi(id, {r, Riga(QStringLiteral("B"), QStringLiteral("corta"))});
     const VociDocumento n = ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("N"));
     QCOMPARE(n.size(), 4);
     QCOMPARE(n.at(0).Codice, QStringLiteral("TUBO"));
-    QCOMPARE(n.at(0).Quantita, QStringLiteral("0"));
+    QCOMPARE(TestoNumero(n.at(0).Quantita), QStringLiteral("0"));
     QCOMPARE(n.at(0).UM, QString());
     QCOMPARE(n.at(1).Codice, QString());
     QCOMPARE(n.at(2).Codice, QString());
     QCOMPARE(n.at(2).Descrizione, QStringLiteral("18 mm, rotolo da 50 metri"));
-    QCOMPARE(n.at(2).Quantita, QStringLiteral("3"));
-    QCOMPARE(n.at(2).Prezzo, QStringLiteral("12,5"));
+    QCOMPARE(TestoNumero(n.at(2).Quantita), QStringLiteral("3"));
+    QCOMPARE(TestoNumero(n.at(2).Prezzo), QStringLiteral("12,5"));
     QCOMPARE(n.at(2).UM, QStringLiteral("RT"));
     QCOMPARE(n.at(3).Codice, QStringLiteral("B"));
     QCOMPARE(ReadVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("E")).size(), 3);
@@ -250,13 +250,13 @@ void TestRigheDocumento::righeVuoteFinaliENote()
 {
     VociDocumento v{Riga(QStringLiteral("A"), QStringLiteral("a"))};
     RigaDocumento sconto = Riga(QString(), QString(), QStringLiteral("0"), QStringLiteral(" "));
-    sconto.Sconto = QStringLiteral("5");
+    sconto.Sconto = NumeroRiga(QStringLiteral("5"));
     sconto.ScontoTxt = QStringLiteral("5");
     RigaDocumento um = Riga(QStringLiteral("  "), QString(), QString(), QStringLiteral("0"));
     um.UM = QStringLiteral("PZ");
-    um.IdTabIVA = QStringLiteral("22");
+    um.IdTabIVA = 22;
     v << Riga(QString(), QStringLiteral("descrizione")) << sconto << um;
-    v[1].Quantita = v[1].Prezzo = QStringLiteral("0");
+    v[1].Quantita = v[1].Prezzo = NumeroRiga(QStringLiteral("0"));
     EliminaRigheVuoteFinali(v);
     QCOMPARE(v.size(), 2);
     QCOMPARE(v.last().Descrizione, QStringLiteral("descrizione"));
@@ -265,7 +265,7 @@ void TestRigheDocumento::righeVuoteFinaliENote()
     QCOMPARE(v.size(), 5);
     QCOMPARE(v.at(2), RigaDocumento{});
     QCOMPARE(v.at(4).Descrizione, QStringLiteral("seconda nota"));
-    QCOMPARE(v.at(4).Prezzo, QStringLiteral("0"));
+    QCOMPARE(TestoNumero(v.at(4).Prezzo), QStringLiteral("0"));
 
     RigaDocumento piena = Riga(QStringLiteral("A"), QStringLiteral("a"));
     piena.ScontoTxt = QStringLiteral("10+5");

@@ -1,7 +1,6 @@
-#include "core/modDocumenti.h"
+#include "documents/modDocumenti.h"
 
-#include <QDateTime>
-
+#include "core/Contesto.h"
 #include "core/Schema.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -13,20 +12,11 @@ namespace modDocumenti {
 
 namespace {
 
-const QString FormatoTimbro = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-
 QString Testata(TipoDocumento t) { return documenti::TabellaTestata(t); }
 
 bool HaColonna(TipoDocumento t, const char* colonna)
 {
     return Schema::TrovaColonna(Testata(t), QString::fromLatin1(colonna)) != nullptr;
-}
-
-int AnnoDaTesto(const QString& anno)
-{
-    bool ok = false;
-    const int a = anno.trimmed().toInt(&ok);
-    return ok ? a : 0;
 }
 
 QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
@@ -47,13 +37,75 @@ QString PerQuesto(TipoDocumento t)
     return {};
 }
 
-// Columns the record writes itself; the kind's own columns may not name them.
-const QStringList ColonneProprie = {
-    QStringLiteral("IdDocumento"), QStringLiteral("Numero"), QStringLiteral("Anno"), QStringLiteral("Data"),
-    QStringLiteral("IdClifor"), QStringLiteral("Moneta"), QStringLiteral("LetteraDopoNumero"),
-    QStringLiteral("DescrizioneEstesa"), QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("TipoCalcoloImportoRighe"),
-    QStringLiteral("Stampato"), QStringLiteral("UltimaModifica"),
+QVariant Nullabile(const std::optional<qint32>& v) { return v ? QVariant(*v) : QVariant(); }
+std::optional<qint32> DaNullabile(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<qint32>(v.toInt()); }
+// REAL amount columns hold the amount as a double; read through its 15 significant digits.
+Importo ImportoReale(const QVariant& v) { return v.isNull() ? Importo() : Importo::DaDouble(v.toDouble()).value_or(Importo()); }
+
+// The typed header columns: each reads and writes one member, and only where the kind's table
+// has the column. Any other column is bound by name.
+struct ColonnaTipizzata {
+    const char* nome;
+    std::function<QVariant(const Documento&)> scrivi;
+    std::function<void(Documento&, const QVariant&)> leggi;
 };
+
+const QList<ColonnaTipizzata>& ColonneTipizzate()
+{
+    using D = Documento;
+    static const QList<ColonnaTipizzata> colonne = {
+        {"ImportoVoci", [](const D& d) { return QVariant(d.Importi.ImportoVoci.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Importi.ImportoVoci = ImportoReale(v); }},
+        {"ImportoIVA", [](const D& d) { return QVariant(d.Importi.ImportoIVA.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Importi.ImportoIVA = ImportoReale(v); }},
+        {"ImportoTotale", [](const D& d) { return QVariant(d.Importi.ImportoTotale.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Importi.ImportoTotale = ImportoReale(v); }},
+        {"idCondPag", [](const D& d) { return Nullabile(d.Importi.idCondPag); },
+         [](D& d, const QVariant& v) { d.Importi.idCondPag = DaNullabile(v); }},
+        {"BancaAppoggio", [](const D& d) { return QVariant(d.Importi.BancaAppoggio); },
+         [](D& d, const QVariant& v) { d.Importi.BancaAppoggio = v.toString(); }},
+        {"BancaAppoggio2", [](const D& d) { return QVariant(d.Importi.BancaAppoggio2); },
+         [](D& d, const QVariant& v) { d.Importi.BancaAppoggio2 = v.toString(); }},
+        {"SpeseTrasporto", [](const D& d) { return QVariant(d.Fattura.SpeseTrasporto.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Fattura.SpeseTrasporto = ImportoReale(v); }},
+        {"SpeseBanca", [](const D& d) { return QVariant(d.Fattura.SpeseBanca.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Fattura.SpeseBanca = ImportoReale(v); }},
+        {"SpeseBolli", [](const D& d) { return QVariant(d.Fattura.SpeseBolli.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Fattura.SpeseBolli = ImportoReale(v); }},
+        {"PercRitAcconto", [](const D& d) { return QVariant(d.Fattura.PercRitAcconto); },
+         [](D& d, const QVariant& v) { d.Fattura.PercRitAcconto = v.toDouble(); }},
+        {"ImportoRitAcc", [](const D& d) { return QVariant(d.Fattura.ImportoRitAcc.ToDouble()); },
+         [](D& d, const QVariant& v) { d.Fattura.ImportoRitAcc = ImportoReale(v); }},
+        {"ScontoAbituale", [](const D& d) { return QVariant(d.Fattura.ScontoAbituale); },
+         [](D& d, const QVariant& v) { d.Fattura.ScontoAbituale = v.toDouble(); }},
+        {"TipoDocumento", [](const D& d) { return QVariant(d.Fattura.NotaAccredito ? QStringLiteral("N") : QStringLiteral("F")); },
+         [](D& d, const QVariant& v) { d.Fattura.NotaAccredito = v.toString() == u"N"; }},
+        {"UsaRitenutaAcconto", [](const D& d) { return QVariant(SiNo(d.Fattura.UsaRitenutaAcconto)); },
+         [](D& d, const QVariant& v) { d.Fattura.UsaRitenutaAcconto = v.toString() == u"S"; }},
+        {"idAgente", [](const D& d) { return Nullabile(d.Fattura.idAgente); },
+         [](D& d, const QVariant& v) { d.Fattura.idAgente = DaNullabile(v); }},
+        {"ABI", [](const D& d) { return QVariant(d.Fattura.ABI); }, [](D& d, const QVariant& v) { d.Fattura.ABI = v.toString(); }},
+        {"CAB", [](const D& d) { return QVariant(d.Fattura.CAB); }, [](D& d, const QVariant& v) { d.Fattura.CAB = v.toString(); }},
+        {"GestirePrezziTotali", [](const D& d) { return QVariant(SiNo(d.Fattura.GestirePrezziTotali)); },
+         [](D& d, const QVariant& v) { d.Fattura.GestirePrezziTotali = v.toString() == u"S"; }},
+        {"LiquidazioneIVAPerCassa", [](const D& d) { return QVariant(d.Fattura.LiquidazioneIVAPerCassa); },
+         [](D& d, const QVariant& v) { d.Fattura.LiquidazioneIVAPerCassa = v.toBool(); }},
+    };
+    return colonne;
+}
+
+// Columns the record writes itself; names bound by name may not be these.
+const QStringList ColonneProprie = [] {
+    QStringList c = {
+        QStringLiteral("IdDocumento"), QStringLiteral("Numero"), QStringLiteral("Anno"), QStringLiteral("Data"),
+        QStringLiteral("IdClifor"), QStringLiteral("Moneta"), QStringLiteral("LetteraDopoNumero"),
+        QStringLiteral("DescrizioneEstesa"), QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("TipoCalcoloImportoRighe"),
+        QStringLiteral("Stampato"), QStringLiteral("UltimaModifica"),
+    };
+    for (const ColonnaTipizzata& t : ColonneTipizzate())
+        c << QString::fromLatin1(t.nome);
+    return c;
+}();
 
 bool EsisteNumeroIn(const std::function<QVariant(const QString&, const QVariantList&)>& valore, TipoDocumento tipo, int anno,
                     qint32 numero, const QString& lettera)
@@ -73,52 +125,6 @@ bool EsisteNumeroIn(const std::function<QVariant(const QString&, const QVariantL
 
 }  // namespace
 
-// ---- counters ----
-
-qint32 ProssimoNumeroDocumento(db::Connessione& c, int anno, const QString& codice)
-{
-    const QVariant v =
-        c.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice});
-    const qint64 prossimo = v.isNull() ? 1 : v.toLongLong() + 1;
-    return prossimo > NumeroMassimo ? 0 : qint32(prossimo);
-}
-
-#define PROSSIMO(nome, tipo)                                                                  \
-    qint32 nome(db::Connessione& c, const QString& anno)                                      \
-    {                                                                                         \
-        return ProssimoNumeroDocumento(c, AnnoDaTesto(anno), documenti::Codice(TipoDocumento::tipo)); \
-    }
-PROSSIMO(ProssimoNumeroPreventivo, Preventivo)
-PROSSIMO(ProssimoNumeroDocGenerico, DocGenerico)
-PROSSIMO(ProssimoNumeroOrdineCliente, OrdineCliente)
-PROSSIMO(ProssimoNumeroOrdineFornitore, OrdineFornitore)
-PROSSIMO(ProssimoNumeroDdt, Ddt)
-PROSSIMO(ProssimoNumeroFattura, Fattura)
-PROSSIMO(ProssimoNumeroFatturaAcc, FatturaAcc)
-#undef PROSSIMO
-
-QString CodiceRegistroIva(const QString& base, int registro)
-{
-    return registro == 1 ? base : base + QString::number(registro);
-}
-
-qint32 ProssimoProgressivoIvaAcquisti(db::Connessione& c, int anno, int registro)
-{
-    return ProssimoNumeroDocumento(c, anno, CodiceRegistroIva(QStringLiteral("IVA_ACQ"), registro));
-}
-qint32 ProssimoProgressivoIvaVendite(db::Connessione& c, int anno, int registro)
-{
-    return ProssimoNumeroDocumento(c, anno, CodiceRegistroIva(QStringLiteral("IVA_VEND"), registro));
-}
-qint32 ProssimoProgressivoCorrispettivi(db::Connessione& c, int anno, int registro)
-{
-    return ProssimoNumeroDocumento(c, anno, CodiceRegistroIva(QStringLiteral("IVA_CORR"), registro));
-}
-qint32 ProssimoProgressivoGiornale(db::Connessione& c, int anno)
-{
-    return ProssimoNumeroDocumento(c, anno, QStringLiteral("STA_GIORN"));
-}
-
 bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numero)
 {
     return EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, tipo, anno, numero, {});
@@ -135,6 +141,20 @@ bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& dat
 }
 
 // ---- the record ----
+
+void Documento::Imposta(const QString& colonna, const QVariant& valore)
+{
+    const QString testata = Testata(Tipo);
+    const Schema::Colonna* col = Schema::TrovaColonna(testata, colonna);
+    if (!col || ColonneProprie.contains(col->nome, Qt::CaseInsensitive))
+        modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, colonna));
+    m_altri.insert(col->nome, valore);
+}
+
+std::optional<Documento> Documento::Leggi(Contesto& ctx, const ChiaveDocumento& chiave)
+{
+    return Leggi(ctx.Db(), chiave.Tipo, chiave.IdDocumento);
+}
 
 std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento)
 {
@@ -158,9 +178,9 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
         else if (n == u"Data")
             d.Data = QDate::fromString(v.toString().left(10), Qt::ISODate);
         else if (n == u"IdClifor")
-            d.IdClifor = v;
+            d.IdClifor = DaNullabile(v);
         else if (n == u"Moneta")
-            d.Moneta = v.toString() == u"E" ? QStringLiteral("E") : QStringLiteral("L");
+            d.Moneta = v.toString() == u"E" ? ::Moneta::Euro : ::Moneta::Lire;
         else if (n == u"LetteraDopoNumero")
             d.LetteraDopoNumero = v.toString();
         else if (n == u"DescrizioneEstesa")
@@ -170,15 +190,21 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
         else if (n == u"TipoCalcoloImportoRighe")
             d.TipoCalcoloImportoRighe = v.isNull() ? 1 : v.toInt();
         else if (n == u"Stampato")
-            d.Stampato = v.toString();
+            d.Stampato = v.toString() == u"S";
         else if (n == u"UltimaModifica")
             d.UltimaModifica = v.toString();
+        else if (auto t = std::find_if(ColonneTipizzate().cbegin(), ColonneTipizzate().cend(),
+                                       [&](const ColonnaTipizzata& t) { return n == QLatin1String(t.nome); });
+                 t != ColonneTipizzate().cend())
+            t->leggi(d, v);
         else
-            d.Altri.insert(n, v);
+            d.m_altri.insert(n, v);
     }
-    d.Voci = modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, d.Moneta, QString());
+    d.Voci = modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
     return d;
 }
+
+Esiti Documento::Valida(Contesto& ctx, Domande& domande) { return Valida(ctx.Db(), domande); }
 
 Esiti Documento::Valida(db::Connessione& c, Domande& domande)
 {
@@ -188,50 +214,46 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
         return e;
     };
     if (!Data.isValid() || Data.year() < 1900 || Data.year() > 2100)
-        return rifiuta(QStringLiteral("Data non corretta"), "txtData");
+        return rifiuta(QStringLiteral("Data non corretta"), "Data");
     if (!Nuovo() && Data.year() != AnnoLetto)
-        return rifiuta(QStringLiteral("Impossibile variare la data al di fuori dell'anno originario"), "txtData");
+        return rifiuta(QStringLiteral("Impossibile variare la data al di fuori dell'anno originario"), "Data");
     if (Numero <= 0)
-        return rifiuta(QStringLiteral("Numero mancante"), "txtNumero");
-    if (IdClifor.isNull() || IdClifor.toInt() <= 0)
-        return rifiuta(QStringLiteral("Cliente mancante"), "txtCliente");
+        return rifiuta(QStringLiteral("Numero mancante"), "Numero");
+    if (!IdClifor || *IdClifor <= 0)
+        return rifiuta(QStringLiteral("Cliente mancante"), "IdClifor");
     modRigheDocumento::EliminaRigheVuoteFinali(Voci);
     if (Voci.isEmpty())
-        return rifiuta(QStringLiteral("Non sono state memorizzate righe ") + PerQuesto(Tipo), "cmdRighe");
+        return rifiuta(QStringLiteral("Non sono state memorizzate righe ") + PerQuesto(Tipo), "Voci");
     if (Nuovo()
         && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, Tipo, Data.year(), Numero,
                           LetteraDopoNumero))
-        return rifiuta(QStringLiteral("Numero già registrato"), "txtNumero");
+        return rifiuta(QStringLiteral("Numero già registrato"), "Numero");
     if (!NumeroDataCoerenti(c, Tipo, Data, Numero))
         e.Chiedi(domande, QStringLiteral("Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
-                 QStringLiteral("txtData"));
+                 QStringLiteral("Data"));
     return e;
 }
+
+DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto&, const AzioniUpdate& azioni) const { return Scrivi(s, azioni); }
 
 DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) const
 {
     const QString testata = Testata(Tipo);
     const QString codice = documenti::Codice(Tipo);
     const int anno = Data.year();
-    DocumentoScritto scritto{IdDocumento, Numero, {}};
+    DocumentoScritto scritto{{Tipo, IdDocumento}, Numero, {}};
     QString precedente;
 
     if (Nuovo()) {
-        const QVariant progressivo =
-            s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice});
-        if (progressivo.isNull()) {
-            s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
-                     {anno, codice, Numero});
-        } else {
-            const qint32 p = progressivo.toInt();
-            if (scritto.Numero != p + 1
+        const QVariant progressivo = Contatori::Valore(s, anno, codice);
+        if (!progressivo.isNull()) {
+            const qint32 prossimo = Contatori::Successivo(progressivo);
+            if (scritto.Numero != prossimo
                 && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return s.Valore(sql, v); }, Tipo, anno,
                                   scritto.Numero, {}))
-                scritto.Numero = p + 1;
-            if (p < scritto.Numero)
-                s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                         {scritto.Numero, anno, codice});
+                scritto.Numero = prossimo;
         }
+        Contatori::Alza(s, anno, codice, scritto.Numero);
     } else {
         // Checked inside the unit, so nobody can save between the check and the write.
         const QList<QVariantList> letto = s.Passo([&] {
@@ -244,43 +266,48 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
         if (precedente != UltimaModifica)
             throw db::ErroreDb(db::ErrRecordModificato, TestoDatiModificati);
     }
-    scritto.UltimaModifica = NuovoTimbro(precedente);
+    scritto.UltimaModifica = Contatori::NuovoTimbro(precedente);
 
     QStringList colonne{QStringLiteral("Numero"), QStringLiteral("Anno"), QStringLiteral("Data"), QStringLiteral("IdClifor"),
                         QStringLiteral("Moneta"), QStringLiteral("DescrizioneEstesa"), QStringLiteral("PrezziUnitariIVACompresa"),
                         QStringLiteral("TipoCalcoloImportoRighe"), QStringLiteral("UltimaModifica")};
-    QVariantList valori{scritto.Numero, anno, DataDb(Data), IdClifor, Moneta, SiNo(DescrizioneEstesa), SiNo(PrezziUnitariIVACompresa),
-                        TipoCalcoloImportoRighe, scritto.UltimaModifica};
+    QVariantList valori{scritto.Numero, anno, DataDb(Data), Nullabile(IdClifor), Codici::Codice(Moneta), SiNo(DescrizioneEstesa),
+                        SiNo(PrezziUnitariIVACompresa), TipoCalcoloImportoRighe, scritto.UltimaModifica};
     if (HaColonna(Tipo, "LetteraDopoNumero")) {
         colonne << QStringLiteral("LetteraDopoNumero");
         valori << (LetteraDopoNumero.isEmpty() ? QVariant() : QVariant(LetteraDopoNumero));
     }
-    for (auto it = Altri.cbegin(); it != Altri.cend(); ++it) {
-        const Schema::Colonna* col = Schema::TrovaColonna(testata, it.key());
-        if (!col || ColonneProprie.contains(col->nome, Qt::CaseInsensitive))
-            modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, it.key()));
-        colonne << col->nome;
+    for (const ColonnaTipizzata& t : ColonneTipizzate())
+        if (HaColonna(Tipo, t.nome)) {
+            colonne << QString::fromLatin1(t.nome);
+            valori << t.scrivi(*this);
+        }
+    // Bound names were checked against this kind's table when bound.
+    for (auto it = m_altri.cbegin(); it != m_altri.cend(); ++it) {
+        colonne << it.key();
         valori << it.value();
     }
     if (Nuovo()) {
         QStringList segnaposti(colonne.size(), QStringLiteral("?"));
         s.Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(testata, colonne.join(u','), segnaposti.join(u',')), valori);
-        scritto.IdDocumento = qint32(s.Passo([&] { return s.Connessione().UltimoId(); }));
+        scritto.chiave.IdDocumento = qint32(s.Passo([&] { return s.Connessione().UltimoId(); }));
     } else {
         s.Esegui(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IdDocumento = ?").arg(testata, colonne.join(QStringLiteral(" = ?, "))),
                  valori << IdDocumento);
     }
-    modRigheDocumento::WriteVoci(s, documenti::TabellaRighe(Tipo), scritto.IdDocumento, Voci, Moneta);
+    modRigheDocumento::WriteVoci(s, documenti::TabellaRighe(Tipo), scritto.chiave.IdDocumento, Voci, Codici::Codice(Moneta));
     if (azioni)
-        azioni(s, scritto.IdDocumento);
+        azioni(s, scritto.chiave.IdDocumento);
     return scritto;
 }
+
+void Documento::Applica(Contesto&, const DocumentoScritto& scritto) { Applica(scritto); }
 
 void Documento::Applica(const DocumentoScritto& scritto)
 {
     if (Nuovo())
         AnnoLetto = qint16(Data.year());
-    IdDocumento = scritto.IdDocumento;
+    IdDocumento = scritto.chiave.IdDocumento;
     Numero = scritto.Numero;
     UltimaModifica = scritto.UltimaModifica;
 }
@@ -335,13 +362,45 @@ bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const V
         if (modTesto::StringaVuota(r.Codice))
             continue;
         m.Codice = r.Codice;
-        m.Quantita = r.Quantita;
-        m.PrezzoNetto = r.Prezzo;
+        m.Quantita = modRigheDocumento::TestoNumero(r.Quantita);
+        m.PrezzoNetto = modRigheDocumento::TestoNumero(r.Prezzo);
         bool sotto = false;
         modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
         sottoScorta = sottoScorta || sotto;
     }
     return true;
+}
+
+// ---- conversion ----
+
+Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& data)
+{
+    // Links to other documents and the progress of the source (invoiced, fulfilled, loaded,
+    // unloaded, committed) belong to the source alone.
+    static const QStringList statoOrigine = {
+        QStringLiteral("idFattura"), QStringLiteral("idFattAcc"), QStringLiteral("idBolla"), QStringLiteral("idOrdCli"),
+        QStringLiteral("Evaso"), QStringLiteral("DataEvasione"), QStringLiteral("Caricato"), QStringLiteral("Scaricato"),
+        QStringLiteral("Impegnato"), QStringLiteral("FatturareDDT"),
+    };
+    auto famigliaFattura = [](TipoDocumento t) { return t == TipoDocumento::Fattura || t == TipoDocumento::FatturaAcc; };
+    Documento d;
+    d.Tipo = tipo;
+    d.Data = data.isValid() ? data : QDate::currentDate();
+    d.IdClifor = origine.IdClifor;
+    d.Moneta = origine.Moneta;
+    d.DescrizioneEstesa = origine.DescrizioneEstesa;
+    d.PrezziUnitariIVACompresa = origine.PrezziUnitariIVACompresa;
+    d.TipoCalcoloImportoRighe = origine.TipoCalcoloImportoRighe;
+    if (documenti::Dati(tipo).conImporti && documenti::Dati(origine.Tipo).conImporti)
+        d.Importi = origine.Importi;
+    if (famigliaFattura(tipo) && famigliaFattura(origine.Tipo))
+        d.Fattura = origine.Fattura;
+    const QString testata = Testata(tipo);
+    for (auto it = origine.AltriCampi().cbegin(); it != origine.AltriCampi().cend(); ++it)
+        if (!statoOrigine.contains(it.key(), Qt::CaseInsensitive) && Schema::TrovaColonna(testata, it.key()))
+            d.Imposta(it.key(), it.value());
+    d.Voci = origine.Voci;
+    return d;
 }
 
 // ---- interactive shells ----
@@ -438,12 +497,3 @@ bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, c
 }
 
 }  // namespace modDocumenti
-
-QString modDocumenti::NuovoTimbro(const QString& precedente)
-{
-    QDateTime ora = QDateTime::currentDateTime();
-    const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
-    if (prima.isValid() && prima >= ora)
-        ora = prima.addMSecs(1);
-    return ora.toString(FormatoTimbro);
-}

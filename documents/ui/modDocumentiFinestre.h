@@ -4,7 +4,7 @@
 // `Documento` (header and rows) from the controls, its DaRecordAControls shows the document of
 // the current row of rsAna after reading it with Documento::Leggi, and rebinds its rows grid.
 
-#include "core/modDocumenti.h"
+#include "documents/modDocumenti.h"
 #include "core/ui/modArchivi.h"
 
 class QWidget;

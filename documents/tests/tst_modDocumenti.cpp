@@ -3,26 +3,28 @@
 
 #include "Fixture.h"
 #include "core/modDatabase.h"
-#include "core/modDocumenti.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "documents/modDocumenti.h"
 #include "DatiProva.h"
 
 using namespace modDocumenti;
+using namespace Contatori;
 using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
 
 namespace {
 
 db::Connessione& Db() { return modDatabase::Db(); }
+decimale::Numero N(const QString& testo) { return modRigheDocumento::NumeroRiga(testo); }
 
 RigaDocumento Riga(const QString& codice, const QString& quantita, const QString& prezzo = QStringLiteral("10"))
 {
     RigaDocumento r;
     r.Codice = codice;
     r.Descrizione = QStringLiteral("articolo ") + codice;
-    r.Quantita = quantita;
-    r.Prezzo = prezzo;
+    r.Quantita = N(quantita);
+    r.Prezzo = N(prezzo);
     return r;
 }
 
@@ -239,7 +241,7 @@ void TestDocumenti::dueConnessioniInsieme()
                     try {
                         // The number is proposed before the unit, as a window does.
                         Documento d =
-                            Nuovo(TipoDocumento::Fattura, ProssimoNumeroDocumento(c, 2026, QStringLiteral("F_")), cliente);
+                            Nuovo(TipoDocumento::Fattura, ProssimoNumero(c, 2026, QStringLiteral("F_")), cliente);
                         DocumentoScritto scritto;
                         modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
                         numeri[quale] << scritto.Numero;
@@ -328,8 +330,8 @@ void TestDocumenti::leggiEModifica()
 {
     OpzioniProgramma.MonetaDefault = QStringLiteral("E");
     Documento d = Nuovo(TipoDocumento::Fattura, 5, cliente);
-    d.Moneta = QStringLiteral("L");
-    d.Voci[0].Prezzo = QStringLiteral("19362,7");
+    d.Moneta = Moneta::Lire;
+    d.Voci[0].Prezzo = N(QStringLiteral("19362,7"));
     d.PrezziUnitariIVACompresa = true;
     d.TipoCalcoloImportoRighe = 0;
     Salva(d);
@@ -338,7 +340,7 @@ void TestDocumenti::leggiEModifica()
     QCOMPARE(l->Numero, 5);
     QCOMPARE(l->AnnoLetto, qint16(2026));
     QCOMPARE(l->Data, QDate(2026, 3, 10));
-    QCOMPARE(l->Moneta, QStringLiteral("L"));
+    QCOMPARE(l->Moneta, Moneta::Lire);
     QVERIFY(l->PrezziUnitariIVACompresa);
     QVERIFY(!l->DescrizioneEstesa);
     QCOMPARE(l->TipoCalcoloImportoRighe, 0);
@@ -386,9 +388,9 @@ void TestDocumenti::modificatoOEliminatoDaAltri()
     Salva(d);
     Documento mio = *Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento);
     Documento suo = *Documento::Leggi(altra, TipoDocumento::OrdineCliente, d.IdDocumento);
-    suo.Voci[0].Quantita = QStringLiteral("99");
+    suo.Voci[0].Quantita = N(QStringLiteral("99"));
     QVERIFY(SalvaDocumento(altra, suo));
-    mio.Voci[0].Quantita = QStringLiteral("1");
+    mio.Voci[0].Quantita = N(QStringLiteral("1"));
     try {
         modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
         QFAIL("the stamp should differ");
@@ -397,7 +399,7 @@ void TestDocumenti::modificatoOEliminatoDaAltri()
     }
     QVERIFY(!SalvaDocumento(Db(), mio));
     QCOMPARE(amb->messaggi.Ultimo(), TestoDatiModificati);
-    QCOMPARE(Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento)->Voci.at(0).Quantita, QStringLiteral("99"));
+    QCOMPARE(Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento)->Voci.at(0).Quantita.cifre, decimale::Intero(99));
 
     modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { CancellaDocumento(s, TipoDocumento::OrdineCliente, d.IdDocumento); });
     mio = suo;
@@ -416,16 +418,16 @@ void TestDocumenti::valida_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("campo");
     QTest::newRow("valido") << "valido" << QList<bool>{} << QString() << QString();
-    QTest::newRow("data") << "data" << QList<bool>{} << "Data non corretta" << "txtData";
+    QTest::newRow("data") << "data" << QList<bool>{} << "Data non corretta" << "Data";
     QTest::newRow("anno cambiato") << "anno" << QList<bool>{} << "Impossibile variare la data al di fuori dell'anno originario"
-                                   << "txtData";
-    QTest::newRow("numero") << "numero" << QList<bool>{} << "Numero mancante" << "txtNumero";
-    QTest::newRow("cliente") << "cliente" << QList<bool>{} << "Cliente mancante" << "txtCliente";
+                                   << "Data";
+    QTest::newRow("numero") << "numero" << QList<bool>{} << "Numero mancante" << "Numero";
+    QTest::newRow("cliente") << "cliente" << QList<bool>{} << "Cliente mancante" << "IdClifor";
     QTest::newRow("senza righe") << "righe" << QList<bool>{} << "Non sono state memorizzate righe per questo documento di trasporto"
-                                 << "cmdRighe";
-    QTest::newRow("numero registrato") << "registrato" << QList<bool>{} << "Numero già registrato" << "txtNumero";
+                                 << "Voci";
+    QTest::newRow("numero registrato") << "registrato" << QList<bool>{} << "Numero già registrato" << "Numero";
     QTest::newRow("conflitto, no") << "conflitto" << QList<bool>{false}
-                                   << "Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?" << "txtData";
+                                   << "Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?" << "Data";
     QTest::newRow("conflitto, si") << "conflitto" << QList<bool>{true} << QString() << QString();
 }
 
@@ -445,7 +447,7 @@ void TestDocumenti::valida()
     else if (caso == u"numero")
         d.Numero = 0;
     else if (caso == u"cliente")
-        d.IdClifor = QVariant();
+        d.IdClifor.reset();
     else if (caso == u"righe")
         d.Voci = {RigaDocumento{}};
     else if (caso == u"registrato")
@@ -477,17 +479,30 @@ void TestDocumenti::valida()
 void TestDocumenti::campiDelTipo()
 {
     Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
-    d.Altri = {{QStringLiteral("TipoDocumento"), QStringLiteral("N")}, {QStringLiteral("ScontoAbituale"), 12.5},
-               {QStringLiteral("ImportoTotale"), 100.0}};
+    d.Fattura.NotaAccredito = true;
+    d.Fattura.ScontoAbituale = 12.5;
+    d.Importi.ImportoTotale = Importo::DaUnita(100);
+    d.Fattura.SpeseBanca = *Importo::DaTesto(u"2,35");
+    d.Fattura.ABI = QStringLiteral("03069");
     Salva(d);
     const Documento l = *Documento::Leggi(Db(), TipoDocumento::Fattura, d.IdDocumento);
-    QCOMPARE(l.Altri.value(QStringLiteral("TipoDocumento")).toString(), QStringLiteral("N"));
-    QCOMPARE(l.Altri.value(QStringLiteral("ScontoAbituale")).toDouble(), 12.5);
+    QVERIFY(l.Fattura.NotaAccredito);
+    QCOMPARE(l.Fattura.ScontoAbituale, 12.5);
+    QCOMPARE(l.Importi.ImportoTotale, Importo::DaUnita(100));
+    QCOMPARE(l.Fattura.SpeseBanca, *Importo::DaTesto(u"2,35"));
+    QCOMPARE(l.Fattura.ABI, QStringLiteral("03069"));
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT TipoDocumento FROM TestataFatture")).toString(), QStringLiteral("N"));
+    // A kind without amounts writes none of them.
+    Documento bolla = Nuovo(TipoDocumento::Ddt, 1, cliente);
+    bolla.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
+    Salva(bolla);
+    QCOMPARE(Documento::Leggi(Db(), TipoDocumento::Ddt, bolla.IdDocumento)->Campo(QStringLiteral("Causale")).toString(),
+             QStringLiteral("Vendita"));
+    // Names are checked when bound, before anything reaches a statement.
     Documento sbagliato = Nuovo(TipoDocumento::Preventivo, 1, cliente);
-    sbagliato.Altri = {{QStringLiteral("Colonna; DROP TABLE CliFor"), 1}};
-    QVERIFY_TERMINA(Salva(sbagliato));
-    sbagliato.Altri = {{QStringLiteral("UltimaModifica"), QStringLiteral("x")}};
-    QVERIFY_TERMINA(Salva(sbagliato));
+    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("Colonna; DROP TABLE CliFor"), 1));
+    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("UltimaModifica"), QStringLiteral("x")));
+    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("SpeseBanca"), 1));
     QCOMPARE(Conta(QStringLiteral("TestataPreventivi")), 0);
 }
 
@@ -577,7 +592,7 @@ void TestDocumenti::segnaStampatoDueConnessioni()
     // Both users printed the document while it was not marked yet.
     const Documento mia = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
     const Documento sua = *Documento::Leggi(altra, TipoDocumento::Ddt, d.IdDocumento);
-    QVERIFY(mia.Stampato.isEmpty() && sua.Stampato.isEmpty());
+    QVERIFY(!mia.Stampato && !sua.Stampato);
     QVERIFY(SegnaStampato(altra, TipoDocumento::Ddt, sua.IdDocumento, sua.Voci, true, 3));
     QVERIFY(SegnaStampato(Db(), TipoDocumento::Ddt, mia.IdDocumento, mia.Voci, true, 3));
     QCOMPARE(Giacenza(QStringLiteral("A")), 8.0);
@@ -587,7 +602,7 @@ void TestDocumenti::segnaStampatoDueConnessioni()
 void TestDocumenti::segnaStampatoSottoScortaECiclo()
 {
     Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
-    d.Voci[0].Quantita = QStringLiteral("6");
+    d.Voci[0].Quantita = N(QStringLiteral("6"));
     d.Voci << Riga(QStringLiteral("SPARITO"), QStringLiteral("1"));
     Salva(d);
     QVERIFY(SegnaStampato(Db(), TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6));
@@ -614,7 +629,7 @@ void TestDocumenti::segnaStampatoSottoScortaECiclo()
     QVERIFY(!SegnaStampato(Db(), TipoDocumento::Fattura, f.IdDocumento, f.Voci, true, 6));
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("contiene l'articolo stesso")));
     QCOMPARE(Giacenza(QStringLiteral("A")), 2.0);
-    QVERIFY(Documento::Leggi(Db(), TipoDocumento::Fattura, f.IdDocumento)->Stampato.isEmpty());
+    QVERIFY(!Documento::Leggi(Db(), TipoDocumento::Fattura, f.IdDocumento)->Stampato);
 }
 
 void TestDocumenti::ogniTipo_data()
@@ -643,7 +658,7 @@ void TestDocumenti::ogniTipo()
     const QString anno = QStringLiteral("2026");
 
     // Save: the first of the year, then one typed on a taken number, renumbered.
-    Documento primo = Nuovo(tipo, modDocumenti::ProssimoNumeroDocumento(Db(), 2026, documenti::Codice(tipo)), cliente);
+    Documento primo = Nuovo(tipo, Contatori::ProssimoNumero(Db(), 2026, documenti::Codice(tipo)), cliente);
     QVERIFY(SalvaDocumento(Db(), primo));
     QCOMPARE(primo.Numero, 1);
     Documento secondo = Nuovo(tipo, 1, cliente);
@@ -659,10 +674,10 @@ void TestDocumenti::ogniTipo()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idDocumento = ?").arg(righe), {l.IdDocumento}).toInt(), 3);
 
     // Print: marked once, unloaded as the kind says.
-    const VociDocumento stampa = modRigheDocumento::ReadVoci(Db(), righe, l.IdDocumento, l.Moneta, QStringLiteral("N"));
+    const VociDocumento stampa = modRigheDocumento::ReadVoci(Db(), righe, l.IdDocumento, Codici::Codice(l.Moneta), QStringLiteral("N"));
     QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
     QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
-    QCOMPARE(Documento::Leggi(Db(), tipo, l.IdDocumento)->Stampato, QStringLiteral("S"));
+    QVERIFY(Documento::Leggi(Db(), tipo, l.IdDocumento)->Stampato);
     QCOMPARE(Giacenza(QStringLiteral("A")), scarica ? 9.0 : 10.0);
     QCOMPARE(Giacenza(QStringLiteral("B")), scarica ? 8.5 : 10.0);
     QCOMPARE(Conta(QStringLiteral("GiornaleMagazzino")), scarica ? 2 : 0);
@@ -677,7 +692,7 @@ void TestDocumenti::ogniTipo()
     QCOMPARE(Contatore(2026, tipo).toInt(), 0);
     QCOMPARE(Conta(testata), 0);
     QCOMPARE(Conta(righe), 0);
-    QCOMPARE(modDocumenti::ProssimoNumeroDocumento(Db(), 2026, documenti::Codice(tipo)), 1);
+    QCOMPARE(Contatori::ProssimoNumero(Db(), 2026, documenti::Codice(tipo)), 1);
     Q_UNUSED(anno);
 }
 

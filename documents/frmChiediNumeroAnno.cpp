@@ -1,4 +1,4 @@
-#include "core/frmChiediNumeroAnno.h"
+#include "documents/frmChiediNumeroAnno.h"
 
 #include "core/Contesto.h"
 
@@ -17,13 +17,13 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
-#include "core/modLettureDocumenti.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
+#include "documents/modLettureDocumenti.h"
 #include "platform/ui/ControlloDati.h"
 
 REGISTRA_FINESTRA(frmChiediNumeroAnno)

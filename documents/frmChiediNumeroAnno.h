@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "core/TipiDocumento.h"
-#include "core/modLettureDocumenti.h"
+#include "documents/modLettureDocumenti.h"
 
 class ControlloDati;
 class QLabel;

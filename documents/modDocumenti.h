@@ -1,12 +1,12 @@
 #pragma once
 // Commercial documents on the database side: the document record (header and rows) with its
-// read, validation and write, the number counters of ProgrDocumenti, deleting a document with
-// its counter stepped back, and the printed mark with its stock unload.
+// read, validation and write, deleting a document with its counter stepped back, and the
+// printed mark with its stock unload. The number counters are core/Contatori.
 //
 // Engine operations write in the caller's unit of work and never begin or commit:
 //
-//     const auto salvato = modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { esito = doc.Scrivi(s); });
-//     doc.Applica(esito);  // only once committed
+//     const auto salvato = modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { esito = doc.Scrivi(s, ctx); });
+//     doc.Applica(ctx, esito);  // only once committed
 //
 // The Salva.../Cancella.../SegnaStampato... shells at the end run the interactive write
 // protocol (lock waits, Retry/Annulla, messages) and are for windows and commands.
@@ -17,44 +17,22 @@
 #include <functional>
 #include <optional>
 
+#include "core/Codici.h"
+#include "core/Contatori.h"
 #include "core/Record.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/modRigheDocumento.h"
+#include "platform/Importo.h"
 
+class Contesto;
 namespace db { class Connessione; }
 
 namespace modDocumenti {
 
 using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
-
-// ---- counters ----
-// The largest number a counter gives; the one after it is refused (TestoNumerazioneEsaurita).
-constexpr qint64 NumeroMassimo = 2147483647;
-inline const QString TestoNumerazioneEsaurita =
-    QStringLiteral("Numerazione esaurita: il numero successivo supera il massimo consentito");
-// The last number used plus 1, computed in 64 bits; 1 when the year has no counter row; 0 when
-// it would pass NumeroMassimo. Reads only.
-qint32 ProssimoNumeroDocumento(db::Connessione& c, int anno, const QString& codice);
-// The same for each kind; the year is the whole-number value of the text (0 when not a number).
-qint32 ProssimoNumeroPreventivo(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroDocGenerico(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroOrdineCliente(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroOrdineFornitore(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroDdt(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroFattura(db::Connessione& c, const QString& anno);
-qint32 ProssimoNumeroFatturaAcc(db::Connessione& c, const QString& anno);
-// The counter code of a VAT register: the base followed by the register number unless it is 1.
-QString CodiceRegistroIva(const QString& base, int registro);
-qint32 ProssimoProgressivoIvaAcquisti(db::Connessione& c, int anno, int registro);
-qint32 ProssimoProgressivoIvaVendite(db::Connessione& c, int anno, int registro);
-qint32 ProssimoProgressivoCorrispettivi(db::Connessione& c, int anno, int registro);
-qint32 ProssimoProgressivoGiornale(db::Connessione& c, int anno);
-
-// The stamp a save writes (UltimaModifica): now to the millisecond, and always later than the
-// stamp it replaces, so that two saves in the same instant are still told apart.
-QString NuovoTimbro(const QString& precedente);
+using Contatori::TestoDatiModificati;
 
 // True when the kind's header table holds that year and number (for delivery notes: without a
 // letter after the number).
@@ -63,49 +41,106 @@ bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numer
 // The window's further writes for the document just saved, inside the same unit of work.
 using AzioniUpdate = std::function<void(Scrittura& s, qint32 idDocumento)>;
 
+// What reads a document back.
+struct ChiaveDocumento {
+    TipoDocumento Tipo = TipoDocumento::Preventivo;
+    qint32 IdDocumento = 0;
+};
+
 // What a committed write leaves on the record.
 struct DocumentoScritto {
-    qint32 IdDocumento = 0;
+    ChiaveDocumento chiave;
     qint32 Numero = 0;
     QString UltimaModifica;
 };
 
-// A document: its header (the columns every kind has typed, the kind's own columns by name)
-// and its rows in the document's currency.
+// The amounts and payment of the kinds with amounts (all but delivery notes), as stored: in
+// the firm's currency.
+struct ImportiTestata {
+    Importo ImportoVoci;    // net goods after the header discount
+    Importo ImportoIVA;
+    Importo ImportoTotale;  // taxable total
+    std::optional<qint32> idCondPag;
+    QString BancaAppoggio;
+    QString BancaAppoggio2;
+};
+
+// The charges and withholding of the invoice family (invoices and accompanying invoices), in the
+// firm's currency. The members after ScontoAbituale exist on invoices only.
+struct DatiFattura {
+    Importo SpeseTrasporto;
+    Importo SpeseBanca;
+    Importo SpeseBolli;
+    double PercRitAcconto = 0;
+    Importo ImportoRitAcc;
+    double ScontoAbituale = 0;
+    bool NotaAccredito = false;      // TipoDocumento "N"; "F" an invoice
+    bool UsaRitenutaAcconto = false;
+    std::optional<qint32> idAgente;
+    QString ABI;
+    QString CAB;
+    bool GestirePrezziTotali = false;
+    bool LiquidazioneIVAPerCassa = false;
+};
+
+// A document: its header (the columns every kind has, the amounts and the invoice family's
+// columns typed, the kind's other columns bound by name) and its rows in the document's
+// currency.
 struct Documento {
+    using Chiave = ChiaveDocumento;
+    using Scritto = DocumentoScritto;
+
     TipoDocumento Tipo = TipoDocumento::Preventivo;
     qint32 IdDocumento = 0;      // 0 until the first save
     qint32 Numero = 0;
     QDate Data;
-    QVariant IdClifor;           // Null for none
-    QString Moneta = QStringLiteral("E");
+    std::optional<qint32> IdClifor;
+    ::Moneta Moneta = ::Moneta::Euro;
     QString LetteraDopoNumero;   // delivery notes and invoices
     bool DescrizioneEstesa = false;
     bool PrezziUnitariIVACompresa = false;
     int TipoCalcoloImportoRighe = 1;
-    QString Stampato;            // "S" once printed; never written by a save
+    bool Stampato = false;       // never written by a save
     QString UltimaModifica;      // the stamp as read, the reference of the optimistic check
     qint16 AnnoLetto = 0;        // the stored year, for the year check of a change
-    QVariantMap Altri;           // the kind's own columns (names of its header table)
+    ImportiTestata Importi;      // kinds with amounts
+    DatiFattura Fattura;         // invoices and accompanying invoices
     VociDocumento Voci;
 
     bool Nuovo() const { return IdDocumento == 0; }
+    bool Aggiunta() const { return Nuovo(); }
     int Anno() const { return Data.year(); }
+    ChiaveDocumento ChiaveLetta() const { return {Tipo, IdDocumento}; }
 
-    // The stored document with its rows as entered (no wrapping); nothing when missing.
+    // Another column of the kind's header table. Binding a name the table lacks, or one of the
+    // typed members above, is an internal error: a misspelt name never reaches a statement.
+    void Imposta(const QString& colonna, const QVariant& valore);
+    QVariant Campo(const QString& colonna) const { return m_altri.value(colonna); }
+    const QVariantMap& AltriCampi() const { return m_altri; }
+
+    // The stored document with its rows as entered (no wrapping); nothing when missing. Asks
+    // nothing.
+    static std::optional<Documento> Leggi(Contesto& ctx, const ChiaveDocumento& chiave);
     static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
     // The checks of a document window before a save, in order: date, year of a change, number,
     // party, rows (trailing empty rows are dropped first), number already used, numbers and
-    // dates in order (a question). Stops at the first refusal.
+    // dates in order (a question). Stops at the first refusal. Outcomes name the member.
+    Esiti Valida(Contesto& ctx, Domande& domande);
     Esiti Valida(db::Connessione& c, Domande& domande);
     // Writes the document in the caller's unit: for a new one the counter of (year, kind) is
     // taken and moved (a typed number already used becomes the counter's next one); for a stored
     // one the stamp read must still be the stored one (3197 changed, 3167 deleted). Then header,
     // rows and the further writes. The record itself is not changed: apply the result once the
     // unit is committed.
+    DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const AzioniUpdate& azioni = {}) const;
     DocumentoScritto Scrivi(Scrittura& s, const AzioniUpdate& azioni = {}) const;
+    void Applica(Contesto& ctx, const DocumentoScritto& scritto);
     void Applica(const DocumentoScritto& scritto);
+
+private:
+    QVariantMap m_altri;
 };
+static_assert(RecordTipizzato<Documento>);
 
 // True when no document of the same year breaks the order of numbers and dates around this one.
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero);
@@ -121,6 +156,12 @@ void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, con
 bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
                    qint32 causale, bool& sottoScorta);
 
+// A document of kind `tipo` made from `origine`: party, currency, price settings, rows and
+// the kind's columns both tables have; number 0 (the save takes the counter), today's date
+// unless given, not printed, no amounts of a kind without them. An explicit copy: nothing is
+// written or posted, and the source is left as it is.
+Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& data = {});
+
 // ---- interactive shells (windows and commands) ----
 // 1 for any error but 3022; for 3022 the kind's duplicate-number message and 2.
 int MessaggioNumeroDuplicato(int numero, const QString& descrizione, TipoDocumento tipo);
@@ -134,8 +175,6 @@ bool CancellaDocumento(db::Connessione& c, const QString& domanda, const QString
 bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
                    qint32 causale);
 
-inline const QString TestoDatiModificati = QStringLiteral(
-    "Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");
 inline const QString TestoSottoScorta = QStringLiteral("ATTENZIONE: la giacenza di uno o più articoli è inferiore alla scorta minima");
 
 }  // namespace modDocumenti

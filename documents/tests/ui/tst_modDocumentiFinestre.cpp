@@ -7,7 +7,7 @@
 #include "Fixture.h"
 #include "core/modOpzioni.h"
 #include "DatiProva.h"
-#include "core/ui/modDocumentiFinestre.h"
+#include "documents/ui/modDocumentiFinestre.h"
 #include "platform/Recordset.h"
 
 using namespace modDocumentiFinestre;
@@ -51,20 +51,20 @@ public:
         Documento.IdClifor = m_cliente;
         RigaDocumento r;
         r.Codice = QStringLiteral("A");
-        r.Quantita = txtQuantita->text();
+        r.Quantita = modRigheDocumento::NumeroRiga(txtQuantita->text());
         Documento.Voci = {r};
     }
     void DaRecordAControls() override
     {
         Documento = *modDocumenti::Documento::Leggi(modDatabase::Db(), Tipo(), rsAna->Campo(QStringLiteral("IdDocumento")).toInt());
         txtNumero->setText(QString::number(Documento.Numero));
-        txtQuantita->setText(Documento.Voci.value(0).Quantita);
+        txtQuantita->setText(modRigheDocumento::TestoNumero(Documento.Voci.value(0).Quantita));
         DatiModificati = false;
     }
     void SvuotaControls() override
     {
         Documento = modDocumenti::Documento{};
-        txtNumero->setText(QString::number(modDocumenti::ProssimoNumeroDdt(modDatabase::Db(), QStringLiteral("2026"))));
+        txtNumero->setText(QString::number(Contatori::ProssimoNumeroDdt(modDatabase::Db(), QStringLiteral("2026"))));
         txtQuantita->clear();
         DatiModificati = false;
     }
@@ -142,7 +142,7 @@ void TestDocumentiFinestre::okInAggiunta()
     QCOMPARE(f.txtNumero->text(), multipli ? QStringLiteral("3") : QStringLiteral("2"));
     const std::optional<modDocumenti::Documento> d = modDocumenti::Documento::Leggi(modDatabase::Db(), TipoDocumento::Ddt, f.azioni.first());
     QCOMPARE(d->Numero, 2);
-    QCOMPARE(d->Voci.value(0).Quantita, QStringLiteral("3"));
+    QCOMPARE(modRigheDocumento::TestoNumero(d->Voci.value(0).Quantita), QStringLiteral("3"));
 }
 
 void TestDocumentiFinestre::okSenzaModificheENonValido()
@@ -178,8 +178,8 @@ void TestDocumentiFinestre::precedenteSuccessivo()
     f.cmdSucc_Click();
     QCOMPARE(f.txtNumero->text(), QStringLiteral("2"));
     rs.MoveFirst();
-    QCOMPARE(modDocumenti::Documento::Leggi(modDatabase::Db(), TipoDocumento::Ddt, rs.Campo(0).toInt())->Voci.at(0).Quantita,
-             QStringLiteral("7"));
+    QCOMPARE(modDocumenti::Documento::Leggi(modDatabase::Db(), TipoDocumento::Ddt, rs.Campo(0).toInt())->Voci.at(0).Quantita.cifre,
+             decimale::Intero(7));
     rs.MoveNext();
     f.cmdSucc_Click();
     f.cmdSucc_Click();

@@ -1,4 +1,4 @@
-#include "core/modLettureDocumenti.h"
+#include "documents/modLettureDocumenti.h"
 
 #include <QDate>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "core/DatiSessione.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
-#include "core/frmChiediNumeroAnno.h"
+#include "documents/frmChiediNumeroAnno.h"
 #include "core/modOpzioni.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"

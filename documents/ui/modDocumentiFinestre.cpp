@@ -1,4 +1,4 @@
-#include "core/ui/modDocumentiFinestre.h"
+#include "documents/ui/modDocumentiFinestre.h"
 
 #include <QDialog>
 #include <QWidget>

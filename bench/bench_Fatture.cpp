@@ -1,0 +1,199 @@
+// Invoices of 10 rows issued one by one without a window, each in its own durable unit as the
+// invoice window saves it (document, counters, registration, VAT rows, due date, journal
+// article), beside the same rows written through the SQLite C API with one durable commit per
+// invoice (same database, same settings, same run).
+//   build/bench/bench_Fatture [fatture, 10000]
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "bench/Banco.h"
+#include "bench/GeneraDitta.h"
+#include "bench/SqliteGrezzo.h"
+#include "documents/Fatturazione.h"
+#include "platform/Messaggi.h"
+
+using modErroriCondivisione::Scrittura;
+
+namespace {
+
+constexpr int Righe = 10;
+
+modDocumenti::Documento Fattura(int n, qint32 cliente, qint32 condPag)
+{
+    modDocumenti::Documento d;
+    d.Tipo = TipoDocumento::Fattura;
+    d.Numero = n;
+    d.Data = QDate(2025, 1, 1).addDays(n % 365);
+    d.IdClifor = cliente;
+    d.Importi.idCondPag = condPag;
+    for (int i = 0; i < Righe; ++i) {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
+        r.Quantita = decimale::Numero{i + 1, 0};
+        r.Prezzo = decimale::Numero{1234 + i, 2};
+        r.UM = QStringLiteral("PZ");
+        r.IdTabIVA = 22;
+        d.Voci << r;
+    }
+    return d;
+}
+
+// The rows one invoice writes, with one durable commit per invoice: header, rows, two
+// counters, registration, VAT row, due date, article and its three rows.
+double Grezzo(const QString& file, int n, qint32 cliente, qint32 modello)
+{
+    sqlite3* db = nullptr;
+    Controlla(sqlite3_open(QFile::encodeName(file).constData(), &db), db);
+    Controlla(sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr), db);
+    Istruzione inizia(db, "BEGIN IMMEDIATE"), conferma(db, "COMMIT");
+    Istruzione testata(db, "INSERT INTO TestataFatture (Numero, Anno, Data, IdClifor, Moneta, DescrizioneEstesa, "
+                           "PrezziUnitariIVACompresa, TipoCalcoloImportoRighe, UltimaModifica, ImportoVoci, ImportoIVA, "
+                           "ImportoTotale, idCondPag, TipoDocumento) VALUES (?, 2026, '2026-03-10', ?, 'E', 'N', 'N', 1, "
+                           "'2026-03-10 10:00:00.000', 1000.5, 220.11, 1000.5, NULL, 'F')");
+    Istruzione riga(db, "INSERT INTO RigheFatture (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, UM, "
+                        "idTabIVA, ScontoTxt) VALUES (?, ?, ?, ?, ?, ?, 0, 'PZ', 22, NULL)");
+    Istruzione contatore(db, "UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = 2026 AND TipoDocumento = ?");
+    Istruzione registrazione(db, "INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, "
+                                 "NRegistroIVA, EsercizioIVA, IdClifor, ImportoTotale, ImportoIVA, ComunicazioneIVA, idModello, "
+                                 "CreatoDa, TipoIVA, Scadenze, NotaAccredito, Saldato, IdDocumento, UltimaModifica) VALUES "
+                                 "('2026-03-10', '2026-03-10', ?, ?, 1, 2026, ?, 12206100, 2201100, 1, ?, 'F_', 'V', 'S', 'N', "
+                                 "'N', ?, '2026-03-10 10:00:00.000')");
+    Istruzione iva(db, "INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA, NRegistroIVA) "
+                       "VALUES (?, 1, 22, 10005000, 2201100, 1)");
+    Istruzione scadenza(db, "INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, LinkGiornaleTestata) "
+                            "VALUES (?, '2026-04-09', 12206100, 1)");
+    Istruzione articolo(db, "INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, "
+                            "ImportoEuro, Tipo, idPrimanota, idModello) VALUES ('2026-03-10', '2026-03-10', 'Vendita merci', "
+                            "'001.002.001', 'DIVERSI', 12206100, 'D', ?, ?)");
+    Istruzione rigaArticolo(db, "INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDareEuro, ImportoAvereEuro) "
+                                "VALUES (?, ?, ?, ?, ?)");
+    const char* conti[] = {"005.001.001", "002.002.001", "001.002.001"};
+    const qint64 dare[] = {0, 0, 12206100}, avere[] = {10005000, 2201100, 0};
+    Controlla(sqlite3_exec(db, "INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2026, 'F_', 0), "
+                               "(2026, 'IVA_VEND', 0)",
+                           nullptr, nullptr, nullptr),
+              db);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 1; i <= n; ++i) {
+        inizia.Esegui();
+        sqlite3_bind_int(testata.st, 1, i);
+        sqlite3_bind_int(testata.st, 2, cliente);
+        testata.Esegui();
+        const sqlite3_int64 doc = sqlite3_last_insert_rowid(db);
+        for (int r = 0; r < Righe; ++r) {
+            const QByteArray codice = QStringLiteral("ART%1").arg(r, 4, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray descrizione = QStringLiteral("Articolo di prova %1").arg(r).toUtf8();
+            sqlite3_bind_int64(riga.st, 1, doc);
+            sqlite3_bind_int(riga.st, 2, r + 1);
+            sqlite3_bind_text(riga.st, 3, codice.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(riga.st, 4, descrizione.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(riga.st, 5, r + 1);
+            sqlite3_bind_double(riga.st, 6, 12.34 + r / 100.0);
+            riga.Esegui();
+        }
+        for (const char* codice : {"F_", "IVA_VEND"}) {
+            sqlite3_bind_int(contatore.st, 1, i);
+            sqlite3_bind_text(contatore.st, 2, codice, -1, SQLITE_STATIC);
+            contatore.Esegui();
+        }
+        const QByteArray numero = QStringLiteral("%1/2026").arg(i).toUtf8();
+        sqlite3_bind_text(registrazione.st, 1, numero.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(registrazione.st, 2, i);
+        sqlite3_bind_int(registrazione.st, 3, cliente);
+        sqlite3_bind_int(registrazione.st, 4, modello);
+        sqlite3_bind_int64(registrazione.st, 5, doc);
+        registrazione.Esegui();
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+        sqlite3_bind_int64(iva.st, 1, id);
+        iva.Esegui();
+        sqlite3_bind_int64(scadenza.st, 1, id);
+        scadenza.Esegui();
+        sqlite3_bind_int64(articolo.st, 1, id);
+        sqlite3_bind_int(articolo.st, 2, modello);
+        articolo.Esegui();
+        const sqlite3_int64 testataArticolo = sqlite3_last_insert_rowid(db);
+        for (int r = 0; r < 3; ++r) {
+            sqlite3_bind_int64(rigaArticolo.st, 1, testataArticolo);
+            sqlite3_bind_int(rigaArticolo.st, 2, r + 1);
+            sqlite3_bind_text(rigaArticolo.st, 3, conti[r], -1, SQLITE_STATIC);
+            sqlite3_bind_int64(rigaArticolo.st, 4, dare[r]);
+            sqlite3_bind_int64(rigaArticolo.st, 5, avere[r]);
+            rigaArticolo.Esegui();
+        }
+        conferma.Esegui();
+    }
+    const double secondi = double(t.nsecsElapsed()) / 1e9;
+    sqlite3_close(db);
+    return n / secondi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    GestoreSilenzioso silenzioso;
+    Messaggi::ImpostaGestore(&silenzioso);
+    const QStringList a = app.arguments();
+    const int n = a.size() > 1 ? a.at(1).toInt() : 10000;
+
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_Fatture-XXXXXX"));
+    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    db::Connessione c(file);
+    Contesto ctx;
+    ctx.PrestaConnessione(&c);
+    OpzioniProgramma.MonetaDefault = ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+
+    generaditta::Parametri p;
+    p.PrimoAnno = 2025;
+    p.Anni = 2;
+    QRandomGenerator g(p.Seme);
+    const generaditta::Anagrafica anagrafica = generaditta::PreparaDitta(ctx, p, g);
+    generaditta::Sessione(ctx, 2025);
+    const qint32 modello = anagrafica.modelli.vendite.first();
+    const qint32 cliente = anagrafica.clienti.first();
+    c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {modello});
+    const auto aliquote = modImportiRiga::AliquoteDaArchivio(c);
+
+    // Each invoice as the window holds it (rows, amounts, VAT summary), then issued in its own
+    // unit; only the issue is timed.
+    qint64 ns = 0;
+    for (int i = 1; i <= n; ++i) {
+        modDocumenti::Documento d = Fattura(i, anagrafica.clienti.at(i % anagrafica.clienti.size()),
+                                            anagrafica.condizioni.at(i % anagrafica.condizioni.size()));
+        modImportiRiga::ParametriRiepilogo parametri;
+        const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, parametri, aliquote);
+        d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+        Fatturazione::FatturaScritta scritta;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = modErroriCondivisione::EseguiSenzaDomande(
+            c, [&](Scrittura& s) { scritta = Fatturazione::Registra(s, ctx, d, riepilogo, {}); });
+        ns += t.nsecsElapsed();
+        if (!ok || scritta.registrazione.Rifiuto) {
+            QTextStream(stderr) << "rifiutata: " << scritta.registrazione.Rifiuto.value_or(QString()) << Qt::endl;
+            return 1;
+        }
+    }
+    const double alSecondo = n / (double(ns) / 1e9);
+    const qint64 righe = c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe")).toLongLong();
+    const double grezzi = Grezzo(file, n, cliente, modello);
+
+    QTextStream out(stdout);
+    out << "Fatture di " << Righe << " righe emesse una per transazione: " << n << " (" << righe << " righe di giornale)" << Qt::endl;
+    out << "  emissione: " << QString::number(alSecondo, 'f', 1) << " fatture/s (" << QString::number(1000.0 / alSecondo, 'f', 2)
+        << " ms ciascuna)" << Qt::endl;
+    out << "SQLite diretto, le stesse righe con un COMMIT per fattura: " << QString::number(grezzi, 'f', 1) << " fatture/s ("
+        << QString::number(1000.0 / grezzi, 'f', 2) << " ms ciascuna)" << Qt::endl;
+    out << "Rapporto (tempo per fattura, Brevix/diretto): " << QString::number(grezzi / alSecondo, 'f', 2) << Qt::endl;
+    return 0;
+}

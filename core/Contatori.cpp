@@ -1,0 +1,114 @@
+#include "core/Contatori.h"
+
+#include <QDateTime>
+
+#include "core/TipiDocumento.h"
+#include "core/modErroriCondivisione.h"
+#include "platform/Database.h"
+
+namespace Contatori {
+
+namespace {
+
+const QString FormatoTimbro = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+
+int AnnoDaTesto(const QString& anno)
+{
+    bool ok = false;
+    const int a = anno.trimmed().toInt(&ok);
+    return ok ? a : 0;
+}
+
+}  // namespace
+
+qint32 Successivo(const QVariant& progressivo)
+{
+    const qint64 prossimo = progressivo.isNull() ? 1 : progressivo.toLongLong() + 1;
+    return prossimo > NumeroMassimo ? 0 : qint32(prossimo);
+}
+
+qint32 ProssimoNumero(db::Connessione& c, int anno, const QString& codice)
+{
+    return Successivo(
+        c.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice}));
+}
+
+qint32 ProssimoNumeroDocumento(db::Connessione& c, TipoDocumento tipo, const QString& anno)
+{
+    return ProssimoNumero(c, AnnoDaTesto(anno), documenti::Codice(tipo));
+}
+
+qint32 ProssimoNumeroPreventivo(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::Preventivo, anno);
+}
+qint32 ProssimoNumeroDocGenerico(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::DocGenerico, anno);
+}
+qint32 ProssimoNumeroOrdineCliente(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::OrdineCliente, anno);
+}
+qint32 ProssimoNumeroOrdineFornitore(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::OrdineFornitore, anno);
+}
+qint32 ProssimoNumeroDdt(db::Connessione& c, const QString& anno) { return ProssimoNumeroDocumento(c, TipoDocumento::Ddt, anno); }
+qint32 ProssimoNumeroFattura(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::Fattura, anno);
+}
+qint32 ProssimoNumeroFatturaAcc(db::Connessione& c, const QString& anno)
+{
+    return ProssimoNumeroDocumento(c, TipoDocumento::FatturaAcc, anno);
+}
+
+QString CodiceRegistroIva(const QString& base, int registro)
+{
+    return registro == 1 ? base : base + QString::number(registro);
+}
+
+qint32 ProssimoProgressivoIvaAcquisti(db::Connessione& c, int anno, int registro)
+{
+    return ProssimoNumero(c, anno, CodiceRegistroIva(QStringLiteral("IVA_ACQ"), registro));
+}
+qint32 ProssimoProgressivoIvaVendite(db::Connessione& c, int anno, int registro)
+{
+    return ProssimoNumero(c, anno, CodiceRegistroIva(QStringLiteral("IVA_VEND"), registro));
+}
+qint32 ProssimoProgressivoCorrispettivi(db::Connessione& c, int anno, int registro)
+{
+    return ProssimoNumero(c, anno, CodiceRegistroIva(QStringLiteral("IVA_CORR"), registro));
+}
+qint32 ProssimoProgressivoGiornale(db::Connessione& c, int anno)
+{
+    return ProssimoNumero(c, anno, QStringLiteral("STA_GIORN"));
+}
+
+QVariant Valore(modErroriCondivisione::Scrittura& s, int anno, const QString& codice)
+{
+    return s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice});
+}
+
+void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero)
+{
+    const QVariant p = Valore(s, anno, codice);
+    if (p.isNull())
+        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
+                 {anno, codice, numero});
+    else if (p.toInt() < numero)
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
+                 {numero, anno, codice});
+}
+
+QString NuovoTimbro(const QString& precedente)
+{
+    QDateTime ora = QDateTime::currentDateTime();
+    const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
+    if (prima.isValid() && prima >= ora)
+        ora = prima.addMSecs(1);
+    return ora.toString(FormatoTimbro);
+}
+
+}  // namespace Contatori

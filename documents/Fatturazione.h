@@ -1,0 +1,71 @@
+#pragma once
+// The posting of an invoice or credit note: its registration with VAT built from the document
+// and its VAT summary, and the document written together with it in the caller's one unit;
+// the same posted again after a change, and both deleted together. Stock is not touched here:
+// it leaves when the document is first printed (modDocumenti::SegnaStampato).
+//
+//     const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(doc.Voci, parametri, aliquote);
+//     Fatturazione::FatturaScritta scritta;
+//     if (EseguiScrittura(ctx.Db(), [&](Scrittura& s) { scritta = Fatturazione::Registra(s, ctx, doc, riepilogo, dati); })
+//         && !scritta.registrazione.Rifiuto)
+//         doc.Applica(ctx, scritta.documento);
+
+#include <optional>
+
+#include "accounting/RegistrazioneIVA.h"
+#include "documents/modDocumenti.h"
+#include "documents/modImportiRiga.h"
+
+class Contesto;
+
+namespace Fatturazione {
+
+// What the invoice window holds for the registration besides the document.
+struct DatiRegistrazione {
+    std::optional<qint32> progrIVA;      // none: the next of the sales register (kept on a change)
+    qint16 NRegistroIVA = 1;
+    qint16 ComunicazioneIVA = 1;
+    std::optional<QString> Descrizione;  // of the journal article; none: the template's
+    modDocumenti::AzioniUpdate azioni;   // further writes after the document (links of billed documents)
+};
+
+// The registration of a stored invoice (its number and IdDocumento as written): the template of
+// the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
+// currency (exempt bank charges on their own code when the option says so), the due dates of
+// the payment terms (one undated due date without terms) for the document total less the
+// withholding when it applies, and the journal article built from the template. Reads only.
+RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const modDocumenti::Documento& doc, const RiepilogoIVA& riepilogo,
+                                      const DatiRegistrazione& dati);
+
+// The journal rows of the template for the invoice's totals, in the accounting year's currency:
+// the party's own account on the first income-statement row, the non-deductible VAT moved onto
+// the taxable row when there is one taxable and one VAT row, and the bank and transport charges
+// on their accounts when the firm has them, on the taxable row's side.
+struct TotaliArticolo {
+    Importo Imponibile;
+    Importo IVA;
+    Importo IVAIndetraibile;
+    Importo SpeseBanca;
+    Importo SpeseTrasporto;
+};
+QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
+                                  const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
+
+struct FatturaScritta {
+    modDocumenti::DocumentoScritto documento;
+    RegistrazioneScritta registrazione;  // a Rifiuto means the unit was given up
+};
+
+// Issues a new invoice (document, its counter, registration, VAT counter, VAT rows, due dates,
+// journal article) or changes a stored one and posts it again (the registration keeps its
+// number, register, template and payments; the due dates are computed again unless one is
+// paid), all in the caller's unit. Neither record is changed: apply once committed.
+FatturaScritta Registra(modErroriCondivisione::Scrittura& s, Contesto& ctx, const modDocumenti::Documento& doc,
+                        const RiepilogoIVA& riepilogo, const DatiRegistrazione& dati);
+
+// Deletes an invoice with its registration whole (its VAT counter steps back when it held the
+// number) and the document (its counter set to the highest number left), in the caller's unit.
+void Elimina(modErroriCondivisione::Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento,
+             const modDocumenti::AltreIstruzioni& altre = {});
+
+}  // namespace Fatturazione

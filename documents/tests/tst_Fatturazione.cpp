@@ -1,0 +1,338 @@
+// Invoices posted without a window: issued with their registration in one unit, rolled back
+// whole, posted again after a change, deleted leaving nothing, and converted without posting.
+#include <QtTest>
+
+#include "Fixture.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "documents/Fatturazione.h"
+#include "platform/Database.h"
+
+using modDocumenti::Documento;
+using modErroriCondivisione::Scrittura;
+
+namespace {
+
+Importo I(const char* testo) { return *Importo::DaTesto(QString::fromUtf8(testo)); }
+
+const QStringList TabelleScritte = {
+    QStringLiteral("TestataFatture"),     QStringLiteral("RigheFatture"), QStringLiteral("ProgrDocumenti"),
+    QStringLiteral("PrimanotaDocumenti"), QStringLiteral("PrimanotaIVA"), QStringLiteral("PrimanotaMovimenti"),
+    QStringLiteral("GiornaleTestata"),    QStringLiteral("GiornaleRighe"), QStringLiteral("GiornaleMagazzino"),
+    QStringLiteral("TestataBolle"),       QStringLiteral("RigheBolle"),
+};
+
+// A euro firm in 2024 with a chart, a client, two VAT codes, 30-day terms and an invoice
+// template (total Dare, taxable and VAT Avere) with its bank-charge account.
+struct Ditta {
+    AmbienteTest amb;
+    Contesto& ctx = amb.contesto;
+    qint32 cliente = 0, condPag = 0, modello = 0;
+
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Fatture"));
+        modDatabase::ApriDatabase();
+        c().Inizia();
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "Crediti v/clienti", "C", "SP"},
+                                                          {"004.002.001", "IVA vendite", "A", "SP"},
+                                                          {"006.001.001", "Merci c/vendite", "A", "CE"},
+                                                          {"006.002.001", "Spese bancarie addebitate", "A", "CE"}})
+            c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, ?, ?)"), r);
+        c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore) VALUES ('ROSSI', 'ROSSI', 'C')"));
+        cliente = qint32(c().UltimoId());
+        for (const QVariantList& r : QList<QVariantList>{{22, "IVA 22%", 22.0, 100}, {10, "IVA 10%", 10.0, 100}})
+            c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (?, ?, ?, ?)"), r);
+        c().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+        c().Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+        c().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1) VALUES ('30 giorni', 100, 30, 0)"));
+        condPag = qint32(c().UltimoId());
+        c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
+                                  "NotaAccredito) VALUES ('Fattura di vendita', 'V', 'N', 22, 'S', 'N')"));
+        modello = qint32(c().UltimoId());
+        int n = 0;
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"},
+                                                          {"004.002.001", "IVA", "A"}})
+            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                       QVariantList{modello, ++n} + r);
+        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?, ContoSpeseBancarie = '006.002.001'"), {modello});
+        c().Conferma();
+        DatiSessioneT& s = ctx.Sessione;
+        s.AnnoContabile = s.AnnoIVA = 2024;
+        s.DataIniContabile = s.DataIniIVA = QDate(2024, 1, 1);
+        s.DataFinContabile = s.DataFinIVA = QDate(2024, 12, 31);
+        s.MonetaEsercizio = QStringLiteral("E");
+        ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+        OpzioniProgramma.MonetaDefault = QStringLiteral("E");
+    }
+
+    db::Connessione& c() { return ctx.Db(); }
+    QVariant Valore(const QString& sql, const QVariantList& v = {}) { return c().Valore(sql, v); }
+    int Conta(const QString& tabella) { return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + tabella).toInt(); }
+
+    // 2 × 40,00 at 22% and 1 × 15,50 at 10%, with 5,00 bank charges: taxable 100,50 with the
+    // charges on the larger code.
+    Documento Fattura(qint32 numero = 1)
+    {
+        Documento d;
+        d.Tipo = TipoDocumento::Fattura;
+        d.Numero = numero;
+        d.Data = QDate(2024, 3, 15);
+        d.IdClifor = cliente;
+        d.Importi.idCondPag = condPag;
+        d.Fattura.SpeseBanca = I("5");
+        RigaDocumento a;
+        a.Codice = QStringLiteral("A");
+        a.Descrizione = QStringLiteral("Viti");
+        a.Quantita = decimale::Numero{2, 0};
+        a.Prezzo = decimale::Numero{40, 0};
+        a.IdTabIVA = 22;
+        RigaDocumento b = a;
+        b.Codice = QStringLiteral("B");
+        b.Quantita = decimale::Numero{1, 0};
+        b.Prezzo = decimale::Numero{1550, 2};
+        b.IdTabIVA = 10;
+        d.Voci = {a, b};
+        Ricalcola(d);
+        return d;
+    }
+    RiepilogoIVA Riepilogo(const Documento& d)
+    {
+        modImportiRiga::ParametriRiepilogo p;
+        p.spese = d.Fattura.SpeseBanca + d.Fattura.SpeseTrasporto;
+        return modImportiRiga::CalcolaRiepilogoIVA(d.Voci, p, modImportiRiga::AliquoteDaArchivio(c()));
+    }
+    void Ricalcola(Documento& d)
+    {
+        d.Importi.ImportoVoci = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, modImportiRiga::AliquoteDaArchivio(c()));
+        Importo iva;
+        for (const RigaRiepilogoIVA& l : Riepilogo(d))
+            iva += l.Imposta;
+        d.Importi.ImportoIVA = iva;
+        d.Importi.ImportoTotale = d.Importi.ImportoVoci + d.Fattura.SpeseBanca;
+    }
+    // Issues or changes in one unit; the document takes the result once committed.
+    Fatturazione::FatturaScritta Registra(Documento& d)
+    {
+        Fatturazione::FatturaScritta f;
+        const RiepilogoIVA riepilogo = Riepilogo(d);
+        if (modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { f = Fatturazione::Registra(s, ctx, d, riepilogo, {}); }))
+            d.Applica(ctx, f.documento);
+        return f;
+    }
+    QMap<QString, QList<QVariantList>> Istantanea()
+    {
+        QMap<QString, QList<QVariantList>> tutto;
+        for (const QString& t : TabelleScritte)
+            tutto.insert(t, c().Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(t)));
+        return tutto;
+    }
+    QVariant Contatore(const QString& codice)
+    {
+        return Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = 2024 AND TipoDocumento = ?"), {codice});
+    }
+    // Dare and Avere of the invoice's article.
+    std::pair<Importo, Importo> Lati(qint32 idPrimanota)
+    {
+        const QList<QVariantList> r = c().Righe(
+            QStringLiteral("SELECT SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro) FROM GiornaleRighe r "
+                           "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.idPrimanota = ?"),
+            {idPrimanota});
+        return {Importo::DaDb(r.at(0).at(0)), Importo::DaDb(r.at(0).at(1))};
+    }
+};
+
+}  // namespace
+
+class TestFatturazione : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emissione();
+    void guastoDopoLaRegistrazione();
+    void emessaECancellata();
+    void modificaRiposta();
+    void conversioneSenzaRegistrazioni();
+};
+
+void TestFatturazione::emissione()
+{
+    Ditta d;
+    Documento f = d.Fattura();
+    const Fatturazione::FatturaScritta scritta = d.Registra(f);
+    QVERIFY(!scritta.registrazione.Rifiuto);
+    QVERIFY(f.IdDocumento > 0);
+    QCOMPARE(d.Contatore(QStringLiteral("F_")).toInt(), 1);
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 1);
+    QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 2);
+
+    // The registration: of the invoice, numbered with its year, totals with the VAT.
+    const qint32 id = scritta.registrazione.idPrimanota;
+    const QList<QVariantList> r = d.c().Righe(
+        QStringLiteral("SELECT CreatoDa, IdDocumento, NDocumento, TipoIVA, progrIVA, ImportoTotale, ImportoIVA, idModello, Saldato "
+                       "FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+        {id});
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.at(0).at(0).toString(), QStringLiteral("F_"));
+    QCOMPARE(r.at(0).at(1).toInt(), f.IdDocumento);
+    QCOMPARE(r.at(0).at(2).toString(), QStringLiteral("1/2024"));
+    QCOMPARE(r.at(0).at(3).toString(), QStringLiteral("V"));
+    QCOMPARE(r.at(0).at(4).toInt(), 1);
+    // 85,00 at 22% (80 + 5 charges) = 18,70; 15,50 at 10% = 1,55.
+    QCOMPARE(Importo::DaDb(r.at(0).at(5)), I("120,75"));
+    QCOMPARE(Importo::DaDb(r.at(0).at(6)), I("20,25"));
+    QCOMPARE(r.at(0).at(7).toInt(), d.modello);
+    QCOMPARE(r.at(0).at(8).toString(), QStringLiteral("N"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idPrimanota = ?"), {id}).toInt(), 2);
+    // One due date a month on (30 days) for the whole total.
+    const QList<QVariantList> scadenze =
+        d.c().Righe(QStringLiteral("SELECT DataScadenza, Importo FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {id});
+    QCOMPARE(scadenze.size(), 1);
+    QCOMPARE(scadenze.at(0).at(0).toString().left(10), QStringLiteral("2024-04-15"));
+    QCOMPARE(Importo::DaDb(scadenze.at(0).at(1)), I("120,75"));
+    // The article balances: total Dare; goods less the charges, charges and VAT Avere.
+    const auto [dare, avere] = d.Lati(id);
+    QCOMPARE(dare, I("120,75"));
+    QCOMPARE(avere, I("120,75"));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoAvereEuro FROM GiornaleRighe WHERE idConto = '006.002.001'"))),
+             I("5"));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoAvereEuro FROM GiornaleRighe WHERE idConto = '006.001.001'"))),
+             I("95,5"));
+    // No stock moves until the invoice is printed.
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleMagazzino")), 0);
+}
+
+void TestFatturazione::guastoDopoLaRegistrazione()
+{
+    Ditta d;
+    Documento prima = d.Fattura();
+    d.Registra(prima);
+    const auto stato = d.Istantanea();
+    Documento f = d.Fattura(2);
+    const RiepilogoIVA riepilogo = d.Riepilogo(f);
+    bool registrata = false;
+    try {
+        modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
+            const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, d.ctx, f, riepilogo, {});
+            registrata = scritta.registrazione.idPrimanota > 0 && !scritta.registrazione.Rifiuto;
+            // The caller's unit fails after the registration was written.
+            s.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione) VALUES (22, 'doppione')"));
+        });
+        QFAIL("the unit should have failed");
+    } catch (const db::ErroreDb&) {
+    }
+    QVERIFY(registrata);
+    QCOMPARE(d.Istantanea(), stato);
+    QCOMPARE(f.IdDocumento, 0);
+}
+
+void TestFatturazione::emessaECancellata()
+{
+    Ditta d;
+    const auto vuoto = d.Istantanea();
+    Documento f = d.Fattura();
+    d.Registra(f);
+    QVERIFY(d.Conta(QStringLiteral("GiornaleRighe")) > 0);
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(
+        d.c(), [&](Scrittura& s) { Fatturazione::Elimina(s, d.ctx, TipoDocumento::Fattura, f.IdDocumento); }));
+    // Both counters stepped back to 0: the rows stay, every other table is as before.
+    QCOMPARE(d.Contatore(QStringLiteral("F_")).toInt(), 0);
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 0);
+    auto dopo = d.Istantanea();
+    dopo.remove(QStringLiteral("ProgrDocumenti"));
+    auto atteso = vuoto;
+    atteso.remove(QStringLiteral("ProgrDocumenti"));
+    QCOMPARE(dopo, atteso);
+}
+
+void TestFatturazione::modificaRiposta()
+{
+    Ditta d;
+    Documento f = d.Fattura();
+    const Fatturazione::FatturaScritta prima = d.Registra(f);
+    const qint32 idArticolo = d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata")).toInt();
+    // Another invoice takes the next VAT progressive; the change keeps its own.
+    Documento altra = d.Fattura(2);
+    d.Registra(altra);
+
+    Documento l = *Documento::Leggi(d.ctx, {TipoDocumento::Fattura, f.IdDocumento});
+    l.Voci[0].Prezzo = decimale::Numero{50, 0};  // 2 × 50,00
+    d.Ricalcola(l);
+    const Fatturazione::FatturaScritta dopo = d.Registra(l);
+    QVERIFY(!dopo.registrazione.Rifiuto);
+    QCOMPARE(dopo.registrazione.idPrimanota, prima.registrazione.idPrimanota);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 2);
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 2);
+    const QList<QVariantList> r = d.c().Righe(
+        QStringLiteral("SELECT progrIVA, NDocumento, ImportoTotale FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+        {dopo.registrazione.idPrimanota});
+    QCOMPARE(r.at(0).at(0).toInt(), 1);
+    QCOMPARE(r.at(0).at(1).toString(), QStringLiteral("1/2024"));
+    // 105,00 at 22% = 23,10; 15,50 at 10% = 1,55.
+    QCOMPARE(Importo::DaDb(r.at(0).at(2)), I("145,15"));
+    // The same article rewritten, balanced on the new total; one due date of the new total.
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota})
+                 .toInt(),
+             1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota})
+                 .toInt(),
+             idArticolo);
+    const auto [dare, avere] = d.Lati(dopo.registrazione.idPrimanota);
+    QCOMPARE(dare, I("145,15"));
+    QCOMPARE(avere, I("145,15"));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+                                    {dopo.registrazione.idPrimanota})),
+             I("145,15"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota}).toInt(),
+             2);
+}
+
+void TestFatturazione::conversioneSenzaRegistrazioni()
+{
+    Ditta d;
+    Documento bolla = d.Fattura();
+    bolla.Tipo = TipoDocumento::Ddt;
+    bolla.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
+    bolla.Imposta(QStringLiteral("idFattura"), 7);
+    modDocumenti::DocumentoScritto scritto;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritto = bolla.Scrivi(s, d.ctx); }));
+    bolla.Applica(d.ctx, scritto);
+    const auto stato = d.Istantanea();
+
+    const Documento letta = *Documento::Leggi(d.ctx, bolla.ChiaveLetta());
+    const Documento f = modDocumenti::Converti(letta, TipoDocumento::Fattura, QDate(2024, 3, 20));
+    QCOMPARE(d.Istantanea(), stato);
+    QCOMPARE(f.Tipo, TipoDocumento::Fattura);
+    QVERIFY(f.Nuovo());
+    QCOMPARE(f.Numero, 0);
+    QCOMPARE(f.Data, QDate(2024, 3, 20));
+    QCOMPARE(f.IdClifor, letta.IdClifor);
+    QCOMPARE(f.Voci, letta.Voci);
+    // A delivery note has no amounts, and its own columns and links stay behind.
+    QCOMPARE(f.Importi.idCondPag, std::nullopt);
+    QVERIFY(f.AltriCampi().isEmpty());
+    QCOMPARE(Documento::Leggi(d.ctx, bolla.ChiaveLetta())->Campo(QStringLiteral("idFattura")).toInt(), 7);
+    QCOMPARE(Documento::Leggi(d.ctx, bolla.ChiaveLetta())->Voci, letta.Voci);
+    // Saved as a plain document the copy posts nothing either.
+    modDocumenti::DocumentoScritto fattura;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { fattura = f.Scrivi(s, d.ctx); }));
+    QVERIFY(fattura.chiave.IdDocumento > 0);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 0);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 0);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleMagazzino")), 0);
+
+    // Between kinds with amounts they come along, and the columns both have but the links.
+    Documento preventivo = d.Fattura();
+    preventivo.Tipo = TipoDocumento::Preventivo;
+    preventivo.Imposta(QStringLiteral("Note1"), QStringLiteral("consegna rapida"));
+    preventivo.Imposta(QStringLiteral("idFattura"), 7);
+    const Documento ordine = modDocumenti::Converti(preventivo, TipoDocumento::OrdineCliente);
+    QCOMPARE(ordine.Campo(QStringLiteral("Note1")).toString(), QStringLiteral("consegna rapida"));
+    QVERIFY(ordine.Campo(QStringLiteral("idFattura")).isNull());
+    QCOMPARE(ordine.Importi.idCondPag, std::optional<qint32>(d.condPag));
+    QCOMPARE(ordine.Importi.ImportoVoci, preventivo.Importi.ImportoVoci);
+    QCOMPARE(ordine.Data, QDate::currentDate());
+}
+
+QTEST_GUILESS_MAIN(TestFatturazione)
+#include "tst_Fatturazione.moc"
