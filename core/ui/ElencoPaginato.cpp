@@ -1,4 +1,4 @@
-#include "accounting/ui/ElencoPaginato.h"
+#include "core/ui/ElencoPaginato.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
