@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -31,6 +30,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
+#include "core/ui/ModelloRighe.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 #include "platform/ui/ControlloDati.h"
@@ -241,24 +241,7 @@ void frmEditMagazz::CreaControlli()
     txtNote->installEventFilter(this);
     txtNote->viewport()->installEventFilter(this);
 
-    grdFornitori = new QTableWidget(0, NumeroColonne, this);
-    grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
-    grdFornitori->setHorizontalHeaderLabels({QStringLiteral("Fornitore"), QStringLiteral("Pref."), QStringLiteral("Sc1"),
-                                             QStringLiteral("Sc2"), QStringLiteral("Sc3"), QStringLiteral("Costo netto"),
-                                             QStringLiteral("Codice presso fornitore"), QStringLiteral("Ultimo carico")});
-    Controlli::AdattaColonne(grdFornitori, ColFornitore);
-    grdFornitori->setTabKeyNavigation(true);
-    grdFornitori->installEventFilter(this);
-    connect(grdFornitori, &QTableWidget::cellChanged, this, &frmEditMagazz::CellaCambiata);
-    connect(grdFornitori, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
-        if (m_caricamento || riga != m_righe.size())
-            return;
-        // The row for adding starts from the supplier; leaving its empty supplier cell leaves the grid.
-        if (rigaPrima != riga && colonna != ColFornitore)
-            QMetaObject::invokeMethod(this, [this, riga] { grdFornitori->setCurrentCell(riga, ColFornitore); }, Qt::QueuedConnection);
-        else if (rigaPrima == riga && colonnaPrima == ColFornitore && colonna != ColFornitore)
-            txtVisRicar[0]->setFocus();
-    });
+    CreaGriglia();
 
     const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
     cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
@@ -405,122 +388,108 @@ void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 
 // ---- the supplier grid ----
 
-void frmEditMagazz::MostraGriglia()
+void frmEditMagazz::CreaGriglia()
 {
-    const bool caricamento = m_caricamento;
-    m_caricamento = true;
-    const int riga = grdFornitori->currentRow();
-    const int colonna = grdFornitori->currentColumn();
-    grdFornitori->setRowCount(int(m_righe.size()) + 1);
-    const auto cella = [this](int r, int c, const QString& testo, bool modificabile = true) {
-        auto* i = new QTableWidgetItem(testo);
-        if (!modificabile)
-            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-        if (c >= ColSc1 && c <= ColNetto)
-            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grdFornitori->setItem(r, c, i);
+    using Riga = RigaFornitoreArticolo;
+    using Colonna = griglie::ColonnaRiga<Riga>;
+    const auto sconto = [](double Riga::*membro) {
+        return Colonna{QString(), [membro](const Riga& r) { return TestoSconto(r.*membro); },
+                       [membro](Riga& r, const QString& t) { r.*membro = Numero(t); }, {}, {}, {}, true};
     };
-    for (int r = 0; r <= m_righe.size(); ++r) {
-        if (r == m_righe.size()) {
-            for (int c = 0; c < NumeroColonne; ++c)
-                cella(r, c, QString(), c != ColUltimoCarico);
-            continue;
-        }
-        const RigaFornitoreArticolo& f = m_righe.at(r);
-        cella(r, ColFornitore, f.NomeAbituale);
-        cella(r, ColPref, f.Preferenziale);
-        cella(r, ColSc1, TestoSconto(f.Sc1));
-        cella(r, ColSc2, TestoSconto(f.Sc2));
-        cella(r, ColSc3, TestoSconto(f.Sc3));
-        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
-        cella(r, ColCodPForn, f.CodPForn);
-        const QString ultimo = f.UltimoCarico.isValid()     ? f.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
-                               : f.idMagazzinoFornitori.isNull() ? QString()
-                                                                 : TestoMancante;
-        cella(r, ColUltimoCarico, ultimo, false);
-    }
-    if (riga >= 0)
-        grdFornitori->setCurrentCell(qMin(riga, grdFornitori->rowCount() - 1), qMax(colonna, 0));
-    m_caricamento = caricamento;
+    QList<Colonna> colonne(NumeroColonne);
+    colonne[ColFornitore] = {QStringLiteral("Fornitore"), [](const Riga& r) { return r.NomeAbituale; },
+                             [this](Riga& r, const QString&) {
+                                 if (const auto scelto = std::exchange(m_fornitoreScelto, std::nullopt)) {
+                                     r.IdClifor = scelto->first;
+                                     r.NomeAbituale = scelto->second;
+                                 }
+                             },
+                             [this](int riga, QString& testo) { return ControllaFornitore(riga, testo); }};
+    colonne[ColPref] = {QStringLiteral("Pref."), [](const Riga& r) { return r.Preferenziale; }, [](Riga& r, const QString& t) {
+                            const QString scelta = t.trimmed().toUpper();
+                            if (scelta == u"S" || scelta == u"N")
+                                r.Preferenziale = scelta;
+                        }};
+    colonne[ColSc1] = sconto(&Riga::Sc1);
+    colonne[ColSc1].titolo = QStringLiteral("Sc1");
+    colonne[ColSc2] = sconto(&Riga::Sc2);
+    colonne[ColSc2].titolo = QStringLiteral("Sc2");
+    colonne[ColSc3] = sconto(&Riga::Sc3);
+    colonne[ColSc3].titolo = QStringLiteral("Sc3");
+    colonne[ColNetto] = {QStringLiteral("Costo netto"),
+                         [](const Riga& r) { return r.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(r.PrezzoNetto, MonetaDitta()); },
+                         [](Riga& r, const QString& t) {
+                             r.PrezzoNetto = Numero(t);
+                             r.Sc1 = r.Sc2 = r.Sc3 = 0;
+                         },
+                         {}, {}, {}, true};
+    colonne[ColCodPForn] = {QStringLiteral("Codice presso fornitore"), [](const Riga& r) { return r.CodPForn; },
+                            [](Riga& r, const QString& t) { r.CodPForn = t.trimmed().toUpper(); }};
+    colonne[ColUltimoCarico] = {QStringLiteral("Ultimo carico"), [](const Riga& r) {
+                                    return r.UltimoCarico.isValid()           ? r.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
+                                           : r.idMagazzinoFornitori.isNull() ? QString()
+                                                                             : TestoMancante;
+                                }};
+    // Typing in the new-row line adds a link, with the list cost as its net cost.
+    m_fornitori = new griglie::ModelloRighe<Riga>(m_righe, colonne,
+                                                  [this] {
+                                                      Riga nuova;
+                                                      nuova.PrezzoNetto = ListinoDigitato();
+                                                      return nuova;
+                                                  },
+                                                  this);
+    grdFornitori = new griglie::GrigliaRegistrazione(this);
+    grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
+    grdFornitori->ImpostaModello(m_fornitori);
+    Controlli::AdattaColonne(grdFornitori, ColFornitore);
+    grdFornitori->installEventFilter(this);
+    connect(m_fornitori, &griglie::ModelloGriglia::Modificato, this, [this] { DatiModificati = true; });
+    connect(m_fornitori, &griglie::ModelloGriglia::ColonnaAggiornata, this, &frmEditMagazz::ColonnaFornitoreAggiornata);
 }
 
-void frmEditMagazz::CellaCambiata(int riga, int colonna)
+void frmEditMagazz::MostraGriglia() { m_fornitori->Aggiorna(); }
+
+bool frmEditMagazz::ControllaFornitore(int riga, QString& testo)
 {
-    if (m_caricamento || riga < 0)
-        return;
-    QTableWidgetItem* i = grdFornitori->item(riga, colonna);
-    const QString testo = i ? i->text() : QString();
-    if (riga == m_righe.size()) {
-        if (StringaVuota(testo))
-            return;
-        // Typing in the last row adds a link, with the list cost as its net cost.
-        RigaFornitoreArticolo nuova;
-        nuova.PrezzoNetto = ListinoDigitato();
-        m_righe << nuova;
-    }
+    m_fornitoreScelto.reset();
+    const QString cercato = testo.trimmed().toUpper();
+    if (riga < m_righe.size() && cercato == m_righe.at(riga).NomeAbituale)
+        return true;
+    // No supplier chosen: the row keeps its own, and a row being added is not added.
+    if (StringaVuota(cercato))
+        return false;
+    const auto scelto = modScelte::ScegliFornitore(cercato, true);
+    if (!scelto)
+        return false;
+    m_fornitoreScelto = std::pair(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+    testo = scelto->nomeAbituale;
+    return true;
+}
+
+void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
+{
     RigaFornitoreArticolo& f = m_righe[riga];
-    bool prezzi = false;
     switch (colonna) {
-    case ColFornitore: {
-        const QString cercato = testo.trimmed().toUpper();
-        const auto scelto = cercato == f.NomeAbituale ? std::nullopt : modScelte::ScegliFornitore(cercato, true);
-        if (scelto) {
-            f.NomeAbituale = scelto->nomeAbituale;
-            f.IdClifor = scelto->IdClifor.toInt();
-        } else if (f.IdClifor == -1 && riga == m_righe.size() - 1 && f.idMagazzinoFornitori.isNull()) {
-            // No supplier chosen for the row being added: the edit is cancelled, no row is added.
-            m_righe.removeLast();
-            MostraGriglia();
-            return;
-        }
-        break;
-    }
     case ColPref:
-        if (testo.trimmed().toUpper() == u"S") {
-            for (RigaFornitoreArticolo& altra : m_righe)
-                altra.Preferenziale = QStringLiteral("N");
-            f.Preferenziale = QStringLiteral("S");
-        } else if (testo.trimmed().toUpper() == u"N") {
-            f.Preferenziale = QStringLiteral("N");
-        }
-        prezzi = true;
+        if (f.Preferenziale == u"S")
+            for (int i = 0; i < m_righe.size(); ++i)
+                if (i != riga)
+                    m_righe[i].Preferenziale = QStringLiteral("N");
         break;
     case ColSc1:
     case ColSc2:
-    case ColSc3: {
-        const double v = Numero(testo);
-        (colonna == ColSc1 ? f.Sc1 : colonna == ColSc2 ? f.Sc2 : f.Sc3) = v;
-        f.PrezzoNetto = ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100);
+    case ColSc3:
         // The net cost as shown is the one kept.
-        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(f.PrezzoNetto, MonetaDitta()));
-        prezzi = true;
+        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100),
+                                                        MonetaDitta()));
         break;
-    }
     case ColNetto:
-        f.PrezzoNetto = Numero(testo);
-        f.Sc1 = f.Sc2 = f.Sc3 = 0;
-        prezzi = true;
-        break;
-    case ColCodPForn:
-        f.CodPForn = testo.trimmed().toUpper();
         break;
     default:
-        break;
-    }
-    DatiModificati = true;
-    MostraGriglia();
-    if (prezzi)
-        AggiornaPrezzi();
-}
-
-void frmEditMagazz::EliminaRigaGriglia()
-{
-    const int riga = grdFornitori->currentRow();
-    if (riga < 0 || riga >= m_righe.size())
         return;
-    m_righe.removeAt(riga);
-    DatiModificati = true;
-    MostraGriglia();
+    }
+    m_fornitori->RigheCambiate();
+    AggiornaPrezzi();
 }
 
 // ---- the contract ----
@@ -642,9 +611,7 @@ void frmEditMagazz::RecordConfermato()
 {
     m_record = m_scritto;
     m_righe = m_record.Fornitori;
-    m_caricamento = true;
     MostraGriglia();
-    m_caricamento = false;
 }
 
 QString frmEditMagazz::ColonnaChiave() const { return C::Codice; }
@@ -718,7 +685,7 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             return true;
         }
         if (oggetto == grdFornitori && k->key() == Qt::Key_Delete) {
-            EliminaRigaGriglia();
+            grdFornitori->EliminaRigaCorrente();
             return true;
         }
     }

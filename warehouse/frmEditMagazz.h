@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/ui/modArchivi.h"
 #include "platform/Recordset.h"
@@ -20,7 +22,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+namespace griglie {
+class GrigliaRegistrazione;
+template <class T>
+class ModelloRighe;
+}  // namespace griglie
 
 class frmEditMagazz : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
     Q_OBJECT
@@ -78,7 +84,7 @@ public:
     std::array<QLineEdit*, 4> txtPrVend;
     std::array<QLineEdit*, 4> txtRicar;  // hidden
     std::array<QLabel*, 4> lblRicSc;
-    QTableWidget* grdFornitori;
+    griglie::GrigliaRegistrazione* grdFornitori;
     QPushButton* cmdOk;
     QPushButton* cmdAbort;
     QPushButton* cmdPrec;
@@ -87,7 +93,8 @@ public:
     QPushButton* cmdCalcolaPrezzoDistinta;
     QPushButton* cmdCR;
 
-    // Grid columns; each row's supplier id is kept with the links, not in the grid.
+    // Grid columns, in the order of the grid's column table; each row's supplier id is kept
+    // with the links, not in the grid.
     enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, NumeroColonne };
 
 protected:
@@ -98,9 +105,12 @@ protected:
 private:
     void CreaControlli();
     void Modificato();
+    void CreaGriglia();
     void MostraGriglia();
-    void CellaCambiata(int riga, int colonna);
-    void EliminaRigaGriglia();
+    // The supplier typed in a row looked up; false when none was chosen.
+    bool ControllaFornitore(int riga, QString& testo);
+    // What a value stored in the grid changes in the row, the other rows and the bands.
+    void ColonnaFornitoreAggiornata(int riga, int colonna);
     void IngrandisciNote(bool ingrandite);
     double ListinoDigitato() const;
     void ImpostaRicarico(int fascia, double valore);
@@ -113,6 +123,8 @@ private:
     Articolo m_record;
     Articolo m_scritto;  // the copy being written
     QList<RigaFornitoreArticolo> m_righe;
+    griglie::ModelloRighe<RigaFornitoreArticolo>* m_fornitori = nullptr;
+    std::optional<std::pair<qint32, QString>> m_fornitoreScelto;  // id and usual name of the supplier just looked up
     std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
     QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus
 };
