@@ -65,20 +65,6 @@ std::optional<QDate> DataDa(const QString& testo)
 
 }  // namespace
 
-namespace {
-
-// The action popped from the parameter stack; the change actions find the registration's id under it.
-int AzioneDallaPila()
-{
-    const int azione = StackParametri::Pop().toInt();
-    if (azione != modArchivi::AzAggiunta && azione != modArchivi::AzModifica && azione != modArchivi::AzAggiuntaEsterna
-        && azione != modArchivi::AzModificaEsterna)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    return azione;
-}
-
-}  // namespace
-
 std::optional<RegistrazioneFinestra> RegistrazioneFinestra::Leggi(Contesto& ctx, const Chiave& id)
 {
     QStringList avvisi;

@@ -31,6 +31,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/ModelloRighe.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 #include "platform/ui/ControlloDati.h"
@@ -90,9 +91,25 @@ filtrocasella::Filtro Quantita()
 
 }  // namespace
 
-frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+std::optional<ArticoloFinestra> ArticoloFinestra::Leggi(Contesto& c, const Chiave& codice)
 {
-    setObjectName(QStringLiteral("frmEditMagazz"));
+    auto letto = Articolo::Leggi(c.Db(), codice);
+    if (!letto)
+        return std::nullopt;
+    return ArticoloFinestra(std::move(*letto));
+}
+
+ArticoloFinestra::Scritto ArticoloFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+{
+    Articolo copia = *this;
+    copia.Scrivi(s);
+    return {copia.Codice, copia};
+}
+
+frmEditMagazz::frmEditMagazz(QWidget* genitore)
+    : FinestraRecord(genitore, QStringLiteral("frmEditMagazz"), AzioneDallaPila(), ArticoloFinestra(), Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
+{
+    cmdOk = cmdOK;
     setWindowTitle(QStringLiteral("Magazzino"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoliMagazzino.htm"));
     CreaControlli();
@@ -108,49 +125,15 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDial
         for (QLabel* l : lblRicSc)
             l->setText(QStringLiteral("Sconto"));
 
-    AggiuntiRecords = false;
-    CurAz = StackParametri::Pop().toInt();
-    switch (CurAz) {
-    case modArchivi::AzAggiunta:
-    case modArchivi::AzModifica:
-        // Made by name by a browse window: its list is the one walked.
-        if (!rsElenco)
-            if (auto* elenco = dynamic_cast<modArchivi::FinestraElenco*>(genitore))
-                rsElenco = &elenco->Data1().Recordset();
-        if (!rsElenco)
-            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-        rsAna = rsElenco;
-        break;
-    case modArchivi::AzAggiuntaEsterna:
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
-                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {QString()});
-        rsAna = &m_rsProprio;
-        break;
-    case modArchivi::AzModificaEsterna: {
-        const QString codice = StackParametri::Pop().toString();
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
-                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
-        rsAna = &m_rsProprio;
-        break;
-    }
-    default:
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    }
-
+    Svuota();
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta articoli di magazzino"));
-        cmdPrec->hide();
-        cmdSucc->hide();
         cmdCalcolaPrezzoDistinta->hide();
-        SvuotaControls();
     } else {
         setWindowTitle(CurAz == modArchivi::AzModificaEsterna ? QStringLiteral("Modifica articolo di magazzino")
                                                               : QStringLiteral("Modifica articoli di magazzino"));
-        if (CurAz == modArchivi::AzModificaEsterna) {
-            cmdPrec->hide();
-            cmdSucc->hide();
-        }
-        DaRecordAControls();
+        if (CurAz == modArchivi::AzModificaEsterna)
+            Apri(StackParametri::Pop().toString());
     }
     resize(900, 650);
 }
@@ -244,19 +227,9 @@ void frmEditMagazz::CreaControlli()
     CreaGriglia();
 
     const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
-    cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
-    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
-    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
     cmdCalcolaPrezzoDistinta = pulsante("cmdCalcolaPrezzoDistinta", QStringLiteral("Costo da distinta"));
     cmdCR = pulsante("cmdCR", QStringLiteral("Cattura CR"));
     cmdCR->setFixedSize(1, 1);  // out of sight: it only takes the Enter a barcode reader sends
-    cmdOk->setDefault(true);
-    connect(cmdOk, &QPushButton::clicked, this, &frmEditMagazz::cmdOk_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     connect(cmdCalcolaPrezzoDistinta, &QPushButton::clicked, this, &frmEditMagazz::cmdCalcolaPrezzoDistinta_Click);
     connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
@@ -290,13 +263,7 @@ void frmEditMagazz::CreaControlli()
     note->addWidget(cmdCR, 2, 0);
     IngrandisciNote(false);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdPrec);
-    pulsanti->addWidget(cmdSucc);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAbort);
-    pulsanti->addWidget(cmdHelp);
+    QHBoxLayout* pulsanti = RigaPulsanti();
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
@@ -494,33 +461,24 @@ void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
 
 // ---- the contract ----
 
-void frmEditMagazz::SvuotaControls()
+void frmEditMagazz::Mostra()
 {
-    m_caricamento = true;
-    m_record = Articolo::Nuovo();
-    for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
-                         txtQImpegnata, txtProvvigione})
-        t->clear();
-    txtNote->clear();
-    chkNote2Descr->setChecked(false);
-    cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
-    cmbProduttori->setCurrentIndex(-1);
-    for (int i = 0; i < 4; ++i) {
-        ImpostaRicarico(i, 0);
-        txtPrVend[i]->clear();
+    if (m_record.Aggiunta() && m_record.Codice.isEmpty()) {
+        for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
+                             txtQImpegnata, txtProvvigione})
+            t->clear();
+        txtNote->clear();
+        chkNote2Descr->setChecked(false);
+        cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
+        cmbProduttori->setCurrentIndex(-1);
+        for (int i = 0; i < 4; ++i) {
+            ImpostaRicarico(i, 0);
+            txtPrVend[i]->clear();
+        }
+        m_righe.clear();
+        MostraGriglia();
+        return;
     }
-    m_righe.clear();
-    MostraGriglia();
-    m_caricamento = false;
-    DatiModificati = false;
-}
-
-void frmEditMagazz::DaRecordAControls()
-{
-    m_caricamento = true;
-    const QString codice = rsAna && !rsAna->Bof() && !rsAna->Eof() ? rsAna->Campo(C::Codice).toString() : QString();
-    const auto letto = Articolo::Leggi(modDatabase::Db(), codice);
-    m_record = letto ? *letto : Articolo::Nuovo();
     const Articolo& a = m_record;
     txtCodice->setText(a.Codice);
     txtDescr->setText(a.Descrizione);
@@ -544,13 +502,9 @@ void frmEditMagazz::DaRecordAControls()
     MostraGriglia();
     AggiornaPrezzi();
     cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(a.Codice));
-    if (rsAna && !rsAna->Bof() && !rsAna->Eof())
-        RicordaValoriLetti();
-    m_caricamento = false;
-    DatiModificati = false;
 }
 
-void frmEditMagazz::DaControlsARecord()
+Esiti frmEditMagazz::Prendi()
 {
     Articolo& a = m_record;
     a.Codice = txtCodice->text().trimmed();
@@ -571,9 +525,10 @@ void frmEditMagazz::DaControlsARecord()
     a.idProduttore = IdScelto(cmbProduttori);
     a.Ricar = m_ricar;
     a.Fornitori = m_righe;
+    return {};
 }
 
-QWidget* frmEditMagazz::ControlloDelCampo(const QString& campo)
+QWidget* frmEditMagazz::ControlloDi(const QString& campo)
 {
     if (campo == C::Codice)
         return txtCodice;
@@ -586,62 +541,27 @@ QWidget* frmEditMagazz::ControlloDelCampo(const QString& campo)
     return grdFornitori;
 }
 
-bool frmEditMagazz::RecordValidated()
+void frmEditMagazz::DopoScrittura(const Scritto&)
 {
-    DaControlsARecord();
-    DomandeUtente domande;
-    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo == Esito::Tipo::Rifiuto)
-            modMessaggi::Messaggio(esito.messaggio);
-    if (e.Valido())
-        return true;
-    ControlloDelCampo(e.CampoFuoco())->setFocus();
-    return false;
-}
-
-QVariant frmEditMagazz::ScriviRecord(modErroriCondivisione::Scrittura& s)
-{
-    m_scritto = m_record;
-    m_scritto.Scrivi(s);
-    return m_scritto.Codice;
-}
-
-void frmEditMagazz::RecordConfermato()
-{
-    m_record = m_scritto;
     m_righe = m_record.Fornitori;
     MostraGriglia();
 }
 
-QString frmEditMagazz::ColonnaChiave() const { return C::Codice; }
-
-int frmEditMagazz::GestisciErroriParticolari(int numero, const QString&)
+int frmEditMagazz::ErroreParticolare(const db::ErroreDb& e)
 {
-    if (numero != db::ErrChiaveDuplicata)
-        return 1;
+    if (e.numero() != db::ErrChiaveDuplicata)
+        return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(TestoDuplicato);
-    return 2;
+    return modErroriCondivisione::Abbandonato;
 }
 
-void frmEditMagazz::RiordinaAddNew()
+void frmEditMagazz::ConfermaDigitazione()
 {
-    const QVariant aggiunto = UltimoSalvato();
-    rsAna->Requery();
-    if (aggiunto.isValid())
-        rsAna->SetBookmark(aggiunto);
-}
-
-void frmEditMagazz::cmdOk_Click()
-{
-    if (!DatiModificati) {
-        accept();
+    if (!DatiModificati)
         return;
-    }
     // Leaving the box being typed does its work (a band price, the list cost) before the save.
     txtFam->setFocus();
     QCoreApplication::processEvents();
-    modArchivi::ConfermaRecord(*this, txtCodice);
 }
 
 bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
@@ -692,21 +612,10 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmEditMagazz::keyPressEvent(QKeyEvent* evento)
+void frmEditMagazz::AllaChiusura()
 {
-    if (modArchivi::TastiPagina(*this, evento))
-        return;
-    QDialog::keyPressEvent(evento);
-}
-
-void frmEditMagazz::done(int risultato)
-{
-    if (!m_chiusa) {
-        m_chiusa = true;
-        if (CurAz == modArchivi::AzModificaEsterna)
-            StackParametri::Push(m_record.CodiceLetto());
-    }
-    QDialog::done(risultato);
+    if (CurAz == modArchivi::AzModificaEsterna)
+        StackParametri::Push(m_record.CodiceLetto());
 }
 
 REGISTRA_FINESTRA(frmEditMagazz)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
@@ -27,6 +28,15 @@ FinestraRecordBase::FinestraRecordBase(QWidget* genitore, const QString& nome, i
     connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+}
+
+int FinestraRecordBase::AzioneDallaPila()
+{
+    const int azione = StackParametri::Pop().toInt();
+    if (azione != modArchivi::AzAggiunta && azione != modArchivi::AzModifica && azione != modArchivi::AzAggiuntaEsterna
+        && azione != modArchivi::AzModificaEsterna)
+        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    return azione;
 }
 
 bool FinestraRecordBase::Aggiunta() const

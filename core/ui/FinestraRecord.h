@@ -57,6 +57,8 @@ public:
     // gets the focus.
     static void MostraEsiti(const Esiti& esiti, QWidget* fuoco, const QSet<QString>& taciuti = {});
     static QString TestoModificatiDaAltri();
+    // The action popped from the parameter stack (an internal error when it is none of the four).
+    static int AzioneDallaPila();
 
     QPushButton* cmdPrec;
     QPushButton* cmdSucc;
