@@ -10,6 +10,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/modArchivi.h"
 #include "platform/Recordset.h"
+#include "platform/ui/Modale.h"
 
 FinestraRecordBase::FinestraRecordBase(QWidget* genitore, const QString& nome, int azione, const Nomi& nomi)
     : QDialog(genitore), CurAz(azione)
@@ -120,14 +121,19 @@ void FinestraRecordBase::Sposta(bool avanti)
 
 void FinestraRecordBase::Salvato(const QVariant& chiave) { m_ultimaChiave = chiave; }
 
+bool FinestraRecordBase::TastoPagina(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
+        return false;
+    Sposta(e->key() == Qt::Key_PageDown);
+    e->accept();
+    return true;
+}
+
 void FinestraRecordBase::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
-        Sposta(e->key() == Qt::Key_PageDown);
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!TastoPagina(e))
+        QDialog::keyPressEvent(e);
 }
 
 void FinestraRecordBase::showEvent(QShowEvent* e)
@@ -173,4 +179,19 @@ FinestraRecordBase::Scorrimento ScorrimentoRecordset(db::Recordset& rs, const QS
         }
         return rs.Campo(colonna);
     };
+}
+
+int MostraDaElenco(FinestraRecordBase& f, db::Recordset& rs, const QString& colonna, const std::function<void()>& nonVisibile)
+{
+    if (!f.Aggiunta())
+        f.ImpostaScorrimento(ScorrimentoRecordset(rs, colonna));
+    const int esito = Modale::Mostra(&f);
+    if (!f.UltimaChiave().isValid())
+        return esito;
+    // Something was written: the rows again, on the record added or the one shown last.
+    const QVariant chiave = f.Aggiunta() || rs.Bof() || rs.Eof() ? f.UltimaChiave() : rs.Campo(colonna);
+    rs.Requery();
+    if (!rs.SetBookmark(QVariantList{chiave}) && f.Aggiunta() && nonVisibile)
+        nonVisibile();
+    return esito;
 }

@@ -51,6 +51,8 @@ public:
     const QVariant& UltimaChiave() const { return m_ultimaChiave; }
     // "&Prec." and "&Succ." (and Page Up, Page Down) move through `s`; a change window shows them.
     void ImpostaScorrimento(Scorrimento s);
+    // Shows the record of a browse key; false when it is gone.
+    bool ApriChiave(const QVariant& chiave) { return Vai(chiave); }
 
     // The outcomes of a validation: refusals as messages and notices as notices, in order,
     // but for the fields in `taciuti` (their own check has spoken); when one refused, `fuoco`
@@ -98,6 +100,8 @@ protected:
 
     // Saves a changed record, then moves; a failed save stays.
     void Sposta(bool avanti);
+    // Page Up and Page Down move (for the controls that would keep them); true when used.
+    bool TastoPagina(QKeyEvent* e);
     void Salvato(const QVariant& chiave);
 
     void keyPressEvent(QKeyEvent* e) override;
@@ -117,6 +121,11 @@ private:
 // The moves of a browse over a recordset: its current row goes back or forth (staying at
 // either end) and gives its `colonna`.
 FinestraRecordBase::Scorrimento ScorrimentoRecordset(db::Recordset& rs, const QString& colonna);
+// Shows a record window opened from a browse over `rs` (a change on its current row, moving
+// through its rows). When something was written the rows are read again and the record added
+// (or the one shown last) becomes current; `nonVisibile` runs when an added one is not among
+// them. Returns the window's result.
+int MostraDaElenco(FinestraRecordBase& f, db::Recordset& rs, const QString& colonna, const std::function<void()>& nonVisibile = {});
 
 template <RecordTipizzato R>
 class FinestraRecord : public FinestraRecordBase {
