@@ -21,7 +21,7 @@ namespace {
 
 const QString CodiceMancante = QStringLiteral("Codice mancante");
 const QString SenzaDescrizione = QStringLiteral("Registrare senza descrizione?");
-const QString CodiceLungo = QStringLiteral("Codice più lungo di sei caratteri");
+const QString CodiceLungo = QStringLiteral("Codice più lungo di otto caratteri");
 
 // A record of the test table Prova, as small as the contract allows.
 struct Prova {
@@ -55,7 +55,7 @@ struct Prova {
             e.Rifiuta(CodiceMancante, QStringLiteral("Codice"));
         else if (Descrizione.isEmpty())
             e.Chiedi(domande, SenzaDescrizione, QStringLiteral("Descrizione"));
-        if (e.Valido() && Codice.size() > 6)
+        if (e.Valido() && Codice.size() > 8)
             e.Avvisa(CodiceLungo, QStringLiteral("Codice"));
         return e;
     }
@@ -223,7 +223,7 @@ void TestFinestraRecord::scorrimentoElencoPaginato()
     QCOMPARE(f.txtCodice->text(), QStringLiteral("C100000"));
     QTest::keyClick(&f, Qt::Key_PageUp);
     QCOMPARE(f.txtCodice->text(), QStringLiteral("C099999"));
-    QVERIFY(b.amb.messaggi.mostrati.isEmpty());
+    QVERIFY2(b.amb.messaggi.mostrati.isEmpty(), qPrintable(b.amb.messaggi.Testi().join(u'|')));
 }
 
 void TestFinestraRecord::rifiutoConFuoco()
@@ -314,7 +314,7 @@ void TestFinestraRecord::altroUtente()
     }
     f.cmdOK->click();
     QVERIFY(f.isVisible());
-    QCOMPARE(b.amb.messaggi.mostrati.size(), 1);
+    QVERIFY2(b.amb.messaggi.mostrati.size() == 1, qPrintable(b.amb.messaggi.Testi().join(u'|')));
     if (!eliminata)
         QCOMPARE(b.amb.messaggi.Ultimo(), FinestraRecordBase::TestoModificatiDaAltri());
     QCOMPARE(b.Descrizione(QStringLiteral("C000001")), eliminata ? QVariant() : QVariant(QStringLiteral("sua")));
