@@ -524,11 +524,11 @@ Esiti frmEditCliFor::Prendi()
 QWidget* frmEditCliFor::ControlloDi(const QString& campo)
 {
     QWidget* fuoco = FinestraRecord::ControlloDi(campo);
-    // A refused account may sit in a box hidden since: shown with its label, so that it can be corrected.
-    if (fuoco == txtContoCliente)
-        lblContoCliente->show();
-    else if (fuoco == txtContoFornitore)
-        lblContoFornitore->show();
+    // A refused account may sit in a box hidden since: shown, so that it can be corrected.
+    if (fuoco == txtContoCliente || fuoco == txtContoFornitore) {
+        fuoco->show();
+        (fuoco == txtContoCliente ? lblContoCliente : lblContoFornitore)->show();
+    }
     return fuoco;
 }
 

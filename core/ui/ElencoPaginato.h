@@ -37,7 +37,7 @@ public:
     QVariant Valore(int riga, int colonna) const;
     QVariantList ChiaveCorrente() const;
     // The moves of an edit window opened from the browse: the current row goes back or forth,
-    // reading the next page when it reaches the rows read so far, and gives part `parte` of
+    // reading the next page when it reaches the rows read so far, and gives element `parte` of
     // its key; invalid at either end, where the row stays.
     std::function<QVariant(bool avanti)> Scorrimento(int parte);
 

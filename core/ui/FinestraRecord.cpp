@@ -79,11 +79,8 @@ void FinestraRecordBase::MostraEsiti(const Esiti& esiti, QWidget* fuoco, const Q
         else if (e.tipo == Esito::Tipo::Avviso)
             modMessaggi::Notifica(e.messaggio);
     }
-    if (!esiti.Valido() && fuoco) {
-        // A field hidden since it was filled is shown, so that it can be corrected.
-        fuoco->show();
+    if (!esiti.Valido() && fuoco)
         fuoco->setFocus();
-    }
 }
 
 void FinestraRecordBase::cmdOK_Click()
