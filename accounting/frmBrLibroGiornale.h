@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "accounting/ElenchiRegistrazioni.h"
-#include "accounting/ui/ElencoPaginato.h"
+#include "core/ui/ElencoPaginato.h"
 
 class DateGiornoMeseUD;
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "accounting/ElenchiRegistrazioni.h"
-#include "accounting/ui/ElencoPaginato.h"
+#include "core/ui/ElencoPaginato.h"
 
 class QGroupBox;
 class QLineEdit;

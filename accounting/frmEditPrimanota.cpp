@@ -35,6 +35,7 @@
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
@@ -65,34 +66,35 @@ std::optional<QDate> DataDa(const QString& testo)
 
 }  // namespace
 
-frmEditPrimanota::frmEditPrimanota(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+std::optional<RegistrazioneFinestra> RegistrazioneFinestra::Leggi(Contesto& ctx, const Chiave& id)
 {
-    CurAz = StackParametri::Pop().toInt();
-    if (CurAz != modArchivi::AzAggiunta && CurAz != modArchivi::AzModifica)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    rsAna = rsElenco;
-    Costruisci();
-    Carica();
+    QStringList avvisi;
+    auto letta = RegistrazioneIVA::Leggi(ctx, id, &avvisi);
+    if (!letta)
+        return std::nullopt;
+    RegistrazioneFinestra r(std::move(*letta));
+    r.Avvisi = avvisi;
+    return r;
 }
 
-frmEditPrimanota::frmEditPrimanota(QWidget* genitore) : QDialog(genitore)
+RegistrazioneFinestra::Scritto RegistrazioneFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const
 {
-    // By name: the registrations browse (1 add, 2 change with the id under the action) or
-    // another window (4 add, 5 change). The browse pages its rows, so the window reads its own.
-    CurAz = StackParametri::Pop().toInt();
-    QVariant id = -1;
+    Scritto w;
+    static_cast<RegistrazioneScritta&>(w) = RegistrazioneIVA::Scrivi(s, ctx);
+    w.chiave = w.idPrimanota;
+    return w;
+}
+
+frmEditPrimanota::frmEditPrimanota(QWidget* genitore)
+    : FinestraRecord(genitore, QStringLiteral("frmEditPrimanota"), AzioneDallaPila(), RegistrazioneFinestra(),
+                     Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
+{
+    qint32 id = -1;
     if (CurAz == modArchivi::AzModificaEsterna || CurAz == modArchivi::AzModifica)
-        id = StackParametri::Pop();
-    else if (CurAz != modArchivi::AzAggiuntaEsterna && CurAz != modArchivi::AzAggiunta)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    m_rsProprio = std::make_unique<db::Recordset>(db::Recordset::ApriTabella(
-        modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
-        QStringLiteral("SELECT * FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {id}));
-    rsAna = m_rsProprio.get();
+        id = StackParametri::Pop().toInt();
+    cmdOk = cmdOK;
     Costruisci();
-    Carica();
-    cmdPrec->hide();
-    cmdSucc->hide();
+    Carica(id);
 }
 
 frmEditPrimanota::~frmEditPrimanota()
@@ -104,7 +106,6 @@ frmEditPrimanota::~frmEditPrimanota()
 
 void frmEditPrimanota::Costruisci()
 {
-    setObjectName(QStringLiteral("frmEditPrimanota"));
     setWindowTitle(QStringLiteral("Registrazioni I.V.A."));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarRegistrazioniConIva.htm"));
     const auto casella = [this](const char* nome, const QString& campione) {
@@ -179,12 +180,6 @@ void frmEditPrimanota::Costruisci()
     grdConti = griglia("grdConti");
     grdScadenze = griglia("grdScadenze");
     cmdMovimenti = Controlli::Pulsante(this, "cmdMovimenti", QStringLiteral("Incassi/Pagamenti"));
-    cmdPrec = Controlli::Pulsante(this, "cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = Controlli::Pulsante(this, "cmdSucc", QStringLiteral("&Succ."));
-    cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
-    cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
-    cmdOk->setDefault(true);
 
     // Layout: header fields in three rows, then VAT rows beside the due dates, the journal
     // rows with their totals, and the buttons.
@@ -251,9 +246,7 @@ void frmEditPrimanota::Costruisci()
     centro->addWidget(grdIVA, 3);
     centro->addLayout(scadenze, 2);
     QHBoxLayout* totali = griglie::RigaTotali(this, txtTotDare, txtTotAvere, txtDifferenza);
-    auto* pulsanti = Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp});
-    pulsanti->insertWidget(0, cmdPrec);
-    pulsanti->insertWidget(1, cmdSucc);
+    QHBoxLayout* pulsanti = RigaPulsanti();
     auto* principale = new QVBoxLayout(this);
     for (QLayout* l : {static_cast<QLayout*>(riga1), static_cast<QLayout*>(riga2), static_cast<QLayout*>(riga3),
                        static_cast<QLayout*>(riga4), static_cast<QLayout*>(riga5)})
@@ -318,10 +311,6 @@ void frmEditPrimanota::Costruisci()
             DataDocumentoDigitata = true;
     });
 
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdMovimenti, &QPushButton::clicked, this, [this] { cmdMovimenti_Click(); });
     connect(grdScadenze, &QAbstractItemView::doubleClicked, this, [this] { cmdMovimenti_Click(); });
     connect(cmdNuovoCliFor, &QPushButton::clicked, this, [this] { cmdNuovoCliFor_Click(); });
@@ -332,7 +321,7 @@ void frmEditPrimanota::Costruisci()
         w->installEventFilter(this);
 }
 
-void frmEditPrimanota::Carica()
+void frmEditPrimanota::Carica(qint32 id)
 {
     m_inCaricamento = true;
     AggiuntiRecords = false;
@@ -340,9 +329,9 @@ void frmEditPrimanota::Carica()
     modScelte::CaricaComboCondPag(cmbCondPag);
     Contesto& ctx = Contesto::Corrente();
 
-    m_iva = new griglie::ModelloIVA(m_reg.Parti.RigheIVA, MonetaEsercizio(), this);
-    m_conti = new griglie::ModelloGiornale(m_reg.Parti.RigheArticolo, MonetaEsercizio(), false, this);
-    m_scadenze = new griglie::ModelloScadenze(m_reg.Parti.ElencoScadenze, m_reg.Parti.CacheMovimentiGiornale, MonetaDefault(),
+    m_iva = new griglie::ModelloIVA(m_record.Parti.RigheIVA, MonetaEsercizio(), this);
+    m_conti = new griglie::ModelloGiornale(m_record.Parti.RigheArticolo, MonetaEsercizio(), false, this);
+    m_scadenze = new griglie::ModelloScadenze(m_record.Parti.ElencoScadenze, m_record.Parti.CacheMovimentiGiornale, MonetaDefault(),
                                               [this] { return griglie::LeggiImporto(txtTotDocumento->text()); }, this);
     grdIVA->ImpostaModello(m_iva);
     grdConti->ImpostaModello(m_conti);
@@ -375,12 +364,14 @@ void frmEditPrimanota::Carica()
 
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta registrazioni con I.V.A."));
-        cmdPrec->hide();
-        cmdSucc->hide();
-        SvuotaControls();
+        Svuota();
     } else {
         setWindowTitle(QStringLiteral("Modifica registrazioni con I.V.A."));
-        DaRecordAControls();
+        if (!Apri(id)) {
+            // Deleted by another user since the caller read it.
+            cmdOk->setEnabled(false);
+            modMessaggi::Messaggio(QStringLiteral("Questa registrazione non è più presente in archivio."));
+        }
         for (QWidget* w : {static_cast<QWidget*>(cmbModelli), static_cast<QWidget*>(txtNRegistroIVA),
                            static_cast<QWidget*>(frIVA), static_cast<QWidget*>(chkScadenze),
                            static_cast<QWidget*>(chkNotaAccredito), static_cast<QWidget*>(txtProgrIVA)})
@@ -413,17 +404,17 @@ QString frmEditPrimanota::TipoIVA() const
 
 void frmEditPrimanota::MostraTipoIVA()
 {
-    if (m_reg.TipoIVA == u"A")
+    if (m_record.TipoIVA == u"A")
         optAcquisti->setChecked(true);
-    else if (m_reg.TipoIVA == u"V")
+    else if (m_record.TipoIVA == u"V")
         optVendite->setChecked(true);
-    else if (m_reg.TipoIVA == u"C")
+    else if (m_record.TipoIVA == u"C")
         optCorrispScorporo->setChecked(true);
     else
         modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     // Takings: only the total is typed, and split.
-    m_iva->BloccaColonna(1, m_reg.TipoIVA == u"C");
-    m_iva->BloccaColonna(2, m_reg.TipoIVA == u"C");
+    m_iva->BloccaColonna(1, m_record.TipoIVA == u"C");
+    m_iva->BloccaColonna(2, m_record.TipoIVA == u"C");
     m_iva->Aggiorna();
 }
 
@@ -438,24 +429,24 @@ void frmEditPrimanota::MostraRegistrazione()
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
     const Moneta anno = MonetaEsercizio();
-    txtDataReg->SetText(m_reg.DataRegistrazione ? modDate::DataInTesto(*m_reg.DataRegistrazione) : QString());
-    txtDataDoc->SetText(m_reg.DataDocumento ? modDate::DataInTesto(*m_reg.DataDocumento) : QString());
-    txtNDoc->setText(m_reg.NDocumento);
-    txtProgrIVA->setText(m_reg.progrIVA > 0 ? QString::number(m_reg.progrIVA) : QString());
-    txtNRegistroIVA->setText(m_reg.NRegistroIVA ? QString::number(*m_reg.NRegistroIVA) : QString());
-    MostraCliFor(m_reg.IdCliForDocumento);
-    txtTotDocumento->setText(TestoImporto(m_reg.ImportoTotale, anno));
-    txtImpNonSoggRitenuta->setText(TestoImporto(m_reg.ImpNonSoggRitenuta, MonetaDefault()));
-    cmbComunicazioneIVA->setCurrentIndex(m_reg.ComunicazioneIVA == 3 ? 1 : (m_reg.ComunicazioneIVA == 5 ? 2 : 0));
-    const int noleggio = m_reg.NoleggioLeasing.size() == 1 ? m_reg.NoleggioLeasing.at(0).unicode() - u'A' + 1 : 0;
+    txtDataReg->SetText(m_record.DataRegistrazione ? modDate::DataInTesto(*m_record.DataRegistrazione) : QString());
+    txtDataDoc->SetText(m_record.DataDocumento ? modDate::DataInTesto(*m_record.DataDocumento) : QString());
+    txtNDoc->setText(m_record.NDocumento);
+    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
+    txtNRegistroIVA->setText(m_record.NRegistroIVA ? QString::number(*m_record.NRegistroIVA) : QString());
+    MostraCliFor(m_record.IdCliForDocumento);
+    txtTotDocumento->setText(TestoImporto(m_record.ImportoTotale, anno));
+    txtImpNonSoggRitenuta->setText(TestoImporto(m_record.ImpNonSoggRitenuta, MonetaDefault()));
+    cmbComunicazioneIVA->setCurrentIndex(m_record.ComunicazioneIVA == 3 ? 1 : (m_record.ComunicazioneIVA == 5 ? 2 : 0));
+    const int noleggio = m_record.NoleggioLeasing.size() == 1 ? m_record.NoleggioLeasing.at(0).unicode() - u'A' + 1 : 0;
     cmbNoleggioLeasing->setCurrentIndex(noleggio >= 1 && noleggio <= 5 ? noleggio : 0);
-    modScelte::SelezionaInCombo(cmbModelli, m_reg.idModello ? QVariant(*m_reg.idModello) : QVariant());
-    modScelte::SelezionaInCombo(cmbCondPag, m_reg.idCondPag ? QVariant(*m_reg.idCondPag) : QVariant());
+    modScelte::SelezionaInCombo(cmbModelli, m_record.idModello ? QVariant(*m_record.idModello) : QVariant());
+    modScelte::SelezionaInCombo(cmbCondPag, m_record.idCondPag ? QVariant(*m_record.idCondPag) : QVariant());
     MostraTipoIVA();
-    chkScadenze->setChecked(m_reg.Scadenze);
-    chkNotaAccredito->setChecked(m_reg.NotaAccredito);
-    chkNotaAccreditoAnniPrecedenti->setChecked(m_reg.NotaAccreditoAnniPrecedenti);
-    txtDescrizione->setText(m_reg.Descrizione);
+    chkScadenze->setChecked(m_record.Scadenze);
+    chkNotaAccredito->setChecked(m_record.NotaAccredito);
+    chkNotaAccreditoAnniPrecedenti->setChecked(m_record.NotaAccreditoAnniPrecedenti);
+    txtDescrizione->setText(m_record.Descrizione);
     m_conti->Aggiorna();
     m_scadenze->Aggiorna();
     TotaliGiornale();
@@ -504,34 +495,38 @@ void frmEditPrimanota::AggiornaVisibilita()
     findChild<QLabel*>(QStringLiteral("lblNRegistroIVA"))->setVisible(registri);
 }
 
-void frmEditPrimanota::SvuotaControls()
+RegistrazioneFinestra frmEditPrimanota::Nuovo()
 {
-    Svuota();
-    PreparaInserimento();
+    const AzioneRegistrazione azione = CurAz == modArchivi::AzAggiuntaEsterna ? AzioneRegistrazione::AggiuntaEsterna
+                                                                                : AzioneRegistrazione::Aggiunta;
+    RegistrazioneFinestra r(RegistrazioneIVA::Nuova(Contesto::Corrente(), azione));
+    r.TipoIVA = TipoIVA();
+    r.DataRegistrazione.reset();
+    r.DataDocumento.reset();
+    return r;
 }
 
-void frmEditPrimanota::Svuota()
+void frmEditPrimanota::Mostra()
 {
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
-    const AzioneRegistrazione azione = CurAz == modArchivi::AzAggiuntaEsterna ? AzioneRegistrazione::AggiuntaEsterna
-                                                                                : AzioneRegistrazione::Aggiunta;
-    m_reg = RegistrazioneIVA::Nuova(Contesto::Corrente(), azione);
-    m_reg.TipoIVA = TipoIVA();
-    m_reg.DataRegistrazione.reset();
-    m_reg.DataDocumento.reset();
+    if (!Aggiunta())
+        m_record.Azione = CurAz == modArchivi::AzModificaEsterna ? AzioneRegistrazione::ModificaEsterna : AzioneRegistrazione::Modifica;
     MostraRegistrazione();
-    cmbModelli->setCurrentIndex(-1);
-    cmbCondPag->setCurrentIndex(-1);
-    ProponiProgressivoIVAPrimanota();
+    if (Aggiunta()) {
+        cmbModelli->setCurrentIndex(-1);
+        cmbCondPag->setCurrentIndex(-1);
+        ProponiProgressivoIVAPrimanota();
+        PreparaInserimento();
+    }
     PagamentiModificati = false;
     DataDocumentoDigitata = false;
     ArticoloModificato = false;
     VerificaCliFor = false;
     m_inCaricamento = prima;
-    DatiModificati = false;
-    if (!m_inCaricamento)
-        cmbModelli->setFocus();
+    const QStringList avvisi = std::exchange(m_record.Avvisi, {});
+    for (const QString& a : avvisi)
+        modMessaggi::Messaggio(a);
 }
 
 void frmEditPrimanota::PreparaInserimento()
@@ -543,140 +538,82 @@ void frmEditPrimanota::PreparaInserimento()
     m_inCaricamento = prima;
 }
 
-void frmEditPrimanota::DaRecordAControls()
-{
-    const qint32 id = rsAna->Campo(QStringLiteral("idPrimanota")).toInt();
-    QStringList avvisi;
-    const AzioneRegistrazione azione = CurAz == modArchivi::AzModificaEsterna ? AzioneRegistrazione::ModificaEsterna
-                                                                                : AzioneRegistrazione::Modifica;
-    auto letta = RegistrazioneIVA::Leggi(Contesto::Corrente(), id, &avvisi, azione);
-    if (!letta)
-        modMessaggi::ErroreInterno(QStringLiteral("Registrazione non trovata"));
-    m_reg = std::move(*letta);
-    MostraRegistrazione();
-    for (const QString& a : avvisi)
-        modMessaggi::Messaggio(a);
-    DatiModificati = false;
-    PagamentiModificati = false;
-    DataDocumentoDigitata = false;
-    ArticoloModificato = false;
-    VerificaCliFor = false;
-}
-
 // ---- controls to the registration, validation and save ----
 
 void frmEditPrimanota::DaControlsARecord()
 {
-    m_reg.DataRegistrazione = DataDa(txtDataReg->Text());
-    m_reg.DataDocumento = TipoIVA() == u"C" ? std::nullopt : DataDa(txtDataDoc->Text());
-    m_reg.NDocumento = TipoIVA() == u"C" ? QString() : txtNDoc->text().trimmed();
-    m_reg.progrIVA = txtProgrIVA->text().toInt();
+    m_record.DataRegistrazione = DataDa(txtDataReg->Text());
+    m_record.DataDocumento = TipoIVA() == u"C" ? std::nullopt : DataDa(txtDataDoc->Text());
+    m_record.NDocumento = TipoIVA() == u"C" ? QString() : txtNDoc->text().trimmed();
+    m_record.progrIVA = txtProgrIVA->text().toInt();
     if (txtNRegistroIVA->text().trimmed().isEmpty())
-        m_reg.NRegistroIVA.reset();
+        m_record.NRegistroIVA.reset();
     else
-        m_reg.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
-    m_reg.IdCliForDocumento = IdCliForDocumento;
-    m_reg.ImportoTotale = griglie::LeggiImporto(txtTotDocumento->text());
-    m_reg.ImpNonSoggRitenuta = txtImpNonSoggRitenuta->isVisible() ? griglie::LeggiImporto(txtImpNonSoggRitenuta->text()) : Importo();
-    m_reg.ComunicazioneIVA = qint16(cmbComunicazioneIVA->currentIndex() == 1 ? 3 : (cmbComunicazioneIVA->currentIndex() == 2 ? 5 : 1));
+        m_record.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
+    m_record.IdCliForDocumento = IdCliForDocumento;
+    m_record.ImportoTotale = griglie::LeggiImporto(txtTotDocumento->text());
+    m_record.ImpNonSoggRitenuta = txtImpNonSoggRitenuta->isVisible() ? griglie::LeggiImporto(txtImpNonSoggRitenuta->text()) : Importo();
+    m_record.ComunicazioneIVA = qint16(cmbComunicazioneIVA->currentIndex() == 1 ? 3 : (cmbComunicazioneIVA->currentIndex() == 2 ? 5 : 1));
     const int noleggio = cmbNoleggioLeasing->currentIndex();
-    m_reg.NoleggioLeasing = noleggio >= 1 && noleggio <= 5 ? QString(QChar(u'A' + noleggio - 1)) : QString();
-    m_reg.idModello = cmbModelli->currentIndex() >= 0 ? std::optional<qint32>(cmbModelli->currentData().toInt()) : std::nullopt;
-    m_reg.idCondPag = cmbCondPag->currentIndex() >= 0 ? std::optional<qint32>(cmbCondPag->currentData().toInt()) : std::nullopt;
-    m_reg.TipoIVA = TipoIVA();
-    m_reg.Scadenze = chkScadenze->isChecked();
-    m_reg.NotaAccredito = chkNotaAccredito->isChecked();
-    m_reg.NotaAccreditoAnniPrecedenti = chkNotaAccreditoAnniPrecedenti->isChecked();
-    m_reg.Descrizione = txtDescrizione->text();
-    m_reg.DatiModificati = DatiModificati;
-    m_reg.ArticoloModificato = ArticoloModificato || Aggiunta();
+    m_record.NoleggioLeasing = noleggio >= 1 && noleggio <= 5 ? QString(QChar(u'A' + noleggio - 1)) : QString();
+    m_record.idModello = cmbModelli->currentIndex() >= 0 ? std::optional<qint32>(cmbModelli->currentData().toInt()) : std::nullopt;
+    m_record.idCondPag = cmbCondPag->currentIndex() >= 0 ? std::optional<qint32>(cmbCondPag->currentData().toInt()) : std::nullopt;
+    m_record.TipoIVA = TipoIVA();
+    m_record.Scadenze = chkScadenze->isChecked();
+    m_record.NotaAccredito = chkNotaAccredito->isChecked();
+    m_record.NotaAccreditoAnniPrecedenti = chkNotaAccreditoAnniPrecedenti->isChecked();
+    m_record.Descrizione = txtDescrizione->text();
+    m_record.DatiModificati = DatiModificati;
+    m_record.ArticoloModificato = ArticoloModificato || Aggiunta();
 }
 
-bool frmEditPrimanota::RecordValidated()
+Esiti frmEditPrimanota::Prendi()
 {
     ConfermaGriglie();
     DaControlsARecord();
-    DomandeUtente domande;
-    const Esiti e = m_reg.Valida(Contesto::Corrente(), domande);
+    return {};
+}
+
+Esiti frmEditPrimanota::Controlla(Domande& domande)
+{
+    const Esiti e = FinestraRecord::Controlla(domande);
     // Trailing empty journal rows were dropped; a proposed progressive taken meanwhile was
     // replaced.
     m_conti->Aggiorna();
     MostraProgressivo();
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo != Esito::Tipo::Domanda)
-            modMessaggi::Messaggio(esito.messaggio);
-    if (!e.Valido()) {
-        if (QWidget* w = findChild<QWidget*>(e.CampoFuoco())) {
-            if (auto* d = qobject_cast<DateGiornoUD*>(w))
-                d->txtData()->setFocus();
-            else
-                w->setFocus();
-        }
-    }
-    return e.Valido();
+    return e;
 }
 
-QVariant frmEditPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
+QWidget* frmEditPrimanota::ControlloDi(const QString& campo)
 {
-    m_scritta = m_reg.Scrivi(s, Contesto::Corrente());
-    if (m_scritta.Rifiuto || m_scritta.ProgressivoOccupato) {
-        s.Rinuncia();
-        return {};
-    }
-    return m_scritta.chiave;
+    QWidget* w = FinestraRecord::ControlloDi(campo);
+    if (auto* d = qobject_cast<DateGiornoUD*>(w))
+        return d->txtData();
+    return w;
 }
 
-void frmEditPrimanota::RecordConfermato()
+void frmEditPrimanota::DopoScrittura(const Scritto& scritto)
 {
-    m_reg.Applica(Contesto::Corrente(), m_scritta);
+    PagamentiModificati = false;
+    ArticoloModificato = false;
     // The browse that opened the window moves to the row saved.
-    setProperty("idUltimoSalvato", m_scritta.chiave);
-    setProperty("dataUltimoSalvato", contabilita::DataDb(m_reg.DataRegistrazione.value_or(QDate())));
+    setProperty("idUltimoSalvato", scritto.chiave);
+    setProperty("dataUltimoSalvato", contabilita::DataDb(m_record.DataRegistrazione.value_or(QDate())));
+    if (scritto.Avviso)
+        modMessaggi::Messaggio(*scritto.Avviso);
 }
 
-bool frmEditPrimanota::PrimUpdateTables()
+bool frmEditPrimanota::Rimedia(const Scritto&)
 {
-    for (;;) {
-        m_scritta = RegistrazioneScritta();
-        const bool salvato = modArchivi::SalvaRecord(*this);
-        if (!salvato && m_scritta.ProgressivoOccupato) {
-            // Another user saved the proposed progressive meanwhile: the next free one, checked
-            // again with its questions.
-            if (m_reg.RiproponiProgressivo(Contesto::Corrente())) {
-                MostraProgressivo();
-                continue;
-            }
-            m_scritta.Rifiuto = Contatori::TestoNumerazioneEsaurita;
-            m_scritta.CampoRifiuto = txtProgrIVA->objectName();
-        }
-        if (!salvato && m_scritta.Rifiuto) {
-            modMessaggi::Messaggio(*m_scritta.Rifiuto);
-            if (QWidget* w = findChild<QWidget*>(m_scritta.CampoRifiuto))
-                w->setFocus();
-        }
-        if (salvato) {
-            DatiModificati = false;
-            PagamentiModificati = false;
-            ArticoloModificato = false;
-            if (m_scritta.Avviso)
-                modMessaggi::Messaggio(*m_scritta.Avviso);
-        }
-        return salvato;
+    // Another user saved the proposed progressive meanwhile: the next free one, checked again
+    // with its questions.
+    if (m_record.RiproponiProgressivo(Contesto::Corrente())) {
+        MostraProgressivo();
+        return true;
     }
-}
-
-void frmEditPrimanota::RiordinaAddNew()
-{
-    if (m_rsProprio) {
-        // Opened by name: its own row is the registration just saved.
-        *m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
-                                                  QStringLiteral("SELECT * FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
-                                                  {UltimoSalvato()});
-        return;
-    }
-    const QVariant id = rsAna->Campo(QStringLiteral("idPrimanota"));
-    rsAna->Requery();
-    rsAna->SetBookmark(UltimoSalvato().isValid() ? UltimoSalvato() : id);
+    modMessaggi::Messaggio(Contatori::TestoNumerazioneEsaurita);
+    txtProgrIVA->setFocus();
+    return false;
 }
 
 // ---- aids ----
@@ -687,10 +624,10 @@ void frmEditPrimanota::ProponiProgressivoIVAPrimanota()
         return;
     if (txtNRegistroIVA->text().trimmed().isEmpty())
         txtNRegistroIVA->setText(QStringLiteral("1"));
-    m_reg.TipoIVA = TipoIVA();
-    m_reg.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
+    m_record.TipoIVA = TipoIVA();
+    m_record.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
     // 0: the register's numbering is exhausted; the box stays empty and OK says so.
-    const qint32 progressivo = m_reg.ProponiProgressivo(Contesto::Corrente());
+    const qint32 progressivo = m_record.ProponiProgressivo(Contesto::Corrente());
     txtProgrIVA->setText(progressivo > 0 ? QString::number(progressivo) : QString());
 }
 
@@ -698,28 +635,28 @@ void frmEditPrimanota::MostraProgressivo()
 {
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
-    txtProgrIVA->setText(m_reg.progrIVA > 0 ? QString::number(m_reg.progrIVA) : QString());
+    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
     if (TipoIVA() != u"C")
-        txtNDoc->setText(m_reg.NDocumento);
+        txtNDoc->setText(m_record.NDocumento);
     m_inCaricamento = prima;
 }
 
 void frmEditPrimanota::SceltaModello()
 {
-    if (cmbModelli->currentIndex() < 0 || (CurAz == modArchivi::AzModifica && !m_reg.Parti.RigheIVA.isEmpty()))
+    if (cmbModelli->currentIndex() < 0 || (CurAz == modArchivi::AzModifica && !m_record.Parti.RigheIVA.isEmpty()))
         return;
     Contesto& ctx = Contesto::Corrente();
     DaControlsARecord();
-    if (!m_reg.ApplicaModello(ctx, cmbModelli->currentData().toInt())) {
+    if (!m_record.ApplicaModello(ctx, cmbModelli->currentData().toInt())) {
         modMessaggi::Messaggio(RegistrazioneIVA::TestoModelloNonTrovato());
         return;
     }
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
     MostraTipoIVA();
-    chkScadenze->setChecked(m_reg.Scadenze);
-    chkNotaAccredito->setChecked(m_reg.NotaAccredito);
-    txtDescrizione->setText(m_reg.Descrizione);
+    chkScadenze->setChecked(m_record.Scadenze);
+    chkNotaAccredito->setChecked(m_record.NotaAccredito);
+    txtDescrizione->setText(m_record.Descrizione);
     m_inCaricamento = prima;
     ProponiProgressivoIVAPrimanota();
     AggiornaVisibilita();
@@ -729,11 +666,11 @@ void frmEditPrimanota::SceltaModello()
 void frmEditPrimanota::RigheDaModello()
 {
     ArticoloModificato = true;
-    if (!m_reg.Parti.RigheArticolo.isEmpty() || cmbModelli->currentIndex() < 0)
+    if (!m_record.Parti.RigheArticolo.isEmpty() || cmbModelli->currentIndex() < 0)
         return;
     ConfermaGriglie();
     DaControlsARecord();
-    m_reg.RigheDaModello(Contesto::Corrente());
+    m_record.RigheDaModello(Contesto::Corrente());
     m_conti->Aggiorna();
     TotaliGiornale();
 }
@@ -741,19 +678,19 @@ void frmEditPrimanota::RigheDaModello()
 void frmEditPrimanota::TotaliIVA()
 {
     grdIVA->ConfermaModifica();
-    const auto t = m_reg.Totali(Contesto::Corrente());
+    const auto t = m_record.Totali(Contesto::Corrente());
     txtTotDocumento->setText(modTesto::FormattaImporto(t.Totale(), contabilita::CodiceMoneta(MonetaEsercizio())));
 }
 
 void frmEditPrimanota::TotaliGiornale()
 {
-    griglie::MostraTotaliGiornale(m_reg.Parti.RigheArticolo, MonetaEsercizio(), txtTotDare, txtTotAvere, txtDifferenza);
+    griglie::MostraTotaliGiornale(m_record.Parti.RigheArticolo, MonetaEsercizio(), txtTotDare, txtTotAvere, txtDifferenza);
 }
 
 void frmEditPrimanota::ScadenzeDaCondizioni()
 {
     DaControlsARecord();
-    if (m_reg.CalcolaScadenze(Contesto::Corrente())) {
+    if (m_record.CalcolaScadenze(Contesto::Corrente())) {
         m_scadenze->Aggiorna();
         DatiModificati = true;
     }
@@ -763,13 +700,13 @@ void frmEditPrimanota::cmdMovimenti_Click()
 {
     grdScadenze->ConfermaModifica();
     const int indice = grdScadenze->currentIndex().row();
-    if (indice < 0 || indice >= m_reg.Parti.ElencoScadenze.size())
+    if (indice < 0 || indice >= m_record.Parti.ElencoScadenze.size())
         return;
-    const Scadenza scadenza = m_reg.Parti.ElencoScadenze.at(indice);
-    CacheMovimentiGiornale& cache = m_reg.Parti.CacheMovimentiGiornale;
+    const Scadenza scadenza = m_record.Parti.ElencoScadenze.at(indice);
+    CacheMovimentiGiornale& cache = m_record.Parti.CacheMovimentiGiornale;
     cache.TestataMovimento.Link = qint16(scadenza.Link);
     cache.TestataMovimento.Tipo = QStringLiteral("M");
-    cache.TestataMovimento.idPrimanota = m_reg.idPrimanota;
+    cache.TestataMovimento.idPrimanota = m_record.idPrimanota;
     modMovimentiGiornale::LeggiMovimentoGiornale(cache, cache.TestataMovimento, cache.RigheMovimento);
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
@@ -781,7 +718,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     }
     if (StackParametri::Pop().toBool()) {
         DomandeSi domande;
-        m_reg.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
+        m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
         m_scadenze->Aggiorna();
     }
     PagamentiModificati = true;
@@ -840,63 +777,33 @@ void frmEditPrimanota::ConfermaGriglie()
         g->ConfermaModifica();
 }
 
-void frmEditPrimanota::cmdOk_Click()
+void frmEditPrimanota::ConfermaDigitazione()
 {
+    // Leaving the box being typed does its work first.
     txtDataReg->txtData()->setFocus();
     QApplication::processEvents();
     ConfermaGriglie();
-    if (DatiModificati || PagamentiModificati) {
-        if (!PrimUpdateTables())
-            return;
-        if (CurAz == modArchivi::AzAggiunta) {
-            AggiuntiRecords = true;
-            if (Contesto::Corrente().Opzioni.InserimentiMultipli) {
-                SvuotaControls();
-                cmbModelli->setFocus();
-                return;
-            }
-        }
-    }
-    accept();
 }
 
-void frmEditPrimanota::Sposta(bool avanti)
+QWidget* frmEditPrimanota::PrimoControllo()
 {
-    if (Aggiunta() || !rsAna)
-        return;
-    ConfermaGriglie();
-    // A change of payments alone is saved too before moving.
-    if (PagamentiModificati && !DatiModificati) {
-        Clessidra c(this);
-        if (!PrimUpdateTables())
-            return;
-    }
-    modArchivi::SpostaRecord(*this, [this] { return PrimUpdateTables(); }, avanti);
-}
-
-void frmEditPrimanota::cmdPrec_Click() { Sposta(false); }
-void frmEditPrimanota::cmdSucc_Click() { Sposta(true); }
-
-void frmEditPrimanota::keyPressEvent(QKeyEvent* e)
-{
-    if (modArchivi::TastiPagina(*this, e))
-        return;
-    QDialog::keyPressEvent(e);
+    if (txtNRegistroIVA->isVisible() && txtNRegistroIVA->isEnabled())
+        return txtNRegistroIVA;
+    if (cmbModelli->isEnabled())
+        return cmbModelli;
+    return txtDataReg->txtData();
 }
 
 void frmEditPrimanota::Fuoco()
 {
-    if (txtNRegistroIVA->isVisible() && txtNRegistroIVA->isEnabled())
-        txtNRegistroIVA->setFocus();
-    else if (cmbModelli->isEnabled())
-        cmbModelli->setFocus();
-    else if (txtDataReg->isVisible())
-        txtDataReg->txtData()->setFocus();
+    QWidget* primo = PrimoControllo();
+    if (primo != txtDataReg->txtData() || txtDataReg->isVisible())
+        primo->setFocus();
 }
 
 void frmEditPrimanota::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    FinestraRecord::showEvent(e);
     Fuoco();
 }
 
@@ -942,14 +849,5 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
             cmdAbort->setProperty("premuto", false);
         }
     }
-    return QDialog::eventFilter(oggetto, evento);
-}
-
-void frmEditPrimanota::done(int risultato)
-{
-    if (!m_chiusa) {
-        m_chiusa = true;
-        modArchivi::RiposizionaDopoAggiunta(*this);
-    }
-    QDialog::done(risultato);
+    return FinestraRecord::eventFilter(oggetto, evento);
 }

@@ -1,10 +1,8 @@
 #pragma once
 #include <QDialog>
-#include <memory>
 
 #include "accounting/RegistrazioneIVA.h"
-#include "core/ui/modArchivi.h"
-#include "platform/Recordset.h"
+#include "core/ui/FinestraRecord.h"
 
 class DateGiornoUD;
 class QCheckBox;
@@ -21,43 +19,39 @@ class ModelloIVA;
 class ModelloScadenze;
 }  // namespace griglie
 
+// The registration as the record window takes it: its key, what its write returns, and the
+// notices of its reading kept for the window to show.
+struct RegistrazioneFinestra : RegistrazioneIVA {
+    using Chiave = qint32;
+    struct Scritto : RegistrazioneScritta {
+        qint32 chiave = 0;
+    };
+    RegistrazioneFinestra() = default;
+    RegistrazioneFinestra(RegistrazioneIVA r) : RegistrazioneIVA(std::move(r)) {}
+    static std::optional<RegistrazioneFinestra> Leggi(Contesto& ctx, const Chiave& id);
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
+    void Applica(Contesto& ctx, const Scritto& scritto) { RegistrazioneIVA::Applica(ctx, scritto); }
+    QStringList Avvisi;  // payment articles left out while reading
+};
+static_assert(RecordTipizzato<RegistrazioneFinestra>);
+
 // "Registrazioni I.V.A.": adds or changes one registration with VAT (purchase, sale or takings)
 // with its VAT rows, journal article, due dates and their payments. The registration lives in
 // a RegistrazioneIVA, which holds its rules and validates and saves it; the window shows it,
 // applies the template, looks up the party and accounts, and pays due dates.
-class frmEditPrimanota : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
+class frmEditPrimanota : public FinestraRecord<RegistrazioneFinestra> {
     Q_OBJECT
 public:
-    // Opened by the browse window over its recordset of PrimanotaDocumenti (CurAz 1 or 2
-    // popped), or by name with a recordset of its own (CurAz 4, or 5 after the registration's id).
-    frmEditPrimanota(QWidget* genitore, db::Recordset* rsElenco);
+    // Opened by name: the registrations browse (1 add, 2 change with the registration's id
+    // under the action) or another window (4 add, 5 change).
     explicit frmEditPrimanota(QWidget* genitore = nullptr);
     ~frmEditPrimanota() override;
 
-    // The edit-window contract.
-    QDialog* Finestra() override { return this; }
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    void RiordinaAddNew() override;
-    void cmdPrec_Click() override;
-    void cmdSucc_Click() override;
-    RecordFinestra* RecordTipizzato() override { return this; }
-    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
-    void RecordConfermato() override;
-    QString ColonnaChiave() const override { return QStringLiteral("idPrimanota"); }
-
-    // Saves the registration on screen; false keeps it.
-    bool PrimUpdateTables();
-    void Svuota();
-    void PreparaInserimento();
-    void cmdOk_Click();
-    void cmdAbort_Click() { reject(); }
+    void cmdOk_Click() { cmdOK_Click(); }
     void cmdMovimenti_Click();
     void cmdNuovoCliFor_Click();
 
-    const RegistrazioneIVA& Registrazione() const { return m_reg; }
+    const RegistrazioneIVA& Registrazione() const { return m_record; }
 
     DateGiornoUD* txtDataReg;
     QLineEdit* txtNDoc;
@@ -88,11 +82,7 @@ public:
     QLineEdit* txtTotAvere;
     QLineEdit* txtDifferenza;
     QPushButton* cmdMovimenti;
-    QPushButton* cmdOk;
-    QPushButton* cmdAbort;
-    QPushButton* cmdPrec;
-    QPushButton* cmdSucc;
-    QPushButton* cmdHelp;
+    QPushButton* cmdOk;  // the base's OK under this window's name
 
     qint32 IdCliForDocumento = -1;
     bool PagamentiModificati = false;
@@ -100,17 +90,27 @@ public:
     bool ArticoloModificato = false;
     bool VerificaCliFor = false;
 
-    void done(int risultato) override;
-
 protected:
+    RegistrazioneFinestra Nuovo() override;
+    void Mostra() override;
+    Esiti Prendi() override;
+    Esiti Controlla(Domande& domande) override;
+    QWidget* ControlloDi(const QString& campo) override;
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override { return scritto.Rifiuto; }
+    bool DaRimediare(const Scritto& scritto) const override { return scritto.ProgressivoOccupato; }
+    bool Rimedia(const Scritto& scritto) override;
+    void DopoScrittura(const Scritto& scritto) override;
+    void ConfermaDigitazione() override;
+    bool DaSalvare() const override { return DatiModificati || PagamentiModificati; }
+    QWidget* PrimoControllo() override;
+
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Costruisci();
-    void Carica();
+    void Carica(qint32 id);
     void MostraRegistrazione();
     void AggiornaVisibilita();
     void MostraTipoIVA();
@@ -125,21 +125,18 @@ private:
     void TotaliGiornale();
     void ScadenzeDaCondizioni();
     void LasciaCliFor();
-    void Sposta(bool avanti);
     void ConfermaGriglie();
     void Fuoco();
     QString TipoIVA() const;
     contabilita::Moneta MonetaEsercizio() const;
     contabilita::Moneta MonetaDefault() const;
     void Modificato();
+    void DaControlsARecord();
+    void PreparaInserimento();
 
-    RegistrazioneIVA m_reg;
-    RegistrazioneScritta m_scritta;
-    std::unique_ptr<db::Recordset> m_rsProprio;
     griglie::ModelloIVA* m_iva = nullptr;
     griglie::ModelloGiornale* m_conti = nullptr;
     griglie::ModelloScadenze* m_scadenze = nullptr;
     QString m_testoCliForPrecedente;
     bool m_inCaricamento = true;
-    bool m_chiusa = false;
 };

@@ -177,7 +177,13 @@ const QString& frmBrCliFor::ProgrammaEsterno() const
                           : ProgrammiEsterni.ProgrammaInserimentoVariazioneFornitori;
 }
 
-modArchivi::FinestraModifica* frmBrCliFor::CreaModifica() { return new frmEditCliFor(this, &Data1().Recordset()); }
+FinestraRecordBase* frmBrCliFor::CreaFinestraRecord() { return new frmEditCliFor(this); }
+
+void frmBrCliFor::AggiuntaNonVisibile()
+{
+    modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il nominativo appena aggiunto: probabilmente avete chiesto "
+                                         "di visualizzare solo alcuni nominativi mediante il pulsante SELEZIONA."));
+}
 
 void frmBrCliFor::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 

@@ -45,7 +45,9 @@ public:
     QAction* mnuRicercaAvanzata;
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idCliFor"); }
+    void AggiuntaNonVisibile() override;
     void PrimaDellaModifica() override;
     bool PuoEliminare() override;
     void AllaChiusura() override;

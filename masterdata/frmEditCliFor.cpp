@@ -33,6 +33,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/Legami.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "masterdata/frmIndirizzoSedeLegale.h"
@@ -81,8 +82,23 @@ std::optional<QDate> DataDaTesto(const QString& testo)
 
 }  // namespace
 
-frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco)
-    : ModificaTabella(genitore, QStringLiteral("frmEditCliFor"), QString(), "cmdAnnulla", "cmdAiuto")
+std::optional<CliForFinestra> CliForFinestra::Leggi(Contesto& c, const Chiave& chiave)
+{
+    auto letto = CliFor::Leggi(c, chiave.id, chiave.registro);
+    if (!letto)
+        return std::nullopt;
+    return CliForFinestra(std::move(*letto));
+}
+
+CliForFinestra::Scritto CliForFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+{
+    CliFor copia = *this;
+    copia.Scrivi(s);
+    return {{copia.idCliFor, copia.Registro}, copia};
+}
+
+frmEditCliFor::frmEditCliFor(QWidget* genitore)
+    : FinestraRecord(genitore, QStringLiteral("frmEditCliFor"), AzioneDallaPila(), CliForFinestra(), Nomi{"cmdOK", "cmdAnnulla", "cmdAiuto"})
 {
     cmdAnnulla = cmdAbort;
     cmdAiuto = cmdHelp;
@@ -103,51 +119,16 @@ frmEditCliFor::frmEditCliFor(QWidget* genitore, db::Recordset* rsElenco)
     m_tipo = StackParametri::Pop().toString();
     if (!modCliFor::TipoValido(m_tipo))
         modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
-    AggiuntiRecords = false;
-    switch (CurAz) {
-    case modArchivi::AzAggiunta:
-    case modArchivi::AzModifica:
-        if (!rsElenco)
-            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-        rsAna = rsElenco;
-        break;
-    case modArchivi::AzAggiuntaEsterna:
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"),
-                                                 QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {-1});
-        rsAna = &m_rsProprio;
-        break;
-    case modArchivi::AzModificaEsterna: {
-        const QVariant id = StackParametri::Pop();
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("CliFor"),
-                                                 QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {id});
-        rsAna = &m_rsProprio;
-        break;
-    }
-    default:
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    }
 
     const QString parola = modCliFor::ParolaPlurale(m_tipo);
     lblSedeLegale->hide();
+    Svuota();
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta ") + parola);
-        SvuotaControls();
-        cmdPrec->hide();
-        cmdSucc->hide();
     } else {
         setWindowTitle(QStringLiteral("Modifica ") + parola);
-        if (CurAz == modArchivi::AzModificaEsterna) {
-            cmdPrec->hide();
-            cmdSucc->hide();
-        }
-        if (rsAna->Bof() || rsAna->Eof()) {
-            // Deleted by another user since the caller read it.
-            SvuotaControls();
-            cmdOK->setEnabled(false);
-            modMessaggi::Messaggio(QStringLiteral("Questo nominativo non è più presente in archivio."));
-        } else {
-            DaRecordAControls();
-        }
+        if (CurAz == modArchivi::AzModificaEsterna)
+            ApriChiave(StackParametri::Pop());
     }
     ImpostaLayout();
 }
@@ -257,7 +238,8 @@ void frmEditCliFor::CreaControlli()
     for (QLineEdit* t : CampiSedeLegale() + QList<QLineEdit*>{txtFasciaPrezzo})
         t->hide();
     lblSedeLegale = etichetta("lblSedeLegale", QStringLiteral("SEDE LEGALE"), nullptr);
-    cmdSedeLegale = NuovoPulsante("cmdSedeLegale", QStringLiteral("Sede &legale"));
+    cmdSedeLegale = Controlli::Pulsante(this, "cmdSedeLegale", QStringLiteral("Sede &legale"));
+    RigaPulsanti()->insertWidget(RigaPulsanti()->indexOf(cmdOK), cmdSedeLegale);
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
@@ -369,8 +351,10 @@ void frmEditCliFor::CreaControlli()
     r->addLayout(residenza, 1, 0, 1, 7);
     g->addWidget(fraRitenuta, RigaDatiRitenuta, 0, 1, 6);
 
-    Corpo()->addLayout(g);
-    Corpo()->addStretch();
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(g);
+    tutto->addStretch();
+    tutto->addLayout(RigaPulsanti());
     connect(cmdSedeLegale, &QPushButton::clicked, this, &frmEditCliFor::cmdSedeLegale_Click);
     connect(txtPIva, &QLineEdit::textChanged, this, [this] {
         if (!m_caricamento)
@@ -486,78 +470,69 @@ void frmEditCliFor::MostraContiCliFor()
 
 // ---- contract ----
 
-void frmEditCliFor::SvuotaControls()
+CliForFinestra frmEditCliFor::Nuovo() { return CliFor::Nuovo(Registro()); }
+
+void frmEditCliFor::Mostra()
 {
-    m_caricamento = true;
-    m_record = CliFor::Nuovo(Registro());
-    m_legami.Svuota();
+    if (m_record.Aggiunta()) {
+        m_legami.Svuota();
+    } else {
+        m_legami.Mostra(m_record);
+        bool sedeLegale = false;
+        for (const QLineEdit* t : CampiSedeLegale())
+            sedeLegale = sedeLegale || !StringaVuota(t->text());
+        lblSedeLegale->setVisible(sedeLegale);
+    }
+    m_nomeLetto = m_record.nomeAbituale;
     MostraContiCliFor();
-    m_caricamento = false;
-    DatiModificati = false;
 }
 
-void frmEditCliFor::DaRecordAControls()
+bool frmEditCliFor::Vai(const QVariant& chiave)
 {
-    m_caricamento = true;
-    m_record = CliFor::DaRiga(*rsAna, Registro());
-    m_legami.Mostra(m_record);
-    bool sedeLegale = false;
-    for (const QLineEdit* t : CampiSedeLegale())
-        sedeLegale = sedeLegale || !StringaVuota(t->text());
-    lblSedeLegale->setVisible(sedeLegale);
-    MostraContiCliFor();
-    RicordaValoriLetti();
-    m_caricamento = false;
+    if (FinestraRecord::Vai(chiave))
+        return true;
+    // Deleted by another user since the caller read it.
+    Svuota();
+    cmdOK->setEnabled(false);
+    modMessaggi::Messaggio(QStringLiteral("Questo nominativo non è più presente in archivio."));
+    return false;
 }
 
-void frmEditCliFor::DaControlsARecord() { m_legami.Prendi(m_record); }
+std::optional<CliForFinestra::Chiave> frmEditCliFor::ChiaveDa(const QVariant& chiave) const
+{
+    if (!chiave.isValid() || chiave.isNull())
+        return std::nullopt;
+    return Chiave{chiave, Registro()};
+}
 
-bool frmEditCliFor::RecordValidated()
+Esiti frmEditCliFor::Prendi()
 {
     // An account box holding a search text (a description, a prefix) is searched now, as on
     // leaving it; a search that fails has told the user already.
-    QStringList cercati;
+    m_taciuti.clear();
     for (QLineEdit* casella : {txtContoCliente, txtContoFornitore}) {
         const auto l = modConti::LeggiLivelli(casella->text().trimmed());
         if (StringaVuota(casella->text()) || (l && l->Livelli() == 3))
             continue;
         if (!ControllaContoCliFor(casella))
-            cercati << m_legami.Campo(casella);
+            m_taciuti << m_legami.Campo(casella);
     }
     // A box whose text cannot be read refuses the save before the record's checks run.
-    Esiti e = m_legami.Prendi(m_record);
-    if (e.Valido()) {
-        DomandeUtente domande;
-        e = m_record.Valida(Contesto::Corrente(), domande);
-    }
-    for (const Esito& esito : e.Elenco()) {
-        if (esito.tipo == Esito::Tipo::Rifiuto && !cercati.contains(esito.campo))
-            modMessaggi::Messaggio(esito.messaggio);
-        else if (esito.tipo == Esito::Tipo::Avviso)
-            modMessaggi::Notifica(esito.messaggio);
-    }
-    if (e.Valido())
-        return true;
-    QWidget* fuoco = m_legami.Controllo(e.CampoFuoco());
+    return m_legami.Prendi(m_record);
+}
+
+QWidget* frmEditCliFor::ControlloDi(const QString& campo)
+{
+    QWidget* fuoco = FinestraRecord::ControlloDi(campo);
     // A refused account may sit in a box hidden since: shown, so that it can be corrected.
     if (fuoco == txtContoCliente || fuoco == txtContoFornitore) {
         fuoco->show();
         (fuoco == txtContoCliente ? lblContoCliente : lblContoFornitore)->show();
     }
-    if (fuoco)
-        fuoco->setFocus();
-    return false;
+    return fuoco;
 }
 
-QVariant frmEditCliFor::ScriviRecord(modErroriCondivisione::Scrittura& s)
-{
-    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
-    return m_scritto.chiave.idCliFor;
-}
-
-void frmEditCliFor::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
-
-QString frmEditCliFor::ColonnaChiave() const { return Colonne::CliFor::idCliFor; }
+void frmEditCliFor::DopoScrittura(const Scritto&) { m_nomeLetto = m_record.nomeAbituale; }
 
 TipoCliFor frmEditCliFor::Registro() const { return m_tipo == u"F" ? TipoCliFor::Fornitore : TipoCliFor::Cliente; }
 
@@ -565,7 +540,7 @@ TipoCliFor frmEditCliFor::Registro() const { return m_tipo == u"F" ? TipoCliFor:
 void frmEditCliFor::Lega()
 {
     namespace C = Colonne::CliFor;
-    Legami<CliFor>& l = m_legami;
+    auto& l = m_legami;
     l.Testo(txtNomeAbit, &CliFor::nomeAbituale, C::nomeAbituale);
     l.Testo(txtTipo, &CliFor::Tipo, C::Tipo);
     l.Testo(txtRagSoc1, &CliFor::RagioneSociale1, C::RagioneSociale1);
@@ -694,31 +669,21 @@ void frmEditCliFor::Lega()
     l.Lista(cmbIva, &CliFor::idTabIVA, C::idTabIVA);
 }
 
-int frmEditCliFor::GestisciErroriParticolari(int numero, const QString&)
+int frmEditCliFor::ErroreParticolare(const db::ErroreDb& e)
 {
-    if (numero != db::ErrChiaveDuplicata)
-        return 1;
+    if (e.numero() != db::ErrChiaveDuplicata)
+        return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(TestoNomeDoppio);
-    return 2;
-}
-
-void frmEditCliFor::RiordinaAddNew()
-{
-    const QVariant aggiunto = UltimoSalvato();
-    rsAna->Requery();
-    if (!aggiunto.isValid() || !rsAna->SetBookmark(aggiunto))
-        modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il nominativo appena aggiunto: probabilmente avete chiesto "
-                                             "di visualizzare solo alcuni nominativi mediante il pulsante SELEZIONA."));
+    return modErroriCondivisione::Abbandonato;
 }
 
 // ---- buttons and aids ----
 
-void frmEditCliFor::cmdOK_Click()
+void frmEditCliFor::ConfermaDigitazione()
 {
     // The leave checks of the box being left run first.
     txtEMail->setFocus();
     QCoreApplication::processEvents();
-    modArchivi::ConfermaRecord(*this, txtNomeAbit);
 }
 
 void frmEditCliFor::cmdSedeLegale_Click()
@@ -787,7 +752,7 @@ bool frmEditCliFor::eventFilter(QObject* oggetto, QEvent* evento)
             StampaEtichetta();
             return true;
         }
-        if (modArchivi::TastiPagina(*this, e))
+        if (TastoPagina(e))
             return true;
         if ((oggetto == cmbCondPag || oggetto == cmbVett1 || oggetto == cmbIva)
             && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
@@ -848,12 +813,10 @@ QWidget* frmEditCliFor::PrimoControllo() { return txtNomeAbit; }
 void frmEditCliFor::AllaChiusura()
 {
     m_chiusa = true;
-    const bool riga = rsAna && rsAna->RecordCount() > 0;
-    if (CurAz == modArchivi::AzAggiuntaEsterna) {
-        StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toInt() : -1);
-    } else if (CurAz == modArchivi::AzModificaEsterna) {
-        StackParametri::Push(riga && !rsAna->Eof() ? rsAna->Campo(QStringLiteral("nomeAbituale")).toString() : QString());
-    }
+    if (CurAz == modArchivi::AzAggiuntaEsterna)
+        StackParametri::Push(UltimaChiave().isValid() ? UltimaChiave().toInt() : -1);
+    else if (CurAz == modArchivi::AzModificaEsterna)
+        StackParametri::Push(m_nomeLetto);
 }
 
 REGISTRA_FINESTRA(frmEditCliFor)

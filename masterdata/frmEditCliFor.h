@@ -8,11 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/Legami.h"
-#include "core/ui/ModificaTabella.h"
-#include "core/ui/modArchivi.h"
 #include "masterdata/CliFor.h"
-#include "platform/Recordset.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,25 +23,33 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmEditCliFor : public ModificaTabella, public modArchivi::RecordFinestra {
+// The party as the record window takes it: its id with its register as the key, and the copy
+// written.
+struct CliForFinestra : CliFor {
+    struct Chiave {
+        QVariant id;
+        TipoCliFor registro = TipoCliFor::Cliente;
+    };
+    struct Scritto {
+        Chiave chiave;
+        CliFor cliFor;  // as read back after the write
+    };
+    CliForFinestra() = default;
+    CliForFinestra(CliFor c) : CliFor(std::move(c)) {}
+    static std::optional<CliForFinestra> Leggi(Contesto& c, const Chiave& chiave);
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    void Applica(Contesto&, const Scritto& scritto) { static_cast<CliFor&>(*this) = scritto.cliFor; }
+};
+static_assert(RecordTipizzato<CliForFinestra>);
+
+class frmEditCliFor : public FinestraRecord<CliForFinestra> {
     Q_OBJECT
 
 public:
-    // `rsElenco`: the browse window's rows, required by actions 1 and 2.
-    explicit frmEditCliFor(QWidget* genitore = nullptr, db::Recordset* rsElenco = nullptr);
+    // Pops the action, then the kind; for action 5 the party's id under them. The browse
+    // window opens 1 and 2 and gives the party (ApriChiave) and its moves itself.
+    explicit frmEditCliFor(QWidget* genitore = nullptr);
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
-    void RiordinaAddNew() override;
-    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
-    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
-    void RecordConfermato() override;
-    QString ColonnaChiave() const override;
-
-    void cmdOK_Click() override;
     void cmdSedeLegale_Click();
     // Ctrl+T on "&?": the address in the boxes, as they are, to the label printer.
     void StampaEtichetta();
@@ -129,6 +135,16 @@ public:
     QPushButton* cmdAiuto;
 
 protected:
+    CliForFinestra Nuovo() override;
+    void Mostra() override;
+    Esiti Prendi() override;
+    QWidget* ControlloDi(const QString& campo) override;
+    std::optional<Chiave> ChiaveDa(const QVariant& chiave) const override;
+    QVariant ChiaveElenco(const Chiave& chiave) const override { return chiave.id; }
+    int ErroreParticolare(const db::ErroreDb& e) override;
+    void DopoScrittura(const Scritto& scritto) override;
+    void ConfermaDigitazione() override;
+    bool Vai(const QVariant& chiave) override;
     QWidget* PrimoControllo() override;
     void AllaChiusura() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -146,13 +162,9 @@ private:
     QString m_tipo;
     QString m_guida;
     int m_idAgente = -1;
-    bool m_caricamento = false;
     bool m_noteIngrandite = false;
     bool m_chiusa = false;
-    db::Recordset m_rsProprio;  // actions 4 and 5
+    QString m_nomeLetto;  // the usual name as stored, for the window that asked for a change
     QStringList m_banche2, m_bancheABI, m_bancheCAB;
     QGridLayout* m_griglia = nullptr;
-    CliFor m_record;
-    CliFor::Scritto m_scritto;  // what the write in progress stored
-    Legami<CliFor> m_legami;
 };

@@ -389,12 +389,24 @@ void frmBrMagazz::ApriModifica(int azione)
     // The edit window walks the list, on the current article.
     m_datiLetti = false;
     Data1();
-    const auto crea = [this]() -> modArchivi::FinestraModifica* { return new frmEditMagazz(this, &m_dati.Recordset()); };
-    if (azione == modArchivi::AzAggiunta)
-        modArchivi::ApriEditAggiunta(*this, crea);
-    else
-        modArchivi::ApriEditModifica(*this, crea);
-    RiprendiDaData1();
+    db::Recordset& rs = m_dati.Recordset();
+    QString codice = rs.Bof() || rs.Eof() ? QString() : rs.Campo(QStringLiteral("Codice")).toString();
+    {
+        Clessidra c(this);
+        StackParametri::Push(azione);
+        frmEditMagazz f(this);
+        if (azione == modArchivi::AzModifica) {
+            f.Apri(codice);
+            f.ImpostaScorrimento(ScorrimentoRecordset(rs, QStringLiteral("Codice")));
+        }
+        Modale::Mostra(&f);
+        // The list again, on the article added last or the one the window showed last.
+        if (azione == modArchivi::AzAggiunta)
+            codice = f.UltimaChiave().isValid() ? f.UltimaChiave().toString() : codice;
+        else
+            codice = f.Record().CodiceLetto();
+    }
+    Aggiorna(codice);
 }
 
 void frmBrMagazz::RiprendiDaData1()

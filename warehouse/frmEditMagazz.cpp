@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -31,6 +30,8 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
+#include "core/ui/ModelloRighe.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 #include "platform/ui/ControlloDati.h"
@@ -90,9 +91,25 @@ filtrocasella::Filtro Quantita()
 
 }  // namespace
 
-frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDialog(genitore)
+std::optional<ArticoloFinestra> ArticoloFinestra::Leggi(Contesto& c, const Chiave& codice)
 {
-    setObjectName(QStringLiteral("frmEditMagazz"));
+    auto letto = Articolo::Leggi(c.Db(), codice);
+    if (!letto)
+        return std::nullopt;
+    return ArticoloFinestra(std::move(*letto));
+}
+
+ArticoloFinestra::Scritto ArticoloFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+{
+    Articolo copia = *this;
+    copia.Scrivi(s);
+    return {copia.Codice, copia};
+}
+
+frmEditMagazz::frmEditMagazz(QWidget* genitore)
+    : FinestraRecord(genitore, QStringLiteral("frmEditMagazz"), AzioneDallaPila(), ArticoloFinestra(), Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
+{
+    cmdOk = cmdOK;
     setWindowTitle(QStringLiteral("Magazzino"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoliMagazzino.htm"));
     CreaControlli();
@@ -108,49 +125,15 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore, db::Recordset* rsElenco) : QDial
         for (QLabel* l : lblRicSc)
             l->setText(QStringLiteral("Sconto"));
 
-    AggiuntiRecords = false;
-    CurAz = StackParametri::Pop().toInt();
-    switch (CurAz) {
-    case modArchivi::AzAggiunta:
-    case modArchivi::AzModifica:
-        // Made by name by a browse window: its list is the one walked.
-        if (!rsElenco)
-            if (auto* elenco = dynamic_cast<modArchivi::FinestraElenco*>(genitore))
-                rsElenco = &elenco->Data1().Recordset();
-        if (!rsElenco)
-            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-        rsAna = rsElenco;
-        break;
-    case modArchivi::AzAggiuntaEsterna:
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
-                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {QString()});
-        rsAna = &m_rsProprio;
-        break;
-    case modArchivi::AzModificaEsterna: {
-        const QString codice = StackParametri::Pop().toString();
-        m_rsProprio = db::Recordset::ApriTabella(modDatabase::Db(), Tabelle::Magazzino,
-                                                 QStringLiteral("SELECT * FROM Magazzino WHERE Codice = ?"), {codice});
-        rsAna = &m_rsProprio;
-        break;
-    }
-    default:
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    }
-
+    Svuota();
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta articoli di magazzino"));
-        cmdPrec->hide();
-        cmdSucc->hide();
         cmdCalcolaPrezzoDistinta->hide();
-        SvuotaControls();
     } else {
         setWindowTitle(CurAz == modArchivi::AzModificaEsterna ? QStringLiteral("Modifica articolo di magazzino")
                                                               : QStringLiteral("Modifica articoli di magazzino"));
-        if (CurAz == modArchivi::AzModificaEsterna) {
-            cmdPrec->hide();
-            cmdSucc->hide();
-        }
-        DaRecordAControls();
+        if (CurAz == modArchivi::AzModificaEsterna)
+            Apri(StackParametri::Pop().toString());
     }
     resize(900, 650);
 }
@@ -241,39 +224,12 @@ void frmEditMagazz::CreaControlli()
     txtNote->installEventFilter(this);
     txtNote->viewport()->installEventFilter(this);
 
-    grdFornitori = new QTableWidget(0, NumeroColonne, this);
-    grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
-    grdFornitori->setHorizontalHeaderLabels({QStringLiteral("Fornitore"), QStringLiteral("Pref."), QStringLiteral("Sc1"),
-                                             QStringLiteral("Sc2"), QStringLiteral("Sc3"), QStringLiteral("Costo netto"),
-                                             QStringLiteral("Codice presso fornitore"), QStringLiteral("Ultimo carico")});
-    Controlli::AdattaColonne(grdFornitori, ColFornitore);
-    grdFornitori->setTabKeyNavigation(true);
-    grdFornitori->installEventFilter(this);
-    connect(grdFornitori, &QTableWidget::cellChanged, this, &frmEditMagazz::CellaCambiata);
-    connect(grdFornitori, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna, int rigaPrima, int colonnaPrima) {
-        if (m_caricamento || riga != m_righe.size())
-            return;
-        // The row for adding starts from the supplier; leaving its empty supplier cell leaves the grid.
-        if (rigaPrima != riga && colonna != ColFornitore)
-            QMetaObject::invokeMethod(this, [this, riga] { grdFornitori->setCurrentCell(riga, ColFornitore); }, Qt::QueuedConnection);
-        else if (rigaPrima == riga && colonnaPrima == ColFornitore && colonna != ColFornitore)
-            txtVisRicar[0]->setFocus();
-    });
+    CreaGriglia();
 
     const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
-    cmdOk = pulsante("cmdOk", QStringLiteral("OK"));
-    cmdAbort = pulsante("cmdAbort", QStringLiteral("Annulla"));
-    cmdPrec = pulsante("cmdPrec", QStringLiteral("&Prec."));
-    cmdSucc = pulsante("cmdSucc", QStringLiteral("&Succ."));
-    cmdHelp = pulsante("cmdHelp", QStringLiteral("&?"));
     cmdCalcolaPrezzoDistinta = pulsante("cmdCalcolaPrezzoDistinta", QStringLiteral("Costo da distinta"));
     cmdCR = pulsante("cmdCR", QStringLiteral("Cattura CR"));
     cmdCR->setFixedSize(1, 1);  // out of sight: it only takes the Enter a barcode reader sends
-    cmdOk->setDefault(true);
-    connect(cmdOk, &QPushButton::clicked, this, &frmEditMagazz::cmdOk_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     connect(cmdCalcolaPrezzoDistinta, &QPushButton::clicked, this, &frmEditMagazz::cmdCalcolaPrezzoDistinta_Click);
     connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
@@ -307,13 +263,7 @@ void frmEditMagazz::CreaControlli()
     note->addWidget(cmdCR, 2, 0);
     IngrandisciNote(false);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(cmdPrec);
-    pulsanti->addWidget(cmdSucc);
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAbort);
-    pulsanti->addWidget(cmdHelp);
+    QHBoxLayout* pulsanti = RigaPulsanti();
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);
@@ -405,153 +355,130 @@ void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 
 // ---- the supplier grid ----
 
-void frmEditMagazz::MostraGriglia()
+void frmEditMagazz::CreaGriglia()
 {
-    const bool caricamento = m_caricamento;
-    m_caricamento = true;
-    const int riga = grdFornitori->currentRow();
-    const int colonna = grdFornitori->currentColumn();
-    grdFornitori->setRowCount(int(m_righe.size()) + 1);
-    const auto cella = [this](int r, int c, const QString& testo, bool modificabile = true) {
-        auto* i = new QTableWidgetItem(testo);
-        if (!modificabile)
-            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-        if (c >= ColSc1 && c <= ColNetto)
-            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grdFornitori->setItem(r, c, i);
+    using Riga = RigaFornitoreArticolo;
+    using Colonna = griglie::ColonnaRiga<Riga>;
+    const auto sconto = [](double Riga::*membro) {
+        return Colonna{QString(), [membro](const Riga& r) { return TestoSconto(r.*membro); },
+                       [membro](Riga& r, const QString& t) { r.*membro = Numero(t); }, {}, {}, {}, true};
     };
-    for (int r = 0; r <= m_righe.size(); ++r) {
-        if (r == m_righe.size()) {
-            for (int c = 0; c < NumeroColonne; ++c)
-                cella(r, c, QString(), c != ColUltimoCarico);
-            continue;
-        }
-        const RigaFornitoreArticolo& f = m_righe.at(r);
-        cella(r, ColFornitore, f.NomeAbituale);
-        cella(r, ColPref, f.Preferenziale);
-        cella(r, ColSc1, TestoSconto(f.Sc1));
-        cella(r, ColSc2, TestoSconto(f.Sc2));
-        cella(r, ColSc3, TestoSconto(f.Sc3));
-        cella(r, ColNetto, f.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), f.PrezzoNetto, MonetaDitta()));
-        cella(r, ColCodPForn, f.CodPForn);
-        const QString ultimo = f.UltimoCarico.isValid()     ? f.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
-                               : f.idMagazzinoFornitori.isNull() ? QString()
-                                                                 : TestoMancante;
-        cella(r, ColUltimoCarico, ultimo, false);
-    }
-    if (riga >= 0)
-        grdFornitori->setCurrentCell(qMin(riga, grdFornitori->rowCount() - 1), qMax(colonna, 0));
-    m_caricamento = caricamento;
+    QList<Colonna> colonne(NumeroColonne);
+    colonne[ColFornitore] = {QStringLiteral("Fornitore"), [](const Riga& r) { return r.NomeAbituale; },
+                             [this](Riga& r, const QString&) {
+                                 if (const auto scelto = std::exchange(m_fornitoreScelto, std::nullopt)) {
+                                     r.IdClifor = scelto->first;
+                                     r.NomeAbituale = scelto->second;
+                                 }
+                             },
+                             [this](int riga, QString& testo) { return ControllaFornitore(riga, testo); }};
+    colonne[ColPref] = {QStringLiteral("Pref."), [](const Riga& r) { return r.Preferenziale; }, [](Riga& r, const QString& t) {
+                            const QString scelta = t.trimmed().toUpper();
+                            if (scelta == u"S" || scelta == u"N")
+                                r.Preferenziale = scelta;
+                        }};
+    colonne[ColSc1] = sconto(&Riga::Sc1);
+    colonne[ColSc1].titolo = QStringLiteral("Sc1");
+    colonne[ColSc2] = sconto(&Riga::Sc2);
+    colonne[ColSc2].titolo = QStringLiteral("Sc2");
+    colonne[ColSc3] = sconto(&Riga::Sc3);
+    colonne[ColSc3].titolo = QStringLiteral("Sc3");
+    colonne[ColNetto] = {QStringLiteral("Costo netto"),
+                         [](const Riga& r) { return r.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), r.PrezzoNetto, MonetaDitta()); },
+                         [](Riga& r, const QString& t) {
+                             r.PrezzoNetto = Numero(t);
+                             r.Sc1 = r.Sc2 = r.Sc3 = 0;
+                         },
+                         {}, {}, {}, true};
+    colonne[ColCodPForn] = {QStringLiteral("Codice presso fornitore"), [](const Riga& r) { return r.CodPForn; },
+                            [](Riga& r, const QString& t) { r.CodPForn = t.trimmed().toUpper(); }};
+    colonne[ColUltimoCarico] = {QStringLiteral("Ultimo carico"), [](const Riga& r) {
+                                    return r.UltimoCarico.isValid()           ? r.UltimoCarico.toString(QStringLiteral("dd/MM/yyyy"))
+                                           : r.idMagazzinoFornitori.isNull() ? QString()
+                                                                             : TestoMancante;
+                                }};
+    // Typing in the new-row line adds a link, with the list cost as its net cost.
+    m_fornitori = new griglie::ModelloRighe<Riga>(m_righe, colonne,
+                                                  [this] {
+                                                      Riga nuova;
+                                                      nuova.PrezzoNetto = ListinoDigitato();
+                                                      return nuova;
+                                                  },
+                                                  this);
+    grdFornitori = new griglie::GrigliaRegistrazione(this);
+    grdFornitori->setObjectName(QStringLiteral("grdFornitori"));
+    grdFornitori->ImpostaModello(m_fornitori);
+    Controlli::AdattaColonne(grdFornitori, ColFornitore);
+    grdFornitori->installEventFilter(this);
+    connect(m_fornitori, &griglie::ModelloGriglia::Modificato, this, [this] { DatiModificati = true; });
+    connect(m_fornitori, &griglie::ModelloGriglia::ColonnaAggiornata, this, &frmEditMagazz::ColonnaFornitoreAggiornata);
 }
 
-void frmEditMagazz::CellaCambiata(int riga, int colonna)
+void frmEditMagazz::MostraGriglia() { m_fornitori->Aggiorna(); }
+
+bool frmEditMagazz::ControllaFornitore(int riga, QString& testo)
 {
-    if (m_caricamento || riga < 0)
-        return;
-    QTableWidgetItem* i = grdFornitori->item(riga, colonna);
-    const QString testo = i ? i->text() : QString();
-    if (riga == m_righe.size()) {
-        if (StringaVuota(testo))
-            return;
-        // Typing in the last row adds a link, with the list cost as its net cost.
-        RigaFornitoreArticolo nuova;
-        nuova.PrezzoNetto = ListinoDigitato();
-        m_righe << nuova;
-    }
+    m_fornitoreScelto.reset();
+    const QString cercato = testo.trimmed().toUpper();
+    if (riga < m_righe.size() && cercato == m_righe.at(riga).NomeAbituale)
+        return true;
+    // No supplier chosen: the row keeps its own, and a row being added is not added.
+    if (StringaVuota(cercato))
+        return false;
+    const auto scelto = modScelte::ScegliFornitore(cercato, true);
+    if (!scelto)
+        return false;
+    m_fornitoreScelto = std::pair(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+    testo = scelto->nomeAbituale;
+    return true;
+}
+
+void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
+{
     RigaFornitoreArticolo& f = m_righe[riga];
-    bool prezzi = false;
     switch (colonna) {
-    case ColFornitore: {
-        const QString cercato = testo.trimmed().toUpper();
-        const auto scelto = cercato == f.NomeAbituale ? std::nullopt : modScelte::ScegliFornitore(cercato, true);
-        if (scelto) {
-            f.NomeAbituale = scelto->nomeAbituale;
-            f.IdClifor = scelto->IdClifor.toInt();
-        } else if (f.IdClifor == -1 && riga == m_righe.size() - 1 && f.idMagazzinoFornitori.isNull()) {
-            // No supplier chosen for the row being added: the edit is cancelled, no row is added.
-            m_righe.removeLast();
-            MostraGriglia();
-            return;
-        }
-        break;
-    }
     case ColPref:
-        if (testo.trimmed().toUpper() == u"S") {
-            for (RigaFornitoreArticolo& altra : m_righe)
-                altra.Preferenziale = QStringLiteral("N");
-            f.Preferenziale = QStringLiteral("S");
-        } else if (testo.trimmed().toUpper() == u"N") {
-            f.Preferenziale = QStringLiteral("N");
-        }
-        prezzi = true;
+        if (f.Preferenziale == u"S")
+            for (int i = 0; i < m_righe.size(); ++i)
+                if (i != riga)
+                    m_righe[i].Preferenziale = QStringLiteral("N");
         break;
     case ColSc1:
     case ColSc2:
-    case ColSc3: {
-        const double v = Numero(testo);
-        (colonna == ColSc1 ? f.Sc1 : colonna == ColSc2 ? f.Sc2 : f.Sc3) = v;
-        f.PrezzoNetto = ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100);
+    case ColSc3:
         // The net cost as shown is the one kept.
-        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(Contesto::Corrente(), f.PrezzoNetto, MonetaDitta()));
-        prezzi = true;
+        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(Contesto::Corrente(), ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100),
+                                                        MonetaDitta()));
         break;
-    }
     case ColNetto:
-        f.PrezzoNetto = Numero(testo);
-        f.Sc1 = f.Sc2 = f.Sc3 = 0;
-        prezzi = true;
-        break;
-    case ColCodPForn:
-        f.CodPForn = testo.trimmed().toUpper();
         break;
     default:
-        break;
-    }
-    DatiModificati = true;
-    MostraGriglia();
-    if (prezzi)
-        AggiornaPrezzi();
-}
-
-void frmEditMagazz::EliminaRigaGriglia()
-{
-    const int riga = grdFornitori->currentRow();
-    if (riga < 0 || riga >= m_righe.size())
         return;
-    m_righe.removeAt(riga);
-    DatiModificati = true;
-    MostraGriglia();
+    }
+    m_fornitori->RigheCambiate();
+    AggiornaPrezzi();
 }
 
 // ---- the contract ----
 
-void frmEditMagazz::SvuotaControls()
+void frmEditMagazz::Mostra()
 {
-    m_caricamento = true;
-    m_record = Articolo::Nuovo();
-    for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
-                         txtQImpegnata, txtProvvigione})
-        t->clear();
-    txtNote->clear();
-    chkNote2Descr->setChecked(false);
-    cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
-    cmbProduttori->setCurrentIndex(-1);
-    for (int i = 0; i < 4; ++i) {
-        ImpostaRicarico(i, 0);
-        txtPrVend[i]->clear();
+    if (m_record.Aggiunta() && m_record.Codice.isEmpty()) {
+        for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
+                             txtQImpegnata, txtProvvigione})
+            t->clear();
+        txtNote->clear();
+        chkNote2Descr->setChecked(false);
+        cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
+        cmbProduttori->setCurrentIndex(-1);
+        for (int i = 0; i < 4; ++i) {
+            ImpostaRicarico(i, 0);
+            txtPrVend[i]->clear();
+        }
+        m_righe.clear();
+        MostraGriglia();
+        return;
     }
-    m_righe.clear();
-    MostraGriglia();
-    m_caricamento = false;
-    DatiModificati = false;
-}
-
-void frmEditMagazz::DaRecordAControls()
-{
-    m_caricamento = true;
-    const QString codice = rsAna && !rsAna->Bof() && !rsAna->Eof() ? rsAna->Campo(C::Codice).toString() : QString();
-    const auto letto = Articolo::Leggi(Contesto::Corrente(), codice);
-    m_record = letto ? *letto : Articolo::Nuovo();
     const Articolo& a = m_record;
     txtCodice->setText(a.Codice);
     txtDescr->setText(a.Descrizione);
@@ -575,13 +502,9 @@ void frmEditMagazz::DaRecordAControls()
     MostraGriglia();
     AggiornaPrezzi();
     cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(a.Codice));
-    if (rsAna && !rsAna->Bof() && !rsAna->Eof())
-        RicordaValoriLetti();
-    m_caricamento = false;
-    DatiModificati = false;
 }
 
-void frmEditMagazz::DaControlsARecord()
+Esiti frmEditMagazz::Prendi()
 {
     Articolo& a = m_record;
     a.Codice = txtCodice->text().trimmed();
@@ -602,9 +525,10 @@ void frmEditMagazz::DaControlsARecord()
     a.idProduttore = IdScelto(cmbProduttori);
     a.Ricar = m_ricar;
     a.Fornitori = m_righe;
+    return {};
 }
 
-QWidget* frmEditMagazz::ControlloDelCampo(const QString& campo)
+QWidget* frmEditMagazz::ControlloDi(const QString& campo)
 {
     if (campo == C::Codice)
         return txtCodice;
@@ -617,63 +541,27 @@ QWidget* frmEditMagazz::ControlloDelCampo(const QString& campo)
     return grdFornitori;
 }
 
-bool frmEditMagazz::RecordValidated()
+void frmEditMagazz::DopoScrittura(const Scritto&)
 {
-    DaControlsARecord();
-    DomandeUtente domande;
-    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo == Esito::Tipo::Rifiuto)
-            modMessaggi::Messaggio(esito.messaggio);
-    if (e.Valido())
-        return true;
-    ControlloDelCampo(e.CampoFuoco())->setFocus();
-    return false;
-}
-
-QVariant frmEditMagazz::ScriviRecord(modErroriCondivisione::Scrittura& s)
-{
-    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
-    return m_scritto.chiave;
-}
-
-void frmEditMagazz::RecordConfermato()
-{
-    m_record.Applica(Contesto::Corrente(), m_scritto);
     m_righe = m_record.Fornitori;
-    m_caricamento = true;
     MostraGriglia();
-    m_caricamento = false;
 }
 
-QString frmEditMagazz::ColonnaChiave() const { return C::Codice; }
-
-int frmEditMagazz::GestisciErroriParticolari(int numero, const QString&)
+int frmEditMagazz::ErroreParticolare(const db::ErroreDb& e)
 {
-    if (numero != db::ErrChiaveDuplicata)
-        return 1;
+    if (e.numero() != db::ErrChiaveDuplicata)
+        return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(TestoDuplicato);
-    return 2;
+    return modErroriCondivisione::Abbandonato;
 }
 
-void frmEditMagazz::RiordinaAddNew()
+void frmEditMagazz::ConfermaDigitazione()
 {
-    const QVariant aggiunto = UltimoSalvato();
-    rsAna->Requery();
-    if (aggiunto.isValid())
-        rsAna->SetBookmark(aggiunto);
-}
-
-void frmEditMagazz::cmdOk_Click()
-{
-    if (!DatiModificati) {
-        accept();
+    if (!DatiModificati)
         return;
-    }
     // Leaving the box being typed does its work (a band price, the list cost) before the save.
     txtFam->setFocus();
     QCoreApplication::processEvents();
-    modArchivi::ConfermaRecord(*this, txtCodice);
 }
 
 bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
@@ -717,28 +605,17 @@ bool frmEditMagazz::eventFilter(QObject* oggetto, QEvent* evento)
             return true;
         }
         if (oggetto == grdFornitori && k->key() == Qt::Key_Delete) {
-            EliminaRigaGriglia();
+            grdFornitori->EliminaRigaCorrente();
             return true;
         }
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmEditMagazz::keyPressEvent(QKeyEvent* evento)
+void frmEditMagazz::AllaChiusura()
 {
-    if (modArchivi::TastiPagina(*this, evento))
-        return;
-    QDialog::keyPressEvent(evento);
-}
-
-void frmEditMagazz::done(int risultato)
-{
-    if (!m_chiusa) {
-        m_chiusa = true;
-        if (CurAz == modArchivi::AzModificaEsterna)
-            StackParametri::Push(m_record.CodiceLetto());
-    }
-    QDialog::done(risultato);
+    if (CurAz == modArchivi::AzModificaEsterna)
+        StackParametri::Push(m_record.CodiceLetto());
 }
 
 REGISTRA_FINESTRA(frmEditMagazz)

@@ -9,9 +9,10 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
+#include <utility>
 
-#include "core/ui/modArchivi.h"
-#include "platform/Recordset.h"
+#include "core/ui/FinestraRecord.h"
 #include "warehouse/Articolo.h"
 
 class QCheckBox;
@@ -20,29 +21,36 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+namespace griglie {
+class GrigliaRegistrazione;
+template <class T>
+class ModelloRighe;
+}  // namespace griglie
 
-class frmEditMagazz : public QDialog, public modArchivi::FinestraModifica, public modArchivi::RecordFinestra {
+// The article as the record window takes it: its code as the key, and the copy written.
+struct ArticoloFinestra : Articolo {
+    using Chiave = QString;
+    struct Scritto {
+        QString chiave;
+        Articolo articolo;  // as read back after the write
+    };
+    ArticoloFinestra() : Articolo(Articolo::Nuovo()) {}
+    ArticoloFinestra(Articolo a) : Articolo(std::move(a)) {}
+    static std::optional<ArticoloFinestra> Leggi(Contesto& c, const Chiave& codice);
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    void Applica(Contesto&, const Scritto& scritto) { static_cast<Articolo&>(*this) = scritto.articolo; }
+};
+static_assert(RecordTipizzato<ArticoloFinestra>);
+
+class frmEditMagazz : public FinestraRecord<ArticoloFinestra> {
     Q_OBJECT
 
 public:
-    // `rsElenco`: the browse window's rows for actions 1 and 2; by default those of the parent
-    // when it is a browse window.
-    explicit frmEditMagazz(QWidget* genitore = nullptr, db::Recordset* rsElenco = nullptr);
+    // Pops the action; for 5 the code under it. The browse window opens 1 and 2 and gives the
+    // article (Apri) and its moves itself.
+    explicit frmEditMagazz(QWidget* genitore = nullptr);
 
-    QDialog* Finestra() override { return this; }
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
-    void RiordinaAddNew() override;
-    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
-    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
-    void RecordConfermato() override;
-    QString ColonnaChiave() const override;
-
-    void cmdOk_Click();
+    void cmdOk_Click() { cmdOK_Click(); }
     void cmdCalcolaPrezzoDistinta_Click();
     // The band prices from the hidden mark-ups and the reference purchase cost.
     void AggiornaPrezzi();
@@ -55,7 +63,6 @@ public:
     void RicaricoDigitato(int fascia);
     // The supplier links as the grid holds them now.
     const QList<RigaFornitoreArticolo>& Fornitori() const { return m_righe; }
-    const Articolo& Record() const { return m_record; }
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;
@@ -78,41 +85,44 @@ public:
     std::array<QLineEdit*, 4> txtPrVend;
     std::array<QLineEdit*, 4> txtRicar;  // hidden
     std::array<QLabel*, 4> lblRicSc;
-    QTableWidget* grdFornitori;
-    QPushButton* cmdOk;
-    QPushButton* cmdAbort;
-    QPushButton* cmdPrec;
-    QPushButton* cmdSucc;
-    QPushButton* cmdHelp;
+    griglie::GrigliaRegistrazione* grdFornitori;
+    QPushButton* cmdOk;  // the base's OK under this window's name
     QPushButton* cmdCalcolaPrezzoDistinta;
     QPushButton* cmdCR;
 
-    // Grid columns; each row's supplier id is kept with the links, not in the grid.
+    // Grid columns, in the order of the grid's column table; each row's supplier id is kept
+    // with the links, not in the grid.
     enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, NumeroColonne };
 
 protected:
+    ArticoloFinestra Nuovo() override { return ArticoloFinestra(); }
+    void Mostra() override;
+    Esiti Prendi() override;
+    QWidget* ControlloDi(const QString& campo) override;
+    int ErroreParticolare(const db::ErroreDb& e) override;
+    void DopoScrittura(const Scritto& scritto) override;
+    void ConfermaDigitazione() override;
+    QWidget* PrimoControllo() override { return txtCodice; }
+    void AllaChiusura() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void done(int risultato) override;
 
 private:
     void CreaControlli();
     void Modificato();
+    void CreaGriglia();
     void MostraGriglia();
-    void CellaCambiata(int riga, int colonna);
-    void EliminaRigaGriglia();
+    // The supplier typed in a row looked up; false when none was chosen.
+    bool ControllaFornitore(int riga, QString& testo);
+    // What a value stored in the grid changes in the row, the other rows and the bands.
+    void ColonnaFornitoreAggiornata(int riga, int colonna);
     void IngrandisciNote(bool ingrandite);
     double ListinoDigitato() const;
     void ImpostaRicarico(int fascia, double valore);
-    QWidget* ControlloDelCampo(const QString& campo);
 
-    bool m_caricamento = false;
-    bool m_chiusa = false;
     bool m_noteIngrandite = false;
-    db::Recordset m_rsProprio;  // action 5
-    Articolo m_record;
-    Articolo::Scritto m_scritto;  // what the write in progress stored
     QList<RigaFornitoreArticolo> m_righe;
+    griglie::ModelloRighe<RigaFornitoreArticolo>* m_fornitori = nullptr;
+    std::optional<std::pair<qint32, QString>> m_fornitoreScelto;  // id and usual name of the supplier just looked up
     std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
     QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus
 };

@@ -1,18 +1,10 @@
 #pragma once
 // The entry grids of the accounting windows: journal rows, VAT rows, due dates and template
 // rows, each a model over an array of a Registrazione (or of the window that owns it), shown
-// in a GrigliaRegistrazione. The models own the column checks, the key filters and the
-// editors opened from a cell; the windows own the arrays and react to the models' signals.
-//
-// Every grid ends with a new-row line: a value accepted there appends an entry. Ctrl+Del
-// deletes the current row. A refused value shows its message and the cell stays in edit with
-// its old value.
+// in the entry grid of core/ui/Griglia.h.
 
-#include <QAbstractTableModel>
 #include <QList>
-#include <QSet>
 #include <QString>
-#include <QTableView>
 #include <QVariant>
 #include <functional>
 
@@ -22,85 +14,12 @@
 #include "accounting/modMovimentiGiornale.h"
 #include "accounting/modRigheIVA.h"
 #include "accounting/modScadenze.h"
-#include "core/modTastiera.h"
+#include "core/ui/Griglia.h"
 
 class QHBoxLayout;
 class QLineEdit;
 
 namespace griglie {
-
-// An item of a column's value list: the stored value and the text shown for it.
-struct Voce {
-    QVariant valore;
-    QString testo;
-};
-
-// What a key pressed outside typing did.
-enum class EsitoTasto { NonGestito, Ingoiato, Cambiato };
-
-class ModelloGriglia : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex& genitore = QModelIndex()) const override;
-    int columnCount(const QModelIndex& genitore = QModelIndex()) const override;
-    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
-    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& indice) const override;
-    // The column check, then the value stored (a new entry first on the new-row line). False
-    // when the check refused it.
-    bool setData(const QModelIndex& indice, const QVariant& valore, int ruolo = Qt::EditRole) override;
-    bool removeRows(int riga, int quante, const QModelIndex& genitore = QModelIndex()) override;
-
-    // Entries in use; the new-row line comes after them.
-    virtual int NumeroRighe() const = 0;
-    bool RigaNuova(int riga) const { return riga == NumeroRighe(); }
-    // Captions by column.
-    void ImpostaTitoli(const QStringList& titoli) { m_titoli = titoli; }
-    // A locked column takes no value.
-    void BloccaColonna(int colonna, bool bloccata);
-    // The value list of a column (empty for a typed column).
-    virtual QList<Voce> ValoriColonna(int colonna) const;
-    // The key filter of a cell being typed: the key to keep, 0 to swallow it.
-    virtual char16_t FiltraTasto(int riga, int colonna, char16_t tasto, modTastiera::StatoCasella& cella);
-    // Ins, Del and the other keys that are not typed.
-    virtual EsitoTasto TastoGiu(int riga, int colonna, int tasto, Qt::KeyboardModifiers modificatori);
-    // The text a cell's editor starts from.
-    virtual QString TestoModifica(int riga, int colonna) const;
-    // Reads the array again (after the window changed it).
-    void Aggiorna();
-
-signals:
-    // Any value stored, row added or deleted, or cell changed by a key.
-    void Modificato();
-    // A column's value was stored in a row.
-    void ColonnaAggiornata(int riga, int colonna);
-    void RigaEliminata(int riga);
-    // The cursor should move to this cell once the current edit has ended.
-    void VaiA(int riga, int colonna);
-
-protected:
-    virtual int Colonne() const = 0;
-    virtual QString Mostra(int riga, int colonna) const = 0;
-    virtual bool AllineaADestra(int colonna) const;
-    virtual bool Modificabile(int colonna) const = 0;
-    // The check before a value is stored; it may rewrite the value. False refuses it (the
-    // check has shown why).
-    virtual bool Controlla(int riga, int colonna, QString& testo) = 0;
-    virtual void Memorizza(int riga, int colonna, const QString& testo) = 0;
-    virtual void AggiungiRiga() = 0;
-    virtual void EliminaRiga(int riga) = 0;
-    // A refusal with its warning.
-    static bool Rifiuta(const QString& messaggio);
-    // Makes an entry for the new-row line; its index.
-    int Accoda();
-    void RigaCambiata(int riga);
-
-private:
-    QStringList m_titoli;
-    QSet<int> m_bloccate;
-};
 
 // Blank for 0, else the amount formatted in the currency and one blank.
 QString MostraImporto(const Importo& importo, contabilita::Moneta moneta);
@@ -263,31 +182,6 @@ protected:
 private:
     QList<RigaModello>& m_righe;
     QList<Voce> m_tipi;
-};
-
-// ---- the view ----
-class GrigliaRegistrazione : public QTableView {
-    Q_OBJECT
-public:
-    explicit GrigliaRegistrazione(QWidget* genitore = nullptr);
-    void ImpostaModello(ModelloGriglia* modello);
-    ModelloGriglia* Modello() const { return m_modello; }
-    // Stores the value being typed, if any, and ends the edit.
-    void ConfermaModifica();
-    // Deletes the current row (not the new-row line).
-    bool EliminaRigaCorrente();
-    // Column widths: each as wide as its title and its sample (the longest value it takes; an
-    // empty sample: as wide as its values), `larga` taking the free width.
-    void LarghezzeColonne(const QStringList& campioni, int larga);
-    // A cell is being typed.
-    bool InModifica() const { return state() == QAbstractItemView::EditingState; }
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void currentChanged(const QModelIndex& corrente, const QModelIndex& precedente) override;
-
-private:
-    ModelloGriglia* m_modello = nullptr;
 };
 
 }  // namespace griglie

@@ -6,8 +6,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "core/StackParametri.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/modDatabase.h"
 #include "core/ui/modFinestre.h"
@@ -97,7 +101,10 @@ void ElencoTabella::Fuoco()
 void ElencoTabella::cmdIns_Click()
 {
     PrimaDellaModifica();
-    modArchivi::ApriEditAggiunta(*this, [this] { return CreaModifica(); });
+    if (!ColonnaChiave().isEmpty())
+        ApriFinestraRecord(modArchivi::AzAggiunta);
+    else
+        modArchivi::ApriEditAggiunta(*this, [this] { return CreaModifica(); });
     Fuoco();
 }
 
@@ -107,8 +114,26 @@ void ElencoTabella::cmdVar_Click()
     if (rs.Bof() || rs.Eof())
         return;
     PrimaDellaModifica();
-    modArchivi::ApriEditModifica(*this, [this] { return CreaModifica(); });
+    if (!ColonnaChiave().isEmpty())
+        ApriFinestraRecord(modArchivi::AzModifica);
+    else
+        modArchivi::ApriEditModifica(*this, [this] { return CreaModifica(); });
     Fuoco();
+}
+
+void ElencoTabella::ApriFinestraRecord(int azione)
+{
+    db::Recordset& rs = m_dati.Recordset();
+    const QVariant chiave = rs.Bof() || rs.Eof() ? QVariant() : rs.Campo(ColonnaChiave());
+    {
+        Clessidra c(this);
+        StackParametri::Push(azione);
+        std::unique_ptr<FinestraRecordBase> f(CreaFinestraRecord());
+        if (azione == modArchivi::AzModifica)
+            f->ApriChiave(chiave);
+        MostraDaElenco(*f, rs, ColonnaChiave(), [this] { AggiuntaNonVisibile(); });
+    }
+    m_dati.Aggiorna();
 }
 
 void ElencoTabella::cmdDel_Click()

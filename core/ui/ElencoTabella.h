@@ -10,6 +10,7 @@
 #include "core/ui/modArchivi.h"
 #include "platform/ui/ControlloDati.h"
 
+class FinestraRecordBase;
 class QBoxLayout;
 class QMenuBar;
 class QPushButton;
@@ -60,7 +61,13 @@ public:
 
 protected:
     // The register's edit window, made for the framework (it pops its action while loading).
-    virtual modArchivi::FinestraModifica* CreaModifica() = 0;
+    virtual modArchivi::FinestraModifica* CreaModifica() { return nullptr; }
+    // A register whose edit window is a record window makes it here instead (it pops the
+    // action, then what PrimaDellaModifica pushed) and names the key column of its rows.
+    virtual FinestraRecordBase* CreaFinestraRecord() { return nullptr; }
+    virtual QString ColonnaChiave() const { return {}; }
+    // A record just added is not among the rows shown (a selection leaves it out).
+    virtual void AggiuntaNonVisibile() {}
     // Run before the edit window is made, e.g. to push what it pops after the action.
     virtual void PrimaDellaModifica() {}
     // Checks before the framework's delete; false keeps the row.
@@ -81,6 +88,7 @@ protected:
 
 private:
     void AggiornaPulsanti();
+    void ApriFinestraRecord(int azione);
 
     Impostazioni m_imp;
     ControlloDati m_dati;

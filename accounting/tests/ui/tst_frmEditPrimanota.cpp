@@ -104,13 +104,6 @@ void Mostra(QWidget& f)
     QApplication::setActiveWindow(&f);
 }
 
-// The browse window's recordset the entry window works over.
-db::Recordset Registrazioni()
-{
-    return db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("PrimanotaDocumenti"),
-                                      QStringLiteral("SELECT * FROM PrimanotaDocumenti ORDER BY idPrimanota"));
-}
-
 // A control of the window by its name.
 template <class T>
 T* Controllo(QWidget* f, const char* nome)
@@ -223,10 +216,9 @@ void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
 void TestFrmEditPrimanota::salvaConScadenzeEPagamentoParziale()
 {
     Ditta d;
-    // As the browse opens it: over its recordset, adding.
-    db::Recordset rs = Registrazioni();
+    // As the browse opens it, adding.
     StackParametri::Push(1);
-    frmEditPrimanota f(nullptr, &rs);
+    frmEditPrimanota f;
     Mostra(f);
     Acquisto(&f);
     Scegli(f.cmbCondPag, QStringLiteral("30 giorni"));
@@ -313,9 +305,9 @@ void TestFrmEditPrimanota::modificaDalBrowse()
                  QStringLiteral("Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?"));
         QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
     }
-    db::Recordset rs = Registrazioni();
+    StackParametri::Push(d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt());
     StackParametri::Push(2);
-    frmEditPrimanota f(nullptr, &rs);
+    frmEditPrimanota f;
     Mostra(f);
     QCOMPARE(f.windowTitle(), QStringLiteral("Modifica registrazioni con I.V.A."));
     QCOMPARE(f.txtNDoc->text(), QStringLiteral("15"));
@@ -419,9 +411,8 @@ void TestFrmEditPrimanota::inserimentiMultipli()
 {
     Ditta d;
     OpzioniProgramma.InserimentiMultipli = true;
-    db::Recordset rs = Registrazioni();
     StackParametri::Push(1);
-    frmEditPrimanota f(nullptr, &rs);
+    frmEditPrimanota f;
     Mostra(f);
     Acquisto(&f);
     f.txtDataReg->SetText(QStringLiteral("20/03/2024"));

@@ -498,9 +498,22 @@ void TestFrmBrMagazz::modificaSullElenco()
     Finestre f([&](QDialog* d) {
         auto* e = qobject_cast<frmEditMagazz*>(d);
         QVERIFY(e);
-        for (e->rsAna->MoveFirst(); !e->rsAna->Eof(); e->rsAna->MoveNext())
-            righe << e->rsAna->Campo(QStringLiteral("Codice")).toString();
-        e->rsAna->MoveFirst();  // the window left the first article current
+        // The list the window walks: back to its first article, then to its last.
+        const auto primo = [e] {
+            for (QString prima; prima != e->txtCodice->text();) {
+                prima = e->txtCodice->text();
+                e->cmdPrec_Click();
+            }
+        };
+        primo();
+        righe << e->txtCodice->text();
+        for (QString prima; prima != e->txtCodice->text();) {
+            prima = e->txtCodice->text();
+            e->cmdSucc_Click();
+            if (prima != e->txtCodice->text())
+                righe << e->txtCodice->text();
+        }
+        primo();  // the window left the first article current
     });
     b.amb.messaggi.Pulisci();
     br.cmdVar->click();

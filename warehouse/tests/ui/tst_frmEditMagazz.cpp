@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "core/ui/Griglia.h"
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
@@ -82,10 +82,13 @@ void ScegliIva(QWidget* f, int idTabIVA)
 // A grid cell typed and committed.
 void Cella(QWidget* f, int riga, int colonna, const QString& testo)
 {
-    auto* g = Controllo<QTableWidget>(f, "grdFornitori");
-    g->setCurrentCell(riga, colonna);
-    g->item(riga, colonna)->setText(testo);
+    auto* g = Controllo<griglie::GrigliaRegistrazione>(f, "grdFornitori");
+    const QModelIndex i = g->model()->index(riga, colonna);
+    g->setCurrentIndex(i);
+    g->model()->setData(i, testo);
 }
+// A grid cell as shown.
+QString Testo(const frmEditMagazz& f, int riga, int colonna) { return f.grdFornitori->model()->index(riga, colonna).data().toString(); }
 
 // Opens the article window as another window does (4 add, 5 change a code) and works it;
 // returns what it pushed on closing (invalid: nothing).
@@ -147,12 +150,12 @@ void TestFrmEditMagazz::aggiuntaConFornitore()
         Cella(&f, 0, frmEditMagazz::ColFornitore, QStringLiteral("ros"));
         QCOMPARE(f.Fornitori().size(), 1);
         QCOMPARE(f.Fornitori().first().IdClifor, qint32(b.rossi));
-        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColNetto)->text(), QStringLiteral("10,00"));  // the list cost
+        QCOMPARE(Testo(f, 0, frmEditMagazz::ColNetto), QStringLiteral("10,00"));  // the list cost
         // The net cost changed in the grid is the reference cost of every band at once.
         Cella(&f, 0, frmEditMagazz::ColNetto, QStringLiteral("8"));
         QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("12,00"));
         Cella(&f, 0, frmEditMagazz::ColCodPForn, QStringLiteral("r-8"));
-        QCOMPARE(f.grdFornitori->rowCount(), 2);  // the row for adding
+        QCOMPARE(f.grdFornitori->model()->rowCount(), 2);  // the row for adding
         Premi(&f, "cmdOk");
         QVERIFY(chiusa);
     });
@@ -197,10 +200,10 @@ void TestFrmEditMagazz::mostraArticolo()
         QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("17,95"));
         QCOMPARE(f.txtPrVend[1]->text(), QStringLiteral("13,20"));
         // The preferred supplier first; a stored link without a last load shows "(mancante)".
-        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColFornitore)->text(), QStringLiteral("ROSSI"));
-        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColUltimoCarico)->text(), QStringLiteral("03/02/2026"));
-        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColUltimoCarico)->text(), QStringLiteral("(mancante)"));
-        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColSc1)->text(), QStringLiteral("2,5"));
+        QCOMPARE(Testo(f, 0, frmEditMagazz::ColFornitore), QStringLiteral("ROSSI"));
+        QCOMPARE(Testo(f, 0, frmEditMagazz::ColUltimoCarico), QStringLiteral("03/02/2026"));
+        QCOMPARE(Testo(f, 1, frmEditMagazz::ColUltimoCarico), QStringLiteral("(mancante)"));
+        QCOMPARE(Testo(f, 1, frmEditMagazz::ColSc1), QStringLiteral("2,5"));
         QVERIFY(!f.DatiModificati);
         // Nothing changed: OK closes without a write.
         Premi(&f, "cmdOk");
@@ -277,22 +280,22 @@ void TestFrmEditMagazz::grigliaFornitori()
         QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("8,00"));
         // BIANCHI (row 2) becomes the preferred one: ROSSI loses the mark, the bands take 6.
         Cella(&f, 1, frmEditMagazz::ColPref, QStringLiteral("S"));
-        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColPref)->text(), QStringLiteral("N"));
+        QCOMPARE(Testo(f, 0, frmEditMagazz::ColPref), QStringLiteral("N"));
         QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("12,00"));
         // Discounts on the list cost: 10 less 10% less 5%.
         Cella(&f, 1, frmEditMagazz::ColSc1, QStringLiteral("10"));
         Cella(&f, 1, frmEditMagazz::ColSc2, QStringLiteral("5"));
-        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColNetto)->text(), QStringLiteral("8,55"));
+        QCOMPARE(Testo(f, 1, frmEditMagazz::ColNetto), QStringLiteral("8,55"));
         QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("17,10"));
         // A net cost typed clears the discounts.
         Cella(&f, 1, frmEditMagazz::ColNetto, QStringLiteral("7"));
-        QCOMPARE(f.grdFornitori->item(1, frmEditMagazz::ColSc1)->text(), QString());
+        QCOMPARE(Testo(f, 1, frmEditMagazz::ColSc1), QString());
         // Del on ROSSI's row deletes it.
         f.grdFornitori->setFocus();
-        f.grdFornitori->setCurrentCell(0, frmEditMagazz::ColCodPForn);
+        f.grdFornitori->setCurrentIndex(f.grdFornitori->model()->index(0, frmEditMagazz::ColCodPForn));
         QTest::keyClick(f.grdFornitori, Qt::Key_Delete);
         QCOMPARE(f.Fornitori().size(), 1);
-        QCOMPARE(f.grdFornitori->item(0, frmEditMagazz::ColFornitore)->text(), QStringLiteral("BIANCHI"));
+        QCOMPARE(Testo(f, 0, frmEditMagazz::ColFornitore), QStringLiteral("BIANCHI"));
         Premi(&f, "cmdOk");
         QVERIFY(chiusa);
     });

@@ -1,4 +1,4 @@
-#include "accounting/ui/ElencoPaginato.h"
+#include "core/ui/ElencoPaginato.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "platform/ui/Modale.h"
@@ -131,6 +132,22 @@ QVariantList ElencoPaginato::ChiaveCorrente() const
     return riga >= 0 && m_modello ? m_modello->Chiave(riga) : QVariantList();
 }
 
+std::function<QVariant(bool)> ElencoPaginato::Scorrimento(int parte)
+{
+    return [this, parte](bool avanti) -> QVariant {
+        const int riga = RigaCorrente();
+        if (riga < 0 || !m_modello)
+            return {};
+        const int nuova = riga + (avanti ? 1 : -1);
+        if (nuova >= m_modello->rowCount() && m_modello->canFetchMore(QModelIndex()))
+            m_modello->fetchMore(QModelIndex());
+        if (nuova < 0 || nuova >= m_modello->rowCount())
+            return {};
+        Seleziona(nuova);
+        return m_modello->Chiave(nuova).value(parte);
+    };
+}
+
 void ElencoPaginato::Fuoco()
 {
     if (m_modello && m_modello->rowCount() > 0)
@@ -217,6 +234,8 @@ void ElencoPaginato::ApriModifica(const QString& finestra, int azione)
         modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
         return;
     }
+    if (auto* r = qobject_cast<FinestraRecordBase*>(f.get()))
+        r->ImpostaScorrimento(Scorrimento(1));
     Modale::Mostra(f.get());
     const QVariant salvato = f->property("idUltimoSalvato");
     const QVariant data = f->property("dataUltimoSalvato");

@@ -36,6 +36,10 @@ public:
     // The value of a column of the model in a row (hidden columns included).
     QVariant Valore(int riga, int colonna) const;
     QVariantList ChiaveCorrente() const;
+    // The moves of an edit window opened from the browse: the current row goes back or forth,
+    // reading the next page when it reaches the rows read so far, and gives element `parte` of
+    // its key; invalid at either end, where the row stays.
+    std::function<QVariant(bool avanti)> Scorrimento(int parte);
 
 protected:
     ElencoPaginato(QWidget* genitore, const char* nome, const QString& titolo, const QString& guida);

@@ -1,0 +1,323 @@
+#include "core/ui/Griglia.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "core/modMessaggi.h"
+#include "core/ui/FiltroCasella.h"
+
+namespace griglie {
+
+// ---- common ----
+
+int ModelloGriglia::rowCount(const QModelIndex& genitore) const { return genitore.isValid() ? 0 : NumeroRighe() + 1; }
+
+int ModelloGriglia::columnCount(const QModelIndex& genitore) const { return genitore.isValid() ? 0 : Colonne(); }
+
+QVariant ModelloGriglia::data(const QModelIndex& indice, int ruolo) const
+{
+    if (!indice.isValid())
+        return {};
+    const int riga = indice.row();
+    const int colonna = indice.column();
+    if (ruolo == Qt::DisplayRole)
+        return RigaNuova(riga) ? QString() : Mostra(riga, colonna);
+    if (ruolo == Qt::EditRole)
+        return RigaNuova(riga) ? QString() : TestoModifica(riga, colonna);
+    if (ruolo == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter | (AllineaADestra(colonna) ? Qt::AlignRight : Qt::AlignLeft)));
+    return {};
+}
+
+QVariant ModelloGriglia::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const
+{
+    if (ruolo != Qt::DisplayRole)
+        return {};
+    if (orientamento == Qt::Vertical)
+        return RigaNuova(sezione) ? QStringLiteral("*") : QString::number(sezione + 1);
+    return sezione < m_titoli.size() ? m_titoli.at(sezione) : QString();
+}
+
+Qt::ItemFlags ModelloGriglia::flags(const QModelIndex& indice) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (indice.isValid() && Modificabile(indice.column()) && !m_bloccate.contains(indice.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, int ruolo)
+{
+    if (!indice.isValid() || ruolo != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable))
+        return false;
+    QString testo = valore.toString();
+    int riga = indice.row();
+    if (!Controlla(riga, indice.column(), testo))
+        return false;
+    if (RigaNuova(riga))
+        riga = Accoda();
+    Memorizza(riga, indice.column(), testo);
+    RigaCambiata(riga);
+    emit ColonnaAggiornata(riga, indice.column());
+    emit Modificato();
+    return true;
+}
+
+bool ModelloGriglia::removeRows(int riga, int quante, const QModelIndex& genitore)
+{
+    if (genitore.isValid() || quante != 1 || riga < 0 || riga >= NumeroRighe())
+        return false;
+    beginRemoveRows(QModelIndex(), riga, riga);
+    EliminaRiga(riga);
+    endRemoveRows();
+    emit RigaEliminata(riga);
+    emit Modificato();
+    return true;
+}
+
+void ModelloGriglia::BloccaColonna(int colonna, bool bloccata)
+{
+    if (bloccata)
+        m_bloccate.insert(colonna);
+    else
+        m_bloccate.remove(colonna);
+}
+
+QList<Voce> ModelloGriglia::ValoriColonna(int) const { return {}; }
+
+char16_t ModelloGriglia::FiltraTasto(int, int, char16_t tasto, modTastiera::StatoCasella&) { return tasto; }
+
+EsitoTasto ModelloGriglia::TastoGiu(int, int, int, Qt::KeyboardModifiers) { return EsitoTasto::NonGestito; }
+
+QString ModelloGriglia::TestoModifica(int riga, int colonna) const { return Mostra(riga, colonna).trimmed(); }
+
+bool ModelloGriglia::AllineaADestra(int) const { return false; }
+
+void ModelloGriglia::Aggiorna()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+bool ModelloGriglia::Rifiuta(const QString& messaggio)
+{
+    modMessaggi::Messaggio(messaggio);
+    return false;
+}
+
+int ModelloGriglia::Accoda()
+{
+    const int n = NumeroRighe();
+    beginInsertRows(QModelIndex(), n, n);
+    AggiungiRiga();
+    endInsertRows();
+    return n;
+}
+
+void ModelloGriglia::RigaCambiata(int riga) { emit dataChanged(index(riga, 0), index(riga, Colonne() - 1)); }
+
+// ---- the view ----
+
+namespace {
+
+// Opens a line edit with the column's key filter, or a list for a column with a value list;
+// a refused value keeps the edit open on the old text.
+class DelegatoGriglia : public QStyledItemDelegate {
+public:
+    explicit DelegatoGriglia(GrigliaRegistrazione* griglia) : QStyledItemDelegate(griglia), m_griglia(griglia) {}
+
+    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem&, const QModelIndex& indice) const override
+    {
+        ModelloGriglia* m = m_griglia->Modello();
+        const QList<Voce> voci = m->ValoriColonna(indice.column());
+        if (!voci.isEmpty()) {
+            auto* lista = new QComboBox(genitore);
+            for (const Voce& v : voci)
+                lista->addItem(v.testo, v.valore);
+            // Choosing an item ends the edit.
+            connect(lista, &QComboBox::activated, this, [this, lista] {
+                auto* d = const_cast<DelegatoGriglia*>(this);
+                emit d->commitData(lista);
+                emit d->closeEditor(lista, QAbstractItemDelegate::NoHint);
+            });
+            return lista;
+        }
+        auto* casella = new QLineEdit(genitore);
+        // A filter may rewrite the text ("+" on a date), which does not count as typed.
+        connect(casella, &QLineEdit::textChanged, casella, [casella] { casella->setProperty("cambiata", true); });
+        const QPersistentModelIndex p(indice);
+        filtrocasella::Applica(casella, [m, p](char16_t tasto, modTastiera::StatoCasella& cella) -> char16_t {
+            return p.isValid() ? m->FiltraTasto(p.row(), p.column(), tasto, cella) : tasto;
+        });
+        return casella;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        const QString testo = indice.data(Qt::EditRole).toString();
+        if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+            lista->setCurrentIndex(lista->findData(testo, Qt::UserRole, Qt::MatchFixedString));
+            if (lista->currentIndex() < 0)
+                lista->setCurrentIndex(lista->findData(testo.toInt()));
+            return;
+        }
+        if (auto* casella = qobject_cast<QLineEdit*>(editor)) {
+            // Not again while typing: the model's row count changes under an open editor.
+            if (casella->property("caricata").toBool())
+                return;
+            casella->setText(testo);
+            casella->selectAll();
+            casella->setProperty("caricata", true);
+            casella->setProperty("cambiata", false);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* modello, const QModelIndex& indice) const override
+    {
+        if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+            if (lista->currentIndex() >= 0)
+                modello->setData(indice, lista->currentData().toString());
+            return;
+        }
+        if (auto* casella = qobject_cast<QLineEdit*>(editor)) {
+            if (casella->property("cambiata").toBool())
+                modello->setData(indice, casella->text());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        auto* casella = qobject_cast<QLineEdit*>(oggetto);
+        if (casella && evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            const QModelIndex indice = m_griglia->currentIndex();
+            ModelloGriglia* m = m_griglia->Modello();
+            const EsitoTasto esito = m->TastoGiu(indice.row(), indice.column(), k->key(), k->modifiers());
+            if (esito == EsitoTasto::Cambiato) {
+                emit closeEditor(casella, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (esito == EsitoTasto::Ingoiato)
+                return true;
+            QAbstractItemDelegate::EndEditHint passo = QAbstractItemDelegate::NoHint;
+            switch (k->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: passo = QAbstractItemDelegate::EditNextItem; break;
+            case Qt::Key_Backtab: passo = QAbstractItemDelegate::EditPreviousItem; break;
+            default: return QStyledItemDelegate::eventFilter(oggetto, evento);
+            }
+            if (casella->property("cambiata").toBool()) {
+                m_controllo = true;
+                const bool accettato = m->setData(indice, casella->text());
+                m_controllo = false;
+                if (!accettato) {
+                    casella->setText(indice.data(Qt::EditRole).toString());
+                    casella->selectAll();
+                    casella->setProperty("cambiata", false);
+                    return true;
+                }
+                casella->setProperty("cambiata", false);
+            }
+            emit closeEditor(casella, passo);
+            return true;
+        }
+        // The message of a refusal takes the focus: the check under way is not run again.
+        if (casella && evento->type() == QEvent::FocusOut && m_controllo)
+            return true;
+        return QStyledItemDelegate::eventFilter(oggetto, evento);
+    }
+
+private:
+    GrigliaRegistrazione* m_griglia;
+    bool m_controllo = false;
+};
+
+}  // namespace
+
+GrigliaRegistrazione::GrigliaRegistrazione(QWidget* genitore) : QTableView(genitore)
+{
+    setItemDelegate(new DelegatoGriglia(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(false);
+}
+
+void GrigliaRegistrazione::ImpostaModello(ModelloGriglia* modello)
+{
+    m_modello = modello;
+    setModel(modello);
+    connect(modello, &ModelloGriglia::VaiA, this, [this](int riga, int colonna) {
+        QMetaObject::invokeMethod(
+            this, [this, riga, colonna] { setCurrentIndex(model()->index(riga, colonna)); }, Qt::QueuedConnection);
+    });
+}
+
+void GrigliaRegistrazione::LarghezzeColonne(const QStringList& campioni, int larga)
+{
+    QHeaderView* h = horizontalHeader();
+    h->setStretchLastSection(false);
+    for (int c = 0; c < (model() ? model()->columnCount() : 0); ++c) {
+        const QString campione = campioni.value(c);
+        if (c == larga) {
+            h->setSectionResizeMode(c, QHeaderView::Stretch);
+        } else if (campione.isEmpty()) {
+            h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        } else {
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+            // The cell's text margins and the grid line on top of the text.
+            const int testo = fontMetrics().horizontalAdvance(campione) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+            setColumnWidth(c, qMax(h->sectionSizeHint(c), testo));
+        }
+    }
+}
+
+void GrigliaRegistrazione::ConfermaModifica()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool GrigliaRegistrazione::EliminaRigaCorrente()
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid() || !m_modello || m_modello->RigaNuova(i.row()))
+        return false;
+    return m_modello->removeRows(i.row(), 1);
+}
+
+void GrigliaRegistrazione::keyPressEvent(QKeyEvent* evento)
+{
+    const QModelIndex i = currentIndex();
+    if (m_modello && i.isValid()) {
+        const EsitoTasto esito = m_modello->TastoGiu(i.row(), i.column(), evento->key(), evento->modifiers());
+        if (esito != EsitoTasto::NonGestito)
+            return;
+        if (evento->key() == Qt::Key_Delete && evento->modifiers() == Qt::ControlModifier) {
+            EliminaRigaCorrente();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(evento);
+}
+
+void GrigliaRegistrazione::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente)
+{
+    QTableView::currentChanged(corrente, precedente);
+    // Entering the new-row line starts from its first column.
+    if (m_modello && corrente.isValid() && precedente.isValid() && m_modello->RigaNuova(corrente.row()) && corrente.column() != 0
+        && precedente.row() != corrente.row())
+        QMetaObject::invokeMethod(
+            this, [this, r = corrente.row()] { setCurrentIndex(model()->index(r, 0)); }, Qt::QueuedConnection);
+}
+}  // namespace griglie
