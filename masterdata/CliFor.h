@@ -103,6 +103,7 @@ struct CliFor {
     static QString TestoPartitaIvaDoppia();
     static QString TestoRitenutaIncompleta();
     static QString TestoContoAssente();
+    static QString TestoContoNonEconomico(bool cliente);
 
 private:
     QVariantList Valori() const;
