@@ -600,7 +600,9 @@ bool frmEditPrimanota::RecordValidated()
     // Trailing empty journal rows were dropped.
     m_conti->Aggiorna();
     for (const Esito& esito : e.Elenco())
-        if (esito.tipo != Esito::Tipo::Domanda)
+        if (esito.tipo == Esito::Tipo::Avviso)
+            modMessaggi::Notifica(esito.messaggio);  // never a refusal
+        else if (esito.tipo == Esito::Tipo::Rifiuto)
             modMessaggi::Messaggio(esito.messaggio);
     if (!e.Valido()) {
         if (QWidget* w = findChild<QWidget*>(e.CampoFuoco())) {
@@ -714,6 +716,9 @@ void frmEditPrimanota::TotaliIVA()
     grdIVA->ConfermaModifica();
     const auto t = m_reg.Totali(Contesto::Corrente());
     txtTotDocumento->setText(modTesto::FormattaImporto(t.Totale(), contabilita::CodiceMoneta(MonetaEsercizio())));
+    // Terms filled before the total was known (from the party) give their due dates now.
+    if (m_reg.Parti.ElencoScadenze.isEmpty() && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
+        ScadenzeDaCondizioni();
 }
 
 void frmEditPrimanota::TotaliGiornale()
@@ -780,6 +785,9 @@ void frmEditPrimanota::LasciaCliFor()
         return;
     MostraCliFor(scelto->IdClifor.toInt());
     modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag.isEmpty() ? QVariant() : QVariant(scelto->idCondPag));
+    // Terms the program fills give their due dates as terms the user chooses do.
+    if (!scelto->idCondPag.isEmpty())
+        ScadenzeDaCondizioni();
     VerificaCliFor = false;
     AggiornaVisibilita();
 }
@@ -906,7 +914,7 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
             if (CurAz == modArchivi::AzAggiunta && !DataDocumentoDigitata) {
                 const bool prima = m_inCaricamento;
                 m_inCaricamento = true;
-                txtDataDoc->SetText(txtDataReg->Text());
+                txtDataDoc->SetText(modDate::NormalizzaData(txtDataReg->Text()));
                 m_inCaricamento = prima;
             }
         } else if (oggetto == cmdAbort) {
