@@ -191,6 +191,17 @@ QString ContoCliFor(db::Connessione& c, qint32 idCliFor, const QString& tipoIVA)
     return c.Valore(QStringLiteral("SELECT %1 FROM CliFor WHERE idCliFor = ?").arg(colonna), {idCliFor}).toString().trimmed();
 }
 
+// The account of the template's total row, as the rows were built or else from the template.
+QString ContoDelTotale(const QString& contoTotale, const QList<RigaModello>& modello)
+{
+    if (!contoTotale.trimmed().isEmpty())
+        return contoTotale;
+    for (const RigaModello& m : modello)
+        if (m.Tipo == QLatin1String("TOT") && !m.idConto.trimmed().isEmpty())
+            return m.idConto;
+    return QString();
+}
+
 }  // namespace
 
 // ---- reading and starting ----
@@ -629,6 +640,9 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
 
     if (ok && Parti.RigheArticolo.isEmpty())
         rifiuta(QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione"), "grdConti");
+    // Rows that carry no amount balance at 0 = 0 but book nothing of a non-zero total.
+    if (ok && !ImportoTotale.Zero() && TotaleDare(ctx).Zero() && TotaleAvere(ctx).Zero())
+        rifiuta(QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione"), "grdConti");
     for (int i = 0; ok && i < Parti.RigheArticolo.size(); ++i)
         if (Parti.RigheArticolo.at(i).idConto.size() < 11)
             rifiuta(QStringLiteral("La riga numero ") + QString::number(i + 1)
@@ -707,6 +721,10 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             rifiuta(QStringLiteral("Non è possibile utilizzare la gestione reverse charge se è presente più di un codice I.V.A."),
                     "grdIVA");
     }
+    // The VAT row of the reverse-charge article debits the template's total account.
+    if (ok && ReverseCharge(ctx) && ContoDelTotale(ContoTotale, Parti.RigheModello).isEmpty())
+        rifiuta(QStringLiteral("Per una registrazione in reverse charge è necessario un modello contabile con la riga del totale"),
+                "cmbModelli");
     if (ok) {
         const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
         if (!modConti::ProgressivoIVACoerente(anno, TipoIVA, registro, progrIVA, dataReg))
@@ -902,10 +920,7 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     incasso.idPrimanota = idVendita;
     scrivi(incasso, {RigaEuro(o.RCidConto, tot.TotImponibile, Importo()), RigaEuro(o.RCidContoCliente, Importo(), tot.TotImponibile)});
 
-    QString contoTotale = ContoTotale;
-    for (const RigaModello& m : Parti.RigheModello)
-        if (contoTotale.isEmpty() && m.Tipo == QLatin1String("TOT"))
-            contoTotale = m.idConto;
+    const QString contoTotale = ContoDelTotale(ContoTotale, Parti.RigheModello);
     TestataGiornale senzaIva = ArticoloEuro(data, o.RCDescrSenzaIva, contoTotale, o.RCidContoCliente, tot.TotIVA);
     senzaIva.Tipo = QString(QLatin1String(""));
     scrivi(senzaIva, {RigaEuro(contoTotale, tot.TotIVA, Importo(), IdCliForDocumento > 0 ? std::optional<qint32>(IdCliForDocumento)

@@ -261,7 +261,9 @@ bool frmEditLibroGiornale::RecordValidated()
     const Esiti e = m_articolo.Valida(Contesto::Corrente(), domande);
     m_modello->Aggiorna();  // the trailing empty rows are gone
     for (const Esito& esito : e.Elenco())
-        if (esito.tipo != Esito::Tipo::Domanda)
+        if (esito.tipo == Esito::Tipo::Avviso)
+            modMessaggi::Notifica(esito.messaggio);  // never a refusal
+        else if (esito.tipo == Esito::Tipo::Rifiuto)
             modMessaggi::Messaggio(esito.messaggio);
     if (!e.Valido()) {
         const QString campo = e.CampoFuoco();

@@ -284,7 +284,9 @@ bool frmEditMovimentiPrimanota::RecordValidated()
     if (a.Data != txtData->Text())
         txtData->SetText(a.Data);
     for (const Esito& esito : e.Elenco())
-        if (esito.tipo != Esito::Tipo::Domanda)
+        if (esito.tipo == Esito::Tipo::Avviso)
+            modMessaggi::Notifica(esito.messaggio);  // never a refusal
+        else if (esito.tipo == Esito::Tipo::Rifiuto)
             modMessaggi::Messaggio(esito.messaggio);
     if (!e.Valido()) {
         const QString campo = e.CampoFuoco();

@@ -680,6 +680,9 @@ void frmEditPrimanota::TotaliIVA()
     grdIVA->ConfermaModifica();
     const auto t = m_record.Totali(Contesto::Corrente());
     txtTotDocumento->setText(modTesto::FormattaImporto(t.Totale(), contabilita::CodiceMoneta(MonetaEsercizio())));
+    // Terms filled before the total was known (from the party) give their due dates now.
+    if (m_reg.Parti.ElencoScadenze.isEmpty() && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
+        ScadenzeDaCondizioni();
 }
 
 void frmEditPrimanota::TotaliGiornale()
@@ -746,6 +749,9 @@ void frmEditPrimanota::LasciaCliFor()
         return;
     MostraCliFor(scelto->IdClifor.toInt());
     modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag.isEmpty() ? QVariant() : QVariant(scelto->idCondPag));
+    // Terms the program fills give their due dates as terms the user chooses do.
+    if (!scelto->idCondPag.isEmpty())
+        ScadenzeDaCondizioni();
     VerificaCliFor = false;
     AggiornaVisibilita();
 }
@@ -842,7 +848,7 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
             if (CurAz == modArchivi::AzAggiunta && !DataDocumentoDigitata) {
                 const bool prima = m_inCaricamento;
                 m_inCaricamento = true;
-                txtDataDoc->SetText(txtDataReg->Text());
+                txtDataDoc->SetText(modDate::NormalizzaData(txtDataReg->Text()));
                 m_inCaricamento = prima;
             }
         } else if (oggetto == cmdAbort) {

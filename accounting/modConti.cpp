@@ -123,7 +123,7 @@ QString TestoCodiceErrato()
                             "conti che iniziano come specificato.");
 }
 
-DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato)
+DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato, bool soloSottoconti)
 {
     const QString testo = testoDigitato.trimmed();
     const int punti = int(testo.count(QLatin1Char('.')));
@@ -131,7 +131,7 @@ DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato)
         return Rifiuta(testoDigitato);
     if (!testo.endsWith(QLatin1Char('.'))) {
         if (!testo.isEmpty() && Lettera(testo.at(0))) {
-            DatiCodiceConto d = CercaConto(c, testo);
+            DatiCodiceConto d = CercaConto(c, testo, soloSottoconti);
             d.Testo = testoDigitato;
             return d;
         }
@@ -144,7 +144,7 @@ DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato)
     const auto l = LeggiLivelli(testo.chopped(1));
     if (!l)
         return Rifiuta(testoDigitato);
-    DatiCodiceConto d = CercaConto(c, l->Codice + QLatin1Char('.'));
+    DatiCodiceConto d = CercaConto(c, l->Codice + QLatin1Char('.'), soloSottoconti);
     d.Testo = testoDigitato;
     d.Mastro = l->Mastro;
     if (l->Conto >= 0)
@@ -152,13 +152,15 @@ DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testoDigitato)
     return d;
 }
 
-DatiCodiceConto CercaConto(Contesto& c, const QString& testo)
+DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottoconti)
 {
     DatiCodiceConto d{testo};
     const bool descrizione = !testo.isEmpty() && Lettera(testo.at(0));
     const modRicerche::Condizione dove = descrizione ? modRicerche::Contiene(QStringLiteral("Descrizione"), testo)
                                                      : modRicerche::IniziaCon(QStringLiteral("idConto"), testo);
     const QString sql = QStringLiteral("SELECT * FROM PianoConti WHERE ") + dove.sql
+                        + (soloSottoconti ? QStringLiteral(" AND LENGTH(idConto) >= 11 AND TRIM(COALESCE(Descrizione, '')) <> ''")
+                                          : QString())
                         + (descrizione ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY idConto"));
     db::Recordset rs = db::Recordset::Apri(c.Db(), sql, dove.valori);
     if (rs.RecordCount() == 0) {

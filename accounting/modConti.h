@@ -52,11 +52,13 @@ QString TestoCodiceErrato();
 // Turns a typed text into a code, searching when it begins with a letter or ends with a
 // point; a malformed code shows TestoCodiceErrato(). Whether the account exists is for the
 // caller to check.
-DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testo);
+// With `soloSottoconti` a search offers only three-level accounts with a description, the
+// ones a journal row takes.
+DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
 // Searches the chart by description (a text beginning with a letter: contained anywhere) or
 // by code prefix; one match is taken, several open the account chooser. Valid when an account
 // was taken.
-DatiCodiceConto CercaConto(Contesto& c, const QString& testo);
+DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
 // A code split into its levels; a malformed code is not valid. The second refuses codes
 // without three levels.
 DatiCodiceConto ScomponiCodiceConto(const QString& testo);

@@ -50,6 +50,12 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
     connect(cmdAggiungi, &QPushButton::clicked, this, &frmSceltaAzienda::cmdAggiungi_Click);
     connect(cmdElimina, &QPushButton::clicked, this, &frmSceltaAzienda::cmdElimina_Click);
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SceltaAzienda.htm"));
+    // The current firm is the chosen one, however it became current: arrows choose, Enter opens.
+    lbAziende->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lbAziende, &QListWidget::currentItemChanged, this, [](QListWidgetItem* voce) {
+        if (voce)
+            voce->setSelected(true);
+    });
     connect(lbAziende, &QListWidget::itemSelectionChanged, this, &frmSceltaAzienda::AggiornaPulsanti);
     connect(lbAziende, &QListWidget::itemDoubleClicked, this, &frmSceltaAzienda::cmdOK_Click);
 
@@ -110,7 +116,7 @@ void frmSceltaAzienda::cmdAggiungi_Click()
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString domanda = QStringLiteral("Introdurre il nome della nuova azienda da creare.") + crlf + crlf
-                            + QStringLiteral("Il nome deve più corto di 15 lettere e non deve contenere le seguenti dieci lettere: \\/:*?.<>|\"")
+                            + QStringLiteral("Il nome deve essere più corto di 15 lettere e non deve contenere le seguenti dieci lettere: \\/:*?.<>|\"")
                             + crlf + crlf
                             + QStringLiteral("Questo nome non ha valore fiscale ma verrà utilizzato solo per scegliere l'azienda su cui lavorare: non è quindi indispensabile introdurre il nome esatto dell'azienda, è sufficiente introdurre un nome che permetta di distinguerla dalle altre.");
     const std::optional<QString> risposta = Modale::ChiediTesto(domanda);
@@ -129,8 +135,11 @@ void frmSceltaAzienda::cmdAggiungi_Click()
     const bool creata = modAziende::CreaAzienda(m_cartellaProgramma, nome);
     QApplication::restoreOverrideCursor();
     RiempiLista();
-    if (creata)
+    if (creata) {
+        if (QListWidgetItem* nuova = lbAziende->findItems(nome, Qt::MatchFixedString).value(0))
+            lbAziende->setCurrentItem(nuova);
         Notifica(QStringLiteral("La nuova azienda è stata creata con successo"));
+    }
     else
         Messaggio(QStringLiteral("Si è verificato un errore cercando di creare l'azienda. Si consiglia di utilizzare solo lettere e cifre nel nome dell'azienda."));
 }

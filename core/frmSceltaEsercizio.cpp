@@ -1,5 +1,6 @@
 #include "core/frmSceltaEsercizio.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -92,10 +93,10 @@ void frmSceltaEsercizio::CaricaEsercizi()
     cmbEsercizioContabile->setCurrentIndex(-1);
 }
 
-void frmSceltaEsercizio::SelezionaEsercizi()
+bool frmSceltaEsercizio::SelezionaEsercizi()
 {
     if (!modDate::DataValida(txtData->Text()))
-        return;
+        return false;
     const QDate data = *modDate::ConvertiData(txtData->Text());
     const int iva = modEsercizi::EsercizioDellaData(m_iva, data);
     if (iva >= 0)
@@ -106,8 +107,11 @@ void frmSceltaEsercizio::SelezionaEsercizi()
         cmbEsercizioContabile->setCurrentIndex(contabile);
         m_fineEsercizioPrecedente = m_contabili.at(contabile).DataIni.addDays(-1);
     }
-    if (iva < 0 || contabile < 0)
+    if (iva < 0 || contabile < 0) {
         Notifica(modEsercizi::TestoEserciziNonTrovati());
+        return true;
+    }
+    return false;
 }
 
 const Esercizio* frmSceltaEsercizio::Selezionato(const QComboBox* lista, const QList<Esercizio>& esercizi) const
@@ -132,8 +136,23 @@ bool frmSceltaEsercizio::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == txtData->txtData() && evento->type() == QEvent::FocusOut) {
         // Another window coming to the front is not the user leaving the date.
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            txtData_LostFocus();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            // A click on OK that left the date: the notice takes the click's release, so OK's
+            // checks run once the notice is closed, unless the click got through after all.
+            const bool versoOK = motivo == Qt::MouseFocusReason && QApplication::focusWidget() == cmdOK;
+            if (SelezionaEsercizi() && versoOK) {
+                m_okDopoAvviso = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!m_okDopoAvviso)
+                            return;
+                        cmdOK->setDown(false);
+                        cmdOK_Click();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
     }
     return QDialog::eventFilter(oggetto, evento);
 }
@@ -151,6 +170,7 @@ void frmSceltaEsercizio::cmdFineEsPrec_Click()
 
 void frmSceltaEsercizio::cmdOK_Click()
 {
+    m_okDopoAvviso = false;
     if (m_caricamento)
         return;
     const Esercizio* iva = Selezionato(cmbEsercizioIVA, m_iva);

@@ -36,11 +36,13 @@ protected:
 
 private:
     void CaricaEsercizi();
-    void SelezionaEsercizi();
+    // True when it told that no year holds the date.
+    bool SelezionaEsercizi();
     const modEsercizi::Esercizio* Selezionato(const QComboBox* lista, const QList<modEsercizi::Esercizio>& esercizi) const;
 
     QList<modEsercizi::Esercizio> m_iva;
     QList<modEsercizi::Esercizio> m_contabili;
     QDate m_fineEsercizioPrecedente;
     bool m_caricamento = true;
+    bool m_okDopoAvviso = false;  // a click on OK whose release the notice took
 };

@@ -10,32 +10,30 @@ namespace {
 
 bool Cifra(char16_t t) { return t >= u'0' && t <= u'9'; }
 
-// The text the key would give: before the caret, the key, the rest after the caret. A
-// selected part is not taken away first.
+// The text the key would give: the selected part replaced by the key, as the box will do.
 QString TestoRisultante(const StatoCasella& c, char16_t tasto)
 {
     const qsizetype pos = std::clamp<qsizetype>(c.inizioSelezione, 0, c.testo.size());
-    return c.testo.left(pos) + QChar(tasto) + c.testo.mid(pos);
+    const qsizetype fine = std::clamp<qsizetype>(pos + c.lunghezzaSelezione, pos, c.testo.size());
+    return c.testo.left(pos) + QChar(tasto) + c.testo.mid(fine);
 }
 
-// Typing over a fully selected text replaces it.
-void SvuotaSeTuttoSelezionato(StatoCasella& c)
+// The text left once the selected part is taken away.
+QString TestoSenzaSelezione(const StatoCasella& c)
 {
-    if (c.lunghezzaSelezione == c.testo.size()) {
-        c.testo.clear();
-        c.inizioSelezione = 0;
-        c.lunghezzaSelezione = 0;
-    }
+    QString t = TestoRisultante(c, u' ');
+    return t.remove(std::clamp<qsizetype>(c.inizioSelezione, 0, c.testo.size()), 1);
 }
 
 bool MenoAmmesso(const StatoCasella& c)
 {
-    return c.inizioSelezione == 0 && !c.testo.contains(u'-');
+    return c.inizioSelezione == 0 && !TestoSenzaSelezione(c).contains(u'-');
 }
 
 }  // namespace
 
-bool TastoControllo(char16_t tasto) { return tasto == 8 || tasto == 3 || tasto == 22; }
+// Backspace and the editing shortcuts: Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z.
+bool TastoControllo(char16_t tasto) { return tasto == 8 || tasto == 1 || tasto == 3 || tasto == 22 || tasto == 24 || tasto == 26; }
 
 char16_t BloccaInvio(char16_t tasto) { return tasto == 13 ? 0 : tasto; }
 
@@ -51,6 +49,11 @@ char16_t LunghezzaMassima(char16_t tasto, const StatoCasella& casella, int lungh
     if (TastoControllo(tasto))
         return tasto;
     return TestoRisultante(casella, tasto).size() > lunghezzaMassima ? 0 : tasto;
+}
+
+char16_t Cifre(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima)
+{
+    return SoloCifre(tasto) == 0 ? 0 : LunghezzaMassima(tasto, casella, lunghezzaMassima);
 }
 
 char16_t CifreConSegno(char16_t tasto, const StatoCasella& casella)
@@ -74,9 +77,9 @@ char16_t NDecKeyPress(char16_t tasto, StatoCasella& casella, int lunghezzaTotale
     tasto = Decimale(tasto);
     if (tasto == 0 || TastoControllo(tasto))
         return tasto;
-    SvuotaSeTuttoSelezionato(casella);
     const qsizetype virgola = casella.testo.indexOf(u',');
-    if (virgola >= 0 && tasto == u',') {
+    // A second comma moves the caret past the one already there.
+    if (tasto == u',' && virgola >= 0 && TestoSenzaSelezione(casella).contains(u',')) {
         casella.inizioSelezione = int(virgola) + 1;
         casella.lunghezzaSelezione = 0;
         return 0;
@@ -103,11 +106,11 @@ char16_t CifreEPiuGriglia(char16_t tasto, StatoCasella& cella)
         return tasto;
     if (!Cifra(tasto) && tasto != u'+')
         return 0;
-    SvuotaSeTuttoSelezionato(cella);
-    const bool piu = cella.testo.contains(u'+');
+    const QString resto = TestoSenzaSelezione(cella);
+    const bool piu = resto.contains(u'+');
     if (tasto == u'+')
         return piu ? 0 : tasto;
-    return (cella.testo.size() >= 2 && !piu) ? 0 : tasto;
+    return (resto.size() >= 2 && !piu) ? 0 : tasto;
 }
 
 char16_t ImportoKeyPress(char16_t tasto, StatoCasella& casella, const QString& moneta)

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard filters for the key-press handlers of boxes and grid cells. Each takes the typed
-// character and returns it (possibly changed) to keep it, or 0 to swallow it. Backspace (8),
-// Ctrl+C (3) and Ctrl+V (22) always pass.
+// character and returns it (possibly changed) to keep it, or 0 to swallow it. They judge the text
+// the key would give, the selection replaced. Backspace and Ctrl+A, C, V, X, Z always pass.
 
 #include <QString>
 
@@ -20,6 +20,8 @@ char16_t BloccaInvio(char16_t tasto);
 char16_t BloccaApice(char16_t tasto);
 char16_t SoloCifre(char16_t tasto);
 char16_t LunghezzaMassima(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima);
+// Digits only, at most `lunghezzaMassima` of them.
+char16_t Cifre(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima);
 char16_t CifreConSegno(char16_t tasto, const StatoCasella& casella);
 char16_t Decimale(char16_t tasto);
 // Decimali 0 ends the program with an internal error.

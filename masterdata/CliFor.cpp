@@ -152,6 +152,12 @@ QString CliFor::TestoRitenutaIncompleta()
                           "proseguire?");
 }
 
+QString CliFor::TestoContoNonEconomico(bool cliente)
+{
+    return cliente ? QStringLiteral("Il conto del cliente sostituisce il conto di ricavo della vendita: deve essere un conto economico")
+                   : QStringLiteral("Il conto del fornitore sostituisce il conto di costo dell'acquisto: deve essere un conto economico");
+}
+
 QString CliFor::TestoContoAssente() { return QStringLiteral("Il codice del conto non è presente in archivio"); }
 
 Esiti CliFor::Valida(Contesto& c, Domande& domande) const
@@ -181,8 +187,15 @@ Esiti CliFor::Valida(Contesto& c, Domande& domande) const
         const auto l = modConti::LeggiLivelli(codice.trimmed());
         if (!l || l->Livelli() != 3)
             e.Rifiuta(modConti::TestoCodiceErrato(), colonna);
-        else if (!c.Db().Valore(QStringLiteral("SELECT 1 FROM PianoConti WHERE idConto = ?"), {l->Codice}).isValid())
-            e.Rifiuta(TestoContoAssente(), colonna);
+        else {
+            const QVariant tipo = c.Db().Valore(QStringLiteral("SELECT Tipo FROM PianoConti WHERE idConto = ?"), {l->Codice});
+            // The party's account replaces the first income-statement account of a sale or
+            // purchase: a balance-sheet account there would leave the revenue or cost unbooked.
+            if (!tipo.isValid())
+                e.Rifiuta(TestoContoAssente(), colonna);
+            else if (tipo.toString().trimmed() != QLatin1String("CE"))
+                e.Rifiuta(TestoContoNonEconomico(colonna == C::idContoCliente), colonna);
+        }
     }
     if (!e.Valido())
         return e;

@@ -113,6 +113,7 @@ struct CliFor {
     static QString TestoPartitaIvaDoppia();
     static QString TestoRitenutaIncompleta();
     static QString TestoContoAssente();
+    static QString TestoContoNonEconomico(bool cliente);
 
 private:
     QVariantList Valori() const;

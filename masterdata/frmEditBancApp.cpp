@@ -20,7 +20,7 @@ frmEditBancApp::frmEditBancApp(frmBrBancApp& elenco)
     txtABI = NuovaCasella("txtABI");
     txtCAB = NuovaCasella("txtCAB");
     for (QLineEdit* t : {txtABI, txtCAB})
-        filtrocasella::Applica(t, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+        filtrocasella::CodiceBancario(t);
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Prima riga"), txtDescr);
     campi->addRow(QStringLiteral("Seconda riga"), txtDescr2);

@@ -243,8 +243,8 @@ void frmEditCliFor::CreaControlli()
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
-    filtrocasella::Applica(txtABI, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
-    filtrocasella::Applica(txtCAB, [](char16_t c, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(c); });
+    for (QLineEdit* t : {txtABI, txtCAB})
+        filtrocasella::CodiceBancario(t);
     filtrocasella::Applica(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
     for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
         filtrocasella::Applica(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });

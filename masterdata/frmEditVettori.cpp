@@ -6,6 +6,7 @@
 #include "core/modControlli.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
+#include "core/ui/Controlli.h"
 #include "masterdata/frmBrVettori.h"
 #include "masterdata/modTabelle.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -22,6 +23,9 @@ frmEditVettori::frmEditVettori(frmBrVettori& elenco)
     txtDescr4 = NuovaCasella("txtDescr4");
     txtPIva = NuovaCasella("txtPIva");
     txtNAlbo = NuovaCasella("txtNAlbo");
+    // A carrier's name shown whole.
+    for (QLineEdit* t : {txtDescr, txtDescr2, txtDescr3, txtDescr4})
+        Controlli::LarghezzaPer(t, QString(30, u'W'));
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Nominativo"), txtDescr);
     for (QLineEdit* t : {txtDescr2, txtDescr3, txtDescr4})

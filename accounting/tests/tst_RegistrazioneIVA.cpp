@@ -543,6 +543,21 @@ void TestRegistrazioneIVA::validazione_data()
         << rc([](Ditta&, RegistrazioneIVA& r) { r.Parti.ElencoScadenze[0].Importo = I("122"); }) << QList<bool>{false}
         << QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire ugualmente?")}
         << QStringLiteral("grdScadenze") << false;
+    QTest::newRow("reverse charge senza la riga del totale")
+        << rc([](Ditta&, RegistrazioneIVA& r) {
+               r.ContoTotale.clear();
+               r.Parti.RigheModello.removeIf([](const RigaModello& m) { return m.Tipo == QLatin1String("TOT"); });
+           })
+        << QList<bool>{}
+        << QStringList{QStringLiteral("Per una registrazione in reverse charge è necessario un modello contabile con la riga del "
+                                      "totale")}
+        << QStringLiteral("cmbModelli") << false;
+    QTest::newRow("senza reverse charge la riga del totale non serve")
+        << Modifica([](Ditta&, RegistrazioneIVA& r) {
+               r.ContoTotale.clear();
+               r.Parti.RigheModello.removeIf([](const RigaModello& m) { return m.Tipo == QLatin1String("TOT"); });
+           })
+        << QList<bool>{} << QStringList{} << QString() << true;
     QTest::newRow("reverse charge in modifica non si controlla")
         << rc([](Ditta& d, RegistrazioneIVA& r) {
                d.ctx.Opzioni.ReverseCharge = false;
@@ -562,6 +577,22 @@ void TestRegistrazioneIVA::validazione_data()
         << QStringList{QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di "
                                       "voler proseguire?")}
         << QStringLiteral("txtProgrIVA") << false;
+    const auto senzaImporti = [](RegistrazioneIVA& r) {
+        for (RigaGiornale& g : r.Parti.RigheArticolo)
+            g.ImportoDare = g.ImportoDareEuro = g.ImportoAvere = g.ImportoAvereEuro = Importo();
+    };
+    QTest::newRow("righe senza importo con un totale")
+        << Modifica([=](Ditta&, RegistrazioneIVA& r) { senzaImporti(r); }) << QList<bool>{}
+        << QStringList{QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione")}
+        << QStringLiteral("grdConti") << false;
+    QTest::newRow("totale zero con righe senza importo dopo la domanda")
+        << Modifica([=](Ditta&, RegistrazioneIVA& r) {
+               senzaImporti(r);
+               r.ImportoTotale = Importo();
+               r.Scadenze = false;
+           })
+        << QList<bool>{true} << QStringList{QStringLiteral("L'importo totale è mancante: sei sicuro di voler proseguire?")}
+        << QString() << true;
     // Every question answered Yes comes in the checks' order; trailing empty journal rows are dropped.
     QTest::newRow("ordine delle domande")
         << Modifica([=](Ditta& d, RegistrazioneIVA& r) {

@@ -98,6 +98,8 @@ private slots:
     void ricerche_data();
     void ricerche();
     void ricercaAnnullata();
+    void ricercheSoloSottoconti_data();
+    void ricercheSoloSottoconti();
     void datiConto();
     void dataInEsercizio_data();
     void dataInEsercizio();
@@ -272,6 +274,33 @@ void TestModConti::ricercaAnnullata()
     QVERIFY(conto.Codice.isEmpty());
     QCOMPARE(scelta.aperture, 1);
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+}
+
+// The journal grids' search: three-level accounts with a description only.
+void TestModConti::ricercheSoloSottoconti_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("mostrati");
+    QTest::addColumn<QString>("codice");
+    QTest::newRow("prefisso mastro") << "2." << QStringList{"002.012.001", "002.012.123"} << "002.012.001";
+    QTest::newRow("prefisso di un conto a due livelli") << "2.13." << QStringList() << "";
+    QTest::newRow("descrizione di un conto a due livelli") << "liquide" << QStringList() << "";
+    QTest::newRow("descrizione di un sottoconto") << "cassa" << QStringList() << "002.012.001";
+}
+
+void TestModConti::ricercheSoloSottoconti()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, mostrati);
+    QFETCH(QString, codice);
+    Ditta d;
+    d.Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione) VALUES ('002.012.200', 2, 12, 200, '')"));
+    SceltaFinta scelta(0);
+    const DatiCodiceConto conto = InterpretaCodiceConto(d.amb.contesto, testo, true);
+    QCOMPARE(scelta.mostrati, mostrati);
+    QCOMPARE(conto.Valido, !codice.isEmpty());
+    if (conto.Valido)
+        QCOMPARE(conto.Codice, codice);
 }
 
 void TestModConti::datiConto()

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -21,6 +22,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 
@@ -49,10 +51,10 @@ bool ControllaConto(QString& testo)
         modMessaggi::Messaggio(QStringLiteral("Conto mancante"));
         return false;
     }
-    const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo);
+    const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo, true);
     if (!d.Valido)
         return false;
-    if (modConti::DescrizioneConto(d.Codice).isEmpty()) {
+    if (modConti::DescrizioneConto(d.Codice).isEmpty() || !modConti::ScomponiCodiceSottoconto(d.Codice).Valido) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
         return false;
     }

@@ -17,6 +17,7 @@ Filtro FiltroDi(const QString& nome)
         {QStringLiteral("SoloCifre"), [](char16_t t, StatoCasella&) { return SoloCifre(t); }},
         {QStringLiteral("Decimale"), [](char16_t t, StatoCasella&) { return Decimale(t); }},
         {QStringLiteral("Lunghezza5"), [](char16_t t, StatoCasella& c) { return LunghezzaMassima(t, c, 5); }},
+        {QStringLiteral("Cifre5"), [](char16_t t, StatoCasella& c) { return Cifre(t, c, 5); }},
         {QStringLiteral("CifreConSegno"), [](char16_t t, StatoCasella& c) { return CifreConSegno(t, c); }},
         {QStringLiteral("NDec10,2"), [](char16_t t, StatoCasella& c) { return NDecKeyPress(t, c, 10, 2); }},
         {QStringLiteral("DecimaleConSegno10,2"),
@@ -78,7 +79,12 @@ void TestModTastiera::digitazione_data()
     QTest::newRow("virgola dopo sette cifre") << "NDec10,2" << "1234567" << 7 << 0 << "8,55" << "1234567,55";
     QTest::newRow("virgola gia presente") << "NDec10,2" << "12,5" << 1 << 0 << ",7" << "12,75";
     QTest::newRow("tutto selezionato") << "NDec10,2" << "1234567" << 0 << 7 << "9" << "9";
-    QTest::newRow("selezione parziale conta") << "NDec10,2" << "1234567" << 0 << 3 << "9" << "1234567";
+    QTest::newRow("selezione parziale sostituita") << "NDec10,2" << "1234567" << 0 << 3 << "9" << "94567";
+    QTest::newRow("prezzo riscritto") << "ImportoE" << "25,00" << 0 << 5 << "39,90" << "39,90";
+    QTest::newRow("tutto selezionato e 3") << "ImportoE" << "25,00" << 0 << 5 << "3" << "3";
+    QTest::newRow("cursore in fondo e 3") << "ImportoE" << "25,00" << 5 << 0 << "3" << "25,00";
+    QTest::newRow("parte intera riscritta") << "ImportoE" << "25,00" << 0 << 2 << "139" << "139,00";
+    QTest::newRow("virgola selezionata riscritta") << "ImportoE" << "25,00" << 2 << 3 << ",5" << "25,5";
     QTest::newRow("cifra prima della virgola") << "NDec10,2" << "123456,12" << 0 << 0 << "98" << "9123456,12";
     QTest::newRow("lettere e meno") << "NDec10,2" << "" << 0 << 0 << "1a-2" << "12";
 
@@ -100,7 +106,11 @@ void TestModTastiera::digitazione_data()
     QTest::newRow("griglia lettere") << "Griglia" << "" << 0 << 0 << "a1,2" << "12";
 
     QTest::newRow("lunghezza massima") << "Lunghezza5" << "" << 0 << 0 << "abcdefg" << "abcde";
-    QTest::newRow("lunghezza con selezione") << "Lunghezza5" << "abcde" << 1 << 2 << "x" << "abcde";
+    QTest::newRow("lunghezza con selezione") << "Lunghezza5" << "abcde" << 1 << 2 << "x" << "axde";
+    QTest::newRow("ABI oltre cinque cifre") << "Cifre5" << "05216" << 5 << 0 << "1" << "05216";
+    QTest::newRow("ABI riscritto") << "Cifre5" << "05216" << 0 << 5 << "032689" << "03268";
+    QTest::newRow("ABI lettere") << "Cifre5" << "" << 0 << 0 << "0a5-2" << "052";
+    QTest::newRow("meno al posto del meno selezionato") << "CifreConSegno" << "-12" << 0 << 1 << "-" << "-12";
 
     QTest::newRow("euro 16 caratteri") << "ImportoE" << "" << 0 << 0 << "1234567890123,45" << "123456789012,45";
     QTest::newRow("euro terzo decimale") << "ImportoE" << "" << 0 << 0 << "1,234" << "1,23";
@@ -125,7 +135,7 @@ void TestModTastiera::digitazione()
 void TestModTastiera::tastiControllo_data()
 {
     QTest::addColumn<QString>("filtro");
-    for (const char* nome : {"SoloCifre", "Decimale", "Lunghezza5", "CifreConSegno", "NDec10,2",
+    for (const char* nome : {"SoloCifre", "Decimale", "Lunghezza5", "Cifre5", "CifreConSegno", "NDec10,2",
                              "DecimaleConSegno10,2", "Griglia", "ImportoE", "ImportoL", "ImportoNegE", "ImportoNegL"})
         QTest::newRow(nome) << QString::fromLatin1(nome);
 }
@@ -134,14 +144,15 @@ void TestModTastiera::tastiControllo()
 {
     QFETCH(QString, filtro);
     const Filtro f = FiltroDi(filtro);
-    for (const char16_t tasto : {char16_t(8), char16_t(3), char16_t(22)}) {
+    // Backspace, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z.
+    for (const char16_t tasto : {char16_t(8), char16_t(1), char16_t(3), char16_t(22), char16_t(24), char16_t(26)}) {
         // A full box with everything selected: control keys neither refused nor emptying it.
         StatoCasella c{QStringLiteral("12345"), 0, 5};
         QCOMPARE(int(f(tasto, c)), int(tasto));
         QCOMPARE(c.testo, QStringLiteral("12345"));
     }
     StatoCasella c{QStringLiteral("12345"), 5, 0};
-    QCOMPARE(int(f(char16_t(24), c)), 0);  // Ctrl+X is not among them
+    QCOMPARE(int(f(char16_t(2), c)), 0);  // Ctrl+B is not among them
 }
 
 void TestModTastiera::filtriSemplici()
@@ -149,7 +160,10 @@ void TestModTastiera::filtriSemplici()
     QVERIFY(TastoControllo(8));
     QVERIFY(TastoControllo(3));
     QVERIFY(TastoControllo(22));
-    QVERIFY(!TastoControllo(24));
+    QVERIFY(TastoControllo(1));
+    QVERIFY(TastoControllo(24));
+    QVERIFY(TastoControllo(26));
+    QVERIFY(!TastoControllo(2));
     QVERIFY(!TastoControllo(13));
     QCOMPARE(int(BloccaInvio(13)), 0);
     QCOMPARE(int(BloccaInvio(u'a')), int(u'a'));

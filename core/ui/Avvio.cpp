@@ -17,6 +17,9 @@
 #include "platform/ui/Modale.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 using namespace modMessaggi;
 
@@ -103,6 +106,11 @@ frmMain* Avvia(const QStringList& argomenti)
     principale->ImpostaVisibilitaManuali();
 
     if (OpzioniProgramma.ControlloAccessi) {
+        // The opening's checks run before the login: a damaged database is told as such and
+        // never shows a login window with nobody to choose.
+        modDatabase::ChiudiDatabase();
+        modDatabase::ApriDatabase(false);
+        modDatabase::ChiudiDatabase();
         // Without the login window nobody may pass an access check.
         const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), principale);
         if (esito != QDialog::Accepted) {
@@ -117,6 +125,18 @@ frmMain* Avvia(const QStringList& argomenti)
     return principale;
 }
 
+bool CaricaTraduzioniQt()
+{
+    static QTranslator traduzioni;
+    if (!traduzioni.isEmpty())
+        return true;
+    if (!traduzioni.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&traduzioni);
+    return true;
+}
+
 int Esegui(QApplication& app)
 {
     static GestoreMessaggiQt gestore;
@@ -124,6 +144,7 @@ int Esegui(QApplication& app)
     // The program's one context: every window and routine of this run works in it.
     Contesto contesto;
     QApplication::setApplicationName(QStringLiteral("BrevixC"));
+    CaricaTraduzioniQt();
     Avvia(app.arguments());
     return app.exec();
 }

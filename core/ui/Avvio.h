@@ -12,6 +12,10 @@ namespace Avvio {
 // Runs the whole program: start-up, then the event loop.
 int Esegui(QApplication& app);
 
+// Loads Qt's Italian texts for its own dialogs (file choice, standard buttons), once; false when
+// the translations are not installed.
+bool CaricaTraduzioniQt();
+
 // Start-up up to the waiting for commands; returns the shown main window. Every refusal ends
 // the program through the message seam.
 frmMain* Avvia(const QStringList& argomenti);

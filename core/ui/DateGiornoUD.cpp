@@ -49,6 +49,11 @@ bool DateGiornoUD::eventFilter(QObject* oggetto, QEvent* evento)
         if (evento->type() == QEvent::FocusIn) {
             // Typing replaces the whole date.
             m_txtData->selectAll();
+        } else if (evento->type() == QEvent::FocusOut) {
+            // A date typed in short ("10122026") is shown whole once the box is left.
+            const QString normale = modDate::NormalizzaData(m_txtData->text());
+            if (normale != m_txtData->text())
+                SetText(normale);
         } else if (evento->type() == QEvent::KeyPress) {
             return Tasto(static_cast<QKeyEvent*>(evento));
         }

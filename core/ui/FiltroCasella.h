@@ -1,7 +1,7 @@
 #pragma once
 // Puts a keyboard filter of modTastiera on a line edit: each typed character goes through the
 // filter with the box's text and selection, which it may change, and is kept, replaced or
-// swallowed. Enter, Tab and Esc are left to the window.
+// swallowed. Enter, Tab, Esc and the Ctrl shortcuts are left to the window and the box.
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -22,7 +22,12 @@ public:
     {
         if (oggetto != m_casella || evento->type() != QEvent::KeyPress)
             return false;
-        const QString testo = static_cast<QKeyEvent*>(evento)->text();
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        // Shortcuts (Ctrl+A, C, V, X, Z) are the box's, whatever text the platform gives them;
+        // Ctrl with Alt is AltGr, which types characters.
+        if ((k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier))
+            return false;
+        const QString testo = k->text();
         if (testo.size() != 1)
             return false;
         const char16_t tasto = testo.at(0).unicode();
@@ -57,5 +62,13 @@ private:
 };
 
 inline void Applica(QLineEdit* casella, Filtro filtro) { casella->installEventFilter(new FiltroCasella(casella, std::move(filtro))); }
+
+// An ABI or CAB code: five digits.
+inline void CodiceBancario(QLineEdit* casella)
+{
+    constexpr int Cifre = 5;
+    casella->setMaxLength(Cifre);
+    Applica(casella, [](char16_t tasto, modTastiera::StatoCasella& s) { return modTastiera::Cifre(tasto, s, Cifre); });
+}
 
 }  // namespace filtrocasella

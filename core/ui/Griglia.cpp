@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "core/modMessaggi.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/modFinestre.h"
 
 namespace griglie {
 
@@ -205,11 +207,12 @@ protected:
             if (esito == EsitoTasto::Ingoiato)
                 return true;
             QAbstractItemDelegate::EndEditHint passo = QAbstractItemDelegate::NoHint;
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
             switch (k->key()) {
             case Qt::Key_Tab:
+            case Qt::Key_Backtab: break;  // along the row, below
             case Qt::Key_Return:
             case Qt::Key_Enter: passo = QAbstractItemDelegate::EditNextItem; break;
-            case Qt::Key_Backtab: passo = QAbstractItemDelegate::EditPreviousItem; break;
             default: return QStyledItemDelegate::eventFilter(oggetto, evento);
             }
             if (casella->property("cambiata").toBool()) {
@@ -225,7 +228,22 @@ protected:
                 casella->setProperty("cambiata", false);
             }
             emit closeEditor(casella, passo);
+            // The cell typed, not where a row added above moved the current one.
+            if (tab)
+                m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), indice.row(), indice.column());
             return true;
+        }
+        // A list cell: Tab stores the item chosen and goes along the row as well.
+        auto* lista = qobject_cast<QComboBox*>(oggetto);
+        if (lista && evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                const QModelIndex cella = m_griglia->currentIndex();
+                emit commitData(lista);
+                emit closeEditor(lista, QAbstractItemDelegate::NoHint);
+                m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), cella.row(), cella.column());
+                return true;
+            }
         }
         // The message of a refusal takes the focus: the check under way is not run again.
         if (casella && evento->type() == QEvent::FocusOut && m_controllo)
@@ -245,7 +263,52 @@ GrigliaRegistrazione::GrigliaRegistrazione(QWidget* genitore) : QTableView(genit
     setItemDelegate(new DelegatoGriglia(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    setTabKeyNavigation(false);
+    // Tab is the grid's own: along the row, then out (Tabula).
+    setTabKeyNavigation(true);
+}
+
+bool GrigliaRegistrazione::CellaLista(const QModelIndex& indice) const
+{
+    return m_modello && indice.isValid() && !m_modello->ValoriColonna(indice.column()).isEmpty()
+           && (m_modello->flags(indice) & Qt::ItemIsEditable);
+}
+
+void GrigliaRegistrazione::ApriLista(const QModelIndex& indice)
+{
+    if (!CellaLista(indice))
+        return;
+    if (state() != QAbstractItemView::EditingState || currentIndex() != indice) {
+        setCurrentIndex(indice);
+        edit(indice);
+    }
+    if (auto* lista = qobject_cast<QComboBox*>(indexWidget(indice)))
+        lista->showPopup();
+}
+
+void GrigliaRegistrazione::Tabula(bool avanti, int riga, int colonna)
+{
+    if (riga < 0) {
+        riga = currentIndex().row();
+        colonna = currentIndex().column();
+    }
+    if (m_modello && riga >= 0 && riga < m_modello->rowCount())
+        for (int c = colonna + (avanti ? 1 : -1); c >= 0 && c < m_modello->columnCount(); c += avanti ? 1 : -1) {
+            const QModelIndex cella = m_modello->index(riga, c);
+            if (!isColumnHidden(c) && (m_modello->flags(cella) & Qt::ItemIsEditable)) {
+                setCurrentIndex(cella);
+                return;
+            }
+        }
+    // Past the row's last cell (or before its first): the next field of the window.
+    modFinestre::SpostaFuoco(this, avanti);
+}
+
+void GrigliaRegistrazione::mousePressEvent(QMouseEvent* evento)
+{
+    QTableView::mousePressEvent(evento);
+    // A list opens at the first click.
+    if (evento->button() == Qt::LeftButton)
+        ApriLista(indexAt(evento->position().toPoint()));
 }
 
 void GrigliaRegistrazione::ImpostaModello(ModelloGriglia* modello)
@@ -307,6 +370,32 @@ void GrigliaRegistrazione::keyPressEvent(QKeyEvent* evento)
             EliminaRigaCorrente();
             return;
         }
+        if ((evento->key() == Qt::Key_F4 && evento->modifiers() == Qt::NoModifier)
+            || (evento->key() == Qt::Key_Down && evento->modifiers() == Qt::AltModifier)) {
+            ApriLista(i);
+            return;
+        }
+    }
+    switch (evento->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            Tabula(evento->key() == Qt::Key_Tab && !(evento->modifiers() & Qt::ShiftModifier));
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves through the cells as from a cell being typed: it never reaches the
+        // window's default button.
+        if (i.isValid()) {
+            const QModelIndex dopo = moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);
+            if (dopo.isValid())
+                setCurrentIndex(dopo);
+        }
+        return;
+    default:
+        break;
     }
     QTableView::keyPressEvent(evento);
 }

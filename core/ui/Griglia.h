@@ -108,12 +108,19 @@ public:
     void LarghezzeColonne(const QStringList& campioni, int larga);
     // A cell is being typed.
     bool InModifica() const { return state() == QAbstractItemView::EditingState; }
+    // Tab: the next cell of the row that takes a value (Shift: the previous), past the row's
+    // end the window's next field. From the cell given, else from the current one.
+    void Tabula(bool avanti, int riga = -1, int colonna = -1);
+    // Opens the list of a list cell (a click, F4, Alt+Down).
+    void ApriLista(const QModelIndex& indice);
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
     void currentChanged(const QModelIndex& corrente, const QModelIndex& precedente) override;
 
 private:
+    bool CellaLista(const QModelIndex& indice) const;
     ModelloGriglia* m_modello = nullptr;
 };
 

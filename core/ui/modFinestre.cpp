@@ -2,6 +2,7 @@
 
 #include "core/modMessaggi.h"
 #include "core/ui/CaratteriControllo.h"
+#include "core/ui/SelezioneIngresso.h"
 #include "platform/Registro.h"
 
 #include <QAbstractButton>
@@ -15,10 +16,19 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QTableView>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace modFinestre {
@@ -28,10 +38,30 @@ namespace {
 bool espansione = false;
 QString cartellaProgramma;
 
+QScreen* SchermoDi(QWidget* finestra)
+{
+    return finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
+}
+
 QRect AreaSchermo(QWidget* finestra)
 {
-    QScreen* s = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
+    QScreen* s = SchermoDi(finestra);
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// The window manager's frame around a window not shown yet: the one the program's shown
+// windows have, else a common title bar and border.
+QMargins CorniceProbabile(QWidget* finestra)
+{
+    QMargins cornice;
+    if (finestra->windowHandle())
+        cornice = finestra->windowHandle()->frameMargins();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (cornice.isNull() && w->isVisible() && w->windowHandle())
+            cornice = w->windowHandle()->frameMargins();
+    // Never less than a usual title bar: a window manager may tell its frame late.
+    cornice.setTop(std::max(cornice.top(), 32));
+    return cornice;
 }
 
 int LeggiNumero(const QString& sezione, const QString& chiave)
@@ -65,6 +95,99 @@ void CollegaGuida(QWidget* finestra)
             });
 }
 
+// The letter a text's "&" marks, or a null character.
+QChar Tasto(const QString& testo)
+{
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
+        if (testo.at(i) != QLatin1Char('&'))
+            continue;
+        if (testo.at(i + 1) != QLatin1Char('&'))
+            return testo.at(i + 1).toUpper();
+        ++i;  // "&&" is an ampersand
+    }
+    return QChar();
+}
+
+// The text without its "&" marks ("&&" stays an ampersand).
+QString SenzaTasto(const QString& testo)
+{
+    QString senza;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo.at(i) == QLatin1Char('&') && i + 1 < testo.size() && testo.at(i + 1) == QLatin1Char('&')) {
+            senza += QLatin1String("&&");
+            ++i;
+        } else if (testo.at(i) != QLatin1Char('&')) {
+            senza += testo.at(i);
+        }
+    }
+    return senza;
+}
+
+// A key both a button and a menu of the window answer to would only move between them at the
+// first press: the button keeps it, the menu loses it.
+void LasciaITastiAiPulsanti(QWidget* finestra)
+{
+    QSet<QChar> deiPulsanti;
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (const QChar t = Tasto(b->text()); !t.isNull())
+            deiPulsanti.insert(t);
+    for (QMenuBar* barra : finestra->findChildren<QMenuBar*>())
+        for (QAction* voce : barra->actions())
+            if (const QChar t = Tasto(voce->text()); !t.isNull() && deiPulsanti.contains(t))
+                voce->setText(SenzaTasto(voce->text()));
+}
+
+bool DentroElenco(QWidget* w, QWidget* finestra)
+{
+    for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// A widget Tab stops at: as Qt's own focus chain takes them, not inside a grid; of a group of
+// options only the chosen one (or the first when none is).
+bool Fermata(QWidget* w, QWidget* finestra)
+{
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisible() || !w->isEnabled() || w->window() != finestra
+        || DentroElenco(w, finestra))
+        return false;
+    if (auto* o = qobject_cast<QRadioButton*>(w); o && o->autoExclusive() && !o->isChecked()) {
+        const auto gruppo = o->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        for (QRadioButton* a : gruppo)
+            if (a->isChecked() && a->autoExclusive())
+                return false;
+        for (QRadioButton* a : gruppo)
+            if (a->autoExclusive() && a->isVisible() && a->isEnabled())
+                return a == o;
+    }
+    return true;
+}
+
+// The window's own handling of Tab, where a control keeps it for itself.
+bool TieneIlTab(QWidget* w, QWidget* finestra)
+{
+    if (auto* v = qobject_cast<QAbstractItemView*>(w))
+        return v->tabKeyNavigation();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return !p->tabChangesFocus();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return !t->tabChangesFocus();
+    return DentroElenco(w, finestra);
+}
+
+const char* const ProprietaModifica = "FinestraDiModifica";
+
+// An edit window: one with a default button when it loads (a notes box may take the default
+// away while it has the focus).
+bool FinestraDiModifica(QWidget* finestra)
+{
+    for (QPushButton* b : finestra->findChildren<QPushButton*>())
+        if (b->isDefault())
+            return true;
+    return false;
+}
+
 // Watches every window of the program: loading on the first show, saving on each hide.
 class GestoreFinestre : public QObject {
 public:
@@ -73,6 +196,15 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            auto* w = static_cast<QWidget*>(o);
+            QWidget* finestra = w->window();
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                && FinestraDiLavoro(finestra) && finestra->property(ProprietaModifica).toBool() && !TieneIlTab(w, finestra)
+                && SpostaFuoco(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
+                return true;
+        }
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
             auto* f = static_cast<QWidget*>(o);
             if (e->type() == QEvent::Show) {
@@ -98,6 +230,63 @@ void InstallaGestore()
 
 Q_COREAPP_STARTUP_FUNCTION(InstallaGestore)
 
+QList<QWidget*> OrdineTab(QWidget* finestra)
+{
+    struct Voce {
+        QWidget* w;
+        QRect r;
+    };
+    QList<Voce> voci;
+    for (QWidget* w : finestra->findChildren<QWidget*>())
+        if (Fermata(w, finestra))
+            voci.append({w, QRect(w->mapTo(finestra, QPoint(0, 0)), w->size())});
+    std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.r.center().y() < b.r.center().y(); });
+    // Fields first, command buttons after them: a column of buttons beside the fields would
+    // otherwise cut the fields' walk. Then lines: the widgets whose middle lies within the
+    // height of the line's first one, and the other way round.
+    std::stable_partition(voci.begin(), voci.end(), [](const Voce& v) {
+        auto* b = qobject_cast<QAbstractButton*>(v.w);
+        return !b || b->isCheckable();
+    });
+    QList<QWidget*> ordine;
+    for (qsizetype i = 0; i < voci.size();) {
+        const QRect primo = voci.at(i).r;
+        qsizetype fine = i + 1;
+        const auto pulsante = [](const Voce& v) {
+            auto* b = qobject_cast<QAbstractButton*>(v.w);
+            return b && !b->isCheckable();
+        };
+        // Each one's middle within the other's height: a tall grid does not take in the
+        // widgets beside its lower part.
+        while (fine < voci.size() && voci.at(fine).r.center().y() <= primo.bottom() && primo.center().y() >= voci.at(fine).r.top()
+               && pulsante(voci.at(fine)) == pulsante(voci.at(i)))
+            ++fine;
+        std::stable_sort(voci.begin() + i, voci.begin() + fine, [](const Voce& a, const Voce& b) {
+            return a.r.left() != b.r.left() ? a.r.left() < b.r.left() : a.r.top() < b.r.top();
+        });
+        for (qsizetype j = i; j < fine; ++j)
+            ordine << voci.at(j).w;
+        i = fine;
+    }
+    return ordine;
+}
+
+bool SpostaFuoco(QWidget* da, bool avanti)
+{
+    QWidget* finestra = da->window();
+    const QList<QWidget*> ordine = OrdineTab(finestra);
+    if (ordine.isEmpty())
+        return false;
+    // A control inside a stop (the box of a list) counts as the stop.
+    qsizetype i = ordine.indexOf(da);
+    for (QWidget* p = da->parentWidget(); i < 0 && p && p != finestra; p = p->parentWidget())
+        i = ordine.indexOf(p);
+    const qsizetype n = ordine.size();
+    const qsizetype prossimo = i < 0 ? (avanti ? 0 : n - 1) : (i + (avanti ? 1 : n - 1)) % n;
+    ordine.at(prossimo)->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void ImpostaArgomentoGuida(QWidget* finestra, const QString& argomento) { finestra->setProperty(ProprietaGuida, argomento); }
 
 QString ArgomentoGuida(const QWidget* finestra) { return finestra->property(ProprietaGuida).toString(); }
@@ -122,29 +311,64 @@ int Espandi(int n)
     return int(std::nearbyint(n * FattoreEspansione));  // the default rounding mode: halves to even
 }
 
+bool EspansioneEntra(QSize progetto, QMargins cornice, QSize disponibile)
+{
+    return Espandi(progetto.width()) + cornice.left() + cornice.right() <= disponibile.width()
+           && Espandi(progetto.height()) + cornice.top() + cornice.bottom() <= disponibile.height();
+}
+
+QPoint PosizioneInTwip(QPoint pixel) { return pixel * TwipPerPixel; }
+
+std::optional<QPoint> PosizioneDaTwip(QPoint twip, QSize dimensione, QRect schermo)
+{
+    if (twip.x() < 0 || twip.y() < 0)
+        return std::nullopt;
+    const QPoint p(twip.x() / TwipPerPixel, twip.y() / TwipPerPixel);
+    if (p.y() > schermo.height() - dimensione.height() || p.x() > schermo.width() - dimensione.width())
+        return std::nullopt;
+    return p;
+}
+
 void EspandiForm(QWidget* finestra)
 {
     if (!espansione)
         return;
+    // Enlarged only while the whole window, title bar included, stays on the screen.
+    QScreen* schermo = SchermoDi(finestra);
+    if (schermo && !EspansioneEntra(finestra->size(), CorniceProbabile(finestra), schermo->availableGeometry().size()))
+        return;
+    // A window kept to a width or height at most keeps that limit in proportion.
+    if (finestra->maximumWidth() < QWIDGETSIZE_MAX)
+        finestra->setMaximumWidth(Espandi(finestra->maximumWidth()));
+    if (finestra->maximumHeight() < QWIDGETSIZE_MAX)
+        finestra->setMaximumHeight(Espandi(finestra->maximumHeight()));
     finestra->resize(Espandi(finestra->width()), Espandi(finestra->height()));
     QFont f = finestra->font();
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * FattoreEspansione);
     finestra->setFont(f);  // children without a font of their own follow
+    // Boxes sized for a sample of their text keep showing it in the larger font.
+    for (QWidget* w : finestra->findChildren<QWidget*>())
+        if (w->minimumWidth() > 0 && !w->isWindow()) {
+            if (w->maximumWidth() == w->minimumWidth())
+                w->setFixedWidth(Espandi(w->minimumWidth()));
+            else
+                w->setMinimumWidth(Espandi(w->minimumWidth()));
+        }
     for (QTableView* griglia : finestra->findChildren<QTableView*>()) {
         QHeaderView* h = griglia->horizontalHeader();
         for (int i = 0; i < h->count(); ++i)
-            h->resizeSection(i, Espandi(h->sectionSize(i)));
+            h->resizeSection(i, std::max(Espandi(h->sectionSize(i)), h->isSectionHidden(i) ? 0 : static_cast<QAbstractItemView*>(griglia)->sizeHintForColumn(i)));
     }
 }
 
+// The place kept is the client area's, which is also what a window is placed by before the
+// window manager has framed it: saving the frame's would move the window by its title bar at
+// each opening.
 void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
-    const int top = LeggiNumero(sezione, QStringLiteral("Top"));
-    const int left = LeggiNumero(sezione, QStringLiteral("Left"));
-    if (top < 0 || left < 0)
-        return;
+    const QPoint twip(LeggiNumero(sezione, QStringLiteral("Left")), LeggiNumero(sezione, QStringLiteral("Top")));
     QSize dimensione = finestra->size();
     if (ridimensionabile) {
         const int w = LeggiNumero(sezione, QStringLiteral("Width"));
@@ -154,20 +378,18 @@ void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
     }
     // A place (and size) that would leave part of the window off the screen, after a change
     // of screen, is ignored.
-    const QRect schermo = AreaSchermo(finestra);
-    const int y = top / TwipPerPixel, x = left / TwipPerPixel;
-    if (y > schermo.height() - std::max(finestra->height(), dimensione.height())
-        || x > schermo.width() - std::max(finestra->width(), dimensione.width()))
+    const auto posizione = PosizioneDaTwip(twip, dimensione.expandedTo(finestra->size()), AreaSchermo(finestra));
+    if (!posizione)
         return;
-    finestra->move(x, y);
-    finestra->resize(dimensione);
+    finestra->setGeometry(QRect(*posizione, dimensione));
 }
 
 void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
-    Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(finestra->y() * TwipPerPixel));
-    Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(finestra->x() * TwipPerPixel));
+    const QPoint twip = PosizioneInTwip(finestra->geometry().topLeft());
+    Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(twip.y()));
+    Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(twip.x()));
     if (ridimensionabile) {
         Registro::Scrivi(sezione, QStringLiteral("Width"), QString::number(finestra->width() * TwipPerPixel));
         Registro::Scrivi(sezione, QStringLiteral("Height"), QString::number(finestra->height() * TwipPerPixel));
@@ -180,6 +402,9 @@ void CaricaForm(QWidget* finestra, bool ridimensionabile)
         return;
     finestra->setProperty(ProprietaCaricata, true);
     CaratteriControllo::ApplicaAFinestra(finestra);
+    SelezioneIngresso::ApplicaAFinestra(finestra);
+    LasciaITastiAiPulsanti(finestra);
+    finestra->setProperty(ProprietaModifica, FinestraDiModifica(finestra));
     EspandiForm(finestra);
     QSize standard;
     if (ridimensionabile) {

@@ -1,7 +1,13 @@
 #pragma once
 // Window placement, enlargement for high resolution and help topics.
 
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +26,13 @@ QString ArgomentoGuida(const QWidget* finestra);
 void ImpostaRidimensionabile(QWidget* finestra);
 bool Ridimensionabile(const QWidget* finestra);
 
+// Tab in an edit window follows the screen: top to bottom, left to right on a line (a widget is
+// on the line of the first one when each one's middle is within the other's height). Controls that keep
+// Tab for themselves (grids, notes) are left alone; a grid leaving the keyboard walk calls
+// SpostaFuoco itself.
+QList<QWidget*> OrdineTab(QWidget* finestra);
+bool SpostaFuoco(QWidget* da, bool avanti);
+
 // Called at the end of every window's loading and when it unloads. Loading also gives every box
 // of the window the control-character filter (CaratteriControllo).
 void CaricaForm(QWidget* finestra, bool ridimensionabile);
@@ -28,11 +41,18 @@ void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile);
 void RipristinaPosizione(QWidget* finestra, bool ridimensionabile);
 void SalvaPosizione(QWidget* finestra, bool ridimensionabile);
 
-// Decided once at start-up, from the screen width and the option.
+// Decided once at start-up, from the screen width and the option. A window is enlarged only
+// when it still fits the screen's available area with its frame.
 void ImpostaEspansione(bool opzioneAdattaForm);
 bool EspansioneAttiva();
 void EspandiForm(QWidget* finestra);
 int Espandi(int n);
+bool EspansioneEntra(QSize progetto, QMargins cornice, QSize disponibile);
+
+// The saved place of a window (its client area, in twips) and back: nothing when the window
+// would not be wholly on the screen there.
+QPoint PosizioneInTwip(QPoint pixel);
+std::optional<QPoint> PosizioneDaTwip(QPoint twip, QSize dimensione, QRect schermo);
 
 // Opens a help topic of the program's help (the folder "Guida/html" of the program folder,
 // which is the parent of the current firm folder).

@@ -38,9 +38,13 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Alfa"));
         QVERIFY(modDatabase::ApriDatabase());
-        for (const auto& [codice, sconto, ssconto] : {std::tuple{"001", -1, -1}, std::tuple{"001.002", 2, -1}, std::tuple{"001.002.003", 2, 3}})
-            Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione, Tipo) VALUES (?, 1, ?, ?, ?, 'SP')"),
-                        {QLatin1String(codice), sconto, ssconto, QStringLiteral("conto ") + QLatin1String(codice)});
+        // A balance-sheet tree and an income-statement one (the kind of a party's account).
+        for (const auto& [codice, conto, sconto, ssconto, tipo] :
+             {std::tuple{"001", 1, -1, -1, "SP"}, std::tuple{"001.002", 1, 2, -1, "SP"}, std::tuple{"001.002.003", 1, 2, 3, "SP"},
+              std::tuple{"005", 5, -1, -1, "CE"}, std::tuple{"005.001", 5, 1, -1, "CE"}, std::tuple{"005.001.001", 5, 1, 1, "CE"}})
+            Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione, Tipo) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {QLatin1String(codice), conto, sconto, ssconto, QStringLiteral("conto ") + QLatin1String(codice),
+                         QLatin1String(tipo)});
         Db().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, ClienteOFornitore, RagioneSociale1, PartitaIVA) "
                                    "VALUES ('ESISTENTE', 'C', 'Esistente spa', '01234567897')"));
     }
@@ -115,6 +119,10 @@ void TestCliFor::validazione_data()
     QTest::newRow("nome mancante, due conti") << "nomeEConti" << no << false << QString(C::idContoFornitore)
                                               << QStringList{"Nome abituale mancante", assente, assente};
     QTest::newRow("partita iva no, conto") << "pivaEConto" << no << false << QString(C::idContoCliente) << QStringList{piva, assente};
+    QTest::newRow("conto cliente patrimoniale") << "contoClienteSP" << no << false << QString(C::idContoCliente)
+                                                << QStringList{CliFor::TestoContoNonEconomico(true)};
+    QTest::newRow("conto fornitore patrimoniale") << "contoFornitoreSP" << no << false << QString(C::idContoFornitore)
+                                                  << QStringList{CliFor::TestoContoNonEconomico(false)};
     QTest::newRow("conto esistente, non normalizzato") << "contoBuono" << no << true << QString() << QStringList{};
     QTest::newRow("ritenuta incompleta, no") << "ritenuta" << no << false << QString() << QStringList{ritenuta};
     QTest::newRow("ritenuta incompleta, sì") << "ritenuta" << QList<bool>{true} << true << QString() << QStringList{ritenuta};
@@ -142,8 +150,12 @@ void TestCliFor::validazione()
         r.idContoFornitore = QStringLiteral("009.009.009");
     if (caso == u"contoMale")
         r.idContoFornitore = QStringLiteral("1.2");
+    if (caso == u"contoClienteSP")
+        r.idContoCliente = QStringLiteral("001.002.003");
+    if (caso == u"contoFornitoreSP")
+        r.idContoFornitore = QStringLiteral("1.2.3");
     if (caso == u"contoBuono")
-        r.idContoCliente = QStringLiteral("1.2.3");
+        r.idContoCliente = QStringLiteral("5.1.1");
     if (caso.startsWith(u"ritenuta")) {
         r.Ritenuta = true;
         r.DNascita = QDate(1960, 2, 1);
@@ -172,7 +184,7 @@ void TestCliFor::creaSenzaFinestra()
     r.ClienteOFornitore = TipoCliFor::Entrambi;
     r.EMail = QStringLiteral("a@b.it");
     r.SpeseBanca = *Importo::DaTesto(QStringLiteral("2,50"));
-    r.idContoCliente = QStringLiteral("1.2.3");
+    r.idContoCliente = QStringLiteral("5.1.1");
     r.DNascita = QDate(1970, 5, 6);
     DomandePolitica no(false);
     QVERIFY(r.Valida(d.c(), no).Valido());
@@ -184,7 +196,7 @@ void TestCliFor::creaSenzaFinestra()
     QCOMPARE(letto->ClienteOFornitore, TipoCliFor::Entrambi);
     QCOMPARE(letto->EMail, QStringLiteral("a@b.it"));
     QCOMPARE(letto->SpeseBanca, *Importo::DaTesto(QStringLiteral("2,50")));
-    QCOMPARE(letto->idContoCliente, QStringLiteral("001.002.003"));  // written normalised
+    QCOMPARE(letto->idContoCliente, QStringLiteral("005.001.001"));  // written normalised
     QCOMPARE(letto->DNascita, QDate(1970, 5, 6));
     QCOMPARE(Db().Valore(QStringLiteral("SELECT ClienteOFornitore FROM CliFor WHERE idCliFor = ?"), {r.idCliFor}).toString(),
              QStringLiteral("E"));

@@ -1,7 +1,11 @@
 // The entry grids: column checks, stored values, key filters, deletions and the editors opened
 // from a cell, through the models and through the view with the keyboard.
 #include <QtTest>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "Fixture.h"
 #include "GestoreFinestre.h"
@@ -88,7 +92,8 @@ class TestGriglieRegistrazione : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    // A list's popup asks for what the offscreen platform cannot do (raise, keyboard grab).
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void contoGiornale_data();
     void contoGiornale();
@@ -107,6 +112,8 @@ private slots:
     void modelli();
     void tastieraSullaGriglia();
     void rifiutoRestaInModifica();
+    void invioNonPremeOK();
+    void tastieraSuiModelli();
     void insSulContoApreIlPianoDeiConti_data();
     void insSulContoApreIlPianoDeiConti();
     void insSulCodiceIvaControllaIDiritti();
@@ -466,6 +473,92 @@ void TestGriglieRegistrazione::rifiutoRestaInModifica()
     QCOMPARE(editor->text(), QStringLiteral("001.001.001"));
     QCOMPARE(g.currentIndex(), m.index(0, 0));
     QCOMPARE(righe.at(0).idConto, QStringLiteral("001.001.001"));
+}
+
+// Enter on a cell not being typed moves through the cells: the window's default button is
+// never pressed from a grid.
+void TestGriglieRegistrazione::invioNonPremeOK()
+{
+    Banco b;
+    QList<RigaGiornale> righe = {Riga(QStringLiteral("001.001.001"))};
+    ModelloGiornale m(righe, Moneta::Euro, false);
+    QDialog d;
+    d.setObjectName(QStringLiteral("frmProva"));
+    auto* g = new GrigliaRegistrazione(&d);
+    g->ImpostaModello(&m);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setDefault(true);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(g);
+    l->addWidget(ok);
+    int premuto = 0;
+    connect(ok, &QPushButton::clicked, &d, [&premuto] { ++premuto; });
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    g->setFocus();
+    g->setCurrentIndex(m.index(0, 2));
+    QTest::keyClick(g, Qt::Key_Return);
+    QCOMPARE(g->currentIndex(), m.index(0, 3));
+    QTest::keyClick(g, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(g->currentIndex(), m.index(0, 4));
+    QCOMPARE(premuto, 0);
+    QVERIFY(d.isVisible());
+    QCOMPARE(righe.size(), 1);
+    QVERIFY(b.Messaggi().isEmpty());
+}
+
+// The templates' grid by keyboard alone: Tab goes along the row, a list opens with F4 and takes
+// a typed first letter, Tab past the row's last cell goes on to the window's next field.
+void TestGriglieRegistrazione::tastieraSuiModelli()
+{
+    Banco b;
+    QList<RigaModello> righe;
+    ModelloModelli m(righe);
+    m.AggiungiTipiImporto({{QStringLiteral("IMP"), QStringLiteral("Imponibile")}, {QStringLiteral("IVA"), QStringLiteral("Imposta")}});
+    QDialog d;
+    d.setObjectName(QStringLiteral("frmProva"));
+    auto* g = new GrigliaRegistrazione(&d);
+    g->ImpostaModello(&m);
+    auto* dopo = new QLineEdit(&d);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setDefault(true);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(g);
+    l->addWidget(dopo);
+    l->addWidget(ok);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    g->setFocus();
+    g->setCurrentIndex(m.index(0, 0));
+    QTest::keyClick(Digita(*g, QStringLiteral("5.1.1")), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(g->currentIndex(), m.index(0, 2));  // the description is skipped
+    QTest::keyClick(g, Qt::Key_F4);
+    auto* lista = qobject_cast<QComboBox*>(g->indexWidget(m.index(0, 2)));
+    QVERIFY(lista);
+    QTRY_VERIFY(lista->view()->isVisible());
+    lista->hidePopup();
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_A);
+    QTest::keyClick(lista, Qt::Key_Tab);
+    QCOMPARE(righe.at(0).DareAvere, QStringLiteral("A"));
+    QCOMPARE(g->currentIndex(), m.index(0, 3));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down, Qt::AltModifier);
+    auto* tipo = qobject_cast<QComboBox*>(g->indexWidget(m.index(0, 3)));
+    QVERIFY(tipo);
+    tipo->hidePopup();
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_I);  // the first item with that letter
+    QTest::keyClick(tipo, Qt::Key_Tab);
+    QCOMPARE(righe.at(0).Tipo, QStringLiteral("IMP"));
+    QCOMPARE(QApplication::focusWidget(), dopo);
+    QTest::keyClick(dopo, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), g);
+    QVERIFY(b.Messaggi().isEmpty());
 }
 
 void TestGriglieRegistrazione::insSulContoApreIlPianoDeiConti_data()

@@ -166,6 +166,9 @@ private slots:
     void modelloConIvaParzialmenteDetraibile();
     void salvaConScadenzeEPagamentoParziale();
     void rifiutoTieneAperta();
+    void scadenzeDalleCondizioniDellaParte();
+    void dataDocumentoBreve();
+    void avvisoNonERifiuto();
     void modificaDalBrowse();
     void dalleRegistrazioni();
     void fuocoDopoRidimensionamento();
@@ -271,6 +274,63 @@ void TestFrmEditPrimanota::salvaConScadenzeEPagamentoParziale()
                                      "(SELECT * FROM PrimanotaMovimenti ORDER BY Importo)"))
                  .toString(),
              QStringLiteral("420000/-,800000/2024-04-15"));
+}
+
+// The supplier's own terms, filled by the program, give the due dates as chosen ones do: OK
+// saves without asking about missing due dates.
+void TestFrmEditPrimanota::scadenzeDalleCondizioniDellaParte()
+{
+    Ditta d;
+    modDatabase::Db().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = 3 WHERE idCliFor = ?"), {d.fornitore});
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    QCOMPARE(f.cmbCondPag->currentText(), QStringLiteral("30 giorni"));
+    QCOMPARE(f.grdScadenze->model()->rowCount(), 2);  // one due date and the new-row line
+    QCOMPARE(f.grdScadenze->model()->index(0, 0).data().toString(), QStringLiteral("15/04/2024"));
+    QCOMPARE(f.grdScadenze->model()->index(0, 1).data().toString(), QStringLiteral("122,00 "));
+    f.cmdOk->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.Conta("PrimanotaMovimenti"), 1);
+}
+
+// The notice about the party's account is information, not a refusal: the registration saves.
+void TestFrmEditPrimanota::avvisoNonERifiuto()
+{
+    Ditta d;
+    modDatabase::Db().Esegui(QStringLiteral("UPDATE PianoConti SET ClienteFornitore = 'A'"));
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    d.amb.messaggi.risposte = {true};  // the missing due dates
+    f.cmdOk->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    bool avvisato = false;
+    for (const auto& m : d.amb.messaggi.mostrati)
+        if (m.testo.startsWith(QStringLiteral("Nessuno dei conti specificati"))) {
+            avvisato = true;
+            QCOMPARE(m.tipo, Messaggi::Tipo::Notifica);
+        }
+    QVERIFY(avvisato);
+}
+
+// A document date typed without separators is shown whole once the box is left.
+void TestFrmEditPrimanota::dataDocumentoBreve()
+{
+    Ditta d;
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    QLineEdit* data = f.txtDataDoc->txtData();
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("10122024"));
+    f.txtNDoc->setFocus();
+    QCOMPARE(data->text(), QStringLiteral("10/12/2024"));
 }
 
 void TestFrmEditPrimanota::rifiutoTieneAperta()

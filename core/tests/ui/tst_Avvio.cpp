@@ -1,6 +1,8 @@
 // The start-up sequence: refusals, profile, firm choice, options, login and fiscal year.
 #include <QtTest>
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -76,6 +78,8 @@ private slots:
     void sollecitoCopie();
     void controlloAccessi_data();
     void controlloAccessi();
+    void archivioDanneggiatoPrimaDelLogin();
+    void traduzioniQt();
     void manuali_data();
     void manuali();
 
@@ -298,6 +302,44 @@ void TestAvvio::controlloAccessi()
         if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
             rimaste << f;
     qDeleteAll(rimaste);
+}
+
+// One page of an index spoilt: the settings and the users still read, the opening's check
+// does not pass.
+void TestAvvio::archivioDanneggiatoPrimaDelLogin()
+{
+    const QString file = QFileInfo(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb"))).absoluteFilePath();
+    qint64 pagina = 0, dimensione = 0;
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        pagina = c.Valore(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'PrimanotaDocumenti' "
+                                         "ORDER BY name LIMIT 1"))
+                     .toLongLong();
+        dimensione = c.Valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    QVERIFY(pagina > 1);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek((pagina - 1) * dimensione);
+    f.write(QByteArray(dimensione, '\xA5'));
+    f.close();
+    QVERIFY_TERMINA(m_principale = Avvio::Avvia({QStringLiteral("BrevixC")}));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
+    QCOMPARE(amb->messaggi.Testi(), QStringList{db::TestoDanneggiato(file)});
+    QList<frmMain*> rimaste;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
+            rimaste << f;
+    qDeleteAll(rimaste);
+}
+
+// Qt's file dialog and standard buttons in Italian.
+void TestAvvio::traduzioniQt()
+{
+    QVERIFY(Avvio::CaricaTraduzioniQt());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
 }
 
 void TestAvvio::manuali_data()

@@ -1,9 +1,10 @@
 // One check over every window. Each row of Righe() opens a window on a small firm and checks,
-// in an 11-point font:
-//   - it fits a 1366x768 screen, title bar included;
+// on a 1366x768 screen with the program's own font and the enlargement for wide screens on:
+//   - it fits the screen, title bar included;
 //   - a field has the focus (the one the row names, when it names one);
-//   - an edit window has a default button, and Tab from the first field goes through every
-//     field, each once, and reaches OK (a grid keeps Tab: the walk steps over it);
+//   - an edit window has a default button, and Tab from the first field goes round the window
+//     through every field and OK (a grid keeps Tab: the walk steps over it), from field to
+//     field never going back up or to the left on the screen except to a column further right;
 //   - each box the row lists shows its longest valid value whole in the window's font;
 //   - control characters pasted into its single-line boxes are dropped, and into its notes
 //     boxes too, line breaks apart.
@@ -32,7 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QScreen>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
@@ -49,6 +52,7 @@
 #include "core/ui/CaratteriControllo.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
@@ -234,6 +238,8 @@ const QList<Riga>& Righe()
         {"frmDatiDitta", "", "frmDatiDitta", {}, "", true, "txtRagSoc1",
          {{"txtPIva", piva}, {"txtCAP", "99999"}, {"txtProv", "WW"}, {"txtProRata", "999999,99"}, {"txtNRegistriIVA", "5"},
           {"txtContoSpeseBancarie", conto}, {"txtContoSpeseTrasporto", conto}}},
+        {"frmDatiReverseCharge", "", "frmDatiDitta", {}, "cmdImpostazioni", true, "txtRCRegIVA",
+         {{"txtRCidConto", conto}, {"txtRCidContoCliente", conto}, {"txtRCidContoIvaVendite", conto}}},
         {"frmPersonalizzazione", "", "frmPersonalizzazione", {}, "", true, "", {}},
         {"frmPersonalizzaDocGen", "", "frmPersonalizzaDocGen", {}, "", true, "",
          {{"txtMargSupDocGen1", "32767"}, {"txtMargSinDocGen1", "32767"}, {"txtNCopieStampaDocGen1", "32767"}}},
@@ -250,6 +256,8 @@ const QList<Riga>& Righe()
         {"frmBrTabelle", "produttori", "frmBrTabelle", {"P"}},
         {"frmBrTabelle", "aspetto beni", "frmBrTabelle", {"A"}},
         {"frmBrVettori", "", "frmBrVettori", {}},
+        {"frmEditVettori", "aggiunta", "frmBrVettori", {}, "cmdIns", true, "txtDescr",
+         {{"txtDescr", QStringLiteral("Trasporti Rapidi S.p.A.")}, {"txtDescr2", QString(30, u'W')}, {"txtPIva", piva}}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
         // warehouse: the article window and the copy of an article
@@ -396,17 +404,15 @@ QPushButton* Predefinito(QWidget* finestra)
     return nullptr;
 }
 
-// The next widget Tab gives the focus to, for a grid that keeps Tab for its cells.
-QWidget* DopoGriglia(QWidget* griglia, QWidget* finestra)
+// True when `b` comes before `a` on the screen: wholly above it and not in a column further
+// right, or on its line and wholly to its left.
+bool Prima(QWidget* b, QWidget* a, QWidget* finestra)
 {
-    QWidget* w = griglia->nextInFocusChain();
-    while (w != griglia) {
-        if (finestra->isAncestorOf(w) && !griglia->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-            && !w->focusProxy())
-            return w;
-        w = w->nextInFocusChain();
-    }
-    return griglia;
+    const QRect ra(a->mapTo(finestra, QPoint(0, 0)), a->size()), rb(b->mapTo(finestra, QPoint(0, 0)), b->size());
+    if (rb.bottom() < ra.top())
+        return rb.left() < ra.right();
+    const bool stessaRiga = rb.top() <= ra.bottom() && ra.top() <= rb.bottom();
+    return stessaRiga && rb.right() < ra.left();
 }
 
 void Controlla(QDialog* d, const Riga& r)
@@ -438,16 +444,23 @@ void Controlla(QDialog* d, const Riga& r)
         QList<QWidget*> visti{fuoco};
         QStringList giro;
         bool okRaggiunto = false;
-        for (int i = 0; i < 4 * campi.size() + 20 && !okRaggiunto; ++i) {
+        // Once round the window, back to the first field.
+        bool giroCompleto = false;
+        for (int i = 0; i < 4 * campi.size() + 20 && !giroCompleto; ++i) {
             QWidget* adesso = d->focusWidget();
             if (auto* g = qobject_cast<QAbstractItemView*>(adesso); g && g->tabKeyNavigation())
-                DopoGriglia(g, d)->setFocus(Qt::TabFocusReason);
+                modFinestre::SpostaFuoco(g, true);  // as Tab past the grid's last cell
             else
                 QTest::keyClick(adesso, Qt::Key_Tab);
             QWidget* dopo = d->focusWidget();
             giro << dopo->objectName();
+            // From field to field Tab follows the screen.
+            if (campi.contains(adesso) && campi.contains(dopo) && dopo != fuoco)
+                QVERIFY2(!Prima(dopo, adesso, d), qPrintable(dove + QStringLiteral(": Tab torna indietro da ") + adesso->objectName()
+                                                           + QStringLiteral(" a ") + dopo->objectName()));
             QVERIFY2(dopo != adesso, qPrintable(dove + QStringLiteral(": Tab resta su ") + adesso->objectName()));
-            okRaggiunto = dopo == ok;
+            okRaggiunto = okRaggiunto || dopo == ok;
+            giroCompleto = dopo == fuoco || fuoco->isAncestorOf(dopo) || dopo->isAncestorOf(fuoco);
             if (auto* o = qobject_cast<QRadioButton*>(dopo); o && o->autoExclusive())
                 for (QRadioButton* a : o->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                     visti << a;
@@ -515,8 +528,13 @@ private slots:
     void initTestCase()
     {
         IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support"));
-        // A desktop's usual font, larger than the 9 points the test platform offers.
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        // The screen of the main function below, the program's font (none of its own: the
+        // platform's), enlarged as on any screen wider than 700 pixels.
+        const QRect schermo = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(schermo.size() == QSize(LarghezzaSchermo, AltezzaSchermo) || QGuiApplication::platformName() != u"offscreen",
+                 qPrintable(QStringLiteral("%1x%2").arg(schermo.width()).arg(schermo.height())));
+        modFinestre::ImpostaEspansione(true);
+        QVERIFY(modFinestre::EspansioneAttiva());
     }
     void init()
     {
@@ -677,7 +695,7 @@ private slots:
             StackParametri::Push(v);
         RegistroFinestre::Apri(elenco);
         Modale::ImpostaGestore(prima);
-        QCOMPARE(ditta.amb.messaggi.Testi(), QStringList());
+        QVERIFY2(ditta.amb.messaggi.Testi().isEmpty(), qPrintable(ditta.amb.messaggi.Testi().join(QStringLiteral(" | "))));
         QCOMPARE(dopoAggiunta, 1);
         QCOMPARE(righe(modificato), 1);
         QCOMPARE(righe(aggiunto), 0);
@@ -735,5 +753,25 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlloFinestre)
+// The offscreen platform with a 1366x768 screen.
+int main(int argc, char** argv)
+{
+    QTemporaryDir cartella;
+    const QByteArray piattaforma = qgetenv("QT_QPA_PLATFORM");
+    if (cartella.isValid() && (piattaforma.isEmpty() || piattaforma == "offscreen")) {
+        QFile configurazione(cartella.filePath(QStringLiteral("schermo.json")));
+        if (configurazione.open(QIODevice::WriteOnly))
+            configurazione.write(QStringLiteral(R"({"screens": [{"name": "Schermo", "x": 0, "y": 0, "width": %1, "height": %2,
+                                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                     .arg(LarghezzaSchermo)
+                                     .arg(AltezzaSchermo)
+                                     .toUtf8());
+        configurazione.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configurazione.fileName()));
+    }
+    QApplication app(argc, argv);
+    TestControlloFinestre test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ControlloFinestre.moc"

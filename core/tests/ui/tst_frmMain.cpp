@@ -314,8 +314,9 @@ void TestFrmMain::esciChiude()
     QTest::mouseClick(w.Pulsante(QStringLiteral("Esci")), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(!modDatabase::DatabaseDitta());
-    QCOMPARE(Registro::Leggi(QStringLiteral("frmMain"), QStringLiteral("Left")), QString::number(w.x() * 15));
-    QCOMPARE(Registro::Leggi(QStringLiteral("frmMain"), QStringLiteral("Top")), QString::number(w.y() * 15));
+    // The place kept is the client area's.
+    QCOMPARE(Registro::Leggi(QStringLiteral("frmMain"), QStringLiteral("Left")), QString::number(w.geometry().x() * 15));
+    QCOMPARE(Registro::Leggi(QStringLiteral("frmMain"), QStringLiteral("Top")), QString::number(w.geometry().y() * 15));
 }
 
 void TestFrmMain::esciAllaDestra()

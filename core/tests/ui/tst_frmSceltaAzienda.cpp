@@ -18,6 +18,7 @@ private slots:
     void cleanup() { Modale::ImpostaGestore({}); }
     void elencoEScelta();
     void okSenzaSelezione();
+    void frecceEInvio();
     void domandaNuovaAziendaNelloSchermo();
     void chiusuraComeAnnulla();
     void aggiungi_data();
@@ -96,6 +97,27 @@ void TestFrmSceltaAzienda::elencoEScelta()
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 
+// Arrows choose the firm they move to; Enter opens it.
+void TestFrmSceltaAzienda::frecceEInvio()
+{
+    AmbienteTest amb;
+    amb.CreaDitta(QStringLiteral("Alfa"));
+    amb.CreaDitta(QStringLiteral("Beta"));
+    frmSceltaAzienda w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Lista(w)->setFocus();
+    QTest::keyClick(Lista(w), Qt::Key_Down);
+    QTest::keyClick(Lista(w), Qt::Key_Down);
+    QCOMPARE(Lista(w)->currentItem()->text(), QStringLiteral("Beta"));
+    QVERIFY(Lista(w)->currentItem()->isSelected());
+    QVERIFY(Pulsante(w, "cmdOK")->isEnabled());
+    QTest::keyClick(Lista(w), Qt::Key_Return);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(w.AziendaScelta(), QStringLiteral("Beta"));
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+}
+
 void TestFrmSceltaAzienda::okSenzaSelezione()
 {
     AmbienteTest amb;
@@ -153,7 +175,7 @@ void TestFrmSceltaAzienda::aggiungi()
     QString domanda;
     RispondiInputBox(nome, &domanda);
     QTest::mouseClick(Pulsante(w, "cmdAggiungi"), Qt::LeftButton);
-    QVERIFY(domanda.startsWith(QStringLiteral("Introdurre il nome della nuova azienda da creare.\r\n\r\nIl nome deve più corto di 15 lettere e non deve contenere le seguenti dieci lettere: \\/:*?.<>|\"\r\n\r\n")));
+    QVERIFY(domanda.startsWith(QStringLiteral("Introdurre il nome della nuova azienda da creare.\r\n\r\nIl nome deve essere più corto di 15 lettere e non deve contenere le seguenti dieci lettere: \\/:*?.<>|\"\r\n\r\n")));
     QCOMPARE(amb.messaggi.Ultimo(), messaggio);
     QStringList vista;
     for (int i = 0; i < Lista(w)->count(); ++i)
@@ -161,6 +183,11 @@ void TestFrmSceltaAzienda::aggiungi()
     QCOMPARE(vista, elenco);
     for (const QString& n : elenco)
         QVERIFY(QFileInfo::exists(amb.ProgrammaFile(QStringLiteral("AZ_") + n + QStringLiteral("/Brevix.mdb"))));
+    // A new firm is the chosen one.
+    if (elenco.size() > 1) {
+        QVERIFY(Lista(w)->currentItem() && Lista(w)->currentItem()->isSelected());
+        QCOMPARE(Lista(w)->currentItem()->text(), elenco.last());
+    }
 }
 
 void TestFrmSceltaAzienda::aggiungiNonConsentitaNonElencata()

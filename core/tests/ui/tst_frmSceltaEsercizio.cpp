@@ -38,6 +38,8 @@ private slots:
     void controlliOk();
     void dittaInLire();
     void senzaEsercizi();
+    void clicSuOkDopoLAvviso_data();
+    void clicSuOkDopoLAvviso();
     void annullaLasciaLaSessione();
     void erroreInLetturaChiudeIlDatabase();
     void registrata();
@@ -231,6 +233,33 @@ void TestFrmSceltaEsercizio::senzaEsercizi()
     QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Non è stato selezionato un esercizio I.V.A."),
                                                  modEsercizi::TestoEserciziNonTrovati()}));
     QCOMPARE(f.focusWidget(), f.cmbEsercizioIVA);
+}
+
+// Leaving the date by a click on OK shows the notice; OK's checks then run once, whether the
+// notice took the click's release (a press alone) or not.
+void TestFrmSceltaEsercizio::clicSuOkDopoLAvviso_data()
+{
+    QTest::addColumn<bool>("rilascio");
+    QTest::newRow("rilascio preso dall'avviso") << false;
+    QTest::newRow("clic intero") << true;
+}
+
+void TestFrmSceltaEsercizio::clicSuOkDopoLAvviso()
+{
+    QFETCH(bool, rilascio);
+    CreaEsercizi({Anno}, QStringLiteral("E"), false);
+    frmSceltaEsercizio f;
+    Mostra(f);
+    f.txtData->txtData()->setFocus();
+    amb->messaggi.Pulisci();
+    if (rilascio)
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    else
+        QTest::mousePress(f.cmdOK, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(amb->messaggi.Testi(),
+             (QStringList{modEsercizi::TestoEserciziNonTrovati(), QStringLiteral("Non è stato selezionato un esercizio I.V.A.")}));
+    QVERIFY(!f.cmdOK->isDown());
 }
 
 void TestFrmSceltaEsercizio::annullaLasciaLaSessione()

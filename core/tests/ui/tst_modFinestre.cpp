@@ -2,7 +2,10 @@
 // topic from "&?", with no code of its own.
 #include <QtTest>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -74,6 +77,15 @@ private slots:
     void espansione_data();
     void espansione();
     void espandi();
+    void espansioneSoloSeEntra_data();
+    void espansioneSoloSeEntra();
+    void espansioneTroppoGrandeEvitata();
+    void posizioneInTwip_data();
+    void posizioneInTwip();
+    void riapertaDoveLasciata();
+    void tastiDeiPulsanti();
+    void tabSegueLoSchermo();
+    void selezioneAllIngressoConIlMouse();
     void caricataUnaVolta();
     void guida();
     void profilo();
@@ -88,8 +100,7 @@ void TestModFinestre::salvataggioERipristino()
         Finestra f;
         modFinestre::ImpostaRidimensionabile(&f);
         f.show();
-        f.move(40, 50);
-        f.resize(320, 240);
+        f.setGeometry(QRect(40, 50, 320, 240));
         f.hide();
     }
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 50);
@@ -99,7 +110,7 @@ void TestModFinestre::salvataggioERipristino()
     Finestra g;
     modFinestre::ImpostaRidimensionabile(&g);
     g.show();
-    QCOMPARE(g.pos(), QPoint(40, 50));
+    QCOMPARE(g.geometry().topLeft(), QPoint(40, 50));
     QCOMPARE(g.size(), QSize(320, 240));
     QCOMPARE(g.property("STD_WIDTH").toInt(), 300 * Twip);
     QCOMPARE(Letto(QStringLiteral("frmAltra"), "Top"), -1);
@@ -146,7 +157,7 @@ void TestModFinestre::ridottaSottoDisegno()
     Finestra f;
     modFinestre::ImpostaRidimensionabile(&f);
     f.show();
-    QCOMPARE(f.pos(), QPoint(10, 10));
+    QCOMPARE(f.geometry().topLeft(), QPoint(10, 10));
     QCOMPARE(f.size(), QSize(300, 200));
 }
 
@@ -158,7 +169,7 @@ void TestModFinestre::dimensioneFissaNonSalvata()
     QVERIFY(!modFinestre::Ridimensionabile(&f));
     f.show();
     QCOMPARE(f.size(), QSize(300, 200));
-    f.move(20, 30);
+    f.setGeometry(QRect(QPoint(20, 30), f.size()));
     f.hide();
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 30);
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 350);  // left as it was
@@ -210,6 +221,188 @@ void TestModFinestre::espandi()
     QCOMPARE(modFinestre::Espandi(2), 2);  // 2.5
 }
 
+// Enlarged only when the enlarged window and its frame fit the available area.
+void TestModFinestre::espansioneSoloSeEntra_data()
+{
+    QTest::addColumn<QSize>("progetto");
+    QTest::addColumn<bool>("entra");
+    // With a 24-pixel title bar and 1-pixel borders on a 1366x768 area.
+    QTest::newRow("articolo 650 alto") << QSize(700, 650) << false;   // 812 high
+    QTest::newRow("opzioni 600 alto") << QSize(640, 600) << false;    // 750 high, 774 with the title bar
+    QTest::newRow("piccola") << QSize(500, 400) << true;              // 625x500
+    QTest::newRow("al limite") << QSize(600, 594) << true;            // 742 + 25 = 767
+    QTest::newRow("troppo larga") << QSize(1100, 300) << false;       // 1375 wide
+}
+
+void TestModFinestre::espansioneSoloSeEntra()
+{
+    QFETCH(QSize, progetto);
+    QFETCH(bool, entra);
+    modFinestre::ImpostaEspansione(true);
+    if (!modFinestre::EspansioneAttiva())
+        QSKIP("screen too narrow");
+    QCOMPARE(modFinestre::EspansioneEntra(progetto, QMargins(1, 24, 1, 1), QSize(1366, 768)), entra);
+}
+
+// A window that would not fit enlarged keeps its design size and font.
+void TestModFinestre::espansioneTroppoGrandeEvitata()
+{
+    modFinestre::ImpostaEspansione(true);
+    if (!modFinestre::EspansioneAttiva())
+        QSKIP("screen too narrow");
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize grande(area.width() * 9 / 10, area.height() * 9 / 10);
+    Finestra f(QStringLiteral("frmProva"), grande);
+    const qreal carattere = f.font().pointSizeF();
+    f.show();
+    QCOMPARE(f.size(), grande);
+    QCOMPARE(f.font().pointSizeF(), carattere);
+}
+
+void TestModFinestre::posizioneInTwip_data()
+{
+    QTest::addColumn<QPoint>("posizione");
+    QTest::addColumn<bool>("ripristinata");
+    QTest::newRow("in alto a sinistra") << QPoint(0, 0) << true;
+    QTest::newRow("in mezzo") << QPoint(301, 129) << true;
+    QTest::newRow("in fondo") << QPoint(1366 - 400, 768 - 300) << true;
+    QTest::newRow("oltre il fondo") << QPoint(100, 768 - 299) << false;
+    QTest::newRow("oltre il lato destro") << QPoint(1366 - 399, 100) << false;
+}
+
+// The place saved is given back to the pixel, any number of times.
+void TestModFinestre::posizioneInTwip()
+{
+    QFETCH(QPoint, posizione);
+    QFETCH(bool, ripristinata);
+    const QSize finestra(400, 300);
+    const QRect schermo(0, 0, 1366, 768);
+    QPoint p = posizione;
+    for (int volta = 0; volta < 4; ++volta) {
+        const auto r = modFinestre::PosizioneDaTwip(modFinestre::PosizioneInTwip(p), finestra, schermo);
+        QCOMPARE(r.has_value(), ripristinata);
+        if (!r)
+            return;
+        QCOMPARE(*r, posizione);
+        p = *r;
+    }
+}
+
+// Moved, closed and opened four times: where it was left.
+void TestModFinestre::riapertaDoveLasciata()
+{
+    {
+        Finestra f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.setGeometry(QRect(QPoint(101, 129), f.size()));
+        f.hide();
+    }
+    for (int volta = 0; volta < 4; ++volta) {
+        Finestra f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.geometry().topLeft(), QPoint(101, 129));
+        f.hide();
+    }
+}
+
+// A menu and a button of a window marked with the same letter: the button keeps the key.
+void TestModFinestre::tastiDeiPulsanti()
+{
+    Finestra f;
+    auto* barra = new QMenuBar(&f);
+    QMenu* stampe = barra->addMenu(QStringLiteral("St&ampe"));
+    QMenu* ricerca = barra->addMenu(QStringLiteral("&Ricerca && filtri"));
+    QMenu* doppio = barra->addMenu(QStringLiteral("Dati && &altro"));
+    f.layout()->setMenuBar(barra);
+    auto* aggiungi = new QPushButton(QStringLiteral("&Aggiungi"), &f);
+    f.layout()->addWidget(aggiungi);
+    int premuto = 0;
+    connect(aggiungi, &QPushButton::clicked, &f, [&premuto] { ++premuto; });
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(stampe->menuAction()->text(), QStringLiteral("Stampe"));
+    QCOMPARE(ricerca->menuAction()->text(), QStringLiteral("&Ricerca && filtri"));
+    QCOMPARE(doppio->menuAction()->text(), QStringLiteral("Dati && altro"));
+    QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(premuto, 1);  // a button's key clicks it after a short delay
+}
+
+// In an edit window Tab goes by the screen, whatever order the fields were made in.
+void TestModFinestre::tabSegueLoSchermo()
+{
+    QDialog f;
+    f.setObjectName(QStringLiteral("frmProva"));
+    auto* g = new QGridLayout(&f);
+    QLineEdit* c[6];
+    // Made in a scrambled order: 4 0 5 2 1 3.
+    for (int n : {4, 0, 5, 2, 1, 3}) {
+        c[n] = new QLineEdit(&f);
+        c[n]->setObjectName(QStringLiteral("c%1").arg(n));
+    }
+    for (int n = 0; n < 6; ++n)
+        g->addWidget(c[n], n / 2, n % 2);  // two fields a line
+    auto* nascosta = new QLineEdit(&f);
+    g->addWidget(nascosta, 1, 2);
+    nascosta->hide();
+    auto* ok = new QPushButton(QStringLiteral("OK"), &f);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    g->addWidget(ok, 3, 1);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    c[0]->setFocus();
+    QStringList giro;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        giro << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(giro, (QStringList{"c1", "c2", "c3", "c4", "c5", "cmdOK", "c0"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+// A box that selects its whole text on entry keeps it selected when entered by a click, so
+// that typing replaces it.
+void TestModFinestre::selezioneAllIngressoConIlMouse()
+{
+    Finestra f;
+    auto* nome = new QLineEdit(&f);
+    auto* ragione = new QLineEdit(&f);
+    f.layout()->addWidget(nome);
+    f.layout()->addWidget(ragione);
+    struct Copia : QObject {
+        QLineEdit* da;
+        QLineEdit* a;
+        Copia(QLineEdit* x, QLineEdit* y) : QObject(y), da(x), a(y) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusIn && a->text().isEmpty()) {
+                a->setText(da->text());
+                a->selectAll();
+            }
+            return false;
+        }
+    };
+    ragione->installEventFilter(new Copia(nome, ragione));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("BIANCHI"));
+    QTest::mouseClick(ragione, Qt::LeftButton, {}, QPoint(ragione->width() / 2, ragione->height() / 2));
+    QVERIFY(ragione->hasFocus());
+    QCOMPARE(ragione->selectedText(), QStringLiteral("BIANCHI"));
+    QTest::keyClicks(ragione, QStringLiteral("Bianchi Impianti S.n.c."));
+    QCOMPARE(ragione->text(), QStringLiteral("Bianchi Impianti S.n.c."));
+    // Later clicks place the caret as usual.
+    QTest::mouseClick(ragione, Qt::LeftButton, {}, QPoint(2, ragione->height() / 2));
+    QVERIFY(!ragione->hasSelectedText());
+}
+
 // A window that loads itself is not enlarged a second time when shown.
 void TestModFinestre::caricataUnaVolta()
 {
@@ -256,7 +449,7 @@ void TestModFinestre::profilo()
     {
         Finestra f;
         f.show();
-        f.move(30, 40);
+        f.setGeometry(QRect(QPoint(30, 40), f.size()));
         f.hide();
     }
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 30);

@@ -44,7 +44,7 @@ struct Banco {
     {
         amb.EntraInDitta(QStringLiteral("Alfa"));
         QVERIFY(modDatabase::ApriDatabase());
-        Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione) VALUES ('001.002.003', 'Clienti Italia')"));
+        Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, Tipo) VALUES ('001.002.003', 'Clienti Italia', 'CE')"));
         Db().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione) VALUES ('Rimessa diretta')"));
         Db().Esegui(QStringLiteral("INSERT INTO TabellaVettori (Descrizione) VALUES ('Corriere Rapido')"));
         Db().Esegui(QStringLiteral("INSERT INTO BancheAppoggio (BancaAppoggio, BancaAppoggio2, ABI, CAB) "
