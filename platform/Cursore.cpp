@@ -68,4 +68,10 @@ QString Cursore::Testo(int colonna) const
     return t ? QString(t, sqlite3_column_bytes16(m_istruzione, colonna) / int(sizeof(QChar))) : QString();
 }
 
+std::string_view Cursore::TestoUtf8(int colonna) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
+    return t ? std::string_view(t, std::size_t(sqlite3_column_bytes(m_istruzione, colonna))) : std::string_view();
+}
+
 }  // namespace db

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -43,6 +44,8 @@ public:
     qint64 Intero(int colonna) const;
     double Reale(int colonna) const;
     QString Testo(int colonna) const;
+    // The text as stored (UTF-8), without a copy: valid until the next row.
+    std::string_view TestoUtf8(int colonna) const;
     bool Nullo(int colonna) const;
 
 private:
