@@ -7,6 +7,9 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
+#include "platform/Lettura.h"
+
+#include <memory>
 
 namespace modSchedeConti {
 
@@ -53,20 +56,73 @@ QString SqlRighe(const Opzioni& o)
                       "LEFT JOIN CliFor AS CliForRiga ON CliForRiga.idCliFor = GiornaleRighe.IdClifor "
                       "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
                       .arg(col.Dare, col.Avere);
-    if (!o.ContoIni.trimmed().isEmpty())
-        sql += QStringLiteral(" AND GiornaleRighe.idConto >= ?");
-    if (!o.ContoFin.trimmed().isEmpty())
-        sql += QStringLiteral(" AND GiornaleRighe.idConto <= ?");
     if (PerCentro(o))
         sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
-    sql += QStringLiteral(" ORDER BY GiornaleRighe.idConto, GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata");
+    sql += QStringLiteral(" AND GiornaleRighe.idConto = ? ORDER BY GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata");
     return sql;
 }
+
+// The accounts of the range, in the order of their cards.
+QStringList ContiScelti(db::Connessione& c, const Opzioni& o)
+{
+    QString sql = QStringLiteral("SELECT idConto FROM PianoConti WHERE 1 = 1");
+    QVariantList v;
+    if (!o.ContoIni.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND idConto >= ?");
+        v << o.ContoIni.trimmed();
+    }
+    if (!o.ContoFin.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND idConto <= ?");
+        v << o.ContoFin.trimmed();
+    }
+    QStringList conti;
+    for (const QVariantList& r : c.Righe(sql + QStringLiteral(" ORDER BY idConto"), v))
+        conti << r.value(0).toString();
+    return conti;
+}
+
+// The rows of the selection card by card. Each card (its balances brought forward, its rows
+// and so its totals) is read in one read of its own: another user's save lands between two
+// cards, never inside one, and waits for one card's read at most, not for the whole print.
+class RighePerScheda {
+public:
+    RighePerScheda(db::Connessione& c, const Opzioni& o) : m_c(c), m_righe(c, SqlRighe(o)), m_conti(ContiScelti(c, o)) {}
+    void Esegui(const QVariantList& valori)
+    {
+        m_valori = valori;
+        m_prossimo = 0;
+        m_inScheda = false;
+    }
+    bool Successiva()
+    {
+        for (;;) {
+            if (m_inScheda && m_righe.Successiva())
+                return true;
+            m_inScheda = false;
+            m_lettura.reset();
+            if (m_prossimo >= m_conti.size())
+                return false;
+            m_lettura = std::make_unique<db::Lettura>(m_c);
+            m_righe.Esegui(m_valori + QVariantList{m_conti.at(m_prossimo++)});
+            m_inScheda = true;
+        }
+    }
+    const db::Cursore& Riga() const { return m_righe; }
+
+private:
+    db::Connessione& m_c;
+    db::Cursore m_righe;
+    QStringList m_conti;
+    QVariantList m_valori;
+    qsizetype m_prossimo = 0;
+    bool m_inScheda = false;
+    std::unique_ptr<db::Lettura> m_lettura;
+};
 
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_righe(c, SqlRighe(o))
+        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_selezione(c, o), m_righe(m_selezione.Riga())
     {
     }
 
@@ -77,19 +133,15 @@ public:
     {
         const bool cambioPagina = centro ? false : m_o.CambioPagina;
         QVariantList v = {m_o.EsercizioPrecedente ? m_o.DataIniPrecedente : m_o.DataIni, m_o.DataFin};
-        if (!m_o.ContoIni.trimmed().isEmpty())
-            v << m_o.ContoIni.trimmed();
-        if (!m_o.ContoFin.trimmed().isEmpty())
-            v << m_o.ContoFin.trimmed();
         if (centro)
             v << centro->Codice;
-        m_righe.Esegui(v);
+        m_selezione.Esegui(v);
         m_conto.clear();
         m_giorno = QDate(1980, 1, 1);
         m_righeGiorno = 0;
         m_centro.Azzera();
         bool trovate = false;
-        while (m_righe.Successiva()) {
+        while (m_selezione.Successiva()) {
             if (!trovate && centro) {
                 if (salto)
                     m_f.ScriviSaltoPagina();
@@ -260,7 +312,8 @@ private:
     FileStampa& m_f;
     const Opzioni& m_o;
     int m_decimali;
-    db::Cursore m_righe;
+    RighePerScheda m_selezione;
+    const db::Cursore& m_righe;  // the current row
     QString m_conto;
     QDate m_giorno;
     int m_righeGiorno = 0;
