@@ -84,7 +84,7 @@ void ModelloContabile::Scrivi(modErroriCondivisione::Scrittura& s)
                                  contabilita::NullabileDb(idTabIVA),
                                  Scadenze,
                                  NotaAccredito,
-                                 contabilita::DataOraDb(contabilita::Adesso())};
+                                 contabilita::AdessoDb()};
     const qint32 id = Record::ScriviRiga(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"),
                                          idModello ? QVariant(*idModello) : QVariant(), Colonne, valori)
                           .toInt();
