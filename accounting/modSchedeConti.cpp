@@ -9,6 +9,7 @@
 #include "platform/Importo.h"
 #include "platform/Lettura.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 namespace modSchedeConti {
@@ -22,8 +23,13 @@ const QString Trattini = QStringLiteral("--------------- ---------------");
 
 enum Campo {
     idConto, TipoConto, DataCompetenza, DataArticolo, NDocumento, DataDocumento, DescrizioneArticolo, ProgrIVA,
-    ContoDare, ContoAvere, Dare, Avere, DescrizioneRiga, NomeRegistrazione, NomeRiga
+    ContoDare, ContoAvere, Dare, Avere, DescrizioneRiga, NomeRegistrazione, NomeRiga, IdTestata, IdRiga
 };
+
+// How long one read of a card may last before its rows go on in a new one: well within the
+// lock wait, so that another user's save made meanwhile waits and goes through.
+constexpr qint64 MillisecondiPerLettura = 1000;
+int righePerLettura = 0;  // 0: no limit but the time
 
 struct Totali {
     Importo Dare;
@@ -40,7 +46,7 @@ QDate Data(const QString& testo) { return QDate::fromString(testo.left(10), Qt::
 
 bool PerCentro(const Opzioni& o) { return !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty(); }
 
-QString SqlRighe(const Opzioni& o)
+QString SqlRighe(const Opzioni& o, bool seguito)
 {
     const Colonne col(o.Moneta);
     QString sql = QStringLiteral(
@@ -48,7 +54,7 @@ QString SqlRighe(const Opzioni& o)
                       "GiornaleTestata.DataArticolo, PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.DataDocumento, "
                       "GiornaleTestata.Descrizione, PrimanotaDocumenti.progrIVA, GiornaleTestata.ContoDare, "
                       "GiornaleTestata.ContoAvere, GiornaleRighe.%1, GiornaleRighe.%2, GiornaleRighe.Descrizione, "
-                      "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale "
+                      "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale, GiornaleTestata.idTestata, GiornaleRighe.idRiga "
                       "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
                       "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
                       "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
@@ -58,7 +64,12 @@ QString SqlRighe(const Opzioni& o)
                       .arg(col.Dare, col.Avere);
     if (PerCentro(o))
         sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
-    sql += QStringLiteral(" AND GiornaleRighe.idConto = ? ORDER BY GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata");
+    sql += QStringLiteral(" AND GiornaleRighe.idConto = ?");
+    // A card going on in a new read starts after its last row printed.
+    if (seguito)
+        sql += QStringLiteral(" AND (GiornaleTestata.DataCompetenza > ? OR (GiornaleTestata.DataCompetenza = ? AND "
+                              "(GiornaleTestata.idTestata > ? OR (GiornaleTestata.idTestata = ? AND GiornaleRighe.idRiga > ?))))");
+    sql += QStringLiteral(" ORDER BY GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata, GiornaleRighe.idRiga");
     return sql;
 }
 
@@ -81,48 +92,85 @@ QStringList ContiScelti(db::Connessione& c, const Opzioni& o)
     return conti;
 }
 
-// The rows of the selection card by card. Each card (its balances brought forward, its rows
-// and so its totals) is read in one read of its own: another user's save lands between two
-// cards, never inside one, and waits for one card's read at most, not for the whole print.
+// The rows of the selection card by card, each card in reads of its own: a card's balances
+// brought forward and its first rows come from one read, and a card whose printing lasts longer
+// than a read may goes on in a new read from the row after the last printed. Another user's
+// save waits for one read at most, never for the whole print; every total printed is the sum of
+// the rows printed above it.
 class RighePerScheda {
 public:
-    RighePerScheda(db::Connessione& c, const Opzioni& o) : m_c(c), m_righe(c, SqlRighe(o)), m_conti(ContiScelti(c, o)) {}
+    RighePerScheda(db::Connessione& c, const Opzioni& o)
+        : m_c(c), m_righe(c, SqlRighe(o, false)), m_seguito(c, SqlRighe(o, true)), m_conti(ContiScelti(c, o))
+    {
+    }
     void Esegui(const QVariantList& valori)
     {
         m_valori = valori;
         m_prossimo = 0;
-        m_inScheda = false;
+        m_corrente = nullptr;
     }
     bool Successiva()
     {
         for (;;) {
-            if (m_inScheda && m_righe.Successiva())
+            if (m_corrente && FineLettura())
+                Prosegui();
+            if (m_corrente && m_corrente->Successiva()) {
+                ++m_righeLette;
                 return true;
-            m_inScheda = false;
+            }
+            m_corrente = nullptr;
             m_lettura.reset();
             if (m_prossimo >= m_conti.size())
                 return false;
-            m_lettura = std::make_unique<db::Lettura>(m_c);
-            m_righe.Esegui(m_valori + QVariantList{m_conti.at(m_prossimo++)});
-            m_inScheda = true;
+            m_conto = m_conti.at(m_prossimo++);
+            Apri(m_righe, m_valori + QVariantList{m_conto});
         }
     }
-    const db::Cursore& Riga() const { return m_righe; }
+    const db::Cursore& Riga() const { return *m_corrente; }
 
 private:
+    void Apri(db::Cursore& cursore, const QVariantList& valori)
+    {
+        m_lettura.reset();
+        m_lettura = std::make_unique<db::Lettura>(m_c);
+        m_orologio.start();
+        m_righeLette = 0;
+        cursore.Esegui(valori);
+        m_corrente = &cursore;
+    }
+    bool FineLettura() const
+    {
+        if (m_righeLette == 0)
+            return false;
+        return (righePerLettura > 0 && m_righeLette >= righePerLettura) || m_orologio.hasExpired(MillisecondiPerLettura);
+    }
+    // The card goes on after the row just printed, in a new read.
+    void Prosegui()
+    {
+        const db::Cursore& r = *m_corrente;
+        const QVariant data = r.Valore(DataCompetenza);
+        const QVariantList dopo = {data, data, r.Intero(IdTestata), r.Intero(IdTestata), r.Intero(IdRiga)};
+        m_corrente->Chiudi();
+        Apri(m_seguito, m_valori + QVariantList{m_conto} + dopo);
+    }
+
     db::Connessione& m_c;
     db::Cursore m_righe;
+    db::Cursore m_seguito;
+    db::Cursore* m_corrente = nullptr;
     QStringList m_conti;
     QVariantList m_valori;
+    QString m_conto;
     qsizetype m_prossimo = 0;
-    bool m_inScheda = false;
+    int m_righeLette = 0;
+    QElapsedTimer m_orologio;
     std::unique_ptr<db::Lettura> m_lettura;
 };
 
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_selezione(c, o), m_righe(m_selezione.Riga())
+        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali), m_selezione(c, o)
     {
     }
 
@@ -149,17 +197,17 @@ public:
                 m_f.ScriviRiga();
             }
             trovate = true;
-            const QDate data = Data(m_righe.Testo(DataCompetenza));
+            const QDate data = Data(Righe().Testo(DataCompetenza));
             const bool nelPeriodo = data >= m_o.DataIni;
             if (m_o.TotaliGiornalieri && nelPeriodo && data != m_giorno) {
                 FineGiorno();
                 m_giorno = data;
             }
-            const QString conto = m_righe.Testo(idConto);
+            const QString conto = Righe().Testo(idConto);
             if (conto != m_conto) {
                 if (!m_conto.isEmpty())
                     ChiudiScheda(cambioPagina, data);
-                ApriScheda(conto, m_righe.Testo(TipoConto));
+                ApriScheda(conto, Righe().Testo(TipoConto));
             }
             if (nelPeriodo)
                 Riga(data);
@@ -276,32 +324,32 @@ private:
 
     void Riga(const QDate& data)
     {
-        const Importo dare = Importo::DaDecimillesimi(m_righe.Intero(Dare)).Arrotonda(m_decimali);
-        const Importo avere = Importo::DaDecimillesimi(m_righe.Intero(Avere)).Arrotonda(m_decimali);
+        const Importo dare = Importo::DaDecimillesimi(Righe().Intero(Dare)).Arrotonda(m_decimali);
+        const Importo avere = Importo::DaDecimillesimi(Righe().Intero(Avere)).Arrotonda(m_decimali);
         m_scheda.Aggiungi(dare, avere);
         m_giornoTot.Aggiungi(dare, avere);
         m_centro.Aggiungi(dare, avere);
 
         m_f.Colonna(modDate::DataInTesto(data), 1);
-        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataArticolo))), 12);
-        m_f.Colonna(m_righe.Testo(NDocumento), 23);
-        m_f.Colonna(modDate::DataInTesto(Data(m_righe.Testo(DataDocumento))), 34);
-        m_f.Colonna(m_righe.Testo(DescrizioneArticolo).left(30), 45);
-        if (!m_righe.Nullo(ProgrIVA))
-            m_f.Colonna(modTesto::NumeroInColonna(m_righe.Intero(ProgrIVA), 5), 76);
-        m_f.Colonna(m_righe.Testo(dare.Zero() ? ContoDare : ContoAvere), 82);
+        m_f.Colonna(modDate::DataInTesto(Data(Righe().Testo(DataArticolo))), 12);
+        m_f.Colonna(Righe().Testo(NDocumento), 23);
+        m_f.Colonna(modDate::DataInTesto(Data(Righe().Testo(DataDocumento))), 34);
+        m_f.Colonna(Righe().Testo(DescrizioneArticolo).left(30), 45);
+        if (!Righe().Nullo(ProgrIVA))
+            m_f.Colonna(modTesto::NumeroInColonna(Righe().Intero(ProgrIVA), 5), 76);
+        m_f.Colonna(Righe().Testo(dare.Zero() ? ContoDare : ContoAvere), 82);
         Importi(dare, avere);
         if (m_o.SaldoRiga)
             m_f.Colonna(Importo15(m_scheda.Dare - m_scheda.Avere), 126);
         if (m_o.StampaCliFor) {
-            QString nome = m_righe.Testo(NomeRegistrazione);
+            QString nome = Righe().Testo(NomeRegistrazione);
             if (nome.isEmpty())
-                nome = m_righe.Testo(NomeRiga);
+                nome = Righe().Testo(NomeRiga);
             m_f.Colonna(nome, m_o.SaldoRiga ? 142 : 126);
         }
         m_f.ScriviRiga();
         ++m_righeGiorno;
-        const QString descrizione = m_righe.Testo(DescrizioneRiga);
+        const QString descrizione = Righe().Testo(DescrizioneRiga);
         if (!descrizione.trimmed().isEmpty()) {
             m_f.Colonna(descrizione.left(49), 45);
             m_f.ScriviRiga();
@@ -313,7 +361,8 @@ private:
     const Opzioni& m_o;
     int m_decimali;
     RighePerScheda m_selezione;
-    const db::Cursore& m_righe;  // the current row
+    // The current row.
+    const db::Cursore& Righe() const { return m_selezione.Riga(); }
     QString m_conto;
     QDate m_giorno;
     int m_righeGiorno = 0;
@@ -357,6 +406,13 @@ Esito ScriviSchedeConti(db::Connessione& c, FileStampa& file, const Opzioni& o)
         if (s.Schede(&centro, primo ? false : o.CambioPagina))
             primo = false;
     return Esito::Scritto;
+}
+
+int ImpostaRighePerLettura(int righe)
+{
+    const int prima = righePerLettura;
+    righePerLettura = righe;
+    return prima;
 }
 
 }  // namespace modSchedeConti

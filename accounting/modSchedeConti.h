@@ -37,7 +37,12 @@ QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const 
 
 enum class Esito { Scritto, NessunCentroDiCosto };
 
-// Writes the body into the open report file.
+// Writes the body into the open report file. A card is read a second at most at a time, so
+// that other users' saves wait for a read well within the lock wait.
 Esito ScriviSchedeConti(db::Connessione& c, modStampa::FileStampa& file, const Opzioni& o);
+
+// For tests: a card's rows read in one read at most (0: no limit but the time); returns the
+// previous limit.
+int ImpostaRighePerLettura(int righe);
 
 }  // namespace modSchedeConti

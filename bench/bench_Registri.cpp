@@ -20,25 +20,6 @@ namespace {
 
 constexpr int Anno = 2025;
 
-// The first page of the browse's query, every column read as the grid would.
-double PrimaPagina(sqlite3* h, const QString& sql, const QVariantList& valori)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    const QByteArray testo = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, testo.constData(), -1, &st, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(h));
-    for (int i = 0; i < valori.size(); ++i)
-        db::LegaValore(st, i + 1, valori.at(i));
-    qint64 n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            n += sqlite3_column_bytes16(st, k);
-    sqlite3_finalize(st);
-    return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
-}
-
 // The window opened, shown and its visible rows painted.
 template <class Finestra>
 double PrimaSchermata(int& righe)
@@ -53,14 +34,6 @@ double PrimaSchermata(int& righe)
     const double ms = t.nsecsElapsed() / 1e6;
     righe = f.DBGrid1->model()->rowCount();
     return ms;
-}
-
-void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
-{
-    const double n = MedianaTempi(nostri), b = MedianaTempi(basi);
-    QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
-                        << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
-                        << Qt::endl;
 }
 
 }  // namespace
@@ -115,7 +88,7 @@ int main(int argc, char** argv)
         }
         if (righe == 0)
             return 1;
-        Rapporto(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi);
+        RapportoMediane(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi);
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
@@ -130,7 +103,7 @@ int main(int argc, char** argv)
         }
         if (righe == 0)
             return 2;
-        Rapporto(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi);
+        RapportoMediane(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi);
     }
     return 0;
 }

@@ -571,19 +571,29 @@ void TestStampeContabili::nessunCentro()
     QCOMPARE(esitoSchede, modSchedeConti::Esito::NessunCentroDiCosto);
 }
 
+// Each case also with every row of a card read in a read of its own: the text is the same.
 void TestStampeContabili::schede_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("atteso");
-    QTest::newRow("esercizio precedente, totali giornalieri, saldo, nominativi") << "schede" << Atteso_schede;
-    QTest::newRow("un conto con saldo parte iniziale") << "scheda" << Atteso_scheda;
-    QTest::newRow("centri di costo") << "schedecentri" << Atteso_schedecentri;
+    QTest::addColumn<int>("righePerLettura");
+    for (int righe : {0, 1}) {
+        const QByteArray letture = righe ? " (una riga per lettura)" : "";
+        QTest::newRow("esercizio precedente, totali giornalieri, saldo, nominativi" + letture) << "schede" << Atteso_schede << righe;
+        QTest::newRow("un conto con saldo parte iniziale" + letture) << "scheda" << Atteso_scheda << righe;
+        QTest::newRow("centri di costo" + letture) << "schedecentri" << Atteso_schedecentri << righe;
+    }
 }
 
 void TestStampeContabili::schede()
 {
     QFETCH(QString, caso);
     QFETCH(QStringList, atteso);
+    QFETCH(int, righePerLettura);
+    struct Limite {
+        int prima;
+        ~Limite() { modSchedeConti::ImpostaRighePerLettura(prima); }
+    } limite{modSchedeConti::ImpostaRighePerLettura(righePerLettura)};
     Libri d;
     modSchedeConti::Opzioni o = Schede2024();
     if (caso == QLatin1String("schede")) {
