@@ -93,10 +93,10 @@ QStringList ContiScelti(db::Connessione& c, const Opzioni& o)
 }
 
 // The rows of the selection card by card, each card in reads of its own: a card's balances
-// brought forward and its first rows come from one read, and a card whose printing lasts longer
-// than a read may goes on in a new read from the row after the last printed. Another user's
-// save waits for one read at most, never for the whole print; every total printed is the sum of
-// the rows printed above it.
+// brought forward and its first rows come from one read, and a card whose printing outlasts one
+// read goes on in a new read from the row after the last printed. Another user's save waits for
+// one read at most, never for the whole print; every total printed is the sum of the rows
+// printed above it.
 class RighePerScheda {
 public:
     RighePerScheda(db::Connessione& c, const Opzioni& o)

@@ -78,7 +78,7 @@ Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
         QString Codice;
         QString Descrizione;
         bool SP = false;
-        bool Escluso = false;  // printed in no section, yet part of the current-year split
+        bool Escluso = false;  // printed in no section, yet counted in the current-year split
         qint64 Righe = 0;
         qint64 Dare = 0, Avere = 0;
         qint64 DareCorrente = 0, AvereCorrente = 0;
@@ -193,7 +193,7 @@ public:
     }
 
     // One section's accounts; without accounts only the section's totals are written.
-    // `correnteSP`: the selected year's part of the balance sheet, for its split.
+    // `correnteSP`: the balance sheet from the start of the selected year, for its split.
     void ScriviSezione(const QString& tipo, const QList<ContoSezione>& conti, const Totali& correnteSP = Totali())
     {
         m_conto.clear();
