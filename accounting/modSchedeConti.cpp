@@ -55,20 +55,28 @@ QString SqlRighe(const Opzioni& o, bool seguito)
                       "GiornaleTestata.Descrizione, PrimanotaDocumenti.progrIVA, GiornaleTestata.ContoDare, "
                       "GiornaleTestata.ContoAvere, GiornaleRighe.%1, GiornaleRighe.%2, GiornaleRighe.Descrizione, "
                       "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale, GiornaleTestata.idTestata, GiornaleRighe.idRiga "
-                      "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+                      "FROM %3 "
                       "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
                       "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
                       "LEFT JOIN CliFor AS CliForRegistrazione ON CliForRegistrazione.idCliFor = PrimanotaDocumenti.IdClifor "
                       "LEFT JOIN CliFor AS CliForRiga ON CliForRiga.idCliFor = GiornaleRighe.IdClifor "
                       "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
-                      .arg(col.Dare, col.Avere);
+                      .arg(col.Dare, col.Avere,
+                           // A card starts from its account's rows, sorted by date; one that goes on
+                           // (a long one) walks the articles from the date it reached, already in order,
+                           // rather than sorting what is left of its rows again.
+                           seguito ? QStringLiteral("GiornaleTestata CROSS JOIN GiornaleRighe ON GiornaleRighe.idTestata = "
+                                                    "GiornaleTestata.idTestata")
+                                   : QStringLiteral("GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = "
+                                                    "GiornaleRighe.idTestata"));
     if (PerCentro(o))
         sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
     sql += QStringLiteral(" AND GiornaleRighe.idConto = ?");
     // A card going on in a new read starts after its last row printed.
     if (seguito)
-        sql += QStringLiteral(" AND (GiornaleTestata.DataCompetenza > ? OR (GiornaleTestata.DataCompetenza = ? AND "
-                              "(GiornaleTestata.idTestata > ? OR (GiornaleTestata.idTestata = ? AND GiornaleRighe.idRiga > ?))))");
+        sql += QStringLiteral(" AND GiornaleTestata.DataCompetenza >= ? AND (GiornaleTestata.DataCompetenza > ? OR "
+                              "(GiornaleTestata.DataCompetenza = ? AND (GiornaleTestata.idTestata > ? OR "
+                              "(GiornaleTestata.idTestata = ? AND GiornaleRighe.idRiga > ?))))");
     sql += QStringLiteral(" ORDER BY GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata, GiornaleRighe.idRiga");
     return sql;
 }
@@ -149,7 +157,7 @@ private:
     {
         const db::Cursore& r = *m_corrente;
         const QVariant data = r.Valore(DataCompetenza);
-        const QVariantList dopo = {data, data, r.Intero(IdTestata), r.Intero(IdTestata), r.Intero(IdRiga)};
+        const QVariantList dopo = {data, data, data, r.Intero(IdTestata), r.Intero(IdTestata), r.Intero(IdRiga)};
         m_corrente->Chiudi();
         Apri(m_seguito, m_valori + QVariantList{m_conto} + dopo);
     }
