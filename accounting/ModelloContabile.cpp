@@ -84,7 +84,7 @@ ModelloContabile::Scritto ModelloContabile::Scrivi(modErroriCondivisione::Scritt
                                  contabilita::NullabileDb(idTabIVA),
                                  Scadenze,
                                  NotaAccredito,
-                                 contabilita::DataOraDb(contabilita::Adesso())};
+                                 contabilita::AdessoDb()};
     const qint32 id = Record::ScriviRiga(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"),
                                          idModello ? QVariant(*idModello) : QVariant(), Colonne, valori)
                           .toInt();

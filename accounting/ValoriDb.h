@@ -25,8 +25,16 @@ inline QDateTime DataOraDaDb(const QVariant& v)
     const QDateTime d = QDateTime::fromString(t, FormatoDataOra());
     return d.isValid() ? d : QDateTime::fromString(t, Qt::ISODate);
 }
-// The stamp a save writes: the current time to the second, as stored.
-inline QDateTime Adesso() { return DataOraDaDb(DataOraDb(QDateTime::currentDateTime())); }
+// The stamp a save writes: the current time to the second, as stored (cut, not rounded, as
+// its text is), without a round trip through text.
+inline QDateTime Adesso()
+{
+    const QDateTime adesso = QDateTime::currentDateTime();
+    const QTime t = adesso.time();
+    return QDateTime(adesso.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+// The same stamp as the column stores it, for a writer that does not keep it.
+inline QVariant AdessoDb() { return DataOraDb(QDateTime::currentDateTime()); }
 
 // A text column that is never Null: an unset text is stored empty (the reverse-charge article
 // without VAT carries the empty kind, and readers select kinds by value).

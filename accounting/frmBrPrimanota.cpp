@@ -44,6 +44,9 @@ frmBrPrimanota::frmBrPrimanota(QWidget* genitore)
                      QStringLiteral("SelezioneRegistrazioneConIva.htm"))
 {
     m_moneta = DatiSessione.MonetaEsercizio == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
+    m_pagata = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    m_nonPagata = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    m_senzaScadenze = style()->standardIcon(QStyle::SP_DialogNoButton);
 
     Frame1 = new QGroupBox(QStringLiteral("Selezionare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -184,10 +187,7 @@ QVariant frmBrPrimanota::Aspetto(int riga, int colonna, int ruolo) const
     }
     if (ruolo == Qt::DecorationRole && colonna == ColSaldato) {
         const QString saldato = Valore(riga, ColStatoSaldo).toString();
-        const QStyle::StandardPixmap immagine = saldato == QLatin1String("S")   ? QStyle::SP_DialogApplyButton
-                                                : saldato == QLatin1String("N") ? QStyle::SP_DialogCancelButton
-                                                                                : QStyle::SP_DialogNoButton;
-        return style()->standardIcon(immagine);
+        return saldato == QLatin1String("S") ? m_pagata : saldato == QLatin1String("N") ? m_nonPagata : m_senzaScadenze;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // sales or one party's; adds and changes them through the entry window and deletes those
 // entered here.
 
+#include <QIcon>
 #include <memory>
 #include <optional>
 
@@ -47,4 +48,9 @@ private:
     void Opzione();
     std::optional<qint32> m_idCliFor;  // the party chosen in the box
     QString m_moneta;
+    // "Saldato": paid, not paid, no due dates. Made once: the grid asks for them on every cell
+    // it measures or paints, and each icon made anew decodes its picture again.
+    QIcon m_pagata;
+    QIcon m_nonPagata;
+    QIcon m_senzaScadenze;
 };

@@ -117,7 +117,7 @@ qint32 ScriviArticoloGiornale(Scrittura& s, const ContestoContabile& ctx, const 
                                  TestoDb(testata.ContoDare), TestoDb(testata.ContoAvere), testata.Importo.PerDb(),
                                  testata.ImportoEuro.PerDb(), NullabileDb(testata.idPrimanota), TestoDb(testata.Tipo),
                                  testata.Link, NullabileDb(testata.idModello),
-                                 ctx.NomeUtente, DataOraDb(Adesso())};
+                                 ctx.NomeUtente, AdessoDb()};
     qint32 id = 0;
     if (!testata.idTestata) {
         s.Esegui(QStringLiteral("INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, "

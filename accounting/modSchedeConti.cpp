@@ -7,6 +7,10 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
+#include "platform/Lettura.h"
+
+#include <QElapsedTimer>
+#include <memory>
 
 namespace modSchedeConti {
 
@@ -19,8 +23,13 @@ const QString Trattini = QStringLiteral("--------------- ---------------");
 
 enum Campo {
     idConto, TipoConto, DataCompetenza, DataArticolo, NDocumento, DataDocumento, DescrizioneArticolo, ProgrIVA,
-    ContoDare, ContoAvere, Dare, Avere, DescrizioneRiga, NomeRegistrazione, NomeRiga
+    ContoDare, ContoAvere, Dare, Avere, DescrizioneRiga, NomeRegistrazione, NomeRiga, IdTestata, IdRiga
 };
+
+// How long one read of a card may last before its rows go on in a new one: well within the
+// lock wait, so that another user's save made meanwhile waits and goes through.
+constexpr qint64 MillisecondiPerLettura = 1000;
+int righePerLettura = 0;  // 0: no limit but the time
 
 struct Totali {
     Importo Dare;
@@ -85,9 +94,7 @@ struct ColonneScheda {
 
 bool PerCentro(const Opzioni& o) { return !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty(); }
 
-}  // namespace
-
-QString SqlSchede(const Opzioni& o)
+QString SqlRighe(const Opzioni& o, bool seguito)
 {
     const Colonne col(o.Moneta);
     QString sql = QStringLiteral(
@@ -95,30 +102,137 @@ QString SqlSchede(const Opzioni& o)
                       "GiornaleTestata.DataArticolo, PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.DataDocumento, "
                       "GiornaleTestata.Descrizione, PrimanotaDocumenti.progrIVA, GiornaleTestata.ContoDare, "
                       "GiornaleTestata.ContoAvere, GiornaleRighe.%1, GiornaleRighe.%2, GiornaleRighe.Descrizione, "
-                      "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale "
-                      "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+                      "CliForRegistrazione.nomeAbituale, CliForRiga.nomeAbituale, GiornaleTestata.idTestata, GiornaleRighe.idRiga "
+                      "FROM %3 "
                       "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
                       "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
                       "LEFT JOIN CliFor AS CliForRegistrazione ON CliForRegistrazione.idCliFor = PrimanotaDocumenti.IdClifor "
                       "LEFT JOIN CliFor AS CliForRiga ON CliForRiga.idCliFor = GiornaleRighe.IdClifor "
                       "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
-                      .arg(col.Dare, col.Avere);
-    if (!o.ContoIni.trimmed().isEmpty())
-        sql += QStringLiteral(" AND GiornaleRighe.idConto >= ?");
-    if (!o.ContoFin.trimmed().isEmpty())
-        sql += QStringLiteral(" AND GiornaleRighe.idConto <= ?");
+                      .arg(col.Dare, col.Avere,
+                           // A card starts from its account's rows, sorted by date; one that goes on
+                           // (a long one) walks the articles from the date it reached, already in order,
+                           // rather than sorting what is left of its rows again.
+                           seguito ? QStringLiteral("GiornaleTestata CROSS JOIN GiornaleRighe ON GiornaleRighe.idTestata = "
+                                                    "GiornaleTestata.idTestata")
+                                   : QStringLiteral("GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = "
+                                                    "GiornaleRighe.idTestata"));
     if (PerCentro(o))
         sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
-    sql += QStringLiteral(" ORDER BY GiornaleRighe.idConto, GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata");
+    sql += QStringLiteral(" AND GiornaleRighe.idConto = ?");
+    // A card going on in a new read starts after its last row printed.
+    if (seguito)
+        sql += QStringLiteral(" AND GiornaleTestata.DataCompetenza >= ? AND (GiornaleTestata.DataCompetenza > ? OR "
+                              "(GiornaleTestata.DataCompetenza = ? AND (GiornaleTestata.idTestata > ? OR "
+                              "(GiornaleTestata.idTestata = ? AND GiornaleRighe.idRiga > ?))))");
+    sql += QStringLiteral(" ORDER BY GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata, GiornaleRighe.idRiga");
     return sql;
 }
 
+}  // namespace
+
+QString SqlSchede(const Opzioni& o) { return SqlRighe(o, false); }
+
 namespace {
+
+// The accounts of the range, in the order of their cards.
+QStringList ContiScelti(db::Connessione& c, const Opzioni& o)
+{
+    QString sql = QStringLiteral("SELECT idConto FROM PianoConti WHERE 1 = 1");
+    QVariantList v;
+    if (!o.ContoIni.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND idConto >= ?");
+        v << o.ContoIni.trimmed();
+    }
+    if (!o.ContoFin.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND idConto <= ?");
+        v << o.ContoFin.trimmed();
+    }
+    QStringList conti;
+    for (const QVariantList& r : c.Righe(sql + QStringLiteral(" ORDER BY idConto"), v))
+        conti << r.value(0).toString();
+    return conti;
+}
+
+// The rows of the selection card by card, each card in reads of its own: a card's balances
+// brought forward and its first rows come from one read, and a card whose printing outlasts one
+// read goes on in a new read from the row after the last printed. Another user's save waits for
+// one read at most, never for the whole print; every total printed is the sum of the rows
+// printed above it.
+class RighePerScheda {
+public:
+    RighePerScheda(db::Connessione& c, const Opzioni& o)
+        : m_c(c), m_righe(c, SqlRighe(o, false)), m_seguito(c, SqlRighe(o, true)), m_conti(ContiScelti(c, o))
+    {
+    }
+    void Esegui(const QVariantList& valori)
+    {
+        m_valori = valori;
+        m_prossimo = 0;
+        m_corrente = nullptr;
+    }
+    bool Successiva()
+    {
+        for (;;) {
+            if (m_corrente && FineLettura())
+                Prosegui();
+            if (m_corrente && m_corrente->Successiva()) {
+                ++m_righeLette;
+                return true;
+            }
+            m_corrente = nullptr;
+            m_lettura.reset();
+            if (m_prossimo >= m_conti.size())
+                return false;
+            m_conto = m_conti.at(m_prossimo++);
+            Apri(m_righe, m_valori + QVariantList{m_conto});
+        }
+    }
+    const db::Cursore& Riga() const { return *m_corrente; }
+
+private:
+    void Apri(db::Cursore& cursore, const QVariantList& valori)
+    {
+        m_lettura.reset();
+        m_lettura = std::make_unique<db::Lettura>(m_c);
+        m_orologio.start();
+        m_righeLette = 0;
+        cursore.Esegui(valori);
+        m_corrente = &cursore;
+    }
+    bool FineLettura() const
+    {
+        if (m_righeLette == 0)
+            return false;
+        return (righePerLettura > 0 && m_righeLette >= righePerLettura) || m_orologio.hasExpired(MillisecondiPerLettura);
+    }
+    // The card goes on after the row just printed, in a new read.
+    void Prosegui()
+    {
+        const db::Cursore& r = *m_corrente;
+        const QVariant data = r.Valore(DataCompetenza);
+        const QVariantList dopo = {data, data, data, r.Intero(IdTestata), r.Intero(IdTestata), r.Intero(IdRiga)};
+        m_corrente->Chiudi();
+        Apri(m_seguito, m_valori + QVariantList{m_conto} + dopo);
+    }
+
+    db::Connessione& m_c;
+    db::Cursore m_righe;
+    db::Cursore m_seguito;
+    db::Cursore* m_corrente = nullptr;
+    QStringList m_conti;
+    QVariantList m_valori;
+    QString m_conto;
+    qsizetype m_prossimo = 0;
+    int m_righeLette = 0;
+    QElapsedTimer m_orologio;
+    std::unique_ptr<db::Lettura> m_lettura;
+};
 
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_o(o), m_col(o), m_file(f), m_f(f), m_righe(c, SqlSchede(o))
+        : m_c(c), m_o(o), m_col(o), m_file(f), m_f(f), m_selezione(c, o)
     {
     }
 
@@ -129,13 +243,9 @@ public:
     {
         const bool cambioPagina = centro ? false : m_o.CambioPagina;
         QVariantList v = {m_o.EsercizioPrecedente ? m_o.DataIniPrecedente : m_o.DataIni, m_o.DataFin};
-        if (!m_o.ContoIni.trimmed().isEmpty())
-            v << m_o.ContoIni.trimmed();
-        if (!m_o.ContoFin.trimmed().isEmpty())
-            v << m_o.ContoFin.trimmed();
         if (centro)
             v << centro->Codice;
-        m_righe.Esegui(v);
+        m_selezione.Esegui(v);
         m_conto.clear();
         m_testoConto.clear();
         m_testoData.clear();
@@ -144,7 +254,7 @@ public:
         m_centro.Azzera();
         bool trovate = false;
         QDate data;
-        while (m_righe.Successiva()) {
+        while (m_selezione.Successiva()) {
             if (!trovate && centro) {
                 if (salto)
                     m_file.ScriviSaltoPagina();
@@ -152,9 +262,9 @@ public:
                 m_file.ScriviRiga();
             }
             // The date and the account are read again only when their text changes.
-            const QByteArrayView testoData = m_righe.TestoUtf8(DataCompetenza);
+            const QByteArrayView testoData = Righe().TestoUtf8(DataCompetenza);
             if (!trovate || testoData != m_testoData) {
-                data = Data(m_righe.Testo(DataCompetenza));
+                data = Data(Righe().Testo(DataCompetenza));
                 m_testoData = testoData.toByteArray();
             }
             trovate = true;
@@ -163,13 +273,13 @@ public:
                 FineGiorno();
                 m_giorno = data;
             }
-            const QByteArrayView conto = m_righe.TestoUtf8(idConto);
+            const QByteArrayView conto = Righe().TestoUtf8(idConto);
             if (m_conto.isEmpty() || conto != m_testoConto) {
-                const QString codice = m_righe.Testo(idConto);
+                const QString codice = Righe().Testo(idConto);
                 if (codice != m_conto) {
                     if (!m_conto.isEmpty())
                         ChiudiScheda(cambioPagina, data);
-                    ApriScheda(codice, m_righe.Testo(TipoConto));
+                    ApriScheda(codice, Righe().Testo(TipoConto));
                 }
                 m_testoConto = conto.toByteArray();
             }
@@ -293,23 +403,23 @@ private:
     void Riga()
     {
         const modStampa::Tracciato& t = m_col.t;
-        const Importo dare = Importo::DaDecimillesimi(m_righe.Intero(Dare)).Arrotonda(t[m_col.Dare].Decimali);
-        const Importo avere = Importo::DaDecimillesimi(m_righe.Intero(Avere)).Arrotonda(t[m_col.Dare].Decimali);
+        const Importo dare = Importo::DaDecimillesimi(Righe().Intero(Dare)).Arrotonda(t[m_col.Dare].Decimali);
+        const Importo avere = Importo::DaDecimillesimi(Righe().Intero(Avere)).Arrotonda(t[m_col.Dare].Decimali);
         m_scheda.Aggiungi(dare, avere);
         m_giornoTot.Aggiungi(dare, avere);
         m_centro.Aggiungi(dare, avere);
 
-        m_f.CampiDalCursore(t, m_righe);  // up to the description and the VAT protocol
-        m_f.Testo(t[m_col.Contropartita], m_righe, dare.Zero() ? ContoDare : ContoAvere);
+        m_f.CampiDalCursore(t, Righe());  // up to the description and the VAT protocol
+        m_f.Testo(t[m_col.Contropartita], Righe(), dare.Zero() ? ContoDare : ContoAvere);
         Importi(dare, avere);
         if (m_o.SaldoRiga)
             m_f.Importo(t[m_col.Saldo], m_scheda.Dare - m_scheda.Avere);
         if (m_o.StampaCliFor)
-            m_f.Testo(t[m_col.CliFor], m_righe, m_righe.TestoUtf8(NomeRegistrazione).isEmpty() ? NomeRiga : NomeRegistrazione);
+            m_f.Testo(t[m_col.CliFor], Righe(), Righe().TestoUtf8(NomeRegistrazione).isEmpty() ? NomeRiga : NomeRegistrazione);
         m_f.ScriviRiga();
         ++m_righeGiorno;
-        if (!Vuoto(m_righe, DescrizioneRiga)) {
-            m_f.Testo(m_col.NotaRiga, m_righe, DescrizioneRiga);
+        if (!Vuoto(Righe(), DescrizioneRiga)) {
+            m_f.Testo(m_col.NotaRiga, Righe(), DescrizioneRiga);
             m_f.ScriviRiga();
         }
     }
@@ -319,7 +429,9 @@ private:
     const ColonneScheda m_col;
     FileStampa& m_file;
     modStampa::Impaginatore m_f;
-    db::Cursore m_righe;
+    RighePerScheda m_selezione;
+    // The current row.
+    const db::Cursore& Righe() const { return m_selezione.Riga(); }
     QString m_conto;
     QByteArray m_testoConto;  // the account and the date as last read
     QByteArray m_testoData;
@@ -360,6 +472,13 @@ Esito ScriviSchedeConti(db::Connessione& c, FileStampa& file, const Opzioni& o)
         if (s.Schede(&centro, primo ? false : o.CambioPagina))
             primo = false;
     return Esito::Scritto;
+}
+
+int ImpostaRighePerLettura(int righe)
+{
+    const int prima = righePerLettura;
+    righePerLettura = righe;
+    return prima;
 }
 
 }  // namespace modSchedeConti

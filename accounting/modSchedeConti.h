@@ -35,13 +35,18 @@ struct Opzioni {
 // The six page-header lines; for the printer the title carries the page-number slot.
 QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDate& dataLavoro, bool stampante);
 
-// The query of the cards' rows; its values: first date, last date, then the first and last
-// account when given and the cost centre when the cards go by centre.
+// The query of one card's rows; its values: first date, last date, the cost centre when the
+// cards go by centre, then the account.
 QString SqlSchede(const Opzioni& o);
 
 enum class Esito { Scritto, NessunCentroDiCosto };
 
-// Writes the body into the open report file.
+// Writes the body into the open report file. A card is read a second at most at a time, so
+// that other users' saves wait for a read well within the lock wait.
 Esito ScriviSchedeConti(db::Connessione& c, modStampa::FileStampa& file, const Opzioni& o);
+
+// For tests: a card's rows read in one read at most (0: no limit but the time); returns the
+// previous limit.
+int ImpostaRighePerLettura(int righe);
 
 }  // namespace modSchedeConti

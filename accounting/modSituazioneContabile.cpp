@@ -7,6 +7,13 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
+#include "platform/Lettura.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace modSituazioneContabile {
 
@@ -23,58 +30,162 @@ struct Totali {
     void Azzera() { Dare = Avere = Importo(); }
 };
 
-// The selection of one section, prepared once and run for each cost centre.
-class Sezione {
-public:
-    Sezione(db::Connessione& c, const Opzioni& o, bool perCentro)
-        : m_o(o), m_perCentro(perCentro), m_righe(c, Sql(o, perCentro))
-    {
-    }
-
-    // Goes to the first account; false when the section has none.
-    bool Apri(const QString& tipo, const QDate& dal, const QDate& al, const QString& centro)
-    {
-        QVariantList v = {dal, al, tipo};
-        if (m_perCentro)
-            v << centro;
-        if (!m_o.ContoIgnorato.trimmed().isEmpty())
-            v << m_o.ContoIgnorato.trimmed();
-        m_righe.Esegui(v);
-        return m_righe.Successiva();
-    }
-    db::Cursore& Righe() { return m_righe; }
-
-private:
-    static QString Sql(const Opzioni& o, bool perCentro)
-    {
-        const Colonne col(o.Moneta);
-        // Accounts first, then their rows through the account index, then the article by key:
-        // the date filter is read from the article of each row.
-        QString sql = QStringLiteral("SELECT GiornaleRighe.idConto, Sum(GiornaleRighe.%1) AS TotDare, Sum(GiornaleRighe.%2) AS TotAvere, "
-                                     "PianoConti.Descrizione FROM GiornaleTestata INNER JOIN GiornaleRighe "
-                                     "ON GiornaleRighe.idTestata = GiornaleTestata.idTestata INNER JOIN PianoConti "
-                                     "ON PianoConti.idConto = GiornaleRighe.idConto "
-                                     "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ? AND PianoConti.Tipo = ?")
-                          .arg(col.Dare, col.Avere);
-        if (o.FiltroConti)
-            sql += FiltroIgnorati();
-        if (perCentro)
-            sql += QStringLiteral(" AND GiornaleRighe.CDC = ?");
-        if (!o.ContoIgnorato.trimmed().isEmpty())
-            sql += QStringLiteral(" AND GiornaleRighe.idConto <> ?");
-        sql += QStringLiteral(" GROUP BY GiornaleRighe.idConto, PianoConti.Descrizione, PianoConti.Tipo "
-                              "ORDER BY GiornaleRighe.idConto");
-        return sql;
-    }
-
-    const Opzioni& m_o;
-    bool m_perCentro;
-    db::Cursore m_righe;
-
-public:
-    // An account whose mark is Null is printed: only an explicit "S" leaves it out.
-    static QString FiltroIgnorati() { return QStringLiteral(" AND PianoConti.IgnoraInSituazioneContabile IS NOT 'S'"); }
+// An account of a section with its totals.
+struct ContoSezione {
+    QString Codice;
+    QString Descrizione;
+    Importo Dare;
+    Importo Avere;
 };
+
+// Accounts marked to be ignored are left out everywhere; an account whose mark is Null is
+// printed: only an explicit "S" leaves it out.
+QString FiltroIgnorati() { return QStringLiteral(" AND PianoConti.IgnoraInSituazioneContabile IS NOT 'S'"); }
+
+// Both sections come from one statement over the period's rows, so that they are one state of
+// the journal whatever other users commit meanwhile; the rows are summed by account here and
+// the sections split afterwards. (Grouped by the engine the rows would be sorted first, which
+// costs several times the reading.) Each account sums the rows from the start of its own
+// section (the balance sheet may start in the year before), and beside them the rows from the
+// start of the selected year, for the split of the balance sheet. The accounts of a chart are
+// few: they are held, and the rows are read before anything is written.
+struct Sezioni {
+    QList<ContoSezione> SP;
+    QList<ContoSezione> CE;
+    Totali CorrenteSP;  // balance-sheet rows from the start of the selected year
+};
+
+// A date as the rows store it; none for an invalid date (nothing starts from it).
+std::optional<std::string> DataTesto(const QDate& d)
+{
+    if (!d.isValid())
+        return std::nullopt;
+    return d.toString(Qt::ISODate).toStdString();
+}
+
+// Codes compare as the database compares them: ASCII letters without case.
+std::string_view Vista(QByteArrayView v) { return {v.data(), std::size_t(v.size())}; }
+
+void Chiave(std::string_view codice, std::string& chiave)
+{
+    chiave.assign(codice);
+    for (char& ch : chiave)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = char(ch - 'A' + 'a');
+}
+
+Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
+{
+    struct Conto {
+        QString Codice;
+        QString Descrizione;
+        bool SP = false;
+        bool Escluso = false;  // printed in no section, yet counted in the current-year split
+        qint64 Righe = 0;
+        qint64 Dare = 0, Avere = 0;
+        qint64 DareCorrente = 0, AvereCorrente = 0;
+    };
+    QString sqlPiano = QStringLiteral("SELECT idConto, Descrizione, Tipo = 'SP', idConto = ? FROM PianoConti "
+                                      "WHERE Tipo IN ('SP', 'CE')");
+    if (o.FiltroConti)
+        sqlPiano += FiltroIgnorati();
+    sqlPiano += QStringLiteral(" ORDER BY idConto");
+    const QString ignorato = o.ContoIgnorato.trimmed();
+    std::vector<Conto> conti;
+    std::unordered_map<std::string, std::size_t> perCodice;
+    std::string chiave;
+    {
+        db::Cursore piano(c, sqlPiano);
+        piano.Esegui({ignorato.isEmpty() ? QVariant() : QVariant(ignorato)});
+        while (piano.Successiva()) {
+            Chiave(Vista(piano.TestoUtf8(0)), chiave);
+            perCodice.emplace(chiave, conti.size());
+            conti.push_back({piano.Testo(0), piano.Testo(1), piano.Intero(2) != 0, piano.Intero(3) != 0});
+        }
+    }
+
+    const std::optional<std::string> inizioSP = DataTesto(o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni);
+    const std::optional<std::string> inizioCE = DataTesto(o.DataIni);
+    // The split is printed only with the year before.
+    const std::optional<std::string> inizioAnno = o.EsercizioPrecedente ? DataTesto(o.DataIniContabile) : std::nullopt;
+    std::optional<std::string> dal;
+    for (const auto* inizio : {&inizioSP, &inizioCE, &inizioAnno})
+        if (*inizio && (!dal || **inizio < *dal))
+            dal = **inizio;
+    if (dal && o.DataFin.isValid()) {
+        const Colonne col(o.Moneta);
+        db::Cursore righe(c, QStringLiteral("SELECT GiornaleTestata.DataCompetenza, GiornaleRighe.idConto, GiornaleRighe.%1, "
+                                            "GiornaleRighe.%2 FROM GiornaleTestata INNER JOIN GiornaleRighe "
+                                            "ON GiornaleRighe.idTestata = GiornaleTestata.idTestata "
+                                            "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
+                                 .arg(col.Dare, col.Avere));
+        righe.Esegui({QString::fromStdString(*dal), o.DataFin});
+        while (righe.Successiva()) {
+            Chiave(Vista(righe.TestoUtf8(1)), chiave);
+            const auto trovato = perCodice.find(chiave);
+            if (trovato == perCodice.end())
+                continue;  // not an account of either section
+            Conto& conto = conti[trovato->second];
+            const std::string_view data = Vista(righe.TestoUtf8(0));
+            const qint64 dare = righe.Intero(2);
+            const qint64 avere = righe.Intero(3);
+            const std::optional<std::string>& inizio = conto.SP ? inizioSP : inizioCE;
+            if (inizio && data >= *inizio) {
+                ++conto.Righe;
+                conto.Dare += dare;
+                conto.Avere += avere;
+            }
+            if (conto.SP && inizioAnno && data >= *inizioAnno) {
+                conto.DareCorrente += dare;
+                conto.AvereCorrente += avere;
+            }
+        }
+    }
+
+    Sezioni s;
+    for (const Conto& conto : conti) {
+        if (conto.SP) {
+            s.CorrenteSP.Dare += Importo::DaDecimillesimi(conto.DareCorrente);
+            s.CorrenteSP.Avere += Importo::DaDecimillesimi(conto.AvereCorrente);
+        }
+        if (conto.Righe == 0 || conto.Escluso)
+            continue;
+        (conto.SP ? s.SP : s.CE)
+            .append({conto.Codice, conto.Descrizione, Importo::DaDecimillesimi(conto.Dare), Importo::DaDecimillesimi(conto.Avere)});
+    }
+    return s;
+}
+
+// The income-statement accounts of one cost centre, as the sections above.
+QList<ContoSezione> ContiCentro(db::Cursore& righe, const Opzioni& o, const QString& centro)
+{
+    QVariantList v = {o.DataIni, o.DataFin, centro};
+    if (!o.ContoIgnorato.trimmed().isEmpty())
+        v << o.ContoIgnorato.trimmed();
+    righe.Esegui(v);
+    QList<ContoSezione> conti;
+    while (righe.Successiva())
+        conti.append({righe.Testo(0), righe.Testo(3), Importo::DaDecimillesimi(righe.Intero(1)), Importo::DaDecimillesimi(righe.Intero(2))});
+    return conti;
+}
+
+QString SqlCentro(const Opzioni& o)
+{
+    const Colonne col(o.Moneta);
+    QString sql = QStringLiteral("SELECT GiornaleRighe.idConto, Sum(GiornaleRighe.%1), Sum(GiornaleRighe.%2), "
+                                 "PianoConti.Descrizione FROM GiornaleTestata INNER JOIN GiornaleRighe "
+                                 "ON GiornaleRighe.idTestata = GiornaleTestata.idTestata INNER JOIN PianoConti "
+                                 "ON PianoConti.idConto = GiornaleRighe.idConto "
+                                 "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ? AND PianoConti.Tipo = 'CE' "
+                                 "AND GiornaleRighe.CDC = ?")
+                      .arg(col.Dare, col.Avere);
+    if (o.FiltroConti)
+        sql += FiltroIgnorati();
+    if (!o.ContoIgnorato.trimmed().isEmpty())
+        sql += QStringLiteral(" AND GiornaleRighe.idConto <> ?");
+    sql += QStringLiteral(" GROUP BY GiornaleRighe.idConto ORDER BY GiornaleRighe.idConto");
+    return sql;
+}
 
 class Scrittore {
 public:
@@ -83,19 +194,19 @@ public:
     {
     }
 
-    // One section from the selection's current (first) account to its last.
-    // Without accounts only the section's totals are written.
-    void ScriviSezione(const QString& tipo, db::Cursore& righe, bool presente)
+    // One section's accounts; without accounts only the section's totals are written.
+    // `correnteSP`: the balance sheet from the start of the selected year, for its split.
+    void ScriviSezione(const QString& tipo, const QList<ContoSezione>& conti, const Totali& correnteSP = Totali())
     {
         m_conto.clear();
         m_mastro.clear();
         m_totConto.Azzera();
         m_totMastro.Azzera();
         Totali sezione;
-        while (presente) {
-            const QString codice = righe.Testo(0);
-            const Importo dare = Importo::DaDecimillesimi(righe.Intero(1));
-            const Importo avere = Importo::DaDecimillesimi(righe.Intero(2));
+        for (const ContoSezione& conto : conti) {
+            const QString& codice = conto.Codice;
+            const Importo& dare = conto.Dare;
+            const Importo& avere = conto.Avere;
             if (m_o.TotConto && codice.left(7) != m_conto) {
                 if (!m_conto.isEmpty())
                     BloccoTotale(QStringLiteral("TOTALE CONTO"), m_conto, m_totConto);
@@ -118,14 +229,13 @@ public:
                 m_mastro = codice.left(3);
             }
             if (!m_o.NonStampareSottoconti)
-                Riga(codice, righe.Testo(3), dare, avere);
+                Riga(codice, conto.Descrizione, dare, avere);
             m_totConto.Dare += dare;
             m_totMastro.Dare += dare;
             sezione.Dare += dare;
             m_totConto.Avere += avere;
             m_totMastro.Avere += avere;
             sezione.Avere += avere;
-            presente = righe.Successiva();
         }
 
         if (m_o.TotConto && !m_conto.isEmpty())
@@ -135,7 +245,7 @@ public:
         m_f.Colonna(Trattini, 54);
         m_f.ScriviRiga();
         if (tipo == QLatin1String("SP") && m_o.EsercizioPrecedente) {
-            const Totali corrente = TotaliEsercizioCorrente();
+            const Totali& corrente = correnteSP;
             Riga(QStringLiteral("TOTALE ESERCIZIO PRECEDENTE"), QString(), sezione.Dare - corrente.Dare,
                  sezione.Avere - corrente.Avere);
             Riga(QStringLiteral("TOTALE ESERCIZIO CORRENTE"), QString(), corrente.Dare, corrente.Avere);
@@ -176,27 +286,6 @@ private:
         m_f.ScriviRiga();
     }
 
-    // The balance-sheet rows of the selected year alone, for the split of a section that
-    // starts in the year before.
-    Totali TotaliEsercizioCorrente()
-    {
-        const Colonne col(m_o.Moneta);
-        QString sql = QStringLiteral("SELECT Sum(GiornaleRighe.%1), Sum(GiornaleRighe.%2) FROM GiornaleTestata "
-                                     "INNER JOIN GiornaleRighe ON GiornaleRighe.idTestata = GiornaleTestata.idTestata "
-                                     "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
-                                     "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ? AND PianoConti.Tipo = 'SP'")
-                          .arg(col.Dare, col.Avere);
-        if (m_o.FiltroConti)
-            sql += Sezione::FiltroIgnorati();
-        const QList<QVariantList> r = m_c.Righe(sql, {m_o.DataIniContabile, m_o.DataFin});
-        Totali t;
-        if (!r.isEmpty()) {
-            t.Dare = Importo::DaDb(r.first().value(0));
-            t.Avere = Importo::DaDb(r.first().value(1));
-        }
-        return t;
-    }
-
     db::Connessione& m_c;
     FileStampa& m_f;
     const Opzioni& m_o;
@@ -228,31 +317,35 @@ QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const 
 
 Esito ScriviFileSituazioneContabile(db::Connessione& c, FileStampa& file, const Opzioni& o)
 {
+    // The descriptions of conti and mastri and the centres' blocks are read in the same state
+    // as the sums.
+    db::Lettura lettura(c);
     Scrittore s(c, file, o);
     const bool perCentro = !o.CDCIni.trimmed().isEmpty() || !o.CDCFin.trimmed().isEmpty();
-    Sezione sezione(c, o, perCentro);
     if (!perCentro) {
-        const QDate inizioSP = o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni;
-        s.ScriviSezione(QStringLiteral("SP"), sezione.Righe(), sezione.Apri(QStringLiteral("SP"), inizioSP, o.DataFin, QString()));
+        const Sezioni sezioni = LeggiSezioni(c, o);
+        s.ScriviSezione(QStringLiteral("SP"), sezioni.SP, sezioni.CorrenteSP);
         if (file.PerVideo()) {
             file.ScriviRiga();
             file.ScriviRiga();
         } else {
             file.ScriviSaltoPagina();
         }
-        s.ScriviSezione(QStringLiteral("CE"), sezione.Righe(), sezione.Apri(QStringLiteral("CE"), o.DataIni, o.DataFin, QString()));
+        s.ScriviSezione(QStringLiteral("CE"), sezioni.CE);
         return Esito::Scritto;
     }
 
     const QList<modStampeContabili::CentroDiCosto> centri = modStampeContabili::CentriDiCosto(c, o.CDCIni, o.CDCFin);
     if (centri.isEmpty())
         return Esito::NessunCentroDiCosto;
+    db::Cursore righe(c, SqlCentro(o));
     for (const modStampeContabili::CentroDiCosto& centro : centri) {
-        if (!sezione.Apri(QStringLiteral("CE"), o.DataIni, o.DataFin, centro.Codice))
+        const QList<ContoSezione> conti = ContiCentro(righe, o, centro.Codice);
+        if (conti.isEmpty())
             continue;
         modStampeContabili::TitoloCentro(file, centro);
         file.ScriviRiga();
-        s.ScriviSezione(QStringLiteral("CE"), sezione.Righe(), true);
+        s.ScriviSezione(QStringLiteral("CE"), conti);
         file.ScriviRiga();
     }
     return Esito::Scritto;

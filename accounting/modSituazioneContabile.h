@@ -1,8 +1,9 @@
 #pragma once
 // The trial balance: per account the Dare and Avere totals of a period and their balance, the
 // balance-sheet section then the income-statement section, with optional conto and mastro
-// totals, or the income-statement section once per cost centre. Rows are summed by the
-// database and read one account at a time, so memory does not grow with the journal.
+// totals, or the income-statement section once per cost centre. Both sections are summed by one
+// statement grouped by account, in one read, so they agree whatever other users commit
+// meanwhile; memory grows with the chart of accounts, not with the journal.
 
 #include <QDate>
 #include <QDateTime>

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
@@ -78,4 +79,33 @@ inline qint64 MemoriaKb()
         if (riga.startsWith("VmRSS:"))
             return riga.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+
+// Our median beside the SQLite baseline's, and their ratio.
+inline void RapportoMediane(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
+{
+    const double n = MedianaTempi(nostri), b = MedianaTempi(basi);
+    QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
+                        << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
+                        << Qt::endl;
+}
+
+// Milliseconds of the first page of a query through the C API, every column read as a grid
+// would, with its values bound as the database layer binds them.
+inline double PrimaPagina(sqlite3* h, const QString& sql, const QVariantList& valori = {})
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray testo = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, testo.constData(), -1, &st, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(h));
+    for (int i = 0; i < valori.size(); ++i)
+        db::LegaValore(st, i + 1, valori.at(i));
+    qint64 n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            n += sqlite3_column_bytes16(st, k);
+    sqlite3_finalize(st);
+    return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
 }

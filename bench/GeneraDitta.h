@@ -247,7 +247,9 @@ inline QList<qint32> ScriviParti(Scrittura& s, Contesto& ctx, TipoCliFor tipo, i
         p.Citta = citta.at(int(g.bounded(citta.size())));
         p.Indirizzo = QStringLiteral("Via Roma %1").arg(i);
         if (cliente)
-            p.idContoCliente = QStringLiteral("001.002.001");
+            // Most clients have no account of their own, so sales post to the template's revenue
+            // account; a few have their own revenue account, which replaces it.
+            p.idContoCliente = i % 8 == 5 ? QStringLiteral("005.001.002") : QString();
         else
             // A few suppliers have their own cost account, which replaces the template's.
             p.idContoFornitore = i % 7 == 0 ? QStringLiteral("004.002.001") : QString();

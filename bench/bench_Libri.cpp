@@ -1,17 +1,24 @@
 // The accounting books at the scale of a firm: on the generator's firm with one year of journal
-// rows, the trial balance, the journal book and the card of the busiest account written to their
-// text files, beside the plain SQLite work on the same rows through the C API in the same run:
-// GROUP BY queries by account for the trial balance, and for the book and the card a plain dump
-// of their own query (every column as text, "|" between them, one line a row, as the sqlite3
-// shell's list mode writes it). Memory (resident size) before and after each book.
-//   build/bench/bench_Libri [journal rows of the year, default 1000000] [folder]
-// With a folder the firm is kept there (and reused when it is already there) with the books'
-// text files, so that two builds can be compared on the same firm.
+// rows, the trial balance, the journal book and the busiest account's card written to their
+// text files, beside plain SQLite queries of the same rows stepped through the C API in the same
+// run: GROUP BY by account, and the year's rows summed over the covering indexes (the least
+// any report of those rows can read). The ratio to `ledger` is printed when it is installed.
+// For the book and the card also a plain dump of their own query (every column as text, "|"
+// between them, one line a row). Memory (resident size) before and after each book. Then another user's save made while each
+// book reads: how long it waited for the read and whether it was saved without a message.
+//   build/bench/bench_Libri [journal rows of the year, default 1000000] [firm file]
+// With a firm file the firm is generated there and kept, or taken from it when it exists.
 
 #include "Banco.h"
 #include "GeneraDitta.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,29 +68,156 @@ double DumpGrezzo(const QString& file, const QString& sql, const QStringList& va
     return ms;
 }
 
-// The rows of the year summed by account, stepped to the end: the article's date picks the rows
-// of the year (`perData`), or every row of the firm is summed.
-double GroupByGrezzo(const QString& file, bool perData, qint64& controllo)
+// A query on the file stepped to the end through the C API, every column read: milliseconds.
+double Grezzo(const QString& file, const char* sql, qint64& controllo)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* st = nullptr;
-    const char* sql = perData ? "SELECT r.idConto, SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro) FROM GiornaleTestata t "
-                                "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
-                                "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY r.idConto"
-                              : "SELECT idConto, SUM(ImportoDareEuro), SUM(ImportoAvereEuro) FROM GiornaleRighe GROUP BY idConto";
     if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(h));
     controllo = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
-        controllo += sqlite3_column_int64(st, 1) - sqlite3_column_int64(st, 2) + sqlite3_column_bytes(st, 0);
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            controllo += sqlite3_column_int64(st, k) + sqlite3_column_bytes(st, k);
     sqlite3_finalize(st);
     const double ms = t.nsecsElapsed() / 1e6;
     sqlite3_close(h);
     return ms;
 }
+
+// The rows of the year summed by account: the article's date picks the rows of the year
+// (`perData`), or every row of the firm is summed.
+double GroupByGrezzo(const QString& file, bool perData, qint64& controllo)
+{
+    return Grezzo(file,
+                  perData ? "SELECT r.idConto, SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro) FROM GiornaleTestata t "
+                            "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
+                            "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY r.idConto"
+                          : "SELECT idConto, SUM(ImportoDareEuro), SUM(ImportoAvereEuro) FROM GiornaleRighe GROUP BY idConto",
+                  controllo);
+}
+
+// The year's rows summed through the article-date and article-rows covering indexes.
+double SommaCoperta(const QString& file, qint64& controllo)
+{
+    return Grezzo(file,
+                  "SELECT SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro), COUNT(*) FROM GiornaleTestata t "
+                  "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
+                  controllo);
+}
+
+// The year's postings as a `ledger` journal, one transaction per article.
+void EsportaLedger(const QString& file, const QString& destinazione)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT t.idTestata, t.DataCompetenza, r.idConto, r.ImportoDareEuro - r.ImportoAvereEuro FROM GiornaleTestata t "
+                          "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
+                          "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' ORDER BY t.idTestata, r.NumeroRiga",
+                       -1, &st, nullptr);
+    QFile f(destinazione);
+    f.open(QIODevice::WriteOnly);
+    QByteArray testo;
+    qint64 articolo = -1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_int64(st, 0) != articolo) {
+            articolo = sqlite3_column_int64(st, 0);
+            testo += QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).left(10).replace('-', '/') + " Articolo\n";
+        }
+        const qint64 centesimi = sqlite3_column_int64(st, 3) / 100;
+        testo += "    " + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))) + "  EUR "
+                 + (centesimi < 0 ? "-" : "") + QByteArray::number(qAbs(centesimi) / 100) + '.'
+                 + QByteArray::number(qAbs(centesimi) % 100).rightJustified(2, '0') + '\n';
+        if (testo.size() > (1 << 20)) {
+            f.write(testo);
+            testo.clear();
+        }
+    }
+    f.write(testo);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+// Messages counted, none answered.
+class Contatore : public Messaggi::Gestore {
+public:
+    bool Mostra(Messaggi::Tipo, const QString& testo) override
+    {
+        ++mostrati;
+        QTextStream(stderr) << testo << Qt::endl;
+        return false;
+    }
+    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
+    std::atomic<int> mostrati{0};
+};
+
+// Another user's save (an article without VAT through the write protocol) started once the
+// book's statement is under way on `lettore`: how long it took and whether it was saved.
+class SalvataggioDurante {
+public:
+    explicit SalvataggioDurante(db::Connessione& lettore) : m_lettore(lettore)
+    {
+        m_scrittore = std::thread([this, file = lettore.File()] { Scrivi(file); });
+        sqlite3_progress_handler(m_lettore.Motore(), 100000, &SalvataggioDurante::InLettura, this);
+    }
+    ~SalvataggioDurante() { Fine(); }
+    // Waits for the save to end.
+    void Fine()
+    {
+        sqlite3_progress_handler(m_lettore.Motore(), 0, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> l(m_m);
+            m_via = true;
+            m_cv.notify_all();
+        }
+        if (m_scrittore.joinable())
+            m_scrittore.join();
+    }
+    double millisecondi = 0;
+    bool salvato = false;
+    bool avviato = false;
+
+private:
+    static int InLettura(void* contesto)
+    {
+        auto* s = static_cast<SalvataggioDurante*>(contesto);
+        if (!s->avviato) {
+            s->avviato = true;
+            std::lock_guard<std::mutex> l(s->m_m);
+            s->m_via = true;
+            s->m_cv.notify_all();
+        }
+        return 0;
+    }
+    void Scrivi(const QString& file)
+    {
+        db::Connessione c(file);
+        const contabilita::ContestoContabile cctx{contabilita::Moneta::Euro, QStringLiteral("ALTRO")};
+        QRandomGenerator g(7);
+        {
+            std::unique_lock<std::mutex> l(m_m);
+            m_cv.wait(l, [this] { return m_via; });
+        }
+        if (!avviato)
+            return;
+        QElapsedTimer t;
+        t.start();
+        salvato = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
+            generaditta::dettaglio::ArticoloSenzaIva(s, cctx, QDate(2024, 6, 30), g);
+        });
+        millisecondi = t.nsecsElapsed() / 1e6;
+    }
+
+    db::Connessione& m_lettore;
+    std::thread m_scrittore;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_via = false;
+};
 
 struct Misura {
     QList<double> tempi;
@@ -121,9 +255,8 @@ int main(int argc, char** argv)
     SenzaSchermo();
     QApplication app(argc, argv);
     const qint64 righe = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    QTemporaryDir temporanea;
-    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporanea.path());
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+    QTemporaryDir dir;
+    const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("Brevix.mdb"));
     const bool esistente = QFileInfo::exists(file);
     if (!esistente) {
         QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
@@ -132,9 +265,9 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     db::Connessione c(file);
+    QElapsedTimer t;
+    t.start();
     if (!esistente) {
-        QElapsedTimer t;
-        t.start();
         generaditta::Parametri p;
         p.RigheGiornaleUltimoAnno = righe;
         const generaditta::Risultato r = generaditta::Genera(c, p);
@@ -153,67 +286,107 @@ int main(int argc, char** argv)
     gio.DataFin = QDate(2024, 12, 31);
     gio.Valuta.DataIniContabile = QDate(2024, 1, 1);
 
-    // The card of the account with the most rows in the year.
-    const QString conto = c.Valore(QStringLiteral("SELECT r.idConto FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
-                                                  "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' "
-                                                  "GROUP BY r.idConto ORDER BY COUNT(*) DESC LIMIT 1"))
-                              .toString();
+    // The busiest account's card over the year.
     modSchedeConti::Opzioni sch;
     sch.DataIni = sch.DataIniProposta = QDate(2024, 1, 1);
     sch.DataFin = QDate(2024, 12, 31);
-    sch.DataIniPrecedente = QDate(2023, 1, 1);
-    sch.DataFinPrecedente = QDate(2023, 12, 31);
-    sch.ContoIni = sch.ContoFin = conto;
-    sch.TotaliGiornalieri = sch.SaldoRiga = sch.StampaCliFor = true;
+    sch.ContoIni = sch.ContoFin = c.Valore(QStringLiteral("SELECT idConto FROM GiornaleRighe GROUP BY idConto ORDER BY COUNT(*) DESC LIMIT 1"))
+                                      .toString();
 
+    const auto scriviSituazione = [&](const QString& percorso) {
+        modStampa::FileStampa f(false);
+        f.ApriFileStampa(percorso);
+        modSituazioneContabile::ScriviFileSituazioneContabile(c, f, sit);
+        f.ChiudiFileStampa();
+    };
+    const auto scriviGiornale = [&](const QString& percorso) {
+        qint32 prossimo = 0;
+        modLibroGiornale::ScriviLibroGiornale(c, gio, percorso, false, prossimo);
+    };
+    const auto scriviScheda = [&](const QString& percorso) {
+        modStampa::FileStampa f(false);
+        f.ApriFileStampa(percorso);
+        modSchedeConti::ScriviSchedeConti(c, f, sch);
+        f.ChiudiFileStampa();
+    };
+    const QString conto = sch.ContoIni;
     Misura situazione, giornale, scheda;
-    QList<double> grezzoAnno, grezzoTutto, dumpGiornale, dumpScheda;
+    QList<double> dumpGiornale, dumpScheda;
+    QList<double> grezzoAnno, grezzoTutto, coperta;
     qint64 controllo = 0;
     for (int volta = 0; volta < 3; ++volta) {
         grezzoAnno << GroupByGrezzo(file, true, controllo);
         grezzoTutto << GroupByGrezzo(file, false, controllo);
-        Libro(situazione, dir.filePath(QStringLiteral("situazione.txt")), [&](const QString& percorso) {
-            modStampa::FileStampa f(false);
-            f.ApriFileStampa(percorso);
-            modSituazioneContabile::ScriviFileSituazioneContabile(c, f, sit);
-            f.ChiudiFileStampa();
-        });
+        coperta << SommaCoperta(file, controllo);
+        Libro(situazione, dir.filePath(QStringLiteral("situazione.txt")), scriviSituazione);
+        Libro(scheda, dir.filePath(QStringLiteral("scheda.txt")), scriviScheda);
     }
+    Libro(giornale, dir.filePath(QStringLiteral("giornale.txt")), scriviGiornale);
     for (int volta = 0; volta < 3; ++volta) {
         dumpGiornale << DumpGrezzo(file, modLibroGiornale::SqlLibroGiornale(), {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
                                    dir.filePath(QStringLiteral("giornale-dump.txt")));
-        Libro(giornale, dir.filePath(QStringLiteral("giornale.txt")), [&](const QString& percorso) {
-            qint32 prossimo = 0;
-            modLibroGiornale::ScriviLibroGiornale(c, gio, percorso, false, prossimo);
-        });
-        dumpScheda << DumpGrezzo(file, modSchedeConti::SqlSchede(sch), {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), conto, conto},
+        dumpScheda << DumpGrezzo(file, modSchedeConti::SqlSchede(sch), {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), conto},
                                  dir.filePath(QStringLiteral("scheda-dump.txt")));
-        Libro(scheda, dir.filePath(QStringLiteral("scheda.txt")), [&](const QString& percorso) {
-            modStampa::FileStampa f(false);
-            f.ApriFileStampa(percorso);
-            modSchedeConti::ScriviSchedeConti(c, f, sch);
-            f.ChiudiFileStampa();
-        });
     }
 
     Riporta(QStringLiteral("Situazione contabile (%1 byte)").arg(situazione.byte), situazione.tempi);
     Riporta(QStringLiteral("GROUP BY grezzo per conto, righe del 2024 (C API)"), grezzoAnno);
     Riporta(QStringLiteral("GROUP BY grezzo per conto, tutte le righe (C API)"), grezzoTutto);
+    Riporta(QStringLiteral("Somma delle righe del 2024 sugli indici coprenti (C API)"), coperta);
+    Riporta(QStringLiteral("Scheda del conto %1 (%2 byte)").arg(sch.ContoIni).arg(scheda.byte), scheda.tempi);
     Riporta(QStringLiteral("Libro giornale (%1 byte)").arg(giornale.byte), giornale.tempi);
     Riporta(QStringLiteral("Dump grezzo della query del libro giornale (C API, %1 byte)").arg(QFileInfo(dir.filePath(QStringLiteral("giornale-dump.txt"))).size()),
             dumpGiornale);
-    Riporta(QStringLiteral("Scheda del conto %1 (%2 byte)").arg(conto).arg(scheda.byte), scheda.tempi);
     Riporta(QStringLiteral("Dump grezzo della query della scheda (C API, %1 byte)").arg(QFileInfo(dir.filePath(QStringLiteral("scheda-dump.txt"))).size()),
             dumpScheda);
-    std::sort(grezzoAnno.begin(), grezzoAnno.end());
-    std::sort(grezzoTutto.begin(), grezzoTutto.end());
-    out << "Rapporto situazione / GROUP BY delle righe del 2024: "
-        << QString::number(situazione.Mediana() / grezzoAnno.at(grezzoAnno.size() / 2), 'f', 2) << "x; / GROUP BY di tutte le righe: "
-        << QString::number(situazione.Mediana() / grezzoTutto.at(grezzoTutto.size() / 2), 'f', 2) << "x" << Qt::endl;
     out << "Rapporto libro giornale / dump della sua query: " << QString::number(giornale.Mediana() / MedianaTempi(dumpGiornale), 'f', 2)
         << "x; scheda / dump della sua query: " << QString::number(scheda.Mediana() / MedianaTempi(dumpScheda), 'f', 2) << "x" << Qt::endl;
+    out << "Rapporto situazione / GROUP BY delle righe del 2024: "
+        << QString::number(situazione.Mediana() / MedianaTempi(grezzoAnno), 'f', 2) << "x; / GROUP BY di tutte le righe: "
+        << QString::number(situazione.Mediana() / MedianaTempi(grezzoTutto), 'f', 2) << "x; / somma sugli indici coprenti: "
+        << QString::number(situazione.Mediana() / MedianaTempi(coperta), 'f', 2) << "x" << Qt::endl;
+    const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (!ledger.isEmpty()) {
+        const QString registro = dir.filePath(QStringLiteral("anno.ledger"));
+        EsportaLedger(file, registro);
+        QList<double> tempi;
+        for (int volta = 0; volta < 3; ++volta) {
+            QElapsedTimer tl;
+            tl.start();
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.start(ledger, {QStringLiteral("-f"), registro, QStringLiteral("balance")});
+            p.waitForFinished(-1);
+            tempi << tl.nsecsElapsed() / 1e6;
+        }
+        Riporta(QStringLiteral("ledger balance delle stesse righe"), tempi);
+        out << "Rapporto ledger / situazione: " << QString::number(MedianaTempi(tempi) / situazione.Mediana(), 'f', 2) << "x"
+            << Qt::endl;
+    }
     out << "Memoria (VmRSS) situazione: " << situazione.memoriaPrima << " kB prima, " << situazione.memoriaDopo << " kB dopo" << Qt::endl;
     out << "Memoria (VmRSS) libro giornale: " << giornale.memoriaPrima << " kB prima, " << giornale.memoriaDopo << " kB dopo" << Qt::endl;
-    out << "Memoria (VmRSS) scheda: " << scheda.memoriaPrima << " kB prima, " << scheda.memoriaDopo << " kB dopo" << Qt::endl;
+
+    // Another user's save while each book reads: it waits for the read (at most the lock
+    // wait of the database layer) and is saved without a message.
+    Contatore messaggi;
+    Messaggi::ImpostaGestore(&messaggi);
+    const QList<std::pair<QString, std::function<void(const QString&)>>> libri = {
+        {QStringLiteral("situazione contabile"), scriviSituazione},
+        {QStringLiteral("scheda del conto più movimentato"), scriviScheda},
+        {QStringLiteral("libro giornale"), scriviGiornale}};
+    for (const auto& [nome, scrivi] : libri) {
+        SalvataggioDurante s(c);
+        QElapsedTimer tl;
+        tl.start();
+        scrivi(dir.filePath(QStringLiteral("durante.txt")));
+        const double libro = tl.nsecsElapsed() / 1e6;
+        s.Fine();
+        out << "Salvataggio durante " << nome << " (" << QString::number(libro, 'f', 0) << " ms): ";
+        if (s.avviato)
+            out << (s.salvato ? "salvato" : "NON salvato") << " in " << QString::number(s.millisecondi, 'f', 0) << " ms, "
+                << messaggi.mostrati << " messaggi (attesa massima dei blocchi " << db::AttesaBlocchi << " ms)" << Qt::endl;
+        else
+            out << "non avviato" << Qt::endl;
+    }
     return 0;
 }

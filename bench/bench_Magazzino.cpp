@@ -23,36 +23,11 @@
 
 namespace {
 
-void Rapporto(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
-{
-    const double n = MedianaTempi(nostri), b = MedianaTempi(basi);
-    QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
-                        << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
-                        << Qt::endl;
-}
-
 const QStringList Parole = {QStringLiteral("VITE"),   QStringLiteral("BULLONE"), QStringLiteral("DADO"),
                             QStringLiteral("RONDELLA"), QStringLiteral("TASSELLO"), QStringLiteral("CHIODO"),
                             QStringLiteral("GANCIO"), QStringLiteral("STAFFA")};
 
 QString Codice(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
-
-// The first page of a query through the C API, every column read as the grid would.
-double PrimaPagina(sqlite3* h, const char* sql, const QString& parametro = QString())
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    if (!parametro.isNull())
-        sqlite3_bind_text16(st, 1, parametro.utf16(), int(parametro.size() * 2), SQLITE_TRANSIENT);
-    qint64 n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            n += sqlite3_column_bytes16(st, k);
-    sqlite3_finalize(st);
-    return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
-}
 
 }  // namespace
 
@@ -117,7 +92,7 @@ int main(int argc, char** argv)
             if (br.CodiceCorrente() != QStringLiteral("ART000000"))
                 return 1;
         }
-        Rapporto(QStringLiteral("Magazzino aperto, prima schermata mostrata"), nostri, basi);
+        RapportoMediane(QStringLiteral("Magazzino aperto, prima schermata mostrata"), nostri, basi);
     }
 
     // 2. Quick selection by code and by description.
@@ -146,7 +121,7 @@ int main(int argc, char** argv)
             QList<double> nostri, basi;
             int righe = 0;
             for (int i = 0; i < volte; ++i) {
-                basi << PrimaPagina(h, k.sql, k.parametro);
+                basi << PrimaPagina(h, QString::fromUtf8(k.sql), k.parametro.isNull() ? QVariantList() : QVariantList{k.parametro});
                 br.txtSeleziona->clear();
                 br.txtDescrizione->clear();
                 k.casella->setText(k.testo);
@@ -159,7 +134,7 @@ int main(int argc, char** argv)
             }
             if (righe == 0)
                 return 2;
-            Rapporto(k.nome, nostri, basi);
+            RapportoMediane(k.nome, nostri, basi);
         }
     }
 
@@ -222,7 +197,7 @@ int main(int argc, char** argv)
         sqlite3_finalize(a);
         sqlite3_finalize(e);
         sqlite3_finalize(l);
-        Rapporto(QStringLiteral("Articolo salvato con i suoi due legami (Articolo::Scrivi)"), nostri, basi);
+        RapportoMediane(QStringLiteral("Articolo salvato con i suoi due legami (Articolo::Scrivi)"), nostri, basi);
     }
     return 0;
 }

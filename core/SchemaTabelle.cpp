@@ -248,7 +248,10 @@ QList<Tabella> CreaTabelle()
              {C("idRiga", T::Contatore), C("idTestata", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice),
               C("ImportoDare", T::Importo), C("ImportoAvere", T::Importo), C("ImportoDareEuro", T::Importo),
               C("ImportoAvereEuro", T::Importo), C("Descrizione", T::Testo), C("IdClifor", T::Intero), C("CDC", T::Codice)},
-             {I("Testata", {S("idTestata"), S("NumeroRiga")}), I("Conto", {S("idConto"), S("idTestata")})});
+             // The rows of an article in order; with their account and euro amounts, the trial balance
+             // reads a period's rows from the two indexes alone.
+             {I("Testata", {S("idTestata"), S("NumeroRiga"), S("idConto"), S("ImportoDareEuro"), S("ImportoAvereEuro")}),
+              I("Conto", {S("idConto"), S("idTestata")})});
     // LiquidazioneIVAPerCassa: subsystem 8 lists it among the columns it reads.
     t << Tab("PrimanotaDocumenti",
              {C("idPrimanota", T::Contatore), C("DataRegistrazione", T::Data), C("DataDocumento", T::Data),

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <string_view>
 
 struct sqlite3_stmt;
 

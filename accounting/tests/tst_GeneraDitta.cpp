@@ -76,6 +76,24 @@ void TestGeneraDitta::dittaCoerente()
                               "AND a.TipoIVA = b.TipoIVA AND a.NRegistroIVA = b.NRegistroIVA AND a.progrIVA < b.progrIVA AND "
                               "a.DataRegistrazione > b.DataRegistrazione")),
              0LL);
+    // Revenue lands on revenue accounts: the taxable amounts of the sales and takings of the
+    // first register are the income statement's Avere; receivables take only the totals.
+    const QString ricavi = QStringLiteral(
+        "SELECT COALESCE(SUM(r.ImportoAvereEuro - r.ImportoDareEuro), 0) FROM GiornaleRighe r JOIN GiornaleTestata t "
+        "ON t.idTestata = r.idTestata JOIN PrimanotaDocumenti p ON p.idPrimanota = t.idPrimanota "
+        "JOIN PianoConti c ON c.idConto = r.idConto WHERE t.Tipo = 'D' AND p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1 "
+        "AND c.Tipo = 'CE'");
+    const qint64 imponibili = n(QStringLiteral("SELECT SUM(i.Imponibile) FROM PrimanotaIVA i JOIN PrimanotaDocumenti p "
+                                               "ON p.idPrimanota = i.idPrimanota WHERE p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1"));
+    QVERIFY(imponibili > 0);
+    QCOMPARE(n(ricavi), imponibili);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND COALESCE(idContoCliente, '') <> '' "
+                              "AND idContoCliente NOT LIKE '005.%'")),
+             0LL);
+    QVERIFY(n(QStringLiteral("SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND idContoCliente LIKE '005.%'")) > 0);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe WHERE idConto = '001.002.001' AND ImportoAvereEuro <> 0 "
+                              "AND idTestata IN (SELECT idTestata FROM GiornaleTestata WHERE Tipo = 'D')")),
+             0LL);
     // Each reverse-charge purchase has its sale in the second sales register.
     QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE TipoIVA = 'V' AND NRegistroIVA = 2")),
              n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idTabIVA = 922 AND NRegistroIVA = 1")));

@@ -1,10 +1,18 @@
 // The account cards and the trial balance as the user reads them, line by line, on the books'
-// firm: every option that changes the text, the previous-year balance, the cost-centre blocks.
+// firm: every option that changes the text, the previous-year balance, the cost-centre blocks;
+// a print made while another user saves reads one state of the firm.
 #include <QtTest>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 #include "LibriContabili.h"
 #include "accounting/modSchedeConti.h"
 #include "accounting/modSituazioneContabile.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modStampa.h"
 
 using libricontabili::Libri;
@@ -304,6 +312,149 @@ const QStringList Atteso_schedecentri = Righe({
         "                                            Saldo                                                      49,50",
 });
 
+
+// Another user on the same firm file, in a thread of its own: once told to, it saves two
+// articles (one of the year before) through the program's write protocol. The report's
+// connection tells it to when a statement starts after its first journal read, so that the
+// save falls inside the print; the print then goes on once the save has committed or is
+// waiting for the print's read. The lock waits pass no real time: the save's last until the
+// print's read ends (a statement ending the read transaction, or the print's end), the print's
+// own (a new read while the save is committing) until the save has ended.
+class SalvataggioDurante {
+public:
+    // `segnale`: the save starts at the first statement holding it that follows the first
+    // journal read (any statement when empty).
+    explicit SalvataggioDurante(db::Connessione& lettore, const QByteArray& segnale = {}) : m_lettore(lettore), m_segnale(segnale)
+    {
+        m_pausaPrima = db::ImpostaPausaBlocchi([this](int) {
+            std::unique_lock<std::mutex> l(m_m);
+            if (std::this_thread::get_id() == m_scrittore.get_id()) {
+                ++attese;
+                m_letturaFinita = false;
+                m_cv.notify_all();
+                m_cv.wait_for(l, std::chrono::seconds(30), [this] { return m_letturaFinita || m_stampaFinita; });
+            } else if (m_avviato) {
+                m_cv.wait_for(l, std::chrono::seconds(30), [this] { return m_finito; });
+            }
+        });
+        m_scrittore = std::thread([this, file = lettore.File()] { Scrivi(file); });
+        sqlite3_trace_v2(m_lettore.Motore(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &SalvataggioDurante::Traccia, this);
+    }
+    ~SalvataggioDurante()
+    {
+        sqlite3_trace_v2(m_lettore.Motore(), 0, nullptr, nullptr);
+        StampaFinita();
+        {
+            std::lock_guard<std::mutex> l(m_m);
+            m_via = true;  // a print that never reached the journal still lets the thread end
+            m_cv.notify_all();
+        }
+        if (m_scrittore.joinable())
+            m_scrittore.join();
+        db::ImpostaPausaBlocchi(m_pausaPrima);
+    }
+    void StampaFinita()
+    {
+        std::lock_guard<std::mutex> l(m_m);
+        m_stampaFinita = true;
+        m_cv.notify_all();
+    }
+    // Ends the thread and tells whether the save committed.
+    bool Salvato()
+    {
+        StampaFinita();
+        if (m_scrittore.joinable())
+            m_scrittore.join();
+        return m_salvato;
+    }
+    bool Avviato() const { return m_avviato; }
+    int attese = 0;  // the save's lock waits
+
+private:
+    static int Traccia(unsigned evento, void* contesto, void* istruzione, void* testo)
+    {
+        auto* s = static_cast<SalvataggioDurante*>(contesto);
+        if (evento == SQLITE_TRACE_PROFILE) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(istruzione))).startsWith("COMMIT")) {
+                std::lock_guard<std::mutex> l(s->m_m);
+                s->m_letturaFinita = true;
+                s->m_cv.notify_all();
+            }
+            return 0;
+        }
+        if (s->m_avviato)
+            return 0;
+        const QByteArray sql(static_cast<const char*>(testo));
+        if (!s->m_giornaleLetto) {
+            s->m_giornaleLetto = sql.contains("GiornaleRighe");
+            return 0;
+        }
+        if (!sql.contains(s->m_segnale))
+            return 0;
+        s->m_avviato = true;
+        std::unique_lock<std::mutex> l(s->m_m);
+        s->m_via = true;
+        s->m_cv.notify_all();
+        s->m_cv.wait_for(l, std::chrono::seconds(30), [s] { return s->m_finito || s->attese > 0; });
+        return 0;
+    }
+    void Scrivi(const QString& file)
+    {
+        {
+            std::unique_lock<std::mutex> l(m_m);
+            m_cv.wait(l, [this] { return m_via; });
+            if (m_stampaFinita && !m_avviato)
+                return;
+        }
+        bool salvato = false;
+        {
+            db::Connessione c(file);
+            salvato = modErroriCondivisione::EseguiScrittura(c, [](modErroriCondivisione::Scrittura& s) {
+                for (const char* data : {"2023-12-20", "2024-03-02"}) {
+                    s.Esegui(QStringLiteral("INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, "
+                                            "ContoAvere) VALUES (?, ?, 'Vendita al banco', '001.001.001', '006.001.001')"),
+                             {data, data});
+                    const qint64 id = s.Connessione().UltimoId();
+                    s.Esegui(QStringLiteral("INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDareEuro, "
+                                            "ImportoAvereEuro, CDC) VALUES (?, 1, '001.001.001', 700000, 0, 'A1'), "
+                                            "(?, 2, '006.001.001', 0, 700000, 'A1')"),
+                             {id, id});
+                }
+            });
+        }
+        std::lock_guard<std::mutex> l(m_m);
+        m_salvato = salvato;
+        m_finito = true;
+        m_cv.notify_all();
+    }
+
+    db::Connessione& m_lettore;
+    QByteArray m_segnale;
+    db::FunzionePausaBlocchi m_pausaPrima;
+    std::thread m_scrittore;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_via = false;
+    bool m_finito = false;
+    bool m_salvato = false;
+    bool m_stampaFinita = false;
+    bool m_giornaleLetto = false;
+    bool m_avviato = false;
+    bool m_letturaFinita = false;
+};
+
+// The cards of a print, each from its top line on.
+QList<QStringList> PerScheda(const QStringList& righe)
+{
+    QList<QStringList> schede;
+    for (const QString& r : righe) {
+        if (r == QString(124, u'-') || schede.isEmpty())
+            schede.append(QStringList());
+        schede.last() << r;
+    }
+    return schede;
+}
+
 }  // namespace
 
 class TestStampeContabili : public QObject {
@@ -317,6 +468,8 @@ private slots:
     void nessunCentro();
     void schede_data();
     void schede();
+    void salvataggioDuranteLaStampa_data();
+    void salvataggioDuranteLaStampa();
 };
 
 void TestStampeContabili::situazione_data()
@@ -418,19 +571,29 @@ void TestStampeContabili::nessunCentro()
     QCOMPARE(esitoSchede, modSchedeConti::Esito::NessunCentroDiCosto);
 }
 
+// Each case also with every row of a card read in a read of its own: the text is the same.
 void TestStampeContabili::schede_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("atteso");
-    QTest::newRow("esercizio precedente, totali giornalieri, saldo, nominativi") << "schede" << Atteso_schede;
-    QTest::newRow("un conto con saldo parte iniziale") << "scheda" << Atteso_scheda;
-    QTest::newRow("centri di costo") << "schedecentri" << Atteso_schedecentri;
+    QTest::addColumn<int>("righePerLettura");
+    for (int righe : {0, 1}) {
+        const QByteArray letture = righe ? " (una riga per lettura)" : "";
+        QTest::newRow("esercizio precedente, totali giornalieri, saldo, nominativi" + letture) << "schede" << Atteso_schede << righe;
+        QTest::newRow("un conto con saldo parte iniziale" + letture) << "scheda" << Atteso_scheda << righe;
+        QTest::newRow("centri di costo" + letture) << "schedecentri" << Atteso_schedecentri << righe;
+    }
 }
 
 void TestStampeContabili::schede()
 {
     QFETCH(QString, caso);
     QFETCH(QStringList, atteso);
+    QFETCH(int, righePerLettura);
+    struct Limite {
+        int prima;
+        ~Limite() { modSchedeConti::ImpostaRighePerLettura(prima); }
+    } limite{modSchedeConti::ImpostaRighePerLettura(righePerLettura)};
     Libri d;
     modSchedeConti::Opzioni o = Schede2024();
     if (caso == QLatin1String("schede")) {
@@ -447,6 +610,66 @@ void TestStampeContabili::schede()
         o.CDCFin = QStringLiteral("Z");
     }
     Confronta(Schede(d, o), atteso);
+}
+
+// Another user's save lands while the print runs and waits for the print's read, then commits
+// without a box; the next print has it. The trial balance is read at once: it is the one of the
+// state before the save, whole (its sections and the current-year split agree). The cards are
+// read card by card, so that a save never waits for a whole print: the card being read is the
+// one before the save, the later ones are after it, each whole (its balances brought forward,
+// rows and totals agree).
+void TestStampeContabili::salvataggioDuranteLaStampa_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("situazione") << "situazione";
+    QTest::newRow("situazione con esercizio precedente") << "precedente";
+    QTest::newRow("schede con saldi di apertura") << "schede";
+}
+
+void TestStampeContabili::salvataggioDuranteLaStampa()
+{
+    QFETCH(QString, caso);
+    Libri d;
+    CentriDiCosto(d);
+    modSituazioneContabile::Opzioni sit = Anno2024();
+    modSchedeConti::Opzioni sch = Schede2024();
+    std::function<QStringList()> stampa;
+    const bool schede = caso == QLatin1String("schede");
+    if (schede) {
+        sch.EsercizioPrecedente = sch.SaldoIniziale = sch.SaldoRiga = true;
+        sch.DataIni = QDate(2024, 3, 2);
+        stampa = [&] { return Schede(d, sch); };
+    } else {
+        sit.EsercizioPrecedente = caso == QLatin1String("precedente");
+        stampa = [&] { return Situazione(d, sit); };
+    }
+    const QStringList prima = stampa();
+    QStringList durante;
+    int attese = 0;
+    {
+        // The cards: once the first card with rows is under way (its account described).
+        SalvataggioDurante salvataggio(d.c(), schede ? QByteArray("SELECT Descrizione FROM PianoConti") : QByteArray());
+        durante = stampa();
+        QVERIFY(salvataggio.Avviato());
+        QVERIFY(salvataggio.Salvato());
+        attese = salvataggio.attese;
+    }
+    QVERIFY2(attese > 0, "the save should have waited for the print's read");
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("Descrizione = 'Vendita al banco'")), 3);
+    const QStringList dopo = stampa();
+    QVERIFY(dopo != prima);
+    if (!schede) {
+        Confronta(durante, prima);
+        return;
+    }
+    const QList<QStringList> schedeDurante = PerScheda(durante), schedePrima = PerScheda(prima), schedeDopo = PerScheda(dopo);
+    QCOMPARE(schedeDurante.size(), schedeDopo.size());
+    QVERIFY(schedeDurante.size() > 2);
+    Confronta(schedeDurante.first(), schedePrima.first());
+    QVERIFY(schedeDurante.first() != schedeDopo.first());  // the save touched the first card
+    for (qsizetype i = 1; i < schedeDurante.size(); ++i)
+        Confronta(schedeDurante.at(i), schedeDopo.at(i));
 }
 
 QTEST_GUILESS_MAIN(TestStampeContabili)

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "DittaContabile.h"
+#include "accounting/ValoriDb.h"
 #include "accounting/modGiornale.h"
 #include "accounting/modModelli.h"
 
@@ -94,6 +95,7 @@ private slots:
     void righeModello();
     void contaRigheModello();
     void eliminaModello();
+    void timbroAlSecondo();
 };
 
 void TestModGiornale::articoloScrittoELetto()
@@ -392,6 +394,11 @@ void TestModGiornale::indiciDeiLibri_data()
                                                 << "GiornaleTestata_Primanota";
     QTest::newRow("rows of an article") << "SELECT idRiga FROM GiornaleRighe WHERE idTestata = 5 ORDER BY NumeroRiga"
                                         << "GiornaleRighe_Testata";
+    QTest::newRow("a period's rows by account, from the indexes alone")
+        << "SELECT t.DataCompetenza, r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleTestata t JOIN GiornaleRighe r "
+           "ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'"
+        << "COVERING INDEX GiornaleTestata_DataCompetenza (DataCompetenza>? AND DataCompetenza<?)\nSEARCH r USING COVERING INDEX "
+           "GiornaleRighe_Testata";
     QTest::newRow("due dates of a registration")
         << "SELECT idMovimento FROM PrimanotaMovimenti WHERE idPrimanota = 5 ORDER BY DataScadenza" << "PrimanotaMovimenti_Primanota";
     QTest::newRow("VAT rows of a registration") << "SELECT idRegistrazione FROM PrimanotaIVA WHERE idPrimanota = 5 ORDER BY nOrdine"
@@ -509,6 +516,23 @@ void TestModGiornale::eliminaModello()
     QCOMPARE(d.UnitaFallita([&](auto& s) { modModelli::EliminaModello(s, usato); }), int(db::ErrRiferimento));
     QCOMPARE(d.Conta(QStringLiteral("ModelliTestata"), QStringLiteral("idModello = ?"), {usato}), 1);
     QCOMPARE(d.Conta(QStringLiteral("ModelliRighe"), QStringLiteral("idModello = ?"), {usato}), 2);
+}
+
+// The stamp a save writes is the current time cut to the second, and reads back as itself.
+void TestModGiornale::timbroAlSecondo()
+{
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime adesso = contabilita::Adesso();
+    const QString testo = contabilita::AdessoDb().toString();
+    const QDateTime dopo = QDateTime::currentDateTime();
+    QCOMPARE(adesso.time().msec(), 0);
+    QCOMPARE(adesso.timeSpec(), Qt::LocalTime);
+    QCOMPARE(contabilita::DataOraDaDb(contabilita::DataOraDb(adesso)), adesso);
+    QVERIFY(adesso > prima && adesso <= dopo);
+    QCOMPARE(testo.size(), 19);
+    const QDateTime letto = contabilita::DataOraDaDb(testo);
+    QCOMPARE(letto.toString(contabilita::FormatoDataOra()), testo);
+    QVERIFY(letto > prima && letto <= dopo);
 }
 
 QTEST_GUILESS_MAIN(TestModGiornale)

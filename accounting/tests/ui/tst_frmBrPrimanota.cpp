@@ -1,6 +1,7 @@
 // The registrations with VAT browse: order, colours, filters, rights, deletion and the
 // stock-load key.
 #include <QtTest>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,12 @@ void TestFrmBrPrimanota::elencoDellAnno()
     QVERIFY(!m->index(1, 0).data(Qt::ForegroundRole).isValid());
     QVERIFY(!m->index(0, 0).data(Qt::ForegroundRole).isValid());
     QVERIFY(m->index(0, frmBrPrimanota::ColSaldato).data(Qt::DecorationRole).isValid());
+    // The picture is made once, not for every time the grid asks for a cell.
+    const auto icona = [m](int r) {
+        return m->index(r, frmBrPrimanota::ColSaldato).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    QCOMPARE(icona(0), icona(0));
+    QCOMPARE(icona(1), icona(0));
     // A registration made by an invoice cannot be deleted here.
     f.DBGrid1->setCurrentIndex(m->index(1, 0));
     QVERIFY(!f.cmdDel->isEnabled());
