@@ -77,14 +77,6 @@ std::optional<RegistrazioneFinestra> RegistrazioneFinestra::Leggi(Contesto& ctx,
     return r;
 }
 
-RegistrazioneFinestra::Scritto RegistrazioneFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const
-{
-    Scritto w;
-    static_cast<RegistrazioneScritta&>(w) = RegistrazioneIVA::Scrivi(s, ctx);
-    w.chiave = w.idPrimanota;
-    return w;
-}
-
 frmEditPrimanota::frmEditPrimanota(QWidget* genitore)
     : FinestraRecord(genitore, QStringLiteral("frmEditPrimanota"), AzioneDallaPila(), RegistrazioneFinestra(),
                      Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
@@ -681,7 +673,7 @@ void frmEditPrimanota::TotaliIVA()
     const auto t = m_record.Totali(Contesto::Corrente());
     txtTotDocumento->setText(modTesto::FormattaImporto(t.Totale(), contabilita::CodiceMoneta(MonetaEsercizio())));
     // Terms filled before the total was known (from the party) give their due dates now.
-    if (m_reg.Parti.ElencoScadenze.isEmpty() && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
+    if (m_record.Parti.ElencoScadenze.isEmpty() && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
         ScadenzeDaCondizioni();
 }
 

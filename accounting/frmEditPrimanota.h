@@ -23,14 +23,10 @@ class ModelloScadenze;
 // notices of its reading kept for the window to show.
 struct RegistrazioneFinestra : RegistrazioneIVA {
     using Chiave = qint32;
-    struct Scritto : RegistrazioneScritta {
-        qint32 chiave = 0;
-    };
+    using Scritto = RegistrazioneScritta;
     RegistrazioneFinestra() = default;
     RegistrazioneFinestra(RegistrazioneIVA r) : RegistrazioneIVA(std::move(r)) {}
     static std::optional<RegistrazioneFinestra> Leggi(Contesto& ctx, const Chiave& id);
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
-    void Applica(Contesto& ctx, const Scritto& scritto) { RegistrazioneIVA::Applica(ctx, scritto); }
     QStringList Avvisi;  // payment articles left out while reading
 };
 static_assert(RecordTipizzato<RegistrazioneFinestra>);

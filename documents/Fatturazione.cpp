@@ -102,7 +102,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     if (!Fattura(doc.Tipo))
         modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     db::Connessione& c = ctx.Db();
-    const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(c).value_or(modDatiAzienda::DatiAzienda{});
+    const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
     const Moneta anno = MonetaAnno(ctx);
     const Moneta ditta = MonetaDitta(ctx);
 
@@ -113,7 +113,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     r.NotaAccredito = doc.Fattura.NotaAccredito;
     r.IdDocumento = doc.IdDocumento;
     r.DataRegistrazione = r.DataDocumento = doc.Data;
-    r.NDocumento = modNumeriDocumento::FormattaNumeroDocumento(doc.Numero, QString(), doc.Data.year(), 0);
+    r.NDocumento = modNumeriDocumento::FormattaNumeroDocumento(ctx, doc.Numero, QString(), doc.Data.year(), 0);
     r.NRegistroIVA = dati.NRegistroIVA;
     r.Parti.NRegistroIVA = dati.NRegistroIVA;
     r.progrIVA = dati.progrIVA ? *dati.progrIVA
@@ -255,7 +255,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     for (const RigaRiepilogoIVA& l : riepilogo)
         imposta += l.Imposta;
     s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ? WHERE idPrimanota = ?"),
-             {Converti(imposta, doc.Moneta, MonetaDitta(ctx)).PerDb(), f.registrazione.idPrimanota});
+             {Converti(imposta, doc.Moneta, MonetaDitta(ctx)).PerDb(), f.registrazione.chiave});
     return f;
 }
 

@@ -84,16 +84,17 @@ std::optional<QDate> DataDaTesto(const QString& testo)
 
 std::optional<CliForFinestra> CliForFinestra::Leggi(Contesto& c, const Chiave& chiave)
 {
-    auto letto = CliFor::Leggi(c, chiave.id, chiave.registro);
+    auto letto = CliFor::Leggi(c, CliFor::Chiave{chiave.id, chiave.registro});
     if (!letto)
         return std::nullopt;
     return CliForFinestra(std::move(*letto));
 }
 
-CliForFinestra::Scritto CliForFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+CliForFinestra::Scritto CliForFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
+    const CliFor::Scritto scritto = CliFor::Scrivi(s, c);
     CliFor copia = *this;
-    copia.Scrivi(s);
+    copia.Applica(c, scritto);
     return {{copia.idCliFor, copia.Registro}, copia};
 }
 

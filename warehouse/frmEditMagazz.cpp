@@ -93,16 +93,17 @@ filtrocasella::Filtro Quantita()
 
 std::optional<ArticoloFinestra> ArticoloFinestra::Leggi(Contesto& c, const Chiave& codice)
 {
-    auto letto = Articolo::Leggi(c.Db(), codice);
+    auto letto = Articolo::Leggi(c, codice);
     if (!letto)
         return std::nullopt;
     return ArticoloFinestra(std::move(*letto));
 }
 
-ArticoloFinestra::Scritto ArticoloFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+ArticoloFinestra::Scritto ArticoloFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
+    const Articolo::Scritto scritto = Articolo::Scrivi(s, c);
     Articolo copia = *this;
-    copia.Scrivi(s);
+    copia.Applica(c, scritto);
     return {copia.Codice, copia};
 }
 

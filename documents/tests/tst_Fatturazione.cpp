@@ -33,7 +33,7 @@ struct Ditta {
     {
         amb.EntraInDitta(QStringLiteral("Fatture"));
         modDatabase::ApriDatabase();
-        c().Inizia();
+        db::Transazione t(c());
         for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "Crediti v/clienti", "C", "SP"},
                                                           {"004.002.001", "IVA vendite", "A", "SP"},
                                                           {"006.001.001", "Merci c/vendite", "A", "CE"},
@@ -56,7 +56,7 @@ struct Ditta {
             c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
                        QVariantList{modello, ++n} + r);
         c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?, ContoSpeseBancarie = '006.002.001'"), {modello});
-        c().Conferma();
+        t.Conferma();
         DatiSessioneT& s = ctx.Sessione;
         s.AnnoContabile = s.AnnoIVA = 2024;
         s.DataIniContabile = s.DataIniIVA = QDate(2024, 1, 1);
@@ -167,7 +167,7 @@ void TestFatturazione::emissione()
     QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 2);
 
     // The registration: of the invoice, numbered with its year, totals with the VAT.
-    const qint32 id = scritta.registrazione.idPrimanota;
+    const qint32 id = scritta.registrazione.chiave;
     const QList<QVariantList> r = d.c().Righe(
         QStringLiteral("SELECT CreatoDa, IdDocumento, NDocumento, TipoIVA, progrIVA, ImportoTotale, ImportoIVA, idModello, Saldato "
                        "FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
@@ -214,7 +214,7 @@ void TestFatturazione::guastoDopoLaRegistrazione()
     try {
         modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
             const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, d.ctx, f, riepilogo, {});
-            registrata = scritta.registrazione.idPrimanota > 0 && !scritta.registrazione.Rifiuto;
+            registrata = scritta.registrazione.chiave > 0 && !scritta.registrazione.Rifiuto;
             // The caller's unit fails after the registration was written.
             s.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione) VALUES (22, 'doppione')"));
         });
@@ -260,30 +260,30 @@ void TestFatturazione::modificaRiposta()
     d.Ricalcola(l);
     const Fatturazione::FatturaScritta dopo = d.Registra(l);
     QVERIFY(!dopo.registrazione.Rifiuto);
-    QCOMPARE(dopo.registrazione.idPrimanota, prima.registrazione.idPrimanota);
+    QCOMPARE(dopo.registrazione.chiave, prima.registrazione.chiave);
     QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 2);
     QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 2);
     const QList<QVariantList> r = d.c().Righe(
         QStringLiteral("SELECT progrIVA, NDocumento, ImportoTotale FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
-        {dopo.registrazione.idPrimanota});
+        {dopo.registrazione.chiave});
     QCOMPARE(r.at(0).at(0).toInt(), 1);
     QCOMPARE(r.at(0).at(1).toString(), QStringLiteral("1/2024"));
     // 105,00 at 22% = 23,10; 15,50 at 10% = 1,55.
     QCOMPARE(Importo::DaDb(r.at(0).at(2)), I("145,15"));
     // The same article rewritten, balanced on the new total; one due date of the new total.
-    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota})
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.chiave})
                  .toInt(),
              1);
-    QCOMPARE(d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota})
+    QCOMPARE(d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata WHERE idPrimanota = ?"), {dopo.registrazione.chiave})
                  .toInt(),
              idArticolo);
-    const auto [dare, avere] = d.Lati(dopo.registrazione.idPrimanota);
+    const auto [dare, avere] = d.Lati(dopo.registrazione.chiave);
     QCOMPARE(dare, I("145,15"));
     QCOMPARE(avere, I("145,15"));
     QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
-                                    {dopo.registrazione.idPrimanota})),
+                                    {dopo.registrazione.chiave})),
              I("145,15"));
-    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idPrimanota = ?"), {dopo.registrazione.idPrimanota}).toInt(),
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA WHERE idPrimanota = ?"), {dopo.registrazione.chiave}).toInt(),
              2);
 }
 
