@@ -15,22 +15,13 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
+#include "Banco.h"
 #include "bench/GeneraDitta.h"
 #include "platform/Messaggi.h"
 
 using modErroriCondivisione::Scrittura;
 
 namespace {
-
-class Silenzioso : public Messaggi::Gestore {
-public:
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
-    {
-        QTextStream(stderr) << testo << Qt::endl;
-        return false;
-    }
-    [[noreturn]] void Termina(int codice) override { std::exit(codice); }
-};
 
 void Controlla(int rc, sqlite3* db)
 {
@@ -106,7 +97,7 @@ double CommitGrezzi(const QString& file, int n, Scritture& scritture)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Silenzioso silenzioso;
+    GestoreSilenzioso silenzioso;
     Messaggi::ImpostaGestore(&silenzioso);
     const QStringList a = app.arguments();
     const int n = a.size() > 1 ? a.at(1).toInt() : 10000;
