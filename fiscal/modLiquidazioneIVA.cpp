@@ -25,7 +25,7 @@ public:
     Righe(modStampa::FileStampa& f, int decimali) : m_f(f), m_imp(f)
     {
         for (modStampa::Tracciato* t : {&m_normale, &m_arrot, &m_interessi})
-            t->Aggiungi({.Larghezza = 41, .Inizio = 1});
+            t->Aggiungi({.Larghezza = 41, .Inizio = 1, .Intera = true});
         m_normale.Aggiungi({.Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo, .Decimali = decimali, .Inizio = 42});
         m_arrot.Aggiungi({.Larghezza = 7, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo, .Decimali = decimali, .Inizio = 50});
         m_interessi.Aggiungi({.Larghezza = 13, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo, .Decimali = decimali, .Inizio = 44});
