@@ -73,6 +73,20 @@ DatiEsercizio LeggiEsercizio(db::Connessione& c, int annoIVA)
     return d;
 }
 
+DatiDitta LeggiDatiDitta(db::Connessione& c)
+{
+    DatiDitta d;
+    const QList<QVariantList> r =
+        c.Righe(QStringLiteral("SELECT IVATrimestraleMensile, IVAProRata, NRegistroIVAProRata FROM DatiAzienda LIMIT 1"));
+    if (r.isEmpty())
+        return d;
+    const QVariantList& v = r.first();
+    d.Trimestrale = v.at(0).toString() == QLatin1String("T");
+    d.ProRata = v.at(1).isNull() ? Importo() : Importo::DaDouble(v.at(1).toDouble()).value_or(Importo());
+    d.NRegistroProRata = v.at(2).toInt();
+    return d;
+}
+
 Periodo PeriodoProposto(const QDate& ultimaLiquidazione, const QDate& dataIniIVA, bool trimestrale)
 {
     Periodo p;

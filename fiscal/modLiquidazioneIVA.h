@@ -31,6 +31,14 @@ struct DatiEsercizio {
 };
 DatiEsercizio LeggiEsercizio(db::Connessione& c, int annoIVA);
 
+// The firm's VAT settings: quarterly or monthly, the pro-rata and its register.
+struct DatiDitta {
+    bool Trimestrale = false;
+    Importo ProRata;
+    int NRegistroProRata = 0;
+};
+DatiDitta LeggiDatiDitta(db::Connessione& c);
+
 struct Periodo {
     QDate Dal;
     QDate Al;

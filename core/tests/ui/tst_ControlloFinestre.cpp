@@ -260,6 +260,19 @@ const QList<Riga>& Righe()
          {{"txtDescr", QStringLiteral("Trasporti Rapidi S.p.A.")}, {"txtDescr2", QString(30, u'W')}, {"txtPIva", piva}}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        {"frmStampaRegistriIVA", "", "frmStampaRegistriIVA", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmStampaRegistriIVA", "più registri", "frmStampaRegistriIVA", {}, "", true, "",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtNRegistroIVA", "5"}}, [] { OpzioniProgramma.NRegistriIVA = 5; }},
+        {"frmStampaLiquidazioneIVA", "", "frmStampaLiquidazioneIVA", {}, "", true, "",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtDebitoPrec", importo}, {"txtCreditoPrec", importo},
+          {"txtArrotondamento", QStringLiteral("-") + importo}, {"txtImportoMinimoVersamento", importo}, {"txtVP16", importo},
+          {"txtVP13", importo}, {"txtAcconto", importo}}},
+        {"frmStampaLiquidazioneIVA", "trimestrale con prorata", "frmStampaLiquidazioneIVA", {}, "", true, "",
+         {{"txtInteressiTrim", QStringLiteral("99,99")}, {"txtProRata", QStringLiteral("999,99")}, {"txtNRegistroIVAProrata", "5"}},
+         [] {
+             OpzioniProgramma.NRegistriIVA = 5;
+             Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET IVATrimestraleMensile = 'T', IVAProRata = 10, NRegistroIVAProRata = 2"));
+         }},
         // warehouse: the article window and the copy of an article
         {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,

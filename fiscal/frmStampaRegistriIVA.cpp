@@ -1,0 +1,277 @@
+#include "fiscal/frmStampaRegistriIVA.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "accounting/modConti.h"
+#include "accounting/ui/FinestraStampa.h"
+#include "core/Contesto.h"
+#include "core/DatiSessione.h"
+#include "core/modDatabase.h"
+#include "core/modDate.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modMessaggi.h"
+#include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/ProceduraReport.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modStampanti.h"
+#include "fiscal/IVAPeriodo.h"
+#include "fiscal/modRegistriIVA.h"
+#include "platform/Database.h"
+
+using namespace modMessaggi;
+
+REGISTRA_FINESTRA(frmStampaRegistriIVA)
+
+namespace {
+
+constexpr int AreaContabilita = 13;
+
+}  // namespace
+
+frmStampaRegistriIVA::frmStampaRegistriIVA(QWidget* genitore) : QDialog(genitore)
+{
+    setObjectName(QStringLiteral("frmStampaRegistriIVA"));
+    setWindowTitle(QStringLiteral("Stampa registri I.V.A."));
+
+    frIVA = new QGroupBox(QStringLiteral("Tipo di registro"), this);
+    frIVA->setObjectName(QStringLiteral("frIVA"));
+    optAcquisti = new QRadioButton(QStringLiteral("Acquisti"), frIVA);
+    optAcquisti->setObjectName(QStringLiteral("optAcquisti"));
+    optVendite = new QRadioButton(QStringLiteral("Vendite"), frIVA);
+    optVendite->setObjectName(QStringLiteral("optVendite"));
+    optCorrispScorporo = new QRadioButton(QStringLiteral("Corrispettivi scorporo"), frIVA);
+    optCorrispScorporo->setObjectName(QStringLiteral("optCorrispScorporo"));
+    auto* tipi = new QHBoxLayout(frIVA);
+    for (QRadioButton* b : {optAcquisti, optVendite, optCorrispScorporo})
+        tipi->addWidget(b);
+    optAcquisti->setChecked(true);
+
+    txtDataIni = new DateGiornoMeseUD(this);
+    txtDataIni->setObjectName(QStringLiteral("txtDataIni"));
+    txtDataFin = new DateGiornoMeseUD(this);
+    txtDataFin->setObjectName(QStringLiteral("txtDataFin"));
+    txtNRegistroIVA = finestrastampa::CasellaNumero(this, "txtNRegistroIVA", 1);
+    lblNRegistroIVA = Controlli::Etichetta(this, QStringLiteral("Numero registro I.V.A."), txtNRegistroIVA);
+    lblNRegistroIVA->setObjectName(QStringLiteral("lblNRegistroIVA"));
+    chkStampaSoloRiepilogo = new QCheckBox(QStringLiteral("Stampa solo il riquadro riepilogativo"), this);
+    chkStampaSoloRiepilogo->setObjectName(QStringLiteral("chkStampaSoloRiepilogo"));
+    chkDefinitiva = new QCheckBox(QStringLiteral("Stampa definitiva"), this);
+    chkDefinitiva->setObjectName(QStringLiteral("chkDefinitiva"));
+    const finestrastampa::Uscita uscita = finestrastampa::CreaUscita(this, false);
+    Frame2 = uscita.Frame2;
+    optStampante = uscita.optStampante;
+    optVideo = uscita.optVideo;
+    txtEsercizio = new QLineEdit(this);
+    txtEsercizio->setObjectName(QStringLiteral("txtEsercizio"));
+    txtEsercizio->setMaxLength(10);
+    Controlli::LarghezzaPer(txtEsercizio, QStringLiteral("9999999999"));
+    lblBollati = Controlli::Etichetta(this, QStringLiteral("Pagina iniziale intestazione bollato"), txtEsercizio);
+    lblBollati->setObjectName(QStringLiteral("lblBollati"));
+    lblSlash = new QLabel(QStringLiteral("/"), this);
+    lblSlash->setObjectName(QStringLiteral("lblSlash"));
+    txtNIni = finestrastampa::CasellaNumero(this, "txtNIni", 5);
+    lblUltimaStampa = new QLabel(this);
+    lblUltimaStampa->setObjectName(QStringLiteral("lblUltimaStampa"));
+    lblUltimaStampa->setWordWrap(true);
+
+    auto* campi = new QGridLayout;
+    campi->addWidget(frIVA, 0, 0, 1, 2);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data iniziale"), txtDataIni), 1, 0);
+    campi->addWidget(txtDataIni, 1, 1);
+    campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data finale"), txtDataFin), 2, 0);
+    campi->addWidget(txtDataFin, 2, 1);
+    campi->addWidget(lblUltimaStampa, 3, 0, 1, 2);
+    campi->addWidget(lblNRegistroIVA, 4, 0);
+    campi->addWidget(txtNRegistroIVA, 4, 1, Qt::AlignLeft);
+    campi->addWidget(chkStampaSoloRiepilogo, 5, 0, 1, 2);
+    campi->addWidget(chkDefinitiva, 6, 0, 1, 2);
+    campi->addWidget(Frame2, 7, 0, 1, 2);
+    auto* bollato = new QHBoxLayout;
+    bollato->addWidget(lblBollati);
+    bollato->addWidget(txtEsercizio);
+    bollato->addWidget(lblSlash);
+    bollato->addWidget(txtNIni);
+    bollato->addStretch();
+    campi->addLayout(bollato, 8, 0, 1, 2);
+    campi->setRowStretch(9, 1);
+
+    const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaRegistriIva.htm"));
+    cmdOk = pulsanti.cmdOk;
+    cmdAbort = pulsanti.cmdAbort;
+    cmdHelp = pulsanti.cmdHelp;
+    resize(560, 380);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmStampaRegistriIVA::cmdOk_Click);
+    connect(optVideo, &QRadioButton::clicked, this, &frmStampaRegistriIVA::AbilitaControlli);
+    connect(optStampante, &QRadioButton::clicked, this, &frmStampaRegistriIVA::AbilitaControlli);
+    for (QRadioButton* b : {optAcquisti, optVendite, optCorrispScorporo})
+        connect(b, &QRadioButton::clicked, this, &frmStampaRegistriIVA::LeggiUltimaStampa);
+
+    // The accounting menu does not open the database for its prints.
+    modDatabase::ApriDatabase();
+    LeggiUltimaStampa();
+    txtEsercizio->setText(DatiSessione.AnnoContabile ? QString::number(DatiSessione.AnnoContabile) : QString());
+    txtNRegistroIVA->setText(QStringLiteral("1"));
+    const bool registri = OpzioniProgramma.NRegistriIVA > 1;
+    txtNRegistroIVA->setVisible(registri);
+    lblNRegistroIVA->setVisible(registri);
+    AbilitaControlli();
+}
+
+QString frmStampaRegistriIVA::TipoScelto() const
+{
+    return optVendite->isChecked() ? QStringLiteral("V") : optCorrispScorporo->isChecked() ? QStringLiteral("C") : QStringLiteral("A");
+}
+
+void frmStampaRegistriIVA::LeggiUltimaStampa()
+{
+    m_ultimaStampa = QDate();
+    if (DatiSessione.AnnoIVA != 0 && modDatabase::DatabaseDitta()) {
+        try {
+            m_ultimaStampa = modRegistriIVA::UltimaStampa(modDatabase::Db(), DatiSessione.AnnoIVA, TipoScelto());
+        } catch (const db::ErroreDb& e) {
+            Messaggio(e.descrizione());
+        }
+    }
+    MostraUltimaStampa();
+    const QDate inizio = m_ultimaStampa.isValid() ? m_ultimaStampa.addDays(1) : DatiSessione.DataIniIVA;
+    txtDataIni->SetText(modDate::DataInTesto(inizio));
+    txtDataFin->SetText(modDate::FineMese(modDate::DataInTesto(inizio)));
+}
+
+void frmStampaRegistriIVA::MostraUltimaStampa()
+{
+    lblUltimaStampa->setText(m_ultimaStampa.isValid()
+                                 ? QStringLiteral("Stampa definitiva effettuata fino al ") + modDate::DataInTesto(m_ultimaStampa)
+                                 : QStringLiteral("Questa stampa non è ancora stata effettuata per questo esercizio"));
+}
+
+void frmStampaRegistriIVA::AbilitaControlli()
+{
+    const bool stampante = optStampante->isChecked();
+    if (!stampante)
+        chkDefinitiva->setChecked(false);
+    chkDefinitiva->setEnabled(stampante);
+    const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
+    for (QWidget* w : {static_cast<QWidget*>(lblBollati), static_cast<QWidget*>(txtEsercizio), static_cast<QWidget*>(lblSlash),
+                       static_cast<QWidget*>(txtNIni)})
+        w->setVisible(pagine);
+}
+
+void frmStampaRegistriIVA::cmdOk_Click()
+{
+    Contesto& ctx = Contesto::Corrente();
+    if (!modUtenti::VerificaPermesso(ctx, AreaContabilita, 1))
+        return;
+    // Storing a definitive print writes: it needs the right to change the books.
+    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(ctx, AreaContabilita, 3))
+        return;
+    if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
+        return;
+    if (!modDate::DataValida(txtDataIni->Text()) || !modDate::DataValida(txtDataFin->Text())) {
+        Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
+        return;
+    }
+    const QDate dal = finestrastampa::Data(txtDataIni), al = finestrastampa::Data(txtDataFin);
+    if (dal > al) {
+        Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
+        return;
+    }
+    if (!modConti::DataInEsercizioIVA(ctx, dal, QStringLiteral("data inizio"), true)
+        || !modConti::DataInEsercizioIVA(ctx, al, QStringLiteral("data fine"), true))
+        return;
+    const bool stampante = optStampante->isChecked();
+    const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
+    if (pagine) {
+        for (QLineEdit* casella : {txtEsercizio, txtNIni}) {
+            if (casella->text().trimmed().isEmpty() || (casella == txtNIni && txtNIni->text().toInt() > 32767)) {
+                Messaggio(QStringLiteral("Pagina iniziale non corretta"));
+                casella->setFocus();
+                return;
+            }
+        }
+    }
+    const int nRegistri = OpzioniProgramma.NRegistriIVA;
+    int registro = 1;
+    if (nRegistri > 1) {
+        const QString testo = txtNRegistroIVA->text().trimmed();
+        if (testo.isEmpty()) {
+            Messaggio(QStringLiteral("Numero registro I.V.A. mancante"));
+            txtNRegistroIVA->setFocus();
+            return;
+        }
+        registro = testo.toInt();
+        // Registers are numbered from 1: there is no register 0 to print.
+        if (registro < 1 || registro > nRegistri) {
+            Messaggio(registro < 1 ? QStringLiteral("Numero registro I.V.A. non corretto. Il valore minimo accettabile è 1")
+                                   : QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ")
+                                         + QString::number(nRegistri));
+            txtNRegistroIVA->setFocus();
+            return;
+        }
+    }
+
+    modRegistriIVA::OpzioniRegistro o;
+    o.Tipo = TipoScelto();
+    o.DataIni = dal;
+    o.DataFin = al;
+    o.NRegistro = registro;
+    o.SoloRiepilogo = chkStampaSoloRiepilogo->isChecked();
+    // Only the summary: no heading on the screen, a blank one on the printed pages.
+    const QStringList intestazione = !o.SoloRiepilogo ? modRegistriIVA::Intestazione(ctx, o)
+                                     : stampante      ? QStringList{QString(116, u' ')}
+                                                      : QStringList();
+    db::Connessione& c = modDatabase::Db();
+    ProceduraReport::ParametriStampa parametri = ProceduraReport::Elenchi();
+    parametri.margineSuperiore = OpzioniProgramma.Contabilita.MargineSuperioreBollati;
+    parametri.barraFinale = !o.SoloRiepilogo;
+    parametri.intestazioneBollato = pagine;
+    modStampa::IntestazioneRegistroT intestazioneRegistro;
+    bool stampato = false;
+    try {
+        if (pagine) {
+            intestazioneRegistro = modRegistriIVA::IntestazioneBollato(c, o.Tipo, txtEsercizio->text(), qint16(txtNIni->text().toInt()),
+                                                                       OpzioniProgramma.Contabilita.MargineSuperiore);
+            parametri.registro = &intestazioneRegistro;
+        }
+        stampato = ProceduraReport::Esegui(this, stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video,
+                                           intestazione, [&](modStampa::FileStampa& f) { modRegistriIVA::ScriviRegistro(ctx, o, f); },
+                                           parametri, windowTitle());
+    } catch (const ivaperiodo::ErroreDatiIVA& e) {
+        Messaggio(e.Messaggio());
+        return;
+    } catch (const db::ErroreDb& e) {
+        Messaggio(e.descrizione());
+        return;
+    }
+    if (!stampato)
+        return;
+
+    // Asked only once the register has reached the printer.
+    if (stampante && chkDefinitiva->isChecked() && (!m_ultimaStampa.isValid() || al > m_ultimaStampa)
+        && ChiediConfermaNo(QStringLiteral("Considero la stampa come definitiva?"))) {
+        const int anno = DatiSessione.AnnoIVA;
+        const bool registrata = modErroriCondivisione::EseguiScrittura(
+            c, [&](modErroriCondivisione::Scrittura& s) { modRegistriIVA::MemorizzaStampaDefinitiva(s, anno, o.Tipo, al); });
+        if (registrata) {
+            m_ultimaStampa = al;
+            // The entry windows refuse registrations in printed periods from now on.
+            modRegistriIVA::AggiornaSessione(ctx, anno, o.Tipo, al);
+            MostraUltimaStampa();
+        } else {
+            Notifica(QStringLiteral("Non è stato possibile memorizzare questa stampa come definitiva"));
+        }
+    }
+    if (stampante)
+        accept();
+}
