@@ -52,6 +52,13 @@ struct Ditta {
         amb.contesto.Opzioni.NRegistriIVA = 1;
     }
 
+    // The windows' firm: its folder becomes the current one, as the firm window makes it.
+    void ApriNelContesto()
+    {
+        QDir::setCurrent(cartella);
+        amb.contesto.CartellaDitta = cartella;
+    }
+
     db::Connessione& c() { return amb.contesto.Db(); }
     Contesto& ctx() { return amb.contesto; }
     void Esegui(const QString& sql, const QVariantList& valori = {}) { c().Esegui(sql, valori); }
