@@ -15,6 +15,13 @@ Ripartizione Ripartisci(const Importo& imponibile, const Importo& iva, double pe
 {
     const int decimali = lire ? 0 : 2;
     Ripartizione r;
+    // Wholly deductible, the common case: nothing to multiply.
+    if (percDetr == 100.0) {
+        r.ImponibileDetraibile = imponibile.Arrotonda(decimali);
+        r.ImponibileIndetraibile = imponibile - r.ImponibileDetraibile;
+        r.IVADetraibile = iva;
+        return r;
+    }
     r.ImponibileDetraibile = imponibile.Per(percDetr / 100.0).Arrotonda(decimali);
     r.ImponibileIndetraibile = imponibile - r.ImponibileDetraibile;
     RigaIVA riga;
@@ -33,6 +40,19 @@ Importo QuotaIncassata(const Importo& pagato, const Importo& importo, const Impo
 }
 
 QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+
+void CodiceMancante(const QVariant& data, QStringView tipo, qint64 registro, qint64 progr, const QVariant& codice)
+{
+    const QString registroTipo = tipo == u"A"   ? QStringLiteral("acquisti")
+                                 : tipo == u"V" ? QStringLiteral("vendite")
+                                                : QStringLiteral("corrispettivi");
+    const QDate giorno = QDate::fromString(data.toString().left(10), Qt::ISODate);
+    throw ErroreDatiIVA(QStringLiteral("Il codice I.V.A. ") + (codice.isNull() ? QStringLiteral("(nessuno)") : codice.toString())
+                        + QStringLiteral(" non esiste nella tabella dei codici I.V.A.: registrazione del ") + modDate::DataInTesto(giorno)
+                        + QStringLiteral(", registro ") + registroTipo + QStringLiteral(" n. ") + QString::number(registro)
+                        + QStringLiteral(", protocollo ") + QString::number(progr)
+                        + QStringLiteral(". Correggere la registrazione: la stampa non è stata eseguita."));
+}
 
 void VerificaCodiciIVA(db::Connessione& c, const QDate& dal, const QDate& al, const QString& tipoIVA, int nRegistro)
 {
@@ -55,17 +75,7 @@ void VerificaCodiciIVA(db::Connessione& c, const QDate& dal, const QDate& al, co
     if (righe.isEmpty())
         return;
     const QVariantList& r = righe.first();
-    const QString tipo = r.at(1).toString();
-    const QString registro = tipo == QLatin1String("A")   ? QStringLiteral("acquisti")
-                             : tipo == QLatin1String("V") ? QStringLiteral("vendite")
-                                                          : QStringLiteral("corrispettivi");
-    const QDate data = QDate::fromString(r.at(0).toString().left(10), Qt::ISODate);
-    const QString codice = r.at(4).isNull() ? QStringLiteral("(nessuno)") : r.at(4).toString();
-    throw ErroreDatiIVA(QStringLiteral("Il codice I.V.A. ") + codice
-                        + QStringLiteral(" non esiste nella tabella dei codici I.V.A.: registrazione del ") + modDate::DataInTesto(data)
-                        + QStringLiteral(", registro ") + registro + QStringLiteral(" n. ") + QString::number(r.at(2).toInt())
-                        + QStringLiteral(", protocollo ") + QString::number(r.at(3).toLongLong())
-                        + QStringLiteral(". Correggere la registrazione: la stampa non è stata eseguita."));
+    CodiceMancante(r.at(0), r.at(1).toString(), r.at(2).toLongLong(), r.at(3).toLongLong(), r.at(4));
 }
 
 Importo MigliaiaPari(const Importo& lire)

@@ -46,6 +46,10 @@ Importo QuotaIncassata(const Importo& pagato, const Importo& importo, const Impo
 // The dates as the registrations store them.
 QVariant DataDb(const QDate& d);
 
+// Throws ErroreDatiIVA naming the registration (date, type, register, progressive) of a VAT
+// row whose code is missing from the VAT code table.
+[[noreturn]] void CodiceMancante(const QVariant& data, QStringView tipo, qint64 registro, qint64 progr, const QVariant& codice);
+
 // Throws ErroreDatiIVA naming the first registration of the period (of the VAT type, when
 // given, and of the register number, when not 0) with a VAT row whose code is missing from
 // the VAT code table.

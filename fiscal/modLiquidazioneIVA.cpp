@@ -1,5 +1,7 @@
 #include "fiscal/modLiquidazioneIVA.h"
 
+#include <QHash>
+
 #include "accounting/modLibroGiornale.h"
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
@@ -155,28 +157,40 @@ QList<TotaliRegistro> CalcolaTotali(Contesto& ctx, const QDate& dal, const QDate
     const bool perCassa = ctx.Impostazioni.LiquidazioneIVAPerCassaCliente;
     QList<TotaliRegistro> totali(nRegistri);
     db::Lettura lettura(c);
-    // A VAT row whose code is gone would be left out of the VAT due: nothing is printed.
-    ivaperiodo::VerificaCodiciIVA(c, dal, al, QString(), 0);
+    // The deductible percentage of each code; a VAT row whose code is gone would be left out of
+    // the VAT due: the settlement stops before anything is printed.
+    QHash<qint64, double> percentuali;
+    {
+        db::Cursore k(c, QStringLiteral("SELECT idTabIVA, PercDetr FROM TabellaIVA"));
+        k.Esegui();
+        while (k.Successiva())
+            percentuali.insert(k.Intero(0), k.Nullo(1) ? 100.0 : k.Reale(1));
+    }
+    const auto percentuale = [&](const db::Cursore& k, int codice, int data, int tipo, int registro, int progr) {
+        const auto i = percentuali.constFind(k.Intero(codice));
+        if (k.Nullo(codice) || i == percentuali.cend())
+            ivaperiodo::CodiceMancante(k.Valore(data), k.Testo(tipo), k.Intero(registro), k.Intero(progr), k.Valore(codice));
+        return *i;
+    };
     const QVariantList periodo{ivaperiodo::DataDb(dal), ivaperiodo::DataDb(al)};
     const QString cassa = QStringLiteral(
         "(d.CreatoDa = 'F_' AND EXISTS (SELECT 1 FROM TestataFatture f WHERE f.idDocumento = d.IdDocumento "
         "AND f.LiquidazioneIVAPerCassa <> 0))");
     {
-        db::Cursore k(c, QStringLiteral("SELECT d.TipoIVA, d.NotaAccredito, r.NRegistroIVA, r.ImportoIVA, t.PercDetr, ")
+        db::Cursore k(c, QStringLiteral("SELECT d.TipoIVA, d.NotaAccredito, r.NRegistroIVA, r.ImportoIVA, r.idTabIVA, ")
                              + (perCassa ? cassa : QStringLiteral("0"))
-                             + QStringLiteral(" FROM PrimanotaIVA r JOIN PrimanotaDocumenti d ON d.idPrimanota = r.idPrimanota "
-                                              "JOIN TabellaIVA t ON t.idTabIVA = r.idTabIVA "
+                             + QStringLiteral(", d.DataRegistrazione, d.NRegistroIVA, d.progrIVA "
+                                              "FROM PrimanotaIVA r JOIN PrimanotaDocumenti d ON d.idPrimanota = r.idPrimanota "
                                               "WHERE d.DataRegistrazione BETWEEN ? AND ?"));
         k.Esegui(periodo);
         while (k.Successiva()) {
+            const double perc = percentuale(k, 4, 6, 0, 7, 8);
             // With one register every row counts in it, whatever number it carries.
             const qint64 registro = nRegistri > 1 ? k.Intero(2) : 1;
             if (registro < 1 || registro > nRegistri)
                 continue;
             TotaliRegistro& t = totali[registro - 1];
-            const Importo iva = ivaperiodo::Ripartisci(Importo(), Importo::DaDecimillesimi(k.Intero(3)),
-                                                       k.Nullo(4) ? 100.0 : k.Reale(4), lire)
-                                    .IVADetraibile;
+            const Importo iva = ivaperiodo::Ripartisci(Importo(), Importo::DaDecimillesimi(k.Intero(3)), perc, lire).IVADetraibile;
             const bool nota = k.TestoUtf8(1) == "S";
             if (k.Intero(5) != 0) {
                 (nota ? t.SospesaRegistrataNoteAccredito : t.SospesaRegistrata) += iva;
@@ -195,9 +209,9 @@ QList<TotaliRegistro> CalcolaTotali(Contesto& ctx, const QDate& dal, const QDate
         // Each payment of the period with the VAT rows of its registration, whatever the
         // registration's date.
         db::Cursore k(c, QStringLiteral("SELECT m.idMovimento, m.Importo, d.ImportoTotale, d.NotaAccredito, d.NRegistroIVA, r.ImportoIVA, "
-                                        "t.PercDetr FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti d ON d.idPrimanota = m.idPrimanota "
+                                        "r.idTabIVA, d.DataRegistrazione, d.TipoIVA, d.progrIVA "
+                                        "FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti d ON d.idPrimanota = m.idPrimanota "
                                         "JOIN PrimanotaIVA r ON r.idPrimanota = d.idPrimanota "
-                                        "JOIN TabellaIVA t ON t.idTabIVA = r.idTabIVA "
                                         "WHERE m.DataMovimento BETWEEN ? AND ? AND ")
                              + cassa + QStringLiteral(" ORDER BY m.idMovimento"));
         k.Esegui(periodo);
@@ -221,7 +235,7 @@ QList<TotaliRegistro> CalcolaTotali(Contesto& ctx, const QDate& dal, const QDate
                 registro = nRegistri > 1 ? k.Intero(4) : 1;
                 ivaRegistrazione = Importo();
             }
-            ivaRegistrazione += ivaperiodo::Ripartisci(Importo(), Importo::DaDecimillesimi(k.Intero(5)), k.Nullo(6) ? 100.0 : k.Reale(6), lire)
+            ivaRegistrazione += ivaperiodo::Ripartisci(Importo(), Importo::DaDecimillesimi(k.Intero(5)), percentuale(k, 6, 7, 8, 4, 9), lire)
                                     .IVADetraibile;
         }
         chiudi();

@@ -366,9 +366,8 @@ void ScriviRegistro(Contesto& ctx, const OpzioniRegistro& o, modStampa::FileStam
     const bool filtraRegistro = ctx.Opzioni.NRegistriIVA > 1;
     const bool perCassa = ctx.Impostazioni.LiquidazioneIVAPerCassaCliente;
     db::Lettura lettura(c);
-    // A VAT row whose code is gone would break the summary: nothing is printed.
-    ivaperiodo::VerificaCodiciIVA(c, o.DataIni, o.DataFin, o.Tipo, filtraRegistro ? o.NRegistro : 0);
-    if (perCassa && o.Tipo != QLatin1String("A"))
+    // The receipts register shows the deferred VAT of sales, whose rows it does not read itself.
+    if (perCassa && o.Tipo == QLatin1String("C"))
         ivaperiodo::VerificaCodiciIVA(c, o.DataIni, o.DataFin, QStringLiteral("V"), filtraRegistro ? o.NRegistro : 0);
     Codici codici(c);
 
@@ -376,7 +375,7 @@ void ScriviRegistro(Contesto& ctx, const OpzioniRegistro& o, modStampa::FileStam
     modStampa::Impaginatore& righe = s.Righe();
     const ColonneRegistro col(decimali);
     db::Cursore k(c, QStringLiteral("SELECT d.idPrimanota, d.progrIVA, d.DataRegistrazione, d.NDocumento, d.DataDocumento, d.NotaAccredito, "
-                                    "r.idTabIVA, r.Imponibile, r.ImportoIVA, c.NomeAbituale FROM PrimanotaIVA r "
+                                    "r.idTabIVA, r.Imponibile, r.ImportoIVA, c.NomeAbituale, d.NRegistroIVA FROM PrimanotaIVA r "
                                     "JOIN PrimanotaDocumenti d ON d.idPrimanota = r.idPrimanota "
                                     "LEFT JOIN CliFor c ON c.idCliFor = d.IdClifor "
                                     "WHERE d.DataRegistrazione BETWEEN ? AND ? AND d.TipoIVA = ?")
@@ -395,6 +394,10 @@ void ScriviRegistro(Contesto& ctx, const OpzioniRegistro& o, modStampa::FileStam
         const Importo impStampa = nota ? -imponibile : imponibile;
         const Importo ivaStampa = nota ? -iva : iva;
         const qint32 codice = qint32(k.Intero(6));
+        // A VAT row whose code is gone would break the summary: the print stops, and the
+        // report file with what was written so far is thrown away.
+        if (k.Nullo(6) || !codici.Contiene(codice))
+            ivaperiodo::CodiceMancante(k.Valore(2), o.Tipo, k.Intero(10), k.Intero(1), k.Valore(6));
         if (!o.SoloRiepilogo) {
             const qint64 id = k.Intero(0);
             if (id != precedente) {
@@ -413,8 +416,6 @@ void ScriviRegistro(Contesto& ctx, const OpzioniRegistro& o, modStampa::FileStam
         }
         totImponibile += impStampa;
         totIVA += ivaStampa;
-        if (!codici.Contiene(codice))
-            throw ivaperiodo::ErroreDatiIVA(QStringLiteral("Errore interno: codice IVA non trovato"));
         TotaliCodice& t = codici[codice];
         const ivaperiodo::Ripartizione r = ivaperiodo::Ripartisci(imponibile, iva, t.PercDetr, lire);
         if (ivaperiodo::LatoCredito(o.Tipo, nota)) {
