@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "accounting/modConti.h"
 #include "accounting/ui/FinestraStampa.h"
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
@@ -18,7 +17,6 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
-#include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -26,6 +24,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
 #include "fiscal/IVAPeriodo.h"
+#include "fiscal/ui/StampeIVA.h"
 #include "fiscal/modLiquidazioneIVA.h"
 #include "platform/Database.h"
 
@@ -35,7 +34,6 @@ REGISTRA_FINESTRA(frmStampaLiquidazioneIVA)
 
 namespace {
 
-constexpr int AreaContabilita = 13;
 const char* const ImportoCampione = "999.999.999.999,99";
 
 QLineEdit* Casella(QWidget* genitore, const char* nome, const QString& campione)
@@ -86,15 +84,11 @@ frmStampaLiquidazioneIVA::frmStampaLiquidazioneIVA(QWidget* genitore) : QDialog(
     txtVP16 = Casella(this, "txtVP16", campione);
     txtVP13 = Casella(this, "txtVP13", campione);
     txtAcconto = Casella(this, "txtAcconto", campione);
-    txtEsercizio = new QLineEdit(this);
-    txtEsercizio->setObjectName(QStringLiteral("txtEsercizio"));
-    txtEsercizio->setMaxLength(10);
-    Controlli::LarghezzaPer(txtEsercizio, QStringLiteral("9999999999"));
-    lblBollati = Controlli::Etichetta(this, QStringLiteral("Pagina iniziale intestazione bollato"), txtEsercizio);
-    lblBollati->setObjectName(QStringLiteral("lblBollati"));
-    lblSlash = new QLabel(QStringLiteral("/"), this);
-    lblSlash->setObjectName(QStringLiteral("lblSlash"));
-    txtNIni = finestrastampa::CasellaNumero(this, "txtNIni", 5);
+    m_pagine = stampeiva::CreaPagine(this);
+    lblBollati = m_pagine.lblBollati;
+    txtEsercizio = m_pagine.txtEsercizio;
+    lblSlash = m_pagine.lblSlash;
+    txtNIni = m_pagine.txtNIni;
     chkDefinitiva = new QCheckBox(QStringLiteral("Stampa definitiva"), this);
     chkDefinitiva->setObjectName(QStringLiteral("chkDefinitiva"));
     const finestrastampa::Uscita uscita = finestrastampa::CreaUscita(this, false);
@@ -131,20 +125,14 @@ frmStampaLiquidazioneIVA::frmStampaLiquidazioneIVA(QWidget* genitore) : QDialog(
     riga(Controlli::Etichetta(this, QStringLiteral("Acconto versato nell'esercizio precedente"), txtAcconto), txtAcconto);
     campi->addWidget(chkDefinitiva, r++, 0, 1, 2);
     campi->addWidget(Frame2, r++, 0, 1, 2);
-    auto* bollato = new QHBoxLayout;
-    bollato->addWidget(lblBollati);
-    bollato->addWidget(txtEsercizio);
-    bollato->addWidget(lblSlash);
-    bollato->addWidget(txtNIni);
-    bollato->addStretch();
-    campi->addLayout(bollato, r++, 0, 1, 2);
+    campi->addLayout(m_pagine.riga, r++, 0, 1, 2);
     campi->setRowStretch(r, 1);
 
     const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaLiquidazioneIva.htm"));
     cmdOk = pulsanti.cmdOk;
     cmdAbort = pulsanti.cmdAbort;
     cmdHelp = pulsanti.cmdHelp;
-    resize(600, 600);
+    resize(600, 480);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaLiquidazioneIVA::cmdOk_Click);
     connect(optVideo, &QRadioButton::clicked, this, &frmStampaLiquidazioneIVA::AbilitaControlli);
@@ -212,9 +200,7 @@ frmStampaLiquidazioneIVA::frmStampaLiquidazioneIVA(QWidget* genitore) : QDialog(
 
 void frmStampaLiquidazioneIVA::MostraUltimaStampa()
 {
-    lblUltimaStampa->setText(m_ultimaLiquidazione.isValid()
-                                 ? QStringLiteral("Stampa definitiva effettuata fino al ") + modDate::DataInTesto(m_ultimaLiquidazione)
-                                 : QStringLiteral("Questa stampa non è ancora stata effettuata per questo esercizio"));
+    lblUltimaStampa->setText(stampeiva::TestoUltimaStampa(m_ultimaLiquidazione));
 }
 
 void frmStampaLiquidazioneIVA::ProponiUtilizziF24()
@@ -235,49 +221,17 @@ void frmStampaLiquidazioneIVA::ProponiUtilizziF24()
 
 void frmStampaLiquidazioneIVA::AbilitaControlli()
 {
-    const bool stampante = optStampante->isChecked();
-    if (!stampante)
-        chkDefinitiva->setChecked(false);
-    chkDefinitiva->setEnabled(stampante);
-    const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
-    for (QWidget* w : {static_cast<QWidget*>(lblBollati), static_cast<QWidget*>(txtEsercizio), static_cast<QWidget*>(lblSlash),
-                       static_cast<QWidget*>(txtNIni)})
-        w->setVisible(pagine);
+    stampeiva::AbilitaUscita(optStampante->isChecked(), chkDefinitiva, m_pagine);
 }
 
 void frmStampaLiquidazioneIVA::cmdOk_Click()
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, AreaContabilita, 1))
-        return;
-    // Storing a definitive settlement writes: it needs the right to change the books.
-    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(ctx, AreaContabilita, 3))
-        return;
-    if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
-        return;
-    if (!modDate::DataValida(txtDataIni->Text()) || !modDate::DataValida(txtDataFin->Text())) {
-        Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
-        return;
-    }
-    const QDate dal = finestrastampa::Data(txtDataIni), al = finestrastampa::Data(txtDataFin);
-    if (dal > al) {
-        Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
-        return;
-    }
-    if (!modConti::DataInEsercizioIVA(ctx, dal, QStringLiteral("data inizio"), true)
-        || !modConti::DataInEsercizioIVA(ctx, al, QStringLiteral("data fine"), true))
-        return;
     const bool stampante = optStampante->isChecked();
     const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
-    if (pagine) {
-        for (QLineEdit* casella : {txtEsercizio, txtNIni}) {
-            if (casella->text().trimmed().isEmpty() || (casella == txtNIni && txtNIni->text().toInt() > 32767)) {
-                Messaggio(QStringLiteral("Pagina iniziale non corretta"));
-                casella->setFocus();
-                return;
-            }
-        }
-    }
+    QDate dal, al;
+    if (!stampeiva::ControlliIniziali(chkDefinitiva->isChecked(), stampante, txtDataIni, txtDataFin, m_pagine, dal, al))
+        return;
     if (!(dal == DatiSessione.DataIniIVA && al == DatiSessione.DataFinIVA)) {
         if (!modLiquidazioneIVA::PeriodoCompleto(dal, al, m_trimestrale)) {
             if (!ChiediConfermaNo(QStringLiteral("Le date di inizio e fine non sono relative ad un ")
@@ -364,17 +318,13 @@ void frmStampaLiquidazioneIVA::cmdOk_Click()
         return;
 
     // Asked only once the settlement has reached the printer.
-    if (stampante && chkDefinitiva->isChecked() && (!m_ultimaLiquidazione.isValid() || al > m_ultimaLiquidazione)
-        && ChiediConfermaNo(QStringLiteral("Considero la stampa come definitiva?"))) {
+    if (stampante && chkDefinitiva->isChecked() && (!m_ultimaLiquidazione.isValid() || al > m_ultimaLiquidazione)) {
         const int anno = DatiSessione.AnnoIVA;
-        const bool registrata = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
-            modLiquidazioneIVA::MemorizzaLiquidazioneDefinitiva(s, anno, al, esito);
-        });
-        if (registrata) {
+        if (stampeiva::MemorizzaDefinitiva(c, [&](modErroriCondivisione::Scrittura& s) {
+                modLiquidazioneIVA::MemorizzaLiquidazioneDefinitiva(s, anno, al, esito);
+            })) {
             m_ultimaLiquidazione = al;
             MostraUltimaStampa();
-        } else {
-            Notifica(QStringLiteral("Non è stato possibile memorizzare questa stampa come definitiva"));
         }
     }
     if (stampante)

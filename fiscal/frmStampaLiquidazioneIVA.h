@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "fiscal/ui/StampeIVA.h"
+
 class DateGiornoMeseUD;
 class QCheckBox;
 class QGroupBox;
@@ -51,6 +53,7 @@ public:
     bool Trimestrale() const { return m_trimestrale; }
 
 private:
+    stampeiva::Pagine m_pagine{};
     void AbilitaControlli();
     void MostraUltimaStampa();
     void ProponiUtilizziF24();

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "accounting/modConti.h"
 #include "accounting/ui/FinestraStampa.h"
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
@@ -18,25 +17,19 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
-#include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
 #include "fiscal/IVAPeriodo.h"
+#include "fiscal/ui/StampeIVA.h"
 #include "fiscal/modRegistriIVA.h"
 #include "platform/Database.h"
 
 using namespace modMessaggi;
 
 REGISTRA_FINESTRA(frmStampaRegistriIVA)
-
-namespace {
-
-constexpr int AreaContabilita = 13;
-
-}  // namespace
 
 frmStampaRegistriIVA::frmStampaRegistriIVA(QWidget* genitore) : QDialog(genitore)
 {
@@ -71,15 +64,11 @@ frmStampaRegistriIVA::frmStampaRegistriIVA(QWidget* genitore) : QDialog(genitore
     Frame2 = uscita.Frame2;
     optStampante = uscita.optStampante;
     optVideo = uscita.optVideo;
-    txtEsercizio = new QLineEdit(this);
-    txtEsercizio->setObjectName(QStringLiteral("txtEsercizio"));
-    txtEsercizio->setMaxLength(10);
-    Controlli::LarghezzaPer(txtEsercizio, QStringLiteral("9999999999"));
-    lblBollati = Controlli::Etichetta(this, QStringLiteral("Pagina iniziale intestazione bollato"), txtEsercizio);
-    lblBollati->setObjectName(QStringLiteral("lblBollati"));
-    lblSlash = new QLabel(QStringLiteral("/"), this);
-    lblSlash->setObjectName(QStringLiteral("lblSlash"));
-    txtNIni = finestrastampa::CasellaNumero(this, "txtNIni", 5);
+    m_pagine = stampeiva::CreaPagine(this);
+    lblBollati = m_pagine.lblBollati;
+    txtEsercizio = m_pagine.txtEsercizio;
+    lblSlash = m_pagine.lblSlash;
+    txtNIni = m_pagine.txtNIni;
     lblUltimaStampa = new QLabel(this);
     lblUltimaStampa->setObjectName(QStringLiteral("lblUltimaStampa"));
     lblUltimaStampa->setWordWrap(true);
@@ -87,22 +76,16 @@ frmStampaRegistriIVA::frmStampaRegistriIVA(QWidget* genitore) : QDialog(genitore
     auto* campi = new QGridLayout;
     campi->addWidget(frIVA, 0, 0, 1, 2);
     campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data iniziale"), txtDataIni), 1, 0);
-    campi->addWidget(txtDataIni, 1, 1);
+    campi->addWidget(txtDataIni, 1, 1, Qt::AlignLeft);
     campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data finale"), txtDataFin), 2, 0);
-    campi->addWidget(txtDataFin, 2, 1);
+    campi->addWidget(txtDataFin, 2, 1, Qt::AlignLeft);
     campi->addWidget(lblUltimaStampa, 3, 0, 1, 2);
     campi->addWidget(lblNRegistroIVA, 4, 0);
     campi->addWidget(txtNRegistroIVA, 4, 1, Qt::AlignLeft);
     campi->addWidget(chkStampaSoloRiepilogo, 5, 0, 1, 2);
     campi->addWidget(chkDefinitiva, 6, 0, 1, 2);
     campi->addWidget(Frame2, 7, 0, 1, 2);
-    auto* bollato = new QHBoxLayout;
-    bollato->addWidget(lblBollati);
-    bollato->addWidget(txtEsercizio);
-    bollato->addWidget(lblSlash);
-    bollato->addWidget(txtNIni);
-    bollato->addStretch();
-    campi->addLayout(bollato, 8, 0, 1, 2);
+    campi->addLayout(m_pagine.riga, 8, 0, 1, 2);
     campi->setRowStretch(9, 1);
 
     const finestrastampa::Pulsanti pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaRegistriIva.htm"));
@@ -151,56 +134,22 @@ void frmStampaRegistriIVA::LeggiUltimaStampa()
 
 void frmStampaRegistriIVA::MostraUltimaStampa()
 {
-    lblUltimaStampa->setText(m_ultimaStampa.isValid()
-                                 ? QStringLiteral("Stampa definitiva effettuata fino al ") + modDate::DataInTesto(m_ultimaStampa)
-                                 : QStringLiteral("Questa stampa non è ancora stata effettuata per questo esercizio"));
+    lblUltimaStampa->setText(stampeiva::TestoUltimaStampa(m_ultimaStampa));
 }
 
 void frmStampaRegistriIVA::AbilitaControlli()
 {
-    const bool stampante = optStampante->isChecked();
-    if (!stampante)
-        chkDefinitiva->setChecked(false);
-    chkDefinitiva->setEnabled(stampante);
-    const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
-    for (QWidget* w : {static_cast<QWidget*>(lblBollati), static_cast<QWidget*>(txtEsercizio), static_cast<QWidget*>(lblSlash),
-                       static_cast<QWidget*>(txtNIni)})
-        w->setVisible(pagine);
+    stampeiva::AbilitaUscita(optStampante->isChecked(), chkDefinitiva, m_pagine);
 }
 
 void frmStampaRegistriIVA::cmdOk_Click()
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, AreaContabilita, 1))
-        return;
-    // Storing a definitive print writes: it needs the right to change the books.
-    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(ctx, AreaContabilita, 3))
-        return;
-    if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
-        return;
-    if (!modDate::DataValida(txtDataIni->Text()) || !modDate::DataValida(txtDataFin->Text())) {
-        Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
-        return;
-    }
-    const QDate dal = finestrastampa::Data(txtDataIni), al = finestrastampa::Data(txtDataFin);
-    if (dal > al) {
-        Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
-        return;
-    }
-    if (!modConti::DataInEsercizioIVA(ctx, dal, QStringLiteral("data inizio"), true)
-        || !modConti::DataInEsercizioIVA(ctx, al, QStringLiteral("data fine"), true))
-        return;
     const bool stampante = optStampante->isChecked();
     const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;
-    if (pagine) {
-        for (QLineEdit* casella : {txtEsercizio, txtNIni}) {
-            if (casella->text().trimmed().isEmpty() || (casella == txtNIni && txtNIni->text().toInt() > 32767)) {
-                Messaggio(QStringLiteral("Pagina iniziale non corretta"));
-                casella->setFocus();
-                return;
-            }
-        }
-    }
+    QDate dal, al;
+    if (!stampeiva::ControlliIniziali(chkDefinitiva->isChecked(), stampante, txtDataIni, txtDataFin, m_pagine, dal, al))
+        return;
     const int nRegistri = OpzioniProgramma.NRegistriIVA;
     int registro = 1;
     if (nRegistri > 1) {
@@ -258,18 +207,14 @@ void frmStampaRegistriIVA::cmdOk_Click()
         return;
 
     // Asked only once the register has reached the printer.
-    if (stampante && chkDefinitiva->isChecked() && (!m_ultimaStampa.isValid() || al > m_ultimaStampa)
-        && ChiediConfermaNo(QStringLiteral("Considero la stampa come definitiva?"))) {
+    if (stampante && chkDefinitiva->isChecked() && (!m_ultimaStampa.isValid() || al > m_ultimaStampa)) {
         const int anno = DatiSessione.AnnoIVA;
-        const bool registrata = modErroriCondivisione::EseguiScrittura(
-            c, [&](modErroriCondivisione::Scrittura& s) { modRegistriIVA::MemorizzaStampaDefinitiva(s, anno, o.Tipo, al); });
-        if (registrata) {
+        if (stampeiva::MemorizzaDefinitiva(
+                c, [&](modErroriCondivisione::Scrittura& s) { modRegistriIVA::MemorizzaStampaDefinitiva(s, anno, o.Tipo, al); })) {
             m_ultimaStampa = al;
             // The entry windows refuse registrations in printed periods from now on.
             modRegistriIVA::AggiornaSessione(ctx, anno, o.Tipo, al);
             MostraUltimaStampa();
-        } else {
-            Notifica(QStringLiteral("Non è stato possibile memorizzare questa stampa come definitiva"));
         }
     }
     if (stampante)

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include "fiscal/ui/StampeIVA.h"
+
 class DateGiornoMeseUD;
 class QCheckBox;
 class QGroupBox;
@@ -44,6 +46,7 @@ public:
     QString TipoScelto() const;
 
 private:
+    stampeiva::Pagine m_pagine{};
     void AbilitaControlli();
     void LeggiUltimaStampa();
     void MostraUltimaStampa();

@@ -260,6 +260,15 @@ const QString CondizionePerCassa = QStringLiteral(
     "d.TipoIVA = 'V' AND d.CreatoDa = 'F_' AND EXISTS (SELECT 1 FROM TestataFatture f WHERE f.idDocumento = d.IdDocumento "
     "AND f.LiquidazioneIVAPerCassa <> 0)");
 
+// The period, then the register number when the register is filtered.
+QVariantList Valori(const OpzioniRegistro& o, bool filtraRegistro)
+{
+    QVariantList v{ivaperiodo::DataDb(o.DataIni), ivaperiodo::DataDb(o.DataFin)};
+    if (filtraRegistro)
+        v << o.NRegistro;
+    return v;
+}
+
 void IvaPerCassa(Scrittore& s, db::Connessione& c, const OpzioniRegistro& o, bool filtraRegistro, bool lire, Codici& codici)
 {
     const int decimali = lire ? 0 : 2;
@@ -268,10 +277,7 @@ void IvaPerCassa(Scrittore& s, db::Connessione& c, const OpzioniRegistro& o, boo
                                         "JOIN PrimanotaDocumenti d ON d.idPrimanota = r.idPrimanota "
                                         "WHERE d.DataRegistrazione BETWEEN ? AND ? AND ")
                              + CondizionePerCassa + (filtraRegistro ? QStringLiteral(" AND r.NRegistroIVA = ?") : QString()));
-        QVariantList v{ivaperiodo::DataDb(o.DataIni), ivaperiodo::DataDb(o.DataFin)};
-        if (filtraRegistro)
-            v << o.NRegistro;
-        k.Esegui(v);
+        k.Esegui(Valori(o, filtraRegistro));
         while (k.Successiva()) {
             const qint32 id = qint32(k.Intero(1));
             if (!codici.Contiene(id))
@@ -290,10 +296,7 @@ void IvaPerCassa(Scrittore& s, db::Connessione& c, const OpzioniRegistro& o, boo
                                         "JOIN PrimanotaIVA r ON r.idPrimanota = d.idPrimanota "
                                         "WHERE m.DataMovimento BETWEEN ? AND ? AND ")
                              + CondizionePerCassa + (filtraRegistro ? QStringLiteral(" AND d.NRegistroIVA = ?") : QString()));
-        QVariantList v{ivaperiodo::DataDb(o.DataIni), ivaperiodo::DataDb(o.DataFin)};
-        if (filtraRegistro)
-            v << o.NRegistro;
-        k.Esegui(v);
+        k.Esegui(Valori(o, filtraRegistro));
         while (k.Successiva()) {
             const qint32 id = qint32(k.Intero(3));
             if (!codici.Contiene(id))
