@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "DittaIVA.h"
+#include "accounting/RegistrazioneIVA.h"
+#include "accounting/modRigheIVA.h"
 #include "core/modErroriCondivisione.h"
 #include "fiscal/IVAPeriodo.h"
 #include "fiscal/modLiquidazioneIVA.h"
@@ -57,6 +59,7 @@ private slots:
     void liquidazione();
     void versamentoMensileCompleto();
     void totaliDelPeriodo();
+    void concordaConIlGiornale();
     void unSoloRegistro();
     void perCassaTraMesi();
     void utilizziF24();
@@ -353,6 +356,47 @@ void TestLiquidazioneIVA::totaliDelPeriodo()
     QCOMPARE(t[0].Acquisti, I("180,5"));
     QCOMPARE(t[0].AcquistiNoteAccredito, I("2,2"));
     QVERIFY(t[0].SospesaRegistrata.Zero());
+}
+
+// A partly deductible purchase posted by the posting engine: the settlement's purchase credit is
+// to the cent what the journal put on the VAT-on-purchases account.
+void TestLiquidazioneIVA::concordaConIlGiornale()
+{
+    Ditta d;
+    for (const QVariantList& r : QList<QVariantList>{{"003.001.001", "Debiti v/fornitori", "F", "SP"},
+                                                      {"004.001.001", "IVA acquisti", "A", "SP"},
+                                                      {"005.001.001", "Merci c/acquisti", "A", "CE"}})
+        d.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, ?, ?)"), r);
+    d.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2024, '2024-01-01', '2024-12-31')"));
+    const qint32 modello = d.Inserisci(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, "
+                                                      "Scadenze, NotaAccredito) VALUES ('Acquisto', 'A', 'N', 50, 'N', 'N')"));
+    int n = 0;
+    for (const auto& [conto, tipo, lato] : {std::tuple{"005.001.001", "IMP", "D"}, std::tuple{"004.001.001", "IVA", "D"},
+                                            std::tuple{"003.001.001", "TOT", "A"}})
+        d.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                 {modello, ++n, QString::fromLatin1(conto), QString::fromLatin1(tipo), QString::fromLatin1(lato)});
+    Contesto& ctx = d.ctx();
+    ctx.Sessione.DataIniContabile = QDate(2024, 1, 1);
+    ctx.Sessione.DataFinContabile = QDate(2024, 12, 31);
+    ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+    ctx.DataProposta = QDate(2024, 3, 15);
+    for (const char* imponibile : {"240,95", "100,05", "77,77"}) {
+        RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+        r.IdCliForDocumento = d.bianchi;
+        QVERIFY(r.ApplicaModello(ctx, modello));
+        r.Parti.RigheIVA[0].Imponibile = I(imponibile);
+        modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], Moneta::Euro);
+        r.ImportoTotale = r.Totali(ctx).Totale();
+        r.NDocumento = QStringLiteral("F-") + QString::number(r.progrIVA);
+        r.RigheDaModello(ctx);
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](modErroriCondivisione::Scrittura& s) { r.Scrivi(s, ctx); }));
+    }
+    // 53,01 + 22,01 + 17,11 of tax: the journal posts 26,51 + 11,01 + 8,56 as cost.
+    QCOMPARE(Importo::DaDb(d.c().Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA"))), I("92,13"));
+    const Importo conto = Importo::DaDb(d.c().Valore(QStringLiteral("SELECT SUM(ImportoDareEuro) - SUM(ImportoAvereEuro) FROM GiornaleRighe "
+                                                                     "WHERE idConto = '004.001.001'")));
+    QCOMPARE(conto, I("46,05"));
+    QCOMPARE(modLiquidazioneIVA::CalcolaTotali(ctx, QDate(2024, 3, 1), QDate(2024, 3, 31)).first().Acquisti, conto);
 }
 
 void TestLiquidazioneIVA::unSoloRegistro()
