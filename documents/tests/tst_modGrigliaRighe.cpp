@@ -62,6 +62,7 @@ private slots:
     void copiaDaDocumentoInLire();
     void intestazione_data();
     void intestazione();
+    void margine();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -416,6 +417,20 @@ void TestGrigliaRighe::intestazione()
     const Intestazione i = IntestazioneRighe(amb->contesto, tipo, ivati);
     QTEST(i.titolo, "titolo");
     QTEST(i.guida, "guida");
+}
+
+void TestGrigliaRighe::margine()
+{
+    Contesto& ctx = amb->contesto;
+    datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("PrezzoNetto"), 60}});
+    // 2 × (100 − 60) + 1 × (70 − 60); the row of no article and the text row count nothing.
+    const VociDocumento voci{Riga(QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("100"), 22, QStringLiteral("A1")),
+                             Riga(QStringLiteral("b"), QString(), QStringLiteral("70"), 22, QStringLiteral("A1")),
+                             Riga(QStringLiteral("c"), QStringLiteral("5"), QStringLiteral("9"), 22, QStringLiteral("ZZ")),
+                             Riga(QStringLiteral("nota"))};
+    QCOMPARE(MargineRighe(ctx.Db(), voci), 90.0);
+    QVERIFY(EsisteArticolo(ctx.Db(), QStringLiteral("A1")));
+    QVERIFY(!EsisteArticolo(ctx.Db(), QStringLiteral("ZZ")));
 }
 
 Q_DECLARE_METATYPE(VociDocumento)

@@ -10,12 +10,14 @@
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
+#include "GestoreFinestre.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modOpzioni.h"
 #include "core/ui/Griglia.h"
 #include "core/ui/RegistroFinestre.h"
 #include "documents/frmChiediNumeroAnno.h"
+#include "warehouse/frmEditMagazz.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/modGrigliaRighe.h"
 #include "documents/ui/ModelloRigheDocumento.h"
@@ -63,6 +65,9 @@ private slots:
     void conaiEAggiungiRiga();
     void copiaDaPreventivo();
     void apertaPerNome();
+    void ultimoPrezzoSenzaRicerca();
+    void sottoScortaEFornitore();
+    void schedaArticolo();
 
 private:
     std::unique_ptr<frmRigheDocumenti> Apri(const ArgomentiRigheDocumenti& a, VociDocumento& voci)
@@ -271,6 +276,96 @@ void TestFrmRigheDocumenti::apertaPerNome()
     QCOMPARE(RegistroFinestre::Apri(QStringLiteral("frmRigheDocumenti")), int(QDialog::Accepted));
     QCOMPARE(StackParametri::Numero(), 1);
     QCOMPARE(StackParametri::Pop().toBool(), false);
+}
+
+void TestFrmRigheDocumenti::ultimoPrezzoSenzaRicerca()
+{
+    // The code is not looked up, yet the client's last invoice price is proposed.
+    amb->contesto.Impostazioni.NonCercareCodiceInRigheDocumenti = true;
+    const qint64 cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
+    const qint64 id = datiprova::Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Numero"), 1},
+                                                                              {QStringLiteral("Anno"), 2026},
+                                                                              {QStringLiteral("Data"), QStringLiteral("2026-03-01")},
+                                                                              {QStringLiteral("IdClifor"), cliente}});
+    datiprova::Inserisci(QStringLiteral("RigheFatture"), {{QStringLiteral("idDocumento"), id},
+                                                          {QStringLiteral("NumeroRiga"), 1},
+                                                          {QStringLiteral("Codice"), QStringLiteral("A1")},
+                                                          {QStringLiteral("Prezzo"), 9.25},
+                                                          {QStringLiteral("sconto"), 5}});
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.idCliFor = qint32(cliente);
+    auto f = Apri(a, voci);
+    M& m = f->Modello();
+    f->chkUltimoPrezzoFatture->click();
+    QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("a1")));
+    QCOMPARE(m.index(0, M::ColPrezzo).data().toString(), QStringLiteral("9,25"));
+    QCOMPARE(m.index(0, M::ColSconto).data().toString(), QStringLiteral("5 "));
+    QVERIFY(m.index(0, M::ColDescrizione).data().toString().isEmpty());
+    // A code the client never had: no price.
+    QVERIFY(m.setData(m.index(1, M::ColCodice), QStringLiteral("B2")));
+    QVERIFY(m.index(1, M::ColPrezzo).data().toString().isEmpty());
+}
+
+void TestFrmRigheDocumenti::sottoScortaEFornitore()
+{
+    amb->contesto.Opzioni.AvvertireSottoScorta = true;
+    amb->contesto.Opzioni.CriterioRicercaMagazzino = 1;
+    datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Giacenza"), 10}, {QStringLiteral("ScortaMinima"), 5},
+                                               {QStringLiteral("idTabIVA"), 22}, {QStringLiteral("PrezzoNetto"), 3}});
+    const qint64 fornitore = datiprova::CliFor(QStringLiteral("BIANCHI"), QStringLiteral("F"));
+    for (const TipoDocumento tipo : {TipoDocumento::FatturaAcc, TipoDocumento::Preventivo}) {
+        amb->messaggi.Pulisci();
+        VociDocumento voci;
+        ArgomentiRigheDocumenti a;
+        a.tipo = tipo;
+        auto f = Apri(a, voci);
+        M& m = f->Modello();
+        QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("A1")));
+        QVERIFY(m.setData(m.index(0, M::ColQuantita), QStringLiteral("3")));
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QVERIFY(m.setData(m.index(1, M::ColCodice), QStringLiteral("A1")));
+        QVERIFY(m.setData(m.index(1, M::ColQuantita), QStringLiteral("4")));
+        QCOMPARE(amb->messaggi.Testi(), tipo == TipoDocumento::FatturaAcc
+                                            ? QStringList{QStringLiteral("Attenzione: con la quantità digitata la giacenza "
+                                                                         "dell'articolo con codice A1 andrà sotto scorta minima")}
+                                            : QStringList());
+    }
+    // A supplier order names an article the supplier does not sell: a notice, the code kept.
+    amb->messaggi.Pulisci();
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.tipo = TipoDocumento::OrdineFornitore;
+    a.idCliFor = qint32(fornitore);
+    auto f = Apri(a, voci);
+    M& m = f->Modello();
+    QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("A1")));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Nella scheda magazzino di questo articolo non compare questo fornitore")});
+    QCOMPARE(m.index(0, M::ColPrezzo).data().toString(), QStringLiteral("3,00"));
+}
+
+void TestFrmRigheDocumenti::schedaArticolo()
+{
+    datiprova::Articolo(QStringLiteral("OLD"), {{QStringLiteral("Descrizione"), QStringLiteral("vecchio")}, {QStringLiteral("idTabIVA"), 22}});
+    VociDocumento voci{Riga(QStringLiteral("nota")), Riga(QStringLiteral("vecchio"))};
+    voci[1].Codice = QStringLiteral("OLD");
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    f->TDBGrid1->setCurrentIndex(f->Modello().index(0, M::ColDescrizione));
+    QVERIFY(!f->cmdModificaArticolo->isEnabled());
+    f->TDBGrid1->setCurrentIndex(f->Modello().index(1, M::ColDescrizione));
+    QVERIFY(f->cmdModificaArticolo->isEnabled());
+    GestoreFinestre<frmEditMagazz> g([](frmEditMagazz& a, const bool& chiusa) {
+        auto* codice = a.findChild<QLineEdit*>(QStringLiteral("txtCodice"));
+        QVERIFY(codice);
+        QCOMPARE(codice->text(), QStringLiteral("OLD"));
+        Scrivi(codice, QStringLiteral("NEW"));
+        Premi(&a, "cmdOk");
+        QVERIFY(chiusa);
+    });
+    f->cmdModificaArticolo->click();
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(f->Righe().at(1).Codice, QStringLiteral("NEW"));
+    QCOMPARE(StackParametri::Numero(), 0);
 }
 
 QTEST_MAIN(TestFrmRigheDocumenti)
