@@ -436,9 +436,18 @@ void frmRigheDocumenti::done(int)
 {
     // Closing, whichever way: the row being typed is kept, then every priced row needs a valid
     // VAT code; otherwise the window stays open.
+    bool rifiutato = false;
+    const QMetaObject::Connection rifiuto =
+        connect(m_modello, &ModelloRigheDocumento::ValoreRifiutato, this, [&rifiutato] { rifiutato = true; });
     m_modello->SaltaRicerca(true);
     TDBGrid1->ConfermaModifica();
     m_modello->SaltaRicerca(false);
+    disconnect(rifiuto);
+    // A refused value has been told about: the window stays open for it.
+    if (rifiutato) {
+        TDBGrid1->setFocus();
+        return;
+    }
     const int errata = g::RigaConIvaNonValida(m_righe, [this](qint32 codice) { return g::EsisteCodiceIva(m_ctx.Db(), codice); });
     if (errata > 0) {
         modMessaggi::Messaggio(g::MessaggioIvaNonValida(errata));

@@ -145,6 +145,28 @@ std::optional<QString> ControllaSconto(const QString& testo)
     return std::nullopt;
 }
 
+std::optional<QString> ControllaPrezzo(const QString& testo, int colonna)
+{
+    if (modTesto::StringaVuota(testo))
+        return std::nullopt;
+    try {
+        NumeroRiga(testo);
+    } catch (const modTesto::ErroreValore&) {
+        return colonna == ColImporto ? QStringLiteral("Importo non corretto") : QStringLiteral("Prezzo non corretto");
+    }
+    return std::nullopt;
+}
+
+QString CodificaCifre(const QString& testo)
+{
+    static const QString lettere = QStringLiteral("ZABCDEFGHL");
+    QString codificato = testo;
+    for (QChar& c : codificato)
+        if (c >= u'0' && c <= u'9')
+            c = lettere.at(c.unicode() - u'0');
+    return codificato;
+}
+
 bool RigaVuota(const RigaDocumento& riga)
 {
     return modTesto::StringaVuota(riga.Codice) && modTesto::StringaVuota(riga.Descrizione) && Zero(riga.Prezzo)

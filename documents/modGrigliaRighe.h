@@ -38,6 +38,8 @@ void ScriviCella(RigaDocumento& riga, int colonna, const QString& testo, bool pr
 // Column checks of the quantity and the discount: the refusal's message, nothing when accepted.
 std::optional<QString> ControllaQuantita(const QString& testo);
 std::optional<QString> ControllaSconto(const QString& testo);
+// A price or amount pasted as text that is not a number is refused, not read as 0.
+std::optional<QString> ControllaPrezzo(const QString& testo, int colonna);
 
 // A row that holds nothing: blank code and description, quantity and price 0.
 bool RigaVuota(const RigaDocumento& riga);
@@ -124,6 +126,10 @@ std::optional<QString> AvvisoSottoScorta(db::Connessione& c, const VociDocumento
 // The rows of another stored document of `tipo`, in `moneta`, appended after the current rows.
 // The number of rows copied.
 int CopiaRigheDocumento(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci);
+
+// The digits of a text replaced by letters, one fixed letter per digit (quantities printed in
+// code on delivery notes); other characters kept.
+QString CodificaCifre(const QString& testo);
 
 // The editor's caption and help topic for a kind.
 struct Intestazione {

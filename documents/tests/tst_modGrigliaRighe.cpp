@@ -7,31 +7,14 @@
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "documents/modGrigliaRighe.h"
+#include "documents/tests/RigheProva.h"
 
 using namespace modGrigliaRighe;
 using modRigheDocumento::NumeroRiga;
+using righeprova::Descrizioni;
+using righeprova::Riga;
 
 namespace {
-
-RigaDocumento Riga(const QString& descrizione, const QString& quantita = QString(), const QString& prezzo = QString(),
-                   std::optional<qint32> iva = std::nullopt, const QString& codice = QString())
-{
-    RigaDocumento r;
-    r.Codice = codice;
-    r.Descrizione = descrizione;
-    r.Quantita = NumeroRiga(quantita);
-    r.Prezzo = NumeroRiga(prezzo);
-    r.IdTabIVA = iva;
-    return r;
-}
-
-QStringList Descrizioni(const VociDocumento& voci)
-{
-    QStringList d;
-    for (const RigaDocumento& r : voci)
-        d << r.Descrizione;
-    return d;
-}
 
 float Aliquota(int codice) { return codice == 22 ? 22.0f : codice == 10 ? 10.0f : 0.0f; }
 
@@ -63,6 +46,7 @@ private slots:
     void intestazione_data();
     void intestazione();
     void margine();
+    void codificaCifre();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -70,13 +54,8 @@ private:
 
 void TestGrigliaRighe::init()
 {
-    amb = std::make_unique<AmbienteTest>();
-    amb->EntraInDitta(QStringLiteral("Righe"));
-    QVERIFY(modDatabase::ApriDatabase());
-    amb->contesto.Opzioni = modOpzioni::OpzioniPredefinite();
-    amb->contesto.Opzioni.MonetaDefault = QStringLiteral("E");
-    datiprova::IVA(22, QStringLiteral("Iva 22%"), 22);
-    datiprova::IVA(10, QStringLiteral("Iva 10%"), 10);
+    amb = righeprova::Ditta();
+    QVERIFY(amb);
 }
 
 void TestGrigliaRighe::aCapo_data()
@@ -431,6 +410,17 @@ void TestGrigliaRighe::margine()
     QCOMPARE(MargineRighe(ctx.Db(), voci), 90.0);
     QVERIFY(EsisteArticolo(ctx.Db(), QStringLiteral("A1")));
     QVERIFY(!EsisteArticolo(ctx.Db(), QStringLiteral("ZZ")));
+}
+
+void TestGrigliaRighe::codificaCifre()
+{
+    const QString codificato = CodificaCifre(QStringLiteral("1.234,50 NR"));
+    QCOMPARE(codificato, QStringLiteral("A.BCD,EZ NR"));
+    // One letter per digit, the same digit always the same letter, no two digits alike.
+    const QString tutte = CodificaCifre(QStringLiteral("0123456789"));
+    QCOMPARE(QSet<QChar>(tutte.cbegin(), tutte.cend()).size(), 10);
+    for (const QChar c : tutte)
+        QVERIFY(c.isLetter());
 }
 
 Q_DECLARE_METATYPE(VociDocumento)

@@ -180,6 +180,14 @@ char16_t ModelloRigheDocumento::FiltraTasto(int riga, int colonna, char16_t tast
 bool ModelloRigheDocumento::Controlla(int riga, int colonna, QString& testo)
 {
     m_articolo.reset();
+    const bool accettato = ControllaColonna(riga, colonna, testo);
+    if (!accettato)
+        emit ValoreRifiutato(riga, colonna);
+    return accettato;
+}
+
+bool ModelloRigheDocumento::ControllaColonna(int riga, int colonna, QString& testo)
+{
     switch (colonna) {
     case ColCodice: return ControllaCodice(riga, testo);
     case ColQuantita:
@@ -188,6 +196,11 @@ bool ModelloRigheDocumento::Controlla(int riga, int colonna, QString& testo)
         return true;
     case ColSconto:
         if (const auto errore = g::ControllaSconto(testo))
+            return Rifiuta(*errore);
+        return true;
+    case ColPrezzo:
+    case ColImporto:
+        if (const auto errore = g::ControllaPrezzo(testo, colonna))
             return Rifiuta(*errore);
         return true;
     case ColIVA: {

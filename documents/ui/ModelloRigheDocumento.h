@@ -83,6 +83,8 @@ signals:
     void ContinuaDescrizione(int riga, const QString& resto);
     // The quantity of a row was accepted (the below-minimum check follows).
     void QuantitaAccettata(int riga);
+    // A typed value was refused (its message has been shown).
+    void ValoreRifiutato(int riga, int colonna);
 
 protected:
     int Colonne() const override { return NumeroColonne; }
@@ -95,6 +97,7 @@ protected:
     void EliminaRiga(int riga) override;
 
 private:
+    bool ControllaColonna(int riga, int colonna, QString& testo);
     bool ControllaCodice(int riga, QString& testo);
 
     Contesto& m_ctx;

@@ -9,6 +9,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "documents/modGrigliaRighe.h"
+#include "documents/tests/RigheProva.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 
 using documenti::ModelloRigheDocumento;
@@ -16,17 +17,10 @@ using documenti::ParametriGrigliaRighe;
 using modRigheDocumento::NumeroRiga;
 using modRigheDocumento::TestoNumero;
 using M = ModelloRigheDocumento;
+using righeprova::Descrizioni;
+using righeprova::Riga;
 
 namespace {
-
-RigaDocumento Riga(const QString& descrizione, const QString& quantita = QString(), const QString& prezzo = QString())
-{
-    RigaDocumento r;
-    r.Descrizione = descrizione;
-    r.Quantita = NumeroRiga(quantita);
-    r.Prezzo = NumeroRiga(prezzo);
-    return r;
-}
 
 ParametriGrigliaRighe InModifica(bool prezziTotali = false, qint32 cliente = 0, bool ivati = false, Moneta moneta = Moneta::Euro)
 {
@@ -41,14 +35,6 @@ ParametriGrigliaRighe InModifica(bool prezziTotali = false, qint32 cliente = 0, 
 }
 
 QString Cella(const M& m, int riga, int colonna) { return m.index(riga, colonna).data().toString(); }
-
-QStringList Descrizioni(const VociDocumento& voci)
-{
-    QStringList d;
-    for (const RigaDocumento& r : voci)
-        d << r.Descrizione;
-    return d;
-}
 
 }  // namespace
 
@@ -71,6 +57,7 @@ private slots:
     void soloLettura();
     void inserisciEliminaAgliEstremi();
     void filtri();
+    void rigaNuovaEIvaUnica();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -78,14 +65,9 @@ private:
 
 void TestModelloRigheDocumento::init()
 {
-    amb = std::make_unique<AmbienteTest>();
-    amb->EntraInDitta(QStringLiteral("Righe"));
-    QVERIFY(modDatabase::ApriDatabase());
-    amb->contesto.Opzioni = modOpzioni::OpzioniPredefinite();
-    amb->contesto.Opzioni.MonetaDefault = QStringLiteral("E");
+    amb = righeprova::Ditta();
+    QVERIFY(amb);
     amb->contesto.Opzioni.CriterioRicercaMagazzino = 1;
-    datiprova::IVA(22, QStringLiteral("Iva 22%"), 22);
-    datiprova::IVA(10, QStringLiteral("Iva 10%"), 10);
 }
 
 void TestModelloRigheDocumento::scrittura_data()
@@ -150,6 +132,8 @@ void TestModelloRigheDocumento::rifiuti_data()
     QTest::newRow("sconto crescente") << codice << int(M::ColSconto) << "10+20" << QStringList{"Sconto non corretto"};
     QTest::newRow("sconto 100") << codice << int(M::ColSconto) << "100" << QStringList{"Sconto non corretto"};
     QTest::newRow("iva non registrata") << codice << int(M::ColIVA) << "99" << QStringList{"Codice IVA non registrato"};
+    QTest::newRow("prezzo incollato non numerico") << codice << int(M::ColPrezzo) << "12,a" << QStringList{"Prezzo non corretto"};
+    QTest::newRow("quantita incollata non numerica") << codice << int(M::ColQuantita) << "tre" << QStringList{"Quantità non corretta"};
     QTest::newRow("articolo non registrato") << codice << int(M::ColCodice) << "NESSUNO" << QStringList{"Articolo non registrato"};
     QTest::newRow("codice a barre non registrato")
         << int(documenti::RicercaArticoli::Barcode) << int(M::ColCodice) << "8001234"
@@ -340,6 +324,28 @@ void TestModelloRigheDocumento::filtri()
     modTastiera::StatoCasella vuota;
     QCOMPARE(totali.FiltraTasto(0, M::ColPrezzo, u'7', vuota), char16_t(0));
     QCOMPARE(totali.FiltraTasto(0, M::ColImporto, u'7', vuota), u'7');
+}
+
+void TestModelloRigheDocumento::rigaNuovaEIvaUnica()
+{
+    // An amount typed on the new-row line in total-price mode gives the unit price at once.
+    VociDocumento voci;
+    M totali(amb->contesto, voci, InModifica(true));
+    QVERIFY(totali.setData(totali.index(0, M::ColImporto), QStringLiteral("40")));
+    QCOMPARE(voci.size(), 1);
+    QCOMPARE(TestoNumero(voci.at(0).Prezzo), QStringLiteral("40"));
+
+    // With one VAT code in the table a typed price takes it when the row has none.
+    amb->contesto.CodiceIvaUnico = 22;
+    VociDocumento altre;
+    M m(amb->contesto, altre, InModifica());
+    QVERIFY(m.setData(m.index(0, M::ColPrezzo), QStringLiteral("5")));
+    QCOMPARE(altre.at(0).IdTabIVA, std::optional<qint32>(22));
+    QVERIFY(m.setData(m.index(0, M::ColIVA), QStringLiteral("10")));
+    QVERIFY(m.setData(m.index(0, M::ColPrezzo), QStringLiteral("6")));
+    QCOMPARE(altre.at(0).IdTabIVA, std::optional<qint32>(10));
+    QVERIFY(m.setData(m.index(1, M::ColDescrizione), QStringLiteral("testo")));
+    QVERIFY(!altre.at(1).IdTabIVA);
 }
 
 QTEST_MAIN(TestModelloRigheDocumento)

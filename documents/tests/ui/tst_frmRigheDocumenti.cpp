@@ -19,29 +19,20 @@
 #include "documents/frmChiediNumeroAnno.h"
 #include "warehouse/frmEditMagazz.h"
 #include "documents/frmRigheDocumenti.h"
+#include "documents/tests/RigheProva.h"
 #include "documents/modGrigliaRighe.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 
 using modRigheDocumento::NumeroRiga;
 using M = documenti::ModelloRigheDocumento;
+using righeprova::Descrizioni;
 
 namespace {
 
+// A priced row.
 RigaDocumento Riga(const QString& descrizione, const QString& prezzo = QString(), std::optional<qint32> iva = std::nullopt)
 {
-    RigaDocumento r;
-    r.Descrizione = descrizione;
-    r.Prezzo = NumeroRiga(prezzo);
-    r.IdTabIVA = iva;
-    return r;
-}
-
-QStringList Descrizioni(const VociDocumento& voci)
-{
-    QStringList d;
-    for (const RigaDocumento& r : voci)
-        d << r.Descrizione;
-    return d;
+    return righeprova::Riga(descrizione, QString(), prezzo, iva);
 }
 
 }  // namespace
@@ -68,6 +59,11 @@ private slots:
     void ultimoPrezzoSenzaRicerca();
     void sottoScortaEFornitore();
     void schedaArticolo();
+    void chiusuraConValoreRifiutato();
+    void rigaPercentuale_data();
+    void rigaPercentuale();
+    void colonnaImporto_data();
+    void colonnaImporto();
 
 private:
     std::unique_ptr<frmRigheDocumenti> Apri(const ArgomentiRigheDocumenti& a, VociDocumento& voci)
@@ -82,12 +78,8 @@ private:
 
 void TestFrmRigheDocumenti::init()
 {
-    amb = std::make_unique<AmbienteTest>();
-    amb->EntraInDitta(QStringLiteral("Righe"));
-    QVERIFY(modDatabase::ApriDatabase());
-    amb->contesto.Opzioni = modOpzioni::OpzioniPredefinite();
-    amb->contesto.Opzioni.MonetaDefault = QStringLiteral("E");
-    datiprova::IVA(22, QStringLiteral("Iva 22%"), 22);
+    amb = righeprova::Ditta();
+    QVERIFY(amb);
 }
 
 void TestFrmRigheDocumenti::intestazione_data()
@@ -366,6 +358,80 @@ void TestFrmRigheDocumenti::schedaArticolo()
     QCOMPARE(g.aperte, 1);
     QCOMPARE(f->Righe().at(1).Codice, QStringLiteral("NEW"));
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmRigheDocumenti::chiusuraConValoreRifiutato()
+{
+    VociDocumento voci{Riga(QStringLiteral("a"), QStringLiteral("10"), 22)};
+    const VociDocumento prima = voci;
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    const QModelIndex sconto = f->Modello().index(0, M::ColSconto);
+    f->TDBGrid1->setCurrentIndex(sconto);
+    f->TDBGrid1->edit(sconto);
+    auto* casella = qobject_cast<QLineEdit*>(f->TDBGrid1->indexWidget(sconto));
+    QVERIFY(casella);
+    casella->setText(QStringLiteral("10+20"));
+    f->cmdChiudi->click();
+    QVERIFY(f->isVisible());
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Sconto non corretto")});
+    QCOMPARE(voci, prima);
+    f->cmdChiudi->click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(voci, prima);
+}
+
+void TestFrmRigheDocumenti::rigaPercentuale_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QStringList>("testo");
+    QTest::addColumn<QStringList>("attese");
+    const QStringList testo{QStringLiteral("Contributo integrativo 4%")};
+    QTest::newRow("fattura") << TipoDocumento::Fattura << testo << QStringList{"a", "", "Contributo integrativo 4%"};
+    QTest::newRow("fattura senza testo") << TipoDocumento::Fattura << QStringList() << QStringList{"a"};
+    QTest::newRow("ddt") << TipoDocumento::Ddt << testo << QStringList{"a"};
+}
+
+void TestFrmRigheDocumenti::rigaPercentuale()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QStringList, testo);
+    amb->contesto.Impostazioni.RigaPercentualeImponibileTesto = testo;
+    amb->contesto.Impostazioni.RigaPercentualeImponibileValore = 4;
+    amb->contesto.Impostazioni.RigaPercentualeImponibileCodIva = 22;
+    VociDocumento voci{Riga(QStringLiteral("a"), QStringLiteral("250"), 22)};
+    ArgomentiRigheDocumenti a;
+    a.tipo = tipo;
+    auto f = Apri(a, voci);
+    f->TDBGrid1->setFocus();
+    QTest::keyClick(f->TDBGrid1, Qt::Key_F5);
+    QTEST(Descrizioni(f->Righe()), "attese");
+    if (f->Righe().size() == 3)
+        QCOMPARE(modRigheDocumento::TestoNumero(f->Righe().at(2).Prezzo), QStringLiteral("10"));
+}
+
+void TestFrmRigheDocumenti::colonnaImporto_data()
+{
+    QTest::addColumn<bool>("mostraTotale");
+    QTest::addColumn<bool>("prezziTotali");
+    QTest::addColumn<bool>("visibile");
+    QTest::newRow("nascosta") << false << false << false;
+    QTest::newRow("mostrata dall'opzione") << true << false << true;
+    // The amount is typed there in total-price mode: never hidden then.
+    QTest::newRow("prezzi totali") << false << true << true;
+}
+
+void TestFrmRigheDocumenti::colonnaImporto()
+{
+    QFETCH(bool, mostraTotale);
+    QFETCH(bool, prezziTotali);
+    amb->contesto.Opzioni.MostraTotaleRigheDocumento = mostraTotale;
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.tipo = TipoDocumento::Fattura;
+    a.prezziTotali = prezziTotali;
+    auto f = Apri(a, voci);
+    QTEST(!f->TDBGrid1->isColumnHidden(M::ColImporto), "visibile");
+    QCOMPARE(f->Modello().Parametri().prezziTotali, prezziTotali);
 }
 
 QTEST_MAIN(TestFrmRigheDocumenti)
