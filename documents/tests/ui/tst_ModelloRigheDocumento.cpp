@@ -79,7 +79,7 @@ void TestModelloRigheDocumento::scrittura_data()
     QTest::addColumn<QString>("mostrato");
     QTest::addColumn<QString>("importo");
     QTest::addColumn<QString>("memorizzato");
-    // Every row starts as one piece at 100.
+    // Every row starts as a quantity of 1 at 100.
     QTest::newRow("sconto composto come digitato") << false << "1" << int(M::ColSconto) << "10+5" << "10+5 " << "85,50 " << "14,5|10+5";
     QTest::newRow("sconto semplice") << false << "1" << int(M::ColSconto) << "12,5" << "12,5 " << "87,50 " << "12,5|";
     QTest::newRow("sconto vuoto") << false << "1" << int(M::ColSconto) << "" << "" << "100,00 " << "0|";
