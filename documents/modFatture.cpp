@@ -314,6 +314,38 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
     return true;
 }
 
+// ---- collections ----
+
+std::optional<QString> Fattura::IncassoNonPossibile(Contesto& ctx) const
+{
+    if (!Doc.Data.isValid())
+        return QString();
+    if (modConti::DataFuoriEsercizio(ctx, Doc.Data, QStringLiteral("data fattura")))
+        return QStringLiteral("Non è possibile registrare gli incassi per fatture non emesse nell'esercizio corrente") + CrLf + CrLf
+               + QStringLiteral("Per registrare questo incasso è necessario selezionare l'esercizio corrispondente");
+    return std::nullopt;
+}
+
+void Fattura::ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGiornale>& righe) const
+{
+    const Scadenza& s = Parti.ElencoScadenze.at(indice);
+    testata.Link = qint16(s.Link);
+    modMovimentiGiornale::LeggiMovimentoGiornale(Parti.CacheMovimentiGiornale, testata, righe);
+    if (!testata.DataArticolo.isValid())
+        testata.DataArticolo = s.DataScadenza;
+}
+
+void Fattura::RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe)
+{
+    Scadenza& s = Parti.ElencoScadenze[indice];
+    TestataGiornale t = testata;
+    t.Link = qint16(s.Link);
+    s.DataMovimento = t.DataArticolo;
+    s.Importo = MonetaFirma == Moneta::Lire ? t.Importo : t.ImportoEuro;
+    modMovimentiGiornale::MemorizzaMovimentoGiornale(Parti.CacheMovimentiGiornale, t, righe);
+    PagamentiModificati = true;
+}
+
 // ---- validation ----
 
 Esiti Fattura::Valida(Contesto& ctx, Domande& domande)

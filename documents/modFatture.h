@@ -119,6 +119,16 @@ struct Fattura {
     // rows are rebuilt. True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
 
+    // "Incassi": the refusal when the invoice's date lies outside the selected accounting or
+    // VAT year; nothing when a collection may be registered (a valid date is required first).
+    std::optional<QString> IncassoNonPossibile(Contesto& ctx) const;
+    // The payment article of due date `indice` as the payment window was opened with it: the
+    // cached one of its link, or an empty one dated on the due date.
+    void ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGiornale>& righe) const;
+    // The payment window confirmed: the due date takes the article's date and amount, the
+    // article goes into the cache and the payments are marked changed.
+    void RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe);
+
     // The checks before a save, in their fixed order, with their messages and questions.
     // Drops trailing empty rows and journal rows, empties the due dates of a model without
     // them and sets ScadenzaDaRidurre.

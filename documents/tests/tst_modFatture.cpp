@@ -126,6 +126,9 @@ private slots:
     void giornaleDiscordeInAggiunta_data();
     void giornaleDiscordeInAggiunta();
     void totaleCambiatoConScadenzaPagata();
+    void incasso();
+    void speseBancaEsenti_data();
+    void speseBancaEsenti();
 };
 
 void TestModFatture::ritenuta_data()
@@ -677,6 +680,75 @@ void TestModFatture::totaleCambiatoConScadenzaPagata()
     QCOMPARE(e.Messaggi(), (QStringList{modFatture::TestoRicalcolo(), modFatture::TestoScadenzePagate()}));
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
     QCOMPARE(l.TotaleDare(d.ctx), I("244"));
+}
+
+void TestModFatture::incasso()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QCOMPARE(f.IncassoNonPossibile(d.ctx), std::nullopt);
+    TestataGiornale t;
+    QList<RigaGiornale> righe;
+    f.ArticoloIncasso(0, t, righe);
+    QCOMPARE(t.DataArticolo, QDate(2024, 4, 15));
+    QVERIFY(righe.isEmpty());
+    // The payment window: 122,00 collected on 20/04 from the client to the bank.
+    t.DataArticolo = QDate(2024, 4, 20);
+    t.Descrizione = QStringLiteral("Incasso");
+    t.ImportoEuro = I("122");
+    t.Tipo = QStringLiteral("M");
+    RigaGiornale banca, clienti;
+    banca.idConto = QStringLiteral("004.002.001");
+    banca.ImportoDareEuro = I("122");
+    clienti.idConto = QStringLiteral("002.001.001");
+    clienti.ImportoAvereEuro = I("122");
+    f.RegistraIncasso(0, t, {banca, clienti});
+    QVERIFY(f.PagamentiModificati);
+    QCOMPARE(f.Parti.ElencoScadenze.first().DataMovimento, QDate(2024, 4, 20));
+    QVERIFY(d.Salva(f));
+    QCOMPARE(d.Registrazione(QStringLiteral("Saldato"), *f.idPrimanota).toString(), QStringLiteral("S"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ?"), {*f.idPrimanota}).toInt(), 2);
+
+    // Outside the selected years no collection is registered.
+    d.ctx.Sessione.DataIniContabile = QDate(2024, 6, 1);
+    QVERIFY(f.IncassoNonPossibile(d.ctx)->startsWith(QStringLiteral("Non è possibile registrare gli incassi")));
+}
+
+void TestModFatture::speseBancaEsenti_data()
+{
+    QTest::addColumn<bool>("esenti");
+    QTest::addColumn<bool>("codice");
+    QTest::addColumn<QStringList>("imponibili");  // VAT rows: code 22, then code 1
+    QTest::addColumn<int>("avvisi");
+    QTest::newRow("opzione spenta: nel riepilogo") << false << true << QStringList{"102"} << 0;
+    QTest::newRow("esenti sul proprio codice") << true << true << QStringList{"100", "2"} << 0;
+    QTest::newRow("esenti senza codice: avviso") << true << false << QStringList{"100"} << 1;
+}
+
+void TestModFatture::speseBancaEsenti()
+{
+    QFETCH(bool, esenti);
+    QFETCH(bool, codice);
+    QFETCH(QStringList, imponibili);
+    QFETCH(int, avvisi);
+    DittaF d;
+    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
+    if (codice)
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 1"));
+    Fattura f = Fattura::Nuova(d.ctx);
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Fattura.SpeseBanca = I("2");
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    QStringList notifiche;
+    f.Ricalcola(d.ctx, &notifiche);
+    QStringList trovati;
+    for (const RigaIVA& r : f.Parti.RigheIVA)
+        trovati << r.Imponibile.Testo();
+    QCOMPARE(trovati, imponibili);
+    QCOMPARE(f.Parti.RigheIVA.first().ImportoIVA, esenti ? I("22") : I("22,44"));
+    QCOMPARE(notifiche.size(), avvisi);
+    if (avvisi)
+        QCOMPARE(notifiche.first(), Fatturazione::TestoCodiceSpeseEsentiMancante());
 }
 
 QTEST_GUILESS_MAIN(TestModFatture)
