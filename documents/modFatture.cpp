@@ -28,6 +28,15 @@ Importo Converti(const Importo& importo, Moneta da, Moneta a)
     return da == Moneta::Lire ? modTesto::LireInEuro(importo) : modTesto::EuroInLire(importo);
 }
 
+// The journal rows' Dare or Avere in the year's currency.
+Importo SommaLato(const QList<RigaGiornale>& righe, Moneta anno, bool dare)
+{
+    Importo t;
+    for (const RigaGiornale& r : righe)
+        t += dare ? modGiornale::Dare(r, anno) : modGiornale::Avere(r, anno);
+    return t;
+}
+
 }  // namespace
 
 Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, Moneta monetaDocumento)
@@ -274,21 +283,8 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
                                                       azienda.isEmpty() ? QString() : azienda.first().at(1).toString());
 }
 
-Importo Fattura::TotaleDare(Contesto& ctx) const
-{
-    Importo t;
-    for (const RigaGiornale& r : Parti.RigheArticolo)
-        t += modGiornale::Dare(r, MonetaAnno(ctx));
-    return t;
-}
-
-Importo Fattura::TotaleAvere(Contesto& ctx) const
-{
-    Importo t;
-    for (const RigaGiornale& r : Parti.RigheArticolo)
-        t += modGiornale::Avere(r, MonetaAnno(ctx));
-    return t;
-}
+Importo Fattura::TotaleDare(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), true); }
+Importo Fattura::TotaleAvere(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), false); }
 
 bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti)
 {
