@@ -59,6 +59,11 @@ QString TestoRicalcolo()
     return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
 }
 
+QString TestoImportoCambiato()
+{
+    return QStringLiteral("L'importo è stato cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
+}
+
 QString TestoScadenzePagate()
 {
     return QStringLiteral("Impossibile ricalcolare automaticamente le scadenze perché esistono delle scadenze già pagate: sarà "
@@ -300,6 +305,22 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
         cambiato = TotaleDare(ctx) != Converti(ImponibileTotale + IVATotale, Doc.Moneta, MonetaAnno(ctx));
     if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
         return false;
+    RifaiScadenzeEGiornale(ctx, esiti);
+    return true;
+}
+
+bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti)
+{
+    if (Aggiunta())
+        return ControllaTotaleCambiato(ctx, domande, esiti);
+    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti")))
+        return false;
+    RifaiScadenzeEGiornale(ctx, esiti);
+    return true;
+}
+
+void Fattura::RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti)
+{
     if (NessunaScadenzaPagata())
         CalcolaScadenzeFattura(ctx);
     else
@@ -307,7 +328,6 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
     Parti.RigheArticolo.clear();
     CostruisciGiornale(ctx);
     DatiModificati = true;
-    return true;
 }
 
 // ---- collections ----

@@ -39,6 +39,7 @@ Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, ::Moneta 
 QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total
 QString TestoScadenzePagate();   // recomputing refused: a due date is paid
+QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
 
 struct Fattura {
     using Chiave = modDocumenti::ChiaveDocumento;
@@ -118,6 +119,10 @@ struct Fattura {
     // again (refused with TestoScadenzePagate, as a notice, when one is paid) and the journal
     // rows are rebuilt. True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
+    // After the rows editor closed (rows already recalculated): a stored invoice whose rows
+    // total differs from `totaleMercePrima` asks TestoImportoCambiato, with Yes as above; a new
+    // one runs ControllaTotaleCambiato. True on Yes.
+    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti);
 
     // "Incassi": the refusal when the invoice's date lies outside the selected accounting or
     // VAT year; nothing when a collection may be registered (a valid date is required first).
@@ -139,6 +144,9 @@ struct Fattura {
     void Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta);
 
 private:
+    // Due dates again unless one is paid (then the notice), journal rows rebuilt.
+    void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
+
     RiepilogoIVA m_riepilogo;
 };
 static_assert(RecordTipizzato<Fattura>);

@@ -126,6 +126,8 @@ private slots:
     void giornaleDiscordeInAggiunta_data();
     void giornaleDiscordeInAggiunta();
     void totaleCambiatoConScadenzaPagata();
+    void dopoRighe_data();
+    void dopoRighe();
     void incasso();
     void speseBancaEsenti_data();
     void speseBancaEsenti();
@@ -680,6 +682,38 @@ void TestModFatture::totaleCambiatoConScadenzaPagata()
     QCOMPARE(e.Messaggi(), (QStringList{modFatture::TestoRicalcolo(), modFatture::TestoScadenzePagate()}));
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
     QCOMPARE(l.TotaleDare(d.ctx), I("244"));
+}
+
+void TestModFatture::dopoRighe_data()
+{
+    QTest::addColumn<bool>("cambiaRighe");
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<QString>("dare");
+    QTest::newRow("righe uguali: nessuna domanda") << false << true << "122";
+    QTest::newRow("cambiate, Sì") << true << true << "244";
+    QTest::newRow("cambiate, No") << true << false << "122";
+}
+
+void TestModFatture::dopoRighe()
+{
+    QFETCH(bool, cambiaRighe);
+    QFETCH(bool, risposta);
+    QFETCH(QString, dare);
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QVERIFY(d.Salva(f));
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    const Importo prima = l.TotaleMerce;
+    if (cambiaRighe)
+        l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    l.Ricalcola(d.ctx);
+    DomandeScritte domande({risposta});
+    Esiti e;
+    QCOMPARE(l.DopoRighe(d.ctx, prima, domande, e), cambiaRighe && risposta);
+    QCOMPARE(domande.chieste, cambiaRighe ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
+    QCOMPARE(l.TotaleDare(d.ctx), *Importo::DaTesto(dare));
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
 }
 
 void TestModFatture::incasso()
