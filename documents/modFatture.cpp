@@ -144,8 +144,11 @@ bool Fattura::ApplicaModello(Contesto& ctx)
     db::Connessione& c = ctx.Db();
     const QVariant modello = c.Valore(Doc.Fattura.NotaAccredito ? QStringLiteral("SELECT ModelloNotaAccredito FROM DatiAzienda")
                                                                 : QStringLiteral("SELECT ModelloFatturazione FROM DatiAzienda"));
-    if (modello.isNull())
+    if (modello.isNull()) {
+        // The kind has no model: nothing is proposed from one.
+        idModello.reset();
         return true;
+    }
     if (!Parti.UsaModello(c, modello.toInt()))
         return false;
     idModello = modello.toInt();
@@ -249,7 +252,8 @@ void Fattura::CalcolaRitenutaAcconto()
 
 void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
 {
-    if (!Doc.Data.isValid())
+    // A model without due dates has none to propose (its page is not shown).
+    if (!Doc.Data.isValid() || !ModelloConScadenze)
         return;
     Parti.ElencoScadenze = Fatturazione::Scadenze(ctx.Db(), TotaleDocumento() - Ritenuta(), Doc.Importi.idCondPag, Doc.Data,
                                                   Doc.Moneta, MonetaDitta(ctx), Parti.ElencoScadenze);

@@ -70,11 +70,19 @@ struct DittaF : Ditta {
         return r;
     }
 
-    // A new invoice for the client with its rows recalculated and its journal proposed.
-    modFatture::Fattura Nuova(const VociDocumento& voci, std::optional<qint32> condizioni = std::nullopt)
+    // A new invoice for the client, empty; with the 4% withholding when asked.
+    modFatture::Fattura Vuota(bool ritenuta = false)
     {
         modFatture::Fattura f = modFatture::Fattura::Nuova(ctx);
         f.Doc.IdClifor = cliente;
+        f.Doc.Fattura.UsaRitenutaAcconto = ritenuta;
+        f.Doc.Fattura.PercRitAcconto = ritenuta ? 4 : 0;
+        return f;
+    }
+    // A new invoice for the client with its rows recalculated and its journal proposed.
+    modFatture::Fattura Nuova(const VociDocumento& voci, std::optional<qint32> condizioni = std::nullopt)
+    {
+        modFatture::Fattura f = Vuota();
         f.Doc.Importi.idCondPag = condizioni;
         f.Doc.Voci = voci;
         f.Ricalcola(ctx);
@@ -128,6 +136,8 @@ private slots:
     void totaleCambiatoConScadenzaPagata();
     void dopoRighe_data();
     void dopoRighe();
+    void riapertaComeMemorizzata();
+    void senzaModelloDellaNota();
     void incasso();
     void speseBancaEsenti_data();
     void speseBancaEsenti();
@@ -155,10 +165,7 @@ void TestModFatture::ritenuta()
 void TestModFatture::ritenutaSoloSullaMerce()
 {
     DittaF d;
-    Fattura f = Fattura::Nuova(d.ctx);
-    f.Doc.IdClifor = d.cliente;
-    f.Doc.Fattura.UsaRitenutaAcconto = true;
-    f.Doc.Fattura.PercRitAcconto = 4;
+    Fattura f = d.Vuota(true);
     f.Doc.Fattura.ScontoAbituale = 10;
     f.Doc.Fattura.SpeseBanca = I("5");
     f.Doc.Fattura.SpeseTrasporto = I("7");
@@ -176,8 +183,7 @@ void TestModFatture::ritenutaSoloSullaMerce()
 void TestModFatture::giornaleDelModello()
 {
     DittaF d;
-    Fattura f = Fattura::Nuova(d.ctx);
-    f.Doc.IdClifor = d.cliente;
+    Fattura f = d.Vuota();
     f.Doc.Fattura.SpeseBanca = I("5");
     f.Doc.Voci = {DittaF::Riga("95", 20)};
     f.Ricalcola(d.ctx);
@@ -300,10 +306,7 @@ void TestModFatture::monete()
 void TestModFatture::scadenzeSenzaCondizioni()
 {
     DittaF d;
-    Fattura f = Fattura::Nuova(d.ctx);
-    f.Doc.IdClifor = d.cliente;
-    f.Doc.Fattura.UsaRitenutaAcconto = true;
-    f.Doc.Fattura.PercRitAcconto = 4;
+    Fattura f = d.Vuota(true);
     f.Doc.Fattura.SpeseBolli = I("2");
     f.Doc.Voci = {DittaF::Riga("100", 22)};
     f.Ricalcola(d.ctx);
@@ -716,6 +719,54 @@ void TestModFatture::dopoRighe()
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
 }
 
+void TestModFatture::riapertaComeMemorizzata()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    f.Descrizione = QStringLiteral("Vendita a Rossi");
+    QVERIFY(d.Salva(f));
+    // Changed by hand in the accounting windows: the reopened invoice shows them as stored.
+    d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = 1220000, DataScadenza = '2024-05-31'"));
+    d.c().Esegui(QStringLiteral("UPDATE PrimanotaIVA SET Imponibile = 1000100"));
+    QString errore;
+    const Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    QVERIFY(errore.isEmpty());
+    QCOMPARE(l.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
+    QCOMPARE(l.Parti.ElencoScadenze.first().DataScadenza, QDate(2024, 5, 31));
+    QCOMPARE(l.Parti.RigheIVA.first().Imponibile, I("100,01"));
+    QCOMPARE(l.ImponibileTotale, I("100,01"));
+    QCOMPARE(l.Descrizione, QStringLiteral("Vendita a Rossi"));
+    QCOMPARE(l.progrIVA, 1);
+    QVERIFY(!l.DatiModificati);
+}
+
+void TestModFatture::senzaModelloDellaNota()
+{
+    DittaF d;
+    d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = NULL"));
+    Fattura f = d.Vuota();
+    const QString descrizione = f.Descrizione;
+    const QList<RigaIVA> righeIVA = f.Parti.RigheIVA;
+    f.ImpostaNotaAccredito(d.ctx, true);
+    QCOMPARE(f.Descrizione, descrizione);
+    QCOMPARE(f.Parti.RigheIVA.size(), righeIVA.size());
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(f.Parti.RigheArticolo.isEmpty());
+
+    // A model without due dates empties them and proposes none.
+    Fattura g = d.Nuova({DittaF::Riga("100", 22)});
+    QVERIFY(!g.Parti.ElencoScadenze.isEmpty());
+    d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {d.modello});
+    QVERIFY(g.ApplicaModello(d.ctx));
+    QVERIFY(!g.ModelloConScadenze);
+    QVERIFY(g.Parti.ElencoScadenze.isEmpty());
+    g.Ricalcola(d.ctx);
+    QVERIFY(g.Parti.ElencoScadenze.isEmpty());
+}
+
 void TestModFatture::incasso()
 {
     DittaF d;
@@ -769,8 +820,7 @@ void TestModFatture::speseBancaEsenti()
     d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
     if (codice)
         d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 1"));
-    Fattura f = Fattura::Nuova(d.ctx);
-    f.Doc.IdClifor = d.cliente;
+    Fattura f = d.Vuota();
     f.Doc.Fattura.SpeseBanca = I("2");
     f.Doc.Voci = {DittaF::Riga("100", 22)};
     QStringList notifiche;
