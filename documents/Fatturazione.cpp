@@ -50,7 +50,16 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
     const bool sposta = nImp == 1 && nIva == 1 && !t.IVAIndetraibile.Zero();
     const bool rigaBanca = t.SpeseBanca > Importo() && !contoSpeseBanca.trimmed().isEmpty();
     const bool rigaTrasporto = t.SpeseTrasporto > Importo() && !contoSpeseTrasporto.trimmed().isEmpty();
-    const Moneta moneta = MonetaAnno(ctx);
+    const Moneta anno = MonetaAnno(ctx);
+    // Both columns from the amount as the document holds it, so that no round trip between
+    // the currencies changes it.
+    auto lati = [&](const Importo& importo) -> std::pair<Importo, Importo> {
+        if (anno == Moneta::Euro)
+            return {Importo(), t.Moneta == Moneta::Euro ? importo : modTesto::LireInEuro(importo)};
+        if (t.Moneta == Moneta::Lire)
+            return {importo, modTesto::LireInEuro(importo)};
+        return {modTesto::EuroInLire(importo), importo};
+    };
 
     QList<RigaGiornale> articolo;
     bool dareImponibile = false;
@@ -58,10 +67,9 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
         RigaGiornale r;
         r.idConto = conto;
         if (importo) {
-            if (dare)
-                modGiornale::ImpostaDare(r, *importo, moneta);
-            else
-                modGiornale::ImpostaAvere(r, *importo, moneta);
+            const auto [lire, euro] = lati(*importo);
+            (dare ? r.ImportoDare : r.ImportoAvere) = lire;
+            (dare ? r.ImportoDareEuro : r.ImportoAvereEuro) = euro;
         }
         articolo.append(r);
     };
@@ -94,6 +102,63 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
     for (qsizetype i = 0; i < articolo.size(); ++i)
         articolo[i].NumeroRiga = qint16(i + 1);
     return articolo;
+}
+
+QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
+                        TipoDocumento tipo, QStringList* avvisi)
+{
+    db::Connessione& c = ctx.Db();
+    const Moneta anno = MonetaAnno(ctx);
+    QList<RigaIVA> righe;
+    for (const RigaRiepilogoIVA& l : riepilogo) {
+        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+        v.idTabIVA = l.IdTabIVA;
+        v.Imponibile = Converti(l.Imponibile, monetaDocumento, anno);
+        v.ImportoIVA = Converti(l.Imposta, monetaDocumento, anno);
+        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, l.IdTabIVA).PercDetr;
+        righe.append(v);
+    }
+    const OpzioniDocumento& opzioni = ctx.Opzioni.*documenti::Dati(tipo).opzioni;
+    if (!opzioni.SpeseBancaEsentiIVA || speseBanca.Zero())
+        return righe;
+    const QVariant codice = c.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
+    if (codice.isNull()) {
+        if (avvisi)
+            *avvisi << TestoCodiceSpeseEsentiMancante();
+        return righe;
+    }
+    const Importo banca = Converti(speseBanca, monetaDocumento, anno);
+    auto it = std::find_if(righe.rbegin(), righe.rend(), [&](const RigaIVA& v) { return v.idTabIVA == codice.toInt(); });
+    if (it != righe.rend()) {
+        it->Imponibile += banca;
+    } else {
+        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+        v.idTabIVA = codice.toInt();
+        v.Imponibile = banca;
+        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, v.idTabIVA).PercDetr;
+        righe.append(v);
+    }
+    return righe;
+}
+
+QString TestoCodiceSpeseEsentiMancante()
+{
+    return QStringLiteral("Si sta registrando una fattura con spese bancarie esenti I.V.A. ma non è stato specificato il codice I.V.A. "
+                          "da usare per queste spese esenti: il riquadro I.V.A. non sarà compilato correttamente.\r\n\r\n"
+                          "Per risolvere questo problema selezionate il menu \"Opzioni/Dati azienda\" dalla finestra principale e "
+                          "selezionate il codice I.V.A. da utilizzare per le spese bancarie esenti.");
+}
+
+QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<qint32> idCondPag, const QDate& data,
+                         Moneta monetaDocumento, Moneta monetaDitta, const QList<Scadenza>& attuali)
+{
+    QList<Scadenza> elenco = attuali;
+    if (idCondPag && modScadenze::CalcolaScadenze(c, elenco, base, *idCondPag, data, monetaDocumento, monetaDitta))
+        return elenco;
+    Scadenza unica;
+    unica.Importo = Converti(base, monetaDocumento, monetaDitta).Arrotonda(contabilita::DecimaliMoneta(monetaDitta));
+    unica.Link = modScadenze::NuovoLinkScadenza(attuali);
+    return {unica};
 }
 
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
@@ -132,65 +197,45 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     if (dati.Descrizione)
         r.Descrizione = *dati.Descrizione;
 
-    // VAT rows: the summary in the year's currency; exempt bank charges on their own code.
-    for (const RigaRiepilogoIVA& l : riepilogo) {
-        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
-        v.idTabIVA = l.IdTabIVA;
-        v.Imponibile = Converti(l.Imponibile, doc.Moneta, anno);
-        v.ImportoIVA = Converti(l.Imposta, doc.Moneta, anno);
-        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, l.IdTabIVA).PercDetr;
-        r.Parti.RigheIVA.append(v);
-    }
-    const Importo banca = Converti(doc.Fattura.SpeseBanca, ditta, anno);
-    const OpzioniDocumento& opzioni = ctx.Opzioni.*documenti::Dati(doc.Tipo).opzioni;
-    if (opzioni.SpeseBancaEsentiIVA && !azienda.CodIVASpBancEsenti.isNull() && !banca.Zero()) {
-        const qint32 codice = azienda.CodIVASpBancEsenti.toInt();
-        auto it = std::find_if(r.Parti.RigheIVA.rbegin(), r.Parti.RigheIVA.rend(), [&](const RigaIVA& v) { return v.idTabIVA == codice; });
-        if (it != r.Parti.RigheIVA.rend()) {
-            it->Imponibile += banca;
-        } else {
-            RigaIVA v = modRigheIVA::InizializzaRigaIVA();
-            v.idTabIVA = codice;
-            v.Imponibile = banca;
-            v.PercDetr = modRigheIVA::LeggiCodiceIva(c, codice).PercDetr;
-            r.Parti.RigheIVA.append(v);
+    if (dati.Parti) {
+        r.Parti.RigheIVA = dati.Parti->RigheIVA;
+        r.Parti.ElencoScadenze = dati.Parti->ElencoScadenze;
+        r.Parti.RigheArticolo = dati.Parti->RigheArticolo;
+        r.Parti.CacheMovimentiGiornale = dati.Parti->CacheMovimentiGiornale;
+    } else {
+        const Importo banca = Converti(doc.Fattura.SpeseBanca, ditta, anno);
+        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, Converti(doc.Fattura.SpeseBanca, ditta, doc.Moneta), doc.Tipo);
+        const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno);
+
+        // Due dates on the document total (goods, charges and VAT) less the withholding.
+        Importo imposta;
+        for (const RigaRiepilogoIVA& l : riepilogo)
+            imposta += l.Imposta;
+        const Importo imponibile = doc.Importi.ImportoVoci + doc.Fattura.SpeseBanca + doc.Fattura.SpeseTrasporto + doc.Fattura.SpeseBolli;
+        Importo base = imponibile + Converti(imposta, doc.Moneta, ditta);
+        if (doc.Fattura.UsaRitenutaAcconto)
+            base -= doc.Fattura.ImportoRitAcc;
+        r.Parti.ElencoScadenze = Scadenze(c, base, r.idCondPag, doc.Data, ditta, ditta, {});
+
+        // The journal article from the template.
+        if (r.Parti.ModelloInUso.Trovato) {
+            r.Parti.RigheModello = modModelli::LeggiRigheModello(c, *r.idModello);
+            const QString contoCliente =
+                r.IdCliForDocumento > 0
+                    ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {r.IdCliForDocumento}).toString().trimmed()
+                    : QString();
+            TotaliArticolo t;
+            t.Moneta = anno;
+            t.Imponibile = Converti(imponibile, ditta, anno);
+            t.IVA = iva.TotIVA;
+            t.IVAIndetraibile = iva.TotIVAIndetraibile;
+            t.SpeseBanca = banca;
+            t.SpeseTrasporto = Converti(doc.Fattura.SpeseTrasporto, ditta, anno);
+            r.Parti.RigheArticolo =
+                RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie, azienda.ContoSpeseTrasporto);
         }
     }
-    const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno);
-    r.ImportoTotale = Converti(iva.Totale(), anno, ditta);
-
-    // Due dates on the document total (goods, charges and VAT) less the withholding.
-    Importo imposta;
-    for (const RigaRiepilogoIVA& l : riepilogo)
-        imposta += l.Imposta;
-    const Importo imponibile = doc.Importi.ImportoVoci + doc.Fattura.SpeseBanca + doc.Fattura.SpeseTrasporto + doc.Fattura.SpeseBolli;
-    Importo base = imponibile + Converti(imposta, doc.Moneta, ditta);
-    if (doc.Fattura.UsaRitenutaAcconto)
-        base -= doc.Fattura.ImportoRitAcc;
-    if (!r.idCondPag
-        || !modScadenze::CalcolaScadenze(c, r.Parti.ElencoScadenze, base, *r.idCondPag, doc.Data, ditta, ditta)) {
-        Scadenza unica;
-        unica.Importo = base.Arrotonda(contabilita::DecimaliMoneta(ditta));
-        unica.Link = modScadenze::NuovoLinkScadenza(r.Parti.ElencoScadenze);
-        r.Parti.ElencoScadenze = {unica};
-    }
-
-    // The journal article from the template.
-    if (r.Parti.ModelloInUso.Trovato) {
-        r.Parti.RigheModello = modModelli::LeggiRigheModello(c, *r.idModello);
-        const QString contoCliente =
-            r.IdCliForDocumento > 0
-                ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {r.IdCliForDocumento}).toString().trimmed()
-                : QString();
-        TotaliArticolo t;
-        t.Imponibile = Converti(imponibile, ditta, anno);
-        t.IVA = iva.TotIVA;
-        t.IVAIndetraibile = iva.TotIVAIndetraibile;
-        t.SpeseBanca = banca;
-        t.SpeseTrasporto = Converti(doc.Fattura.SpeseTrasporto, ditta, anno);
-        r.Parti.RigheArticolo =
-            RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie, azienda.ContoSpeseTrasporto);
-    }
+    r.ImportoTotale = Converti(modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno).Totale(), anno, ditta);
     return r;
 }
 
@@ -222,6 +267,10 @@ void TieniRegistrazione(RegistrazioneIVA& r, const RegistrazioneIVA& memorizzata
     if (!dati.progrIVA)
         r.progrIVA = memorizzata.progrIVA;
     r.Parti.TestataArticolo = memorizzata.Parti.TestataArticolo;
+    if (!dati.UltimaModifica.isEmpty())
+        r.UltimaModifica = dati.UltimaModifica;
+    if (dati.Parti)
+        return;
     r.Parti.CacheMovimentiGiornale = memorizzata.Parti.CacheMovimentiGiornale;
     // Due dates already paid are not computed again.
     const bool pagate = std::any_of(memorizzata.Parti.ElencoScadenze.cbegin(), memorizzata.Parti.ElencoScadenze.cend(),
@@ -239,23 +288,34 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     FatturaScritta f;
     f.documento = doc.Scrivi(s, ctx, dati.azioni);
+    f.chiave = f.documento.chiave;
     Documento scritto = doc;
     scritto.Applica(ctx, f.documento);
     RegistrazioneIVA r = RegistrazioneFattura(ctx, scritto, riepilogo, dati);
-    if (!doc.Nuovo())
-        if (const std::optional<qint32> id = RegistrazioneDi(s, doc.Tipo, doc.IdDocumento)) {
-            const std::optional<RegistrazioneIVA> memorizzata = RegistrazioneIVA::Leggi(ctx, *id);
-            if (memorizzata)
-                TieniRegistrazione(r, *memorizzata, dati);
-        }
+    if (!doc.Nuovo()) {
+        // Removed meanwhile by another user: the change is refused as for a deleted row.
+        const std::optional<qint32> id = RegistrazioneDi(s, doc.Tipo, doc.IdDocumento);
+        const std::optional<RegistrazioneIVA> memorizzata = id ? RegistrazioneIVA::Leggi(ctx, *id) : std::nullopt;
+        if (!memorizzata)
+            throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+        TieniRegistrazione(r, *memorizzata, dati);
+    }
     f.registrazione = r.Scrivi(s, ctx);
     if (f.registrazione.Rifiuto)
         return f;
     Importo imposta;
-    for (const RigaRiepilogoIVA& l : riepilogo)
-        imposta += l.Imposta;
-    s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ? WHERE idPrimanota = ?"),
-             {Converti(imposta, doc.Moneta, MonetaDitta(ctx)).PerDb(), f.registrazione.chiave});
+    if (dati.ImportoIVA) {
+        imposta = *dati.ImportoIVA;
+    } else {
+        for (const RigaRiepilogoIVA& l : riepilogo)
+            imposta += l.Imposta;
+        imposta = Converti(imposta, doc.Moneta, MonetaDitta(ctx));
+    }
+    // The communication is stored as the window's item position.
+    s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ?, ComunicazioneIVA = ? WHERE idPrimanota = ?"),
+             {imposta.PerDb(), dati.ComunicazioneIVA, f.registrazione.chiave});
+    if (dati.ScadenzaDaRidurre > 0)
+        modConti::RiduciImportoScadenza(s, dati.ScadenzaDaRidurre, dati.Riduzione);
     return f;
 }
 

@@ -20,6 +20,8 @@ class Contesto;
 
 namespace Fatturazione {
 
+using documenti::TipoDocumento;
+
 // What the invoice window holds for the registration besides the document.
 struct DatiRegistrazione {
     std::optional<qint32> progrIVA;      // none: the next of the sales register (kept on a change)
@@ -27,7 +29,28 @@ struct DatiRegistrazione {
     qint16 ComunicazioneIVA = 1;
     std::optional<QString> Descrizione;  // of the journal article; none: the template's
     modDocumenti::AzioniUpdate azioni;   // further writes after the document (links of billed documents)
+    // What the invoice window edited: when set, its VAT rows, due dates, journal rows and
+    // payment articles are written as they are instead of being proposed from the document.
+    std::optional<Registrazione> Parti;
+    std::optional<Importo> ImportoIVA;   // the VAT total in the firm's currency; none: the summary's
+    QString UltimaModifica;              // a change: the registration's stamp as read; empty: as stored now
+    qint32 ScadenzaDaRidurre = -1;       // a new credit note: the earlier due date it reduces
+    Importo Riduzione;                   // by this amount, in the firm's currency
 };
+
+// The VAT rows of a document's summary in the accounting year's currency, each with the
+// deductible percentage of its code; with "Spese banca esenti IVA" the bank charges (document
+// currency) go as taxable amount onto the last row of the firm's exempt code, or a new row of
+// it; without that code the notice is added to `avvisi`.
+QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
+                        TipoDocumento tipo, QStringList* avvisi = nullptr);
+QString TestoCodiceSpeseEsentiMancante();
+
+// The due dates of `base` (document currency): one per instalment of the payment terms, or
+// without terms one undated due date for the whole base in the firm's currency, linked after
+// the `attuali` ones.
+QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<qint32> idCondPag, const QDate& data,
+                         ::Moneta monetaDocumento, ::Moneta monetaDitta, const QList<Scadenza>& attuali);
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
@@ -40,8 +63,10 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const modDocumenti::Documen
 // The journal rows of the template for the invoice's totals, in the accounting year's currency:
 // the party's own account on the first income-statement row, the non-deductible VAT moved onto
 // the taxable row when there is one taxable and one VAT row, and the bank and transport charges
-// on their accounts when the firm has them, on the taxable row's side.
+// on their accounts when the firm has them, on the taxable row's side. A lire year fills both the
+// lire and the euro columns from the amount in its own currency; a euro year only the euro ones.
 struct TotaliArticolo {
+    ::Moneta Moneta = ::Moneta::Euro;  // of the amounts below (the document's)
     Importo Imponibile;
     Importo IVA;
     Importo IVAIndetraibile;
@@ -52,6 +77,7 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
 
 struct FatturaScritta {
+    modDocumenti::ChiaveDocumento chiave;  // the document's
     modDocumenti::DocumentoScritto documento;
     RegistrazioneScritta registrazione;  // a Rifiuto means the unit was given up
 };
@@ -59,7 +85,9 @@ struct FatturaScritta {
 // Issues a new invoice (document, its counter, registration, VAT counter, VAT rows, due dates,
 // journal article) or changes a stored one and posts it again (the registration keeps its
 // number, register, template and payments; the due dates are computed again unless one is
-// paid), all in the caller's unit. Neither record is changed: apply once committed.
+// paid), all in the caller's unit. A stored invoice whose registration is gone raises 3167 (a
+// row deleted by another user): nothing is written. Neither record is changed: apply once
+// committed.
 FatturaScritta Registra(modErroriCondivisione::Scrittura& s, Contesto& ctx, const modDocumenti::Documento& doc,
                         const RiepilogoIVA& riepilogo, const DatiRegistrazione& dati);
 

@@ -1,0 +1,564 @@
+#include "documents/modFatture.h"
+
+#include "accounting/ValoriDb.h"
+#include "accounting/modConti.h"
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/modLetture.h"
+#include "core/modTesto.h"
+#include "platform/Database.h"
+
+namespace modFatture {
+
+namespace {
+
+using modErroriCondivisione::Scrittura;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Sessione.MonetaEsercizio); }
+Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
+int Decimali(Moneta m) { return m == Moneta::Lire ? 0 : 2; }
+
+Importo Converti(const Importo& importo, Moneta da, Moneta a)
+{
+    if (da == a)
+        return importo;
+    return da == Moneta::Lire ? modTesto::LireInEuro(importo) : modTesto::EuroInLire(importo);
+}
+
+// The journal rows' Dare or Avere in the year's currency.
+Importo SommaLato(const QList<RigaGiornale>& righe, Moneta anno, bool dare)
+{
+    Importo t;
+    for (const RigaGiornale& r : righe)
+        t += dare ? modGiornale::Dare(r, anno) : modGiornale::Avere(r, anno);
+    return t;
+}
+
+}  // namespace
+
+Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, Moneta monetaDocumento)
+{
+    const Importo importo = nettoMerce.Per(percentuale / 100.0);
+    if (monetaDocumento == Moneta::Lire)
+        return importo.Arrotonda(0) == importo ? importo : Importo::DaUnita(importo.ParteIntera() + 1);
+    return importo.Arrotonda(2);
+}
+
+QString TestoRegistrazioneMancante()
+{
+    return QStringLiteral("Impossibile proseguire: manca la registrazione con I.V.A. relativa a questa fattura.") + CrLf + CrLf
+           + QStringLiteral("Per risolvere il problema è possibile eliminare questa fattura ed aggiungerla nuovamente, digitando lo "
+                            "stesso numero fattura e progressivo I.V.A.");
+}
+
+QString TestoRicalcolo()
+{
+    return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
+}
+
+QString TestoImportoCambiato()
+{
+    return QStringLiteral("L'importo è stato cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
+}
+
+QString TestoScadenzePagate()
+{
+    return QStringLiteral("Impossibile ricalcolare automaticamente le scadenze perché esistono delle scadenze già pagate: sarà "
+                          "necessario modificarle manualmente");
+}
+
+// ---- starting and reading ----
+
+Fattura Fattura::Nuova(Contesto& ctx)
+{
+    Fattura f;
+    f.MonetaFirma = MonetaDitta(ctx);
+    Documento& d = f.Doc;
+    d.Tipo = TipoDocumento::Fattura;
+    d.Data = modDate::DataLavoro(ctx);
+    d.Moneta = MonetaDitta(ctx);
+    const OpzioniProgrammaT& o = ctx.Opzioni;
+    if (o.Fatturazione.StampaLetteraDopoNumero)
+        d.LetteraDopoNumero = o.Fatturazione.LetteraDopoNumero;
+    d.PrezziUnitariIVACompresa = o.Fatturazione.PrezziUnitariIVACompresa;
+    d.Fattura.UsaRitenutaAcconto = o.FattureConRitenutaAcconto;
+    d.Fattura.PercRitAcconto = o.PercentualeRitenutaAccontoFatture;
+    d.Numero = Contatori::ProssimoNumeroFattura(ctx.Db(), QString::number(d.Data.year()));
+    f.progrIVA = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, 1);
+    f.AvvisoNumeroProgressivo = Contatori::ProssimoNumeroFatturaAcc(ctx.Db(), QString::number(d.Data.year())) < 2;
+    f.ApplicaModello(ctx);
+    f.DatiModificati = false;
+    return f;
+}
+
+std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QString& errore)
+{
+    errore.clear();
+    std::optional<Documento> doc = Documento::Leggi(ctx, chiave);
+    if (!doc)
+        return std::nullopt;
+    db::Connessione& c = ctx.Db();
+    const QList<QVariantList> riga =
+        c.Righe(QStringLiteral("SELECT idPrimanota, progrIVA, NRegistroIVA, ComunicazioneIVA, UltimaModifica FROM PrimanotaDocumenti "
+                               "WHERE IdDocumento = ? AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+                {chiave.IdDocumento, documenti::Codice(chiave.Tipo)});
+    if (riga.isEmpty()) {
+        errore = TestoRegistrazioneMancante();
+        return std::nullopt;
+    }
+    Fattura f;
+    f.MonetaFirma = MonetaDitta(ctx);
+    f.Doc = std::move(*doc);
+    f.ApplicaModello(ctx);
+    f.Ricalcola(ctx);
+    const QVariantList& v = riga.first();
+    f.idPrimanota = v.at(0).toInt();
+    f.progrIVA = v.at(1).toInt();
+    f.NRegistroIVA = qint16(v.at(2).isNull() ? 1 : v.at(2).toInt());
+    f.ComunicazioneIVA = qint16(std::clamp(v.at(3).toInt(), 0, 4));
+    f.UltimaModificaRegistrazione = v.at(4).toString();
+    // The stored parts replace whatever the recalculation proposed.
+    Registrazione letta = Registrazione::Leggi(c, *f.idPrimanota);
+    letta.ModelloInUso = f.Parti.ModelloInUso;
+    letta.RigheModello = f.Parti.RigheModello;
+    letta.NRegistroIVA = *f.NRegistroIVA;
+    f.Parti = letta;
+    f.Descrizione = f.Parti.TestataArticolo.Descrizione;
+    f.TotaliDaRigheIVA(ctx);
+    f.DatiModificati = false;
+    f.PagamentiModificati = false;
+    return f;
+}
+
+std::optional<Fattura> Fattura::Leggi(Contesto& ctx, const Chiave& chiave)
+{
+    QString errore;
+    return Apri(ctx, chiave, errore);
+}
+
+bool Fattura::ApplicaModello(Contesto& ctx)
+{
+    db::Connessione& c = ctx.Db();
+    const QVariant modello = c.Valore(Doc.Fattura.NotaAccredito ? QStringLiteral("SELECT ModelloNotaAccredito FROM DatiAzienda")
+                                                                : QStringLiteral("SELECT ModelloFatturazione FROM DatiAzienda"));
+    if (modello.isNull()) {
+        // The kind has no model: nothing is proposed from one.
+        idModello.reset();
+        return true;
+    }
+    if (!Parti.UsaModello(c, modello.toInt()))
+        return false;
+    idModello = modello.toInt();
+    ModelloConScadenze = Parti.ModelloInUso.Scadenze == QLatin1String("S");
+    if (!ModelloConScadenze)
+        Parti.ElencoScadenze.clear();
+    if (!Aggiunta() && !Parti.RigheIVA.isEmpty())
+        return true;
+    if (Parti.ModelloInUso.idTabIVA && Parti.RigheIVA.isEmpty()) {
+        RigaIVA riga = modRigheIVA::InizializzaRigaIVA();
+        riga.idTabIVA = *Parti.ModelloInUso.idTabIVA;
+        riga.PercDetr = modRigheIVA::LeggiCodiceIva(c, riga.idTabIVA).PercDetr;
+        Parti.RigheIVA.append(riga);
+    }
+    Descrizione = Parti.ModelloInUso.Descrizione;
+    return true;
+}
+
+void Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
+{
+    Doc.Fattura.NotaAccredito = nota;
+    ApplicaModello(ctx);
+}
+
+// ---- amounts ----
+
+Importo Fattura::SpeseBanca() const { return Converti(Doc.Fattura.SpeseBanca, MonetaFirma, Doc.Moneta); }
+Importo Fattura::SpeseTrasporto() const
+{
+    return Converti(Doc.Fattura.SpeseTrasporto, MonetaFirma, Doc.Moneta);
+}
+Importo Fattura::SpeseBolli() const { return Converti(Doc.Fattura.SpeseBolli, MonetaFirma, Doc.Moneta); }
+Importo Fattura::NettoMerce() const { return Converti(Doc.Importi.ImportoVoci, MonetaFirma, Doc.Moneta); }
+Importo Fattura::Ritenuta() const
+{
+    return Doc.Fattura.UsaRitenutaAcconto ? Converti(Doc.Fattura.ImportoRitAcc, MonetaFirma, Doc.Moneta)
+                                          : Importo();
+}
+
+Importo Fattura::TotaleDocumento() const
+{
+    return modImportiRiga::TotaleDocumento(NettoMerce(), {SpeseTrasporto(), SpeseBanca(), SpeseBolli()}, m_riepilogo);
+}
+
+Importo Fattura::TotaleRigheIVA(Contesto& ctx) const
+{
+    return modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx)).Totale();
+}
+
+void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
+{
+    TotaleMerce = modImportiRiga::TotaleImportoRighe(Doc.Voci, CodiceMoneta(Doc.Moneta), Doc.PrezziUnitariIVACompresa,
+                                                     Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    VisualizzaImportoIVA(ctx, avvisi);
+    CalcolaRitenutaAcconto();
+    if (Aggiunta() || Parti.ElencoScadenze.isEmpty())
+        CalcolaScadenzeFattura(ctx);
+    DatiModificati = true;
+}
+
+void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
+{
+    const Moneta ditta = MonetaDitta(ctx);
+    const Moneta moneta = Doc.Moneta;
+    const Importo netto = TotaleMerce.Per(1.0 - Doc.Fattura.ScontoAbituale / 100.0).Arrotonda(Decimali(moneta));
+    Doc.Importi.ImportoVoci = Converti(netto, moneta, ditta);
+    const Importo imponibile = netto + SpeseBanca() + SpeseTrasporto() + SpeseBolli();
+    Doc.Importi.ImportoTotale = Converti(imponibile, moneta, ditta);
+
+    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+    modImportiRiga::ParametriRiepilogo p;
+    p.spese = modImportiRiga::SpeseRiepilogo({SpeseTrasporto(), SpeseBanca(), SpeseBolli()}, esenti);
+    p.moneta = CodiceMoneta(moneta);
+    p.scontoTestata = Doc.Fattura.ScontoAbituale;
+    p.prezziIvati = Doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = Doc.TipoCalcoloImportoRighe;
+    m_riepilogo = modImportiRiga::CalcolaRiepilogoIVA(Doc.Voci, p, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, SpeseBanca(), Doc.Tipo, avvisi);
+
+    Importo imposta;
+    for (const RigaRiepilogoIVA& l : m_riepilogo)
+        imposta += l.Imposta;
+    ImponibileTotale = imponibile;
+    IVATotale = imposta;
+    Doc.Importi.ImportoIVA = Converti(imposta, moneta, ditta);
+}
+
+void Fattura::TotaliDaRigheIVA(Contesto& ctx)
+{
+    const modRigheIVA::TotaliIVA t = modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
+    ImponibileTotale = Converti(t.TotImponibile, MonetaAnno(ctx), Doc.Moneta);
+    IVATotale = Converti(t.TotIVA, MonetaAnno(ctx), Doc.Moneta);
+}
+
+void Fattura::CalcolaRitenutaAcconto()
+{
+    if (!Doc.Fattura.UsaRitenutaAcconto)
+        return;
+    Doc.Fattura.ImportoRitAcc = Converti(RitenutaAcconto(NettoMerce(), Doc.Fattura.PercRitAcconto, Doc.Moneta), Doc.Moneta, MonetaFirma);
+}
+
+void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
+{
+    // A model without due dates has none to propose (its page is not shown).
+    if (!Doc.Data.isValid() || !ModelloConScadenze)
+        return;
+    Parti.ElencoScadenze = Fatturazione::Scadenze(ctx.Db(), TotaleDocumento() - Ritenuta(), Doc.Importi.idCondPag, Doc.Data,
+                                                  Doc.Moneta, MonetaDitta(ctx), Parti.ElencoScadenze);
+}
+
+bool Fattura::NessunaScadenzaPagata() const
+{
+    return std::none_of(Parti.ElencoScadenze.cbegin(), Parti.ElencoScadenze.cend(),
+                        [](const Scadenza& s) { return s.DataMovimento.isValid(); });
+}
+
+void Fattura::CostruisciGiornale(Contesto& ctx)
+{
+    if (!Parti.RigheArticolo.isEmpty() || !idModello)
+        return;
+    db::Connessione& c = ctx.Db();
+    Parti.RigheModello = modModelli::LeggiRigheModello(c, *idModello);
+    for (RigaIVA& r : Parti.RigheIVA)
+        r.PercDetr = r.idTabIVA < 0 ? -1 : modRigheIVA::LeggiCodiceIva(c, r.idTabIVA).PercDetr;
+    const Moneta anno = MonetaAnno(ctx);
+    const QList<QVariantList> azienda =
+        c.Righe(QStringLiteral("SELECT ContoSpeseBancarie, ContoSpeseTrasporto FROM DatiAzienda"));
+    const QString contoCliente =
+        Doc.IdClifor ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {*Doc.IdClifor}).toString().trimmed()
+                     : QString();
+    Fatturazione::TotaliArticolo t;
+    t.Moneta = Doc.Moneta;
+    t.Imponibile = ImponibileTotale;
+    t.IVA = IVATotale;
+    // A code the VAT table lacks counts as wholly deductible.
+    t.IVAIndetraibile = Converti(modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, anno).TotIVAIndetraibile, anno, Doc.Moneta);
+    t.SpeseBanca = SpeseBanca();
+    t.SpeseTrasporto = SpeseTrasporto();
+    Parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, Parti.RigheModello, contoCliente, t,
+                                                      azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
+                                                      azienda.isEmpty() ? QString() : azienda.first().at(1).toString());
+}
+
+Importo Fattura::TotaleDare(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), true); }
+Importo Fattura::TotaleAvere(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), false); }
+
+bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti)
+{
+    bool cambiato = false;
+    if (!Aggiunta() && !Parti.ElencoScadenze.isEmpty()) {
+        Importo somma;
+        for (const Scadenza& s : Parti.ElencoScadenze)
+            somma += s.Importo;
+        cambiato = somma != Converti(TotaleDocumento() - Ritenuta(), Doc.Moneta, MonetaDitta(ctx));
+    }
+    // Journal rows proposed before the amounts changed would disagree with the invoice unseen.
+    if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty())
+        cambiato = TotaleDare(ctx) != Converti(ImponibileTotale + IVATotale, Doc.Moneta, MonetaAnno(ctx));
+    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
+        return false;
+    RifaiScadenzeEGiornale(ctx, esiti);
+    return true;
+}
+
+bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti)
+{
+    if (Aggiunta())
+        return ControllaTotaleCambiato(ctx, domande, esiti);
+    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti")))
+        return false;
+    RifaiScadenzeEGiornale(ctx, esiti);
+    return true;
+}
+
+void Fattura::RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti)
+{
+    if (NessunaScadenzaPagata())
+        CalcolaScadenzeFattura(ctx);
+    else
+        esiti.Avvisa(TestoScadenzePagate(), QStringLiteral("grdScadenze"));
+    Parti.RigheArticolo.clear();
+    CostruisciGiornale(ctx);
+    DatiModificati = true;
+}
+
+// ---- collections ----
+
+std::optional<QString> Fattura::IncassoNonPossibile(Contesto& ctx) const
+{
+    if (!Doc.Data.isValid())
+        return QString();
+    if (modConti::DataFuoriEsercizio(ctx, Doc.Data, QStringLiteral("data fattura")))
+        return QStringLiteral("Non è possibile registrare gli incassi per fatture non emesse nell'esercizio corrente") + CrLf + CrLf
+               + QStringLiteral("Per registrare questo incasso è necessario selezionare l'esercizio corrispondente");
+    return std::nullopt;
+}
+
+void Fattura::ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGiornale>& righe) const
+{
+    const Scadenza& s = Parti.ElencoScadenze.at(indice);
+    testata.Link = qint16(s.Link);
+    modMovimentiGiornale::LeggiMovimentoGiornale(Parti.CacheMovimentiGiornale, testata, righe);
+    if (!testata.DataArticolo.isValid())
+        testata.DataArticolo = s.DataScadenza;
+}
+
+void Fattura::RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe)
+{
+    Scadenza& s = Parti.ElencoScadenze[indice];
+    TestataGiornale t = testata;
+    t.Link = qint16(s.Link);
+    s.DataMovimento = t.DataArticolo;
+    s.Importo = MonetaFirma == Moneta::Lire ? t.Importo : t.ImportoEuro;
+    modMovimentiGiornale::MemorizzaMovimentoGiornale(Parti.CacheMovimentiGiornale, t, righe);
+    PagamentiModificati = true;
+}
+
+// ---- validation ----
+
+Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
+{
+    db::Connessione& c = ctx.Db();
+    const DatiSessioneT& sessione = ctx.Sessione;
+    const OpzioniProgrammaT& opzioni = ctx.Opzioni;
+    Esiti e;
+    bool valido = true;
+    auto rifiuta = [&](const QString& testo, const char* campo) {
+        e.Rifiuta(testo, QString::fromLatin1(campo));
+        valido = false;
+    };
+    const QDate data = Doc.Data;
+    const int registro = NRegistroIVA.value_or(0);
+
+    if (!data.isValid() || data.year() < 1900)
+        rifiuta(QStringLiteral("Data non corretta"), "txtData");
+    if (valido && !Aggiunta() && data.year() != Doc.AnnoLetto)
+        rifiuta(QStringLiteral("Impossibile variare la data fattura al di fuori dell'anno originario"), "txtData");
+    if (valido && Doc.Numero <= 0)
+        rifiuta(QStringLiteral("Numero mancante"), "txtNumero");
+    if (valido && (!Doc.IdClifor || *Doc.IdClifor <= 0))
+        rifiuta(QStringLiteral("Cliente mancante"), "txtCliente");
+    if (valido) {
+        modRigheDocumento::EliminaRigheVuoteFinali(Doc.Voci);
+        if (Doc.Voci.isEmpty())
+            rifiuta(QStringLiteral("Non sono state memorizzate righe per questa fattura"), "cmdRighe");
+    }
+    if (valido && Aggiunta() && modDocumenti::EsisteNumero(c, Doc.Tipo, data.year(), Doc.Numero))
+        rifiuta(QStringLiteral("Numero già registrato"), "txtNumero");
+    if (valido && !NRegistroIVA)
+        rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
+    if (valido && opzioni.NRegistriIVA > 1 && registro > opzioni.NRegistriIVA)
+        rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ")
+                    + QString::number(opzioni.NRegistriIVA),
+                "txtNRegistroIVA");
+
+    // From here the answer: a refusal or a No stops the checks that follow.
+    bool risposta = valido;
+    auto nega = [&](const QString& testo, const char* campo) {
+        e.Rifiuta(testo, QString::fromLatin1(campo));
+        risposta = false;
+    };
+    auto chiedi = [&](const QString& testo, const char* campo) {
+        risposta = e.Chiedi(domande, testo, QString::fromLatin1(campo));
+    };
+    if (valido) {
+        if (!ModelloConScadenze) {
+            Parti.ElencoScadenze.clear();
+        } else if (!Parti.ElencoScadenze.isEmpty()) {
+            Importo somma;
+            for (const Scadenza& s : Parti.ElencoScadenze)
+                somma += s.Importo;
+            if (somma != Converti(ImponibileTotale + IVATotale - Ritenuta(), Doc.Moneta, MonetaDitta(ctx)))
+                chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale della fattura. Vuoi "
+                                      "proseguire ugualmente?"),
+                       "grdScadenze");
+        } else {
+            chiedi(QStringLiteral("Non sono state definite scadenze per questa fattura. Vuoi proseguire ugualmente?"), "grdScadenze");
+        }
+    }
+    if (risposta && opzioni.Fatturazione.ControllaDicituraCONAI
+        && std::none_of(Doc.Voci.cbegin(), Doc.Voci.cend(),
+                        [&](const RigaDocumento& r) { return r.Descrizione == opzioni.Fatturazione.TestoDicituraCONAI; }))
+        chiedi(QStringLiteral("Nella fattura manca la dicitura relativa al contributo CONAI.\r\rProseguo ugualmente?"), "cmdRighe");
+    ScadenzaDaRidurre = -1;
+    if (risposta && Aggiunta() && Doc.Fattura.NotaAccredito) {
+        // Informs and asks, never refuses.
+        const Importo totale = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), Doc.Moneta) - Ritenuta();
+        const auto p = modConti::CercaScadenzaNotaAccredito(c, QStringLiteral("V"), Doc.IdClifor.value_or(-1), totale, data, registro);
+        if (p.Domanda.isEmpty()) {
+            if (!p.Avviso.isEmpty())
+                e.Avvisa(p.Avviso);
+        } else if (domande.Chiedi(p.Domanda)) {
+            ScadenzaDaRidurre = p.idMovimento;
+        }
+    }
+    if (risposta && DatiModificati)
+        if (const auto fuori = modConti::DataFuoriEsercizio(ctx, data, QStringLiteral("data fattura")))
+            nega(*fuori, "txtData");
+    if (risposta && Aggiunta()
+        && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = 'V' AND NRegistroIVA = ? "
+                                   "AND progrIVA = ? LIMIT 1"),
+                    {sessione.AnnoIVA, registro, progrIVA})
+               .isValid())
+        nega(RegistrazioneIVA::TestoProgressivoRegistrato(), "txtProgrIVA");
+    if (risposta && progrIVA != Doc.Numero && AvvisoNumeroProgressivo)
+        chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
+                              "registrazione di una vendita.")
+                   + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),
+               "txtProgrIVA");
+    if (risposta)
+        for (int i = 0; i < Parti.RigheIVA.size(); ++i)
+            if (Parti.RigheIVA.at(i).idTabIVA < 0) {
+                nega(QStringLiteral("Nella riga n. ") + QString::number(i + 1) + QStringLiteral(" manca il codice I.V.A."), "grdIVA");
+                break;
+            }
+    // Whatever came before.
+    if (TotaleDare(ctx) != TotaleAvere(ctx))
+        nega(QStringLiteral("Il totale Dare deve essere uguale al totale Avere"), "grdConti");
+    if (risposta && modGiornale::ContaRigheGiornale(Parti.RigheArticolo) == 0)
+        nega(QStringLiteral("Non sono state memorizzate righe contabili per questa registrazione"), "grdConti");
+    if (risposta && DatiModificati && sessione.UltimaStampaGiornale.isValid() && sessione.UltimaStampaGiornale >= data)
+        chiedi(QStringLiteral("Il libro giornale è già stato stampato in via definitiva per la data di questa fattura. Sei sicuro "
+                              "di voler proseguire?"),
+               "txtData");
+    if (risposta && DatiModificati && sessione.UltimaStampaVendite.isValid() && sessione.UltimaStampaVendite >= data)
+        chiedi(QStringLiteral("Il registro I.V.A. vendite è già stato stampato in via definitiva per la data di questa fattura. Sei "
+                              "sicuro di voler proseguire?"),
+               "txtData");
+    if (risposta) {
+        QStringList segnaposti;
+        QVariantList conti;
+        for (const RigaGiornale& r : Parti.RigheArticolo) {
+            segnaposti << QStringLiteral("?");
+            conti << r.idConto;
+        }
+        const int n = conti.isEmpty() ? 0
+                                      : c.Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE idConto IN (%1) "
+                                                                "AND ClienteFornitore = 'C'")
+                                                     .arg(segnaposti.join(QStringLiteral(", "))),
+                                                 conti)
+                                            .toInt();
+        const QString fine = QStringLiteral(": per il corretto funzionamento del programma è necessario che uno%1 dei conti sia "
+                                            "definito in questo modo. L'operazione si compie selezionando la casella opportuna "
+                                            "nella gestione del piano dei conti.");
+        if (n == 0)
+            e.Avvisa(QStringLiteral("Nessuno dei conti specificati è stato definito come conto clienti") + fine.arg(QString()));
+        else if (n > 1)
+            e.Avvisa(QStringLiteral("Più di uno dei conti specificati è stato definito come conto clienti")
+                     + fine.arg(QStringLiteral(" solo")));
+    }
+    if (risposta && opzioni.CDC)
+        for (int i = 0; risposta && i < Parti.RigheArticolo.size(); ++i) {
+            const RigaGiornale& r = Parti.RigheArticolo.at(i);
+            if (modConti::TipoConto(r.idConto) != QLatin1String("CE"))
+                continue;
+            const QString cdc = r.CDC.value_or(QString()).trimmed();
+            const QString n = QString::number(i + 1);
+            if (cdc.isEmpty())
+                nega(QStringLiteral("La riga numero ") + n
+                         + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima di "
+                                          "proseguire"),
+                     "grdConti");
+            else if (!modLetture::EsisteCentroDiCosto(cdc, false))
+                nega(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."), "grdConti");
+        }
+    if (risposta && !modDocumenti::NumeroDataCoerenti(c, Doc.Tipo, data, Doc.Numero))
+        chiedi(QStringLiteral("Il numero e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
+               "txtNumero");
+    if (risposta && !modConti::ProgressivoIVACoerente(sessione.AnnoIVA, QStringLiteral("V"), registro, progrIVA, data))
+        chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
+                              "proseguire?"),
+               "txtProgrIVA");
+    return e;
+}
+
+// ---- saving ----
+
+Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx) const
+{
+    const Moneta ditta = MonetaDitta(ctx);
+    Fatturazione::DatiRegistrazione dati;
+    dati.progrIVA = progrIVA;
+    dati.NRegistroIVA = NRegistroIVA.value_or(1);
+    dati.ComunicazioneIVA = ComunicazioneIVA;
+    dati.Descrizione = Descrizione;
+    dati.Parti = Parti;
+    dati.ImportoIVA = Converti(IVATotale, Doc.Moneta, ditta);
+    dati.UltimaModifica = UltimaModificaRegistrazione;
+    if (Aggiunta() && Doc.Fattura.NotaAccredito && ScadenzaDaRidurre > 0) {
+        dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
+        dati.Riduzione = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), ditta) - Converti(Ritenuta(), Doc.Moneta, ditta);
+    }
+    return Fatturazione::Registra(s, ctx, Doc, m_riepilogo, dati);
+}
+
+void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta)
+{
+    if (scritta.registrazione.Rifiuto)
+        return;
+    Doc.Applica(ctx, scritta.documento);
+    idPrimanota = scritta.registrazione.chiave;
+    UltimaModificaRegistrazione = scritta.registrazione.UltimaModifica;
+    Registrazione letta = Registrazione::Leggi(ctx.Db(), *idPrimanota);
+    letta.ModelloInUso = Parti.ModelloInUso;
+    letta.RigheModello = Parti.RigheModello;
+    letta.NRegistroIVA = NRegistroIVA.value_or(1);
+    Parti = letta;
+    ScadenzaDaRidurre = -1;
+    DatiModificati = false;
+    PagamentiModificati = false;
+}
+
+}  // namespace modFatture

@@ -1,0 +1,154 @@
+#pragma once
+// A sales invoice or credit note as the invoice window holds it: the document with its rows
+// and, beside it, its registration with VAT being edited (VAT rows, due dates, journal rows,
+// payment articles). Everything the window computes, checks and saves lives here, so that an
+// invoice can be entered, validated and issued with no window:
+//
+//     modFatture::Fattura f = modFatture::Fattura::Nuova(ctx);   // or Apri for a stored one
+//     ... f.Doc.Voci, client, charges ...; f.Ricalcola(ctx, avvisi);
+//     f.CostruisciGiornale(ctx);
+//     const Esiti e = f.Valida(ctx, domande);
+//     Fatturazione::FatturaScritta scritta;
+//     if (e.Valido() && EseguiScrittura(ctx.Db(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); }))
+//         f.Applica(ctx, scritta);
+//
+// Amounts of the document are kept as stored (the firm's currency); the window's totals are in
+// the document's currency, the VAT rows and journal rows in the accounting year's, the due
+// dates in the firm's.
+
+#include <QStringList>
+#include <optional>
+
+#include "accounting/Registrazione.h"
+#include "core/Record.h"
+#include "documents/Fatturazione.h"
+#include "documents/modDocumenti.h"
+#include "documents/modImportiRiga.h"
+
+class Contesto;
+
+namespace modFatture {
+
+using modDocumenti::Documento;
+
+// The withholding on the net goods: percent of them as a four-decimal amount; a lire amount
+// with a fraction goes up to the next lira, a euro one is rounded to the cent.
+Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, ::Moneta monetaDocumento);
+
+// The message of a stored invoice without its registration, with its advice.
+QString TestoRegistrazioneMancante();
+QString TestoRicalcolo();        // the question of a changed total
+QString TestoScadenzePagate();   // recomputing refused: a due date is paid
+QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
+
+struct Fattura {
+    using Chiave = modDocumenti::ChiaveDocumento;
+    using Scritto = Fatturazione::FatturaScritta;
+
+    Documento Doc;               // kind "F_"; Doc.Fattura.NotaAccredito tells a credit note
+    ::Moneta MonetaFirma = ::Moneta::Euro;  // the application's currency, of Doc's amounts
+    Registrazione Parti;         // VAT rows, due dates, journal rows, payment articles, template
+
+    // The registration.
+    std::optional<qint32> idPrimanota;  // none until the first save
+    QString UltimaModificaRegistrazione;
+    qint32 progrIVA = 0;
+    std::optional<qint16> NRegistroIVA = qint16(1);  // none: the box is empty
+    qint16 ComunicazioneIVA = 0;  // the item's position, 0 "In base all'importo" .. 4
+    QString Descrizione;          // of the journal article
+    std::optional<qint32> idModello;  // the model of the kind in use
+    bool ModelloConScadenze = true;
+
+    // The window's state.
+    Importo TotaleMerce;          // rows total before the header discount (document currency)
+    Importo ImponibileTotale;     // the window's taxable and VAT totals (document currency)
+    Importo IVATotale;
+    bool DatiModificati = false;
+    bool PagamentiModificati = false;
+    bool AvvisoNumeroProgressivo = true;  // no accompanying invoice numbered in the work year
+    qint32 ScadenzaDaRidurre = -1;        // set by Valida for a new credit note
+
+    bool Aggiunta() const { return Doc.Nuovo(); }
+
+    // A new invoice as the window is cleared: today's work date, firm currency, withholding and
+    // prices from the options, register 1, the next VAT progressive, the invoice model.
+    static Fattura Nuova(Contesto& ctx);
+    // A stored invoice with its stored registration; nothing when either is missing.
+    static std::optional<Fattura> Leggi(Contesto& ctx, const Chiave& chiave);
+    // The same for the window: a missing registration gives its message in `errore` (the
+    // invoice is not opened and the program goes on).
+    static std::optional<Fattura> Apri(Contesto& ctx, const Chiave& chiave, QString& errore);
+
+    // Invoice or credit note: the model of the kind (nothing happens without one); false with
+    // "Modello non trovato" when it is not stored. The due dates go when it has none; a stored
+    // invoice with VAT rows keeps them; otherwise its VAT code starts the VAT rows and its
+    // description becomes the article's.
+    bool ApplicaModello(Contesto& ctx);
+    void ImpostaNotaAccredito(Contesto& ctx, bool nota);
+
+    // Amounts of the document currency the window shows.
+    Importo SpeseBanca() const;
+    Importo SpeseTrasporto() const;
+    Importo SpeseBolli() const;
+    Importo NettoMerce() const;
+    Importo Ritenuta() const;      // 0 without the withholding box
+    // Net goods, charges and the VAT of the last summary (document currency).
+    Importo TotaleDocumento() const;
+    // The VAT rows' taxable amounts and VAT (accounting year's currency): "Totale".
+    Importo TotaleRigheIVA(Contesto& ctx) const;
+
+    // The recalculation after the rows, discount, charges or withholding changed: rows total,
+    // net goods, taxable total, VAT summary and rows, the withholding, and the due dates
+    // (a stored invoice with due dates keeps them). Notices go to `avvisi`.
+    void Ricalcola(Contesto& ctx, QStringList* avvisi = nullptr);
+    // VAT rows and totals from the rows, the discount and the charges.
+    void VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi = nullptr);
+    // After an edit of the VAT rows: the window's totals become their sums.
+    void TotaliDaRigheIVA(Contesto& ctx);
+    void CalcolaRitenutaAcconto();
+    // Proposes the due dates (nothing without a valid date).
+    void CalcolaScadenzeFattura(Contesto& ctx);
+    // True when no due date is paid.
+    bool NessunaScadenzaPagata() const;
+    // The journal rows from the model's template, only when there are none.
+    void CostruisciGiornale(Contesto& ctx);
+    Importo TotaleDare(Contesto& ctx) const;
+    Importo TotaleAvere(Contesto& ctx) const;
+    // After a recalculation: asks TestoRicalcolo when a stored invoice's due dates or the
+    // proposed journal rows no longer add up to the invoice; on Yes the due dates are computed
+    // again (refused with TestoScadenzePagate, as a notice, when one is paid) and the journal
+    // rows are rebuilt. True on Yes.
+    bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
+    // After the rows editor closed (rows already recalculated): a stored invoice whose rows
+    // total differs from `totaleMercePrima` asks TestoImportoCambiato, with Yes as above; a new
+    // one runs ControllaTotaleCambiato. True on Yes.
+    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti);
+
+    // "Incassi": the refusal when the invoice's date lies outside the selected accounting or
+    // VAT year; nothing when a collection may be registered (a valid date is required first).
+    std::optional<QString> IncassoNonPossibile(Contesto& ctx) const;
+    // The payment article of due date `indice` as the payment window was opened with it: the
+    // cached one of its link, or an empty one dated on the due date.
+    void ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGiornale>& righe) const;
+    // The payment window confirmed: the due date takes the article's date and amount, the
+    // article goes into the cache and the payments are marked changed.
+    void RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe);
+
+    // The checks before a save, in their fixed order, with their messages and questions.
+    // Drops trailing empty rows and journal rows, empties the due dates of a model without
+    // them and sets ScadenzaDaRidurre.
+    Esiti Valida(Contesto& ctx, Domande& domande);
+    // Document, rows and registration in the caller's unit through the invoice operations.
+    Fatturazione::FatturaScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
+    // Once committed: the stored invoice with its registration read again.
+    void Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta);
+
+private:
+    // Due dates again unless one is paid (then the notice), journal rows rebuilt.
+    void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
+
+    RiepilogoIVA m_riepilogo;
+};
+static_assert(RecordTipizzato<Fattura>);
+
+}  // namespace modFatture

@@ -1,0 +1,839 @@
+// The invoice as the window holds it, without a window: withholding, the VAT rows, due dates
+// and journal rows proposed from the document and the template, their currencies, the checks
+// before a save with a scripted answerer, and the save with its registration in one unit.
+#include <QtTest>
+
+#include <optional>
+
+#include "DittaFatture.h"
+#include "accounting/RegistrazioneIVA.h"
+#include "documents/modFatture.h"
+
+using modFatture::Fattura;
+
+namespace {
+
+// Answers the questions from a script and remembers them; a question past the script is
+// answered No and counted.
+class DomandeScritte : public Domande {
+public:
+    explicit DomandeScritte(QList<bool> risposte = {}) : m_risposte(std::move(risposte)) {}
+    bool Chiedi(const QString& domanda) override
+    {
+        chieste << domanda;
+        if (m_risposte.isEmpty()) {
+            ++inattese;
+            return false;
+        }
+        return m_risposte.takeFirst();
+    }
+    QStringList chieste;
+    int inattese = 0;
+
+private:
+    QList<bool> m_risposte;
+};
+
+// The firm of the invoice tests with a 20% code, a 20% code 40% deductible, a 0% code, a credit
+// note template reversing the invoice's, and 30/70% terms.
+struct DittaF : Ditta {
+    qint32 condPag3070 = 0, modelloNota = 0;
+
+    DittaF()
+    {
+        for (const QVariantList& r : QList<QVariantList>{{20, "IVA 20%", 20.0, 100}, {40, "IVA 20% detr. 40%", 20.0, 40},
+                                                          {1, "Esente", 0.0, 100}})
+            c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (?, ?, ?, ?)"), r);
+        c().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
+                                  "FineMese2) VALUES ('30/70', 30, 30, 0, 70, 60, 0)"));
+        condPag3070 = qint32(c().UltimoId());
+        c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
+                                  "NotaAccredito) VALUES ('Nota di accredito', 'V', 'N', 22, 'S', 'S')"));
+        modelloNota = qint32(c().UltimoId());
+        int n = 0;
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "A"}, {"006.001.001", "IMP", "D"},
+                                                          {"004.002.001", "IVA", "D"}})
+            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                       QVariantList{modelloNota, ++n} + r);
+        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = ?"), {modelloNota});
+        ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
+    }
+
+    static RigaDocumento Riga(const char* prezzo, qint16 codice, int quantita = 1)
+    {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("A");
+        r.Descrizione = QStringLiteral("Viti");
+        r.Quantita = decimale::Numero{quantita, 0};
+        r.Prezzo = *decimale::DaTesto(QString::fromUtf8(prezzo));
+        r.IdTabIVA = codice;
+        return r;
+    }
+
+    // A new invoice for the client, empty; with the 4% withholding when asked.
+    modFatture::Fattura Vuota(bool ritenuta = false)
+    {
+        modFatture::Fattura f = modFatture::Fattura::Nuova(ctx);
+        f.Doc.IdClifor = cliente;
+        f.Doc.Fattura.UsaRitenutaAcconto = ritenuta;
+        f.Doc.Fattura.PercRitAcconto = ritenuta ? 4 : 0;
+        return f;
+    }
+    // A new invoice for the client with its rows recalculated and its journal proposed.
+    modFatture::Fattura Nuova(const VociDocumento& voci, std::optional<qint32> condizioni = std::nullopt)
+    {
+        modFatture::Fattura f = Vuota();
+        f.Doc.Importi.idCondPag = condizioni;
+        f.Doc.Voci = voci;
+        f.Ricalcola(ctx);
+        f.CostruisciGiornale(ctx);
+        return f;
+    }
+    bool Salva(modFatture::Fattura& f)
+    {
+        Fatturazione::FatturaScritta scritta;
+        if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); }))
+            return false;
+        f.Applica(ctx, scritta);
+        return !scritta.registrazione.Rifiuto;
+    }
+    QVariant Registrazione(const QString& colonna, qint32 idPrimanota)
+    {
+        return Valore(QStringLiteral("SELECT %1 FROM PrimanotaDocumenti WHERE idPrimanota = ?").arg(colonna), {idPrimanota});
+    }
+};
+
+Importo Euro(const RigaGiornale& r, bool dare) { return dare ? r.ImportoDareEuro : r.ImportoAvereEuro; }
+
+}  // namespace
+
+class TestModFatture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ritenuta_data();
+    void ritenuta();
+    void ritenutaSoloSullaMerce();
+    void giornaleDelModello();
+    void ivaIndetraibileSpostata();
+    void contoRicaviDelCliente();
+    void monete_data();
+    void monete();
+    void scadenzeSenzaCondizioni();
+    void scadenzeInPercentuale();
+    void controlli_data();
+    void controlli();
+    void numeroEProgressivo();
+    void saldato_data();
+    void saldato();
+    void guastoNelleRigheIVA();
+    void notaAccreditoRiduceLaScadenza();
+    void bloccoRiprovatoUnaFattura();
+    void registrazioneMancanteNonApre();
+    void registrazioneEliminataNelFrattempo();
+    void giornaleDiscordeInAggiunta_data();
+    void giornaleDiscordeInAggiunta();
+    void totaleCambiatoConScadenzaPagata();
+    void dopoRighe_data();
+    void dopoRighe();
+    void riapertaComeMemorizzata();
+    void senzaModelloDellaNota();
+    void incasso();
+    void speseBancaEsenti_data();
+    void speseBancaEsenti();
+};
+
+void TestModFatture::ritenuta_data()
+{
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("1.234 lire: 49,36 va a 50") << "1234" << true << "50";
+    QTest::newRow("1.250 lire: 50 esatte") << "1250" << true << "50";
+    QTest::newRow("1.234,00 euro") << "1234" << false << "49,36";
+    QTest::newRow("0,99 euro: 0,0396 al centesimo") << "0,99" << false << "0,04";
+}
+
+void TestModFatture::ritenuta()
+{
+    QFETCH(QString, netto);
+    QFETCH(bool, lire);
+    QFETCH(QString, atteso);
+    QCOMPARE(modFatture::RitenutaAcconto(*Importo::DaTesto(netto), 4, lire ? Moneta::Lire : Moneta::Euro), *Importo::DaTesto(atteso));
+}
+
+void TestModFatture::ritenutaSoloSullaMerce()
+{
+    DittaF d;
+    Fattura f = d.Vuota(true);
+    f.Doc.Fattura.ScontoAbituale = 10;
+    f.Doc.Fattura.SpeseBanca = I("5");
+    f.Doc.Fattura.SpeseTrasporto = I("7");
+    f.Doc.Fattura.SpeseBolli = I("2");
+    f.Doc.Voci = {DittaF::Riga("200", 22)};
+    f.Ricalcola(d.ctx);
+    // 200 less 10% = 180 net goods: 4% of them, no charges, no stamp duty.
+    QCOMPARE(f.NettoMerce(), I("180"));
+    QCOMPARE(f.Doc.Fattura.ImportoRitAcc, I("7,2"));
+    // The one due date is the document total less the withholding: 180 + 14 + 22% of 192 = 236,24.
+    QCOMPARE(f.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(f.Parti.ElencoScadenze.first().Importo, I("236,24") - I("7,2"));
+}
+
+void TestModFatture::giornaleDelModello()
+{
+    DittaF d;
+    Fattura f = d.Vuota();
+    f.Doc.Fattura.SpeseBanca = I("5");
+    f.Doc.Voci = {DittaF::Riga("95", 20)};
+    f.Ricalcola(d.ctx);
+    QCOMPARE(f.ImponibileTotale, I("100"));
+    QCOMPARE(f.IVATotale, I("20"));
+    f.CostruisciGiornale(d.ctx);
+    const QList<RigaGiornale>& g = f.Parti.RigheArticolo;
+    QCOMPARE(g.size(), 4);
+    QCOMPARE(g.at(0).idConto, QStringLiteral("002.001.001"));
+    QCOMPARE(Euro(g.at(0), true), I("120"));
+    QCOMPARE(Euro(g.at(1), false), I("95"));
+    QCOMPARE(Euro(g.at(2), false), I("20"));
+    QCOMPARE(g.at(3).idConto, QStringLiteral("006.002.001"));
+    QCOMPARE(Euro(g.at(3), false), I("5"));
+    QVERIFY(Euro(g.at(3), true).Zero());
+    QCOMPARE(f.TotaleDare(d.ctx), f.TotaleAvere(d.ctx));
+    // Rows already there are never proposed again.
+    f.Parti.RigheArticolo.removeLast();
+    f.CostruisciGiornale(d.ctx);
+    QCOMPARE(f.Parti.RigheArticolo.size(), 3);
+}
+
+void TestModFatture::ivaIndetraibileSpostata()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 40)});
+    // 20,00 of VAT, 60% of it not deductible: 12,00 moves onto the taxable row.
+    const QList<RigaGiornale>& g = f.Parti.RigheArticolo;
+    QCOMPARE(g.size(), 3);
+    QCOMPARE(Euro(g.at(0), true), I("120"));
+    QCOMPARE(Euro(g.at(1), false), I("112"));
+    QCOMPARE(Euro(g.at(2), false), I("8"));
+    // With a second VAT row in the template nothing moves.
+    d.c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) "
+                                "VALUES (?, 4, '004.002.001', 'IVA', 'A')"),
+                 {d.modello});
+    Fattura g2 = d.Nuova({DittaF::Riga("100", 40)});
+    QCOMPARE(Euro(g2.Parti.RigheArticolo.at(1), false), I("100"));
+    QCOMPARE(Euro(g2.Parti.RigheArticolo.at(2), false), I("20"));
+}
+
+void TestModFatture::contoRicaviDelCliente()
+{
+    DittaF d;
+    d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                                "VALUES ('006.001.009', 'Ricavi del cliente', 'A', 'CE')"));
+    d.c().Esegui(QStringLiteral("UPDATE CliFor SET idContoCliente = '006.001.009' WHERE idCliFor = ?"), {d.cliente});
+    // A second income-statement row (no amount) stays on its own account.
+    d.c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) "
+                                "VALUES (?, 4, '006.002.001', 'NO', 'A')"),
+                 {d.modello});
+    const Fattura f = d.Nuova({DittaF::Riga("100", 22)});
+    QStringList conti;
+    for (const RigaGiornale& r : f.Parti.RigheArticolo)
+        conti << r.idConto;
+    QCOMPARE(conti, (QStringList{"002.001.001", "006.001.009", "004.002.001", "006.002.001"}));
+}
+
+void TestModFatture::monete_data()
+{
+    QTest::addColumn<bool>("annoLire");
+    QTest::addColumn<bool>("docLire");
+    QTest::addColumn<bool>("dittaLire");
+    QTest::addColumn<QString>("importo");      // in the document's currency
+    QTest::addColumn<QString>("lire");         // journal row
+    QTest::addColumn<QString>("euro");
+    QTest::addColumn<QString>("iva");          // VAT row, year's currency
+    QTest::addColumn<QString>("scadenza");     // firm's currency
+    QTest::newRow("anno E, doc E") << false << false << false << "100" << "0" << "100" << "100" << "100";
+    QTest::newRow("anno E, doc L") << false << true << false << "193627" << "0" << "100" << "100" << "100";
+    QTest::newRow("anno L, doc L") << true << true << true << "193627" << "193627" << "100" << "193627" << "193627";
+    QTest::newRow("anno L, doc E") << true << false << true << "100" << "193627" << "100" << "193627" << "193627";
+    QTest::newRow("anno E, doc E, ditta L") << false << false << true << "100" << "0" << "100" << "100" << "193627";
+}
+
+void TestModFatture::monete()
+{
+    QFETCH(bool, annoLire);
+    QFETCH(bool, docLire);
+    QFETCH(bool, dittaLire);
+    QFETCH(QString, importo);
+    QFETCH(QString, lire);
+    QFETCH(QString, euro);
+    QFETCH(QString, iva);
+    QFETCH(QString, scadenza);
+    DittaF d;
+    d.ctx.Sessione.MonetaEsercizio = annoLire ? QStringLiteral("L") : QStringLiteral("E");
+    const Moneta doc = docLire ? Moneta::Lire : Moneta::Euro;
+    const Importo a = *Importo::DaTesto(importo);
+
+    // Journal: a lire year fills both columns, a euro year the euro ones.
+    Fatturazione::TotaliArticolo t;
+    t.Moneta = doc;
+    t.Imponibile = a;
+    RigaModello totale;
+    totale.idConto = QStringLiteral("002.001.001");
+    totale.Tipo = QStringLiteral("TOT");
+    totale.DareAvere = QStringLiteral("D");
+    const QList<RigaGiornale> g = Fatturazione::RigheArticolo(d.ctx, {totale}, QString(), t, QString(), QString());
+    QCOMPARE(g.size(), 1);
+    QCOMPARE(g.first().ImportoDare, *Importo::DaTesto(lire));
+    QCOMPARE(g.first().ImportoDareEuro, *Importo::DaTesto(euro));
+    QVERIFY(g.first().ImportoAvere.Zero() && g.first().ImportoAvereEuro.Zero());
+
+    // VAT rows in the year's currency.
+    RigaRiepilogoIVA l;
+    l.IdTabIVA = 1;
+    l.Imponibile = a;
+    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), TipoDocumento::Fattura);
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe.first().Imponibile, *Importo::DaTesto(iva));
+
+    // Due dates in the firm's currency.
+    const QList<Scadenza> s = Fatturazione::Scadenze(d.c(), a, std::nullopt, QDate(2024, 3, 15), doc,
+                                                     dittaLire ? Moneta::Lire : Moneta::Euro, {});
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(s.first().Importo, *Importo::DaTesto(scadenza));
+}
+
+void TestModFatture::scadenzeSenzaCondizioni()
+{
+    DittaF d;
+    Fattura f = d.Vuota(true);
+    f.Doc.Fattura.SpeseBolli = I("2");
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    f.Ricalcola(d.ctx);
+    // 100 + 2 stamp duty + 22 VAT, less 4 withheld: one due date without a date.
+    QCOMPARE(f.Parti.ElencoScadenze.size(), 1);
+    const Scadenza& s = f.Parti.ElencoScadenze.first();
+    QVERIFY(s.DataScadenza.isNull());
+    QVERIFY(s.DataMovimento.isNull());
+    QCOMPARE(s.Importo, I("120"));
+    QVERIFY(s.Link > 0);
+}
+
+void TestModFatture::scadenzeInPercentuale()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100,01", 1)}, d.condPag3070);
+    QCOMPARE(f.Parti.ElencoScadenze.size(), 2);
+    // Each instalment rounded on its own: no remainder is moved.
+    QCOMPARE(f.Parti.ElencoScadenze.at(0).Importo, I("30"));
+    QCOMPARE(f.Parti.ElencoScadenze.at(1).Importo, I("70,01"));
+    QCOMPARE(f.Parti.ElencoScadenze.at(0).DataScadenza, QDate(2024, 4, 15));
+    DomandeScritte domande;
+    const Esiti e = f.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, QStringList());
+}
+
+namespace {
+
+enum class Caso {
+    Nessuno, DataVuota, SenzaCliente, NumeroUsatoESbilanciato, ScadenzeDiverse, SenzaScadenze, ConaiEProgressivo,
+    RigaIVASenzaCodice, NessunContoCliente, ProgressivoRegistrato, FuoriEsercizio
+};
+
+const QString Sbilancio = QStringLiteral("Il totale Dare deve essere uguale al totale Avere");
+const QString DomandaScadenze =
+    QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale della fattura. Vuoi proseguire ugualmente?");
+const QString DomandaConai = QStringLiteral("Nella fattura manca la dicitura relativa al contributo CONAI.\r\rProseguo ugualmente?");
+const QString DomandaProgressivo =
+    QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la registrazione di "
+                   "una vendita.\r\n\r\nSei sicuro di voler proseguire?");
+
+}  // namespace
+
+void TestModFatture::controlli_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<bool>("valido");
+    auto riga = [](const char* nome, Caso c, QList<bool> r, QStringList m, bool v) {
+        QTest::newRow(nome) << int(c) << r << m << v;
+    };
+    riga("in regola", Caso::Nessuno, {}, {}, true);
+    riga("data vuota: nient'altro dei controlli 2-9", Caso::DataVuota, {}, {"Data non corretta"}, false);
+    riga("cliente mancante", Caso::SenzaCliente, {}, {"Cliente mancante"}, false);
+    riga("numero usato, e Dare e Avere diversi comunque", Caso::NumeroUsatoESbilanciato, {},
+         {"Numero già registrato", Sbilancio}, false);
+    riga("scadenze diverse, Sì prosegue fino a CONAI", Caso::ScadenzeDiverse, {true, true}, {DomandaScadenze, DomandaConai}, true);
+    riga("scadenze diverse, No ferma CONAI", Caso::ScadenzeDiverse, {false}, {DomandaScadenze}, false);
+    riga("senza scadenze, Sì", Caso::SenzaScadenze, {true},
+         {"Non sono state definite scadenze per questa fattura. Vuoi proseguire ugualmente?"}, true);
+    riga("CONAI e progressivo: Sì, Sì", Caso::ConaiEProgressivo, {true, true}, {DomandaConai, DomandaProgressivo}, true);
+    riga("CONAI No: il progressivo non è chiesto", Caso::ConaiEProgressivo, {false}, {DomandaConai}, false);
+    riga("riga I.V.A. senza codice", Caso::RigaIVASenzaCodice, {}, {"Nella riga n. 3 manca il codice I.V.A."}, false);
+    riga("nessun conto clienti: solo un avviso", Caso::NessunContoCliente, {},
+         {"Nessuno dei conti specificati è stato definito come conto clienti: per il corretto funzionamento del programma è "
+          "necessario che uno dei conti sia definito in questo modo. L'operazione si compie selezionando la casella opportuna "
+          "nella gestione del piano dei conti."},
+         true);
+    riga("progressivo già registrato", Caso::ProgressivoRegistrato, {}, {RegistrazioneIVA::TestoProgressivoRegistrato()}, false);
+    riga("fuori dall'esercizio I.V.A.", Caso::FuoriEsercizio, {},
+         {"La data fattura non fa parte dell'esercizio I.V.A. selezionato (2024)"}, false);
+}
+
+void TestModFatture::controlli()
+{
+    QFETCH(int, caso);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(QStringList, messaggi);
+    QFETCH(bool, valido);
+    DittaF d;
+    if (Caso(caso) == Caso::NumeroUsatoESbilanciato) {
+        Fattura prima = d.Nuova({DittaF::Riga("10", 22)});
+        QVERIFY(d.Salva(prima));
+    }
+    Fattura f = d.Nuova({DittaF::Riga("100", 22), DittaF::Riga("50", 10)}, d.condPag);
+    switch (Caso(caso)) {
+    case Caso::Nessuno:
+        break;
+    case Caso::DataVuota:
+        f.Doc.Data = QDate();
+        break;
+    case Caso::SenzaCliente:
+        f.Doc.IdClifor.reset();
+        break;
+    case Caso::NumeroUsatoESbilanciato:
+        f.Doc.Numero = 1;
+        f.Parti.RigheArticolo[0].ImportoDareEuro += I("1");
+        break;
+    case Caso::ScadenzeDiverse:
+        // 122,00 + 55,00 due; the due dates add up to 1 cent less.
+        f.Parti.ElencoScadenze.first().Importo -= I("0,01");
+        d.ctx.Opzioni.Fatturazione.ControllaDicituraCONAI = true;
+        break;
+    case Caso::SenzaScadenze:
+        f.Parti.ElencoScadenze.clear();
+        break;
+    case Caso::ConaiEProgressivo:
+        d.ctx.Opzioni.Fatturazione.ControllaDicituraCONAI = true;
+        d.ctx.Opzioni.Fatturazione.TestoDicituraCONAI = QStringLiteral("Contributo CONAI assolto");
+        f.Doc.Voci.append(DittaF::Riga("0", 0));
+        f.Doc.Voci.last().Descrizione = QStringLiteral("contributo conai assolto");  // case counts
+        f.progrIVA = 5;
+        break;
+    case Caso::RigaIVASenzaCodice:
+        f.Parti.RigheIVA.append(modRigheIVA::InizializzaRigaIVA());
+        break;
+    case Caso::NessunContoCliente:
+        d.c().Esegui(QStringLiteral("UPDATE PianoConti SET ClienteFornitore = 'A' WHERE idConto = '002.001.001'"));
+        break;
+    case Caso::ProgressivoRegistrato:
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (progrIVA, NRegistroIVA, EsercizioIVA, TipoIVA, DataRegistrazione) "
+                                    "VALUES (1, 1, 2024, 'V', '2024-01-02')"));
+        break;
+    case Caso::FuoriEsercizio:
+        d.ctx.Sessione.DataIniIVA = QDate(2024, 6, 1);
+        break;
+    }
+    DomandeScritte domande(risposte);
+    const Esiti e = f.Valida(d.ctx, domande);
+    QCOMPARE(e.Messaggi(), messaggi);
+    QCOMPARE(e.Valido(), valido);
+    QCOMPARE(domande.inattese, 0);
+}
+
+void TestModFatture::numeroEProgressivo()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    f.ComunicazioneIVA = 3;
+    QVERIFY(d.Salva(f));
+    const qint32 id = *f.idPrimanota;
+    QCOMPARE(d.Registrazione(QStringLiteral("NDocumento"), id).toString(), QStringLiteral("1/2024"));
+    QCOMPARE(d.Registrazione(QStringLiteral("progrIVA"), id).toInt(), 1);
+    QCOMPARE(d.Registrazione(QStringLiteral("ComunicazioneIVA"), id).toInt(), 3);
+    QCOMPARE(d.Registrazione(QStringLiteral("CreatoDa"), id).toString(), QStringLiteral("F_"));
+    QCOMPARE(d.Registrazione(QStringLiteral("IdDocumento"), id).toInt(), f.Doc.IdDocumento);
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id)), I("122"));
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), id)), I("22"));
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 1);
+
+    // Without the unique number the year is left out; a typed progressive above the counter
+    // moves it, one below leaves it.
+    d.ctx.NumeroFatturaUnivoco = false;
+    Fattura g = d.Nuova({DittaF::Riga("10", 22)});
+    g.progrIVA = 9;
+    QVERIFY(d.Salva(g));
+    QCOMPARE(d.Registrazione(QStringLiteral("NDocumento"), *g.idPrimanota).toString(), QStringLiteral("2"));
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 9);
+    Fattura h = d.Nuova({DittaF::Riga("10", 22)});
+    h.progrIVA = 4;
+    QVERIFY(d.Salva(h));
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 9);
+
+    // A change keeps number, register, model and counters.
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    QCOMPARE(l.Parti.RigheArticolo.size(), 3);
+    l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    l.Ricalcola(d.ctx);
+    QVERIFY(d.Salva(l));
+    QCOMPARE(*l.idPrimanota, id);
+    QCOMPARE(d.Registrazione(QStringLiteral("NDocumento"), id).toString(), QStringLiteral("1/2024"));
+    QCOMPARE(d.Registrazione(QStringLiteral("idModello"), id).toInt(), d.modello);
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 9);
+    QCOMPARE(d.Contatore(QStringLiteral("F_")).toInt(), 3);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 3);
+}
+
+void TestModFatture::saldato_data()
+{
+    QTest::addColumn<bool>("modelloConScadenze");
+    QTest::addColumn<int>("scadenze");  // 0 none, 1 one open, 2 one paid
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("scadenza aperta") << true << 1 << "N";
+    QTest::newRow("tutte pagate") << true << 2 << "S";
+    QTest::newRow("nessuna scadenza") << true << 0 << "S";
+    QTest::newRow("modello senza scadenze") << false << 1 << "NA";
+}
+
+void TestModFatture::saldato()
+{
+    QFETCH(bool, modelloConScadenze);
+    QFETCH(int, scadenze);
+    QFETCH(QString, atteso);
+    DittaF d;
+    if (!modelloConScadenze)
+        d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {d.modello});
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)});
+    if (scadenze == 0)
+        f.Parti.ElencoScadenze.clear();
+    if (scadenze == 2)
+        f.Parti.ElencoScadenze.first().DataMovimento = QDate(2024, 3, 20);
+    DomandePolitica si(true);
+    QVERIFY(f.Valida(d.ctx, si).Valido());
+    QVERIFY(d.Salva(f));
+    QCOMPARE(d.Registrazione(QStringLiteral("Saldato"), *f.idPrimanota).toString(), atteso);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti")).toInt(),
+             modelloConScadenze ? std::min(scadenze, 1) : 0);
+}
+
+void TestModFatture::guastoNelleRigheIVA()
+{
+    DittaF d;
+    Fattura prima = d.Nuova({DittaF::Riga("10", 22)});
+    QVERIFY(d.Salva(prima));
+    const auto stato = d.Istantanea();
+    d.c().Esegui(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE INSERT ON PrimanotaIVA BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    Fattura f = d.Nuova({DittaF::Riga("100", 22), DittaF::Riga("50", 10)}, d.condPag);
+    QVERIFY_THROWS_EXCEPTION(db::ErroreDb, d.Salva(f));
+    QCOMPARE(d.Istantanea(), stato);
+    QVERIFY(f.Doc.Nuovo());
+    QVERIFY(!f.idPrimanota);
+}
+
+void TestModFatture::notaAccreditoRiduceLaScadenza()
+{
+    DittaF d;
+    Fattura fattura = d.Nuova({DittaF::Riga("100", 1)});
+    QVERIFY(d.Salva(fattura));
+    const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
+
+    Fattura nota = Fattura::Nuova(d.ctx);
+    nota.ImpostaNotaAccredito(d.ctx, true);
+    QCOMPARE(nota.idModello, std::optional<qint32>(d.modelloNota));
+    nota.Doc.IdClifor = d.cliente;
+    nota.Doc.Voci = {DittaF::Riga("30", 1)};
+    nota.Ricalcola(d.ctx);
+    nota.CostruisciGiornale(d.ctx);
+    // The credit note's template makes the reverse entry.
+    QCOMPARE(Euro(nota.Parti.RigheArticolo.first(), false), I("30"));
+    DomandeScritte domande({true});
+    const Esiti e = nota.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste.size(), 1);
+    QVERIFY(domande.chieste.first().startsWith(QStringLiteral("Si sta registrando una nota di accredito")));
+    QCOMPARE(nota.ScadenzaDaRidurre, idScadenza);
+    QVERIFY(d.Salva(nota));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti WHERE idMovimento = ?"), {idScadenza})),
+             I("70"));
+    QCOMPARE(d.Registrazione(QStringLiteral("NotaAccredito"), *nota.idPrimanota).toString(), QStringLiteral("S"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT TipoDocumento FROM TestataFatture WHERE IdDocumento = ?"), {nota.Doc.IdDocumento})
+                 .toString(),
+             QStringLiteral("N"));
+    // A credit note being changed looks for nothing.
+    QString errore;
+    Fattura letta = *Fattura::Apri(d.ctx, nota.Doc.ChiaveLetta(), errore);
+    DomandeScritte nessuna;
+    letta.Valida(d.ctx, nessuna);
+    QCOMPARE(nessuna.chieste, QStringList());
+    QCOMPARE(letta.ScadenzaDaRidurre, -1);
+}
+
+void TestModFatture::bloccoRiprovatoUnaFattura()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    db::Connessione altro(d.c().File());
+    std::optional<db::Transazione> unitaAltro(std::in_place, altro);
+    altro.Esegui(QStringLiteral("UPDATE DatiAzienda SET NRegistriIVA = 1"));
+    int pause = 0;
+    const auto prima = modErroriCondivisione::ImpostaPausa([&](int) {
+        ++pause;
+        if (altro.InTransazione())
+            unitaAltro->Conferma();
+    });
+    Fatturazione::FatturaScritta scritta;
+    const bool salvata = modErroriCondivisione::EseguiScrittura(d.c(), [&](Scrittura& s) { scritta = f.Scrivi(s, d.ctx); });
+    modErroriCondivisione::ImpostaPausa(prima);
+    unitaAltro.reset();
+    QVERIFY(salvata);
+    QVERIFY(pause >= 1);
+    f.Applica(d.ctx, scritta);
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 1);
+    QCOMPARE(d.Contatore(QStringLiteral("F_")).toInt(), 1);
+    QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 1);
+}
+
+void TestModFatture::registrazioneMancanteNonApre()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)});
+    QVERIFY(d.Salva(f));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, *f.idPrimanota); }));
+    QString errore;
+    QVERIFY(!Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore));
+    QCOMPARE(errore, modFatture::TestoRegistrazioneMancante());
+    QVERIFY(errore.endsWith(QStringLiteral("digitando lo stesso numero fattura e progressivo I.V.A.")));
+    QVERIFY(!Fattura::Leggi(d.ctx, f.Doc.ChiaveLetta()));
+    // Nothing was shown and the program goes on.
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 0);
+}
+
+void TestModFatture::registrazioneEliminataNelFrattempo()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)});
+    QVERIFY(d.Salva(f));
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    // Another user removes the registration.
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, *f.idPrimanota); }));
+    const auto stato = d.Istantanea();
+    l.Doc.Voci.first().Prezzo = decimale::Numero{150, 0};
+    l.Ricalcola(d.ctx);
+    try {
+        d.Salva(l);
+        QFAIL("the change should have been refused");
+    } catch (const db::ErroreDb& e) {
+        QCOMPARE(e.numero(), int(db::ErrRecordEliminato));
+    }
+    QCOMPARE(d.Istantanea(), stato);
+}
+
+void TestModFatture::giornaleDiscordeInAggiunta_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::newRow("Sì ricostruisce") << true;
+    QTest::newRow("No lascia") << false;
+}
+
+void TestModFatture::giornaleDiscordeInAggiunta()
+{
+    QFETCH(bool, risposta);
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)});
+    QCOMPARE(f.TotaleDare(d.ctx), I("122"));
+    {
+        // Nothing changed: nothing asked.
+        DomandeScritte domande;
+        Esiti e;
+        QVERIFY(!f.ControllaTotaleCambiato(d.ctx, domande, e));
+        QCOMPARE(domande.chieste, QStringList());
+    }
+    f.Doc.Fattura.SpeseTrasporto = I("10");
+    f.Ricalcola(d.ctx);
+    DomandeScritte domande({risposta});
+    Esiti e;
+    QCOMPARE(f.ControllaTotaleCambiato(d.ctx, domande, e), risposta);
+    QCOMPARE(domande.chieste, QStringList{modFatture::TestoRicalcolo()});
+    // 110 taxable and 24,20 VAT after Yes; the rows as proposed after No.
+    QCOMPARE(f.TotaleDare(d.ctx), risposta ? I("134,2") : I("122"));
+    QCOMPARE(f.TotaleAvere(d.ctx), f.TotaleDare(d.ctx));
+    QCOMPARE(f.Parti.ElencoScadenze.first().Importo, I("134,2"));
+}
+
+void TestModFatture::totaleCambiatoConScadenzaPagata()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QVERIFY(d.Salva(f));
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    l.Parti.ElencoScadenze.first().DataMovimento = QDate(2024, 4, 15);
+    l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    l.Ricalcola(d.ctx);
+    // A stored invoice keeps its due dates on a recalculation.
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
+    DomandeScritte domande({true});
+    Esiti e;
+    QVERIFY(l.ControllaTotaleCambiato(d.ctx, domande, e));
+    QCOMPARE(e.Messaggi(), (QStringList{modFatture::TestoRicalcolo(), modFatture::TestoScadenzePagate()}));
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
+    QCOMPARE(l.TotaleDare(d.ctx), I("244"));
+}
+
+void TestModFatture::dopoRighe_data()
+{
+    QTest::addColumn<bool>("cambiaRighe");
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<QString>("dare");
+    QTest::newRow("righe uguali: nessuna domanda") << false << true << "122";
+    QTest::newRow("cambiate, Sì") << true << true << "244";
+    QTest::newRow("cambiate, No") << true << false << "122";
+}
+
+void TestModFatture::dopoRighe()
+{
+    QFETCH(bool, cambiaRighe);
+    QFETCH(bool, risposta);
+    QFETCH(QString, dare);
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QVERIFY(d.Salva(f));
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    const Importo prima = l.TotaleMerce;
+    if (cambiaRighe)
+        l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    l.Ricalcola(d.ctx);
+    DomandeScritte domande({risposta});
+    Esiti e;
+    QCOMPARE(l.DopoRighe(d.ctx, prima, domande, e), cambiaRighe && risposta);
+    QCOMPARE(domande.chieste, cambiaRighe ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
+    QCOMPARE(l.TotaleDare(d.ctx), *Importo::DaTesto(dare));
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
+}
+
+void TestModFatture::riapertaComeMemorizzata()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    f.Descrizione = QStringLiteral("Vendita a Rossi");
+    QVERIFY(d.Salva(f));
+    // Changed by hand in the accounting windows: the reopened invoice shows them as stored.
+    d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = 1220000, DataScadenza = '2024-05-31'"));
+    d.c().Esegui(QStringLiteral("UPDATE PrimanotaIVA SET Imponibile = 1000100"));
+    QString errore;
+    const Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    QVERIFY(errore.isEmpty());
+    QCOMPARE(l.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
+    QCOMPARE(l.Parti.ElencoScadenze.first().DataScadenza, QDate(2024, 5, 31));
+    QCOMPARE(l.Parti.RigheIVA.first().Imponibile, I("100,01"));
+    QCOMPARE(l.ImponibileTotale, I("100,01"));
+    QCOMPARE(l.Descrizione, QStringLiteral("Vendita a Rossi"));
+    QCOMPARE(l.progrIVA, 1);
+    QVERIFY(!l.DatiModificati);
+}
+
+void TestModFatture::senzaModelloDellaNota()
+{
+    DittaF d;
+    d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = NULL"));
+    Fattura f = d.Vuota();
+    const QString descrizione = f.Descrizione;
+    const QList<RigaIVA> righeIVA = f.Parti.RigheIVA;
+    f.ImpostaNotaAccredito(d.ctx, true);
+    QCOMPARE(f.Descrizione, descrizione);
+    QCOMPARE(f.Parti.RigheIVA.size(), righeIVA.size());
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(f.Parti.RigheArticolo.isEmpty());
+
+    // A model without due dates empties them and proposes none.
+    Fattura g = d.Nuova({DittaF::Riga("100", 22)});
+    QVERIFY(!g.Parti.ElencoScadenze.isEmpty());
+    d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {d.modello});
+    QVERIFY(g.ApplicaModello(d.ctx));
+    QVERIFY(!g.ModelloConScadenze);
+    QVERIFY(g.Parti.ElencoScadenze.isEmpty());
+    g.Ricalcola(d.ctx);
+    QVERIFY(g.Parti.ElencoScadenze.isEmpty());
+}
+
+void TestModFatture::incasso()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QCOMPARE(f.IncassoNonPossibile(d.ctx), std::nullopt);
+    TestataGiornale t;
+    QList<RigaGiornale> righe;
+    f.ArticoloIncasso(0, t, righe);
+    QCOMPARE(t.DataArticolo, QDate(2024, 4, 15));
+    QVERIFY(righe.isEmpty());
+    // The payment window: 122,00 collected on 20/04 from the client to the bank.
+    t.DataArticolo = QDate(2024, 4, 20);
+    t.Descrizione = QStringLiteral("Incasso");
+    t.ImportoEuro = I("122");
+    t.Tipo = QStringLiteral("M");
+    RigaGiornale banca, clienti;
+    banca.idConto = QStringLiteral("004.002.001");
+    banca.ImportoDareEuro = I("122");
+    clienti.idConto = QStringLiteral("002.001.001");
+    clienti.ImportoAvereEuro = I("122");
+    f.RegistraIncasso(0, t, {banca, clienti});
+    QVERIFY(f.PagamentiModificati);
+    QCOMPARE(f.Parti.ElencoScadenze.first().DataMovimento, QDate(2024, 4, 20));
+    QVERIFY(d.Salva(f));
+    QCOMPARE(d.Registrazione(QStringLiteral("Saldato"), *f.idPrimanota).toString(), QStringLiteral("S"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ?"), {*f.idPrimanota}).toInt(), 2);
+
+    // Outside the selected years no collection is registered.
+    d.ctx.Sessione.DataIniContabile = QDate(2024, 6, 1);
+    QVERIFY(f.IncassoNonPossibile(d.ctx)->startsWith(QStringLiteral("Non è possibile registrare gli incassi")));
+}
+
+void TestModFatture::speseBancaEsenti_data()
+{
+    QTest::addColumn<bool>("esenti");
+    QTest::addColumn<bool>("codice");
+    QTest::addColumn<QStringList>("imponibili");  // VAT rows: code 22, then code 1
+    QTest::addColumn<int>("avvisi");
+    QTest::newRow("opzione spenta: nel riepilogo") << false << true << QStringList{"102"} << 0;
+    QTest::newRow("esenti sul proprio codice") << true << true << QStringList{"100", "2"} << 0;
+    QTest::newRow("esenti senza codice: avviso") << true << false << QStringList{"100"} << 1;
+}
+
+void TestModFatture::speseBancaEsenti()
+{
+    QFETCH(bool, esenti);
+    QFETCH(bool, codice);
+    QFETCH(QStringList, imponibili);
+    QFETCH(int, avvisi);
+    DittaF d;
+    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
+    if (codice)
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 1"));
+    Fattura f = d.Vuota();
+    f.Doc.Fattura.SpeseBanca = I("2");
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    QStringList notifiche;
+    f.Ricalcola(d.ctx, &notifiche);
+    QStringList trovati;
+    for (const RigaIVA& r : f.Parti.RigheIVA)
+        trovati << r.Imponibile.Testo();
+    QCOMPARE(trovati, imponibili);
+    QCOMPARE(f.Parti.RigheIVA.first().ImportoIVA, esenti ? I("22") : I("22,44"));
+    QCOMPARE(notifiche.size(), avvisi);
+    if (avvisi)
+        QCOMPARE(notifiche.first(), Fatturazione::TestoCodiceSpeseEsentiMancante());
+}
+
+QTEST_GUILESS_MAIN(TestModFatture)
+#include "tst_modFatture.moc"
