@@ -266,13 +266,13 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     return r;
 }
 
-modStampaModuli::Esito StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
     const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
     if (!dati) {
         modMessaggi::Messaggio(modDatiStampa::TestoAnagraficaMancante);
         s.Annulla();
-        return modStampaModuli::Esito::Abbandonato;
+        return modStampaModuli::EsitoStampa::Abbandonato;
     }
     std::optional<FatturaComposta> f;
     try {
@@ -280,11 +280,11 @@ modStampaModuli::Esito StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 i
     } catch (const DatoModuloErrato& e) {
         modMessaggi::Messaggio(e.Testo);
         s.Annulla();
-        return modStampaModuli::Esito::Abbandonato;
+        return modStampaModuli::EsitoStampa::Abbandonato;
     }
     if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote))) {
         s.Annulla();
-        return modStampaModuli::Esito::Abbandonato;
+        return modStampaModuli::EsitoStampa::Abbandonato;
     }
     const OpzioniDocumento& o = ctx.Opzioni.Fatturazione;
     const modDisegnoModuli::ArgomentiDisegno disegno = f->Disegno;

@@ -32,6 +32,6 @@ QString DomandaAliquote(qint32 numero, int aliquote);
 // Prints one copy of the invoice (riquadri: style 4, else style 1) on the surface: printed, or
 // abandoned with its message (missing party, misplaced layout row, No to the VAT-lines
 // question, refused font, printer error). An abandoned copy leaves no job behind.
-modStampaModuli::Esito StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
 }  // namespace modStampaFattura

@@ -361,7 +361,7 @@ private:
 
 }  // namespace
 
-Esito StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p)
+EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p)
 {
     const Stampante::Carattere prima = s.CarattereCorrente();
     bool fatto = false;
@@ -375,13 +375,13 @@ Esito StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModul
     }
     if (!fatto) {
         s.Annulla();
-        return Esito::Abbandonato;
+        return EsitoStampa::Abbandonato;
     }
     Stampante::Carattere c = s.CarattereCorrente();
     c.Grassetto = prima.Grassetto;
     s.ImpostaCarattere(c);
     s.Fine();
-    return Esito::Stampato;
+    return EsitoStampa::Stampato;
 }
 
 }  // namespace modStampaModuli

@@ -25,7 +25,7 @@ namespace db { class Connessione; }
 namespace modStampaModuli {
 
 // What a renderer tells its caller: the printed mark is set only for a printed copy.
-enum class Esito { Stampato, Abbandonato };
+enum class EsitoStampa { Stampato, Abbandonato };
 
 struct ElementoStampa {
     qint16 X = 0;
@@ -153,7 +153,7 @@ struct PagineModulo {
 
 // Prints the pages on the surface and ends the job (or drops it when abandoned: a font the
 // printer refuses, a printer error, both with their message).
-Esito StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p);
+EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p);
 
 // The final notes at (sinistro + their left margin, superiore + their top margin).
 void StampaNoteFinali(Stampante& s, const NoteFinaliDocumento& note, double sinistro, double superiore);

@@ -97,7 +97,7 @@ private slots:
         AmbienteTest amb;
         Documento d(righe, 100, fine);
         StampanteRegistrata s;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), Esito::Stampato);
+        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
         QVERIFY(s.finito);
         QCOMPARE(PagineDelleRighe(s), pagine);
         const int ultima = pagine.isEmpty() ? 1 : pagine.last();
@@ -127,7 +127,7 @@ private slots:
         AmbienteTest amb;
         Documento d(102, 100, 104);  // one row a page, the last three together: 100 pages
         StampanteRegistrata s;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), Esito::Stampato);
+        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
         QCOMPARE(s.Pagine(), 100);
         QVERIFY(s.Testi(99).contains(QStringLiteral("99")));
         QVERIFY(s.Testi(100).contains(QStringLiteral("**")));
@@ -259,13 +259,13 @@ private slots:
         Documento d(7, 100, 120);
         StampanteRegistrata rifiuta;
         rifiuta.CaratteriRifiutati << QStringLiteral("Courier New");
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, rifiuta, *d.m, d.p), Esito::Abbandonato);
+        QCOMPARE(StampaDocumentoModulo(amb.contesto, rifiuta, *d.m, d.p), EsitoStampa::Abbandonato);
         QVERIFY(rifiuta.annullato);
         QVERIFY(PagineDelleRighe(rifiuta).isEmpty());
 
         StampanteRegistrata guasta;
         guasta.ErroreAPagina = 2;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, guasta, *d.m, d.p), Esito::Abbandonato);
+        QCOMPARE(StampaDocumentoModulo(amb.contesto, guasta, *d.m, d.p), EsitoStampa::Abbandonato);
         QVERIFY(guasta.annullato);
         QVERIFY(!guasta.finito);
         QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile stampare"));
