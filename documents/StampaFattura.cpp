@@ -5,6 +5,7 @@
 #include "accounting/modRigheIVA.h"
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
+#include "core/DatiUtente.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
@@ -288,11 +289,14 @@ modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qi
     }
     const OpzioniDocumento& o = ctx.Opzioni.Fatturazione;
     const modDisegnoModuli::ArgomentiDisegno disegno = f->Disegno;
-    f->Pagine.DisegnaPagina = [&ctx, disegno, riquadri, &o](Stampante& st) {
-        (void)ctx;
-        (void)o;
+    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, QStringLiteral("F_"));
+    f->Pagine.DisegnaPagina = [&ctx, &o, disegno, riquadri, immagine](Stampante& st) {
+        if (o.StampareDatiDitta)
+            modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
         if (riquadri)
             modDisegnoModuli::DisegnaModulo(st, QStringLiteral("F_"), disegno);
+        else if (immagine)
+            st.Immagine(immagine->File, immagine->X, immagine->Y, immagine->Larghezza, immagine->Altezza);
     };
     return StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
 }

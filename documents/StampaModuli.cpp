@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "core/Contesto.h"
+#include "core/DatiUtente.h"
+#include "core/TipiDocumento.h"
 #include "core/modMessaggi.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
@@ -199,6 +201,36 @@ QList<int> OrdineDiStampa(const QList<ElementoStampa>& elementi)
         return ea.Y != eb.Y ? ea.Y < eb.Y : ea.X < eb.X;
     });
     return ordine;
+}
+
+std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& tipo)
+{
+    QString suffisso;
+    if (tipo == u"F_")
+        suffisso = QStringLiteral("Fattura");
+    else if (tipo == u"B_")
+        suffisso = QStringLiteral("Ddt");
+    else if (tipo == u"FA")
+        suffisso = QStringLiteral("FattAcc");
+    else
+        return std::nullopt;
+    const QList<QVariantList> r = ctx.Db().Righe(QStringLiteral("SELECT StampaBitmapTracciato%1, NomeBitmapTracciato%1, "
+                                                                "DPIBitmapTracciato%1 FROM KZER00 LIMIT 1").arg(suffisso));
+    if (r.isEmpty() || r[0][0].toInt() == 0)
+        return std::nullopt;
+    const QString file = r[0][1].toString();
+    const auto pixel = modDatiUtente::PixelImmagine(file);
+    if (!pixel) {
+        modMessaggi::Messaggio(QStringLiteral("File immagine non trovato"));
+        return std::nullopt;
+    }
+    const int dpi = r[0][2].toInt();
+    if (dpi <= 0)
+        return std::nullopt;
+    const TipologiaDocumento* t = TipiDocumento::DaCodice(tipo);
+    const OpzioniDocumento& o = ctx.Opzioni.*(t->opzioni);
+    return ImmagineModulo{file, double(o.MargineSinistroImmaginePrestampato), double(o.MargineSuperioreImmaginePrestampato),
+                          pixel->width() * 25.4 / dpi, pixel->height() * 25.4 / dpi};
 }
 
 void StampaNoteFinali(Stampante& s, const NoteFinaliDocumento& note, double sinistro, double superiore)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/modOpzioni.h"
@@ -154,6 +155,15 @@ struct PagineModulo {
 // Prints the pages on the surface and ends the job (or drops it when abandoned: a font the
 // printer refuses, a printer error, both with their message).
 EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p);
+
+// The scanned form of style 1 for a kind ("F_", "B_", "FA"), placed by the kind's picture
+// margins; nothing when it is not enabled or not usable ("File immagine non trovato" for a
+// missing file).
+struct ImmagineModulo {
+    QString File;
+    double X = 0, Y = 0, Larghezza = 0, Altezza = 0;
+};
+std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& tipo);
 
 // The final notes at (sinistro + their left margin, superiore + their top margin).
 void StampaNoteFinali(Stampante& s, const NoteFinaliDocumento& note, double sinistro, double superiore);
