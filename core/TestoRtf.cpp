@@ -417,11 +417,17 @@ void Stampa(Stampante& s, const Testo& testo, double x, double y, double larghez
                 cx += (larghezza - w) / 2;
             else if (p.Allinea == Allineamento::Destra)
                 cx += larghezza - w;
-            for (qsizetype j = k; j < fine; ++j) {
+            // Neighbouring words of one run print as one text.
+            for (qsizetype j = k; j < fine;) {
                 const Frammento& f = *pezzi[j].f;
-                s.ImpostaCarattere(CarattereDi(f));
-                QString t = pezzi[j].testo;
+                QString t;
+                double avanzo = 0;
+                for (; j < fine && pezzi[j].f == &f; ++j) {
+                    t += pezzi[j].testo;
+                    avanzo += pezzi[j].larghezza;
+                }
                 t.remove(QChar::LineSeparator);
+                s.ImpostaCarattere(CarattereDi(f));
                 s.ImpostaX(cx);
                 s.ImpostaY(cy);
                 s.StampaAccanto(t);
@@ -430,7 +436,7 @@ void Stampa(Stampante& s, const Testo& testo, double x, double y, double larghez
                     s.Linea(cx, cy + s.AltezzaRiga() * 0.9, cx + lw, cy + s.AltezzaRiga() * 0.9);
                 if (f.Barrato)
                     s.Linea(cx, cy + s.AltezzaRiga() * 0.55, cx + lw, cy + s.AltezzaRiga() * 0.55);
-                cx += pezzi[j].larghezza;
+                cx += avanzo;
             }
             cy += alta;
             k = fine;
