@@ -93,6 +93,20 @@ std::optional<std::pair<double, double>> DimensioniStampa(const DatiUtente& d)
     return std::pair{double(d.Larghezza), double(d.Altezza)};
 }
 
+QStringList ControlliImmagine(const DatiUtente& d)
+{
+    QStringList m;
+    if (d.NomeImmagine.trimmed().isEmpty())
+        m << QStringLiteral("Nome file immagine mancante");
+    else if (!QFileInfo(d.NomeImmagine).isFile())
+        m << QStringLiteral("File immagine non trovato");
+    if (d.Dpi <= 0 && d.Larghezza <= 0)
+        m << QStringLiteral("Larghezza immagine mancante");
+    if (d.Dpi <= 0 && d.Altezza <= 0)
+        m << QStringLiteral("Altezza immagine mancante");
+    return m;
+}
+
 void StampaDatiUtente(Contesto& ctx, Stampante& s, double x, double y)
 {
     const DatiUtente d = Leggi(ctx.Db());

@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/TestoRtf.h"
@@ -34,6 +35,13 @@ std::optional<QSize> PixelImmagine(const QString& file);
 // 0, else the typed width and height; nothing when the picture is not usable (blank name,
 // missing or unreadable file, resolution 0 with a width or height of 0).
 std::optional<std::pair<double, double>> DimensioniStampa(const DatiUtente& d);
+
+// What is wrong with a picture letterhead, in the order the window tells it: blank name, missing
+// file, and with resolution 0 a width or height of 0. Empty when usable.
+QStringList ControlliImmagine(const DatiUtente& d);
+inline const QString TestoFormatoImmagine =
+    QStringLiteral("Il file indicato in \"Nome file immagine\" non è un'immagine in un formato grafico valido: scegliere "
+                   "un'immagine valida oppure stampare i dati utente come testo.");
 
 // Prints the letterhead with its top-left corner at (x, y): the text when "Tipo intestazione
 // documenti" is 1, else the picture (nothing when not usable).
