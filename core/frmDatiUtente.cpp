@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,6 +24,7 @@
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/SceltaImmagine.h"
 #include "core/ui/TestoRiccoQt.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Stampante.h"
@@ -184,15 +184,10 @@ void frmDatiUtente::cmdColore_Click()
 
 void frmDatiUtente::cmdSfoglia_Click()
 {
-    const QString cartella = QDir::currentPath();
-    QFileDialog dialogo(this, QString(), cartella, QStringLiteral("Immagini (*.bmp *.dib *.gif *.jpg *.jpeg *.png);;Tutti i file (*)"));
-    dialogo.setObjectName(QStringLiteral("dlgApri"));
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    const bool scelto = Modale::Mostra(&dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
-    QDir::setCurrent(cartella);  // every relative file name of the firm depends on it
-    if (!scelto)
+    const QString file = SceltaImmagine::Scegli(this);
+    if (file.isEmpty())
         return;
-    txtFilnam->setText(dialogo.selectedFiles().first());
+    txtFilnam->setText(file);
     CaricaImmagine();
 }
 

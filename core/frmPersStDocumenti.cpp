@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +25,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/SceltaImmagine.h"
 #include "core/ui/modFinestre.h"
 #include "platform/ui/Modale.h"
 
@@ -248,14 +248,10 @@ bool frmPersStDocumenti::ValidaDati()
 
 void frmPersStDocumenti::cmdSfoglia_Click()
 {
-    const QString cartella = QDir::currentPath();
-    QFileDialog dialogo(this, QString(), cartella, QStringLiteral("Immagini (*.bmp *.dib *.gif *.jpg *.jpeg *.png);;Tutti i file (*)"));
-    dialogo.setObjectName(QStringLiteral("dlgApri"));
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    const bool scelto = Modale::Mostra(&dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
-    QDir::setCurrent(cartella);  // every relative file name of the firm depends on it
-    if (scelto)
-        txtFileModulo->setText(dialogo.selectedFiles().first());
+    const QString file = SceltaImmagine::Scegli(this);
+    if (file.isEmpty())
+        return;
+    txtFileModulo->setText(file);
 }
 
 bool frmPersStDocumenti::Chiudi()

@@ -108,61 +108,44 @@ void RiquadroScadenze(Disegno& d, double h)
 // A plain number as the system writes it: no trailing zeros.
 QString Percentuale(double p) { return QLocale::system().toString(p, 'g', 15); }
 
-void TotaliFattura(Disegno& d, double f)
+// The totals cells of invoices (rows 10 mm high, with stamp duty, withholding and goods
+// collection) and of accompanying invoices (9 mm, without them).
+void Totali(Disegno& d, double f, bool fattura)
 {
-    const bool ritenuta = d.a.Ritenuta != 0;
-    d.Box(164, f, 195, f + 40);
-    for (double y : {f + 10, f + 20, f + 30})
-        d.Linea(164, y, 195, y);
+    const double h = fattura ? 10 : 9;
+    const bool ritenuta = fattura && d.a.Ritenuta != 0;
+    const bool ritiro = fattura && d.a.RitiroMerce;
+    d.Box(164, f, 195, f + 4 * h);
+    for (int k = 1; k <= 3; ++k)
+        d.Linea(164, f + k * h, 195, f + k * h);
     if (d.a.ScontoAbituale) {
-        d.Box(102, f, 164, f + 10);
-        d.Linea(133, f, 133, f + 10);
+        d.Box(102, f, 164, f + h);
+        d.Linea(133, f, 133, f + h);
     }
-    d.Box(102, f + 10, 164, f + 20);
-    d.Linea(133, f + 10, 133, f + 20);
-    d.Box(133, f + 20, 164, f + 30);
-    if (ritenuta || d.a.RitiroMerce)
+    d.Box(102, f + h, 164, f + 2 * h);
+    d.Linea(133, f + h, 133, f + 2 * h);
+    if (fattura)
+        d.Box(133, f + 20, 164, f + 30);
+    if (ritenuta || ritiro)
         d.Box(102, f + 30, 164, f + 40);
-    if (ritenuta && d.a.RitiroMerce)
+    if (ritenuta && ritiro)
         d.Box(102, f + 40, 164, f + 50);
     d.Didascalia(QStringLiteral("Netto merce"), 165, f + 1);
     if (d.a.ScontoAbituale) {
         d.Didascalia(QStringLiteral("Totale merce"), 103, f + 1);
         d.Didascalia(QStringLiteral("% Sconto"), 134, f + 1);
     }
-    d.Didascalia(QStringLiteral("Trasporto/Imballo"), 103, f + 11);
-    d.Didascalia(QStringLiteral("Spese banca"), 134, f + 11);
-    d.Didascalia(QStringLiteral("Totale spese"), 165, f + 11);
-    d.Didascalia(QStringLiteral("Spese bolli"), 134, f + 21);
-    d.Didascalia(QStringLiteral("I.V.A."), 165, f + 21);
-    d.Didascalia((ritenuta ? QStringLiteral("Netto a pagare ") : QStringLiteral("Totale fattura ")) + d.Moneta(), 165, f + 31);
-    if (d.a.RitiroMerce)
+    d.Didascalia(QStringLiteral("Trasporto/Imballo"), 103, f + h + 1);
+    d.Didascalia(QStringLiteral("Spese banca"), 134, f + h + 1);
+    d.Didascalia(QStringLiteral("Totale spese"), 165, f + h + 1);
+    if (fattura)
+        d.Didascalia(QStringLiteral("Spese bolli"), 134, f + 21);
+    d.Didascalia(QStringLiteral("I.V.A."), 165, f + 2 * h + 1);
+    d.Didascalia((ritenuta ? QStringLiteral("Netto a pagare ") : QStringLiteral("Totale fattura ")) + d.Moneta(), 165, f + 3 * h + 1);
+    if (ritiro)
         d.Didascalia(QStringLiteral("Data e ora del ritiro - Firma"), 103, ritenuta ? f + 41 : f + 31);
     if (ritenuta)
         d.Didascalia(QStringLiteral("Ritenuta d'acconto ") + Percentuale(d.a.Ritenuta) + QStringLiteral("%"), 103, f + 31);
-}
-
-void TotaliFattAcc(Disegno& d, double f)
-{
-    d.Box(164, f, 195, f + 36);
-    for (double y : {f + 9, f + 18, f + 27})
-        d.Linea(164, y, 195, y);
-    if (d.a.ScontoAbituale) {
-        d.Box(102, f, 164, f + 9);
-        d.Linea(133, f, 133, f + 9);
-    }
-    d.Box(102, f + 9, 164, f + 18);
-    d.Linea(133, f + 9, 133, f + 18);
-    d.Didascalia(QStringLiteral("Netto merce"), 165, f + 1);
-    if (d.a.ScontoAbituale) {
-        d.Didascalia(QStringLiteral("Totale merce"), 103, f + 1);
-        d.Didascalia(QStringLiteral("% Sconto"), 134, f + 1);
-    }
-    d.Didascalia(QStringLiteral("Trasporto/Imballo"), 103, f + 10);
-    d.Didascalia(QStringLiteral("Spese banca"), 134, f + 10);
-    d.Didascalia(QStringLiteral("Totale spese"), 165, f + 10);
-    d.Didascalia(QStringLiteral("I.V.A."), 165, f + 19);
-    d.Didascalia(QStringLiteral("Totale fattura ") + d.Moneta(), 165, f + 28);
 }
 
 // The transport cells of delivery notes (larga false) and accompanying invoices.
@@ -368,7 +351,7 @@ void DisegnaModulo(Stampante& s, const QString& tipo, const ArgomentiDisegno& a)
         TestataFattura(d);
         RigheConPrezzi(d, r.inizio, r.fine);
         RiquadroIVA(d, 183 - A);
-        TotaliFattura(d, 183 - A);
+        Totali(d, 183 - A, true);
         if (a.StampaScadenze)
             RiquadroScadenze(d, 216 - A);
     } else if (tipo == u"FA") {
@@ -377,7 +360,7 @@ void DisegnaModulo(Stampante& s, const QString& tipo, const ArgomentiDisegno& a)
         TestataFattAcc(d);
         RigheConPrezzi(d, r.inizio, r.fine);
         RiquadroIVA(d, 158 - A);
-        TotaliFattAcc(d, 158 - A);
+        Totali(d, 158 - A, false);
         Trasporto(d, 196 - A, true);
     } else if (tipo == u"B_") {
         d.Punti(15);

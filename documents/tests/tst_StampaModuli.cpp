@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 #include "platform/Stampante.h"
 
@@ -250,6 +251,79 @@ private slots:
                 QCOMPARE(o.x, 7.0);
         if (!stampate.isEmpty())
             QCOMPARE(s.operazioni.last().carattere, Stampante::Carattere(QStringLiteral("Courier New"), 10, false, false));
+    }
+
+    // For every kind: the shortening moves the rows box bottom and every box below it up by as
+    // much, leaves the boxes above alone, and gives the line width back.
+    void accorciareOgniModulo_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        for (const char* t : {"F_", "FA", "B_", "P_", "D1", "OC", "OF"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void accorciareOgniModulo()
+    {
+        QFETCH(QString, tipo);
+        modDisegnoModuli::ArgomentiDisegno a;
+        a.X = 4;
+        a.Y = 40;
+        a.Titolo = QStringLiteral("TITOLO");
+        a.StampaScadenze = true;
+        a.Spessore = 3;
+        auto disegna = [&](int accorciare) {
+            a.Accorciare = accorciare;
+            StampanteRegistrata s;
+            s.ImpostaSpessoreLinea(0.3);
+            modDisegnoModuli::DisegnaModulo(s, tipo, a);
+            return s;
+        };
+        const StampanteRegistrata lunga = disegna(0), corta = disegna(10);
+        QCOMPARE(corta.SpessoreLinea(), 0.3);
+        const modDisegnoModuli::Fascia f = modDisegnoModuli::FasciaRighe(tipo, 0);
+        QCOMPARE(modDisegnoModuli::FasciaRighe(tipo, 10).fine, f.fine - 10);
+        QCOMPARE(corta.operazioni.size(), lunga.operazioni.size());
+        bool riquadroRighe = false;
+        for (int k = 0; k < lunga.operazioni.size(); ++k) {
+            const auto& l = lunga.operazioni[k];
+            const auto& c = corta.operazioni[k];
+            if (l.tipo == StampanteRegistrata::Tipo::Carattere)
+                continue;
+            const double sotto = l.y >= 40 + f.fine ? 10 : 0;  // footer: below the rows box
+            QCOMPARE(c.y, l.y - sotto);
+            if (l.tipo == StampanteRegistrata::Tipo::Riquadro && l.y == 40 + f.inizio) {
+                riquadroRighe = true;
+                QCOMPARE(l.y2, 40 + f.fine);
+                QCOMPARE(c.y2, 40 + f.fine - 10);
+            }
+        }
+        QVERIFY(riquadroRighe);
+    }
+
+    // A title too wide at 10 points stays at 10 points, centred on x 50 from the origin.
+    void titoloAdattato_data()
+    {
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<double>("punti");
+        QTest::newRow("corto") << QStringLiteral("PREVENTIVO") << 18.0;          // 36 mm at 18 points
+        QTest::newRow("medio") << QStringLiteral("OFFERTA ECONOMICA NR") << 18.0; // 72 mm
+        QTest::newRow("lungo") << QString(30, u'X') << 12.0;                      // 72 mm at 12 points
+        QTest::newRow("troppo lungo") << QString(60, u'X') << 10.0;               // 120 mm at 10 points
+    }
+    void titoloAdattato()
+    {
+        QFETCH(QString, titolo);
+        QFETCH(double, punti);
+        modDisegnoModuli::ArgomentiDisegno a;
+        a.X = 4;
+        a.Y = 40;
+        a.Titolo = titolo;
+        StampanteRegistrata s;
+        modDisegnoModuli::DisegnaModulo(s, QStringLiteral("P_"), a);
+        const auto t = std::find_if(s.operazioni.begin(), s.operazioni.end(), [&](const auto& o) { return o.testo == titolo && o.tipo == StampanteRegistrata::Tipo::Testo; });
+        QVERIFY(t != s.operazioni.end());
+        QCOMPARE(t->carattere.Punti, punti);
+        QCOMPARE(t->x, 4 + 50 - titolo.size() * punti * 0.2 / 2);
+        QCOMPARE(t->y, 55.0);
     }
 
     // A refused font prints nothing and drops the job; a printer error stops with its message.
