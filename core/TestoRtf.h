@@ -1,6 +1,6 @@
 #pragma once
 // The firm's letterhead and the final text files are kept as RTF. This reads and writes the
-// part of RTF the letterhead editor produces: paragraphs with their alignment, and runs of text
+// subset of RTF the letterhead editor produces: paragraphs with their alignment, and runs of text
 // with font family and size, bold, italic, underline, strike-through and colour. Any other
 // control word or destination (pictures, tables, styles, document information) is skipped: the
 // text around it is kept and reading never fails.
