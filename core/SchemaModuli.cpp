@@ -17,6 +17,7 @@ struct Dato {
     int lung;
     bool fine;  // printed once after the rows (moved up by the print shortening)
     bool inUso;
+    bool fuoriSet2 = false;  // not in use on the drawn form unless an option puts it there
 };
 
 struct ColonnaRighe {
@@ -49,14 +50,15 @@ void RiepilogoIva(QList<Dato>& d, double y, double passo)
     }
 }
 
-// Four due dates: date and amount of each.
+// Four due dates: date and amount of each. On the drawn form their box exists only with the
+// option "Stampa scadenze", which also puts them in use.
 void Scadenze(QList<Dato>& d, double y, double passo, bool inUso)
 {
     static const char* data[] = {"Data scadenza 1", "Data scadenza 2", "Data scadenza 3", "Data scadenza 4"};
     static const char* importo[] = {"Importo scadenza 1", "Importo scadenza 2", "Importo scadenza 3", "Importo scadenza 4"};
     for (int k = 0; k < 4; ++k)
-        d << Dato{3700 + 200 * k, data[k], TX, 1, y + k * passo, 10, FINE, inUso}
-          << Dato{3800 + 200 * k, importo[k], N, 42, y + k * passo, 12, FINE, inUso};
+        d << Dato{3700 + 200 * k, data[k], TX, 1, y + k * passo, 10, FINE, inUso, true}
+          << Dato{3800 + 200 * k, importo[k], N, 42, y + k * passo, 12, FINE, inUso, true};
 }
 
 QList<Dato> DatiFattura()
@@ -278,7 +280,7 @@ RigheFisse RigheStampaPersonalizzata()
         for (const Dato& d : m.dati) {
             const QString fine = d.fine ? S("F") : S("I");
             f.righe << QVariantList{S(m.tipo), S("T"), d.ordine, S(d.descrizione), d.x, d.y, SN(d.inUso), fine, d.lung,
-                                    d.x, d.y, SN(d.inUso), fine, d.lung, SN(d.numerico)};
+                                    d.x, d.y, SN(d.inUso && !d.fuoriSet2), fine, d.lung, SN(d.numerico)};
         }
         int ordine = 0;
         for (const ColonnaRighe& c : m.colonne) {

@@ -13,6 +13,7 @@
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmNoteDocumento.h"
+#include "core/frmPersStDocumenti.h"
 #include "core/frmPersonalizzaDocGen.h"
 #include "core/frmPersonalizzazione.h"
 #include "core/modDatabase.h"
@@ -331,8 +332,13 @@ void TestFrmPersonalizzazione::regoleDiVisibilita()
     QVERIFY(!accorcia->isVisible());
     QVERIFY(personalizza->isEnabled());
     QVERIFY(!w.findChild<QCheckBox*>(QStringLiteral("chkStampaScadenzeFattura"))->isVisible());
-    personalizza->click();  // the layout editor comes later
-    QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
+    GestoreFinestre<frmPersStDocumenti> editor([](frmPersStDocumenti& e, const bool&) {
+        QCOMPARE(e.windowTitle(), QStringLiteral("Personalizzazione stampa fatture"));
+        e.cmdChiudi->click();
+    });
+    personalizza->click();
+    QCOMPARE(editor.aperte, 1);
+    QVERIFY(!editor.rimastaAperta);
     w.TabStrip1->setCurrentIndex(9);
     auto* chiudi = w.findChild<QCheckBox*>(QStringLiteral("chkChiudiScontrino"));
     QVERIFY(!chiudi->isEnabled());

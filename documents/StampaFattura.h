@@ -1,0 +1,37 @@
+#pragma once
+// The invoice and credit-note form: the invoice's header, party, rows, totals, VAT summary and
+// due dates placed by the "F_" layout rows, on a pre-printed form (set 1) or on plain paper
+// with the drawn boxes (set 2).
+
+#include <QString>
+#include <optional>
+
+#include "documents/DatiStampaDocumento.h"
+#include "documents/DisegnoModuli.h"
+#include "documents/StampaModuli.h"
+
+class Contesto;
+class Stampante;
+
+namespace modStampaFattura {
+
+// Everything one copy prints, built before the job starts.
+struct FatturaComposta {
+    modStampaModuli::ComposizioneModulo Dati;
+    modStampaModuli::PagineModulo Pagine;
+    modDisegnoModuli::ArgomentiDisegno Disegno;
+    int Aliquote = 0;  // lines of the VAT summary
+};
+
+// The items of the invoice; throws modStampaModuli::DatoModuloErrato for a misplaced layout row.
+FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri);
+
+// The question asked before an invoice whose VAT summary does not fit the form's four lines.
+QString DomandaAliquote(qint32 numero, int aliquote);
+
+// Prints one copy of the invoice (riquadri: style 4, else style 1) on the surface: printed, or
+// abandoned with its message (missing party, misplaced layout row, No to the VAT-lines
+// question, refused font, printer error). An abandoned copy leaves no job behind.
+modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+
+}  // namespace modStampaFattura

@@ -1,0 +1,367 @@
+// The invoice form on the recording surface, on the pre-printed form (set 1) and on plain paper
+// with the drawn boxes (set 2): the data of a small invoice where they belong, the outline
+// around them, and the prints that must be abandoned without leaving a job behind.
+#include <QtTest>
+
+#include "DatiProva.h"
+#include "FatturaDiProva.h"
+#include "Fixture.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "documents/StampaFattura.h"
+#include "platform/Database.h"
+#include "platform/Stampante.h"
+
+using modDocumenti::Documento;
+using fatturaprova::Ditta;
+using namespace modStampaModuli;
+
+namespace {
+
+QStringList Puliti(const QStringList& testi)
+{
+    QStringList t;
+    for (const QString& s : testi) t << s.trimmed();
+    return t;
+}
+
+// The text printed at the layout position of a datum (set chosen, margins 4 and 40), or null.
+std::optional<QString> TestoDelDato(Ditta& d, const StampanteRegistrata& s, int ordinale, bool riquadri)
+{
+    const QString set = riquadri ? QStringLiteral("2") : QString();
+    const QList<QVariantList> r = d.c().Righe(QStringLiteral("SELECT X%1, Y%1, InizioFine%1 FROM StampaPersonalizzata "
+                                                             "WHERE TipoDocumento = 'F_' AND TestataRighe = 'T' AND NumeroOrdine = ?")
+                                                  .arg(set), {ordinale});
+    if (r.isEmpty())
+        return std::nullopt;
+    const double y = r[0][1].toDouble() + 40 - (riquadri && r[0][2].toString() != u"I" ? d.ctx.Opzioni.Fatturazione.AccorciareStampa : 0);
+    for (const auto& o : s.operazioni)
+        if (o.tipo == StampanteRegistrata::Tipo::Testo && std::abs(o.y - std::nearbyint(y)) < 0.01 &&
+            o.pagina == s.Pagine() &&
+            (std::abs(o.x - std::nearbyint(r[0][0].toDouble() + 4)) < 0.01 || std::abs(o.x - std::nearbyint(r[0][0].toDouble() - 7)) < 0.01))
+            return o.testo;
+    return std::nullopt;
+}
+
+bool Dentro(const QList<StampanteRegistrata::Operazione>& riquadri, double x, double y)
+{
+    for (const auto& b : riquadri)
+        if (x >= std::min(b.x, b.x2) && x < std::max(b.x, b.x2) && y >= std::min(b.y, b.y2) && y < std::max(b.y, b.y2))
+            return true;
+    return false;
+}
+
+QList<StampanteRegistrata::Operazione> Riquadri(const StampanteRegistrata& s)
+{
+    QList<StampanteRegistrata::Operazione> r;
+    for (const auto& o : s.operazioni)
+        if (o.tipo == StampanteRegistrata::Tipo::Riquadro)
+            r << o;
+    return r;
+}
+
+}  // namespace
+
+class tst_StampaFattura : public QObject {
+    Q_OBJECT
+
+private slots:
+    void datiDellaFattura_data()
+    {
+        QTest::addColumn<bool>("riquadri");
+        QTest::newRow("modulo prestampato") << false;
+        QTest::newRow("carta con riquadri") << true;
+    }
+    void datiDellaFattura()
+    {
+        QFETCH(bool, riquadri);
+        Ditta d;
+        const qint32 id = d.Normale();
+        QVERIFY(id > 0);
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QVERIFY(s.finito);
+        QCOMPARE(s.Pagine(), 1);
+        auto dato = [&](int o) { return TestoDelDato(d, s, o, riquadri).value_or(QStringLiteral("<nulla>")).trimmed(); };
+        QCOMPARE(dato(0), QStringLiteral("ROSSI MARIO SRL"));
+        QCOMPARE(dato(300), QStringLiteral("20100 MILANO (MI)"));
+        QCOMPARE(dato(400), QStringLiteral("01234567890"));
+        QCOMPARE(dato(700), QStringLiteral("15/03/2024"));
+        QCOMPARE(dato(800), QStringLiteral("7/2024"));      // the year, 11 mm to the left
+        QCOMPARE(dato(900), QStringLiteral("1"));
+        QCOMPARE(dato(1200), QStringLiteral("120,00"));     // rows total, shown for the discount
+        QCOMPARE(dato(1230), QStringLiteral("10,00"));
+        QCOMPARE(dato(1270), QStringLiteral("108,00"));
+        QCOMPARE(dato(1300), QStringLiteral("10,00"));
+        QCOMPARE(dato(1600), QStringLiteral("21,78"));
+        QCOMPARE(dato(1900), QStringLiteral("19,80"));
+        QCOMPARE(dato(2000), QStringLiteral("119,98"));     // 139,78 less the withholding
+        QCOMPARE(dato(2100), QStringLiteral("22"));
+        QCOMPARE(dato(2200), QStringLiteral("99,00"));
+        QCOMPARE(dato(2400), QStringLiteral("21,78"));
+        QCOMPARE(dato(2500), QStringLiteral("8"));
+        QCOMPARE(dato(2800), QStringLiteral("Esente art. 10 D.P.R. 633/72"));  // zero rate: never cut
+        QCOMPARE(dato(3700), QStringLiteral("30/04/2024"));
+        QCOMPARE(dato(3800), QStringLiteral("69,99"));
+        QCOMPARE(dato(3900), QStringLiteral("31/05/2024"));
+        QCOMPARE(dato(4000), QStringLiteral("69,79"));
+        QVERIFY(!TestoDelDato(d, s, 4100, riquadri).has_value());  // third slot: empty date, blank amount
+        QCOMPARE(TestoDelDato(d, s, 4200, riquadri).value_or(QStringLiteral("<nulla>")), QString(12, u' '));
+        // The rows: code, quantity, description, price, amount, VAT code.
+        const QStringList testi = Puliti(s.Testi(1));
+        for (const char* t : {"A1", "2", "Viti zincate", "50,00", "100,00", "22", "B2", "Consulenza", "20,00"})
+            QVERIFY2(testi.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(testi.contains(QStringLiteral("FATTURA")), riquadri);  // drawn title; the datum is not in use
+    }
+
+    void notaDiAccredito()
+    {
+        Ditta d;
+        d.InUsoSet1({4500});
+        const qint32 id = d.Registra(d.Fattura(), {{22, "99", "21,78"}}, {}, true);
+        StampanteRegistrata modulo;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, modulo, id, false), EsitoStampa::Stampato);
+        QCOMPARE(TestoDelDato(d, modulo, 4500, false).value_or(QString()), QStringLiteral("NOTA DI ACCREDITO"));
+        StampanteRegistrata disegnata;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, disegnata, id, true), EsitoStampa::Stampato);
+        bool titolo = false;
+        for (const auto& o : disegnata.operazioni)
+            if (o.testo == u"NOTA DI ACCREDITO" && o.tipo == StampanteRegistrata::Tipo::Testo) {
+                titolo = true;
+                QCOMPARE(o.carattere.Punti, 16.0);
+                QCOMPARE(o.x, 24.0);
+            }
+        QVERIFY(titolo);
+        QVERIFY(!disegnata.Testi(1).contains(QStringLiteral("FATTURA")));
+    }
+
+    // Expenses stored in euro print in lire at 1936,27; without boxes the total also prints
+    // in euro.
+    void fatturaInLireInDittaInEuro()
+    {
+        Ditta d;
+        d.InUsoSet1({4600, 4700});
+        Documento f = d.Fattura(Moneta::Lire);
+        f.Fattura.UsaRitenutaAcconto = false;
+        f.Fattura.ImportoRitAcc = Importo();
+        f.Fattura.ScontoAbituale = 0;
+        const qint32 id = d.Registra(f, {{22, "100", "22"}}, {});
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        auto dato = [&](int o) { return TestoDelDato(d, s, o, false).value_or(QStringLiteral("<nulla>")).trimmed(); };
+        QCOMPARE(dato(1270), QStringLiteral("232.353"));   // 2 x 96.814 + 38.725
+        QCOMPARE(dato(1300), QStringLiteral("19.363"));    // 10,00 euro
+        QCOMPARE(dato(1600), QStringLiteral("42.598"));    // 22,00 euro
+        QCOMPARE(dato(4600), QStringLiteral("LIRE"));
+        // 232.353 + 19.362,7 + 42.597,94 = 294.313,64 lire: 152,00 euro
+        QCOMPARE(dato(4700), QStringLiteral("152,00"));
+        QCOMPARE(dato(1200), QStringLiteral("232.353"));  // no discount: follows InUso
+    }
+
+    void rigaDelTracciatoFuoriPosto()
+    {
+        Ditta d;
+        const qint32 id = d.Normale();
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET NumeroOrdine = 801 WHERE TipoDocumento = 'F_' "
+                                    "AND TestataRighe = 'T' AND NumeroOrdine = 800"));
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QVERIFY(s.operazioni.isEmpty());
+        QVERIFY(!s.finito);
+        QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("Numero fattura")));
+        QVERIFY(d.amb.messaggi.Ultimo().endsWith(QStringLiteral("Tipo documento: F_, dato n. 800")));
+    }
+
+    void clienteMancante()
+    {
+        Ditta d;
+        const qint32 id = d.Normale();
+        // A damaged file: the guards of the party's references are gone.
+        for (const QVariantList& t : d.c().Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'CliFor'")))
+            d.c().Esegui(QStringLiteral("DROP TRIGGER \"%1\"").arg(t[0].toString()));
+        d.c().Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {d.cliente});
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QVERIFY(s.operazioni.isEmpty());
+        QCOMPARE(d.amb.messaggi.Ultimo(), modDatiStampa::TestoAnagraficaMancante);
+    }
+
+    void piuDiQuattroAliquote_data()
+    {
+        QTest::addColumn<bool>("risposta");
+        QTest::newRow("No") << false;
+        QTest::newRow("Si") << true;
+    }
+    void piuDiQuattroAliquote()
+    {
+        QFETCH(bool, risposta);
+        Ditta d;
+        const qint32 id = d.Registra(d.Fattura(), {{22, "10", "2,2"}, {45, "10", "0,45"}, {8, "10", "0"}, {22, "1", "0,22"}, {45, "1", "0,05"}},
+                                     {});
+        d.amb.messaggi.risposte = {risposta};
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), risposta ? EsitoStampa::Stampato : EsitoStampa::Abbandonato);
+        QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
+        QCOMPARE(d.amb.messaggi.mostrati.first().testo,
+                 QStringLiteral("La fattura n. 7 ha 5 aliquote I.V.A.: il modulo ne stampa solo 4. Stampo ugualmente?"));
+        QCOMPARE(s.operazioni.isEmpty(), !risposta);
+        if (risposta) {
+            QCOMPARE(TestoDelDato(d, s, 3400, true).value_or(QString()).trimmed(), QStringLiteral("1,00"));  // line 4
+            QVERIFY(!Puliti(s.Testi(1)).contains(QStringLiteral("0,05")));                                   // line 5 left out
+        }
+    }
+
+    // Every set-2 datum in use and every row column starts inside a drawn box, whatever the
+    // options; the rows band lies inside the rows box.
+    void datiDentroIRiquadri_data()
+    {
+        QTest::addColumn<int>("accorciare");
+        QTest::addColumn<bool>("nota");
+        QTest::addColumn<bool>("scadenze");
+        QTest::addColumn<bool>("scontoComposto");
+        QTest::addColumn<bool>("estesa");
+        QTest::addColumn<bool>("conAnno");
+        QTest::newRow("normale") << 0 << false << true << false << false << true;
+        QTest::newRow("accorciata") << 10 << false << true << false << false << true;
+        QTest::newRow("nota senza scadenze") << 0 << true << false << false << false << false;
+        QTest::newRow("sconto composto") << 5 << false << false << true << false << true;
+        QTest::newRow("descrizione estesa") << 0 << false << true << false << true << false;
+    }
+    void datiDentroIRiquadri()
+    {
+        QFETCH(int, accorciare);
+        QFETCH(bool, nota);
+        QFETCH(bool, scadenze);
+        QFETCH(bool, scontoComposto);
+        QFETCH(bool, estesa);
+        QFETCH(bool, conAnno);
+        Ditta d;
+        d.ctx.Opzioni.Fatturazione.AccorciareStampa = qint16(accorciare);
+        d.ctx.Opzioni.Fatturazione.StampaScadenze = scadenze;
+        d.ctx.NumeroFatturaUnivoco = conAnno;
+        Documento f = d.Fattura();
+        f.DescrizioneEstesa = estesa;
+        if (scontoComposto)
+            f.Voci[0].ScontoTxt = QStringLiteral("10+5");
+        const qint32 id = d.Registra(f, {{22, "99", "21,78"}, {8, "18", "0"}}, {{QDate(2024, 4, 30), "69,99"}}, nota);
+        const auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        QVERIFY(dati.has_value());
+        const modStampaFattura::FatturaComposta c = modStampaFattura::ComponiFattura(d.ctx, *dati, true);
+        StampanteRegistrata s;
+        modDisegnoModuli::DisegnaModulo(s, QStringLiteral("F_"), c.Disegno);
+        const auto box = Riquadri(s);
+        for (const ElementoStampa& e : c.Dati.OgniPagina + c.Dati.UltimaPagina)
+            QVERIFY2(Dentro(box, e.X, e.Y), qPrintable(QStringLiteral("%1 at %2,%3").arg(e.Testo).arg(e.X).arg(e.Y)));
+        for (int k = 0; k < c.Dati.Righe[0].Conta; ++k) {
+            const ElementoStampa& e = c.Dati.Righe[0].Elementi[k];
+            QVERIFY2(Dentro(box, e.X, c.Pagine.InizioRighe + e.Y), qPrintable(e.Testo));
+        }
+        // The rows band within the rows box of the outline.
+        const modDisegnoModuli::Fascia r = modDisegnoModuli::FasciaRighe(QStringLiteral("F_"), accorciare);
+        QVERIFY(c.Pagine.InizioRighe > r.inizio + 40);
+        QVERIFY(c.Pagine.FineRighe <= r.fine + 40);
+    }
+
+    // Shortening the rows band moves the footer boxes and the last-page data up by as much,
+    // and nothing of the header.
+    void accorciareSpostaIlPiede()
+    {
+        Ditta d;
+        const qint32 id = d.Normale();
+        const auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        auto componi = [&](int a) {
+            d.ctx.Opzioni.Fatturazione.AccorciareStampa = qint16(a);
+            return modStampaFattura::ComponiFattura(d.ctx, *dati, true);
+        };
+        const auto lunga = componi(0);
+        const auto corta = componi(12);
+        QCOMPARE(corta.Pagine.FineRighe, lunga.Pagine.FineRighe - 12);
+        QCOMPARE(corta.Pagine.InizioRighe, lunga.Pagine.InizioRighe);
+        QCOMPARE(corta.Dati.UltimaPagina.size(), lunga.Dati.UltimaPagina.size());
+        for (int k = 0; k < lunga.Dati.UltimaPagina.size(); ++k)
+            QCOMPARE(corta.Dati.UltimaPagina[k].Y, qint16(lunga.Dati.UltimaPagina[k].Y - 12));
+        for (int k = 0; k < lunga.Dati.OgniPagina.size(); ++k)
+            QCOMPARE(corta.Dati.OgniPagina[k].Y, lunga.Dati.OgniPagina[k].Y);
+        StampanteRegistrata sl, sc;
+        modDisegnoModuli::DisegnaModulo(sl, QStringLiteral("F_"), lunga.Disegno);
+        modDisegnoModuli::DisegnaModulo(sc, QStringLiteral("F_"), corta.Disegno);
+        const auto bl = Riquadri(sl), bc = Riquadri(sc);
+        QCOMPARE(bc.size(), bl.size());
+        for (int k = 0; k < bl.size(); ++k) {
+            const double spostamento = bl[k].y > 40 + 77 ? 12 : 0;  // below the rows box top
+            QCOMPARE(bc[k].y, bl[k].y - spostamento);
+            QCOMPARE(bc[k].y2, bl[k].y2 - (bl[k].y2 > 40 + 74 ? 12 : 0));
+        }
+    }
+
+    // Services of the renderers.
+    void applicaRitenuta_data()
+    {
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<bool>("opzione");
+        QTest::addColumn<bool>("atteso");
+        QTest::newRow("S con opzione spenta") << "S" << false << true;
+        QTest::newRow("N con opzione accesa") << "N" << true << false;
+        QTest::newRow("vuoto segue l'opzione") << "" << true << true;
+        QTest::newRow("altro segue l'opzione") << "X" << false << false;
+    }
+    void applicaRitenuta()
+    {
+        QFETCH(QString, valore);
+        QFETCH(bool, opzione);
+        QFETCH(bool, atteso);
+        Contesto ctx;
+        ctx.Opzioni.FattureConRitenutaAcconto = opzione;
+        QCOMPARE(modDatiStampa::ApplicaRitenuta(ctx, valore), atteso);
+    }
+
+    void codiciDaNonStampareESostituiti()
+    {
+        Ditta d;
+        d.ctx.Impostazioni.CodiceDaNonStampareInDdt = {QStringLiteral("ABC")};
+        QVERIFY(modDatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("ABC")));
+        QVERIFY(!modDatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("abc")));
+        const qint64 f1 = datiprova::CliFor(QStringLiteral("F1"), QStringLiteral("F"));
+        const qint64 f2 = datiprova::CliFor(QStringLiteral("F2"), QStringLiteral("F"));
+        datiprova::Articolo(QStringLiteral("ART"));
+        datiprova::Articolo(QStringLiteral("NOCOD"));
+        datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"),
+                             {{QStringLiteral("CodiceArticolo"), QStringLiteral("ART")}, {QStringLiteral("IdClifor"), f1},
+                              {QStringLiteral("CodPForn"), QStringLiteral("F1-ART")}});
+        VociDocumento voci(4);
+        voci[0].Codice = QStringLiteral("ART");
+        voci[1].Codice = QStringLiteral("NOCOD");
+        voci[2].Codice = QStringLiteral("NONE");
+        VociDocumento altro = voci;
+        modDatiStampa::SostituisciCodiciFornitore(d.ctx, voci, qint32(f1));
+        QCOMPARE(voci[0].Codice, QStringLiteral("F1-ART"));
+        QCOMPARE(voci[1].Codice, QStringLiteral("NOCOD"));
+        QCOMPARE(voci[2].Codice, QStringLiteral("NONE"));
+        QCOMPARE(voci[3].Codice, QString());
+        modDatiStampa::SostituisciCodiciFornitore(d.ctx, altro, qint32(f2));
+        QCOMPARE(altro[0].Codice, QStringLiteral("ART"));
+    }
+
+    // The print data wrap descriptions at 40 characters, 57 with extended descriptions; only
+    // the last line carries the quantity.
+    void righeDaStampare()
+    {
+        Ditta d;
+        Documento f = d.Fattura();
+        f.Voci[0].Descrizione = QStringLiteral("Viti zincate a testa esagonale per carpenteria metallica leggera, confezione da cento");
+        const qint32 id = d.Registra(f, {}, {});
+        auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        QVERIFY(dati.has_value());
+        QCOMPARE(dati->Voci.size(), 4);  // three lines and the second row
+        QCOMPARE(dati->Voci[0].Codice, QStringLiteral("A1"));
+        QVERIFY(decimale::ToDouble(dati->Voci[0].Quantita) == 0);
+        QVERIFY(decimale::ToDouble(dati->Voci[2].Quantita) == 2);
+        QVERIFY(dati->DesPag.isEmpty());
+        d.c().Esegui(QStringLiteral("UPDATE TestataFatture SET DescrizioneEstesa = 'S' WHERE IdDocumento = ?"), {id});
+        dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        QCOMPARE(dati->Voci.size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StampaFattura)
+#include "tst_StampaFattura.moc"
