@@ -51,6 +51,6 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore, const QString& tipo) : ElencoTab
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrEsercizi::CreaModifica() { return new frmEditEsercizi(this, Data1().Recordset()); }
+FinestraRecordBase* frmBrEsercizi::CreaFinestraRecord() { return new frmEditEsercizi(this); }
 
 void frmBrEsercizi::PrimaDellaModifica() { StackParametri::Push(m_tipo); }

@@ -52,4 +52,4 @@ void frmBrAgenti::cmdVar_Click()
 
 bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 4); }
 
-modArchivi::FinestraModifica* frmBrAgenti::CreaModifica() { return new frmEditAgenti(*this); }
+FinestraRecordBase* frmBrAgenti::CreaFinestraRecord() { return new frmEditAgenti(this); }

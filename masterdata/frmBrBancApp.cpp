@@ -1,7 +1,5 @@
 #include "masterdata/frmBrBancApp.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditBancApp.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -13,4 +11,6 @@ frmBrBancApp::frmBrBancApp(QWidget* genitore) : ElencoTabella(genitore, Impostaz
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrBancApp::CreaModifica() { return new frmEditBancApp(*this); }
+FinestraRecordBase* frmBrBancApp::CreaFinestraRecord() { return new frmEditBancApp(this); }
+
+QString frmBrBancApp::ColonnaChiave() const { return modTabelle::BancheAppoggio().chiave; }

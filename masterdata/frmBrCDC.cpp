@@ -1,7 +1,5 @@
 #include "masterdata/frmBrCDC.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditCDC.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -13,4 +11,6 @@ frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabe
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrCDC::CreaModifica() { return new frmEditCDC(*this); }
+FinestraRecordBase* frmBrCDC::CreaFinestraRecord() { return new frmEditCDC(this); }
+
+QString frmBrCDC::ColonnaChiave() const { return modTabelle::CentriDiCosto().chiave; }

@@ -1,7 +1,5 @@
 #include "masterdata/frmBrCausTrasp.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditCausTrasp.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -13,4 +11,6 @@ frmBrCausTrasp::frmBrCausTrasp(QWidget* genitore) : ElencoTabella(genitore, Impo
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrCausTrasp::CreaModifica() { return new frmEditCausTrasp(*this); }
+FinestraRecordBase* frmBrCausTrasp::CreaFinestraRecord() { return new frmEditCausTrasp(this); }
+
+QString frmBrCausTrasp::ColonnaChiave() const { return modTabelle::CausaliTrasporto().chiave; }

@@ -35,6 +35,6 @@ REGISTRA_FINESTRA(frmBrCodIVA)
 
 frmBrCodIVA::frmBrCodIVA(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrCodIVA::CreaModifica() { return new frmEditCodIva(*this); }
+FinestraRecordBase* frmBrCodIVA::CreaFinestraRecord() { return new frmEditCodIva(this); }
 
 void frmBrCodIVA::AllaChiusura() { modDatabase::LeggiCodiceIvaUnico(); }

@@ -33,4 +33,4 @@ REGISTRA_FINESTRA(frmBrCondPag)
 
 frmBrCondPag::frmBrCondPag(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrCondPag::CreaModifica() { return new frmEditCondPag(*this); }
+FinestraRecordBase* frmBrCondPag::CreaFinestraRecord() { return new frmEditCondPag(this); }

@@ -32,7 +32,7 @@ REGISTRA_FINESTRA(frmBrPianoConti)
 
 frmBrPianoConti::frmBrPianoConti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrPianoConti::CreaModifica() { return new frmEditPianoConti(*this); }
+FinestraRecordBase* frmBrPianoConti::CreaFinestraRecord() { return new frmEditPianoConti(this); }
 
 bool frmBrPianoConti::PuoEliminare()
 {

@@ -28,19 +28,6 @@ frmBrTabelle::frmBrTabelle(QWidget* genitore, const QString& tipo) : ElencoTabel
 }
 
 // The edit window pops its action, then the kind.
-void frmBrTabelle::cmdIns_Click()
-{
-    StackParametri::Push(m_tipo);
-    ElencoTabella::cmdIns_Click();
-}
+void frmBrTabelle::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 
-void frmBrTabelle::cmdVar_Click()
-{
-    const db::Recordset& rs = Data1().Recordset();
-    if (rs.Bof() || rs.Eof())
-        return;
-    StackParametri::Push(m_tipo);
-    ElencoTabella::cmdVar_Click();
-}
-
-modArchivi::FinestraModifica* frmBrTabelle::CreaModifica() { return new frmEditTabelle(*this); }
+FinestraRecordBase* frmBrTabelle::CreaFinestraRecord() { return new frmEditTabelle(this); }

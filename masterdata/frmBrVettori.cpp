@@ -1,7 +1,5 @@
 #include "masterdata/frmBrVettori.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditVettori.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -13,4 +11,6 @@ frmBrVettori::frmBrVettori(QWidget* genitore) : ElencoTabella(genitore, Impostaz
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrVettori::CreaModifica() { return new frmEditVettori(*this); }
+FinestraRecordBase* frmBrVettori::CreaFinestraRecord() { return new frmEditVettori(this); }
+
+QString frmBrVettori::ColonnaChiave() const { return modTabelle::Vettori().chiave; }
