@@ -26,6 +26,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.guida = QStringLiteral("SelezioneAgenti.htm");
     i.domandaElimina = modAgenti::TestoDomandaElimina();
     i.messaggioInUso = modAgenti::TestoInUso();
+    i.elimina = EliminaTramite<Agente>();
     return i;
 }
 

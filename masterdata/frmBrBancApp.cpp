@@ -6,7 +6,7 @@
 
 REGISTRA_FINESTRA(frmBrBancApp)
 
-frmBrBancApp::frmBrBancApp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrBancApp"), modTabelle::BancheAppoggio()))
+frmBrBancApp::frmBrBancApp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrBancApp"), modTabelle::BancheAppoggio(), EliminaTramite<BancaAppoggio>()))
 {
     Carica();
 }

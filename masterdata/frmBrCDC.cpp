@@ -6,7 +6,7 @@
 
 REGISTRA_FINESTRA(frmBrCDC)
 
-frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCDC"), modTabelle::CentriDiCosto()))
+frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCDC"), modTabelle::CentriDiCosto(), EliminaTramite<CentroDiCosto>()))
 {
     Carica();
 }

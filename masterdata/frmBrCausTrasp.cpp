@@ -6,7 +6,7 @@
 
 REGISTRA_FINESTRA(frmBrCausTrasp)
 
-frmBrCausTrasp::frmBrCausTrasp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCausTrasp"), modTabelle::CausaliTrasporto()))
+frmBrCausTrasp::frmBrCausTrasp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCausTrasp"), modTabelle::CausaliTrasporto(), EliminaTramite<CausaleTrasporto>()))
 {
     Carica();
 }

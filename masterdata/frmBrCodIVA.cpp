@@ -26,6 +26,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("CI");
     i.domandaElimina = modCodiciIva::TestoDomandaElimina();
     i.messaggioInUso = modCodiciIva::TestoInUso();
+    i.elimina = EliminaTramite<CodiceIva>();
     return i;
 }
 

@@ -24,6 +24,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("CPAG");
     i.domandaElimina = modCondPag::TestoDomandaElimina();
     i.messaggioInUso = modCondPag::TestoInUso();
+    i.elimina = EliminaTramite<CondizionePagamento>();
     return i;
 }
 

@@ -23,6 +23,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("PC");
     i.domandaElimina = modPianoConti::TestoDomandaElimina();
     i.messaggioInUso = modPianoConti::TestoInUso();
+    i.elimina = EliminaTramite<PianoConti>();
     return i;
 }
 

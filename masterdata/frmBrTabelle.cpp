@@ -13,7 +13,9 @@ ElencoTabella::Impostazioni ImpostazioniTipo(const QString& tipo)
     const std::optional<modTabelle::Tabella> t = modTabelle::Generica(tipo);
     if (!t)
         modMessaggi::ErroreInterno(QStringLiteral("Errore tipo tabella"));
-    return ImpostazioniTabella(QStringLiteral("frmBrTabelle"), *t);
+    return ImpostazioniTabella(QStringLiteral("frmBrTabelle"), *t, [tipo](modErroriCondivisione::Scrittura& s, const QVariant& id) {
+        VoceTabella::Elimina(s, {tipo, id.toInt()});
+    });
 }
 
 }  // namespace

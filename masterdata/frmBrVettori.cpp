@@ -6,7 +6,7 @@
 
 REGISTRA_FINESTRA(frmBrVettori)
 
-frmBrVettori::frmBrVettori(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrVettori"), modTabelle::Vettori()))
+frmBrVettori::frmBrVettori(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrVettori"), modTabelle::Vettori(), EliminaTramite<Vettore>()))
 {
     Carica();
 }

@@ -13,6 +13,7 @@
 #include "masterdata/Agente.h"
 #include "masterdata/CodiceIva.h"
 #include "masterdata/CondPag.h"
+#include "masterdata/PianoConti.h"
 #include "masterdata/Tabelle.h"
 #include "masterdata/modAgenti.h"
 #include "masterdata/modCodiciIva.h"
@@ -322,7 +323,7 @@ void TestRegistriMinori::eliminazioneInUso_data()
 {
     QTest::addColumn<QString>("tabella");
     QTest::addColumn<bool>("usato");
-    for (const char* t : {"TabellaVettori", "TabellaCDC", "TabellaProduttori", "CondPag", "TabellaIVA", "Agenti"}) {
+    for (const char* t : {"TabellaVettori", "TabellaCDC", "TabellaProduttori", "CondPag", "TabellaIVA", "Agenti", "PianoConti"}) {
         QTest::addRow("%s usato", t) << QString::fromUtf8(t) << true;
         QTest::addRow("%s libero", t) << QString::fromUtf8(t) << false;
     }
@@ -360,6 +361,13 @@ void TestRegistriMinori::eliminazioneInUso()
         if (usato)
             datiprova::Articolo(QStringLiteral("ART"), {{QStringLiteral("idTabIVA"), 22}});
         elimina = [](auto& s) { CodiceIva::Elimina(s, 22); };
+    } else if (tabella == u"PianoConti") {
+        datiprova::Inserisci(tabella, {{QStringLiteral("idConto"), QStringLiteral("005.001.001")}, {QStringLiteral("Conto"), 5},
+                                       {QStringLiteral("SConto"), 1}, {QStringLiteral("SSConto"), 1},
+                                       {QStringLiteral("Descrizione"), QStringLiteral("Ricavi")}, {QStringLiteral("Tipo"), QStringLiteral("CE")}});
+        if (usato)
+            datiprova::Inserisci(QStringLiteral("GiornaleRighe"), {{QStringLiteral("idConto"), QStringLiteral("005.001.001")}});
+        elimina = [](auto& s) { PianoConti::Elimina(s, QStringLiteral("005.001.001")); };
     } else {
         const qint32 id = qint32(datiprova::Agente(QStringLiteral("AGENTE")));
         if (usato)
