@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "core/Colonne.h"
 #include "core/StackParametri.h"
 #include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
@@ -45,9 +46,12 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore)
     // The F24 uses belong to a stored VAT year.
     cmdUtilizziF24->setVisible(m_tipo == u"I" && !Aggiunta());
 
-    m_legami.Testo(txtAnno, &EsercizioFiscale::Anno, QStringLiteral("Anno"));
-    m_legami.Testo(txtDataIni, &EsercizioFiscale::DataIni, QStringLiteral("DataIni"));
-    m_legami.Testo(txtDataFin, &EsercizioFiscale::DataFin, QStringLiteral("DataFin"));
+    namespace CC = Colonne::EserciziContabili;
+    namespace CI = Colonne::EserciziIVA;
+    const bool contabile = m_tipo == u"C";
+    m_legami.Testo(txtAnno, &EsercizioFiscale::Anno, contabile ? CC::Anno : CI::Anno);
+    m_legami.Testo(txtDataIni, &EsercizioFiscale::DataIni, contabile ? CC::DataIni : CI::DataIni);
+    m_legami.Testo(txtDataFin, &EsercizioFiscale::DataFin, contabile ? CC::DataFin : CI::DataFin);
     const QString oggetto = m_tipo == u"C" ? QStringLiteral("esercizi contabili") : QStringLiteral("esercizi I.V.A.");
     Carica(QStringLiteral("Aggiunta ") + oggetto, QStringLiteral("Modifica ") + oggetto);
 }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include "core/Colonne.h"
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
@@ -17,7 +18,7 @@ frmEditCondPag::frmEditCondPag(QWidget* genitore)
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
-    m_legami.Testo(txtDescr, &CondizionePagamento::Descrizione, QStringLiteral("Descrizione"));
+    m_legami.Testo(txtDescr, &CondizionePagamento::Descrizione, Colonne::CondPag::Descrizione);
 
     const QStringList titoli = {QStringLiteral("Primo pagamento"), QStringLiteral("Secondo pagamento"),
                                 QStringLiteral("Terzo pagamento"), QStringLiteral("Quarto pagamento")};
@@ -70,7 +71,7 @@ frmEditCondPag::frmEditCondPag(QWidget* genitore)
     Corpo()->addLayout(rate);
     chkRicBanc = NuovaSpunta("chkRicBanc", QStringLiteral("Ricevuta bancaria"));
     Corpo()->addWidget(chkRicBanc);
-    m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria, QStringLiteral("RicevutaBancaria"));
+    m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria, Colonne::CondPag::RicevutaBancaria);
 
     Carica(QStringLiteral("Aggiunta condizioni di pagamento"), QStringLiteral("Modifica condizioni di pagamento"));
 }

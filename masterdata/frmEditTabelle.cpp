@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 
+#include "core/Colonne.h"
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/ui/modFinestre.h"
@@ -31,7 +32,9 @@ frmEditTabelle::frmEditTabelle(QWidget* genitore)
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
-    m_legami.Testo(txtDescr, &VoceTabella::Descrizione, QStringLiteral("Descrizione"));
+    // Each kind's own column (the goods appearance is the shorter).
+    m_legami.Testo(txtDescr, &VoceTabella::Descrizione,
+                   m_tipo == u"A" ? Colonne::TabellaAspettoBeni::Descrizione : Colonne::TabellaProduttori::Descrizione);
     Carica(t.titoloAggiunta, t.titoloModifica);
 }
 
