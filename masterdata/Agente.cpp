@@ -17,7 +17,11 @@ const QString IdCliFor = QStringLiteral("idCliFor");
 QString Fin(int i) { return QStringLiteral("Fascia%1Fin").arg(i + 1); }
 QString Provv(int i) { return QStringLiteral("Fascia%1Provv").arg(i + 1); }
 
-QStringList NomiColonne()
+}  // namespace
+
+QString Agente::Tabella() { return Tabelle::Agenti; }
+
+QStringList Agente::NomiColonne()
 {
     QStringList c{IdCliFor, QStringLiteral("TipoProvvigione"), QStringLiteral("ProvvFissa")};
     for (int i = 0; i < NumeroFasce; ++i)
@@ -26,6 +30,8 @@ QStringList NomiColonne()
         c << Provv(i);
     return c;
 }
+
+namespace {
 
 // The checks name the box to focus; the outcome names its column.
 QString Campo(const QString& casella)
@@ -43,16 +49,6 @@ QString Campo(const QString& casella)
 
 }  // namespace
 
-std::optional<Agente> Agente::Leggi(Contesto& c, const Chiave& idCliFor)
-{
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::Agenti, IdCliFor, idCliFor, NomiColonne());
-    if (!riga)
-        return std::nullopt;
-    Agente r;
-    r.DaValori(*riga);
-    return r;
-}
-
 void Agente::DaValori(const QVariantList& v)
 {
     idCliFor = v.at(0).toInt();
@@ -62,7 +58,6 @@ void Agente::DaValori(const QVariantList& v)
         FasciaFin[i] = modAgenti::TestoPercentuale(v.at(3 + i));
         FasciaProvv[i] = modAgenti::TestoPercentuale(v.at(3 + NumeroFasce + i));
     }
-    m_letti = v;
 }
 
 Esiti Agente::Valida(Contesto& c, Domande&) const
@@ -82,20 +77,13 @@ Esiti Agente::Valida(Contesto& c, Domande&) const
     return e;
 }
 
-Agente::Scritto Agente::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+QVariantList Agente::Valori() const
 {
-    QVariantList valori{Aggiunta() ? idCliFor : m_letti.first().toInt(), TipoProvvigione, modAgenti::ValorePercentuale(ProvvFissa)};
+    // An agent's party never changes.
+    QVariantList valori{Aggiunta() ? idCliFor : ChiaveLetta().toInt(), TipoProvvigione, modAgenti::ValorePercentuale(ProvvFissa)};
     for (const QString& t : FasciaFin)
         valori << modAgenti::ValorePercentuale(t);
     for (const QString& t : FasciaProvv)
         valori << modAgenti::ValorePercentuale(t);
-    const auto r = modTabelle::ScriviTabella(s, Tabelle::Agenti, NomiColonne(), m_letti, valori, false);
-    return {r.chiave.toInt(), r.letti};
-}
-
-void Agente::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void Agente::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& idCliFor)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::Agenti, IdCliFor, idCliFor);
+    return valori;
 }

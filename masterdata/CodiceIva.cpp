@@ -9,27 +9,19 @@
 
 namespace C = Colonne::TabellaIVA;
 
-namespace {
+QString CodiceIva::Tabella() { return Tabelle::TabellaIVA; }
 
-QStringList NomiColonne()
+QStringList CodiceIva::NomiColonne()
 {
     return {C::idTabIVA, C::Descrizione, C::Aliquota, C::PercDetr, C::Esente, C::NonImponibile, C::EsclusoFuoriCampo,
             C::NonEsposta, C::IgnoraInElencoCliFor, C::ReverseCharge};
 }
 
+namespace {
+
 QString SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
 
 }  // namespace
-
-std::optional<CodiceIva> CodiceIva::Leggi(Contesto& c, const Chiave& codice)
-{
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::TabellaIVA, C::idTabIVA, codice, NomiColonne());
-    if (!riga)
-        return std::nullopt;
-    CodiceIva r;
-    r.DaValori(*riga);
-    return r;
-}
 
 void CodiceIva::DaValori(const QVariantList& v)
 {
@@ -40,7 +32,6 @@ void CodiceIva::DaValori(const QVariantList& v)
     bool* const nature[] = {&Esente, &NonImponibile, &EsclusoFuoriCampo, &NonEsposta, &IgnoraInElencoCliFor, &ReverseCharge};
     for (int i = 0; i < 6; ++i)
         *nature[i] = v.at(4 + i).toString() == u"S";
-    m_letti = v;
 }
 
 void CodiceIva::Completa()
@@ -69,27 +60,18 @@ Esiti CodiceIva::Valida(Contesto& c, Domande&) const
     return e;
 }
 
-CodiceIva::Scritto CodiceIva::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+QVariantList CodiceIva::Valori() const
 {
     // The checks have read every box already; a stored row keeps its code.
-    const qint32 codice = Aggiunta() ? modCodiciIva::LeggiCodice(idTabIVA).value_or(0) : m_letti.first().toInt();
-    const QVariantList valori{codice,
-                              Descrizione.isNull() ? QStringLiteral("") : Descrizione,
-                              modCodiciIva::LeggiAliquota(Aliquota).value_or(0),
-                              modCodiciIva::LeggiPercDetr(PercDetr).value_or(0),
-                              SN(Esente),
-                              SN(NonImponibile),
-                              SN(EsclusoFuoriCampo),
-                              SN(NonEsposta),
-                              SN(IgnoraInElencoCliFor),
-                              SN(ReverseCharge)};
-    const auto r = modTabelle::ScriviTabella(s, Tabelle::TabellaIVA, NomiColonne(), m_letti, valori, false);
-    return {r.chiave.toInt(), r.letti};
-}
-
-void CodiceIva::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void CodiceIva::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& codice)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::TabellaIVA, C::idTabIVA, codice);
+    const qint32 codice = Aggiunta() ? modCodiciIva::LeggiCodice(idTabIVA).value_or(0) : ChiaveLetta().toInt();
+    return {codice,
+            Descrizione.isNull() ? QStringLiteral("") : Descrizione,
+            modCodiciIva::LeggiAliquota(Aliquota).value_or(0),
+            modCodiciIva::LeggiPercDetr(PercDetr).value_or(0),
+            SN(Esente),
+            SN(NonImponibile),
+            SN(EsclusoFuoriCampo),
+            SN(NonEsposta),
+            SN(IgnoraInElencoCliFor),
+            SN(ReverseCharge)};
 }

@@ -8,13 +8,9 @@
 #include <optional>
 
 #include "core/Record.h"
+#include "masterdata/Tabelle.h"
 
-class Contesto;
-
-struct CodiceIva {
-    using Chiave = qint32;  // idTabIVA
-    using Scritto = Record::RigaScritta<Chiave>;
-
+struct CodiceIva : modTabelle::RigaTabella<CodiceIva, qint32> {
     QString idTabIVA;     // digits, not beginning with 0
     QString Descrizione;
     QString Aliquota;     // "22,5"; blank is 0
@@ -26,19 +22,16 @@ struct CodiceIva {
     bool IgnoraInElencoCliFor = false;
     bool ReverseCharge = false;
 
-    static std::optional<CodiceIva> Leggi(Contesto& c, const Chiave& codice);
-    bool Aggiunta() const { return m_letti.isEmpty(); }
     // A blank rate or percentage is 0, as the checks read it.
     void Completa();
-    // The checks of modCodiciIva in their order, then a code another row has.
+    // The checks of modCodiciIva in their order, then a code another row has. A code that
+    // articles, documents or registrations use is not deleted.
     Esiti Valida(Contesto& c, Domande& domande) const;
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    // A code that articles, documents or registrations use raises db::ErrRiferimento.
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& codice);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = false;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
-    QVariantList m_letti;
 };
 static_assert(RecordTipizzato<CodiceIva>);

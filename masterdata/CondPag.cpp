@@ -10,13 +10,19 @@ namespace {
 
 QString Numero(const QString& nome, int i) { return nome + QString::number(i + 1); }
 
-QStringList NomiColonne()
+}  // namespace
+
+QStringList CondizionePagamento::NomiColonne()
 {
     QStringList c{QStringLiteral("idCondPag"), QStringLiteral("Descrizione")};
     for (int i = 0; i < modCondPag::NumeroRate; ++i)
         c << Numero(QStringLiteral("Percentuale"), i) << Numero(QStringLiteral("Giorni"), i) << Numero(QStringLiteral("FineMese"), i);
     return c << QStringLiteral("RicevutaBancaria");
 }
+
+QString CondizionePagamento::Tabella() { return Tabelle::CondPag; }
+
+namespace {
 
 // Shares and days as the boxes show them: 0 and Null as blank.
 QString TestoPercentuale(const QVariant& v)
@@ -34,16 +40,6 @@ QString TestoGiorni(const QVariant& v) { return (v.isNull() || v.toInt() == 0) ?
 
 }  // namespace
 
-std::optional<CondizionePagamento> CondizionePagamento::Leggi(Contesto& c, const Chiave& id)
-{
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::CondPag, QStringLiteral("idCondPag"), id, NomiColonne());
-    if (!riga)
-        return std::nullopt;
-    CondizionePagamento r;
-    r.DaValori(*riga);
-    return r;
-}
-
 void CondizionePagamento::DaValori(const QVariantList& v)
 {
     idCondPag = v.at(0).toInt();
@@ -54,7 +50,6 @@ void CondizionePagamento::DaValori(const QVariantList& v)
         FineMese[i] = v.at(4 + 3 * i).toBool();
     }
     RicevutaBancaria = v.last().toBool();
-    m_letti = v;
 }
 
 Esiti CondizionePagamento::Valida(Contesto&, Domande&) const
@@ -71,7 +66,7 @@ Esiti CondizionePagamento::Valida(Contesto&, Domande&) const
     return e;
 }
 
-CondizionePagamento::Scritto CondizionePagamento::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+QVariantList CondizionePagamento::Valori() const
 {
     QVariantList valori{idCondPag, Descrizione.isNull() ? QStringLiteral("") : Descrizione};
     for (int i = 0; i < modCondPag::NumeroRate; ++i) {
@@ -80,14 +75,5 @@ CondizionePagamento::Scritto CondizionePagamento::Scrivi(modErroriCondivisione::
         valori << decimale::ToDouble(decimale::Numero{quota, modCondPag::DecimaliPercentuale})
                << modCondPag::LeggiGiorni(Giorni[i]).value_or(0) << (FineMese[i] ? 1 : 0);
     }
-    valori << (RicevutaBancaria ? 1 : 0);
-    const auto r = modTabelle::ScriviTabella(s, Tabelle::CondPag, NomiColonne(), m_letti, valori, true);
-    return {r.chiave.toInt(), r.letti};
-}
-
-void CondizionePagamento::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void CondizionePagamento::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::CondPag, QStringLiteral("idCondPag"), id);
+    return valori << (RicevutaBancaria ? 1 : 0);
 }

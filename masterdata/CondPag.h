@@ -9,14 +9,10 @@
 #include <optional>
 
 #include "core/Record.h"
+#include "masterdata/Tabelle.h"
 #include "masterdata/modCondPag.h"
 
-class Contesto;
-
-struct CondizionePagamento {
-    using Chiave = qint32;  // idCondPag
-    using Scritto = Record::RigaScritta<Chiave>;
-
+struct CondizionePagamento : modTabelle::RigaTabella<CondizionePagamento, qint32> {
     qint32 idCondPag = 0;
     QString Descrizione;
     modCondPag::Testi Percentuale;  // "16,75"; blank is 0
@@ -24,18 +20,15 @@ struct CondizionePagamento {
     std::array<bool, modCondPag::NumeroRate> FineMese{};
     bool RicevutaBancaria = false;
 
-    static std::optional<CondizionePagamento> Leggi(Contesto& c, const Chiave& id);
-    bool Aggiunta() const { return m_letti.isEmpty(); }
     // Every check runs: "Descrizione mancante", "Prima percentuale mancante", the sum of 100,
-    // then the first unreadable days.
+    // then the first unreadable days. A term in use by parties, documents or registrations
+    // is not deleted.
     Esiti Valida(Contesto& c, Domande& domande) const;
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    // A term that parties, documents or registrations use raises db::ErrRiferimento.
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = true;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
-    QVariantList m_letti;
 };
 static_assert(RecordTipizzato<CondizionePagamento>);

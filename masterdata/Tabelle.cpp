@@ -14,17 +14,6 @@ QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
 // A blank box is stored as an empty text, not as Null.
 QVariant PerDb(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
 
-template <class R>
-std::optional<R> LeggiDa(Contesto& c, const QString& tabella, const QStringList& colonne, const QVariant& chiave)
-{
-    const auto riga = Record::LeggiRiga(c.Db(), tabella, colonne.first(), chiave, colonne);
-    if (!riga)
-        return std::nullopt;
-    R r;
-    r.Applica(c, {{}, *riga});
-    return r;
-}
-
 Esiti SoloDescrizione(const modTabelle::Tabella& t, const QString& testo, const QString& campo)
 {
     Esiti e;
@@ -32,12 +21,6 @@ Esiti SoloDescrizione(const modTabelle::Tabella& t, const QString& testo, const 
     if (!rifiuto.isEmpty())
         e.Rifiuta(rifiuto, campo);
     return e;
-}
-
-template <class K>
-Record::RigaScritta<K> Scritta(Record::RigaScritta<QVariant> r)
-{
-    return {r.chiave.value<K>(), std::move(r.letti)};
 }
 
 }  // namespace
@@ -72,17 +55,13 @@ void EliminaDaTabella(modErroriCondivisione::Scrittura& s, const QString& tabell
 
 // ---- Carriers ----
 
-namespace {
 namespace CV = Colonne::TabellaVettori;
-QStringList ColonneVettori()
+
+QString Vettore::Tabella() { return Tabelle::TabellaVettori; }
+
+QStringList Vettore::NomiColonne()
 {
     return {CV::idRecord, CV::Descrizione, CV::Descrizione2, CV::Descrizione3, CV::Descrizione4, CV::PartitaIVA, CV::IscrizioneAlbo};
-}
-}  // namespace
-
-std::optional<Vettore> Vettore::Leggi(Contesto& c, const Chiave& id)
-{
-    return LeggiDa<Vettore>(c, Tabelle::TabellaVettori, ColonneVettori(), id);
 }
 
 void Vettore::DaValori(const QVariantList& v)
@@ -94,38 +73,23 @@ void Vettore::DaValori(const QVariantList& v)
     Descrizione4 = Testo(v.at(4));
     PartitaIVA = Testo(v.at(5));
     IscrizioneAlbo = Testo(v.at(6));
-    m_letti = v;
+}
+
+QVariantList Vettore::Valori() const
+{
+    return {idRecord,           PerDb(Descrizione), PerDb(Descrizione2), PerDb(Descrizione3), PerDb(Descrizione4),
+            PerDb(PartitaIVA), PerDb(IscrizioneAlbo)};
 }
 
 Esiti Vettore::Valida(Contesto&, Domande&) const { return SoloDescrizione(modTabelle::Vettori(), Descrizione, CV::Descrizione); }
 
-Vettore::Scritto Vettore::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
-{
-    return Scritta<Chiave>(modTabelle::ScriviTabella(
-        s, Tabelle::TabellaVettori, ColonneVettori(), m_letti,
-        {idRecord, PerDb(Descrizione), PerDb(Descrizione2), PerDb(Descrizione3), PerDb(Descrizione4), PerDb(PartitaIVA),
-         PerDb(IscrizioneAlbo)},
-        true));
-}
-
-void Vettore::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void Vettore::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::TabellaVettori, CV::idRecord, id);
-}
-
 // ---- Banks ----
 
-namespace {
 namespace CB = Colonne::BancheAppoggio;
-QStringList ColonneBanche() { return {CB::idBanca, CB::BancaAppoggio, CB::BancaAppoggio2, CB::ABI, CB::CAB}; }
-}  // namespace
 
-std::optional<BancaAppoggio> BancaAppoggio::Leggi(Contesto& c, const Chiave& id)
-{
-    return LeggiDa<BancaAppoggio>(c, Tabelle::BancheAppoggio, ColonneBanche(), id);
-}
+QString BancaAppoggio::Tabella() { return Tabelle::BancheAppoggio; }
+
+QStringList BancaAppoggio::NomiColonne() { return {CB::idBanca, CB::BancaAppoggio, CB::BancaAppoggio2, CB::ABI, CB::CAB}; }
 
 void BancaAppoggio::DaValori(const QVariantList& v)
 {
@@ -134,45 +98,33 @@ void BancaAppoggio::DaValori(const QVariantList& v)
     Descrizione2 = Testo(v.at(2));
     ABI = Testo(v.at(3));
     CAB = Testo(v.at(4));
-    m_letti = v;
 }
+
+QVariantList BancaAppoggio::Valori() const { return {idBanca, PerDb(Descrizione), PerDb(Descrizione2), PerDb(ABI), PerDb(CAB)}; }
 
 Esiti BancaAppoggio::Valida(Contesto&, Domande&) const
 {
     return SoloDescrizione(modTabelle::BancheAppoggio(), Descrizione, CB::BancaAppoggio);
 }
 
-BancaAppoggio::Scritto BancaAppoggio::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
-{
-    return Scritta<Chiave>(modTabelle::ScriviTabella(s, Tabelle::BancheAppoggio, ColonneBanche(), m_letti,
-                                                     {idBanca, PerDb(Descrizione), PerDb(Descrizione2), PerDb(ABI), PerDb(CAB)}, true));
-}
-
-void BancaAppoggio::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void BancaAppoggio::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::BancheAppoggio, CB::idBanca, id);
-}
-
 // ---- Transport reasons ----
 
-namespace {
 namespace CT = Colonne::TabellaCausaliTrasporto;
-QStringList ColonneCausali() { return {CT::idRecord, CT::Descrizione, CT::FatturareDDT}; }
-}  // namespace
 
-std::optional<CausaleTrasporto> CausaleTrasporto::Leggi(Contesto& c, const Chiave& id)
-{
-    return LeggiDa<CausaleTrasporto>(c, Tabelle::TabellaCausaliTrasporto, ColonneCausali(), id);
-}
+QString CausaleTrasporto::Tabella() { return Tabelle::TabellaCausaliTrasporto; }
+
+QStringList CausaleTrasporto::NomiColonne() { return {CT::idRecord, CT::Descrizione, CT::FatturareDDT}; }
 
 void CausaleTrasporto::DaValori(const QVariantList& v)
 {
     idRecord = v.at(0).toInt();
     Descrizione = Testo(v.at(1));
     FatturareDDT = Testo(v.at(2)) == u"S";
-    m_letti = v;
+}
+
+QVariantList CausaleTrasporto::Valori() const
+{
+    return {idRecord, PerDb(Descrizione), FatturareDDT ? QStringLiteral("S") : QStringLiteral("N")};
 }
 
 Esiti CausaleTrasporto::Valida(Contesto&, Domande&) const
@@ -180,38 +132,21 @@ Esiti CausaleTrasporto::Valida(Contesto&, Domande&) const
     return SoloDescrizione(modTabelle::CausaliTrasporto(), Descrizione, CT::Descrizione);
 }
 
-CausaleTrasporto::Scritto CausaleTrasporto::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
-{
-    return Scritta<Chiave>(modTabelle::ScriviTabella(
-        s, Tabelle::TabellaCausaliTrasporto, ColonneCausali(), m_letti,
-        {idRecord, PerDb(Descrizione), FatturareDDT ? QStringLiteral("S") : QStringLiteral("N")}, true));
-}
-
-void CausaleTrasporto::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void CausaleTrasporto::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::TabellaCausaliTrasporto, CT::idRecord, id);
-}
-
 // ---- Cost centres ----
 
-namespace {
 namespace CC = Colonne::TabellaCDC;
-QStringList ColonneCDC() { return {CC::CDC, CC::Descrizione}; }
-}  // namespace
 
-std::optional<CentroDiCosto> CentroDiCosto::Leggi(Contesto& c, const Chiave& codice)
-{
-    return LeggiDa<CentroDiCosto>(c, Tabelle::TabellaCDC, ColonneCDC(), codice);
-}
+QString CentroDiCosto::Tabella() { return Tabelle::TabellaCDC; }
+
+QStringList CentroDiCosto::NomiColonne() { return {CC::CDC, CC::Descrizione}; }
 
 void CentroDiCosto::DaValori(const QVariantList& v)
 {
     CDC = Testo(v.at(0));
     Descrizione = Testo(v.at(1));
-    m_letti = v;
 }
+
+QVariantList CentroDiCosto::Valori() const { return {modTabelle::CodiceCDC(CDC), PerDb(Descrizione)}; }
 
 Esiti CentroDiCosto::Valida(Contesto& c, Domande&) const
 {
@@ -226,19 +161,6 @@ Esiti CentroDiCosto::Valida(Contesto& c, Domande&) const
     if (nuovoCodice && !c.Db().Righe(QStringLiteral("SELECT 1 FROM TabellaCDC WHERE CDC = ?"), {codice}).isEmpty())
         e.Rifiuta(modTabelle::TestoCodiceDoppio(), CC::CDC);
     return e;
-}
-
-CentroDiCosto::Scritto CentroDiCosto::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
-{
-    return Scritta<Chiave>(
-        modTabelle::ScriviTabella(s, Tabelle::TabellaCDC, ColonneCDC(), m_letti, {modTabelle::CodiceCDC(CDC), PerDb(Descrizione)}, false));
-}
-
-void CentroDiCosto::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
-
-void CentroDiCosto::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& codice)
-{
-    modTabelle::EliminaDaTabella(s, Tabelle::TabellaCDC, CC::CDC, codice);
 }
 
 // ---- Generic tables ----
@@ -258,9 +180,12 @@ modTabelle::Tabella TabellaDi(const QString& tipo)
 
 std::optional<VoceTabella> VoceTabella::Leggi(Contesto& c, const Chiave& chiave)
 {
-    auto r = LeggiDa<VoceTabella>(c, TabellaDi(chiave.tipo).tabella, {IdRecord, DescrizioneVoce}, chiave.id);
-    if (r)
-        r->tipo = chiave.tipo;
+    const auto riga = Record::LeggiRiga(c.Db(), TabellaDi(chiave.tipo).tabella, IdRecord, chiave.id, {IdRecord, DescrizioneVoce});
+    if (!riga)
+        return std::nullopt;
+    VoceTabella r;
+    r.tipo = chiave.tipo;
+    r.DaValori(*riga);
     return r;
 }
 

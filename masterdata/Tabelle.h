@@ -4,15 +4,16 @@
 // by key, checks itself with the texts of modTabelle and writes in the caller's unit; a row
 // changed or deleted by another user since it was read raises 3197 or 3167 and nothing is
 // written. Elimina deletes a row: one that other tables use raises db::ErrRiferimento.
+// RigaTabella gives the contract of the records that are one row of one table.
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
 
+#include "core/Contesto.h"
 #include "core/Record.h"
 
-class Contesto;
 namespace modErroriCondivisione { class Scrittura; }
 
 namespace modTabelle {
@@ -35,13 +36,46 @@ Record::RigaScritta<QVariant> ScriviTabella(modErroriCondivisione::Scrittura& s,
 // Deletes the row of `chiave`; one that other tables use raises db::ErrRiferimento.
 void EliminaDaTabella(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave, const QVariant& chiave);
 
+// The contract of a record stored as one row of one table, keyed by its first column. R gives
+// Tabella(), NomiColonne() (the key first), Contatore (a key the table numbers), Valori() (the
+// columns to store, in that order), DaValori() (the fields from the columns as stored) and its
+// own Valida.
+template <class R, class K>
+class RigaTabella : public RigaLetta {
+public:
+    using Chiave = K;
+    using Scritto = Record::RigaScritta<K>;
+
+    static std::optional<R> Leggi(Contesto& c, const Chiave& chiave)
+    {
+        const auto riga = Record::LeggiRiga(c.Db(), R::Tabella(), R::NomiColonne().first(), chiave, R::NomiColonne());
+        if (!riga)
+            return std::nullopt;
+        R r;
+        r.Applica(c, {chiave, *riga});
+        return r;
+    }
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+    {
+        auto r = ScriviTabella(s, R::Tabella(), R::NomiColonne(), m_letti, static_cast<const R&>(*this).Valori(), R::Contatore);
+        return {r.chiave.template value<K>(), std::move(r.letti)};
+    }
+    void Applica(Contesto&, const Scritto& scritto)
+    {
+        static_cast<R&>(*this).DaValori(scritto.letti);
+        m_letti = scritto.letti;
+    }
+    // A row that other tables use raises db::ErrRiferimento.
+    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave)
+    {
+        EliminaDaTabella(s, R::Tabella(), R::NomiColonne().first(), chiave);
+    }
+};
+
 }  // namespace modTabelle
 
-struct Vettore : modTabelle::RigaLetta {
-    using Chiave = qint32;  // idRecord
-    using Scritto = Record::RigaScritta<Chiave>;
-
-    Chiave idRecord = 0;
+struct Vettore : modTabelle::RigaTabella<Vettore, qint32> {
+    qint32 idRecord = 0;
     QString Descrizione;  // the name and address on four lines
     QString Descrizione2;
     QString Descrizione3;
@@ -49,78 +83,65 @@ struct Vettore : modTabelle::RigaLetta {
     QString PartitaIVA;
     QString IscrizioneAlbo;
 
-    static std::optional<Vettore> Leggi(Contesto& c, const Chiave& id);
     // "Nominativo mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = true;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
 };
 static_assert(RecordTipizzato<Vettore>);
 
-struct BancaAppoggio : modTabelle::RigaLetta {
-    using Chiave = qint32;  // idBanca
-    using Scritto = Record::RigaScritta<Chiave>;
-
-    Chiave idBanca = 0;
+struct BancaAppoggio : modTabelle::RigaTabella<BancaAppoggio, qint32> {
+    qint32 idBanca = 0;
     QString Descrizione;  // BancaAppoggio, the first line
     QString Descrizione2;
     QString ABI;
     QString CAB;
 
-    static std::optional<BancaAppoggio> Leggi(Contesto& c, const Chiave& id);
     // "Prima riga mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = true;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
 };
 static_assert(RecordTipizzato<BancaAppoggio>);
 
-struct CausaleTrasporto : modTabelle::RigaLetta {
-    using Chiave = qint32;  // idRecord
-    using Scritto = Record::RigaScritta<Chiave>;
-
-    Chiave idRecord = 0;
+struct CausaleTrasporto : modTabelle::RigaTabella<CausaleTrasporto, qint32> {
+    qint32 idRecord = 0;
     QString Descrizione;
     bool FatturareDDT = true;  // a new reason is invoiced unless the user says otherwise
 
-    static std::optional<CausaleTrasporto> Leggi(Contesto& c, const Chiave& id);
     // "Descrizione mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& id);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = true;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
 };
 static_assert(RecordTipizzato<CausaleTrasporto>);
 
-// A cost centre: its code may change while journal rows do not use it.
-struct CentroDiCosto : modTabelle::RigaLetta {
-    using Chiave = QString;  // the code as stored
-    using Scritto = Record::RigaScritta<Chiave>;
-
+// A cost centre: its code may change while journal rows do not use it (a changed code in use
+// raises db::ErrRiferimento).
+struct CentroDiCosto : modTabelle::RigaTabella<CentroDiCosto, QString> {
     QString CDC;  // as typed: stored in upper case, without surrounding blanks
     QString Descrizione;
 
-    static std::optional<CentroDiCosto> Leggi(Contesto& c, const Chiave& codice);
     // "Codice mancante", "Descrizione mancante" (both may be given), then a code another
     // centre has.
     Esiti Valida(Contesto& c, Domande& domande) const;
-    // A changed code used by journal rows raises db::ErrRiferimento.
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto& c, const Scritto& scritto);
-    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& codice);
 
-private:
+    static QString Tabella();
+    static QStringList NomiColonne();
+    static constexpr bool Contatore = false;
+    QVariantList Valori() const;
     void DaValori(const QVariantList& v);
 };
 static_assert(RecordTipizzato<CentroDiCosto>);

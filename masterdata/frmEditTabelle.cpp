@@ -5,6 +5,7 @@
 #include "core/Colonne.h"
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/modTabelle.h"
 
@@ -27,8 +28,11 @@ frmEditTabelle::frmEditTabelle(QWidget* genitore)
     const modTabelle::Tabella t = TabellaDelTipo(m_tipo);
     modFinestre::ImpostaArgomentoGuida(this, t.guidaModifica);
     txtDescr = NuovaCasella("txtDescr");
-    if (const int n = modTabelle::LunghezzaDescrizione(m_tipo))
-        txtDescr->setMaxLength(n);
+    const int lunghezza = modTabelle::LunghezzaDescrizione(m_tipo);
+    if (lunghezza)
+        txtDescr->setMaxLength(lunghezza);
+    // The longest description shown whole.
+    Controlli::LarghezzaPer(txtDescr, QString(lunghezza ? lunghezza : 30, u'W'));
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
