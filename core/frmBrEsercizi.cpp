@@ -35,6 +35,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro(const QString& tipo)
     i.guida = QStringLiteral("SelezioneEsercizio.htm");
     i.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare questo esercizio?");
     i.messaggioInUso = QStringLiteral("Impossibile eliminare questo esercizio: è utilizzato in altri archivi");
+    i.elimina = [tipo](modErroriCondivisione::Scrittura& s, const QVariant& anno) { EsercizioFiscale::Elimina(s, {tipo, anno.toInt()}); };
     return i;
 }
 
@@ -51,6 +52,6 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore, const QString& tipo) : ElencoTab
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrEsercizi::CreaModifica() { return new frmEditEsercizi(this, Data1().Recordset()); }
+FinestraRecordBase* frmBrEsercizi::CreaFinestraRecord() { return new frmEditEsercizi(this); }
 
 void frmBrEsercizi::PrimaDellaModifica() { StackParametri::Push(m_tipo); }

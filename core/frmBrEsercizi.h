@@ -12,7 +12,8 @@ public:
     QPushButton* cmdAiuto;
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("Anno"); }
     // The edit window pops the kind after the action.
     void PrimaDellaModifica() override;
 

@@ -5,16 +5,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "core/Colonne.h"
 #include "core/StackParametri.h"
-#include "core/modDate.h"
 #include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
-#include "core/modTesto.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 using namespace modMessaggi;
 
@@ -22,25 +20,14 @@ namespace {
 
 const QString FinestraUtilizzi = QStringLiteral("frmUtilizziIVAF24");
 
-QDate DataDaIso(const QVariant& v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
-
-QVariant DataPerDb(const QString& testo)
-{
-    if (!modDate::DataValida(testo))
-        return QVariant();
-    return modDate::ConvertiData(testo)->toString(Qt::ISODate);
-}
-
 }  // namespace
 
-frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe)
-    : ModificaTabella(genitore, QStringLiteral("frmEditEsercizi"), QStringLiteral("InsVarEsercizi.htm"))
+frmEditEsercizi::frmEditEsercizi(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditEsercizi"), AzioneDallaPila(), QStringLiteral("InsVarEsercizi.htm"),
+                       Nomi{"cmdOK", "cmdAnnulla", "cmdAiuto"})
 {
     m_tipo = StackParametri::Pop().toString();
     modEsercizi::Tabella(m_tipo);  // any other kind is an internal error
-    rsAna = &righe;
-    cmdAbort->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdHelp->setObjectName(QStringLiteral("cmdAiuto"));
 
     txtAnno = NuovaCasella("txtAnno");
     txtAnno->setMaxLength(9);  // any year code fits the 32-bit column
@@ -56,121 +43,56 @@ frmEditEsercizi::frmEditEsercizi(QWidget* genitore, db::Recordset& righe)
     Corpo()->addLayout(campi);
     cmdUtilizziF24 = NuovoPulsante("cmdUtilizziF24", QStringLiteral("&Utilizzi su F24"));
     connect(cmdUtilizziF24, &QPushButton::clicked, this, &frmEditEsercizi::cmdUtilizziF24_Click);
-
     // The F24 uses belong to a stored VAT year.
     cmdUtilizziF24->setVisible(m_tipo == u"I" && !Aggiunta());
+
+    namespace CC = Colonne::EserciziContabili;
+    namespace CI = Colonne::EserciziIVA;
+    const bool contabile = m_tipo == u"C";
+    m_legami.Testo(txtAnno, &EsercizioFiscale::Anno, contabile ? CC::Anno : CI::Anno);
+    m_legami.Testo(txtDataIni, &EsercizioFiscale::DataIni, contabile ? CC::DataIni : CI::DataIni);
+    m_legami.Testo(txtDataFin, &EsercizioFiscale::DataFin, contabile ? CC::DataFin : CI::DataFin);
     const QString oggetto = m_tipo == u"C" ? QStringLiteral("esercizi contabili") : QStringLiteral("esercizi I.V.A.");
     Carica(QStringLiteral("Aggiunta ") + oggetto, QStringLiteral("Modifica ") + oggetto);
 }
 
-void frmEditEsercizi::SvuotaControls()
+EsercizioFiscale frmEditEsercizi::Nuovo()
 {
-    txtAnno->clear();
-    txtDataIni->clear();
-    txtDataFin->clear();
-    DatiModificati = false;
+    EsercizioFiscale r;
+    r.tipo = m_tipo;
+    return r;
 }
 
-void frmEditEsercizi::DaRecordAControls()
+void frmEditEsercizi::Mostra()
 {
-    txtAnno->setText(modTesto::NullAStringa(rsAna->Campo(QStringLiteral("Anno"))));
-    txtDataIni->setText(modDate::DataInTesto(DataDaIso(rsAna->Campo(QStringLiteral("DataIni")))));
-    txtDataFin->setText(modDate::DataInTesto(DataDaIso(rsAna->Campo(QStringLiteral("DataFin")))));
-    RicordaValoriLetti();
+    FinestraRegistro::Mostra();
+    cmdUtilizziF24->setVisible(m_tipo == u"I" && !m_record.Aggiunta());
 }
 
-bool frmEditEsercizi::RecordValidated()
+std::optional<frmEditEsercizi::Chiave> frmEditEsercizi::ChiaveDa(const QVariant& chiave) const
 {
-    const auto rifiuta = [](const char* testo, QLineEdit* fuoco) {
-        Messaggio(QString::fromUtf8(testo));
-        fuoco->setFocus();
-        return false;
-    };
-    if (modTesto::StringaVuota(txtAnno->text()))
-        return rifiuta("Codice mancante", txtAnno);
-    if (modTesto::StringaVuota(txtDataIni->text()))
-        return rifiuta("Data iniziale mancante", txtDataIni);
-    if (!modDate::DataValida(txtDataIni->text()))
-        return rifiuta("Data iniziale non corretta", txtDataIni);
-    if (modTesto::StringaVuota(txtDataFin->text()))
-        return rifiuta("Data finale mancante", txtDataFin);
-    if (!modDate::DataValida(txtDataFin->text()))
-        return rifiuta("Data finale non corretta", txtDataFin);
-    const QVariant escluso = Aggiunta() ? QVariant() : rsAna->Campo(QStringLiteral("Anno"));
-    const QString errore = modEsercizi::ControllaDateEsercizio(*rsAna->ConnessioneDati(), m_tipo,
-                                                               *modDate::ConvertiData(txtDataIni->text()),
-                                                               *modDate::ConvertiData(txtDataFin->text()), escluso);
-    if (!errore.isEmpty()) {
-        Messaggio(errore);
-        txtDataIni->setFocus();
-        return false;
-    }
-    return true;
+    if (!chiave.isValid())
+        return std::nullopt;
+    return Chiave{m_tipo, chiave.toInt()};
 }
 
-void frmEditEsercizi::DaControlsARecord()
+std::optional<QString> frmEditEsercizi::Rifiuto(const Scritto& scritto) const
 {
-    rsAna->Imposta(QStringLiteral("Anno"), txtAnno->text().trimmed().toInt());
-    rsAna->Imposta(QStringLiteral("DataIni"), DataPerDb(txtDataIni->text()));
-    rsAna->Imposta(QStringLiteral("DataFin"), DataPerDb(txtDataFin->text()));
+    if (scritto.rifiuto.isEmpty())
+        return std::nullopt;
+    return scritto.rifiuto;
 }
 
-int frmEditEsercizi::GestisciErroriParticolari(int numero, const QString&)
+int frmEditEsercizi::ErroreParticolare(const db::ErroreDb& e)
 {
-    if (numero == db::ErrChiaveDuplicata) {
-        Messaggio(QStringLiteral("Questo codice è già presente in archivio e non può essere immesso una seconda volta"));
-        txtAnno->setFocus();
-        return modErroriCondivisione::Abbandonato;
-    }
-    if (numero == db::ErrRiferimento) {
-        Messaggio(QStringLiteral("Impossibile modificare il codice di questo esercizio: è utilizzato in altri archivi"));
-        txtAnno->setFocus();
-        return modErroriCondivisione::Abbandonato;
-    }
-    return modErroriCondivisione::NonGestito;
-}
-
-modArchivi::AltreIstruzioni frmEditEsercizi::ControlloSovrapposizione()
-{
-    m_sovrapposizione.clear();
-    return [this](modErroriCondivisione::Scrittura& s) {
-        // The row is written: it cannot overlap itself under its new code.
-        const QString errore = s.Passo([&] {
-            return modEsercizi::ControllaDateEsercizio(s.Connessione(), m_tipo, *modDate::ConvertiData(txtDataIni->text()),
-                                                       *modDate::ConvertiData(txtDataFin->text()),
-                                                       txtAnno->text().trimmed().toInt());
-        });
-        if (!errore.isEmpty()) {
-            m_sovrapposizione = errore;
-            s.Rinuncia();
-        }
-    };
-}
-
-void frmEditEsercizi::MostraSovrapposizione()
-{
-    if (m_sovrapposizione.isEmpty())
-        return;
-    Messaggio(m_sovrapposizione);
-    m_sovrapposizione.clear();
-}
-
-void frmEditEsercizi::cmdOK_Click()
-{
-    modArchivi::ConfermaRecord(*this, txtAnno, ControlloSovrapposizione());
-    MostraSovrapposizione();
-}
-
-void frmEditEsercizi::cmdPrec_Click()
-{
-    modArchivi::RecordPrecedente(*this, ControlloSovrapposizione());
-    MostraSovrapposizione();
-}
-
-void frmEditEsercizi::cmdSucc_Click()
-{
-    modArchivi::RecordSuccessivo(*this, ControlloSovrapposizione());
-    MostraSovrapposizione();
+    if (e.numero() == db::ErrChiaveDuplicata)
+        Messaggio(EsercizioFiscale::TestoCodiceDoppio());
+    else if (e.numero() == db::ErrRiferimento)
+        Messaggio(EsercizioFiscale::TestoCodiceInUso());
+    else
+        return modErroriCondivisione::NonGestito;
+    txtAnno->setFocus();
+    return modErroriCondivisione::Abbandonato;
 }
 
 void frmEditEsercizi::cmdUtilizziF24_Click()
@@ -180,10 +102,8 @@ void frmEditEsercizi::cmdUtilizziF24_Click()
         return;
     }
     // The year as stored, whatever the boxes hold now.
-    StackParametri::Push(DataDaIso(rsAna->Campo(QStringLiteral("DataIni"))));
-    StackParametri::Push(DataDaIso(rsAna->Campo(QStringLiteral("DataFin"))));
-    StackParametri::Push(rsAna->Campo(QStringLiteral("Anno")).toInt());
+    StackParametri::Push(m_record.DataIniLetta());
+    StackParametri::Push(m_record.DataFinLetta());
+    StackParametri::Push(m_record.AnnoLetto());
     RegistroFinestre::Apri(FinestraUtilizzi, this);
 }
-
-QWidget* frmEditEsercizi::PrimoControllo() { return txtAnno; }

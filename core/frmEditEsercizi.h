@@ -1,22 +1,14 @@
 #pragma once
-#include "core/ui/ModificaTabella.h"
+#include "core/EsercizioFiscale.h"
+#include "core/ui/FinestraRegistro.h"
 
-// The edit window of one accounting or VAT year, over the browse window's rows. It pops the
+// The edit window of one accounting or VAT year, opened by the browse window. It pops the
 // action, then the kind ("C" or "I").
-class frmEditEsercizi : public ModificaTabella {
+class frmEditEsercizi : public FinestraRegistro<EsercizioFiscale> {
     Q_OBJECT
 public:
-    frmEditEsercizi(QWidget* genitore, db::Recordset& righe);
+    explicit frmEditEsercizi(QWidget* genitore = nullptr);
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
-    void cmdPrec_Click() override;
-    void cmdSucc_Click() override;
-
-    void cmdOK_Click() override;
     void cmdUtilizziF24_Click();
 
     QLineEdit* txtAnno;
@@ -25,14 +17,14 @@ public:
     QPushButton* cmdUtilizziF24;
 
 protected:
-    QWidget* PrimoControllo() override;
+    EsercizioFiscale Nuovo() override;
+    void Mostra() override;
+    QWidget* PrimoControllo() override { return txtAnno; }
+    std::optional<Chiave> ChiaveDa(const QVariant& chiave) const override;
+    QVariant ChiaveElenco(const Chiave& chiave) const override { return chiave.anno; }
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override;
+    int ErroreParticolare(const db::ErroreDb& e) override;
 
 private:
-    // Checks again, inside the save's transaction, that no other user stored an overlapping
-    // year meanwhile.
-    modArchivi::AltreIstruzioni ControlloSovrapposizione();
-    void MostraSovrapposizione();
-
     QString m_tipo;
-    QString m_sovrapposizione;
 };

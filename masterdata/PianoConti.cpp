@@ -101,3 +101,8 @@ PianoConti::Scritto PianoConti::Scrivi(modErroriCondivisione::Scrittura& s, Cont
 }
 
 void PianoConti::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
+
+void PianoConti::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& idConto)
+{
+    s.Esegui(QStringLiteral("DELETE FROM PianoConti WHERE idConto = ?"), {idConto});
+}

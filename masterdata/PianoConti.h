@@ -40,6 +40,8 @@ struct PianoConti {
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     // Once committed: the record is the stored copy.
     void Applica(Contesto& c, const Scritto& scritto);
+    // An account that journal rows, templates or parties use raises db::ErrRiferimento.
+    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& idConto);
 
 private:
     void DaValori(const QVariantList& valori);

@@ -26,6 +26,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.guida = QStringLiteral("SelezioneAgenti.htm");
     i.domandaElimina = modAgenti::TestoDomandaElimina();
     i.messaggioInUso = modAgenti::TestoInUso();
+    i.elimina = EliminaTramite<Agente>();
     return i;
 }
 
@@ -52,4 +53,4 @@ void frmBrAgenti::cmdVar_Click()
 
 bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 4); }
 
-modArchivi::FinestraModifica* frmBrAgenti::CreaModifica() { return new frmEditAgenti(*this); }
+FinestraRecordBase* frmBrAgenti::CreaFinestraRecord() { return new frmEditAgenti(this); }

@@ -12,6 +12,7 @@ public:
     void cmdVar_Click() override;
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idCliFor"); }
     bool PuoEliminare() override;
 };

@@ -1,16 +1,16 @@
 #include "masterdata/frmBrBancApp.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditBancApp.h"
 #include "masterdata/ui/TabelleCodici.h"
 
 REGISTRA_FINESTRA(frmBrBancApp)
 
-frmBrBancApp::frmBrBancApp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrBancApp"), modTabelle::BancheAppoggio()))
+frmBrBancApp::frmBrBancApp(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrBancApp"), modTabelle::BancheAppoggio(), EliminaTramite<BancaAppoggio>()))
 {
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrBancApp::CreaModifica() { return new frmEditBancApp(*this); }
+FinestraRecordBase* frmBrBancApp::CreaFinestraRecord() { return new frmEditBancApp(this); }
+
+QString frmBrBancApp::ColonnaChiave() const { return modTabelle::BancheAppoggio().chiave; }

@@ -1,16 +1,16 @@
 #include "masterdata/frmBrCDC.h"
 
-#include <QPushButton>
-
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditCDC.h"
 #include "masterdata/ui/TabelleCodici.h"
 
 REGISTRA_FINESTRA(frmBrCDC)
 
-frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCDC"), modTabelle::CentriDiCosto()))
+frmBrCDC::frmBrCDC(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniTabella(QStringLiteral("frmBrCDC"), modTabelle::CentriDiCosto(), EliminaTramite<CentroDiCosto>()))
 {
     Carica();
 }
 
-modArchivi::FinestraModifica* frmBrCDC::CreaModifica() { return new frmEditCDC(*this); }
+FinestraRecordBase* frmBrCDC::CreaFinestraRecord() { return new frmEditCDC(this); }
+
+QString frmBrCDC::ColonnaChiave() const { return modTabelle::CentriDiCosto().chiave; }

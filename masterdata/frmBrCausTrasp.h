@@ -8,5 +8,6 @@ public:
     explicit frmBrCausTrasp(QWidget* genitore = nullptr);
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override;
 };

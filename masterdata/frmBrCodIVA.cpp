@@ -26,6 +26,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("CI");
     i.domandaElimina = modCodiciIva::TestoDomandaElimina();
     i.messaggioInUso = modCodiciIva::TestoInUso();
+    i.elimina = EliminaTramite<CodiceIva>();
     return i;
 }
 
@@ -35,6 +36,6 @@ REGISTRA_FINESTRA(frmBrCodIVA)
 
 frmBrCodIVA::frmBrCodIVA(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrCodIVA::CreaModifica() { return new frmEditCodIva(*this); }
+FinestraRecordBase* frmBrCodIVA::CreaFinestraRecord() { return new frmEditCodIva(this); }
 
 void frmBrCodIVA::AllaChiusura() { modDatabase::LeggiCodiceIvaUnico(); }

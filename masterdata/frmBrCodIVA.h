@@ -8,7 +8,8 @@ public:
     explicit frmBrCodIVA(QWidget* genitore = nullptr);
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idTabIVA"); }
     // The firm's only code may have changed.
     void AllaChiusura() override;
 };

@@ -24,6 +24,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("CPAG");
     i.domandaElimina = modCondPag::TestoDomandaElimina();
     i.messaggioInUso = modCondPag::TestoInUso();
+    i.elimina = EliminaTramite<CondizionePagamento>();
     return i;
 }
 
@@ -33,4 +34,4 @@ REGISTRA_FINESTRA(frmBrCondPag)
 
 frmBrCondPag::frmBrCondPag(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrCondPag::CreaModifica() { return new frmEditCondPag(*this); }
+FinestraRecordBase* frmBrCondPag::CreaFinestraRecord() { return new frmEditCondPag(this); }

@@ -8,5 +8,6 @@ public:
     explicit frmBrCondPag(QWidget* genitore = nullptr);
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idCondPag"); }
 };

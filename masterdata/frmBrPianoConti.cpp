@@ -23,6 +23,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     i.codiceStampa = QStringLiteral("PC");
     i.domandaElimina = modPianoConti::TestoDomandaElimina();
     i.messaggioInUso = modPianoConti::TestoInUso();
+    i.elimina = EliminaTramite<PianoConti>();
     return i;
 }
 
@@ -32,7 +33,7 @@ REGISTRA_FINESTRA(frmBrPianoConti)
 
 frmBrPianoConti::frmBrPianoConti(QWidget* genitore) : ElencoTabella(genitore, ImpostazioniRegistro()) { Carica(); }
 
-modArchivi::FinestraModifica* frmBrPianoConti::CreaModifica() { return new frmEditPianoConti(*this); }
+FinestraRecordBase* frmBrPianoConti::CreaFinestraRecord() { return new frmEditPianoConti(this); }
 
 bool frmBrPianoConti::PuoEliminare()
 {

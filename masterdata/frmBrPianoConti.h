@@ -8,7 +8,8 @@ public:
     explicit frmBrPianoConti(QWidget* genitore = nullptr);
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idConto"); }
     // A mastro or conto with rows beneath it stays.
     bool PuoEliminare() override;
 };

@@ -13,7 +13,9 @@ ElencoTabella::Impostazioni ImpostazioniTipo(const QString& tipo)
     const std::optional<modTabelle::Tabella> t = modTabelle::Generica(tipo);
     if (!t)
         modMessaggi::ErroreInterno(QStringLiteral("Errore tipo tabella"));
-    return ImpostazioniTabella(QStringLiteral("frmBrTabelle"), *t);
+    return ImpostazioniTabella(QStringLiteral("frmBrTabelle"), *t, [tipo](modErroriCondivisione::Scrittura& s, const QVariant& id) {
+        VoceTabella::Elimina(s, {tipo, id.toInt()});
+    });
 }
 
 }  // namespace
@@ -28,19 +30,6 @@ frmBrTabelle::frmBrTabelle(QWidget* genitore, const QString& tipo) : ElencoTabel
 }
 
 // The edit window pops its action, then the kind.
-void frmBrTabelle::cmdIns_Click()
-{
-    StackParametri::Push(m_tipo);
-    ElencoTabella::cmdIns_Click();
-}
+void frmBrTabelle::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 
-void frmBrTabelle::cmdVar_Click()
-{
-    const db::Recordset& rs = Data1().Recordset();
-    if (rs.Bof() || rs.Eof())
-        return;
-    StackParametri::Push(m_tipo);
-    ElencoTabella::cmdVar_Click();
-}
-
-modArchivi::FinestraModifica* frmBrTabelle::CreaModifica() { return new frmEditTabelle(*this); }
+FinestraRecordBase* frmBrTabelle::CreaFinestraRecord() { return new frmEditTabelle(this); }

@@ -8,12 +8,12 @@ class frmBrTabelle : public ElencoTabella {
 public:
     explicit frmBrTabelle(QWidget* genitore = nullptr);
 
-    void cmdIns_Click() override;
-    void cmdVar_Click() override;
     const QString& Tipo() const { return m_tipo; }
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    void PrimaDellaModifica() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idRecord"); }
 
 private:
     frmBrTabelle(QWidget* genitore, const QString& tipo);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
@@ -24,9 +25,8 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modScelte.h"
-#include "masterdata/frmBrAgenti.h"
+#include "core/ui/modArchivi.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 namespace {
 
@@ -44,10 +44,9 @@ void FiltroPercentuale(QLineEdit* casella)
 
 }  // namespace
 
-frmEditAgenti::frmEditAgenti(frmBrAgenti& elenco) : ModificaTabella(&elenco, QStringLiteral("frmEditAgenti"), QStringLiteral("InsVarAgenti.htm"))
+frmEditAgenti::frmEditAgenti(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditAgenti"), AzioneDallaPila(), QStringLiteral("InsVarAgenti.htm"))
 {
-    rsAna = &elenco.Data1().Recordset();
-
     txtCliente = NuovaCasella("txtCliente");
     TestoMaiuscolo(txtCliente);
     txtCliente->installEventFilter(this);
@@ -69,7 +68,6 @@ frmEditAgenti::frmEditAgenti(frmBrAgenti& elenco) : ModificaTabella(&elenco, QSt
     auto* lm = new QVBoxLayout(metodo);
     for (QRadioButton* o : {optProvvFissa, optProvvSconto, optProvvMagazzino}) {
         lm->addWidget(o);
-        Segui(o);
         connect(o, &QRadioButton::toggled, this, &frmEditAgenti::MostraMetodo);
     }
     Corpo()->addWidget(metodo);
@@ -102,10 +100,55 @@ frmEditAgenti::frmEditAgenti(frmBrAgenti& elenco) : ModificaTabella(&elenco, QSt
     Corpo()->addLayout(fasce);
 
     connect(cmdVariaCliente, &QPushButton::clicked, this, &frmEditAgenti::cmdVariaCliente_Click);
+    Lega();
     MostraMetodo();
     Carica(QStringLiteral("Aggiunta agenti"), QStringLiteral("Modifica agenti"));
+}
+
+void frmEditAgenti::Lega()
+{
+    m_legami.Aggiungi({txtCliente, Colonne::Agenti::idCliFor,
+                       [this](const Agente& r) {
+                           m_idCliFor = r.idCliFor;
+                           txtCliente->setText(r.idCliFor >= 0 ? modLetture::NomeCliFor(r.idCliFor) : QString());
+                       },
+                       [this](Agente& r) -> std::optional<QString> {
+                           r.idCliFor = m_idCliFor >= 0 && !txtCliente->text().isEmpty() ? m_idCliFor : -1;
+                           return std::nullopt;
+                       },
+                       [this] { txtCliente->clear(); }, [this] { return QVariant(txtCliente->text()); }});
+    m_legami.Aggiungi({optProvvFissa->parentWidget(), Colonne::Agenti::TipoProvvigione,
+                       [this](const Agente& r) {
+                           optProvvFissa->setChecked(r.TipoProvvigione == u"F");
+                           optProvvSconto->setChecked(r.TipoProvvigione == u"S");
+                           optProvvMagazzino->setChecked(r.TipoProvvigione == u"A");
+                       },
+                       [this](Agente& r) -> std::optional<QString> {
+                           r.TipoProvvigione = Metodo();
+                           return std::nullopt;
+                       },
+                       [this] { optProvvFissa->setChecked(true); }, [this] { return QVariant(Metodo()); }});
+    m_legami.Testo(txtProvvFissa, &Agente::ProvvFissa, Colonne::Agenti::ProvvFissa);
+    // The bands are array members: each is bound by hand.
+    const auto fascia = [](QLineEdit* c, std::array<QString, modAgenti::NumeroFasce> Agente::*serie, int i, const QString& campo) {
+        return Legami<Agente>::Voce{c, campo, [c, serie, i](const Agente& r) { c->setText((r.*serie)[i]); },
+                                    [c, serie, i](Agente& r) -> std::optional<QString> {
+                                        (r.*serie)[i] = c->text();
+                                        return std::nullopt;
+                                    },
+                                    [c] { c->clear(); }, [c] { return QVariant(c->text()); }};
+    };
+    for (int i = 0; i < modAgenti::NumeroFasce; ++i) {
+        m_legami.Aggiungi(fascia(txtFasciaFin[i], &Agente::FasciaFin, i, QStringLiteral("Fascia%1Fin").arg(i + 1)));
+        m_legami.Aggiungi(fascia(txtFasciaProvv[i], &Agente::FasciaProvv, i, QStringLiteral("Fascia%1Provv").arg(i + 1)));
+    }
+}
+
+void frmEditAgenti::Mostra()
+{
+    FinestraRegistro::Mostra();
     // An agent's party never changes.
-    txtCliente->setEnabled(Aggiunta());
+    txtCliente->setEnabled(m_record.Aggiunta());
 }
 
 QString frmEditAgenti::Metodo() const
@@ -129,69 +172,9 @@ void frmEditAgenti::MostraMetodo()
             w->setVisible(optProvvSconto->isChecked());
 }
 
-void frmEditAgenti::SvuotaControls()
+int frmEditAgenti::ErroreParticolare(const db::ErroreDb& e)
 {
-    txtCliente->clear();
-    m_idCliFor = -1;
-    optProvvFissa->setChecked(true);
-    txtProvvFissa->clear();
-    for (int i = 0; i < modAgenti::NumeroFasce; ++i) {
-        txtFasciaFin[i]->clear();
-        txtFasciaProvv[i]->clear();
-    }
-}
-
-void frmEditAgenti::DaRecordAControls()
-{
-    m_idCliFor = rsAna->Campo(QStringLiteral("idCliFor")).toInt();
-    txtCliente->setText(modLetture::NomeCliFor(m_idCliFor));
-    const QString tipo = rsAna->Campo(QStringLiteral("TipoProvvigione")).toString();
-    optProvvFissa->setChecked(tipo == QLatin1String("F"));
-    optProvvSconto->setChecked(tipo == QLatin1String("S"));
-    optProvvMagazzino->setChecked(tipo == QLatin1String("A"));
-    txtProvvFissa->setText(modAgenti::TestoPercentuale(rsAna->Campo(QStringLiteral("ProvvFissa"))));
-    for (int i = 0; i < modAgenti::NumeroFasce; ++i) {
-        txtFasciaFin[i]->setText(modAgenti::TestoPercentuale(rsAna->Campo(QStringLiteral("Fascia%1Fin").arg(i + 1))));
-        txtFasciaProvv[i]->setText(modAgenti::TestoPercentuale(rsAna->Campo(QStringLiteral("Fascia%1Provv").arg(i + 1))));
-    }
-    RicordaValoriLetti();
-}
-
-bool frmEditAgenti::RecordValidated()
-{
-    modAgenti::DatiAgente d;
-    d.nominativoScelto = m_idCliFor >= 0 && !txtCliente->text().isEmpty();
-    d.TipoProvvigione = Metodo();
-    d.ProvvFissa = txtProvvFissa->text();
-    for (int i = 0; i < modAgenti::NumeroFasce; ++i) {
-        d.FasciaFin[i] = txtFasciaFin[i]->text();
-        d.FasciaProvv[i] = txtFasciaProvv[i]->text();
-    }
-    const modAgenti::Esito e = modAgenti::Valida(d);
-    if (e.messaggio.isEmpty())
-        return true;
-    modMessaggi::Messaggio(e.messaggio);
-    if (auto* w = findChild<QWidget*>(e.fuoco))
-        w->setFocus();
-    return false;
-}
-
-void frmEditAgenti::DaControlsARecord()
-{
-    if (Aggiunta())
-        rsAna->Imposta(QStringLiteral("idCliFor"), m_idCliFor);
-    rsAna->Imposta(QStringLiteral("TipoProvvigione"), Metodo());
-    rsAna->Imposta(QStringLiteral("ProvvFissa"), modAgenti::ValorePercentuale(txtProvvFissa->text()));
-    // Every band is written, whatever the method.
-    for (int i = 0; i < modAgenti::NumeroFasce; ++i) {
-        rsAna->Imposta(QStringLiteral("Fascia%1Fin").arg(i + 1), modAgenti::ValorePercentuale(txtFasciaFin[i]->text()));
-        rsAna->Imposta(QStringLiteral("Fascia%1Provv").arg(i + 1), modAgenti::ValorePercentuale(txtFasciaProvv[i]->text()));
-    }
-}
-
-int frmEditAgenti::GestisciErroriParticolari(int numero, const QString&)
-{
-    if (numero != db::ErrChiaveDuplicata)
+    if (e.numero() != db::ErrChiaveDuplicata)
         return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(modAgenti::TestoGiaAgente());
     return modErroriCondivisione::Abbandonato;
@@ -205,7 +188,7 @@ bool frmEditAgenti::eventFilter(QObject* oggetto, QEvent* evento)
         else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
             txtCliente_LostFocus();
     }
-    return ModificaTabella::eventFilter(oggetto, evento);
+    return FinestraRegistro::eventFilter(oggetto, evento);
 }
 
 void frmEditAgenti::txtCliente_LostFocus()

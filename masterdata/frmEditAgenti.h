@@ -1,26 +1,18 @@
 #pragma once
+#include <QLineEdit>
 #include <array>
 
-#include "masterdata/modAgenti.h"
-#include <QLineEdit>
-
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Agente.h"
 
 class QLabel;
 class QRadioButton;
-class frmBrAgenti;
 
 // One agent: the party (chosen among the suppliers when adding) and the commission rule.
-class frmEditAgenti : public ModificaTabella {
+class frmEditAgenti : public FinestraRegistro<Agente> {
     Q_OBJECT
 public:
-    explicit frmEditAgenti(frmBrAgenti& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
+    explicit frmEditAgenti(QWidget* genitore = nullptr);
 
     // Leaving the name box: looks the typed name up among the suppliers.
     void txtCliente_LostFocus();
@@ -38,12 +30,15 @@ public:
     std::array<QLineEdit*, modAgenti::NumeroFasce> txtFasciaProvv;
 
 protected:
+    void Mostra() override;
     QWidget* PrimoControllo() override { return txtCliente; }
+    int ErroreParticolare(const db::ErroreDb& e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void MostraMetodo();
     QString Metodo() const;
+    void Lega();
 
     qint32 m_idCliFor = -1;
     QString m_testoAllIngresso;

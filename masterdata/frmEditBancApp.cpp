@@ -1,20 +1,14 @@
 #include "masterdata/frmEditBancApp.h"
 
 #include <QFormLayout>
-#include <QLineEdit>
 
-#include "core/modMessaggi.h"
-#include "core/modTastiera.h"
+#include "core/Colonne.h"
 #include "core/ui/FiltroCasella.h"
-#include "masterdata/frmBrBancApp.h"
 #include "masterdata/modTabelle.h"
-#include "masterdata/ui/TabelleCodici.h"
-#include "platform/Recordset.h"
 
-frmEditBancApp::frmEditBancApp(frmBrBancApp& elenco)
-    : ModificaTabella(&elenco, QStringLiteral("frmEditBancApp"), modTabelle::BancheAppoggio().guidaModifica)
+frmEditBancApp::frmEditBancApp(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditBancApp"), AzioneDallaPila(), modTabelle::BancheAppoggio().guidaModifica)
 {
-    rsAna = &elenco.Data1().Recordset();
     txtDescr = NuovaCasella("txtDescr");
     txtDescr2 = NuovaCasella("txtDescr2");
     txtABI = NuovaCasella("txtABI");
@@ -27,32 +21,11 @@ frmEditBancApp::frmEditBancApp(frmBrBancApp& elenco)
     campi->addRow(QStringLiteral("ABI"), txtABI);
     campi->addRow(QStringLiteral("CAB"), txtCAB);
     Corpo()->addLayout(campi);
+
+    namespace C = Colonne::BancheAppoggio;
+    m_legami.Testo(txtDescr, &BancaAppoggio::Descrizione, C::BancaAppoggio);
+    m_legami.Testo(txtDescr2, &BancaAppoggio::Descrizione2, C::BancaAppoggio2);
+    m_legami.Testo(txtABI, &BancaAppoggio::ABI, C::ABI);
+    m_legami.Testo(txtCAB, &BancaAppoggio::CAB, C::CAB);
     Carica(modTabelle::BancheAppoggio().titoloAggiunta, modTabelle::BancheAppoggio().titoloModifica);
-}
-
-void frmEditBancApp::SvuotaControls()
-{
-    for (QLineEdit* t : {txtDescr, txtDescr2, txtABI, txtCAB})
-        t->clear();
-}
-
-void frmEditBancApp::DaRecordAControls()
-{
-    CaselleDaRecord(*rsAna, {{txtDescr, "BancaAppoggio"}, {txtDescr2, "BancaAppoggio2"}, {txtABI, "ABI"}, {txtCAB, "CAB"}});
-    RicordaValoriLetti();
-}
-
-bool frmEditBancApp::RecordValidated()
-{
-    const QString rifiuto = modTabelle::ValidaDescrizione(modTabelle::BancheAppoggio(), txtDescr->text());
-    if (rifiuto.isEmpty())
-        return true;
-    modMessaggi::Messaggio(rifiuto);
-    txtDescr->setFocus();
-    return false;
-}
-
-void frmEditBancApp::DaControlsARecord()
-{
-    CaselleARecord(*rsAna, {{txtDescr, "BancaAppoggio"}, {txtDescr2, "BancaAppoggio2"}, {txtABI, "ABI"}, {txtCAB, "CAB"}});
 }

@@ -1,20 +1,14 @@
 #pragma once
 #include <QLineEdit>
 
-#include "core/ui/ModificaTabella.h"
-
-class frmBrBancApp;
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Tabelle.h"
 
 // One bank of the firm: two description lines, ABI and CAB.
-class frmEditBancApp : public ModificaTabella {
+class frmEditBancApp : public FinestraRegistro<BancaAppoggio> {
     Q_OBJECT
 public:
-    explicit frmEditBancApp(frmBrBancApp& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
+    explicit frmEditBancApp(QWidget* genitore = nullptr);
 
     QLineEdit* txtDescr;
     QLineEdit* txtDescr2;

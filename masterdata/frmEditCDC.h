@@ -1,25 +1,19 @@
 #pragma once
 #include <QLineEdit>
 
-#include "core/ui/ModificaTabella.h"
-
-class frmBrCDC;
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Tabelle.h"
 
 // One cost centre: its code (upper case) and description.
-class frmEditCDC : public ModificaTabella {
+class frmEditCDC : public FinestraRegistro<CentroDiCosto> {
     Q_OBJECT
 public:
-    explicit frmEditCDC(frmBrCDC& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
+    explicit frmEditCDC(QWidget* genitore = nullptr);
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;
 
 protected:
     QWidget* PrimoControllo() override { return txtCodice; }
+    int ErroreParticolare(const db::ErroreDb& e) override;
 };

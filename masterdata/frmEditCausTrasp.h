@@ -1,20 +1,14 @@
 #pragma once
 #include <QLineEdit>
 
-#include "core/ui/ModificaTabella.h"
-
-class frmBrCausTrasp;
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Tabelle.h"
 
 // One transport reason: its description and whether its delivery notes are invoiced.
-class frmEditCausTrasp : public ModificaTabella {
+class frmEditCausTrasp : public FinestraRegistro<CausaleTrasporto> {
     Q_OBJECT
 public:
-    explicit frmEditCausTrasp(frmBrCausTrasp& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
+    explicit frmEditCausTrasp(QWidget* genitore = nullptr);
 
     QLineEdit* txtDescr;
     QCheckBox* chkFatturareDDt;

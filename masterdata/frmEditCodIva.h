@@ -1,25 +1,15 @@
 #pragma once
-#include <memory>
-
-#include "core/ui/ModificaTabella.h"
-#include "platform/Recordset.h"
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/CodiceIva.h"
 
 class QCheckBox;
-class frmBrCodIVA;
 
 // One VAT code. Opened by the browse window to add (1) or change (2) its current row, or
 // alone by another window to add one (4): then it pushes the new code, or -1, while it unloads.
-class frmEditCodIva : public ModificaTabella {
+class frmEditCodIva : public FinestraRegistro<CodiceIva> {
     Q_OBJECT
 public:
-    explicit frmEditCodIva(frmBrCodIVA& elenco);
     explicit frmEditCodIva(QWidget* genitore = nullptr);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
 
     QLineEdit* txtCodice;
     QLineEdit* txtDescr;
@@ -33,11 +23,9 @@ public:
     QCheckBox* chkReverseCharge;
 
 protected:
-    QWidget* PrimoControllo() override;
+    Esiti Prendi() override;
+    void Mostra() override;
+    int ErroreParticolare(const db::ErroreDb& e) override;
+    QWidget* PrimoControllo() override { return txtCodice; }
     void AllaChiusura() override;
-
-private:
-    void Costruisci();
-
-    std::unique_ptr<db::Recordset> m_rsProprio;  // the rows added for another window
 };

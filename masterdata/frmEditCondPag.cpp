@@ -6,43 +6,19 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "core/modMessaggi.h"
+#include "core/Colonne.h"
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"
-#include "masterdata/frmBrCondPag.h"
-#include "masterdata/modCondPag.h"
 #include "core/ui/FiltroCasella.h"
-#include "platform/Decimale.h"
 
-namespace {
-
-// Shares and days as the boxes show them: 0 and Null as an empty box.
-QString TestoPercentuale(const QVariant& v)
+frmEditCondPag::frmEditCondPag(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditCondPag"), AzioneDallaPila(), QStringLiteral("InsVarCondizioniPagamento.htm"))
 {
-    if (v.isNull() || v.toDouble() == 0)
-        return QString();
-    const auto n = decimale::DaDouble(v.toDouble());
-    if (!n)
-        return v.toString();
-    const decimale::Numero normale = decimale::Normalizzato(*n);
-    return decimale::Testo(normale.cifre, normale.scala, false);
-}
-
-QString TestoGiorni(const QVariant& v) { return (v.isNull() || v.toInt() == 0) ? QString() : QString::number(v.toInt()); }
-
-}  // namespace
-
-frmEditCondPag::frmEditCondPag(frmBrCondPag& elenco)
-    : ModificaTabella(&elenco, QStringLiteral("frmEditCondPag"), QStringLiteral("InsVarCondizioniPagamento.htm"))
-{
-    rsAna = &elenco.Data1().Recordset();
-
-    txtDescr = new QLineEdit(this);
-    txtDescr->setObjectName(QStringLiteral("txtDescr"));
-    Segui(txtDescr);
+    txtDescr = NuovaCasella("txtDescr");
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
+    m_legami.Testo(txtDescr, &CondizionePagamento::Descrizione, Colonne::CondPag::Descrizione);
 
     const QStringList titoli = {QStringLiteral("Primo pagamento"), QStringLiteral("Secondo pagamento"),
                                 QStringLiteral("Terzo pagamento"), QStringLiteral("Quarto pagamento")};
@@ -57,9 +33,6 @@ frmEditCondPag::frmEditCondPag(frmBrCondPag& elenco)
         txtGiorni[i]->setObjectName(QStringLiteral("txtGiorni") + n);
         txtFM[i] = new QCheckBox(QStringLiteral("Fine mese"), riquadro);
         txtFM[i]->setObjectName(QStringLiteral("txtFM") + n);
-        Segui(txtPerc[i]);
-        Segui(txtGiorni[i]);
-        Segui(txtFM[i]);
         filtrocasella::Applica(txtPerc[i], [](char16_t tasto, modTastiera::StatoCasella& c) {
             return modTastiera::NDecKeyPress(tasto, c, 16, modCondPag::DecimaliPercentuale);
         });
@@ -72,71 +45,33 @@ frmEditCondPag::frmEditCondPag(frmBrCondPag& elenco)
         l->addRow(QStringLiteral("Giorni di ritardo"), txtGiorni[i]);
         l->addRow(txtFM[i]);
         rate->addWidget(riquadro, i / 2, i % 2);
+
+        // The instalments are array members: each is bound by hand.
+        QLineEdit* perc = txtPerc[i];
+        QLineEdit* giorni = txtGiorni[i];
+        QCheckBox* fm = txtFM[i];
+        const auto testo = [](QLineEdit* c, modCondPag::Testi CondizionePagamento::*serie, int i, const QString& campo) {
+            return Legami<CondizionePagamento>::Voce{
+                c, campo, [c, serie, i](const CondizionePagamento& r) { c->setText((r.*serie)[i]); },
+                [c, serie, i](CondizionePagamento& r) -> std::optional<QString> {
+                    (r.*serie)[i] = c->text();
+                    return std::nullopt;
+                },
+                [c] { c->clear(); }, [c] { return QVariant(c->text()); }};
+        };
+        m_legami.Aggiungi(testo(perc, &CondizionePagamento::Percentuale, i, QStringLiteral("Percentuale") + n));
+        m_legami.Aggiungi(testo(giorni, &CondizionePagamento::Giorni, i, QStringLiteral("Giorni") + n));
+        m_legami.Aggiungi({fm, QStringLiteral("FineMese") + n, [fm, i](const CondizionePagamento& r) { fm->setChecked(r.FineMese[i]); },
+                           [fm, i](CondizionePagamento& r) -> std::optional<QString> {
+                               r.FineMese[i] = fm->isChecked();
+                               return std::nullopt;
+                           },
+                           [fm] { fm->setChecked(false); }, [fm] { return QVariant(fm->isChecked()); }});
     }
     Corpo()->addLayout(rate);
-    chkRicBanc = new QCheckBox(QStringLiteral("Ricevuta bancaria"), this);
-    chkRicBanc->setObjectName(QStringLiteral("chkRicBanc"));
-    Segui(chkRicBanc);
+    chkRicBanc = NuovaSpunta("chkRicBanc", QStringLiteral("Ricevuta bancaria"));
     Corpo()->addWidget(chkRicBanc);
+    m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria, Colonne::CondPag::RicevutaBancaria);
 
     Carica(QStringLiteral("Aggiunta condizioni di pagamento"), QStringLiteral("Modifica condizioni di pagamento"));
 }
-
-void frmEditCondPag::SvuotaControls()
-{
-    txtDescr->clear();
-    for (int i = 0; i < 4; ++i) {
-        txtGiorni[i]->clear();
-        txtPerc[i]->clear();
-        txtFM[i]->setChecked(false);
-    }
-    DatiModificati = false;
-}
-
-void frmEditCondPag::DaRecordAControls()
-{
-    txtDescr->setText(rsAna->Campo(QStringLiteral("Descrizione")).toString());
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        txtGiorni[i]->setText(TestoGiorni(rsAna->Campo(QStringLiteral("Giorni") + n)));
-        txtPerc[i]->setText(TestoPercentuale(rsAna->Campo(QStringLiteral("Percentuale") + n)));
-        txtFM[i]->setChecked(rsAna->Campo(QStringLiteral("FineMese") + n).toBool());
-    }
-    chkRicBanc->setChecked(rsAna->Campo(QStringLiteral("RicevutaBancaria")).toBool());
-    RicordaValoriLetti();
-}
-
-bool frmEditCondPag::RecordValidated()
-{
-    modCondPag::Testi percentuali, giorni;
-    for (int i = 0; i < 4; ++i) {
-        percentuali[i] = txtPerc[i]->text();
-        giorni[i] = txtGiorni[i]->text();
-    }
-    const modCondPag::EsitoValidazione e = modCondPag::ValidaCondPag(txtDescr->text(), percentuali, giorni);
-    for (const QString& m : e.messaggi)
-        modMessaggi::Messaggio(m);
-    if (!e.fuoco.isEmpty())
-        if (QWidget* w = findChild<QWidget*>(e.fuoco))
-            w->setFocus();
-    if (e.primoGiornoAZero)
-        txtGiorni[0]->setText(QStringLiteral("0"));
-    return e.valido;
-}
-
-void frmEditCondPag::DaControlsARecord()
-{
-    rsAna->Imposta(QStringLiteral("Descrizione"), txtDescr->text());
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        // The checks have read every box already.
-        const decimale::Intero quota = modCondPag::LeggiPercentuale(txtPerc[i]->text()).value_or(0);
-        rsAna->Imposta(QStringLiteral("Percentuale") + n,
-                       decimale::ToDouble(decimale::Numero{quota, modCondPag::DecimaliPercentuale}));
-        rsAna->Imposta(QStringLiteral("Giorni") + n, modCondPag::LeggiGiorni(txtGiorni[i]->text()).value_or(0));
-        rsAna->Imposta(QStringLiteral("FineMese") + n, txtFM[i]->isChecked() ? 1 : 0);
-    }
-    rsAna->Imposta(QStringLiteral("RicevutaBancaria"), chkRicBanc->isChecked() ? 1 : 0);
-}
-
-QWidget* frmEditCondPag::PrimoControllo() { return txtDescr; }

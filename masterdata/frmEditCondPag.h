@@ -1,21 +1,16 @@
 #pragma once
 #include <array>
 
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/CondPag.h"
 
 class QCheckBox;
-class frmBrCondPag;
 
 // One payment term of the browse window: its description and up to four instalments.
-class frmEditCondPag : public ModificaTabella {
+class frmEditCondPag : public FinestraRegistro<CondizionePagamento> {
     Q_OBJECT
 public:
-    explicit frmEditCondPag(frmBrCondPag& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
+    explicit frmEditCondPag(QWidget* genitore = nullptr);
 
     QLineEdit* txtDescr;
     std::array<QLineEdit*, 4> txtPerc;    // txtPerc1 .. txtPerc4
@@ -24,5 +19,5 @@ public:
     QCheckBox* chkRicBanc;
 
 protected:
-    QWidget* PrimoControllo() override;
+    QWidget* PrimoControllo() override { return txtDescr; }
 };

@@ -22,7 +22,7 @@
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
-#include "masterdata/frmBrPianoConti.h"
+#include "core/ui/modArchivi.h"
 #include "masterdata/modPianoConti.h"
 #include "core/ui/FiltroCasella.h"
 #include "platform/Database.h"
@@ -38,35 +38,24 @@ const QString TitoloModifica = QStringLiteral("Modifica conti");
 
 }  // namespace
 
-frmEditPianoConti::frmEditPianoConti(frmBrPianoConti& elenco) : ModificaTabella(&elenco, Nome, Guida)
+namespace {
+
+int Azione()
 {
-    if (CurAz != modArchivi::AzAggiunta && CurAz != modArchivi::AzModifica)
+    const int azione = FinestraRecordBase::AzioneDallaPila();
+    if (azione == modArchivi::AzModificaEsterna)
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    Costruisci();
-    rsAna = &elenco.Data1().Recordset();
-    Carica(TitoloAggiunta, TitoloModifica);
+    return azione;
 }
 
-frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : ModificaTabella(genitore, Nome, Guida)
-{
-    if (CurAz != modArchivi::AzAggiuntaEsterna)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    Costruisci();
-    // A query that returns no row: the window only adds to it.
-    m_rsProprio = std::make_unique<db::Recordset>(db::Recordset::ApriTabella(
-        modDatabase::Db(), QStringLiteral("PianoConti"), QStringLiteral("SELECT * FROM PianoConti WHERE idConto = ?"),
-        {QStringLiteral("@@@zz")}));
-    rsAna = m_rsProprio.get();
-    Carica(TitoloAggiunta, TitoloModifica);
-}
+}  // namespace
 
-void frmEditPianoConti::Costruisci()
+frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : FinestraRegistro(genitore, Nome, Azione(), Guida)
 {
     setWindowTitle(QStringLiteral("Piano dei conti"));
     const auto opzione = [this](const char* nome, const QString& testo, QWidget* genitore) {
         auto* o = new QRadioButton(testo, genitore);
         o->setObjectName(QLatin1String(nome));
-        Segui(o);
         return o;
     };
     txtCodice = NuovaCasella("txtCodice");
@@ -132,6 +121,7 @@ void frmEditPianoConti::Costruisci()
         unsetCursor();
     });
     Lega();
+    Carica(TitoloAggiunta, TitoloModifica);
 }
 
 void frmEditPianoConti::AbilitaTipo(bool abilitato)
@@ -149,55 +139,37 @@ void frmEditPianoConti::SvuotaSuddivisione()
     }
 }
 
-void frmEditPianoConti::SvuotaControls()
+PianoConti frmEditPianoConti::Nuovo()
 {
-    m_record = PianoConti();
-    m_legami.Svuota();
-    cmdSaldoConto->hide();
-    DatiModificati = false;
+    PianoConti r;
+    r.Tipo = optEconomico->isChecked() ? QStringLiteral("CE") : QStringLiteral("SP");
+    r.Tipo2 = optAttivitaCosti->isChecked() ? QStringLiteral("AC") : optPassivitaRicavi->isChecked() ? QStringLiteral("PR") : QString();
+    return r;
 }
 
-void frmEditPianoConti::DaRecordAControls()
+void frmEditPianoConti::Mostra()
 {
-    m_record = PianoConti::DaRiga(*rsAna);
-    m_legami.Mostra(m_record);
-    const modPianoConti::Livello livello =
-        modPianoConti::LivelloNodo(rsAna->Campo(QStringLiteral("SConto")), rsAna->Campo(QStringLiteral("SSConto")));
-    AbilitaTipo(livello == modPianoConti::Livello::Mastro);
-    RicordaValoriLetti();
-    cmdSaldoConto->setVisible(livello == modPianoConti::Livello::Sottoconto);
+    FinestraRegistro::Mostra();
+    if (m_record.Aggiunta()) {
+        AbilitaTipo(!txtCodice->text().contains(QLatin1Char('.')));
+        cmdSaldoConto->hide();
+        return;
+    }
+    const DatiCodiceConto l = modConti::ScomponiCodiceConto(m_record.idConto);
+    AbilitaTipo(l.Conto < 0);
+    cmdSaldoConto->setVisible(l.Sottoconto >= 0);
 }
 
-bool frmEditPianoConti::RecordValidated()
+Esiti frmEditPianoConti::Controlla(Domande& domande)
 {
-    m_legami.Prendi(m_record);
     // A conto or sottoconto takes the kind of its mastro, even when its conto is missing.
     if (const auto tipo = modPianoConti::TipoDelMastro(modDatabase::Db(), m_record.idConto)) {
         (*tipo == QLatin1String("CE") ? optEconomico : optPatrimoniale)->setChecked(true);
         AbilitaTipo(false);
         m_record.Tipo = *tipo;
     }
-    DomandeUtente domande;
-    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo == Esito::Tipo::Rifiuto)
-            modMessaggi::Messaggio(esito.messaggio);
-    return e.Valido();
+    return FinestraRegistro::Controlla(domande);
 }
-
-void frmEditPianoConti::DaControlsARecord() { m_legami.Prendi(m_record); }
-
-QVariant frmEditPianoConti::ScriviRecord(modErroriCondivisione::Scrittura& s)
-{
-    m_scritto = m_record.Scrivi(s, Contesto::Corrente());
-    return m_scritto.chiave;
-}
-
-void frmEditPianoConti::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
-
-bool frmEditPianoConti::CambiaAltreRighe() const { return !m_scritto.chiave.contains(QLatin1Char('.')); }
-
-QString frmEditPianoConti::ColonnaChiave() const { return Colonne::PianoConti::idConto; }
 
 // The binding of the controls to the account's fields.
 void frmEditPianoConti::Lega()
@@ -250,13 +222,16 @@ void frmEditPianoConti::Lega()
                        [this] { return QVariant(optAttivitaCosti->isChecked() ? 1 : optPassivitaRicavi->isChecked() ? 2 : 0); }});
     // A ticked box leaves the account out of the filtered prints.
     m_legami.Spunta(chkConsideraContoPerSitCont, &PianoConti::IgnoraInSituazioneContabile, C::IgnoraInSituazioneContabile);
-    const auto modificati = [this] { DatiModificati = m_legami.Modificati(); };
-    m_legami.SeguiModifiche(this, modificati);
-    connect(chkFornitori, &QCheckBox::toggled, this, modificati);  // its state is part of ClienteFornitore
+    // Its state is part of ClienteFornitore.
+    connect(chkFornitori, &QCheckBox::toggled, this, [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    });
 }
 
-int frmEditPianoConti::GestisciErroriParticolari(int numero, const QString&)
+int frmEditPianoConti::ErroreParticolare(const db::ErroreDb& e)
 {
+    const int numero = e.numero();
     if (numero == db::ErrChiaveDuplicata) {
         modMessaggi::Messaggio(modPianoConti::TestoCodiceDoppio());
         return modErroriCondivisione::Abbandonato;
@@ -269,10 +244,8 @@ int frmEditPianoConti::GestisciErroriParticolari(int numero, const QString&)
     return modErroriCondivisione::NonGestito;
 }
 
-QWidget* frmEditPianoConti::PrimoControllo() { return txtCodice; }
-
 void frmEditPianoConti::AllaChiusura()
 {
     if (CurAz == modArchivi::AzAggiuntaEsterna)
-        StackParametri::Push(UltimaChiave.isValid() ? UltimaChiave.toString() : QString());
+        StackParametri::Push(UltimaChiave().isValid() ? UltimaChiave().toString() : QString());
 }

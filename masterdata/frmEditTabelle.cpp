@@ -1,20 +1,16 @@
 #include "masterdata/frmEditTabelle.h"
 
 #include <QFormLayout>
-#include <QLineEdit>
-#include <QPushButton>
 
+#include "core/Colonne.h"
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
-#include "masterdata/frmBrTabelle.h"
 #include "masterdata/modTabelle.h"
-#include "masterdata/ui/TabelleCodici.h"
-#include "platform/Recordset.h"
 
 namespace {
 
-// The action is popped by the base; the kind comes right below it.
 modTabelle::Tabella TabellaDelTipo(const QString& tipo)
 {
     const std::optional<modTabelle::Tabella> t = modTabelle::Generica(tipo);
@@ -25,37 +21,37 @@ modTabelle::Tabella TabellaDelTipo(const QString& tipo)
 
 }  // namespace
 
-frmEditTabelle::frmEditTabelle(frmBrTabelle& elenco) : ModificaTabella(&elenco, QStringLiteral("frmEditTabelle"), QString())
+frmEditTabelle::frmEditTabelle(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditTabelle"), AzioneDallaPila(), QString())
 {
     m_tipo = StackParametri::Pop().toString();
     const modTabelle::Tabella t = TabellaDelTipo(m_tipo);
     modFinestre::ImpostaArgomentoGuida(this, t.guidaModifica);
-    rsAna = &elenco.Data1().Recordset();
     txtDescr = NuovaCasella("txtDescr");
-    if (const int n = modTabelle::LunghezzaDescrizione(m_tipo))
-        txtDescr->setMaxLength(n);
+    const int lunghezza = modTabelle::LunghezzaDescrizione(m_tipo);
+    if (lunghezza)
+        txtDescr->setMaxLength(lunghezza);
+    // The longest description shown whole.
+    Controlli::LarghezzaPer(txtDescr, QString(lunghezza ? lunghezza : 30, u'W'));
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
+    // Each kind's own column (the goods appearance is the shorter).
+    m_legami.Testo(txtDescr, &VoceTabella::Descrizione,
+                   m_tipo == u"A" ? Colonne::TabellaAspettoBeni::Descrizione : Colonne::TabellaProduttori::Descrizione);
     Carica(t.titoloAggiunta, t.titoloModifica);
 }
 
-void frmEditTabelle::SvuotaControls() { txtDescr->clear(); }
-
-void frmEditTabelle::DaRecordAControls()
+VoceTabella frmEditTabelle::Nuovo()
 {
-    CaselleDaRecord(*rsAna, {{txtDescr, "Descrizione"}});
-    RicordaValoriLetti();
+    VoceTabella v;
+    v.tipo = m_tipo;
+    return v;
 }
 
-bool frmEditTabelle::RecordValidated()
+std::optional<frmEditTabelle::Chiave> frmEditTabelle::ChiaveDa(const QVariant& chiave) const
 {
-    const QString rifiuto = modTabelle::ValidaDescrizione(*modTabelle::Generica(m_tipo), txtDescr->text());
-    if (rifiuto.isEmpty())
-        return true;
-    modMessaggi::Messaggio(rifiuto);
-    txtDescr->setFocus();
-    return false;
+    if (!chiave.isValid())
+        return std::nullopt;
+    return Chiave{m_tipo, chiave.toInt()};
 }
-
-void frmEditTabelle::DaControlsARecord() { CaselleARecord(*rsAna, {{txtDescr, "Descrizione"}}); }

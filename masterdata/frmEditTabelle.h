@@ -1,25 +1,22 @@
 #pragma once
 #include <QLineEdit>
 
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Tabelle.h"
 
-class frmBrTabelle;
-
-// One row of a generic table: its description.
-class frmEditTabelle : public ModificaTabella {
+// One row of a generic table: its description. It pops the action, then the kind.
+class frmEditTabelle : public FinestraRegistro<VoceTabella> {
     Q_OBJECT
 public:
-    explicit frmEditTabelle(frmBrTabelle& elenco);
-
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
+    explicit frmEditTabelle(QWidget* genitore = nullptr);
 
     QLineEdit* txtDescr;
 
 protected:
+    VoceTabella Nuovo() override;
     QWidget* PrimoControllo() override { return txtDescr; }
+    std::optional<Chiave> ChiaveDa(const QVariant& chiave) const override;
+    QVariant ChiaveElenco(const Chiave& chiave) const override { return chiave.id; }
 
 private:
     QString m_tipo;

@@ -1,22 +1,16 @@
 #include "masterdata/frmEditVettori.h"
 
 #include <QFormLayout>
-#include <QLineEdit>
 
+#include "core/Colonne.h"
 #include "core/modControlli.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
-#include "masterdata/frmBrVettori.h"
 #include "masterdata/modTabelle.h"
-#include "masterdata/ui/TabelleCodici.h"
-#include "platform/Recordset.h"
 
-
-frmEditVettori::frmEditVettori(frmBrVettori& elenco)
-    : ModificaTabella(&elenco, QStringLiteral("frmEditVettori"), modTabelle::Vettori().guidaModifica)
+frmEditVettori::frmEditVettori(QWidget* genitore)
+    : FinestraRegistro(genitore, QStringLiteral("frmEditVettori"), AzioneDallaPila(), modTabelle::Vettori().guidaModifica)
 {
-    rsAna = &elenco.Data1().Recordset();
     txtDescr = NuovaCasella("txtDescr");
     txtDescr2 = NuovaCasella("txtDescr2");
     txtDescr3 = NuovaCasella("txtDescr3");
@@ -34,6 +28,14 @@ frmEditVettori::frmEditVettori(frmBrVettori& elenco)
     campi->addRow(QStringLiteral("Numero Iscrizione Albo Autotrasportatori"), txtNAlbo);
     Corpo()->addLayout(campi);
     connect(txtPIva, &QLineEdit::editingFinished, this, &frmEditVettori::txtPIva_LostFocus);
+
+    namespace C = Colonne::TabellaVettori;
+    m_legami.Testo(txtDescr, &Vettore::Descrizione, C::Descrizione);
+    m_legami.Testo(txtDescr2, &Vettore::Descrizione2, C::Descrizione2);
+    m_legami.Testo(txtDescr3, &Vettore::Descrizione3, C::Descrizione3);
+    m_legami.Testo(txtDescr4, &Vettore::Descrizione4, C::Descrizione4);
+    m_legami.Testo(txtPIva, &Vettore::PartitaIVA, C::PartitaIVA);
+    m_legami.Testo(txtNAlbo, &Vettore::IscrizioneAlbo, C::IscrizioneAlbo);
     Carica(modTabelle::Vettori().titoloAggiunta, modTabelle::Vettori().titoloModifica);
 }
 
@@ -41,33 +43,4 @@ void frmEditVettori::txtPIva_LostFocus()
 {
     if (!modTesto::StringaVuota(txtPIva->text()))
         modControlli::ControllaPartitaIva(txtPIva->text(), true);
-}
-
-void frmEditVettori::SvuotaControls()
-{
-    for (QLineEdit* t : {txtDescr, txtDescr2, txtDescr3, txtDescr4, txtPIva, txtNAlbo})
-        t->clear();
-}
-
-void frmEditVettori::DaRecordAControls()
-{
-    CaselleDaRecord(*rsAna, {{txtDescr, "Descrizione"}, {txtDescr2, "Descrizione2"}, {txtDescr3, "Descrizione3"},
-                             {txtDescr4, "Descrizione4"}, {txtPIva, "PartitaIVA"}, {txtNAlbo, "IscrizioneAlbo"}});
-    RicordaValoriLetti();
-}
-
-bool frmEditVettori::RecordValidated()
-{
-    const QString rifiuto = modTabelle::ValidaDescrizione(modTabelle::Vettori(), txtDescr->text());
-    if (rifiuto.isEmpty())
-        return true;
-    modMessaggi::Messaggio(rifiuto);
-    txtDescr->setFocus();
-    return false;
-}
-
-void frmEditVettori::DaControlsARecord()
-{
-    CaselleARecord(*rsAna, {{txtDescr, "Descrizione"}, {txtDescr2, "Descrizione2"}, {txtDescr3, "Descrizione3"},
-                            {txtDescr4, "Descrizione4"}, {txtPIva, "PartitaIVA"}, {txtNAlbo, "IscrizioneAlbo"}});
 }

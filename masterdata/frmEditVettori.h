@@ -1,20 +1,16 @@
 #pragma once
 #include <QLineEdit>
 
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRegistro.h"
+#include "masterdata/Tabelle.h"
 
-class frmBrVettori;
-
-// One carrier: four name and address lines, VAT number, hauliers' register number.
-class frmEditVettori : public ModificaTabella {
+// One carrier: four name and address lines, VAT number, hauliers' register number. Opened by
+// the browse window, which pops nothing more than the action.
+class frmEditVettori : public FinestraRegistro<Vettore> {
     Q_OBJECT
 public:
-    explicit frmEditVettori(frmBrVettori& elenco);
+    explicit frmEditVettori(QWidget* genitore = nullptr);
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
     // Leaving the VAT number: a wrong one is noticed and kept.
     void txtPIva_LostFocus();
 

@@ -89,28 +89,29 @@ EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizio
     EsitoValidazione e;
     e.aliquota = aliquota;
     e.percDetr = percDetr;
-    const auto errore = [&e](const QString& m) {
+    const auto errore = [&e](const QString& m, const char* campo) {
         e.messaggi << m;
+        e.campi << QLatin1String(campo);
         e.valido = false;
     };
     if (modTesto::StringaVuota(codice))
-        errore(QStringLiteral("Codice mancante"));
+        errore(QStringLiteral("Codice mancante"), "idTabIVA");
     else if (!LeggiCodice(codice))
-        errore(QStringLiteral("Codice non corretto"));
+        errore(QStringLiteral("Codice non corretto"), "idTabIVA");
     if (modTesto::StringaVuota(descrizione))
-        errore(QStringLiteral("Descrizione mancante"));
+        errore(QStringLiteral("Descrizione mancante"), "Descrizione");
     if (modTesto::StringaVuota(e.aliquota))
         e.aliquota = QStringLiteral("0");
     if (modTesto::StringaVuota(e.percDetr))
         e.percDetr = QStringLiteral("0");
     if (!LeggiAliquota(e.aliquota))
-        errore(QStringLiteral("Aliquota non corretta"));
+        errore(QStringLiteral("Aliquota non corretta"), "Aliquota");
     if (!LeggiPercDetr(e.percDetr))
-        errore(QStringLiteral("Percentuale di detraibilità non corretta"));
+        errore(QStringLiteral("Percentuale di detraibilità non corretta"), "PercDetr");
     if (!e.valido)
         return e;
     if (nature.Scelte() > 1)
-        errore(TestoNatureMultiple());
+        errore(TestoNatureMultiple(), "Esente");
     return e;
 }
 

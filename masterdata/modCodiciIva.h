@@ -37,6 +37,7 @@ struct Nature {
 
 struct EsitoValidazione {
     QStringList messaggi;  // in the order shown
+    QStringList campi;     // the column each message is about, beside it
     bool valido = true;
     QString aliquota;      // the rate box after the check ("0" for a blank one)
     QString percDetr;      // the deductible box after the check

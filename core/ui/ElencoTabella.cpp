@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "core/StackParametri.h"
@@ -14,6 +15,9 @@
 #include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "core/ui/modFinestre.h"
 
 ElencoTabella::ElencoTabella(QWidget* genitore, const Impostazioni& impostazioni) : QDialog(genitore), m_imp(impostazioni)
@@ -139,9 +143,38 @@ void ElencoTabella::ApriFinestraRecord(int azione)
 void ElencoTabella::cmdDel_Click()
 {
     const db::Recordset& rs = m_dati.Recordset();
-    if (!rs.Bof() && !rs.Eof() && PuoEliminare())
-        modArchivi::EliminaRecord(*this, m_imp.domandaElimina, m_imp.messaggioInUso);
+    if (!rs.Bof() && !rs.Eof() && PuoEliminare()) {
+        if (m_imp.elimina)
+            EliminaConRecord();
+        else
+            modArchivi::EliminaRecord(*this, m_imp.domandaElimina, m_imp.messaggioInUso);
+    }
     Fuoco();
+}
+
+void ElencoTabella::EliminaConRecord()
+{
+    if (!modMessaggi::ChiediConfermaNo(m_imp.domandaElimina))
+        return;
+    db::Recordset& rs = m_dati.Recordset();
+    const QVariant chiave = rs.Campo(ColonnaChiave());
+    const int posizione = rs.AbsolutePosition();
+    const bool eliminato = modErroriCondivisione::EseguiScrittura(
+        modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { m_imp.elimina(s, chiave); },
+        [this](const db::ErroreDb& e) {
+            if (e.numero() != db::ErrRiferimento)
+                return int(modErroriCondivisione::NonGestito);
+            modMessaggi::Notifica(m_imp.messaggioInUso);
+            return int(modErroriCondivisione::Abbandonato);
+        });
+    if (eliminato) {
+        // The row that took its place, or the last one.
+        rs.Requery();
+        if (rs.RecordCount() > 0)
+            rs.SetAbsolutePosition(std::min(posizione, rs.RecordCount() - 1));
+    }
+    m_dati.Aggiorna();
+    AggiornaPulsanti();
 }
 
 void ElencoTabella::mnuStampa_Click() { RegistroFinestre::ApriComando(m_imp.finestraStampa, m_imp.codiceStampa, this); }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QVariantList>
+#include <functional>
 
 #include "core/ui/modArchivi.h"
 #include "platform/ui/ControlloDati.h"
@@ -32,6 +33,9 @@ public:
         QString codiceStampa;  // pushed for the print window
         QString domandaElimina;
         QString messaggioInUso;
+        // The delete of the row of a key through the register's record, in the caller's unit
+        // (a row other tables use raises db::ErrRiferimento); empty: the browse's row is deleted.
+        std::function<void(modErroriCondivisione::Scrittura&, const QVariant&)> elimina;
         int colonnaLarga = -1;  // the column that takes the free width (-1: the last)
         const char* nomeAiuto = "cmdHelp";
         const char* nomeMenu = "menuBar";
@@ -89,8 +93,17 @@ protected:
 private:
     void AggiornaPulsanti();
     void ApriFinestraRecord(int azione);
+    // Asks, deletes the current row through `elimina` and reads the rows again.
+    void EliminaConRecord();
 
     Impostazioni m_imp;
     ControlloDati m_dati;
     QBoxLayout* m_sotto;
 };
+
+// The delete of a register whose record R deletes by the key the browse's column holds.
+template <class R>
+auto EliminaTramite()
+{
+    return [](modErroriCondivisione::Scrittura& s, const QVariant& chiave) { R::Elimina(s, chiave.value<typename R::Chiave>()); };
+}

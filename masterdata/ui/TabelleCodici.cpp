@@ -4,7 +4,8 @@
 
 #include "platform/Recordset.h"
 
-ElencoTabella::Impostazioni ImpostazioniTabella(const QString& nome, const modTabelle::Tabella& t)
+ElencoTabella::Impostazioni ImpostazioniTabella(const QString& nome, const modTabelle::Tabella& t,
+                                                decltype(ElencoTabella::Impostazioni::elimina) elimina)
 {
     ElencoTabella::Impostazioni i;
     i.nome = nome;
@@ -18,6 +19,7 @@ ElencoTabella::Impostazioni ImpostazioniTabella(const QString& nome, const modTa
     i.codiceStampa = t.codiceStampa;
     i.domandaElimina = t.domandaElimina;
     i.messaggioInUso = t.messaggioInUso;
+    i.elimina = std::move(elimina);
     return i;
 }
 

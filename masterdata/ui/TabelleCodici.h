@@ -6,7 +6,9 @@
 #include "masterdata/modTabelle.h"
 #include "core/ui/ElencoTabella.h"
 
-ElencoTabella::Impostazioni ImpostazioniTabella(const QString& nome, const modTabelle::Tabella& t);
+// `elimina`: the delete through the table's record.
+ElencoTabella::Impostazioni ImpostazioniTabella(const QString& nome, const modTabelle::Tabella& t,
+                                                decltype(ElencoTabella::Impostazioni::elimina) elimina);
 
 class QLineEdit;
 namespace db { class Recordset; }

@@ -271,6 +271,11 @@ const QList<Riga>& Righe()
         {"frmBrVettori", "", "frmBrVettori", {}},
         {"frmEditVettori", "aggiunta", "frmBrVettori", {}, "cmdIns", true, "txtDescr",
          {{"txtDescr", QStringLiteral("Trasporti Rapidi S.p.A.")}, {"txtDescr2", QString(30, u'W')}, {"txtPIva", piva}}},
+        {"frmEditBancApp", "aggiunta", "frmBrBancApp", {}, "cmdIns", true, "txtDescr", {{"txtABI", "99999"}, {"txtCAB", "99999"}}},
+        {"frmEditCDC", "aggiunta", "frmBrCDC", {}, "cmdIns", true, "txtCodice", {}},
+        {"frmEditCausTrasp", "aggiunta", "frmBrCausTrasp", {}, "cmdIns", true, "txtDescr", {}},
+        {"frmEditTabelle", "aspetto beni", "frmBrTabelle", {"A"}, "cmdIns", true, "txtDescr", {{"txtDescr", QString(25, u'W')}}},
+        {"frmEditAgenti", "aggiunta", "frmBrAgenti", {}, "cmdIns", true, "txtCliente", {{"txtProvvFissa", "999,99"}}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
         {"frmStampaRegistriIVA", "", "frmStampaRegistriIVA", {}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},

@@ -1,0 +1,54 @@
+#pragma once
+// One accounting year (kind "C", table EserciziContabili) or VAT year (kind "I", EserciziIVA)
+// as a typed record: its code and dates. The code and dates are kept as typed (or as shown for
+// a stored row), because the checks tell which of them is missing or cannot be read. A year
+// never overlaps another of its kind: checked before the write and again inside it.
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+#include "core/Record.h"
+
+class Contesto;
+
+struct EsercizioFiscale {
+    struct Chiave {
+        QString tipo;
+        qint32 anno = 0;
+    };
+    struct Scritto {
+        Chiave chiave;
+        QVariantList letti;
+        QString rifiuto;  // another user stored an overlapping year meanwhile: nothing kept
+    };
+
+    QString tipo = QStringLiteral("C");
+    QString Anno;     // digits
+    QString DataIni;  // as typed: "1/1/06", "31122006", "01/01/2006"
+    QString DataFin;
+
+    static std::optional<EsercizioFiscale> Leggi(Contesto& c, const Chiave& chiave);
+    bool Aggiunta() const { return m_letti.isEmpty(); }
+    // The year as stored (0 for a new one) and its dates.
+    qint32 AnnoLetto() const;
+    QDate DataIniLetta() const;
+    QDate DataFinLetta() const;
+    // "Codice mancante", the two dates missing or wrong, then the dates against each other and
+    // against the other years; another year with the code.
+    Esiti Valida(Contesto& c, Domande& domande) const;
+    // A changed code that VAT uses refer to raises db::ErrRiferimento.
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
+    void Applica(Contesto& c, const Scritto& scritto);
+    // A year that other rows use raises db::ErrRiferimento.
+    static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave);
+
+    static QString TestoCodiceDoppio();
+    static QString TestoCodiceInUso();
+
+private:
+    void DaValori(const QVariantList& v);
+    QVariantList m_letti;
+};
+static_assert(RecordTipizzato<EsercizioFiscale>);

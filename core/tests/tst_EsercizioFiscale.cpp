@@ -1,0 +1,156 @@
+// A fiscal year as a record: its checks in order, a year written and read back (its code
+// changed included), an overlapping year stored by another user meanwhile refused inside the
+// write, and a year in use kept on delete.
+#include <QtTest>
+
+#include "DatiProva.h"
+#include "Fixture.h"
+#include "SalvaRecord.h"
+#include "core/EsercizioFiscale.h"
+#include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "platform/Database.h"
+
+using modDatabase::Db;
+
+namespace {
+
+struct Ditta {
+    AmbienteTest amb;
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Anni"));
+        QVERIFY(modDatabase::ApriDatabase());
+        for (const char* tabella : {"EserciziContabili", "EserciziIVA"})
+            datiprova::Inserisci(QLatin1String(tabella), {{QStringLiteral("Anno"), 2005},
+                                                          {QStringLiteral("DataIni"), QStringLiteral("2005-01-01")},
+                                                          {QStringLiteral("DataFin"), QStringLiteral("2005-12-31")}});
+    }
+    Contesto& c() { return amb.contesto; }
+};
+
+EsercizioFiscale Anno(const QString& tipo, const QString& anno, const QString& inizio, const QString& fine)
+{
+    EsercizioFiscale e;
+    e.tipo = tipo;
+    e.Anno = anno;
+    e.DataIni = inizio;
+    e.DataFin = fine;
+    return e;
+}
+
+}  // namespace
+
+class TestEsercizioFiscale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valida_data();
+    void valida();
+    void scritturaELettura();
+    void sovrappostoNelFrattempo();
+    void eliminazioneInUso();
+};
+
+void TestEsercizioFiscale::valida_data()
+{
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QString>("inizio");
+    QTest::addColumn<QString>("fine");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("buono") << "2006" << "1/1/06" << "31122006" << "" << "";
+    QTest::newRow("codice mancante") << " " << "" << "" << "Codice mancante" << "Anno";
+    QTest::newRow("data iniziale mancante") << "2006" << "" << "" << "Data iniziale mancante" << "DataIni";
+    QTest::newRow("data iniziale non corretta") << "2006" << "32/01/2006" << "" << "Data iniziale non corretta" << "DataIni";
+    QTest::newRow("data finale mancante") << "2006" << "01/01/2006" << "" << "Data finale mancante" << "DataFin";
+    QTest::newRow("data finale non corretta") << "2006" << "01/01/2006" << "31/02/2006" << "Data finale non corretta" << "DataFin";
+    QTest::newRow("date invertite") << "2006" << "31/12/2006" << "01/01/2006" << "La data iniziale è successiva alla data finale"
+                                    << "DataIni";
+    QTest::newRow("sovrapposto") << "2006" << "01/07/2005" << "30/06/2006"
+                                 << "Le date di questo esercizio si sovrappongono a quelle dell'esercizio 2005" << "DataIni";
+    QTest::newRow("doppio") << "2005" << "01/01/2007" << "31/12/2007" << EsercizioFiscale::TestoCodiceDoppio() << "Anno";
+}
+
+void TestEsercizioFiscale::valida()
+{
+    QFETCH(QString, anno);
+    QFETCH(QString, inizio);
+    QFETCH(QString, fine);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, campo);
+    Ditta d;
+    for (const char* tipo : {"C", "I"}) {
+        DomandePolitica no(false);
+        const Esiti e = Anno(QLatin1String(tipo), anno, inizio, fine).Valida(d.c(), no);
+        QCOMPARE(e.Messaggi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+        QCOMPARE(e.CampoFuoco(), campo);
+    }
+}
+
+void TestEsercizioFiscale::scritturaELettura()
+{
+    Ditta d;
+    EsercizioFiscale e = Anno(QStringLiteral("I"), QStringLiteral("2006"), QStringLiteral("1/1/06"), QStringLiteral("31122006"));
+    QVERIFY(SalvaRecordSenzaDomande(e, d.c()));
+    QCOMPARE(e.AnnoLetto(), 2006);
+    QCOMPARE((QStringList{e.DataIni, e.DataFin}), (QStringList{"01/01/2006", "31/12/2006"}));
+    QCOMPARE(Db().Righe(QStringLiteral("SELECT DataIni, DataFin FROM EserciziIVA WHERE Anno = 2006")).first(),
+             (QVariantList{"2006-01-01", "2006-12-31"}));
+    // Its own dates do not overlap themselves; the code moves with the row.
+    e.Anno = QStringLiteral("2016");
+    e.DataFin = QStringLiteral("30/06/2007");
+    DomandePolitica no(false);
+    QVERIFY(e.Valida(d.c(), no).Valido());
+    QVERIFY(SalvaRecordSenzaDomande(e, d.c()));
+    QVERIFY(!EsercizioFiscale::Leggi(d.c(), {QStringLiteral("I"), 2006}));
+    const auto letto = EsercizioFiscale::Leggi(d.c(), {QStringLiteral("I"), 2016});
+    QVERIFY(letto);
+    QCOMPARE(letto->DataFinLetta(), QDate(2007, 6, 30));
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM EserciziContabili")).toInt(), 1);
+}
+
+// Checked, then another user stores an overlapping year: the write gives up and keeps nothing.
+void TestEsercizioFiscale::sovrappostoNelFrattempo()
+{
+    Ditta d;
+    EsercizioFiscale e = Anno(QStringLiteral("C"), QStringLiteral("2006"), QStringLiteral("01/01/2006"), QStringLiteral("31/12/2006"));
+    DomandePolitica no(false);
+    QVERIFY(e.Valida(d.c(), no).Valido());
+    datiprova::Inserisci(QStringLiteral("EserciziContabili"), {{QStringLiteral("Anno"), 2007},
+                                                               {QStringLiteral("DataIni"), QStringLiteral("2006-06-01")},
+                                                               {QStringLiteral("DataFin"), QStringLiteral("2007-05-31")}});
+    QString rifiuto;
+    const bool scritto = modErroriCondivisione::EseguiSenzaDomande(Db(), [&](modErroriCondivisione::Scrittura& s) {
+        rifiuto = e.Scrivi(s, d.c()).rifiuto;
+        if (!rifiuto.isEmpty())
+            s.Rinuncia();
+    });
+    QVERIFY(!scritto);
+    QCOMPARE(rifiuto, QStringLiteral("Le date di questo esercizio si sovrappongono a quelle dell'esercizio 2007"));
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM EserciziContabili WHERE Anno = 2006")).toInt(), 0);
+}
+
+void TestEsercizioFiscale::eliminazioneInUso()
+{
+    Ditta d;
+    datiprova::Inserisci(QStringLiteral("UtilizziIVA"), {{QStringLiteral("Anno"), 2005},
+                                                         {QStringLiteral("Data"), QStringLiteral("2005-02-15")},
+                                                         {QStringLiteral("Importo"), 10000}});
+    int errore = 0;
+    try {
+        modErroriCondivisione::EseguiSenzaDomande(
+            Db(), [](modErroriCondivisione::Scrittura& s) { EsercizioFiscale::Elimina(s, {QStringLiteral("I"), 2005}); });
+    } catch (const db::ErroreDb& e) {
+        errore = e.numero();
+    }
+    QCOMPARE(errore, int(db::ErrRiferimento));
+    QVERIFY(EsercizioFiscale::Leggi(d.c(), {QStringLiteral("I"), 2005}));
+    // The accounting year of the same code is used by nothing.
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(
+        Db(), [](modErroriCondivisione::Scrittura& s) { EsercizioFiscale::Elimina(s, {QStringLiteral("C"), 2005}); }));
+    QVERIFY(!EsercizioFiscale::Leggi(d.c(), {QStringLiteral("C"), 2005}));
+}
+
+QTEST_MAIN(TestEsercizioFiscale)
+#include "tst_EsercizioFiscale.moc"
