@@ -192,6 +192,18 @@ Importo SpeseRiepilogo(const SpeseDocumento& spese, bool speseBancaEsenti)
     return speseBancaEsenti ? spese.trasportoImballo : spese.trasportoImballo + spese.banca;
 }
 
+RiepilogoIVA CalcolaRiepilogoIVADocumento(const VociDocumento& voci, const TestataRiepilogo& testata, bool prezziIvati,
+                                          int tipoCalcolo, const AliquoteIVA& aliquote)
+{
+    ParametriRiepilogo p;
+    p.spese = SpeseRiepilogo(testata.spese, testata.speseBancaEsenti);
+    p.moneta = testata.moneta == ::Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E");
+    p.scontoTestata = testata.scontoTestata;
+    p.prezziIvati = prezziIvati;
+    p.tipoCalcolo = tipoCalcolo;
+    return CalcolaRiepilogoIVA(voci, p, aliquote);
+}
+
 Importo TotaleImportoRighe(const VociDocumento& voci, const QString& moneta, bool prezziIvati, int tipoCalcolo,
                            const AliquoteIVA& aliquote)
 {

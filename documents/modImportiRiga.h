@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/Codici.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/Importo.h"
 
@@ -63,6 +64,18 @@ struct SpeseDocumento {
     Importo bolli;
 };
 Importo SpeseRiepilogo(const SpeseDocumento& spese, bool speseBancaEsenti);
+
+// What the summary of a document window takes from its header: its charges (blank counts 0), the
+// option "Spese banca esenti IVA", its currency and its usual discount (windows without charges
+// or discount leave them 0).
+struct TestataRiepilogo {
+    SpeseDocumento spese;
+    bool speseBancaEsenti = false;
+    ::Moneta moneta = ::Moneta::Euro;
+    double scontoTestata = 0;
+};
+RiepilogoIVA CalcolaRiepilogoIVADocumento(const VociDocumento& voci, const TestataRiepilogo& testata, bool prezziIvati,
+                                          int tipoCalcolo, const AliquoteIVA& aliquote);
 
 // The net goods: the sum of the row amounts; with VAT-inclusive prices the taxable amounts of
 // the summary without charges and discount (rows without VAT code are left out).

@@ -57,6 +57,8 @@ private slots:
     void residuoSuAliquotaNonZero();
     void totali_data();
     void totali();
+    void riepilogoDocumento_data();
+    void riepilogoDocumento();
 };
 
 void TestImportiRiga::importoRiga_data()
@@ -328,6 +330,43 @@ void TestImportiRiga::totali()
     const SpeseDocumento spese = moneta == u"E" ? SpeseDocumento{I("0,30"), I("0,50"), I("0,04")}
                                                 : SpeseDocumento{I("300"), I("500"), I("40")};
     QCOMPARE(TotaleDocumento(n, spese, r).Testo(), totale);
+}
+
+
+void TestImportiRiga::riepilogoDocumento_data()
+{
+    QTest::addColumn<bool>("esenti");
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("imponibile");
+    QTest::addColumn<QString>("imposta");
+    // 100 less the usual 10%, plus transport 10 and bank 5 unless the bank charges are exempt.
+    QTest::newRow("spese banca con iva") << false << false << "100" << "105" << "23,1";
+    QTest::newRow("spese banca esenti") << true << false << "100" << "100" << "22";
+    // 1001 lire less 10% is 900,9; 15 lire of charges; the VAT of 915,9 at 22% goes up to 202.
+    QTest::newRow("lire") << false << true << "1001" << "915,9" << "202";
+}
+
+void TestImportiRiga::riepilogoDocumento()
+{
+    QFETCH(bool, esenti);
+    QFETCH(bool, lire);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, imponibile);
+    QFETCH(QString, imposta);
+    const VociDocumento voci{Riga(QStringLiteral("1"), prezzo, QStringLiteral("0"), QStringLiteral("22")),
+                             Riga(QStringLiteral("1"), QStringLiteral("3"))};
+    TestataRiepilogo t;
+    t.spese.trasportoImballo = I("10");
+    t.spese.banca = I("5");
+    t.speseBancaEsenti = esenti;
+    t.moneta = lire ? Moneta::Lire : Moneta::Euro;
+    t.scontoTestata = 10;
+    const RiepilogoIVA r = CalcolaRiepilogoIVADocumento(voci, t, false, CalcoloFormato, Aliquota);
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.first().IdTabIVA, qint16(22));
+    QCOMPARE(r.first().Imponibile, *Importo::DaTesto(imponibile));
+    QCOMPARE(r.first().Imposta, *Importo::DaTesto(imposta));
 }
 
 QTEST_GUILESS_MAIN(TestImportiRiga)
