@@ -229,7 +229,7 @@ std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::S
     const auto data = [](const QVariant& v) {
         return v.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(v.toString().left(10), Qt::ISODate));
     };
-    const auto importo = [moneta](const QVariant& v) { return modTesto::FormattaImporto(Importo::DaDb(v), moneta); };
+    const auto importo = [moneta](const QVariant& v) { return modTesto::FormattaImporto(Importo::DaDouble(v.toDouble()).value_or(Importo()), moneta); };
     const auto nessuno = [](const QVariant&) { return QString(); };
     const bool lettera = m_tipo == T::Fattura || m_tipo == T::Ddt;
     const QString parte = Kind(m_tipo).fornitore ? QStringLiteral("Fornitore") : QStringLiteral("Cliente");
@@ -238,7 +238,7 @@ std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::S
          lettera ? ElencoDocumenti::NumeroMostrato : QStringLiteral("Numero"), {}, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("Data"), QStringLiteral("Data"), data},
     };
-    m_colSpunta = m_colNota = m_colFattura = -1;
+    m_colSpunta = m_colSpuntaValore = m_colNota = m_colFattura = -1;
     if (m_tipo == T::Ddt || m_tipo == T::OrdineCliente) {
         m_colSpunta = int(colonne.size());
         colonne << C{m_tipo == T::Ddt ? QStringLiteral("Fatt") : QStringLiteral("Evaso"),
@@ -253,6 +253,12 @@ std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::S
         m_colNota = int(colonne.size());
         colonne << C{QString(), ElencoDocumenti::NotaCredito, {}};
         m_nascoste << m_colNota;
+    }
+    if (m_colSpunta >= 0) {
+        // The tick's value: the shown cell has no text.
+        m_colSpuntaValore = int(colonne.size());
+        colonne << C{QString(), colonne.at(m_colSpunta).campo, {}};
+        m_nascoste << m_colSpuntaValore;
     }
     if (m_tipo == T::Ddt) {
         m_colFattura = int(colonne.size());
@@ -311,7 +317,7 @@ void frmBrDocumenti::cmdSeleziona_Click()
                 ElencoDocumenti::Seleziona(txtAnno->text(), perNumero, conParte ? m_idCliFor : std::nullopt);
             std::unique_ptr<ModelloPaginato> nuovo = Elenco(s);
             if (nuovo->rowCount() == 0) {
-                modMessaggi::Messaggio(QLatin1String(Kind(m_tipo).nessuno));
+                modMessaggi::Messaggio(QString::fromUtf8(Kind(m_tipo).nessuno));
                 cmdVar->setDefault(true);
                 (conAnno ? txtAnno : txtCliente)->setFocus();
                 return;
@@ -390,7 +396,7 @@ QVariant frmBrDocumenti::Aspetto(int riga, int colonna, int ruolo) const
         return QColor(255, 0, 0);
     if (colonna == m_colSpunta && m_colSpunta >= 0) {
         if (ruolo == Qt::CheckStateRole)
-            return Valore(riga, m_colSpunta).toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+            return Valore(riga, m_colSpuntaValore).toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
         if (ruolo == Qt::ToolTipRole)
             return m_tipo == T::Ddt ? QStringLiteral("Spuntato se il d.d.t. è stato fatturato")
                                     : QStringLiteral("Spuntato se l'ordine è stato evaso");
@@ -406,7 +412,7 @@ void frmBrDocumenti::RigaCambiata()
     cmdStampa->setEnabled(righe);
     cmdDel->setEnabled(righe);
     if (m_segnaFatturato)
-        m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).isNull());
+        m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).toString().isEmpty());
 }
 
 void frmBrDocumenti::keyPressEvent(QKeyEvent* e)

@@ -59,6 +59,7 @@ private:
     std::optional<qint32> m_idCliFor;        // the party chosen in the box
     bool m_perNumero = false;                // Ctrl+N: the next selection is by number
     int m_colSpunta = -1;                    // "Fatt" or "Evaso"
+    int m_colSpuntaValore = -1;
     int m_colNota = -1;
     int m_colFattura = -1;
     QList<int> m_nascoste;
