@@ -197,6 +197,15 @@ void FinestraTestataDocumento::Segui(QLineEdit* c)
 
 void FinestraTestataDocumento::Avvia()
 {
+    // Down the window: the header, the kind's fields, the rows and the buttons.
+    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
+                           txtBancApp2};
+    for (int i = 0; i < m_propri->count(); ++i)
+        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
+            ordine << w;
+    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine.at(i - 1), ordine.at(i));
     modFinestre::ImpostaArgomentoGuida(this, Guida());
     m_caricamento = true;
     modScelte::CaricaComboCondPag(cmbCondPag);
