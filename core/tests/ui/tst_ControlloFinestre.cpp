@@ -248,6 +248,12 @@ const QList<Riga>& Righe()
         {"frmSelezionaFont", "", "frmSelezionaFont", {}, "", true, "", {}},
         {"frmChiediNumeroAnno", "", "frmChiediNumeroAnno", {"F_", false}, "", true, "txtNumero",
          {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}}},
+        {"frmRigheDocumenti", "preventivo", "frmRigheDocumenti", {0, false, "P_", "E", false}, "", true, "TDBGrid1", {}},
+        {"frmRigheDocumenti", "fattura a prezzi totali con CONAI", "frmRigheDocumenti", {true, 0, true, "F_", "E", true}, "", true,
+         "TDBGrid1", {}, [] {
+             OpzioniProgramma.Fatturazione.ControllaDicituraCONAI = true;
+             OpzioniProgramma.MostraTotaleRigheDocumento = true;
+         }},
         // masterdata: small tables and agents
         {"frmBrAgenti", "", "frmBrAgenti", {}},
         {"frmBrBancApp", "", "frmBrBancApp", {}},

@@ -1,0 +1,372 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <memory>
+
+#include "DatiProva.h"
+#include "FinestreModali.h"
+#include "GestoreFinestre.h"
+#include "Fixture.h"
+#include "core/StackParametri.h"
+#include "core/modOpzioni.h"
+#include "core/ui/Griglia.h"
+#include "core/ui/RegistroFinestre.h"
+#include "documents/frmChiediNumeroAnno.h"
+#include "warehouse/frmEditMagazz.h"
+#include "documents/frmRigheDocumenti.h"
+#include "documents/modGrigliaRighe.h"
+#include "documents/ui/ModelloRigheDocumento.h"
+
+using modRigheDocumento::NumeroRiga;
+using M = documenti::ModelloRigheDocumento;
+
+namespace {
+
+RigaDocumento Riga(const QString& descrizione, const QString& prezzo = QString(), std::optional<qint32> iva = std::nullopt)
+{
+    RigaDocumento r;
+    r.Descrizione = descrizione;
+    r.Prezzo = NumeroRiga(prezzo);
+    r.IdTabIVA = iva;
+    return r;
+}
+
+QStringList Descrizioni(const VociDocumento& voci)
+{
+    QStringList d;
+    for (const RigaDocumento& r : voci)
+        d << r.Descrizione;
+    return d;
+}
+
+}  // namespace
+
+class TestFrmRigheDocumenti : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
+    void init();
+    void cleanup() { amb.reset(); }
+
+    void intestazione_data();
+    void intestazione();
+    void descrizioneEstesa();
+    void chiusuraControllaIva_data();
+    void chiusuraControllaIva();
+    void ultimoPrezzoEsclusivo();
+    void totaleRapido();
+    void nonDisponibili();
+    void conaiEAggiungiRiga();
+    void copiaDaPreventivo();
+    void apertaPerNome();
+    void ultimoPrezzoSenzaRicerca();
+    void sottoScortaEFornitore();
+    void schedaArticolo();
+
+private:
+    std::unique_ptr<frmRigheDocumenti> Apri(const ArgomentiRigheDocumenti& a, VociDocumento& voci)
+    {
+        auto f = std::make_unique<frmRigheDocumenti>(amb->contesto, a, voci);
+        f->show();
+        return f;
+    }
+
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+void TestFrmRigheDocumenti::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    amb->EntraInDitta(QStringLiteral("Righe"));
+    QVERIFY(modDatabase::ApriDatabase());
+    amb->contesto.Opzioni = modOpzioni::OpzioniPredefinite();
+    amb->contesto.Opzioni.MonetaDefault = QStringLiteral("E");
+    datiprova::IVA(22, QStringLiteral("Iva 22%"), 22);
+}
+
+void TestFrmRigheDocumenti::intestazione_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<bool>("ivati");
+    QTest::addColumn<bool>("conai");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<bool>("ultimoPrezzo");
+    QTest::addColumn<bool>("pulsanteConai");
+    QTest::newRow("preventivo") << TipoDocumento::Preventivo << false << true << "Righe preventivo" << true << false;
+    QTest::newRow("fattura con conai") << TipoDocumento::Fattura << false << true << "Righe fattura" << true << true;
+    QTest::newRow("fattura senza conai") << TipoDocumento::Fattura << false << false << "Righe fattura" << true << false;
+    QTest::newRow("ordine fornitore ivato") << TipoDocumento::OrdineFornitore << true << true
+                                            << "Righe ordine fornitore - PREZZI UNITARI I.V.A. COMPRESA" << false << false;
+}
+
+void TestFrmRigheDocumenti::intestazione()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(bool, ivati);
+    QFETCH(bool, conai);
+    amb->contesto.Opzioni.Fatturazione.ControllaDicituraCONAI = conai;
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.tipo = tipo;
+    a.prezziIvati = ivati;
+    auto f = Apri(a, voci);
+    QTEST(f->windowTitle(), "titolo");
+    QTEST(f->chkUltimoPrezzoFatture->isVisible(), "ultimoPrezzo");
+    QTEST(f->chkUltimoPrezzoMovimenti->isVisible(), "ultimoPrezzo");
+    QTEST(f->cmdConai->isVisible(), "pulsanteConai");
+    QVERIFY(!f->cmdBarcode->isVisible());  // no TermSerM.txt in the firm folder
+    QVERIFY(f->cmdChiudi->isDefault());
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+}
+
+void TestFrmRigheDocumenti::descrizioneEstesa()
+{
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.descrizioneEstesa = true;
+    auto f = Apri(a, voci);
+    QVERIFY(f->chkDescrizioneEstesa->isChecked());
+    QVERIFY(f->TDBGrid1->isColumnHidden(M::ColCodice));
+    QVERIFY(f->chkACapo->isChecked());
+    QCOMPARE(f->Modello().LunghezzaColonna(M::ColDescrizione), 57);
+    QVERIFY(f->descrizioneEstesa());
+    f->chkDescrizioneEstesa->click();
+    QVERIFY(!f->TDBGrid1->isColumnHidden(M::ColCodice));
+    QVERIFY(!f->chkACapo->isChecked());
+    QCOMPARE(f->Modello().LunghezzaColonna(M::ColDescrizione), 40);
+    QVERIFY(!f->descrizioneEstesa());
+}
+
+void TestFrmRigheDocumenti::chiusuraControllaIva_data()
+{
+    QTest::addColumn<bool>("conEsc");
+    QTest::newRow("chiudi") << false;
+    QTest::newRow("esc") << true;
+}
+
+void TestFrmRigheDocumenti::chiusuraControllaIva()
+{
+    QFETCH(bool, conEsc);
+    VociDocumento voci{Riga(QStringLiteral("a"), QStringLiteral("10"), 22), Riga(QStringLiteral("nota"))};
+    const VociDocumento prima = voci;
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    M& m = f->Modello();
+    QVERIFY(m.setData(m.index(1, M::ColPrezzo), QStringLiteral("5")));
+    QCOMPARE(voci, prima);  // the caller's rows change only on closing
+    if (conEsc)
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+    else
+        f->cmdChiudi->click();
+    QVERIFY(f->isVisible());
+    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("La riga 2 contiene un codice I.V.A. non valido"));
+    QCOMPARE(f->TDBGrid1->currentIndex().row(), 1);
+    QCOMPARE(voci, prima);
+    QVERIFY(m.setData(m.index(1, M::ColIVA), QStringLiteral("22")));
+    f->cmdChiudi->click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(voci.size(), 2);
+    QCOMPARE(modRigheDocumento::TestoNumero(voci.at(1).Prezzo), QStringLiteral("5"));
+    QCOMPARE(voci.at(1).IdTabIVA, std::optional<qint32>(22));
+}
+
+void TestFrmRigheDocumenti::ultimoPrezzoEsclusivo()
+{
+    VociDocumento voci;
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    f->chkUltimoPrezzoFatture->click();
+    f->chkUltimoPrezzoMovimenti->click();
+    QVERIFY(f->chkUltimoPrezzoMovimenti->isChecked());
+    QVERIFY(!f->chkUltimoPrezzoFatture->isChecked());
+    f->chkUltimoPrezzoFatture->click();
+    QVERIFY(!f->chkUltimoPrezzoMovimenti->isChecked());
+    QVERIFY(f->chkUltimoPrezzoFatture->isChecked());
+}
+
+void TestFrmRigheDocumenti::totaleRapido()
+{
+    VociDocumento voci{Riga(QStringLiteral("a"), QStringLiteral("122"), 22)};
+    ArgomentiRigheDocumenti a;
+    a.prezziIvati = true;
+    auto f = Apri(a, voci);
+    f->cmdTotale->click();
+    QCOMPARE(amb->messaggi.Ultimo(),
+             QStringLiteral("Totale imponibile = 100,00\r\nTotale I.V.A. = 22,00\r\nTotale complessivo = 122,00"));
+}
+
+void TestFrmRigheDocumenti::nonDisponibili()
+{
+    VociDocumento voci;
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    for (QAction* azione : f->mnuBarcode->actions())
+        azione->trigger();
+    f->TDBGrid1->setFocus();
+    QTest::keyClick(f->TDBGrid1, Qt::Key_F12);
+    QCOMPARE(amb->messaggi.Testi(), QStringList(3, RegistroFinestre::TestoNonDisponibile()));
+    QCOMPARE(f->mnuBarcode->actions().at(0)->text(), QStringLiteral("Leggi &lista di scarico"));
+}
+
+void TestFrmRigheDocumenti::conaiEAggiungiRiga()
+{
+    amb->contesto.Opzioni.Fatturazione.ControllaDicituraCONAI = true;
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.tipo = TipoDocumento::Fattura;
+    auto f = Apri(a, voci);
+    M& m = f->Modello();
+    for (const char* d : {"a", "b", "c", "d", "e"})
+        QVERIFY(m.setData(m.index(m.NumeroRighe(), M::ColDescrizione), QString::fromLatin1(d)));
+    f->TDBGrid1->setCurrentIndex(m.index(2, M::ColDescrizione));
+    f->cmdAggiungiRiga->click();
+    QCOMPARE(Descrizioni(f->Righe()), (QStringList{"a", "b", "", "c", "d", "e"}));
+    f->cmdConai->click();
+    QCOMPARE(Descrizioni(f->Righe()).mid(6), (QStringList{"", "CONTRIBUTO AMBIENTALE CONAI ASSOLTO"}));
+    QCOMPARE(m.rowCount(), 9);
+    f->TDBGrid1->setCurrentIndex(m.index(0, M::ColDescrizione));
+    f->cmdEliminaRiga->click();
+    QCOMPARE(f->Righe().first().Descrizione, QStringLiteral("b"));
+}
+
+void TestFrmRigheDocumenti::copiaDaPreventivo()
+{
+    const qint64 cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
+    const qint64 id = datiprova::Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Numero"), 7},
+                                                                                 {QStringLiteral("Anno"), 2026},
+                                                                                 {QStringLiteral("Data"), QStringLiteral("2026-02-03")},
+                                                                                 {QStringLiteral("IdClifor"), cliente},
+                                                                                 {QStringLiteral("Moneta"), QStringLiteral("E")}});
+    datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), id},
+                                                             {QStringLiteral("NumeroRiga"), 1},
+                                                             {QStringLiteral("Descrizione"), QStringLiteral("dal preventivo")},
+                                                             {QStringLiteral("Prezzo"), 4.5}});
+    VociDocumento voci{Riga(QStringLiteral("mia"))};
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    GestoreFinestre<frmChiediNumeroAnno> g([](frmChiediNumeroAnno& s, const bool&) {
+        s.txtNumero->setText(QStringLiteral("7"));
+        s.txtAnno->setText(QStringLiteral("2026"));
+        s.cmdOk->click();
+    });
+    f->CopiaRigheDocumento(TipoDocumento::Preventivo);
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(Descrizioni(f->Righe()), (QStringList{"mia", "dal preventivo"}));
+    QCOMPARE(f->Modello().rowCount(), 3);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmRigheDocumenti::apertaPerNome()
+{
+    // Pushed in the reverse order of popping: party, VAT-inclusive prices, kind, currency, extended.
+    StackParametri::Push(0);
+    StackParametri::Push(false);
+    StackParametri::Push(QStringLiteral("P_"));
+    StackParametri::Push(QStringLiteral("E"));
+    StackParametri::Push(true);
+    GestoreFinestre<frmRigheDocumenti> g([](frmRigheDocumenti& f, const bool&) {
+        QCOMPARE(f.windowTitle(), QStringLiteral("Righe preventivo"));
+        QVERIFY(f.chkDescrizioneEstesa->isChecked());
+        f.chkDescrizioneEstesa->click();
+        f.cmdChiudi->click();
+    });
+    QCOMPARE(RegistroFinestre::Apri(QStringLiteral("frmRigheDocumenti")), int(QDialog::Accepted));
+    QCOMPARE(StackParametri::Numero(), 1);
+    QCOMPARE(StackParametri::Pop().toBool(), false);
+}
+
+void TestFrmRigheDocumenti::ultimoPrezzoSenzaRicerca()
+{
+    // The code is not looked up, yet the client's last invoice price is proposed.
+    amb->contesto.Impostazioni.NonCercareCodiceInRigheDocumenti = true;
+    const qint64 cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
+    const qint64 id = datiprova::Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Numero"), 1},
+                                                                              {QStringLiteral("Anno"), 2026},
+                                                                              {QStringLiteral("Data"), QStringLiteral("2026-03-01")},
+                                                                              {QStringLiteral("IdClifor"), cliente}});
+    datiprova::Inserisci(QStringLiteral("RigheFatture"), {{QStringLiteral("idDocumento"), id},
+                                                          {QStringLiteral("NumeroRiga"), 1},
+                                                          {QStringLiteral("Codice"), QStringLiteral("A1")},
+                                                          {QStringLiteral("Prezzo"), 9.25},
+                                                          {QStringLiteral("sconto"), 5}});
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.idCliFor = qint32(cliente);
+    auto f = Apri(a, voci);
+    M& m = f->Modello();
+    f->chkUltimoPrezzoFatture->click();
+    QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("a1")));
+    QCOMPARE(m.index(0, M::ColPrezzo).data().toString(), QStringLiteral("9,25"));
+    QCOMPARE(m.index(0, M::ColSconto).data().toString(), QStringLiteral("5 "));
+    QVERIFY(m.index(0, M::ColDescrizione).data().toString().isEmpty());
+    // A code the client never had: no price.
+    QVERIFY(m.setData(m.index(1, M::ColCodice), QStringLiteral("B2")));
+    QVERIFY(m.index(1, M::ColPrezzo).data().toString().isEmpty());
+}
+
+void TestFrmRigheDocumenti::sottoScortaEFornitore()
+{
+    amb->contesto.Opzioni.AvvertireSottoScorta = true;
+    amb->contesto.Opzioni.CriterioRicercaMagazzino = 1;
+    datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Giacenza"), 10}, {QStringLiteral("ScortaMinima"), 5},
+                                               {QStringLiteral("idTabIVA"), 22}, {QStringLiteral("PrezzoNetto"), 3}});
+    const qint64 fornitore = datiprova::CliFor(QStringLiteral("BIANCHI"), QStringLiteral("F"));
+    for (const TipoDocumento tipo : {TipoDocumento::FatturaAcc, TipoDocumento::Preventivo}) {
+        amb->messaggi.Pulisci();
+        VociDocumento voci;
+        ArgomentiRigheDocumenti a;
+        a.tipo = tipo;
+        auto f = Apri(a, voci);
+        M& m = f->Modello();
+        QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("A1")));
+        QVERIFY(m.setData(m.index(0, M::ColQuantita), QStringLiteral("3")));
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QVERIFY(m.setData(m.index(1, M::ColCodice), QStringLiteral("A1")));
+        QVERIFY(m.setData(m.index(1, M::ColQuantita), QStringLiteral("4")));
+        QCOMPARE(amb->messaggi.Testi(), tipo == TipoDocumento::FatturaAcc
+                                            ? QStringList{QStringLiteral("Attenzione: con la quantità digitata la giacenza "
+                                                                         "dell'articolo con codice A1 andrà sotto scorta minima")}
+                                            : QStringList());
+    }
+    // A supplier order names an article the supplier does not sell: a notice, the code kept.
+    amb->messaggi.Pulisci();
+    VociDocumento voci;
+    ArgomentiRigheDocumenti a;
+    a.tipo = TipoDocumento::OrdineFornitore;
+    a.idCliFor = qint32(fornitore);
+    auto f = Apri(a, voci);
+    M& m = f->Modello();
+    QVERIFY(m.setData(m.index(0, M::ColCodice), QStringLiteral("A1")));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Nella scheda magazzino di questo articolo non compare questo fornitore")});
+    QCOMPARE(m.index(0, M::ColPrezzo).data().toString(), QStringLiteral("3,00"));
+}
+
+void TestFrmRigheDocumenti::schedaArticolo()
+{
+    datiprova::Articolo(QStringLiteral("OLD"), {{QStringLiteral("Descrizione"), QStringLiteral("vecchio")}, {QStringLiteral("idTabIVA"), 22}});
+    VociDocumento voci{Riga(QStringLiteral("nota")), Riga(QStringLiteral("vecchio"))};
+    voci[1].Codice = QStringLiteral("OLD");
+    auto f = Apri(ArgomentiRigheDocumenti(), voci);
+    f->TDBGrid1->setCurrentIndex(f->Modello().index(0, M::ColDescrizione));
+    QVERIFY(!f->cmdModificaArticolo->isEnabled());
+    f->TDBGrid1->setCurrentIndex(f->Modello().index(1, M::ColDescrizione));
+    QVERIFY(f->cmdModificaArticolo->isEnabled());
+    GestoreFinestre<frmEditMagazz> g([](frmEditMagazz& a, const bool& chiusa) {
+        auto* codice = a.findChild<QLineEdit*>(QStringLiteral("txtCodice"));
+        QVERIFY(codice);
+        QCOMPARE(codice->text(), QStringLiteral("OLD"));
+        Scrivi(codice, QStringLiteral("NEW"));
+        Premi(&a, "cmdOk");
+        QVERIFY(chiusa);
+    });
+    f->cmdModificaArticolo->click();
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(f->Righe().at(1).Codice, QStringLiteral("NEW"));
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+QTEST_MAIN(TestFrmRigheDocumenti)
+#include "tst_frmRigheDocumenti.moc"
