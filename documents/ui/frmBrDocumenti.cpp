@@ -385,7 +385,14 @@ void frmBrDocumenti::Apri(int azione)
                                       + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
                                                        "mediante il pulsante SELEZIONA."));
         }
-        Rileggi(dove);
+        // A new list over the same selection: a list read again in place kept a blank line
+        // below the rows when it had been empty.
+        Mostra(Elenco(m_selezione), m_selezione);
+        const int riga = Modello()->RigaDiChiave(dove);
+        if (riga >= 0) {
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
+            DBGrid1->scrollTo(DBGrid1->currentIndex());
+        }
     }
     Fuoco();
 }

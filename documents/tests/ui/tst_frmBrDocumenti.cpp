@@ -19,6 +19,9 @@
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/frmEditPreventivi.h"
+#include "documents/frmRigheDocumenti.h"
+#include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
 
@@ -91,6 +94,8 @@ private slots:
     void nonDisponibile_data();
     void nonDisponibile();
     void diritti();
+    void aggiuntaDalBrowse_data();
+    void aggiuntaDalBrowse();
 };
 
 void TestFrmBrDocumenti::tipoVuoto_data()
@@ -315,6 +320,57 @@ void TestFrmBrDocumenti::diritti()
     f->cmdVar_Click();
     QVERIFY(d.amb.messaggi.Testi().join(QLatin1Char(' ')).contains(QStringLiteral("non ha il permesso")));
     QCOMPARE(aperte, 0);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmBrDocumenti::aggiuntaDalBrowse_data()
+{
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QString>("avviso");
+    QTest::newRow("elenco intero") << "" << "";
+    QTest::newRow("selezione che lo esclude")
+        << "2023" << QStringLiteral("Non è possibile visualizzare il preventivo appena aggiunto: probabilmente avete chiesto di "
+                                    "visualizzarne solo alcuni mediante il pulsante SELEZIONA.");
+}
+
+void TestFrmBrDocumenti::aggiuntaDalBrowse()
+{
+    QFETCH(QString, anno);
+    QFETCH(QString, avviso);
+    Ditta d;
+    datiprova::IVA(22, QStringLiteral("Iva 22%"), 22.0);
+    DatiSessione.DataDiLavoro = QDate(2024, 5, 10);
+    d.Documento(TipoDocumento::Preventivo, 2023, 4, d.bianchi);
+    auto f = Apri(TipoDocumento::Preventivo);
+    if (!anno.isEmpty()) {
+        f->txtAnno->setText(anno);
+        f->cmdSeleziona_Click();
+    }
+    using M = documenti::ModelloRigheDocumento;
+    GestoreFinestre<frmRigheDocumenti> righe([](frmRigheDocumenti& r, const bool&) {
+        M& m = r.Modello();
+        m.setData(m.index(0, M::ColDescrizione), QStringLiteral("Riga"));
+        m.setData(m.index(0, M::ColQuantita), QStringLiteral("1"));
+        m.setData(m.index(0, M::ColPrezzo), QStringLiteral("10"));
+        m.setData(m.index(0, M::ColIVA), QStringLiteral("22"));
+        r.accept();
+    });
+    GestoreFinestre<frmEditPreventivi> edit([](frmEditPreventivi& e, const bool&) {
+        e.txtCliente->setText(QStringLiteral("ROSSI"));
+        e.CercaCliente();
+        e.cmdRighe_Click();
+        e.cmdOk->click();
+    });
+    f->cmdIns_Click();
+    QCOMPARE(edit.aperte, 1);
+    QCOMPARE(d.amb.messaggi.Ultimo(), avviso);
+    f->Modello()->CaricaTutto();
+    if (anno.isEmpty()) {
+        QCOMPARE(Numeri(*f), (QStringList{"2024/1", "2023/4"}));
+        QCOMPARE(f->RigaCorrente(), 0);
+    } else {
+        QCOMPARE(Numeri(*f), QStringList{"2023/4"});
+    }
     QCOMPARE(StackParametri::Numero(), 0);
 }
 
