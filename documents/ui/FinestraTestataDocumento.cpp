@@ -213,7 +213,6 @@ void FinestraTestataDocumento::Avvia()
     m_caricamento = false;
     m_modelloRighe = new documenti::ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
     TDBGrid1->setModel(m_modelloRighe);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(documenti::ModelloRigheDocumento::ColDescrizione, QHeaderView::Stretch);
     if (Aggiunta()) {
         Svuota();
     } else {
