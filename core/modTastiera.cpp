@@ -44,6 +44,15 @@ char16_t SoloCifre(char16_t tasto)
     return (TastoControllo(tasto) || Cifra(tasto)) ? tasto : 0;
 }
 
+QString SoloCifre(const QString& testo)
+{
+    QString cifre;
+    for (const QChar ch : testo)
+        if (Cifra(ch.unicode()))
+            cifre += ch;
+    return cifre;
+}
+
 char16_t LunghezzaMassima(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima)
 {
     if (TastoControllo(tasto))

@@ -19,6 +19,8 @@ bool TastoControllo(char16_t tasto);
 char16_t BloccaInvio(char16_t tasto);
 char16_t BloccaApice(char16_t tasto);
 char16_t SoloCifre(char16_t tasto);
+// The digits of a text (what a digits-only box keeps of pasted text).
+QString SoloCifre(const QString& testo);
 char16_t LunghezzaMassima(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima);
 // Digits only, at most `lunghezzaMassima` of them.
 char16_t Cifre(char16_t tasto, const StatoCasella& casella, int lunghezzaMassima);

@@ -28,7 +28,8 @@ public:
     explicit Aspetti(ElencoPaginato* finestra) : QIdentityProxyModel(finestra), m_finestra(finestra) {}
     QVariant data(const QModelIndex& indice, int ruolo) const override
     {
-        if (indice.isValid() && (ruolo == Qt::ForegroundRole || ruolo == Qt::DecorationRole))
+        if (indice.isValid()
+            && (ruolo == Qt::ForegroundRole || ruolo == Qt::DecorationRole || ruolo == Qt::CheckStateRole || ruolo == Qt::ToolTipRole))
             return m_finestra->Aspetto(indice.row(), indice.column(), ruolo);
         return QIdentityProxyModel::data(indice, ruolo);
     }

@@ -72,7 +72,7 @@ protected:
     void EliminaCorrente(const std::function<void(modErroriCondivisione::Scrittura&, qint32 id)>& elimina,
                          const QString& messaggioInUso);
 
-    // How a cell looks beyond its text (colour, picture); nothing by default.
+    // How a cell looks beyond its text (colour, picture, tick, tip); nothing by default.
     virtual QVariant Aspetto(int riga, int colonna, int ruolo) const;
     // The current row changed (or the list): buttons and boxes follow it.
     virtual void RigaCambiata();

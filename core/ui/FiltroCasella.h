@@ -63,6 +63,17 @@ private:
 
 inline void Applica(QLineEdit* casella, Filtro filtro) { casella->installEventFilter(new FiltroCasella(casella, std::move(filtro))); }
 
+// A box of digits only, typed or pasted: pasted text keeps its digits and nothing else.
+inline void SoloCifre(QLineEdit* casella)
+{
+    Applica(casella, [](char16_t tasto, modTastiera::StatoCasella&) { return modTastiera::SoloCifre(tasto); });
+    QObject::connect(casella, &QLineEdit::textChanged, casella, [casella](const QString& testo) {
+        const QString cifre = modTastiera::SoloCifre(testo);
+        if (cifre != testo)
+            casella->setText(cifre);
+    });
+}
+
 // An ABI or CAB code: five digits.
 inline void CodiceBancario(QLineEdit* casella)
 {

@@ -352,6 +352,23 @@ const QList<Riga>& Righe()
         {"frmBrModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "", false, "", {}},
         {"frmEditModelliPrimanota", "con iva", "frmBrModelliPrimanota", {"I"}, "cmdIns", true, "txtDescr", {}},
         {"frmEditModelliPrimanota", "senza iva", "frmBrModelliPrimanota", {"N"}, "cmdIns", true, "txtDescr", {}},
+        // documents: the browse of each kind, the quote and generic-document window
+        {"frmBrFatture", "", "frmBrFatture", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrFattAcc", "", "frmBrFattAcc", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrBolle", "", "frmBrBolle", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrPreventivi", "preventivi", "frmBrPreventivi", {"P_"}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrPreventivi", "documenti generici", "frmBrPreventivi", {"D1"}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrOrdCli", "", "frmBrOrdCli", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmBrOrdForn", "", "frmBrOrdForn", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmEditPreventivi", "aggiunta", "frmBrPreventivi", {"P_"}, "cmdIns", true, "txtNumero",
+         {{"txtNumero", "999999999"}, {"txtData", data}}},
+        {"frmEditPreventivi", "modifica generico", "frmBrPreventivi", {"D1"}, "cmdVar", true, "", {{"txtData", data}},
+         [] {
+             datiprova::Inserisci(QStringLiteral("TestataDocGen1"), {{QStringLiteral("Anno"), 2024},
+                                                                     {QStringLiteral("Numero"), 1},
+                                                                     {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
+                                                                     {QStringLiteral("IdClifor"), 1}});
+         }},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,

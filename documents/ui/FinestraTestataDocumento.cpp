@@ -1,0 +1,497 @@
+#include "documents/ui/FinestraTestataDocumento.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/Contatori.h"
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modControlli.h"
+#include "core/modDate.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/DateGiornoUD.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modArchivi.h"
+#include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
+#include "documents/frmRigheDocumenti.h"
+#include "documents/modImportiRiga.h"
+#include "documents/ui/ModelloRigheDocumento.h"
+#include "platform/ui/Modale.h"
+
+namespace {
+
+constexpr int AreaClienti = 1;
+constexpr int AreaFornitori = 2;
+
+QString MonetaFirma() { return OpzioniProgramma.MonetaDefault == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E"); }
+
+// An amount of the document's currency in the firm's, or back.
+Importo InFirma(const Importo& v, const QString& moneta)
+{
+    return Importo::DaDouble(modRigheDocumento::ConvertiInMonetaApplicazione(v.ToDouble(), moneta, MonetaFirma())).value_or(Importo());
+}
+
+}  // namespace
+
+FinestraTestataDocumento::Apertura FinestraTestataDocumento::DallaPila(std::optional<TipoDocumento> tipo)
+{
+    Apertura a;
+    a.azione = AzioneDallaPila();
+    if (a.azione == modArchivi::AzModifica || a.azione == modArchivi::AzModificaEsterna)
+        a.id = StackParametri::Pop().toInt();
+    if (tipo) {
+        a.tipo = *tipo;
+    } else {
+        const TipologiaDocumento* k = TipiDocumento::DaCodice(StackParametri::Pop().toString());
+        if (!k)
+            modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+        a.tipo = k->tipo;
+    }
+    return a;
+}
+
+FinestraTestataDocumento::FinestraTestataDocumento(QWidget* genitore, const QString& nome, const Apertura& apertura)
+    : FinestraRecord(genitore, nome, apertura.azione, modDocumenti::Documento{}, Nomi{"cmdOk", "cmdAbort", "cmdHelp"}),
+      m_tipo(apertura.tipo), m_idDaAprire(apertura.id)
+{
+    m_record.Tipo = m_tipo;
+    cmdOk = cmdOK;
+    Costruisci();
+}
+
+void FinestraTestataDocumento::Costruisci()
+{
+    const auto casella = [this](const char* nome, const QString& campione = {}) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QLatin1String(nome));
+        if (!campione.isEmpty())
+            Controlli::LarghezzaPer(c, campione);
+        return c;
+    };
+    txtNumero = casella("txtNumero", QStringLiteral("9999999999"));
+    filtrocasella::SoloCifre(txtNumero);
+    txtNumero->setMaxLength(9);
+    txtData = new DateGiornoUD(this);
+    txtData->setObjectName(QStringLiteral("txtData"));
+    txtData->txtData()->setObjectName(QStringLiteral("txtDataTesto"));
+    Controlli::LarghezzaPer(txtData->txtData(), QStringLiteral("28/08/2088"));
+    txtCliente = casella("txtCliente");
+    TestoMaiuscolo(txtCliente);
+    txtCliente->installEventFilter(this);
+    cmdNuovoCliente = Controlli::Pulsante(this, "cmdNuovoCliente", QStringLiteral("+"));
+    cmdVariaCliente = Controlli::Pulsante(this, "cmdVariaCliente", QStringLiteral("..."));
+    cmbCondPag = new QComboBox(this);
+    cmbCondPag->setObjectName(QStringLiteral("cmbCondPag"));
+    cmbCondPag->installEventFilter(this);
+    cmbBancApp = new QComboBox(this);
+    cmbBancApp->setObjectName(QStringLiteral("cmbBancApp"));
+    cmbBancApp->setEditable(true);
+    cmbBancApp->setInsertPolicy(QComboBox::NoInsert);
+    cmbBancApp->lineEdit()->setMaxLength(60);
+    txtBancApp2 = casella("txtBancApp2");
+    cmdRighe = Controlli::Pulsante(this, "cmdRighe", QStringLiteral("&Righe"));
+    TDBGrid1 = new QTableView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setTabKeyNavigation(false);
+    TDBGrid1->verticalHeader()->hide();
+    txtImpVoci = casella("txtImpVoci", QStringLiteral("999.999.999.999,99"));
+    txtImpIva = casella("txtImpIva", QStringLiteral("999.999.999.999,99"));
+    txtImpTot = casella("txtImpTot");
+    for (QLineEdit* t : {txtImpVoci, txtImpIva, txtImpTot}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignRight);
+    }
+    txtImpTot->hide();
+
+    // The document's currency and the charges the VAT summary reads: never shown here.
+    frMoneta = new QGroupBox(QStringLiteral("Moneta"), this);
+    frMoneta->setObjectName(QStringLiteral("frMoneta"));
+    optLire = new QRadioButton(QStringLiteral("Lire"), frMoneta);
+    optLire->setObjectName(QStringLiteral("optLire"));
+    optEuro = new QRadioButton(QStringLiteral("Euro"), frMoneta);
+    optEuro->setObjectName(QStringLiteral("optEuro"));
+    frMoneta->hide();
+    fraSpese = new QWidget(this);
+    fraSpese->setObjectName(QStringLiteral("fraSpese"));
+    txtScontoAbituale = new QLineEdit(fraSpese);
+    txtScontoAbituale->setObjectName(QStringLiteral("txtScontoAbituale"));
+    txtSpeseTraspImb = new QLineEdit(fraSpese);
+    txtSpeseTraspImb->setObjectName(QStringLiteral("txtSpeseTraspImb"));
+    txtSpeseBanca = new QLineEdit(fraSpese);
+    txtSpeseBanca->setObjectName(QStringLiteral("txtSpeseBanca"));
+    fraSpese->hide();
+
+    auto* testa = new QHBoxLayout;
+    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero"), txtNumero));
+    testa->addWidget(txtNumero);
+    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("del"), txtData->txtData()));
+    testa->addWidget(txtData);
+    testa->addStretch();
+    auto* cliente = new QHBoxLayout;
+    cliente->addWidget(txtCliente, 1);
+    cliente->addWidget(cmdNuovoCliente);
+    cliente->addWidget(cmdVariaCliente);
+    auto* campi = new QFormLayout;
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Cliente"), txtCliente), cliente);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
+    campi->addRow(QString(), txtBancApp2);
+    m_propri = new QFormLayout;
+    auto* totali = new QHBoxLayout;
+    totali->addWidget(cmdRighe);
+    totali->addStretch();
+    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("Netto merce"), txtImpVoci));
+    totali->addWidget(txtImpVoci);
+    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("I.V.A."), txtImpIva));
+    totali->addWidget(txtImpIva);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(testa);
+    corpo->addLayout(campi);
+    corpo->addLayout(m_propri);
+    corpo->addWidget(TDBGrid1, 1);
+    corpo->addLayout(totali);
+    corpo->addLayout(RigaPulsanti());
+
+    connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdRighe_Click);
+    connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdNuovoCliente_Click);
+    connect(cmdVariaCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdVariaCliente_Click);
+    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < BancheAppoggio2.size())
+            txtBancApp2->setText(BancheAppoggio2.at(i));
+    });
+    for (QLineEdit* c : {txtNumero, txtCliente, txtBancApp2, txtData->txtData(), cmbBancApp->lineEdit()})
+        Segui(c);
+    connect(cmbCondPag, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    });
+}
+
+void FinestraTestataDocumento::Segui(QLineEdit* c)
+{
+    connect(c, &QLineEdit::textChanged, this, [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    });
+}
+
+void FinestraTestataDocumento::Avvia()
+{
+    // Down the window: the header, the kind's fields, the rows and the buttons.
+    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
+                           txtBancApp2};
+    for (int i = 0; i < m_propri->count(); ++i)
+        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
+            ordine << w;
+    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine.at(i - 1), ordine.at(i));
+    modFinestre::ImpostaArgomentoGuida(this, Guida());
+    m_caricamento = true;
+    modScelte::CaricaComboCondPag(cmbCondPag);
+    modScelte::CaricaComboBanche(cmbBancApp);
+    m_caricamento = false;
+    m_modelloRighe = new documenti::ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
+    TDBGrid1->setModel(m_modelloRighe);
+    if (Aggiunta()) {
+        Svuota();
+    } else {
+        if (!Apri({m_tipo, m_idDaAprire}))
+            Svuota();
+        txtNumero->setEnabled(false);
+        cmdNuovoCliente->setFocusPolicy(Qt::NoFocus);
+    }
+    Titolo();
+    resize(760, 600);
+}
+
+void FinestraTestataDocumento::Titolo()
+{
+    QString titolo = (Aggiunta() ? QStringLiteral("Aggiunta ") : QStringLiteral("Modifica ")) + Plurale();
+    if (m_record.PrezziUnitariIVACompresa)
+        titolo += QStringLiteral(" - PREZZI UNITARI I.V.A. COMPRESA");
+    setWindowTitle(titolo);
+}
+
+QString FinestraTestataDocumento::MonetaDocumento() const { return optLire->isChecked() ? QStringLiteral("L") : QStringLiteral("E"); }
+
+modDocumenti::Documento FinestraTestataDocumento::Nuovo()
+{
+    Contesto& ctx = Contesto::Corrente();
+    modDocumenti::Documento d;
+    d.Tipo = m_tipo;
+    d.Data = ctx.Sessione.DataDiLavoro.isValid() ? ctx.Sessione.DataDiLavoro : QDate::currentDate();
+    d.Numero = Contatori::ProssimoNumeroDocumento(ctx.Db(), m_tipo, QString::number(d.Data.year()));
+    d.Moneta = MonetaFirma() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    d.DescrizioneEstesa = ctx.Opzioni.DocumentiConDescrizioneEstesa;
+    d.PrezziUnitariIVACompresa = (ctx.Opzioni.*TipiDocumento::Di(m_tipo).opzioni).PrezziUnitariIVACompresa;
+    d.TipoCalcoloImportoRighe = modImportiRiga::CalcoloFormato;
+    m_noteAggiunte = false;
+    return d;
+}
+
+void FinestraTestataDocumento::Mostra()
+{
+    const modDocumenti::Documento& d = m_record;
+    (d.Moneta == ::Moneta::Lire ? optLire : optEuro)->setChecked(true);
+    frMoneta->setEnabled(Aggiunta());
+    txtNumero->setText(d.Numero > 0 ? QString::number(d.Numero) : QString());
+    txtData->SetText(modDate::DataInTesto(d.Data));
+    m_idCliFor = d.IdClifor ? *d.IdClifor : -1;
+    m_cliente = DatiCliFor();
+    if (d.IdClifor) {
+        m_cliente.IdClifor = QString::number(*d.IdClifor);
+        modLetture::LeggiCliFor(m_cliente);
+    }
+    txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(*d.IdClifor) : QString());
+    m_testoCliente = txtCliente->text();
+    m_clienteCambiato = false;
+    modScelte::SelezionaInCombo(cmbCondPag, d.Importi.idCondPag ? QVariant(*d.Importi.idCondPag) : QVariant());
+    cmbBancApp->setCurrentIndex(-1);
+    cmbBancApp->setEditText(d.Importi.BancaAppoggio);
+    txtBancApp2->setText(d.Importi.BancaAppoggio2);
+    for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca})
+        t->clear();
+    MostraPropri();
+    m_modelloRighe->ImpostaMoneta(d.Moneta);
+    VisualizzaVociModificate();
+    Titolo();
+}
+
+void FinestraTestataDocumento::VisualizzaVociModificate()
+{
+    Contesto& ctx = Contesto::Corrente();
+    const modDocumenti::Documento& d = m_record;
+    m_modelloRighe->Aggiorna();
+    TDBGrid1->setColumnHidden(documenti::ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
+    const QString moneta = MonetaDocumento();
+    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
+    m_netto = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
+    modImportiRiga::TestataRiepilogo testata;
+    const auto numero = [](const QLineEdit* t) { return Importo::DaTesto(t->text()).value_or(Importo()); };
+    testata.spese.trasportoImballo = numero(txtSpeseTraspImb);
+    testata.spese.banca = numero(txtSpeseBanca);
+    testata.speseBancaEsenti = (ctx.Opzioni.*TipiDocumento::Di(m_tipo).opzioni).SpeseBancaEsentiIVA;
+    testata.moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    testata.scontoTestata = numero(txtScontoAbituale).ToDouble();
+    m_iva = Importo();
+    for (const RigaRiepilogoIVA& r :
+         modImportiRiga::CalcolaRiepilogoIVADocumento(d.Voci, testata, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote))
+        m_iva = m_iva + r.Imposta;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    txtImpVoci->setText(modTesto::FormattaImporto(m_netto, moneta));
+    txtImpIva->setText(modTesto::FormattaImporto(m_iva, moneta));
+    txtImpTot->setText(QString::number(m_netto.ToDouble(), 'f', 2));
+    m_caricamento = prima;
+}
+
+Esiti FinestraTestataDocumento::Prendi()
+{
+    modDocumenti::Documento& d = m_record;
+    d.Tipo = m_tipo;
+    d.Numero = txtNumero->text().toInt();
+    const QString data = modDate::NormalizzaData(txtData->Text());
+    d.Data = modDate::DataValida(data) ? modDate::ConvertiData(data).value_or(QDate()) : QDate();
+    if (d.Data.isValid()) {
+        const bool prima = m_caricamento;
+        m_caricamento = true;
+        txtData->SetText(modDate::DataInTesto(d.Data));
+        m_caricamento = prima;
+    }
+    d.IdClifor = m_idCliFor > 0 ? std::optional<qint32>(m_idCliFor) : std::nullopt;
+    const QString moneta = MonetaDocumento();
+    d.Moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    d.Importi.ImportoVoci = InFirma(m_netto, moneta);
+    d.Importi.ImportoIVA = InFirma(m_iva, moneta);
+    d.Importi.ImportoTotale = InFirma(m_netto, moneta);
+    d.Importi.idCondPag = cmbCondPag->currentIndex() < 0 ? std::nullopt : std::optional<qint32>(cmbCondPag->currentData().toInt());
+    d.Importi.BancaAppoggio = cmbBancApp->currentText();
+    d.Importi.BancaAppoggio2 = txtBancApp2->text();
+    PrendiPropri();
+    return {};
+}
+
+QWidget* FinestraTestataDocumento::ControlloDi(const QString& campo)
+{
+    if (campo == QLatin1String("Data"))
+        return txtData->txtData();
+    if (campo == QLatin1String("Numero"))
+        return txtNumero->isEnabled() ? txtNumero : nullptr;
+    if (campo == QLatin1String("IdClifor"))
+        return txtCliente;
+    if (campo == QLatin1String("Voci"))
+        return cmdRighe;
+    return FinestraRecord::ControlloDi(campo);
+}
+
+std::optional<modDocumenti::ChiaveDocumento> FinestraTestataDocumento::ChiaveDa(const QVariant& chiave) const
+{
+    if (!chiave.isValid())
+        return std::nullopt;
+    return modDocumenti::ChiaveDocumento{m_tipo, chiave.toInt()};
+}
+
+QVariant FinestraTestataDocumento::ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const { return chiave.IdDocumento; }
+
+void FinestraTestataDocumento::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
+{
+    // The browse finds the document by it; the save may have taken another number.
+    setProperty("idUltimoSalvato", scritto.chiave.IdDocumento);
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    txtNumero->setText(QString::number(scritto.Numero));
+    m_caricamento = prima;
+}
+
+QWidget* FinestraTestataDocumento::PrimoControllo() { return txtNumero; }
+
+void FinestraTestataDocumento::ConfermaDigitazione()
+{
+    if (QApplication::focusWidget() == txtCliente)
+        CercaCliente();
+}
+
+void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
+{
+    m_cliente = c;
+    m_idCliFor = c.IdClifor.toInt();
+    txtCliente->setText(c.nomeAbituale);
+    cmbBancApp->setCurrentIndex(-1);
+    cmbBancApp->setEditText(c.BancaAppoggio);
+    txtBancApp2->setText(c.BancaAppoggio2);
+    modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag.isEmpty() ? QVariant() : QVariant(c.idCondPag.toInt()));
+    m_testoCliente = txtCliente->text();
+    m_clienteCambiato = false;
+}
+
+void FinestraTestataDocumento::CercaCliente()
+{
+    if (modTesto::StringaVuota(txtCliente->text()))
+        return;
+    // Leaving the box for "Annulla" closes the window without a lookup.
+    if (QApplication::focusWidget() == cmdAbort)
+        return;
+    if (txtCliente->text() == m_testoCliente && !m_clienteCambiato)
+        return;
+    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), true);
+    if (!scelto) {
+        m_clienteCambiato = true;
+        m_idCliFor = -1;
+        txtCliente->setFocus();
+        return;
+    }
+    modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
+    Cliente(*scelto);
+}
+
+void FinestraTestataDocumento::cmdRighe_Click()
+{
+    ConfermaDigitazione();
+    frMoneta->setEnabled(false);
+    if (m_idCliFor <= 0) {
+        modMessaggi::Messaggio(QStringLiteral("E' necessario aver selezionato un cliente"));
+        return;
+    }
+    modDocumenti::Documento& d = m_record;
+    if (d.Voci.isEmpty()) {
+        d.Voci.append(RigaDocumento());
+        modRigheDocumento::SvuotaRiga(d.Voci.last());
+    }
+    ArgomentiRigheDocumenti a;
+    a.idCliFor = m_idCliFor;
+    a.prezziIvati = d.PrezziUnitariIVACompresa;
+    a.tipo = m_tipo;
+    a.moneta = MonetaDocumento() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    a.descrizioneEstesa = d.DescrizioneEstesa;
+    {
+        frmRigheDocumenti righe(Contesto::Corrente(), a, d.Voci, this);
+        Modale::Mostra(&righe);
+        d.DescrizioneEstesa = righe.descrizioneEstesa();
+    }
+    if (Aggiunta() && !m_noteAggiunte && NoteCliente(m_cliente) && !m_cliente.RigheNote.isEmpty()) {
+        modRigheDocumento::AggiungiNoteCliente(d.Voci, m_cliente.RigheNote);
+        m_noteAggiunte = true;
+    }
+    VisualizzaVociModificate();
+    DatiModificati = true;
+    cmbCondPag->setFocus();
+}
+
+void FinestraTestataDocumento::cmdNuovoCliente_Click()
+{
+    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
+        return;
+    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
+    StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));
+    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
+        StackParametri::Pop();
+        StackParametri::Pop();
+        return;
+    }
+    const qint32 id = StackParametri::Pop().toInt();
+    if (id <= 0)
+        return;
+    DatiCliFor c;
+    c.IdClifor = QString::number(id);
+    modLetture::LeggiCliFor(c);
+    if (c.NonTrovato)
+        return;
+    Cliente(c);
+    txtCliente->setFocus();
+}
+
+void FinestraTestataDocumento::cmdVariaCliente_Click()
+{
+    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
+    if (m_idCliFor <= 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3))
+        return;
+    StackParametri::Push(m_idCliFor);
+    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
+    StackParametri::Push(int(modArchivi::AzModificaEsterna));
+    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
+        for (int i = 0; i < 3; ++i)
+            StackParametri::Pop();
+        return;
+    }
+    txtCliente->setText(StackParametri::Pop().toString());
+    m_testoCliente = txtCliente->text();
+}
+
+bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtCliente) {
+        if (evento->type() == QEvent::FocusIn)
+            m_testoCliente = txtCliente->text();
+        else if (evento->type() == QEvent::FocusOut)
+            CercaCliente();
+    } else if (oggetto == cmbCondPag && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace) {
+            cmbCondPag->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    return FinestraRecord::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// What the header windows of every document kind share: number, date and client with its
+// lookup, payment terms and bank, the rows button over the rows editor and the read-only copy
+// of the rows with their totals, the hidden currency and charge boxes the VAT summary reads.
+// A kind's window adds its own fields (MostraPropri/PrendiPropri) and its words. Rules, checks
+// and writes are the document record's: the window only binds controls to it.
+
+#include <QStringList>
+
+#include "core/RecordCondivisi.h"
+#include "core/ui/FinestraRecord.h"
+#include "documents/modDocumenti.h"
+
+class DateGiornoUD;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+namespace documenti { class ModelloRigheDocumento; }
+
+class FinestraTestataDocumento : public FinestraRecord<modDocumenti::Documento> {
+    Q_OBJECT
+public:
+    QLineEdit* txtNumero;
+    DateGiornoUD* txtData;
+    QLineEdit* txtCliente;
+    QPushButton* cmdNuovoCliente;
+    QPushButton* cmdVariaCliente;
+    QComboBox* cmbCondPag;
+    QComboBox* cmbBancApp;
+    QLineEdit* txtBancApp2;
+    QPushButton* cmdRighe;
+    QTableView* TDBGrid1;
+    QLineEdit* txtImpVoci;
+    QLineEdit* txtImpIva;
+    QLineEdit* txtImpTot;
+    QGroupBox* frMoneta;
+    QRadioButton* optLire;
+    QRadioButton* optEuro;
+    QWidget* fraSpese;
+    QLineEdit* txtScontoAbituale;
+    QLineEdit* txtSpeseTraspImb;
+    QLineEdit* txtSpeseBanca;
+    QPushButton* cmdOk;
+
+    TipoDocumento Tipo() const { return m_tipo; }
+    // "&Righe": the rows editor over the document's rows.
+    void cmdRighe_Click();
+    void cmdNuovoCliente_Click();
+    void cmdVariaCliente_Click();
+    // The rows changed: the copy and the totals follow.
+    void VisualizzaVociModificate();
+    // The client box's lookup, as when it loses the focus.
+    void CercaCliente();
+
+    // How the window was opened: popped from the parameter stack, the action first, then the
+    // document's id for a change, then (for a window of two kinds) the kind code.
+    struct Apertura {
+        int azione = 0;
+        qint32 id = 0;
+        TipoDocumento tipo = TipoDocumento::Preventivo;
+    };
+    // `tipo`: the window's one kind; nothing: the kind is popped ("Tipo documento" for an unknown one).
+    static Apertura DallaPila(std::optional<TipoDocumento> tipo);
+
+protected:
+    FinestraTestataDocumento(QWidget* genitore, const QString& nome, const Apertura& apertura);
+    // After the kind's fields were added: loads the lists, then the new or the stored document.
+    void Avvia();
+
+    // Where a kind puts its own fields, below the client.
+    QFormLayout* CampiPropri() const { return m_propri; }
+    // The plural of the caption after "Aggiunta "/"Modifica ".
+    virtual QString Plurale() const = 0;
+    virtual void MostraPropri() {}
+    virtual void PrendiPropri() {}
+    virtual void SvuotaPropri() {}
+    // The client's note lines are added after the first visit to the rows editor of a new one.
+    virtual bool NoteCliente(const DatiCliFor&) const { return false; }
+    // The word of the kind after "Aggiunta " in the caption and in the help topic.
+    virtual QString Guida() const = 0;
+    // Marks the data changed when the control changes (not while loading).
+    void Segui(QLineEdit* c);
+
+    modDocumenti::Documento Nuovo() override;
+    void Mostra() override;
+    Esiti Prendi() override;
+    QWidget* ControlloDi(const QString& campo) override;
+    std::optional<modDocumenti::ChiaveDocumento> ChiaveDa(const QVariant& chiave) const override;
+    QVariant ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const override;
+    void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
+    QWidget* PrimoControllo() override;
+    void ConfermaDigitazione() override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void Costruisci();
+    void Titolo();
+    QString MonetaDocumento() const;
+    void Cliente(const DatiCliFor& c);
+
+    TipoDocumento m_tipo;
+    qint32 m_idDaAprire = 0;
+    qint32 m_idCliFor = -1;
+    DatiCliFor m_cliente;           // the client chosen last (its notes)
+    QString m_testoCliente;         // as it was when the box got the focus
+    bool m_clienteCambiato = false; // the lookup runs even when the text is the same
+    bool m_noteAggiunte = false;
+    Importo m_netto;
+    Importo m_iva;
+    QFormLayout* m_propri;
+    documenti::ModelloRigheDocumento* m_modelloRighe = nullptr;
+};

@@ -1,0 +1,455 @@
+#include "documents/ui/frmBrDocumenti.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <utility>
+
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modDate.h"
+#include "core/modFileIni.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "core/modSistema.h"
+#include "core/modTesto.h"
+#include "core/modUtenti.h"
+#include "core/ui/Clessidra.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/FinestraRecord.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modArchivi.h"
+#include "core/ui/modScelte.h"
+#include "platform/Database.h"
+#include "platform/Importo.h"
+#include "platform/ui/Modale.h"
+#include "platform/ui/ModelloPaginato.h"
+
+namespace {
+
+using T = TipoDocumento;
+
+// What each kind's browse is called, shows and opens.
+struct FinestraKind {
+    T tipo;
+    const char* nome;
+    const char* guida;
+    // The entry window; null while this version lacks it (the notice is shown instead).
+    const char* inserimento;
+    QString ProgrammiEsterniT::*programma;  // the external entry program's key; null: none
+    const char* nessuno;                    // an empty selection
+    const char* parola;                     // the document in the "appena aggiunto" notice
+    bool fornitore;                         // the party is a supplier
+};
+
+const FinestraKind& Kind(T tipo)
+{
+    using P = ProgrammiEsterniT;
+    static const FinestraKind righe[] = {
+        {T::Fattura, "frmBrFatture", "SelezioneFattura.htm", nullptr, nullptr, "Non è stata trovata nessuna fattura", "documento", false},
+        {T::FatturaAcc, "frmBrFattAcc", "SelezioneFattAcc.htm", nullptr, &P::ProgrammaInserimentoVariazioneFattureAccompagnatorie,
+         "Non è stata trovata nessuna fattura", "documento", false},
+        {T::Ddt, "frmBrBolle", "SelezioneDdt.htm", nullptr, &P::ProgrammaInserimentoVariazioneDdt,
+         "Non è stato trovato nessun documento di trasporto", "documento", false},
+        {T::Preventivo, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", &P::ProgrammaInserimentoVariazionePreventivi,
+         "Non è stato trovato nessun preventivo", "preventivo", false},
+        {T::DocGenerico, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", nullptr,
+         "Non è stato trovato nessun documento generico", "documento", false},
+        {T::OrdineCliente, "frmBrOrdCli", "SelezioneOrdCli.htm", nullptr, &P::ProgrammaInserimentoVariazioneOrdiniCliente,
+         "Non è stato trovato nessun ordine", "documento", false},
+        {T::OrdineFornitore, "frmBrOrdForn", "SelezioneOrdineFornitore.htm", nullptr, nullptr, "Non è stato trovato nessun ordine",
+         "documento", true},
+    };
+    for (const FinestraKind& r : righe)
+        if (r.tipo == tipo)
+            return r;
+    modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+}
+
+QString TitoloDocGenerico()
+{
+    const QString testo = OpzioniProgramma.DocumentoGenerico1.TestoPersonalizzatoScritta;
+    return testo.trimmed().isEmpty() ? QStringLiteral("DOCUMENTO GENERICO") : testo;
+}
+
+QString Titolo(T tipo)
+{
+    if (tipo == T::DocGenerico)
+        return QStringLiteral("Documenti generici - (") + TitoloDocGenerico() + QLatin1Char(')');
+    if (tipo == T::Ddt && !ImpostazioniTesto.NomeSostitutivoDDTPlurale.trimmed().isEmpty())
+        return ImpostazioniTesto.NomeSostitutivoDDTPlurale;
+    return QLatin1String(TipiDocumento::Di(tipo).titolo);
+}
+
+bool Preventivi(T tipo) { return tipo == T::Preventivo || tipo == T::DocGenerico; }
+
+// The kind frmBrPreventivi is opened for, popped from the parameter stack.
+T TipoDallaPila()
+{
+    const QString codice = StackParametri::Pop().toString();
+    if (codice == QLatin1String("P_"))
+        return T::Preventivo;
+    if (codice == QLatin1String("D1"))
+        return T::DocGenerico;
+    modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+}
+
+// The six windows by name; frmBrPreventivi is told its kind on the stack.
+const bool registrate = [] {
+    RegistroFinestre::Registra(QStringLiteral("frmBrPreventivi"), [](QWidget* g) -> QDialog* { return new frmBrDocumenti(g, TipoDallaPila()); });
+    for (const T tipo : {T::Fattura, T::FatturaAcc, T::Ddt, T::OrdineCliente, T::OrdineFornitore})
+        RegistroFinestre::Registra(QLatin1String(Kind(tipo).nome), [tipo](QWidget* g) -> QDialog* { return new frmBrDocumenti(g, tipo); });
+    return true;
+}();
+
+}  // namespace
+
+QString frmBrDocumenti::FinestraInserimento(TipoDocumento tipo)
+{
+    const char* nome = Kind(tipo).inserimento;
+    return nome ? QLatin1String(nome) : QString();
+}
+
+frmBrDocumenti::frmBrDocumenti(QWidget* genitore, TipoDocumento tipo)
+    : ElencoPaginato(genitore, Kind(tipo).nome, Titolo(tipo), QLatin1String(Kind(tipo).guida)), m_tipo(tipo)
+{
+    (void)registrate;
+    const FinestraKind& k = Kind(tipo);
+    txtAnno = new QLineEdit(this);
+    txtAnno->setObjectName(QStringLiteral("txtAnno"));
+    Controlli::LarghezzaPer(txtAnno, QStringLiteral("9999999999"));
+    filtrocasella::SoloCifre(txtAnno);
+    txtAnno->installEventFilter(this);
+    txtCliente = new QLineEdit(this);
+    txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    TestoMaiuscolo(txtCliente);
+    txtCliente->installEventFilter(this);
+    lblCliente = Controlli::Etichetta(this, k.fornitore ? QStringLiteral("Fornitore") : QStringLiteral("Cliente"), txtCliente);
+    cmdSeleziona = Controlli::Pulsante(this, "cmdSeleziona", QStringLiteral("Sele&ziona"));
+    cmdStampa = Controlli::Pulsante(this, "cmdStampa", QStringLiteral("&Stampa"));
+
+    auto* filtri = new QHBoxLayout;
+    filtri->addWidget(Controlli::Etichetta(this, QStringLiteral("Anno"), txtAnno));
+    filtri->addWidget(txtAnno);
+    filtri->addWidget(lblCliente);
+    filtri->addWidget(txtCliente, 1);
+    filtri->addWidget(cmdSeleziona);
+    Sopra()->addLayout(filtri);
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(cmdStampa);
+    if (tipo == T::Fattura || tipo == T::FatturaAcc) {
+        cmdRicBanc = Controlli::Pulsante(this, "cmdRicBanc", QStringLiteral("&Ric. banc."));
+        sotto->addWidget(cmdRicBanc);
+        connect(cmdRicBanc, &QPushButton::clicked, this, &frmBrDocumenti::NonDisponibile);
+    }
+    sotto->addStretch();
+    Sotto()->addLayout(sotto);
+    setTabOrder(txtAnno, txtCliente);
+    setTabOrder(txtCliente, cmdSeleziona);
+    setTabOrder(cmdSeleziona, DBGrid1);
+    CreaMenu();
+
+    connect(cmdSeleziona, &QPushButton::clicked, this, &frmBrDocumenti::cmdSeleziona_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmBrDocumenti::NonDisponibile);
+    connect(txtCliente, &QLineEdit::textEdited, this, [this] {
+        m_idCliFor.reset();
+        cmdSeleziona->setDefault(true);
+    });
+    connect(txtAnno, &QLineEdit::textEdited, this, [this] { cmdSeleziona->setDefault(true); });
+
+    Mostra(rsTutto(), {});
+    txtAnno->setFocus();
+}
+
+void frmBrDocumenti::NonDisponibile() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
+
+void frmBrDocumenti::CreaMenu()
+{
+    mnuBarra = new QMenuBar(this);
+    mnuBarra->setObjectName(QStringLiteral("mnuBarra"));
+    layout()->setMenuBar(mnuBarra);
+    const auto menu = [this](const char* nome, const QString& testo, const QStringList& voci) {
+        QMenu* m = mnuBarra->addMenu(testo);
+        m->setObjectName(QLatin1String(nome));
+        for (const QString& v : voci)
+            connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+        return m;
+    };
+    const QString stampe = QStringLiteral("St&ampe");
+    switch (m_tipo) {
+    case T::Fattura:
+        menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture"), QStringLiteral("Elenco/dischetto &RIBA"),
+                                   QStringLiteral("Calcolo &provvigioni"), QStringLiteral("Stampa &fatture")});
+        menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {QStringLiteral("Fatturazione &automatica D.D.T.")});
+        break;
+    case T::FatturaAcc:
+        menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie"), QStringLiteral("&Stampa fatture accompagnatorie")});
+        break;
+    case T::Ddt: {
+        const QString nome = ImpostazioniTesto.NomeSostitutivoDDTPlurale;
+        if (nome.trimmed().isEmpty())
+            menu("mnuStampe", stampe, {QStringLiteral("&Elenco d.d.t."), QStringLiteral("Stampa &d.d.t.")});
+        else
+            menu("mnuStampe", stampe, {QStringLiteral("Elenco ") + nome, QStringLiteral("Stampa ") + nome});
+        m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {QStringLiteral("Seg&na come fatturato...")})
+                               ->actions()
+                               .first();
+        break;
+    }
+    case T::Preventivo:
+    case T::DocGenerico:
+        menu("mnuStampe", stampe,
+             {m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")});
+        menu("mnuAzioni", QStringLiteral("Azioni"), {QStringLiteral("Scarica")})->menuAction()->setVisible(m_tipo == T::DocGenerico);
+        break;
+    case T::OrdineCliente:
+        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
+        menu("mnuAzioni", QStringLiteral("A&zioni"), {QStringLiteral("&Impegna")})
+            ->menuAction()
+            ->setVisible(OpzioniProgramma.GestireQuantitaImpegnata);
+        break;
+    case T::OrdineFornitore:
+        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
+        break;
+    }
+}
+
+std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::Selezione& s)
+{
+    using C = ModelloPaginato::Colonna;
+    const QString moneta = OpzioniProgramma.MonetaDefault == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
+    const auto data = [](const QVariant& v) {
+        return v.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(v.toString().left(10), Qt::ISODate));
+    };
+    const auto importo = [moneta](const QVariant& v) { return modTesto::FormattaImporto(Importo::DaDouble(v.toDouble()).value_or(Importo()), moneta); };
+    const auto nessuno = [](const QVariant&) { return QString(); };
+    const bool lettera = m_tipo == T::Fattura || m_tipo == T::Ddt;
+    const QString parte = Kind(m_tipo).fornitore ? QStringLiteral("Fornitore") : QStringLiteral("Cliente");
+    QList<C> colonne = {
+        {m_tipo == T::OrdineCliente ? QStringLiteral("Num.") : QStringLiteral("Numero"),
+         lettera ? ElencoDocumenti::NumeroMostrato : QStringLiteral("Numero"), {}, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("Data"), QStringLiteral("Data"), data},
+    };
+    m_colSpunta = m_colSpuntaValore = m_colNota = m_colFattura = -1;
+    if (m_tipo == T::Ddt || m_tipo == T::OrdineCliente) {
+        m_colSpunta = int(colonne.size());
+        colonne << C{m_tipo == T::Ddt ? QStringLiteral("Fatt") : QStringLiteral("Evaso"),
+                     m_tipo == T::Ddt ? ElencoDocumenti::Fatturato : QStringLiteral("Evaso"), nessuno, Qt::AlignCenter};
+    }
+    colonne << C{parte, ElencoDocumenti::NomeAbituale, {}};
+    if (TipiDocumento::Di(m_tipo).conImporti)
+        colonne << C{QStringLiteral("Importo"), ElencoDocumenti::CampoImporto(OpzioniProgramma.DocumentiIVACompresa), importo,
+                     Qt::AlignRight | Qt::AlignVCenter};
+    m_nascoste.clear();
+    if (m_tipo == T::Fattura) {
+        m_colNota = int(colonne.size());
+        colonne << C{QString(), ElencoDocumenti::NotaCredito, {}};
+        m_nascoste << m_colNota;
+    }
+    if (m_colSpunta >= 0) {
+        // The tick's value: the shown cell has no text.
+        m_colSpuntaValore = int(colonne.size());
+        colonne << C{QString(), colonne.at(m_colSpunta).campo, {}};
+        m_nascoste << m_colSpuntaValore;
+    }
+    if (m_tipo == T::Ddt) {
+        m_colFattura = int(colonne.size());
+        colonne << C{QString(), QStringLiteral("idFattura"), {}};
+        m_nascoste << m_colFattura;
+    }
+    db::Connessione& c = Contesto::Corrente().Db();
+    return std::make_unique<ModelloPaginato>(c, ElencoDocumenti::Sorgente(c, m_tipo), ElencoDocumenti::Chiave(), colonne, s.condizione,
+                                             s.valori, 100, nullptr, ModelloPaginato::Verso::Decrescente);
+}
+
+std::unique_ptr<ModelloPaginato> frmBrDocumenti::rsTutto() { return Elenco({}); }
+
+void frmBrDocumenti::Mostra(std::unique_ptr<ModelloPaginato> modello, const ElencoDocumenti::Selezione& s)
+{
+    m_selezione = s;
+    ImpostaModello(std::move(modello), m_nascoste);
+}
+
+void frmBrDocumenti::CercaParte()
+{
+    if (modTesto::StringaVuota(txtCliente->text()))
+        return;
+    // Leaving the box for "Chiudi" closes the window without opening the chooser.
+    if (QApplication::focusWidget() == cmdChiudi)
+        return;
+    const modScelte::CliForScelto scelto = Kind(m_tipo).fornitore ? modScelte::ScegliFornitore(txtCliente->text(), false)
+                                                                  : modScelte::ScegliCliente(txtCliente->text(), false);
+    if (scelto) {
+        txtCliente->setText(scelto->nomeAbituale);
+        m_idCliFor = scelto->IdClifor.toInt();
+    } else {
+        m_idCliFor.reset();
+        txtCliente->setFocus();
+    }
+}
+
+void frmBrDocumenti::cmdSeleziona_Click()
+{
+    cmdSeleziona->setFocus();
+    const bool perNumero = std::exchange(m_perNumero, false);
+    const bool conParte = !modTesto::StringaVuota(txtCliente->text());
+    if (conParte && !m_idCliFor)
+        CercaParte();
+    if (conParte && !m_idCliFor) {
+        txtCliente->setFocus();
+        return;
+    }
+    const bool conAnno = !modTesto::StringaVuota(txtAnno->text());
+    {
+        Clessidra clessidra(this);
+        if (!conParte && !conAnno) {
+            Mostra(rsTutto(), {});
+        } else {
+            const ElencoDocumenti::Selezione s =
+                ElencoDocumenti::Seleziona(txtAnno->text(), perNumero, conParte ? m_idCliFor : std::nullopt);
+            std::unique_ptr<ModelloPaginato> nuovo = Elenco(s);
+            if (nuovo->rowCount() == 0) {
+                modMessaggi::Messaggio(QString::fromUtf8(Kind(m_tipo).nessuno));
+                cmdVar->setDefault(true);
+                (conAnno ? txtAnno : txtCliente)->setFocus();
+                return;
+            }
+            Mostra(std::move(nuovo), s);
+        }
+    }
+    cmdVar->setDefault(true);
+    Fuoco();
+}
+
+void frmBrDocumenti::cmdIns_Click() { Apri(modArchivi::AzAggiunta); }
+
+void frmBrDocumenti::cmdVar_Click() { Apri(modArchivi::AzModifica); }
+
+// Deleting a document comes with its own command in a later version.
+void frmBrDocumenti::cmdDel_Click() { NonDisponibile(); }
+
+void frmBrDocumenti::Apri(int azione)
+{
+    const bool modifica = azione == modArchivi::AzModifica;
+    const QVariantList chiave = ChiaveCorrente();
+    if (modifica && chiave.size() != 3)
+        return;
+    Contesto& ctx = Contesto::Corrente();
+    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(m_tipo).areaPermessi, modifica ? 3 : 2))
+        return;
+    const FinestraKind& k = Kind(m_tipo);
+    const qint32 id = modifica ? chiave.at(2).toInt() : -1;
+    const QString programma = k.programma ? ctx.Programmi.*k.programma : QString();
+    if (!programma.trimmed().isEmpty()) {
+        // The external program writes by itself: its documents show at the next selection.
+        modSistema::EseguiProgrammaDocumento(programma, id);
+        Fuoco();
+        return;
+    }
+    const QString nome = FinestraInserimento(m_tipo);
+    if (nome.isEmpty() || !RegistroFinestre::Esiste(nome)) {
+        NonDisponibile();
+        return;
+    }
+    if (Preventivi(m_tipo))
+        StackParametri::Push(TipiDocumento::Di(m_tipo).Codice());
+    if (modifica)
+        StackParametri::Push(id);
+    StackParametri::Push(azione);
+    std::unique_ptr<QDialog> f(RegistroFinestre::Crea(nome, this));
+    if (auto* r = qobject_cast<FinestraRecordBase*>(f.get())) {
+        // "&Prec." is the older document, the next row of a list that shows the newest first.
+        const auto s = Scorrimento(2);
+        r->ImpostaScorrimento([s](bool avanti) { return s(!avanti); });
+    }
+    Modale::Mostra(f.get());
+    const QVariant salvato = f->property("idUltimoSalvato");
+    f.reset();
+    if (salvato.isValid()) {
+        QVariantList dove = ChiaveCorrente();
+        const std::optional<QVariantList> scritto =
+            ElencoDocumenti::ChiaveNellaSelezione(ctx.Db(), m_tipo, m_selezione, salvato.toInt());
+        if (!modifica) {
+            if (scritto)
+                dove = *scritto;
+            else
+                modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il ") + QLatin1String(k.parola)
+                                      + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
+                                                       "mediante il pulsante SELEZIONA."));
+        }
+        // A new list over the same selection: a list read again in place kept a blank line
+        // below the rows when it had been empty.
+        Mostra(Elenco(m_selezione), m_selezione);
+        const int riga = Modello()->RigaDiChiave(dove);
+        if (riga >= 0) {
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
+            DBGrid1->scrollTo(DBGrid1->currentIndex());
+        }
+    }
+    Fuoco();
+}
+
+QVariant frmBrDocumenti::Aspetto(int riga, int colonna, int ruolo) const
+{
+    if (ruolo == Qt::ForegroundRole && m_colNota >= 0 && Valore(riga, m_colNota).toString() == QLatin1String("S"))
+        return QColor(255, 0, 0);
+    if (colonna == m_colSpunta && m_colSpunta >= 0) {
+        if (ruolo == Qt::CheckStateRole)
+            return Valore(riga, m_colSpuntaValore).toString() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+        if (ruolo == Qt::ToolTipRole)
+            return m_tipo == T::Ddt ? QStringLiteral("Spuntato se il d.d.t. è stato fatturato")
+                                    : QStringLiteral("Spuntato se l'ordine è stato evaso");
+    }
+    return {};
+}
+
+void frmBrDocumenti::RigaCambiata()
+{
+    ElencoPaginato::RigaCambiata();
+    const int riga = RigaCorrente();
+    const bool righe = Modello() && Modello()->rowCount() > 0;
+    cmdStampa->setEnabled(righe);
+    cmdDel->setEnabled(righe);
+    if (m_segnaFatturato)
+        m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).toString().isEmpty());
+}
+
+void frmBrDocumenti::keyPressEvent(QKeyEvent* e)
+{
+    // The boxes take Ins and Del as typing.
+    QWidget* fuoco = QApplication::focusWidget();
+    if ((fuoco == txtAnno || fuoco == txtCliente) && (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete)) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    ElencoPaginato::keyPressEvent(e);
+}
+
+bool frmBrDocumenti::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtCliente || oggetto == txtAnno) {
+        auto* casella = static_cast<QLineEdit*>(oggetto);
+        if (evento->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(casella, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (evento->type() == QEvent::FocusOut && oggetto == txtCliente && !m_idCliFor)
+            CercaParte();
+        else if (evento->type() == QEvent::KeyPress && oggetto == txtAnno) {
+            auto* e = static_cast<QKeyEvent*>(evento);
+            if (e->key() == Qt::Key_N && (e->modifiers() & Qt::ControlModifier)) {
+                m_perNumero = true;
+                cmdSeleziona_Click();
+                return true;
+            }
+        }
+        return false;
+    }
+    return ElencoPaginato::eventFilter(oggetto, evento);
+}
