@@ -260,6 +260,8 @@ const QList<Riga>& Righe()
          {{"txtDescr", QStringLiteral("Trasporti Rapidi S.p.A.")}, {"txtDescr2", QString(30, u'W')}, {"txtPIva", piva}}},
         // fiscal
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
+        {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
+         {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
         // warehouse: the article window and the copy of an article
         {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
