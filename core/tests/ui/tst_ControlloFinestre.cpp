@@ -262,6 +262,7 @@ const QList<Riga>& Righe()
         {"frmUtilizziIVAF24", "", "frmUtilizziIVAF24", {QDate(2024, 1, 1), QDate(2024, 12, 31), 2024}, "", false, "", {}},
         {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
          {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
+        {"frmEleRiBa", "", "frmEleRiBa", {}, "", true, "optDataFattura", {}},
         // warehouse: the article window and the copy of an article
         {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
