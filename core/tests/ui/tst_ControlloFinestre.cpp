@@ -263,6 +263,8 @@ const QList<Riga>& Righe()
         {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
          {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
         {"frmEleRiBa", "", "frmEleRiBa", {}, "", true, "optDataFattura", {}},
+        {"frmStampaScadenzeCliFor", "", "frmStampaScadenzeCliFor", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtAgente", QString(25, u'W')}}},
         // warehouse: the article window and the copy of an article
         {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,
