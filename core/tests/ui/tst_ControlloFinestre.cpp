@@ -263,6 +263,8 @@ const QList<Riga>& Righe()
         {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
          {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
         {"frmEleRiBa", "", "frmEleRiBa", {}, "", true, "optDataFattura", {}},
+        {"frmStampaRiBa", "", "frmStampaRiBa", {"F_", 1}, "", true, "lbScadenze",
+         {{"txtImporto", QStringLiteral("9.999.999,99")}, {"txtScadenza", data}}},
         {"frmStampaScadenzeCliFor", "", "frmStampaScadenzeCliFor", {}, "", true, "txtDataIni",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtAgente", QString(25, u'W')}}},
         // warehouse: the article window and the copy of an article
