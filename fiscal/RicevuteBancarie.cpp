@@ -14,13 +14,12 @@ namespace {
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 bool Vuoto(const QString& s) { return s.trimmed().isEmpty(); }
 
-// Header amounts of documents are stored as REAL.
-Importo DaReale(const QVariant& v)
+}  // namespace
+
+Importo ImportoTestata(const QVariant& v)
 {
     return v.isNull() ? Importo() : Importo::DaDouble(v.toDouble()).value_or(Importo());
 }
-
-}  // namespace
 
 QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
 {
@@ -47,8 +46,8 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
         x.importo = Importo::DaDb(r[2]);
         x.numeroFattura = r[3].toInt();
         x.dataFattura = contabilita::DataDaDb(r[4]);
-        x.importoTotale = DaReale(r[5]);
-        x.importoIVA = DaReale(r[6]);
+        x.importoTotale = ImportoTestata(r[5]);
+        x.importoIVA = ImportoTestata(r[6]);
         x.bancaAppoggio = r[7].toString();
         x.bancaAppoggio2 = r[8].toString();
         x.abi = r[9].toString();

@@ -10,6 +10,7 @@
 
 #include "core/Codici.h"
 #include "core/Record.h"
+#include "platform/Importo.h"
 #include "fiscal/modRiBa.h"
 
 namespace db { class Connessione; }
@@ -17,6 +18,9 @@ namespace modErroriCondivisione { class Scrittura; }
 namespace modStampa { class FileStampa; }
 
 namespace ricevute {
+
+// An amount of a document header, stored as REAL; Null is 0.
+Importo ImportoTestata(const QVariant& valore);
 
 struct Periodo {
     bool perDataFattura = true;  // else by due date

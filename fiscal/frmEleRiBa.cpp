@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +28,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
+#include "fiscal/ui/ElencoScadenze.h"
 #include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmEleRiBa)
@@ -73,14 +73,8 @@ frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
     chkScegliScadenze = new QCheckBox(QStringLiteral("Presenta solo alcune ricevute"), this);
     chkScegliScadenze->setObjectName(QStringLiteral("chkScegliScadenze"));
 
-    m_modello = new QStandardItemModel(0, 5, this);
-    m_modello->setHorizontalHeaderLabels(
-        {QStringLiteral("Scadenza"), QStringLiteral("Importo"), QStringLiteral("N."), QStringLiteral("Del"), QStringLiteral("Nominativo")});
-    TDBGrid1 = Controlli::GrigliaElenco(this, "TDBGrid1");
-    TDBGrid1->setModel(m_modello);
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
-    TDBGrid1->setMinimumHeight(200);
+    m_elenco = new ElencoScadenze(this);
+    TDBGrid1 = m_elenco->Griglia();
     txtTotale = new QLineEdit(this);
     txtTotale->setObjectName(QStringLiteral("txtTotale"));
     txtTotale->setReadOnly(true);
@@ -168,15 +162,7 @@ frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
     });
     for (QRadioButton* o : {optVideo, optStampante, optDischetto})
         connect(o, &QRadioButton::toggled, this, &frmEleRiBa::MostraDatiPresentatoreRiBa);
-    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& scelte, const QItemSelection& tolte) {
-                for (const QModelIndex& i : tolte.indexes())
-                    m_ordine.removeAll(i.row());
-                for (const QModelIndex& i : scelte.indexes())
-                    if (i.column() == 0 && !m_ordine.contains(i.row()))
-                        m_ordine << i.row();
-                TotaleRiBaSelezionate();
-            });
+    connect(m_elenco, &ElencoScadenze::SceltaCambiata, this, &frmEleRiBa::TotaleRiBaSelezionate);
     connect(cmdOk, &QPushButton::clicked, this, &frmEleRiBa::cmdOk_Click);
     TotaleRiBaSelezionate();
     // The first field is the choice of date, on the option chosen.
@@ -203,31 +189,18 @@ bool frmEleRiBa::SelezionaScadenzeRiBa()
     const Periodo p{optDataFattura->isChecked(), *modDate::ConvertiData(txtDataIni->Text()),
                     *modDate::ConvertiData(txtDataFin->Text())};
     m_selezione = ricevute::SelezionaScadenzeRiBa(Contesto::Corrente().Db(), p);
-    m_ordine.clear();
-    m_modello->removeRows(0, m_modello->rowCount());
-    const QString moneta = OpzioniProgramma.MonetaDefault;
-    for (const RigaRiBa& r : m_selezione) {
-        QList<QStandardItem*> riga{new QStandardItem(Data(r.ricevuta.dataScadenza)),
-                                   new QStandardItem(modTesto::FormattaImporto(r.ricevuta.importo, moneta)),
-                                   new QStandardItem(QString::number(r.ricevuta.numeroFattura)),
-                                   new QStandardItem(Data(r.ricevuta.dataFattura)), new QStandardItem(r.NomeAbituale)};
-        riga[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        riga[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QStandardItem* i : riga)
-            i->setEditable(false);
-        m_modello->appendRow(riga);
-    }
-    TDBGrid1->clearSelection();
-    m_ordine.clear();
-    Controlli::AdattaColonne(TDBGrid1);
-    TotaleRiBaSelezionate();
+    QList<ElencoScadenze::Riga> righe;
+    for (const RigaRiBa& r : m_selezione)
+        righe << ElencoScadenze::Riga{r.ricevuta.dataScadenza, r.ricevuta.importo, QString::number(r.ricevuta.numeroFattura),
+                                      r.ricevuta.dataFattura, r.NomeAbituale};
+    m_elenco->Mostra(righe);
     return true;
 }
 
 void frmEleRiBa::TotaleRiBaSelezionate()
 {
     Importo totale;
-    for (int i : m_ordine)
+    for (int i : m_elenco->Ordine())
         totale += m_selezione.at(i).ricevuta.importo;
     txtTotale->setText(modTesto::FormattaImporto(totale, OpzioniProgramma.MonetaDefault));
 }
@@ -236,7 +209,7 @@ void frmEleRiBa::RaccogliScadenzeRiBa()
 {
     m_raccolte.clear();
     if (chkScegliScadenze->isChecked()) {
-        for (int i : m_ordine)
+        for (int i : m_elenco->Ordine())
             m_raccolte << m_selezione.at(i);
     } else {
         m_raccolte = m_selezione;
@@ -274,7 +247,7 @@ void frmEleRiBa::CreaDischettoRiBa()
 
 void frmEleRiBa::cmdOk_Click()
 {
-    if (chkScegliScadenze->isChecked() && m_ordine.isEmpty()) {
+    if (chkScegliScadenze->isChecked() && m_elenco->Ordine().isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Non è stata selezionata nessuna scadenza.\n\nE' possibile consultare la guida in "
                                               "linea (pulsante ?) per ottenere istruzioni dettagliate."));
         return;

@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
+class ElencoScadenze;
 class QTableView;
 class QWidget;
 
@@ -62,7 +62,6 @@ private:
 
     QList<ricevute::RigaRiBa> m_selezione;
     QList<ricevute::RigaRiBa> m_raccolte;
-    QList<int> m_ordine;
-    QStandardItemModel* m_modello;
+    ElencoScadenze* m_elenco;
     bool m_parziale = false;
 };

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,15 +27,11 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "fiscal/ui/ElencoScadenze.h"
 
 REGISTRA_FINESTRA(frmPagamentiIncassi)
 
 using namespace pagamenti;
-
-namespace {
-// Keeps the order in which rows were selected: the selection model does not.
-const char* ProprietaOrdine = "ordineSelezione";
-}
 
 frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
 {
@@ -63,14 +58,8 @@ frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
     lato->addWidget(optAcquisti);
     lato->addWidget(optVendite);
 
-    m_modello = new QStandardItemModel(0, 5, this);
-    m_modello->setHorizontalHeaderLabels(
-        {QStringLiteral("Scadenza"), QStringLiteral("Importo"), QStringLiteral("N."), QStringLiteral("Del"), QStringLiteral("Nominativo")});
-    TDBGrid1 = Controlli::GrigliaElenco(this, "TDBGrid1");
-    TDBGrid1->setModel(m_modello);
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
-    TDBGrid1->setMinimumHeight(240);
+    m_elenco = new ElencoScadenze(this);
+    TDBGrid1 = m_elenco->Griglia();
 
     txtTotale = new QLineEdit(this);
     txtTotale->setObjectName(QStringLiteral("txtTotale"));
@@ -131,17 +120,7 @@ frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
         if (i >= 0)
             txtDescrizione->setText(cmbModello->itemText(i));
     });
-    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& scelte, const QItemSelection& tolte) {
-                QList<int> ordine = TDBGrid1->property(ProprietaOrdine).value<QList<int>>();
-                for (const QModelIndex& i : tolte.indexes())
-                    ordine.removeAll(i.row());
-                for (const QModelIndex& i : scelte.indexes())
-                    if (i.column() == 0 && !ordine.contains(i.row()))
-                        ordine << i.row();
-                TDBGrid1->setProperty(ProprietaOrdine, QVariant::fromValue(ordine));
-                TotaleScadenzeSelezionate();
-            });
+    connect(m_elenco, &ElencoScadenze::SceltaCambiata, this, &frmPagamentiIncassi::TotaleScadenzeSelezionate);
     connect(cmdOk, &QPushButton::clicked, this, &frmPagamentiIncassi::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("RegistrazionePagamentiIncassi.htm"));
@@ -157,7 +136,7 @@ pagamenti::Lato frmPagamentiIncassi::Lato() const { return optVendite->isChecked
 QList<ScadenzaAperta> frmPagamentiIncassi::Selezionate() const
 {
     QList<ScadenzaAperta> sel;
-    for (int riga : TDBGrid1->property(ProprietaOrdine).value<QList<int>>())
+    for (int riga : m_elenco->Ordine())
         sel << m_scadenze.at(riga);
     return sel;
 }
@@ -227,25 +206,11 @@ void frmPagamentiIncassi::CambiaLato()
 void frmPagamentiIncassi::MostraScadenze(const QList<ScadenzaAperta>& scadenze)
 {
     m_scadenze = scadenze;
-    TDBGrid1->setProperty(ProprietaOrdine, QVariant::fromValue(QList<int>()));
-    m_modello->removeRows(0, m_modello->rowCount());
-    const QString moneta = Contesto::Corrente().Opzioni.MonetaDefault;
-    const auto data = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
-    for (const ScadenzaAperta& s : m_scadenze) {
-        QList<QStandardItem*> riga{new QStandardItem(data(s.DataScadenza)),
-                                   new QStandardItem(modTesto::FormattaImporto(s.importo, moneta)),
-                                   new QStandardItem(s.NDocumento), new QStandardItem(data(s.DataDocumento)),
-                                   new QStandardItem(s.NomeAbituale)};
-        riga[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QStandardItem* i : riga)
-            i->setEditable(false);
-        m_modello->appendRow(riga);
-    }
-    TDBGrid1->clearSelection();
-    TDBGrid1->setProperty(ProprietaOrdine, QVariant::fromValue(QList<int>()));
+    QList<ElencoScadenze::Riga> righe;
+    for (const ScadenzaAperta& s : m_scadenze)
+        righe << ElencoScadenze::Riga{s.DataScadenza, s.importo, s.NDocumento, s.DataDocumento, s.NomeAbituale};
+    m_elenco->Mostra(righe);
     TDBGrid1->setEnabled(!m_scadenze.isEmpty());
-    Controlli::AdattaColonne(TDBGrid1);
-    TotaleScadenzeSelezionate();
 }
 
 void frmPagamentiIncassi::TotaleScadenzeSelezionate()

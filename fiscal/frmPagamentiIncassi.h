@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
+class ElencoScadenze;
 class QTableView;
 
 // Pays suppliers or collects from clients by ticking their open due dates: one payment
@@ -54,6 +54,6 @@ private:
     void cmdOk_Click();
 
     QList<pagamenti::ScadenzaAperta> m_scadenze;
-    QStandardItemModel* m_modello;
+    ElencoScadenze* m_elenco;
     std::optional<qint32> m_idCliFor;
 };

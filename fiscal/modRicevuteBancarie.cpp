@@ -5,6 +5,7 @@
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "documents/modRigheDocumento.h"
+#include "fiscal/RicevuteBancarie.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 int Decimali(Moneta m) { return m == Moneta::Lire ? 0 : 2; }
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-
-// Header amounts of documents are stored as REAL.
-Importo DaReale(const QVariant& v) { return v.isNull() ? Importo() : Importo::DaDouble(v.toDouble()).value_or(Importo()); }
 
 }  // namespace
 
@@ -37,7 +35,7 @@ std::optional<DocumentoRiBa> LeggiDocumentoRiBa(db::Connessione& c, const QStrin
     d.accompagnatoria = acc;
     d.numero = v[0].toInt();
     d.data = contabilita::DataDaDb(v[1]);
-    d.totale = DaReale(v[2]) + DaReale(v[3]);
+    d.totale = ricevute::ImportoTestata(v[2]) + ricevute::ImportoTestata(v[3]);
     d.bancaAppoggio = v[4].toString();
     d.nomeAbituale = v[5].toString();
     d.ragioneSociale1 = v[6].toString();

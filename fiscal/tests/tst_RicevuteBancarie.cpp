@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "fiscal/tests/DittaRiBa.h"
+#include "fiscal/tests/RigheReport.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modStampa.h"
 #include "fiscal/RicevuteBancarie.h"
@@ -13,21 +14,10 @@ namespace {
 
 QStringList Testo(const QList<RigaRiBa>& righe, Moneta moneta, bool* senzaPIva = nullptr)
 {
-    QTemporaryDir dir;
-    const QString percorso = dir.filePath(QStringLiteral("elenco.txt"));
-    modStampa::FileStampa f(true);
-    f.ApriFileStampa(percorso);
-    const bool manca = ScriviElencoRiBa(f, righe, moneta);
-    f.ChiudiFileStampa();
+    bool manca = false;
+    const QStringList linee = RigheReport([&](modStampa::FileStampa& f) { manca = ScriviElencoRiBa(f, righe, moneta); });
     if (senzaPIva)
         *senzaPIva = manca;
-    QFile file(percorso);
-    file.open(QIODevice::ReadOnly);
-    QStringList linee;
-    // Blanks padding a text left empty are not part of what is checked.
-    for (const QString& l : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
-        linee << QString(l).remove(QRegularExpression(QStringLiteral(" +$")));
-    linee.removeLast();
     return linee;
 }
 

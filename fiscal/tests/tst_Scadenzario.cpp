@@ -3,6 +3,7 @@
 #include "accounting/tests/DittaGiornale.h"
 #include "core/modStampa.h"
 #include "fiscal/Scadenzario.h"
+#include "fiscal/tests/RigheReport.h"
 
 using namespace dittagiornale;
 using namespace scadenzario;
@@ -32,19 +33,7 @@ struct DittaScadenze : Ditta {
     }
     QStringList Scrivi(const Opzioni& o)
     {
-        QTemporaryDir dir;
-        const QString percorso = dir.filePath(QStringLiteral("s.txt"));
-        modStampa::FileStampa f(true);
-        f.ApriFileStampa(percorso);
-        ScriviScadenzario(c(), f, o);
-        f.ChiudiFileStampa();
-        QFile file(percorso);
-        file.open(QIODevice::ReadOnly);
-        QStringList linee;
-        for (const QString& l : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
-            linee << QString(l).remove(QRegularExpression(QStringLiteral(" +$")));
-        linee.removeLast();
-        return linee;
+        return RigheReport([&](modStampa::FileStampa& f) { ScriviScadenzario(c(), f, o); });
     }
 };
 
