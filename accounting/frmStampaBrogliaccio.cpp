@@ -145,7 +145,7 @@ void frmStampaBrogliaccio::cmdOk_Click()
             || !modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataFin, QStringLiteral("data fine"), true))
             return;
         if (o.DataIni > o.DataFin) {
-            Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
+            Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
             return;
         }
     }

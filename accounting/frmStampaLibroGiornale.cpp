@@ -175,7 +175,7 @@ void frmStampaLibroGiornale::cmdOk_Click()
     }
     const QDate dal = Data(txtDataIni), al = Data(txtDataFin);
     if (dal > al) {
-        Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
+        Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
         return;
     }
     if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), dal, QStringLiteral("data inizio"), true)

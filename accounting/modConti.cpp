@@ -291,6 +291,11 @@ bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& tes
     return Mostra(FuoriContabile(c.Sessione, data, testo), mostra);
 }
 
+std::optional<QString> DataFuoriEsercizioContabile(Contesto& c, const QDate& data, const QString& testo)
+{
+    return FuoriContabile(c.Sessione, data, testo);
+}
+
 bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra)
 {
     return Mostra(FuoriIVA(c.Sessione, data, testo), mostra);

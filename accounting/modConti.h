@@ -84,6 +84,8 @@ void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descri
 // True when the date lies in the selected accounting year, VAT year, or both; otherwise, with
 // `mostra`, a warning naming the date as `testo` ("data di registrazione").
 bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& testo, bool mostra);
+// The warning DataInEsercizioContabile gives; nothing when the date lies in the year.
+std::optional<QString> DataFuoriEsercizioContabile(Contesto& c, const QDate& data, const QString& testo);
 bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra);
 bool DataInEsercizio(Contesto& c, const QDate& data, const QString& testo, bool mostra);
 // The warning DataInEsercizio gives (accounting year first, then VAT year); nothing when the

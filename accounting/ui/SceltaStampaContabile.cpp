@@ -29,7 +29,7 @@ bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, 
         return false;
     }
     if (*d > *a) {
-        modMessaggi::Messaggio(QStringLiteral("La data finale è precedente alla data finale"));
+        modMessaggi::Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
         return false;
     }
     if (inEsercizio && (!modConti::DataInEsercizioContabile(Contesto::Corrente(), *d, QStringLiteral("data inizio"), true)

@@ -245,7 +245,7 @@ void TestStampeGiornale::giornaleControlli_data()
     QTest::addColumn<QString>("nIni");
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("data non valida") << "31/02/2003" << "31/03/2003" << "1" << "Data iniziale o finale non corretta";
-    QTest::newRow("date invertite") << "10/03/2003" << "09/03/2003" << "1" << "La data finale è precedente alla data finale";
+    QTest::newRow("date invertite") << "10/03/2003" << "09/03/2003" << "1" << "La data finale è precedente alla data iniziale";
     QTest::newRow("fuori esercizio") << "01/03/2003" << "01/01/2004" << "1"
                                      << "La data fine non fa parte dell'esercizio contabile selezionato (2003)";
     QTest::newRow("pagina vuota") << "01/03/2003" << "31/03/2003" << "" << "Pagina iniziale non corretta";

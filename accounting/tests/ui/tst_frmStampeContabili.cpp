@@ -219,7 +219,7 @@ void TestFrmStampeContabili::controlliOk_data()
     for (const char* f : {"frmStampaSituazioneContabile", "frmStampaSchedeConti"}) {
         const QString n = QLatin1String(f);
         QTest::addRow("%s data errata", f) << n << "dataIni" << "31/02/2024" << "Data iniziale o finale non corretta";
-        QTest::addRow("%s date invertite", f) << n << "dataFin" << "01/12/2023" << "La data finale è precedente alla data finale";
+        QTest::addRow("%s date invertite", f) << n << "dataFin" << "01/12/2023" << "La data finale è precedente alla data iniziale";
         QTest::addRow("%s fuori esercizio", f) << n << "dataIni" << "01/12/2023"
                                                << "La data inizio non fa parte dell'esercizio contabile selezionato (2024)";
         QTest::addRow("%s un solo centro", f) << n << "cdcIni" << "A1" << "E' necessario specificare entrambi i centri di costo";

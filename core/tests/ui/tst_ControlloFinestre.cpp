@@ -291,6 +291,13 @@ const QList<Riga>& Righe()
              OpzioniProgramma.NRegistriIVA = 5;
              Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET IVATrimestraleMensile = 'T', IVAProRata = 10, NRegistroIVAProRata = 2"));
          }},
+        {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
+         {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
+        {"frmEleRiBa", "", "frmEleRiBa", {}, "", true, "optDataFattura", {}},
+        {"frmStampaRiBa", "", "frmStampaRiBa", {"F_", 1}, "", true, "lbScadenze",
+         {{"txtImporto", QStringLiteral("9.999.999,99")}, {"txtScadenza", data}}},
+        {"frmStampaScadenzeCliFor", "", "frmStampaScadenzeCliFor", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtAgente", QString(25, u'W')}}},
         // warehouse: the article window and the copy of an article
         {"frmEditMagazz", "aggiunta per altra finestra", "frmEditMagazz", {4}, "", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica per altra finestra", "frmEditMagazz", {"A1", 5}, "", true, "txtCodice", articolo,

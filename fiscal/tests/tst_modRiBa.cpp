@@ -1,0 +1,202 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fiscal/modRiBa.h"
+
+using namespace modRiBa;
+
+class tst_modRiBa : public QObject {
+    Q_OBJECT
+
+    static Presentatore presentatore()
+    {
+        return {QStringLiteral("AB12"), QStringLiteral("3069"), QStringLiteral("1600"),
+                QStringLiteral("000012345678"), QStringLiteral("ROSSI FORNITURE SRL"), QDate(2026, 12, 15)};
+    }
+    static RicevutaRiBa ricevuta()
+    {
+        RicevutaRiBa r;
+        r.dataScadenza = QDate(2027, 1, 31);
+        r.importo = Importo::DaDecimillesimi(12345600);  // 1.234,56
+        r.numeroFattura = 42;
+        r.dataFattura = QDate(2026, 11, 30);
+        r.importoTotale = Importo::DaUnita(1000);
+        r.importoIVA = Importo::DaUnita(220);
+        r.abi = QStringLiteral("5216");
+        r.cab = QStringLiteral("11700");
+        r.bancaAppoggio = QStringLiteral("CREDITO COOPERATIVO");
+        r.bancaAppoggio2 = QStringLiteral("FILIALE DI CREMA");
+        r.ragioneSociale1 = QStringLiteral("BIANCHI");
+        r.ragioneSociale2 = QStringLiteral("& FIGLI");
+        r.partitaIVA = QStringLiteral("01234567890");
+        r.codiceFiscale = QStringLiteral("BNCMRA70A01H501Z");
+        r.indirizzo = QStringLiteral("VIA ROMA 1");
+        r.cap = QStringLiteral("26013");
+        r.citta = QStringLiteral("CREMA");
+        r.provincia = QStringLiteral("CR");
+        r.nomeAbituale = QStringLiteral("BIANCHI");
+        return r;
+    }
+    // Positions counted from 1, as the bank's layout counts them.
+    static QString campo(const QString& record, int da, int a) { return record.mid(da - 1, a - da + 1); }
+
+private slots:
+    void unaRicevutaInEuro()
+    {
+        const QStringList rec = RecordDischetto(presentatore(), {ricevuta()}, Moneta::Euro);
+        QCOMPARE(rec.size(), 9);
+        QStringList tipi;
+        for (const QString& r : rec) {
+            QCOMPARE(r.size(), 120);
+            tipi << r.mid(1, 2);
+        }
+        QCOMPARE(tipi, QStringList({"IB", "14", "20", "30", "40", "50", "51", "70", "EF"}));
+
+        const QString ib = rec[0];
+        QCOMPARE(campo(ib, 4, 8), QStringLiteral("AB12 "));
+        QCOMPARE(campo(ib, 9, 13), QStringLiteral("03069"));
+        QCOMPARE(campo(ib, 14, 19), QStringLiteral("151226"));
+        QCOMPARE(campo(ib, 114, 114), QStringLiteral("E"));
+
+        const QString r14 = rec[1];
+        QCOMPARE(campo(r14, 4, 10), QStringLiteral("0000001"));
+        QCOMPARE(campo(r14, 23, 28), QStringLiteral("310127"));
+        QCOMPARE(campo(r14, 29, 33), QStringLiteral("30000"));
+        QCOMPARE(campo(r14, 34, 46), QStringLiteral("0000000123456"));
+        QCOMPARE(campo(r14, 47, 57), QStringLiteral("-0306901600"));
+        QCOMPARE(campo(r14, 58, 69), QStringLiteral("000012345678"));
+        QCOMPARE(campo(r14, 70, 79), QStringLiteral("0521611700"));
+        QCOMPARE(campo(r14, 92, 97), QStringLiteral("AB12 4"));
+        QCOMPARE(campo(r14, 120, 120), QStringLiteral("E"));
+
+        QCOMPARE(campo(rec[3], 11, 70).trimmed(), QStringLiteral("BIANCHI & FIGLI"));
+        QCOMPARE(campo(rec[3], 71, 86), QStringLiteral("01234567890     "));
+        QCOMPARE(campo(rec[4], 41, 45), QStringLiteral("26013"));
+        QCOMPARE(campo(rec[4], 69, 70), QStringLiteral("CR"));
+        QCOMPARE(campo(rec[4], 71, 120).trimmed(), QStringLiteral("CREDITO COOPERATIVO FILIALE DI CREMA"));
+        QCOMPARE(campo(rec[5], 11, 50).trimmed(), QStringLiteral("Fattura n. 42 del 30/11/2026"));
+        QCOMPARE(campo(rec[5], 51, 90).trimmed(), QStringLiteral("di euro      1.220,00"));
+        QCOMPARE(campo(rec[6], 11, 20), QStringLiteral("0000000001"));
+        QCOMPARE(campo(rec[6], 21, 40), QStringLiteral("ROSSI FORNITURE SRL "));
+
+        const QString ef = rec[8];
+        QCOMPARE(campo(ef, 46, 52), QStringLiteral("0000001"));
+        QCOMPARE(campo(ef, 53, 67), QStringLiteral("000000000123456"));
+        QCOMPARE(campo(ef, 68, 82), QStringLiteral("000000000000000"));
+        QCOMPARE(campo(ef, 83, 89), QStringLiteral("0000009"));
+    }
+
+    void lireEValoriVuoti()
+    {
+        RicevutaRiBa r = ricevuta();
+        r.importo = Importo::DaUnita(1500000);
+        r.importoTotale = Importo();
+        r.importoIVA = Importo();
+        r.partitaIVA.clear();
+        r.cap.clear();
+        r.provincia.clear();
+        const QStringList rec = RecordDischetto(presentatore(), {r, r}, Moneta::Lire);
+        QCOMPARE(rec.size(), 16);
+        QCOMPARE(campo(rec[1], 34, 46), QStringLiteral("0000001500000"));
+        QCOMPARE(campo(rec[1], 120, 120), QStringLiteral("I"));
+        QCOMPARE(campo(rec[8], 4, 10), QStringLiteral("0000002"));  // second receipt's record 14
+        QCOMPARE(campo(rec[3], 71, 86), QStringLiteral("BNCMRA70A01H501Z"));
+        QCOMPARE(campo(rec[4], 41, 45), QStringLiteral("00000"));
+        QCOMPARE(campo(rec[4], 69, 70), QStringLiteral("  "));
+        QCOMPARE(campo(rec[5], 51, 90).trimmed(), QStringLiteral("di lire"));
+        QCOMPARE(campo(rec[15], 53, 67), QStringLiteral("000000003000000"));
+        QCOMPARE(campo(rec[15], 83, 89), QStringLiteral("0000016"));
+    }
+
+    void valoriLunghiRestanoNelRecord()
+    {
+        RicevutaRiBa r = ricevuta();
+        r.ragioneSociale1 = QString(70, QLatin1Char('R'));
+        r.indirizzo = QString(40, QLatin1Char('I'));
+        r.citta = QString(30, QLatin1Char('C'));
+        r.provincia = QStringLiteral("CRE");
+        r.partitaIVA = QString(20, QLatin1Char('9'));
+        for (const QString& rec : RecordDischetto(presentatore(), {r}, Moneta::Euro))
+            QCOMPARE(rec.size(), 120);
+    }
+
+    void rifiuti_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("messaggio");
+        const QString f = QStringLiteral("Impossibile proseguire:\n\nLa fattura n. 42 del 30/11/2026");
+        QTest::newRow("ABI vuoto") << 0 << f + " è priva di codice ABI o CAB.";
+        QTest::newRow("CAB di spazi") << 1 << f + " è priva di codice ABI o CAB.";
+        QTest::newRow("senza partita IVA e codice fiscale")
+            << 2 << QStringLiteral("Impossibile proseguire:\n\nIl cliente BIANCHI è privo di partita IVA.");
+        QTest::newRow("senza scadenza") << 3 << f + " genererebbe una RIBA priva della data di scadenza.";
+        QTest::newRow("ABI troppo lungo") << 4 << f + " ha un codice ABI o CAB di più di 5 cifre.";
+    }
+    void rifiuti()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, messaggio);
+        RicevutaRiBa r = ricevuta();
+        switch (caso) {
+        case 0: r.abi.clear(); break;
+        case 1: r.cab = QStringLiteral("   "); break;
+        case 2: r.partitaIVA = QStringLiteral(" "); r.codiceFiscale.clear(); break;
+        case 3: r.dataScadenza = QDate(); break;
+        case 4: r.abi = QStringLiteral("052160"); break;
+        }
+        // The bad receipt comes second: nothing of the first may be written either.
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("RIBA.txt"));
+        QFile vecchio(percorso);
+        QVERIFY(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("precedente");
+        vecchio.close();
+        const RisultatoDischetto esito = CreaDischettoRiBa(percorso, presentatore(), {ricevuta(), r}, Moneta::Euro);
+        QCOMPARE(esito.esito, EsitoDischetto::Rifiutato);
+        QCOMPARE(esito.messaggio, messaggio);
+        QVERIFY(vecchio.open(QIODevice::ReadOnly));
+        QCOMPARE(vecchio.readAll(), QByteArray("precedente"));
+    }
+
+    void fileScritto()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("RIBA.txt"));
+        RicevutaRiBa r = ricevuta();
+        r.citta = QStringLiteral("FORLÌ");
+        const RisultatoDischetto esito = CreaDischettoRiBa(percorso, presentatore(), {r}, Moneta::Euro);
+        QCOMPARE(esito.esito, EsitoDischetto::Creato);
+        QCOMPARE(esito.messaggio, QStringLiteral("Il dischetto è stato creato con successo"));
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray dati = f.readAll();
+        QCOMPARE(dati.size(), 9 * 122);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(dati.mid(i * 122 + 120, 2), QByteArray("\r\n"));
+        QVERIFY(dati.contains("FORL\xCC"));  // single-byte code page
+    }
+
+    void troppeRicevute()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("RIBA.txt"));
+        const QList<RicevutaRiBa> tante(MassimoRicevute + 1, ricevuta());
+        const RisultatoDischetto esito = CreaDischettoRiBa(percorso, presentatore(), tante, Moneta::Euro);
+        QCOMPARE(esito.esito, EsitoDischetto::ErroreScrittura);
+        QVERIFY(esito.messaggio.startsWith(QStringLiteral("Si è verificato un errore scrivendo il dischetto.")));
+        QVERIFY(!QFile::exists(percorso));
+        QCOMPARE(RecordDischetto(presentatore(), tante.mid(1), Moneta::Euro).size(), MassimoRicevute * 7 + 2);
+    }
+
+    void cartellaInesistente()
+    {
+        QTemporaryDir dir;
+        const RisultatoDischetto esito = CreaDischettoRiBa(dir.filePath(QStringLiteral("manca/RIBA.txt")),
+                                                           presentatore(), {ricevuta()}, Moneta::Euro);
+        QCOMPARE(esito.esito, EsitoDischetto::ErroreScrittura);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_modRiBa)
+#include "tst_modRiBa.moc"
