@@ -6,6 +6,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "masterdata/frmBrBancApp.h"
 #include "masterdata/modTabelle.h"
 #include "masterdata/ui/TabelleCodici.h"
@@ -19,8 +20,11 @@ frmEditBancApp::frmEditBancApp(frmBrBancApp& elenco)
     txtDescr2 = NuovaCasella("txtDescr2");
     txtABI = NuovaCasella("txtABI");
     txtCAB = NuovaCasella("txtCAB");
-    for (QLineEdit* t : {txtABI, txtCAB})
-        filtrocasella::CodiceBancario(t);
+    namespace C = Colonne::BancheAppoggio;
+    limitecolonna::Applica(txtDescr, C::BancaAppoggio);
+    limitecolonna::Applica(txtDescr2, C::BancaAppoggio2);
+    filtrocasella::CodiceBancario(txtABI, C::ABI);
+    filtrocasella::CodiceBancario(txtCAB, C::CAB);
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Prima riga"), txtDescr);
     campi->addRow(QStringLiteral("Seconda riga"), txtDescr2);

@@ -6,6 +6,7 @@
 
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/frmBrTabelle.h"
 #include "masterdata/modTabelle.h"
@@ -32,8 +33,7 @@ frmEditTabelle::frmEditTabelle(frmBrTabelle& elenco) : ModificaTabella(&elenco, 
     modFinestre::ImpostaArgomentoGuida(this, t.guidaModifica);
     rsAna = &elenco.Data1().Recordset();
     txtDescr = NuovaCasella("txtDescr");
-    if (const int n = modTabelle::LunghezzaDescrizione(m_tipo))
-        txtDescr->setMaxLength(n);
+    limitecolonna::Applica(txtDescr, modTabelle::ColonnaDescrizione(m_tipo));
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/modTastiera.h"
+#include "core/ui/LimiteColonna.h"
 
 namespace filtrocasella {
 
@@ -63,12 +64,12 @@ private:
 
 inline void Applica(QLineEdit* casella, Filtro filtro) { casella->installEventFilter(new FiltroCasella(casella, std::move(filtro))); }
 
-// An ABI or CAB code: five digits.
-inline void CodiceBancario(QLineEdit* casella)
+// An ABI or CAB code: digits, as many as its column takes.
+inline void CodiceBancario(QLineEdit* casella, const ColonnaDb& colonna)
 {
-    constexpr int Cifre = 5;
-    casella->setMaxLength(Cifre);
-    Applica(casella, [](char16_t tasto, modTastiera::StatoCasella& s) { return modTastiera::Cifre(tasto, s, Cifre); });
+    limitecolonna::Applica(casella, colonna);
+    const int cifre = limitecolonna::Lunghezza(colonna);
+    Applica(casella, [cifre](char16_t tasto, modTastiera::StatoCasella& s) { return modTastiera::Cifre(tasto, s, cifre); });
 }
 
 }  // namespace filtrocasella
