@@ -1,7 +1,8 @@
 #include "core/ui/ElencoPaginato.h"
 
 #include <QHBoxLayout>
-#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
@@ -102,15 +103,15 @@ void ElencoPaginato::ImpostaModello(std::unique_ptr<ModelloPaginato> modello, co
 }
 
 // As resizing to the contents would make them, but measured once when rows come instead of at
-// every layout pass, and in each column only on the cells whose text is among the widest (one
-// cell for each such text: a column's pictures are all of one size). From -1 the columns start
-// again from their titles.
+// every layout pass, and in each column only on the cells whose text is among the widest: one
+// cell for each width of text, since texts as wide lay out as wide and a column's pictures are
+// all of one size. From -1 the columns start again from their titles.
 void ElencoPaginato::Misura(int da, int a)
 {
     QHeaderView* h = DBGrid1->horizontalHeader();
     const int colonne = m_aspetti->columnCount();
     const int griglia = DBGrid1->showGrid() ? 1 : 0;
-    const QFontMetrics fm = DBGrid1->fontMetrics();
+    const QFontMetricsF fm(DBGrid1->font(), DBGrid1);
     const auto* delegato = qobject_cast<QStyledItemDelegate*>(DBGrid1->itemDelegate());
     const QLocale locale = DBGrid1->locale();
     for (int c = 0; c < colonne - 1; ++c) {
@@ -119,20 +120,19 @@ void ElencoPaginato::Misura(int da, int a)
         int larga = da < 0 ? h->sectionSizeHint(c) : h->sectionSize(c);
         // A text a few pixels narrower may still lay out wider: those cells are measured too.
         constexpr int Margine = 4;
-        QHash<QString, std::pair<int, int>> testi;  // the width of each text, and a row showing it
-        int massimo = 0;
+        QSet<QString> visti;
+        QMap<qreal, int> larghezze;  // each width of text, and a row showing it
         for (int r = qMax(da, 0); r <= a; ++r) {
             const QVariant v = m_aspetti->index(r, c).data();
             const QString t = delegato ? delegato->displayText(v, locale) : v.toString();
-            if (testi.contains(t))
+            if (visti.contains(t))
                 continue;
-            const int w = fm.horizontalAdvance(t);
-            massimo = qMax(massimo, w);
-            testi.insert(t, {w, r});
+            visti.insert(t);
+            larghezze.insert(fm.horizontalAdvance(t), r);
         }
-        for (const auto& [w, r] : std::as_const(testi))
-            if (w + Margine >= massimo)
-                larga = qMax(larga, DBGrid1->sizeHintForIndex(m_aspetti->index(r, c)).width() + griglia);
+        const qreal massimo = larghezze.isEmpty() ? 0 : larghezze.lastKey();
+        for (auto it = larghezze.upperBound(massimo - Margine - 1); it != larghezze.cend(); ++it)
+            larga = qMax(larga, DBGrid1->sizeHintForIndex(m_aspetti->index(it.value(), c)).width() + griglia);
         larga = qBound(h->minimumSectionSize(), larga, h->maximumSectionSize());
         if (larga != h->sectionSize(c))
             h->resizeSection(c, larga);
