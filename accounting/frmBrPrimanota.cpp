@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,6 +38,17 @@ namespace {
 
 constexpr int AreaMovimentiMagazzino = 5;
 
+// The style's pictures, decoded once for the program: making them was a good part of opening
+// the list. Never freed, as pictures must not outlive the application.
+QIcon Icona(QStyle::StandardPixmap quale)
+{
+    static auto* icone = new QHash<int, QIcon>;
+    auto it = icone->find(quale);
+    if (it == icone->end())
+        it = icone->insert(quale, QApplication::style()->standardIcon(quale));
+    return *it;
+}
+
 }  // namespace
 
 frmBrPrimanota::frmBrPrimanota(QWidget* genitore)
@@ -44,9 +56,9 @@ frmBrPrimanota::frmBrPrimanota(QWidget* genitore)
                      QStringLiteral("SelezioneRegistrazioneConIva.htm"))
 {
     m_moneta = DatiSessione.MonetaEsercizio == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E");
-    m_pagata = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    m_nonPagata = style()->standardIcon(QStyle::SP_DialogCancelButton);
-    m_senzaScadenze = style()->standardIcon(QStyle::SP_DialogNoButton);
+    m_pagata = Icona(QStyle::SP_DialogApplyButton);
+    m_nonPagata = Icona(QStyle::SP_DialogCancelButton);
+    m_senzaScadenze = Icona(QStyle::SP_DialogNoButton);
 
     Frame1 = new QGroupBox(QStringLiteral("Selezionare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,7 +1,8 @@
 // The register browses at a firm's scale: on the generator's firm with one year of
 // registrations with VAT, the registrations browse and the journal articles browse opened until
 // their first screen is painted, each beside its first page's query stepped through the SQLite
-// C API on the same connection in the same run.
+// C API on the same connection in the same run, and beside the same window opened and painted
+// over an empty firm: the controls' own cost, which no query can remove.
 //   build/bench/bench_Registri [registrations, default 100000] [times, default 10] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
@@ -34,6 +35,28 @@ double PrimaSchermata(int& righe)
     const double ms = t.nsecsElapsed() / 1e6;
     righe = f.DBGrid1->model()->rowCount();
     return ms;
+}
+
+// The window over the empty firm's connection, the session left as it is.
+template <class Finestra>
+double Vuota(Contesto& contesto, db::Connessione& vuota)
+{
+    contesto.PrestaConnessione(&vuota);
+    int righe = 0;
+    const double ms = PrimaSchermata<Finestra>(righe);
+    contesto.PrestaConnessione(nullptr);
+    if (righe != 0)
+        qFatal("the empty firm has rows");
+    return ms;
+}
+
+void Riga(const QString& cosa, const QList<double>& nostri, const QList<double>& basi, const QList<double>& vuote)
+{
+    RapportoMediane(cosa, nostri, basi);
+    const double n = MedianaTempi(nostri), v = MedianaTempi(vuote);
+    QTextStream(stdout) << "  la stessa finestra su una ditta vuota: " << QString::number(v, 'f', 3) << " ms, rapporto "
+                        << QString::number(n / v, 'f', 2) << "; oltre la finestra vuota: " << QString::number(n - v, 'f', 3)
+                        << " ms, " << QString::number((n - v) / MedianaTempi(basi), 'f', 2) << " volte la pagina" << Qt::endl;
 }
 
 }  // namespace
@@ -73,6 +96,10 @@ int main(int argc, char** argv)
     out << c.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti")).toLongLong() << " registrazioni, "
         << c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata")).toLongLong() << " articoli" << Qt::endl;
     sqlite3* h = c.Motore();
+    const QString fileVuota = dir.filePath(QStringLiteral("Vuota.mdb"));
+    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), fileVuota);
+    QFile::setPermissions(fileVuota, QFile::ReadOwner | QFile::WriteOwner);
+    db::Connessione vuota(fileVuota);
 
     {
         const elenchi::Filtro f = elenchi::FiltroRegistrazioni(contesto, std::nullopt, QString());
@@ -80,30 +107,32 @@ int main(int argc, char** argv)
                                            "NotaAccredito, CreatoDa, Saldato, DataRegistrazione, idPrimanota FROM ")
                             + elenchi::SorgenteRegistrazioni(c) + QStringLiteral(" WHERE ") + f.condizione
                             + QStringLiteral(" ORDER BY DataRegistrazione DESC, idPrimanota DESC LIMIT 100");
-        QList<double> nostri, basi;
+        QList<double> nostri, basi, vuote;
         int righe = 0;
         for (int i = 0; i < volte; ++i) {
             basi << PrimaPagina(h, sql, f.valori);
             nostri << PrimaSchermata<frmBrPrimanota>(righe);
+            vuote << Vuota<frmBrPrimanota>(contesto, vuota);
         }
         if (righe == 0)
             return 1;
-        RapportoMediane(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi);
+        Riga(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
         const QString sql = QStringLiteral("SELECT DataArticolo, ContoDare, ContoAvere, ImportoEuro, idPrimanota, Descrizione, "
                                            "DataArticolo, idTestata FROM GiornaleTestata WHERE ")
                             + f.condizione + QStringLiteral(" ORDER BY DataArticolo DESC, idTestata DESC LIMIT 100");
-        QList<double> nostri, basi;
+        QList<double> nostri, basi, vuote;
         int righe = 0;
         for (int i = 0; i < volte; ++i) {
             basi << PrimaPagina(h, sql, f.valori);
             nostri << PrimaSchermata<frmBrLibroGiornale>(righe);
+            vuote << Vuota<frmBrLibroGiornale>(contesto, vuota);
         }
         if (righe == 0)
             return 2;
-        RapportoMediane(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi);
+        Riga(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
     }
     return 0;
 }

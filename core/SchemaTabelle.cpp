@@ -38,6 +38,13 @@ Colonna Dalla(int versione, Colonna c)
     return c;
 }
 
+// Code lengths shared by several tables: an account "nnn.nnn.nnn", an article code, a bank's ABI
+// or CAB, a bank's first line.
+constexpr int LunghezzaConto = 11;
+constexpr int LunghezzaArticolo = 16;
+constexpr int LunghezzaBancario = 5;
+constexpr int LunghezzaBanca = 60;
+
 // "S"/"N" and the other one-letter flags and kinds.
 Colonna F(const char* nome) { return C(nome, T::Codice, 1); }
 
@@ -75,7 +82,7 @@ Colonne ColonneTestata(bool conImporti)
     };
     if (conImporti)
         c << C("ImportoVoci", T::Reale) << C("ImportoIVA", T::Reale) << C("ImportoTotale", T::Reale)
-          << C("idCondPag", T::Intero) << C("BancaAppoggio", T::Testo, 60) << C("BancaAppoggio2", T::Testo);
+          << C("idCondPag", T::Intero) << C("BancaAppoggio", T::Testo, LunghezzaBanca) << C("BancaAppoggio2", T::Testo);
     return c;
 }
 
@@ -100,9 +107,9 @@ Tabella Testata(TipoDocumento tipo, const Colonne& proprie)
 Tabella Righe(const char* nome)
 {
     return Tab(nome,
-               {C("idDocumento", T::Intero), C("NumeroRiga", T::Intero), C("Codice", T::Codice), C("Descrizione", T::Testo),
+               {C("idDocumento", T::Intero), C("NumeroRiga", T::Intero), C("Codice", T::Codice, LunghezzaArticolo), C("Descrizione", T::Testo),
                 C("quantita", T::Reale), C("Prezzo", T::Reale), C("sconto", T::Reale), C("ScontoTxt", T::Testo),
-                C("UM", T::Testo), C("idTabIVA", T::Intero)},
+                C("UM", T::Testo, 2), C("idTabIVA", T::Intero)},
                {}, {S("idDocumento"), S("NumeroRiga")});
 }
 
@@ -124,7 +131,7 @@ QList<Tabella> CreaTabelle()
                  + Serie("STCaricatore", 1, 4, T::Testo) + Colonne{C("STCaricatorePIva", T::Testo)}
                  + Serie("STProprietario", 1, 4, T::Testo) + Colonne{C("STProprietarioPIva", T::Testo)}
                  + Colonne{C("STLuogoCarico", T::Testo), C("STLuogoCompilazione", T::Testo), C("STDatiCompilatore", T::Testo),
-                           F("STStampare"), C("RIBA_CodAzienda", T::Testo, 5), C("RIBA_ABI", T::Testo, 5), C("RIBA_CAB", T::Testo, 5),
+                           F("STStampare"), C("RIBA_CodAzienda", T::Testo, 5), C("RIBA_ABI", T::Testo, LunghezzaBancario), C("RIBA_CAB", T::Testo, LunghezzaBancario),
                            C("RIBA_CC", T::Testo, 12), C("RIBA_RagioneSociale", T::Testo, 20)});
 
     t << Tab("DatiAzienda",
@@ -135,10 +142,10 @@ QList<Tabella> CreaTabelle()
               C("IntestazioneIvaAcquisti", T::Testo), C("IntestazioneIvaVendite", T::Testo),
               C("IntestazioneCorrispettivi", T::Testo), C("ModelloFatturazione", T::Intero),
               C("ModelloNotaAccredito", T::Intero), C("CodIVASpBancEsenti", T::Intero),
-              C("ContoSpeseBancarie", T::Codice), C("ContoSpeseTrasporto", T::Codice), F("ReverseCharge"),
-              C("RCRegIva", T::Intero), C("RCidConto", T::Codice), C("RCidCliFor", T::Intero),
-              C("RCidContoCliente", T::Codice), C("RCidContoIvaVendite", T::Codice), C("RCDescrVendita", T::Testo),
-              C("RCDescrVenditaIncasso", T::Testo), C("RCDescrSenzaIva", T::Testo), F("CDC"), C("idContoRDA", T::Codice),
+              C("ContoSpeseBancarie", T::Codice, LunghezzaConto), C("ContoSpeseTrasporto", T::Codice, LunghezzaConto), F("ReverseCharge"),
+              C("RCRegIva", T::Intero), C("RCidConto", T::Codice, LunghezzaConto), C("RCidCliFor", T::Intero),
+              C("RCidContoCliente", T::Codice, LunghezzaConto), C("RCidContoIvaVendite", T::Codice, LunghezzaConto), C("RCDescrVendita", T::Testo),
+              C("RCDescrVenditaIncasso", T::Testo), C("RCDescrSenzaIva", T::Testo), F("CDC"), C("idContoRDA", T::Codice, LunghezzaConto),
               C("ECF_CodiceFiscale", T::Testo, 16), F("ECF_PersonaFisica"), F("ECF_Sesso"), C("ECF_Cognome", T::Testo, 24),
               C("ECF_Nome", T::Testo, 20), C("ECF_DataNascita", T::Data), C("ECF_ComuneNascita", T::Testo, 40),
               C("ECF_ProvNascita", T::Testo, 2), C("ECF_Denominazione", T::Testo, 60),
@@ -185,14 +192,14 @@ QList<Tabella> CreaTabelle()
               C("RagioneSociale2", T::Testo), C("PartitaIVA", T::Testo), C("CodiceFiscale", T::Testo),
               C("Indirizzo", T::Testo), C("Indirizzo2", T::Testo), C("cap", T::Testo), C("Citta", T::Testo),
               C("Provincia", T::Testo), C("E-Mail", T::Testo), C("Telefono1", T::Testo), C("Telefono2", T::Testo),
-              C("Fax", T::Testo), C("BancaAppoggio", T::Testo, 60), C("BancaAppoggio2", T::Testo), C("ABI", T::Testo),
-              C("CAB", T::Testo), C("Note", T::Memo), F("ClienteOFornitore"), F("FasciaDiPrezzo"),
+              C("Fax", T::Testo), C("BancaAppoggio", T::Testo, LunghezzaBanca), C("BancaAppoggio2", T::Testo), C("ABI", T::Testo, LunghezzaBancario),
+              C("CAB", T::Testo, LunghezzaBancario), C("Note", T::Memo), F("ClienteOFornitore"), F("FasciaDiPrezzo"),
               C("idVettore1", T::Intero), C("Vettore1", T::Testo), C("Vettore2", T::Testo), C("Annullato", T::SiNo),
               C("NoteInFattura", T::SiNo), C("NoteInBolla", T::SiNo), C("NoteInPreventivo", T::SiNo),
               C("idAgente", T::Intero), C("SpeseBanca", T::Importo), C("SpeseTrasporto", T::Importo),
               C("SLRagioneSociale1", T::Testo), C("SLRagioneSociale2", T::Testo), C("SLIndirizzo", T::Testo),
               C("SLIndirizzo2", T::Testo), C("SLcap", T::Testo), C("SLCitta", T::Testo), C("SLProvincia", T::Testo),
-              C("ScontoAbituale", T::Reale), C("idContoCliente", T::Codice), C("idContoFornitore", T::Codice),
+              C("ScontoAbituale", T::Reale), C("idContoCliente", T::Codice, LunghezzaConto), C("idContoFornitore", T::Codice, LunghezzaConto),
               F("Ritenuta"), C("DNascita", T::Data), C("LNascita", T::Testo), C("PNascita", T::Testo),
               C("ResIndirizzo", T::Testo), C("ResCitta", T::Testo), C("ResProvincia", T::Testo),
               F("IgnoraInElencoCliFor"), C("LiquidazioneIVAPerCassa", T::SiNo), C("idCondPag", T::Intero),
@@ -205,7 +212,7 @@ QList<Tabella> CreaTabelle()
              {}, {S("idCliFor")});
 
     t << Tab("PianoConti",
-             {C("idConto", T::Codice, 11), C("Conto", T::Intero), C("SConto", T::Intero), C("SSConto", T::Intero),
+             {C("idConto", T::Codice, LunghezzaConto), C("Conto", T::Intero), C("SConto", T::Intero), C("SSConto", T::Intero),
               R("Descrizione", T::Testo), F("ClienteFornitore"), F("IgnoraInSituazioneContabile"), C("Tipo", T::Codice, 2),
               C("Tipo2", T::Codice, 2)},
              {}, {S("idConto")});
@@ -226,8 +233,8 @@ QList<Tabella> CreaTabelle()
               C("Descrizione3", T::Testo), C("Descrizione4", T::Testo), C("PartitaIVA", T::Testo),
               C("IscrizioneAlbo", T::Testo)});
     t << Tab("BancheAppoggio",
-             {C("idBanca", T::Contatore), C("BancaAppoggio", T::Testo), C("BancaAppoggio2", T::Testo), C("ABI", T::Testo),
-              C("CAB", T::Testo)});
+             {C("idBanca", T::Contatore), C("BancaAppoggio", T::Testo, LunghezzaBanca), C("BancaAppoggio2", T::Testo), C("ABI", T::Testo, LunghezzaBancario),
+              C("CAB", T::Testo, LunghezzaBancario)});
     t << Tab("TabellaCausaliTrasporto", {C("idRecord", T::Contatore), C("Descrizione", T::Testo), F("FatturareDDT")});
     t << Tab("TabellaCDC", {C("CDC", T::Codice), C("Descrizione", T::Testo)}, {}, {S("CDC")});
     t << Tab("TabellaProduttori", {C("idRecord", T::Contatore), C("Descrizione", T::Testo)});
@@ -239,13 +246,13 @@ QList<Tabella> CreaTabelle()
     // rows of one account.
     t << Tab("GiornaleTestata",
              {C("idTestata", T::Contatore), C("DataArticolo", T::Data), C("DataCompetenza", T::Data),
-              C("Descrizione", T::Testo), C("ContoDare", T::Codice), C("ContoAvere", T::Codice), C("Importo", T::Importo),
+              C("Descrizione", T::Testo), C("ContoDare", T::Codice, LunghezzaConto), C("ContoAvere", T::Codice, LunghezzaConto), C("Importo", T::Importo),
               C("ImportoEuro", T::Importo), C("idPrimanota", T::Intero), C("UltimaModifica", T::DataOra), F("Tipo"),
               C("LinkPrimanotaMovimenti", T::Intero), C("idModello", T::Intero), C("nomeUtente", T::Testo)},
              {I("DataCompetenza", {S("DataCompetenza"), S("idTestata")}), I("DataArticolo", {S("DataArticolo"), S("idTestata")}),
               I("Primanota", {S("idPrimanota"), S("Tipo"), S("LinkPrimanotaMovimenti")})});
     t << Tab("GiornaleRighe",
-             {C("idRiga", T::Contatore), C("idTestata", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice),
+             {C("idRiga", T::Contatore), C("idTestata", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice, LunghezzaConto),
               C("ImportoDare", T::Importo), C("ImportoAvere", T::Importo), C("ImportoDareEuro", T::Importo),
               C("ImportoAvereEuro", T::Importo), C("Descrizione", T::Testo), C("IdClifor", T::Intero), C("CDC", T::Codice)},
              // The rows of an article in order; with their account and euro amounts, the trial balance
@@ -281,14 +288,14 @@ QList<Tabella> CreaTabelle()
               C("idTabIVA", T::Intero), F("Scadenze"), F("NotaAccredito"), C("UltimaModifica", T::DataOra)},
              {I("Descrizione", {S("Descrizione")}, true)});
     t << Tab("ModelliRighe",
-             {C("idRiga", T::Contatore), C("idModello", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice),
+             {C("idRiga", T::Contatore), C("idModello", T::Intero), C("NumeroRiga", T::Intero), C("idConto", T::Codice, LunghezzaConto),
               C("Tipo", T::Codice, 3), F("DareAvere")},
              {I("Modello", {S("idModello"), S("NumeroRiga")})});
 
     // 5. Warehouse
     t << Tab("Magazzino",
-             Colonne{C("Codice", T::Codice, 16), C("Famiglia", T::Codice, 5), C("UM", T::Testo, 2),
-                     C("Descrizione", T::Testo, 40), C("Barcode", T::Codice, 16), C("Collocazione", T::Testo, 6),
+             Colonne{C("Codice", T::Codice, LunghezzaArticolo), C("Famiglia", T::Codice, 5), C("UM", T::Testo, 2),
+                     C("Descrizione", T::Testo, 40), C("Barcode", T::Codice, LunghezzaArticolo), C("Collocazione", T::Testo, 6),
                      C("PrezzoListino", T::Reale), C("PrezzoNetto", T::Reale), C("idTabIVA", T::Intero),
                      C("idProduttore", T::Intero), D("Giacenza", T::Reale, 0), C("ScortaMinima", T::Reale),
                      C("QRiordino", T::Reale), C("Qconfezione", T::Reale), D("QImpegnata", T::Reale, 0),
@@ -297,19 +304,19 @@ QList<Tabella> CreaTabelle()
                  + Colonne{C("provvigione", T::Reale), C("UltimaModifica", T::DataOra), C("PMP", T::Reale)},
              {I("Barcode", {S("Barcode")}, true), I("Famiglia", {S("Famiglia"), S("Codice")})}, {S("Codice")});
     t << Tab("LinkMagazzinoFornitori",
-             {C("idMagazzinoFornitori", T::Contatore), C("CodiceArticolo", T::Codice), C("IdClifor", T::Intero),
+             {C("idMagazzinoFornitori", T::Contatore), C("CodiceArticolo", T::Codice, LunghezzaArticolo), C("IdClifor", T::Intero),
               F("Preferenziale"), C("Sc1", T::Reale), C("Sc2", T::Reale), C("Sc3", T::Reale), C("PrezzoNetto", T::Reale),
               C("CodPForn", T::Codice), C("UltimoCarico", T::Data)},
              {I("CodiceArticolo", {S("CodiceArticolo"), S("IdClifor")}, true), I("CodPForn", {S("IdClifor"), S("CodPForn")}, true)});
     t << Tab("GiornaleMagazzino",
-             {C("idGiornaleMagazzino", T::Contatore), C("Codice", T::Codice), C("quantita", T::Reale),
+             {C("idGiornaleMagazzino", T::Contatore), C("Codice", T::Codice, LunghezzaArticolo), C("quantita", T::Reale),
               C("DataMovimento", T::Data), C("DataRegistrazione", T::Data), C("idCausale", T::Intero),
               C("NDocumento", T::Testo, 10), C("DataDocumento", T::Data), C("IdClifor", T::Intero),
               C("PrezzoNetto", T::Reale)},
              {I("DataMovimento", {S("DataMovimento"), S("Codice")}), I("Codice", {S("Codice"), S("DataMovimento")})});
     t << Tab("CausMovMag", {C("idCausale", T::Intero), C("Descrizione", T::Testo), F("CaricoScarico")}, {}, {S("idCausale")});
     t << Tab("DistinteMagazzino",
-             {C("idDistinte", T::Contatore), C("CodPadre", T::Codice), C("CodFiglio", T::Codice), C("quantita", T::Reale),
+             {C("idDistinte", T::Contatore), C("CodPadre", T::Codice, LunghezzaArticolo), C("CodFiglio", T::Codice, LunghezzaArticolo), C("quantita", T::Reale),
               C("Sequenza", T::Testo, 5)},
              {I("CodPadre", {S("CodPadre")}), I("CodFiglio", {S("CodFiglio")})});
 
@@ -333,7 +340,7 @@ QList<Tabella> CreaTabelle()
     t << Testata(TipoDocumento::Fattura, {F("TipoDocumento"), C("LetteraDopoNumero", T::Codice, 2), F("UsaRitenutaAcconto"),
                   C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
-                  C("idAgente", T::Intero), C("ABI", T::Testo), C("CAB", T::Testo), F("GestirePrezziTotali"),
+                  C("idAgente", T::Intero), C("ABI", T::Testo, LunghezzaBancario), C("CAB", T::Testo, LunghezzaBancario), F("GestirePrezziTotali"),
                   C("LiquidazioneIVAPerCassa", T::SiNo)});
     t << Testata(TipoDocumento::FatturaAcc, {C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),

@@ -24,6 +24,7 @@
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -97,6 +98,18 @@ frmDatiDitta::frmDatiDitta(QWidget* genitore) : QDialog(genitore)
     for (QLineEdit* t : {txtRCRegIVA, txtRCidConto, txtRCidContoCliente, txtRCidCliFor, txtRCidContoIvaVendite, txtRCDescrVendita,
                          txtRCDescrVenditaIncasso, txtRCDescrSenzaIVA})
         t->hide();
+    namespace C = Colonne::DatiAzienda;
+    for (const auto& [t, colonna] :
+         {std::pair{txtRagSoc1, C::RagioneSociale1}, std::pair{txtRagSoc2, C::RagioneSociale2}, std::pair{txtPIva, C::PartitaIVA},
+          std::pair{txtIndirizzo, C::Indirizzo}, std::pair{txtCAP, C::cap}, std::pair{txtCitta, C::Citta},
+          std::pair{txtProv, C::Provincia}, std::pair{txtIntestazioneGiornale, C::IntestazioneGiornale},
+          std::pair{txtIntestazioneIvaAcquisti, C::IntestazioneIvaAcquisti}, std::pair{txtIntestazioneIvaVendite, C::IntestazioneIvaVendite},
+          std::pair{txtIntestazioneCorrispettivi, C::IntestazioneCorrispettivi}, std::pair{txtContoSpeseBancarie, C::ContoSpeseBancarie},
+          std::pair{txtContoSpeseTrasporto, C::ContoSpeseTrasporto}, std::pair{txtRCidConto, C::RCidConto},
+          std::pair{txtRCidContoCliente, C::RCidContoCliente}, std::pair{txtRCidContoIvaVendite, C::RCidContoIvaVendite},
+          std::pair{txtRCDescrVendita, C::RCDescrVendita}, std::pair{txtRCDescrVenditaIncasso, C::RCDescrVenditaIncasso},
+          std::pair{txtRCDescrSenzaIVA, C::RCDescrSenzaIva}})
+        limitecolonna::Applica(t, colonna);
 
     auto* ragione = new QGroupBox(QStringLiteral("Ragione sociale"), this);
     auto* lr = new QVBoxLayout(ragione);

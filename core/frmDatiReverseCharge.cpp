@@ -15,6 +15,7 @@
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
@@ -47,6 +48,13 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     txtRCDescrVendita = casella("txtRCDescrVendita");
     txtRCDescrVenditaIncasso = casella("txtRCDescrVenditaIncasso");
     txtRCDescrSenzaIVA = casella("txtRCDescrSenzaIVA");
+    namespace C = Colonne::DatiAzienda;
+    for (const auto& [t, colonna] : {std::pair{txtRCidConto, C::RCidConto}, std::pair{txtRCidContoCliente, C::RCidContoCliente},
+                                     std::pair{txtRCidContoIvaVendite, C::RCidContoIvaVendite},
+                                     std::pair{txtRCDescrVendita, C::RCDescrVendita},
+                                     std::pair{txtRCDescrVenditaIncasso, C::RCDescrVenditaIncasso},
+                                     std::pair{txtRCDescrSenzaIVA, C::RCDescrSenzaIva}})
+        limitecolonna::Applica(t, colonna);
 
     auto* campi = new QFormLayout;
     const auto conDescrizione = [this](QLineEdit* t, QLabel* l) {

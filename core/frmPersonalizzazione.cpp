@@ -25,6 +25,7 @@
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -172,6 +173,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         Spunta(c, "chkScaricaMagazzinoBolla", QStringLiteral("Scarica magazzino"), o.Bolle.ScaricareMagazzino);
         QCheckBox* lettera = Spunta(c, "chkStampaLetteraDopoNumeroBolla", QStringLiteral("Lettera dopo numero d.d.t."), o.Bolle.StampaLetteraDopoNumero);
         QLineEdit* tl = Testo(c, "txtLetteraDopoNumeroBolla", QStringLiteral("Lettera:"), o.Bolle.LetteraDopoNumero);
+        limitecolonna::Applica(tl, Colonne::TestataBolle::LetteraDopoNumero);
         TestoMaiuscolo(tl);
         Visibile(lettera, {tl});
         QCheckBox* prezzi = Spunta(c, "chkStampaPrezziInBolla", QStringLiteral("Stampa anche i prezzi degli articoli"), o.Bolle.StampaPrezzi);
@@ -201,6 +203,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         QCheckBox* lettera = Spunta(c, "chkStampaLetteraDopoNumeroFattura", QStringLiteral("Lettera dopo numero fattura"),
                                     o.Fatturazione.StampaLetteraDopoNumero);
         QLineEdit* tl = Testo(c, "txtLetteraDopoNumeroFattura", QStringLiteral("Lettera:"), o.Fatturazione.LetteraDopoNumero);
+        limitecolonna::Applica(tl, Colonne::TestataFatture::LetteraDopoNumero);
         TestoMaiuscolo(tl);
         Visibile(lettera, {tl});
         QCheckBox* firma = Spunta(c, "chkFirmaRitiroMerceFattura", QStringLiteral("Stampa riquadro per firma ritiro merce"),

@@ -13,8 +13,11 @@ frmEditBancApp::frmEditBancApp(QWidget* genitore)
     txtDescr2 = NuovaCasella("txtDescr2");
     txtABI = NuovaCasella("txtABI");
     txtCAB = NuovaCasella("txtCAB");
-    for (QLineEdit* t : {txtABI, txtCAB})
-        filtrocasella::CodiceBancario(t);
+    namespace C = Colonne::BancheAppoggio;
+    limitecolonna::Applica(txtDescr, C::BancaAppoggio);
+    limitecolonna::Applica(txtDescr2, C::BancaAppoggio2);
+    filtrocasella::CodiceBancario(txtABI, C::ABI);
+    filtrocasella::CodiceBancario(txtCAB, C::CAB);
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Prima riga"), txtDescr);
     campi->addRow(QStringLiteral("Seconda riga"), txtDescr2);

@@ -182,7 +182,7 @@ void frmEditCliFor::CreaControlli()
     cmbCondPag = lista("cmbCondPag", false);
     cmbBancApp = lista("cmbBancApp", true);
     cmbBancApp->setInsertPolicy(QComboBox::NoInsert);
-    cmbBancApp->lineEdit()->setMaxLength(60);
+    limitecolonna::Applica(cmbBancApp->lineEdit(), Colonne::CliFor::BancaAppoggio);
     txtBancApp2 = casella("txtBancApp2");
     txtABI = casella("txtABI");
     txtCAB = casella("txtCAB");
@@ -244,8 +244,8 @@ void frmEditCliFor::CreaControlli()
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
-    for (QLineEdit* t : {txtABI, txtCAB})
-        filtrocasella::CodiceBancario(t);
+    filtrocasella::CodiceBancario(txtABI, Colonne::CliFor::ABI);
+    filtrocasella::CodiceBancario(txtCAB, Colonne::CliFor::CAB);
     filtrocasella::Applica(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
     for (QLineEdit* t : {txtSpeseBanca, txtSpeseTrasporto})
         filtrocasella::Applica(t, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(c, s, QStringLiteral("E")); });
@@ -644,6 +644,7 @@ void frmEditCliFor::Lega()
                      QStringLiteral("Sconto non corretto"));
     for (auto [casella, campo, nome] : {std::tuple{txtContoCliente, &CliFor::idContoCliente, C::idContoCliente},
                                         std::tuple{txtContoFornitore, &CliFor::idContoFornitore, C::idContoFornitore}}) {
+        limitecolonna::Applica(casella, nome);
         l.Aggiungi({casella, nome,
                     [casella, campo](const CliFor& r) {
                         casella->setText(r.*campo);

@@ -6,6 +6,7 @@
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/modTabelle.h"
 
@@ -28,10 +29,9 @@ frmEditTabelle::frmEditTabelle(QWidget* genitore)
     const modTabelle::Tabella t = TabellaDelTipo(m_tipo);
     modFinestre::ImpostaArgomentoGuida(this, t.guidaModifica);
     txtDescr = NuovaCasella("txtDescr");
-    const int lunghezza = modTabelle::LunghezzaDescrizione(m_tipo);
-    if (lunghezza)
-        txtDescr->setMaxLength(lunghezza);
+    limitecolonna::Applica(txtDescr, modTabelle::ColonnaDescrizione(m_tipo));
     // The longest description shown whole.
+    const int lunghezza = modTabelle::LunghezzaDescrizione(m_tipo);
     Controlli::LarghezzaPer(txtDescr, QString(lunghezza ? lunghezza : 30, u'W'));
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);

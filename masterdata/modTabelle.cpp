@@ -76,7 +76,12 @@ std::optional<Tabella> Generica(const QString& tipo)
     return std::nullopt;
 }
 
-int LunghezzaDescrizione(const QString& tipo) { return tipo == QLatin1String("A") ? LunghezzaAspettoBeni : 0; }
+const ColonnaDb& ColonnaDescrizione(const QString& tipo)
+{
+    return tipo == QLatin1String("A") ? Colonne::TabellaAspettoBeni::Descrizione : Colonne::TabellaProduttori::Descrizione;
+}
+
+int LunghezzaDescrizione(const QString& tipo) { return ColonnaDescrizione(tipo).lunghezza; }
 
 QString ValidaDescrizione(const Tabella& t, const QString& primoTesto)
 {

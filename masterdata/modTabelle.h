@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/Colonne.h"
+
 namespace modTabelle {
 
 // What the browse and edit windows of one table say and read.
@@ -33,8 +35,8 @@ const Tabella& CausaliTrasporto();
 const Tabella& CentriDiCosto();
 // The generic tables by kind: "P" producers, "A" goods appearance; nothing for another kind.
 std::optional<Tabella> Generica(const QString& tipo);
-// The longest goods-appearance description.
-constexpr int LunghezzaAspettoBeni = 25;
+// The description column of a generic table of that kind.
+const ColonnaDb& ColonnaDescrizione(const QString& tipo);
 // The longest description of a generic table of that kind (0: no limit).
 int LunghezzaDescrizione(const QString& tipo);
 

@@ -23,11 +23,25 @@ QString Costante(const QString& nome, const QString& valore)
     return QStringLiteral("inline constexpr QLatin1String %1{\"%2\"};\n").arg(Identificatore(nome), valore);
 }
 
+QString CostanteColonna(const Schema::Tabella& tab, const Schema::Colonna& c)
+{
+    return QStringLiteral("inline constexpr ColonnaDb %1{\"%2\", \"%3\", %4};\n")
+        .arg(Identificatore(c.nome), c.nome, tab.nome, QString::number(c.lunghezza));
+}
+
 QByteArray Testo()
 {
     QString t = QStringLiteral(
         "// Generated from the schema description by GeneraColonne: do not edit.\n"
         "#pragma once\n\n#include <QLatin1String>\n\n"
+        "// A column's name (what the code writes in SQL and in bindings), its table and the longest\n"
+        "// text it takes, 0 when no length is stated.\n"
+        "struct ColonnaDb : QLatin1String {\n"
+        "    const char* tabella;\n"
+        "    int lunghezza;\n"
+        "    constexpr ColonnaDb(const char* nome, const char* tabella_, int lunghezza_) noexcept\n"
+        "        : QLatin1String(nome), tabella(tabella_), lunghezza(lunghezza_) {}\n"
+        "};\n\n"
         "// The firm database's tables.\nnamespace Tabelle {\n");
     for (const Schema::Tabella& tab : Schema::Tabelle())
         t += Costante(tab.nome, tab.nome);
@@ -39,7 +53,7 @@ QByteArray Testo()
             if (visti.contains(Identificatore(c.nome)))
                 continue;
             visti.insert(Identificatore(c.nome));
-            t += Costante(c.nome, c.nome);
+            t += CostanteColonna(tab, c);
         }
         t += QStringLiteral("}  // namespace %1\n").arg(Identificatore(tab.nome));
     }

@@ -36,7 +36,8 @@ namespace {
 
 using CaselleMagazzino::Casella;
 
-QLineEdit* SolaLettura(QWidget* genitore, const char* nome, int lunghezza)
+template <class Lunghezza>
+QLineEdit* SolaLettura(QWidget* genitore, const char* nome, const Lunghezza& lunghezza)
 {
     QLineEdit* c = Casella(genitore, nome, lunghezza);
     c->setReadOnly(true);
@@ -68,7 +69,7 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     txtCliFor = Casella(this, "txtCliFor", 30);
     lblCliFor = Controlli::Etichetta(this, QString(), txtCliFor);
     lblCliFor->setObjectName(QStringLiteral("lblCliFor"));
-    txtCodice = Casella(this, "txtCodice", 16);
+    txtCodice = Casella(this, "txtCodice", Colonne::Magazzino::Codice);
     chkCodBarre = new QCheckBox(QStringLiteral("Cerca codice a &barre"), this);
     chkCodBarre->setObjectName(QStringLiteral("chkCodBarre"));
     chkCodPForn = new QCheckBox(QStringLiteral("Cerca codice presso &fornitore"), this);
@@ -76,8 +77,8 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     chkDescrizione = new QCheckBox(QStringLiteral("Cerca &descrizione"), this);
     chkDescrizione->setObjectName(QStringLiteral("chkDescrizione"));
 
-    txtCodArt = SolaLettura(this, "txtCodArt", 16);
-    txtDescr = SolaLettura(this, "txtDescr", 40);
+    txtCodArt = SolaLettura(this, "txtCodArt", Colonne::Magazzino::Codice);
+    txtDescr = SolaLettura(this, "txtDescr", Colonne::Magazzino::Descrizione);
     txtUM = SolaLettura(this, "txtUM", 30);
     txtGiacenza = SolaLettura(this, "txtGiacenza", 30);
     Controlli::LarghezzaPer(txtCodArt, QString(16, u'W'));
@@ -96,7 +97,7 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
 
     txtQMov = Casella(this, "txtQMov", 30);
     filtrocasella::Applica(txtQMov, modImporti::FiltroQuantita(Contesto::Corrente()));
-    txtNDoc = Casella(this, "txtNDoc", 10);
+    txtNDoc = Casella(this, "txtNDoc", Colonne::GiornaleMagazzino::NDocumento);
     txtDataMov = new DateGiornoUD(this);
     txtDataMov->setObjectName(QStringLiteral("txtDataMov"));
     txtDataDoc = new DateGiornoUD(this);

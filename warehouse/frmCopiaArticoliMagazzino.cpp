@@ -13,6 +13,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -39,7 +40,7 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
     const auto casella = [this](const char* nome) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nome));
-        t->setMaxLength(16);
+        limitecolonna::Applica(t, Colonne::Magazzino::Codice);
         TestoMaiuscolo(t);
         return t;
     };

@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -31,9 +32,9 @@ frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
 
     txtCodice = new QLineEdit(this);
     txtCodice->setObjectName(QStringLiteral("txtCodice"));
-    txtCodice->setMaxLength(16);
+    limitecolonna::Applica(txtCodice, Colonne::DistinteMagazzino::CodPadre);
     TestoMaiuscolo(txtCodice);
-    Controlli::LarghezzaPer(txtCodice, QString(16, u'W'));
+    Controlli::LarghezzaPer(txtCodice, QString(txtCodice->maxLength(), u'W'));
     cmdOK = Controlli::Pulsante(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));

@@ -13,6 +13,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -52,9 +53,9 @@ frmEditDistintaArticolo::frmEditDistintaArticolo(frmBrDistintaArticolo& elenco)
     txtQuantita->setMaxLength(30);
     filtrocasella::Applica(txtQuantita, TastoQuantita);
     txtSequenza = NuovaCasella("txtSequenza");
-    txtSequenza->setMaxLength(5);
+    limitecolonna::Applica(txtSequenza, Colonne::DistinteMagazzino::Sequenza);
     TestoMaiuscolo(txtSequenza);
-    Controlli::LarghezzaPer(txtSequenza, QStringLiteral("WWWWW"));
+    Controlli::LarghezzaPer(txtSequenza, QString(txtSequenza->maxLength(), u'W'));
 
     auto* campi = new QFormLayout;
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Codice articolo"), txtCodice), txtCodice);

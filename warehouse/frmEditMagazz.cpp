@@ -27,6 +27,7 @@
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -149,12 +150,17 @@ void frmEditMagazz::CreaControlli()
         connect(t, &QLineEdit::textChanged, this, &frmEditMagazz::Modificato);
         return t;
     };
-    txtCodice = casella("txtCodice", 16);
-    txtDescr = casella("txtDescr", 40);
-    txtUM = casella("txtUM", 2);
-    txtFam = casella("txtFam", 5);
-    txtBarcode = casella("txtBarcode", 16);
-    txtCollocazione = casella("txtCollocazione", 6);
+    const auto colonna = [&casella](const char* nome, const ColonnaDb& c) {
+        QLineEdit* t = casella(nome, 0);
+        limitecolonna::Applica(t, c);
+        return t;
+    };
+    txtCodice = colonna("txtCodice", C::Codice);
+    txtDescr = colonna("txtDescr", C::Descrizione);
+    txtUM = colonna("txtUM", C::UM);
+    txtFam = colonna("txtFam", C::Famiglia);
+    txtBarcode = colonna("txtBarcode", C::Barcode);
+    txtCollocazione = colonna("txtCollocazione", C::Collocazione);
     txtPrezzo = casella("txtPrezzo", 13);
     txtScMin = casella("txtScMin", 6);
     txtQMinRiord = casella("txtQMinRiord", 6);
@@ -164,9 +170,9 @@ void frmEditMagazz::CreaControlli()
     for (QLineEdit* t : {txtCodice, txtFam, txtBarcode})
         TestoMaiuscolo(t);
     // Each box shows its longest value whole.
-    const QString codice(16, QLatin1Char('W'));
+    const QString codice(C::Codice.lunghezza, QLatin1Char('W'));
     const QString prezzo = QStringLiteral("9.999.999.999,99");
-    for (const auto& [t, campione] : {std::pair{txtCodice, codice}, std::pair{txtDescr, QString(40, QLatin1Char('W'))},
+    for (const auto& [t, campione] : {std::pair{txtCodice, codice}, std::pair{txtDescr, QString(C::Descrizione.lunghezza, QLatin1Char('W'))},
                                       std::pair{txtUM, QStringLiteral("WW")}, std::pair{txtFam, QStringLiteral("WWWWW")},
                                       std::pair{txtBarcode, codice}, std::pair{txtCollocazione, QStringLiteral("WWWWWW")},
                                       std::pair{txtPrezzo, prezzo}, std::pair{txtScMin, QStringLiteral("999999")},

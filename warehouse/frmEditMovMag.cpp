@@ -42,8 +42,8 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
     setWindowTitle(QStringLiteral("Modifica movimenti di magazzino"));
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ModificaMovimentiMagazzino.htm"));
 
-    txtCodice = Casella(this, "txtCodice", 16);
-    txtDescr = Casella(this, "txtDescr", 40);
+    txtCodice = Casella(this, "txtCodice", Colonne::GiornaleMagazzino::Codice);
+    txtDescr = Casella(this, "txtDescr", Colonne::Magazzino::Descrizione);
     for (QLineEdit* c : {txtCodice, txtDescr}) {
         c->setReadOnly(true);
         c->setFocusPolicy(Qt::NoFocus);
@@ -53,7 +53,7 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
     filtrocasella::Applica(txtQMov, modImporti::FiltroQuantita(Contesto::Corrente()));
     txtDataMov = new DateGiornoUD(this);
     txtDataMov->setObjectName(QStringLiteral("txtDataMov"));
-    txtNDoc = Casella(this, "txtNDoc", 10);
+    txtNDoc = Casella(this, "txtNDoc", Colonne::GiornaleMagazzino::NDocumento);
     txtDataDoc = new DateGiornoUD(this);
     txtDataDoc->setObjectName(QStringLiteral("txtDataDoc"));
     txtCliFor = Casella(this, "txtCliFor", 30);

@@ -11,6 +11,7 @@
 
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
+#include "core/Colonne.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -34,12 +35,13 @@ frmRicercaMagazzino::frmRicercaMagazzino(frmBrMagazz& br) : QDialog(&br), m_elen
         bool maiuscolo;
     };
     // In the order of elenco::ColonneRicerca().
-    const QList<Campo> campi = {{"Codice", "txtCodice", "cmbCodice", 16, true},
-                                {"Codice a barre", "txtBarcode", "cmbBarcode", 16, true},
-                                {"Famiglia", "txtFam", "cmbFam", 5, true},
-                                {"U.M.", "txtUM", "cmbUM", 2, false},
-                                {"Descrizione", "txtDescr", "cmbDescr", 40, false},
-                                {"Collocazione", "txtCollocazione", "cmbCollocazione", 6, false},
+    namespace M = Colonne::Magazzino;
+    const QList<Campo> campi = {{"Codice", "txtCodice", "cmbCodice", M::Codice.lunghezza, true},
+                                {"Codice a barre", "txtBarcode", "cmbBarcode", M::Barcode.lunghezza, true},
+                                {"Famiglia", "txtFam", "cmbFam", M::Famiglia.lunghezza, true},
+                                {"U.M.", "txtUM", "cmbUM", M::UM.lunghezza, false},
+                                {"Descrizione", "txtDescr", "cmbDescr", M::Descrizione.lunghezza, false},
+                                {"Collocazione", "txtCollocazione", "cmbCollocazione", M::Collocazione.lunghezza, false},
                                 {"Note", "txtNote", "cmbNote", 30, false}};
     auto* griglia = new QGridLayout;
     for (int i = 0; i < campi.size(); ++i) {

@@ -85,6 +85,8 @@ private:
     class Aspetti;
     friend class Aspetti;
     void Seleziona(int riga);
+    // Widens the columns to the rows from `da` to `a` (every row read after a new set).
+    void Misura(int da, int a);
 
     std::unique_ptr<ModelloPaginato> m_modello;
     Aspetti* m_aspetti;

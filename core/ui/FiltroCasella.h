@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/modTastiera.h"
+#include "core/ui/LimiteColonna.h"
 
 namespace filtrocasella {
 
@@ -74,12 +75,12 @@ inline void SoloCifre(QLineEdit* casella)
     });
 }
 
-// An ABI or CAB code: five digits.
-inline void CodiceBancario(QLineEdit* casella)
+// An ABI or CAB code: digits, as many as its column takes.
+inline void CodiceBancario(QLineEdit* casella, const ColonnaDb& colonna)
 {
-    constexpr int Cifre = 5;
-    casella->setMaxLength(Cifre);
-    Applica(casella, [](char16_t tasto, modTastiera::StatoCasella& s) { return modTastiera::Cifre(tasto, s, Cifre); });
+    limitecolonna::Applica(casella, colonna);
+    const int cifre = limitecolonna::Lunghezza(colonna);
+    Applica(casella, [cifre](char16_t tasto, modTastiera::StatoCasella& s) { return modTastiera::Cifre(tasto, s, cifre); });
 }
 
 }  // namespace filtrocasella

@@ -8,6 +8,9 @@
 //   l.Testo(txtNomeAbit, &CliFor::nomeAbituale, Colonne::CliFor::nomeAbituale);
 //   l.Spunta(chkAnnullato, &CliFor::Annullato, Colonne::CliFor::Annullato);
 //   l.Mostra(record);  ...  const Esiti e = l.Prendi(record);
+//
+// A text box bound by its generated column name takes the column's length: a longer text
+// typed or pasted is cut in the box and never reaches the record.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <optional>
 
 #include "core/Record.h"
+#include "core/ui/LimiteColonna.h"
 
 template <class R>
 class Legami {
@@ -44,6 +48,11 @@ public:
                       return std::nullopt;
                   },
                   [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
+    }
+    void Testo(QLineEdit* c, QString R::*campo, const ColonnaDb& colonna)
+    {
+        limitecolonna::Applica(c, colonna);
+        Testo(c, campo, QString(colonna));
     }
     void Testo(QPlainTextEdit* c, QString R::*campo, const QString& nome)
     {

@@ -59,6 +59,7 @@ private slots:
     void dirittiPrimanota_data();
     void dirittiPrimanota();
     void dalMenu();
+    void colonneSeguonoLeRighe();
 };
 
 void TestFrmBrLibroGiornale::elencoDellAnno()
@@ -220,6 +221,32 @@ void TestFrmBrLibroGiornale::dalMenu()
     QCOMPARE(g.aperte, 1);
     QCOMPARE(viste, 4);
     QVERIFY(!g.rimastaAperta);
+}
+
+// Columns fit every value read so far: a wide amount of the second page, read as the grid
+// goes down, widens its column; the first page's values keep theirs.
+void TestFrmBrLibroGiornale::colonneSeguonoLeRighe()
+{
+    Ditta d;
+    d.Articolo(QStringLiteral("2024-01-02"), "1234567890,12");
+    for (int i = 0; i < 120; ++i)
+        d.Articolo(QStringLiteral("2024-03-01"), "5");
+    frmBrLibroGiornale f;
+    f.resize(900, 600);
+    f.show();
+    QAbstractItemModel* m = f.DBGrid1->model();
+    const auto intera = [&](int riga, int colonna) {
+        return f.DBGrid1->sizeHintForIndex(m->index(riga, colonna)).width() + 1 <= f.DBGrid1->columnWidth(colonna);
+    };
+    QCOMPARE(m->rowCount(), 100);
+    const int prima = f.DBGrid1->columnWidth(frmBrLibroGiornale::ColImporto);
+    f.Modello()->CaricaTutto();
+    QCOMPARE(m->rowCount(), 121);
+    QCOMPARE(m->index(120, frmBrLibroGiornale::ColImporto).data().toString(), QStringLiteral("1.234.567.890,12"));
+    QVERIFY(f.DBGrid1->columnWidth(frmBrLibroGiornale::ColImporto) > prima);
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c : {frmBrLibroGiornale::ColData, frmBrLibroGiornale::ColImporto})
+            QVERIFY2(intera(r, c), qPrintable(QStringLiteral("riga %1, colonna %2").arg(r).arg(c)));
 }
 
 QTEST_MAIN(TestFrmBrLibroGiornale)

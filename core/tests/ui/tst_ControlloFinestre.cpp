@@ -44,6 +44,7 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/DatiSessione.h"
+#include "core/Schema.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
@@ -51,6 +52,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/CaratteriControllo.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
@@ -553,6 +555,19 @@ void Controlla(QDialog* d, const Riga& r)
                 QVERIFY2(g->sizeHintForIndex(g->model()->index(riga, c)).width() + (g->showGrid() ? 1 : 0) <= larga,
                          qPrintable(dove + QStringLiteral(": colonna %1 tagliata").arg(c)));
         }
+    }
+
+    // A box bound to a column takes the column's length as the schema states it (unlimited
+    // when it states none), whoever set the box's limit last.
+    for (QLineEdit* t : d->findChildren<QLineEdit*>()) {
+        const QStringList colonna = t->property(limitecolonna::Proprieta).toString().split(QLatin1Char('.'));
+        if (colonna.size() != 2)
+            continue;
+        const Schema::Colonna* c = Schema::TrovaColonna(colonna.at(0), colonna.at(1));
+        QVERIFY2(c, qPrintable(dove + QStringLiteral(": colonna sconosciuta ") + colonna.join(QLatin1Char('.'))));
+        QVERIFY2(t->maxLength() == (c->lunghezza > 0 ? c->lunghezza : 32767),
+                 qPrintable(dove + QStringLiteral(": %1 accetta %2 caratteri, la colonna %3 ne prende %4")
+                                       .arg(t->objectName()).arg(t->maxLength()).arg(colonna.join(QLatin1Char('.'))).arg(c->lunghezza)));
     }
 
     // Control characters pasted into boxes.

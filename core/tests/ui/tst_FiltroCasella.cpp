@@ -45,7 +45,7 @@ void TestFiltroCasella::riscrittura()
 void TestFiltroCasella::codiceBancario()
 {
     QLineEdit abi;
-    filtrocasella::CodiceBancario(&abi);
+    filtrocasella::CodiceBancario(&abi, Colonne::CliFor::ABI);
     QTest::keyClicks(&abi, QStringLiteral("05216a05216"));
     QCOMPARE(abi.text(), QStringLiteral("05216"));
     QTest::keyClick(&abi, Qt::Key_A, Qt::ControlModifier);

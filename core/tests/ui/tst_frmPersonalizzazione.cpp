@@ -118,6 +118,8 @@ private slots:
     void noteFinali();
     void noteFinaliCarattere();
     void noteTipoErrato();
+    void letteraDopoNumero_data();
+    void letteraDopoNumero();
 };
 
 void TestFrmPersonalizzazione::schede()
@@ -473,6 +475,37 @@ void TestFrmPersonalizzazione::noteTipoErrato()
     StackParametri::Push(QStringLiteral("OC"));
     QVERIFY_TERMINA(frmNoteDocumento n);
     QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("Errore parametro")));
+}
+
+// The letter after the number goes into the documents' two-character column: a longer one
+// typed is cut in the box and saved cut.
+void TestFrmPersonalizzazione::letteraDopoNumero_data()
+{
+    QTest::addColumn<QString>("spunta");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<bool>("bolle");
+    QTest::newRow("d.d.t.") << "chkStampaLetteraDopoNumeroBolla" << "txtLetteraDopoNumeroBolla" << true;
+    QTest::newRow("fatture") << "chkStampaLetteraDopoNumeroFattura" << "txtLetteraDopoNumeroFattura" << false;
+}
+
+void TestFrmPersonalizzazione::letteraDopoNumero()
+{
+    QFETCH(QString, spunta);
+    QFETCH(QString, casella);
+    QFETCH(bool, bolle);
+    Ditta d;
+    frmPersonalizzazione w;
+    w.show();
+    w.findChild<QCheckBox*>(spunta)->setChecked(true);
+    QLineEdit* t = w.findChild<QLineEdit*>(casella);
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, QStringLiteral("bis"));
+    QCOMPARE(t->text(), QStringLiteral("BI"));
+    w.cmdOk_Click();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(bolle ? OpzioniProgramma.Bolle.LetteraDopoNumero : OpzioniProgramma.Fatturazione.LetteraDopoNumero, QStringLiteral("BI"));
 }
 
 QTEST_MAIN(TestFrmPersonalizzazione)

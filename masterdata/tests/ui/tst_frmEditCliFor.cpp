@@ -164,6 +164,8 @@ private slots:
     void noteIngrandite();
     void tabEsceDalleNote();
     void caratteriDiControlloTolti();
+    void testoOltreLaColonna_data();
+    void testoOltreLaColonna();
 };
 
 void TestFrmEditCliFor::aggiuntaDalElenco()
@@ -751,6 +753,55 @@ void TestFrmEditCliFor::caratteriDiControlloTolti()
     for (const char* campo : {"nomeAbituale", "RagioneSociale1", "Indirizzo", "Citta", "BancaAppoggio"})
         QCOMPARE(b.Campo(id, QLatin1String(campo)).toString(), QStringLiteral("ROSSI"));
     QCOMPARE(b.Campo(id, QStringLiteral("Note")).toString(), QStringLiteral("ROSSI\n"));
+}
+
+// A text longer than its column, typed or pasted, is cut in the box to the column's length
+// and saved cut; the rest never reaches the database.
+void TestFrmEditCliFor::testoOltreLaColonna_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<bool>("incollato");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("salvato");
+    const QString banca = QStringLiteral("Banca Popolare di Sondrio e della Valtellina, filiale di Lodi centro");
+    QTest::newRow("ABI battuto") << "txtABI" << false << "0521605216" << "ABI" << "05216";
+    QTest::newRow("CAB incollato") << "txtCAB" << true << "123456789" << "CAB" << "12345";
+    QTest::newRow("conto battuto") << "txtContoCliente" << false << "001.002.0039" << "idContoCliente" << "001.002.003";
+    QTest::newRow("banca incollata") << "cmbBancApp" << true << banca << "BancaAppoggio" << banca.left(60);
+    QTest::newRow("banca battuta") << "cmbBancApp" << false << banca << "BancaAppoggio" << banca.left(60);
+}
+
+void TestFrmEditCliFor::testoOltreLaColonna()
+{
+    QFETCH(QString, casella);
+    QFETCH(bool, incollato);
+    QFETCH(QString, testo);
+    QFETCH(QString, colonna);
+    QFETCH(QString, salvato);
+    Banco b;
+    const qint64 id = b.Aggiungi(QStringLiteral("ROSSI"), QStringLiteral("C"));
+    Finestre finestre([&](QDialog* d) {
+        QWidget* w = d->findChild<QWidget*>(casella);
+        QVERIFY(w);
+        auto* lista = qobject_cast<QComboBox*>(w);
+        QLineEdit* t = lista ? lista->lineEdit() : qobject_cast<QLineEdit*>(w);
+        QVERIFY(t);
+        t->setFocus();
+        t->selectAll();
+        if (incollato) {
+            QApplication::clipboard()->setText(testo);
+            QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t, testo);
+        }
+        QCOMPARE(t->text(), salvato);
+        Premi(d, "cmdOK");
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(ApriDaAltraFinestra(5, QStringLiteral("C"), id).toString(), QStringLiteral("ROSSI"));
+    QVERIFY(b.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(b.Campo(id, colonna).toString(), salvato);
 }
 
 QTEST_MAIN(TestFrmEditCliFor)

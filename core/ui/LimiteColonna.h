@@ -1,0 +1,28 @@
+#pragma once
+// A text box takes at most what its column takes: the length comes from the schema description
+// (through the generated column names), never from a number written in the window.
+
+#include <QLineEdit>
+#include <QString>
+
+#include "core/Colonne.h"
+
+namespace limitecolonna {
+
+// The property naming a limited box's column as "Table.Column", read by the window check.
+inline constexpr char Proprieta[] = "colonnaDb";
+
+// The box's limit for a column that states no length: QLineEdit's own default.
+inline constexpr int SenzaLimite = 32767;
+
+inline int Lunghezza(const ColonnaDb& colonna) { return colonna.lunghezza > 0 ? colonna.lunghezza : SenzaLimite; }
+
+// Limits `casella` to the column's length (a longer text typed, pasted or set is cut) and
+// names the column on it.
+inline void Applica(QLineEdit* casella, const ColonnaDb& colonna)
+{
+    casella->setMaxLength(Lunghezza(colonna));
+    casella->setProperty(Proprieta, QString::fromLatin1(colonna.tabella) + QLatin1Char('.') + QString(colonna));
+}
+
+}  // namespace limitecolonna
