@@ -175,6 +175,9 @@ protected:
         return chiave.value<Chiave>();
     }
     virtual QVariant ChiaveElenco(const Chiave& chiave) const { return QVariant::fromValue(chiave); }
+    // The record's write in the unit; a window whose record refuses by an exception of its own
+    // catches it here and tells it through Rifiuto.
+    virtual Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) { return std::as_const(m_record).Scrivi(s, ctx); }
     // A write that gave its unit up with a message of its own (nothing was written).
     virtual std::optional<QString> Rifiuto(const Scritto&) const { return std::nullopt; }
     // A write that gave its unit up over something the window can put right by itself (a
@@ -260,7 +263,7 @@ private:
                 daRimediare.reset();
                 cambiato = false;
                 try {
-                    Scritto w = std::as_const(m_record).Scrivi(s, ctx);
+                    Scritto w = ScriviRecord(s, ctx);
                     if (DaRimediare(w)) {
                         daRimediare = std::move(w);
                         s.Rinuncia();
