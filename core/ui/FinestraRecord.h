@@ -138,7 +138,7 @@ public:
     // Reads the record of `chiave` and shows it; false, with nothing changed, when it is gone.
     bool Apri(const Chiave& chiave)
     {
-        std::optional<R> letto = R::Leggi(Contesto::Corrente(), chiave);
+        std::optional<R> letto = Leggi(chiave);
         if (!letto)
             return false;
         m_record = std::move(*letto);
@@ -154,6 +154,8 @@ protected:
 
     // A record not stored yet, as an add starts it.
     virtual R Nuovo() = 0;
+    // The stored record of a key (a window keeping what the reading told overrides it).
+    virtual std::optional<R> Leggi(const Chiave& chiave) { return R::Leggi(Contesto::Corrente(), chiave); }
     // Shows m_record: the bound controls, then what the window shows beside them.
     virtual void Mostra() { m_legami.Mostra(m_record); }
     // Copies the controls into m_record; a control that cannot be read refuses.
