@@ -150,20 +150,6 @@ std::optional<qint32> frmBrLibroGiornale::IdCorrente() const
     return k.size() == 2 ? std::optional<qint32>(k.at(1).toInt()) : std::nullopt;
 }
 
-std::optional<qint32> frmBrLibroGiornale::Sposta(bool avanti)
-{
-    const int riga = RigaCorrente();
-    if (riga < 0)
-        return std::nullopt;
-    const int nuova = avanti ? riga + 1 : riga - 1;
-    if (avanti && nuova >= Modello()->rowCount() && Modello()->canFetchMore({}))
-        Modello()->fetchMore({});
-    if (nuova < 0 || nuova >= Modello()->rowCount())
-        return IdCorrente();
-    DBGrid1->setCurrentIndex(DBGrid1->model()->index(nuova, 0));
-    return IdCorrente();
-}
-
 QVariant frmBrLibroGiornale::Aspetto(int riga, int, int ruolo) const
 {
     if (ruolo == Qt::ForegroundRole && !Valore(riga, ColPrimanota).toString().isEmpty())

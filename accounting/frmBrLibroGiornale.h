@@ -30,9 +30,6 @@ public:
     // The unfiltered list of the year (only the articles without VAT when the box is ticked).
     std::unique_ptr<ModelloPaginato> rsTutto();
 
-    // The edit window's "&Prec." and "&Succ.": the list moves one row; the article then current,
-    // none at either end.
-    std::optional<qint32> Sposta(bool avanti);
     std::optional<qint32> IdCorrente() const;
 
     // Columns of the list.

@@ -44,4 +44,4 @@ frmBrModelliPrimanota::frmBrModelliPrimanota(QWidget* genitore, const QString& t
 
 void frmBrModelliPrimanota::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 
-modArchivi::FinestraModifica* frmBrModelliPrimanota::CreaModifica() { return new frmEditModelliPrimanota(*this); }
+FinestraRecordBase* frmBrModelliPrimanota::CreaFinestraRecord() { return new frmEditModelliPrimanota(*this); }

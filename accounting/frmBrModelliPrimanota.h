@@ -10,7 +10,8 @@ public:
     const QString& Tipo() const { return m_tipo; }
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idModello"); }
     void PrimaDellaModifica() override;
 
 private:

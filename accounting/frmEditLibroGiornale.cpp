@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "accounting/ValoriDb.h"
-#include "accounting/frmBrLibroGiornale.h"
 #include "accounting/modConti.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/Contesto.h"
@@ -25,6 +24,8 @@
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 
@@ -33,9 +34,6 @@ REGISTRA_FINESTRA(frmEditLibroGiornale)
 using contabilita::Moneta;
 
 namespace {
-
-const QString TestoModificatiDaAltri =
-    QStringLiteral("Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");
 
 QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
@@ -53,25 +51,19 @@ QLineEdit* Totale(QWidget* genitore, const char* nome)
 }  // namespace
 
 frmEditLibroGiornale::frmEditLibroGiornale(QWidget* genitore)
-    : ModificaTabella(genitore, QStringLiteral("frmEditLibroGiornale"), QStringLiteral("InsVarArticoloContabile.htm"))
+    : FinestraRecord(genitore, QStringLiteral("frmEditLibroGiornale"), AzioneDallaPila(), ArticoloSenzaIVA::Nuovo(Contesto::Corrente()))
 {
     if (CurAz != modArchivi::AzAggiunta && CurAz != modArchivi::AzModifica)
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     std::optional<qint32> id;
     if (CurAz == modArchivi::AzModifica)
         id = StackParametri::Pop().toInt();
-    m_articolo = ArticoloSenzaIVA::Nuovo(Contesto::Corrente());
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoloContabile.htm"));
+    setWindowTitle(Aggiunta() ? QStringLiteral("Aggiunta registrazioni contabili") : QStringLiteral("Modifica registrazioni contabili"));
     Costruisci();
-    if (id) {
-        if (auto letto = ArticoloSenzaIVA::Leggi(Contesto::Corrente(), *id))
-            m_articolo = *letto;
-    }
-    // "&Prec." and "&Succ." move along the browse that opened the window.
-    if (!qobject_cast<frmBrLibroGiornale*>(genitore)) {
-        cmdPrec->hide();
-        cmdSucc->hide();
-    }
-    Carica(QStringLiteral("Aggiunta registrazioni contabili"), QStringLiteral("Modifica registrazioni contabili"));
+    Svuota();
+    if (id)
+        Apri(*id);
 }
 
 void frmEditLibroGiornale::Costruisci()
@@ -91,10 +83,10 @@ void frmEditLibroGiornale::Costruisci()
     txtImporto->setAlignment(Qt::AlignRight);
     Controlli::LarghezzaPer(txtImporto, QStringLiteral("-999.999.999.999,99"));
     filtrocasella::Applica(txtImporto, [this](char16_t c, modTastiera::StatoCasella& s) {
-        return modTastiera::ImportoKeyPress(c, s, CodiceMoneta(m_articolo.MonetaArticolo));
+        return modTastiera::ImportoKeyPress(c, s, CodiceMoneta(m_record.MonetaArticolo));
     });
 
-    m_modello = new griglie::ModelloGiornale(m_articolo.Righe, m_articolo.MonetaArticolo, true, this);
+    m_modello = new griglie::ModelloGiornale(m_record.Righe, m_record.MonetaArticolo, true, this);
     m_modello->ImpostaTitoli({QStringLiteral("Conto"), QStringLiteral("Descr. conto"), QStringLiteral("Descr. aggiuntiva"),
                               QStringLiteral("Dare"), QStringLiteral("Avere"), QStringLiteral("CDC"), QStringLiteral("Patr/Econ"),
                               QStringLiteral("Cli/Forn"), QStringLiteral("Conto cli/for")});
@@ -131,8 +123,9 @@ void frmEditLibroGiornale::Costruisci()
     importo->addStretch(1);
     testa->addLayout(importo, 2, 4);
     testa->setColumnStretch(4, 1);
-    Corpo()->addLayout(testa);
-    Corpo()->addWidget(grdConti, 1);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(testa);
+    tutto->addWidget(grdConti, 1);
     auto* totali = new QHBoxLayout;
     totali->addStretch(1);
     totali->addWidget(Controlli::Etichetta(this, QStringLiteral("Totale dare"), txtTotDare));
@@ -141,9 +134,12 @@ void frmEditLibroGiornale::Costruisci()
     totali->addWidget(txtTotAvere);
     totali->addWidget(Controlli::Etichetta(this, QStringLiteral("Differenza"), txtDifferenza));
     totali->addWidget(txtDifferenza);
-    Corpo()->addLayout(totali);
-    cmdSaldoConto = NuovoPulsante("cmdSaldoConto", QStringLiteral("S&aldo conto"));
-    cmdSchedaConto = NuovoPulsante("cmdSchedaConto", QStringLiteral("S&cheda conto"));
+    tutto->addLayout(totali);
+    tutto->addLayout(RigaPulsanti());
+    cmdSaldoConto = Controlli::Pulsante(this, "cmdSaldoConto", QStringLiteral("S&aldo conto"));
+    cmdSchedaConto = Controlli::Pulsante(this, "cmdSchedaConto", QStringLiteral("S&cheda conto"));
+    for (QPushButton* b : {cmdSaldoConto, cmdSchedaConto})
+        RigaPulsanti()->insertWidget(RigaPulsanti()->indexOf(cmdOK), b);
 
     setTabOrder(txtData->txtData(), txtDataCompetenza->txtData());
     setTabOrder(txtDataCompetenza->txtData(), txtDescrizione);
@@ -157,12 +153,12 @@ void frmEditLibroGiornale::Costruisci()
     setTabOrder(cmdSchedaConto, cmdOK);
 
     const auto cambiato = [this] {
-        if (!m_caricando)
+        if (!m_caricamento)
             DatiModificati = true;
     };
     connect(txtData, &DateGiornoUD::Change, this, cambiato);
     connect(txtDataCompetenza, &DateGiornoUD::Change, this, [this, cambiato] {
-        if (!m_caricando)
+        if (!m_caricamento)
             m_competenzaModificata = true;
         cambiato();
     });
@@ -174,13 +170,13 @@ void frmEditLibroGiornale::Costruisci()
     });
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();
-        if (r >= 0 && r < m_articolo.Righe.size())
-            modConti::MostraSaldoConto(Contesto::Corrente(), m_articolo.Righe.at(r).idConto, modConti::DescrizioneConto(m_articolo.Righe.at(r).idConto));
+        if (r >= 0 && r < m_record.Righe.size())
+            modConti::MostraSaldoConto(Contesto::Corrente(), m_record.Righe.at(r).idConto, modConti::DescrizioneConto(m_record.Righe.at(r).idConto));
     });
     connect(cmdSchedaConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();
-        if (r >= 0 && r < m_articolo.Righe.size() && !m_articolo.Righe.at(r).idConto.trimmed().isEmpty())
-            RegistroFinestre::ApriComando(QStringLiteral("frmStampaSchedeConti"), m_articolo.Righe.at(r).idConto, this);
+        if (r >= 0 && r < m_record.Righe.size() && !m_record.Righe.at(r).idConto.trimmed().isEmpty())
+            RegistroFinestre::ApriComando(QStringLiteral("frmStampaSchedeConti"), m_record.Righe.at(r).idConto, this);
     });
     for (QObject* o : {static_cast<QObject*>(txtData->txtData()), static_cast<QObject*>(txtDataCompetenza->txtData()),
                        static_cast<QObject*>(txtDescrizione), static_cast<QObject*>(cmbModelli), static_cast<QObject*>(txtImporto)})
@@ -200,15 +196,14 @@ void frmEditLibroGiornale::AbilitaInput(bool abilitato)
 
 void frmEditLibroGiornale::ImpostaMoneta(Moneta moneta)
 {
-    m_articolo.MonetaArticolo = moneta;
+    m_record.MonetaArticolo = moneta;
     m_modello->ImpostaMoneta(moneta);
     lblImportoInLire->setVisible(moneta == Moneta::Lire && DatiSessione.MonetaEsercizio != QLatin1String("L"));
 }
 
-void frmEditLibroGiornale::Mostra(const ArticoloSenzaIVA& a)
+void frmEditLibroGiornale::Mostra()
 {
-    m_caricando = true;
-    m_articolo = a;
+    const ArticoloSenzaIVA& a = m_record;
     m_modello->Aggiorna();  // the grid follows the rows at once
     txtData->SetText(a.TestoData);
     txtDataCompetenza->SetText(a.TestoCompetenza);
@@ -221,138 +216,82 @@ void frmEditLibroGiornale::Mostra(const ArticoloSenzaIVA& a)
     ImpostaMoneta(a.MonetaArticolo);
     m_modello->Aggiorna();
     Totali();
-    m_caricando = false;
-    DatiModificati = false;
     m_competenzaModificata = false;
 }
 
-void frmEditLibroGiornale::SvuotaControls() { Mostra(ArticoloSenzaIVA::Nuovo(Contesto::Corrente())); }
-
-void frmEditLibroGiornale::DaRecordAControls()
+Esiti frmEditLibroGiornale::Prendi()
 {
-    if (m_articolo.idTestata) {
-        if (auto letto = ArticoloSenzaIVA::Leggi(Contesto::Corrente(), *m_articolo.idTestata)) {
-            Mostra(*letto);
-            return;
-        }
-    }
-    Mostra(m_articolo);
-}
-
-void frmEditLibroGiornale::DaControlsARecord()
-{
-    m_articolo.TestoData = txtData->Text();
-    m_articolo.TestoCompetenza = txtDataCompetenza->Text();
-    m_articolo.Descrizione = txtDescrizione->text();
+    m_record.TestoData = txtData->Text();
+    m_record.TestoCompetenza = txtDataCompetenza->Text();
+    m_record.Descrizione = txtDescrizione->text();
     const QVariant modello = cmbModelli->currentIndex() >= 0 ? cmbModelli->currentData() : QVariant();
-    m_articolo.idModello = modello.isValid() && !modello.isNull() ? std::optional<qint32>(modello.toInt()) : std::nullopt;
+    m_record.idModello = modello.isValid() && !modello.isNull() ? std::optional<qint32>(modello.toInt()) : std::nullopt;
+    return {};
 }
 
 void frmEditLibroGiornale::Totali()
 {
-    griglie::MostraTotaliGiornale(m_articolo.Righe, m_articolo.MonetaArticolo, txtTotDare, txtTotAvere, txtDifferenza);
+    griglie::MostraTotaliGiornale(m_record.Righe, m_record.MonetaArticolo, txtTotDare, txtTotAvere, txtDifferenza);
 }
 
-bool frmEditLibroGiornale::RecordValidated()
+Esiti frmEditLibroGiornale::Controlla(Domande& domande)
 {
-    grdConti->ConfermaModifica();
-    DaControlsARecord();
-    DomandeUtente domande;
-    const Esiti e = m_articolo.Valida(Contesto::Corrente(), domande);
+    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
     m_modello->Aggiorna();  // the trailing empty rows are gone
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo == Esito::Tipo::Avviso)
-            modMessaggi::Notifica(esito.messaggio);  // never a refusal
-        else if (esito.tipo == Esito::Tipo::Rifiuto)
-            modMessaggi::Messaggio(esito.messaggio);
-    if (!e.Valido()) {
-        const QString campo = e.CampoFuoco();
-        if (campo == QLatin1String("DataArticolo"))
-            txtData->txtData()->setFocus();
-        else if (campo == QLatin1String("DataCompetenza"))
-            txtDataCompetenza->txtData()->setFocus();
-        else if (campo == QLatin1String("Righe"))
-            grdConti->setFocus();
-        return false;
+    if (e.Valido()) {
+        m_caricamento = true;
+        txtData->SetText(m_record.TestoData);
+        m_caricamento = false;
     }
-    txtData->SetText(m_articolo.TestoData);
-    return true;
+    return e;
 }
 
-bool frmEditLibroGiornale::SalvaArticoloSenzaIVA()
+QWidget* frmEditLibroGiornale::ControlloDi(const QString& campo)
 {
-    if (!RecordValidated())
-        return false;
-    bool cambiatoDaAltri = false;
-    ArticoloSenzaIVA::Scritto scritto;
-    const bool salvato = modErroriCondivisione::EseguiScrittura(Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) {
-        try {
-            scritto = m_articolo.Scrivi(s, Contesto::Corrente());
-        } catch (const db::ErroreDb& e) {
-            if (e.numero() != db::ErrRecordModificato && e.numero() != db::ErrRecordEliminato)
-                throw;
-            cambiatoDaAltri = true;
-            s.Rinuncia();
-        }
-    });
-    if (cambiatoDaAltri)
-        modMessaggi::Messaggio(TestoModificatiDaAltri);
-    if (!salvato)
-        return false;
-    m_articolo.Applica(Contesto::Corrente(), scritto);
+    if (campo == QLatin1String("DataArticolo"))
+        return txtData->txtData();
+    if (campo == QLatin1String("DataCompetenza"))
+        return txtDataCompetenza->txtData();
+    if (campo == QLatin1String("Righe"))
+        return grdConti;
+    return FinestraRecord::ControlloDi(campo);
+}
+
+void frmEditLibroGiornale::DopoScrittura(const Scritto& scritto)
+{
     m_modello->Aggiorna();
-    DatiModificati = false;
     m_competenzaModificata = false;
     setProperty("idUltimoSalvato", scritto.chiave);
-    setProperty("dataUltimoSalvato", contabilita::DataDb(*modDate::ConvertiData(m_articolo.TestoData)));
-    return true;
+    setProperty("dataUltimoSalvato", contabilita::DataDb(*modDate::ConvertiData(m_record.TestoData)));
 }
+
+void frmEditLibroGiornale::ConfermaDigitazione() { grdConti->ConfermaModifica(); }
 
 void frmEditLibroGiornale::cmdOK_Click()
 {
-    if (m_articolo.NonModificabile()) {
+    if (m_record.NonModificabile()) {
         accept();
         return;
     }
+    // Leaving the box being typed runs its own work (a template applied, an amount shown).
     txtDescrizione->setFocus();
-    grdConti->ConfermaModifica();
-    if (DatiModificati) {
-        if (!SalvaArticoloSenzaIVA())
-            return;
-        if (Aggiunta()) {
-            AggiuntiRecords = true;
-            if (Contesto::Corrente().Opzioni.InserimentiMultipli) {
-                SvuotaControls();
-                txtImporto->setFocus();
-                return;
-            }
-        }
-    }
-    accept();
+    FinestraRecord::cmdOK_Click();
 }
 
-void frmEditLibroGiornale::Sposta(bool avanti)
+bool frmEditLibroGiornale::Vai(const QVariant& chiave)
 {
-    auto* elenco = qobject_cast<frmBrLibroGiornale*>(parentWidget());
-    if (!elenco || Aggiunta())
-        return;
-    grdConti->ConfermaModifica();
-    if (DatiModificati && !m_articolo.NonModificabile() && !SalvaArticoloSenzaIVA())
-        return;
-    const auto id = elenco->Sposta(avanti);
-    if (!id)
-        return;
-    if (auto letto = ArticoloSenzaIVA::Leggi(Contesto::Corrente(), *id))
-        Mostra(*letto);
+    if (!FinestraRecord::Vai(chiave))
+        return false;
     grdConti->setCurrentIndex(m_modello->index(0, 0));
+    return true;
 }
 
 void frmEditLibroGiornale::LasciaData()
 {
     if (Aggiunta() && !m_competenzaModificata) {
-        m_caricando = true;
+        m_caricamento = true;
         txtDataCompetenza->SetText(txtData->Text());
-        m_caricando = false;
+        m_caricamento = false;
         LasciaCompetenza();
     }
 }
@@ -360,10 +299,10 @@ void frmEditLibroGiornale::LasciaData()
 void frmEditLibroGiornale::LasciaCompetenza()
 {
     const Moneta nuova = ArticoloSenzaIVA::MonetaPerCompetenza(Contesto::Corrente(), txtDataCompetenza->Text());
-    if (nuova == m_articolo.MonetaArticolo)
+    if (nuova == m_record.MonetaArticolo)
         return;
     // The amounts typed were in the other currency.
-    m_articolo.Righe.clear();
+    m_record.Righe.clear();
     m_modello->Aggiorna();
     ImpostaMoneta(nuova);
     Totali();
@@ -375,11 +314,11 @@ void frmEditLibroGiornale::LasciaModello()
     if (!id.isValid() || id.isNull())
         return;
     const Importo importo = Importo::DaTesto(txtImporto->text()).value_or(Importo());
-    m_articolo.Descrizione = txtDescrizione->text();
-    if (!m_articolo.ApplicaModello(Contesto::Corrente(), id.toInt(), cmbModelli->currentText(), importo))
+    m_record.Descrizione = txtDescrizione->text();
+    if (!m_record.ApplicaModello(Contesto::Corrente(), id.toInt(), cmbModelli->currentText(), importo))
         return;
     m_modello->Aggiorna();
-    txtDescrizione->setText(m_articolo.Descrizione);
+    txtDescrizione->setText(m_record.Descrizione);
     Totali();
     DatiModificati = true;
 }
@@ -395,7 +334,7 @@ bool frmEditLibroGiornale::eventFilter(QObject* oggetto, QEvent* evento)
             LasciaModello();
         else if (oggetto == txtImporto) {
             if (const auto v = Importo::DaTesto(txtImporto->text()))
-                txtImporto->setText(modTesto::FormattaImporto(*v, CodiceMoneta(m_articolo.MonetaArticolo)));
+                txtImporto->setText(modTesto::FormattaImporto(*v, CodiceMoneta(m_record.MonetaArticolo)));
         }
     } else if (evento->type() == QEvent::FocusIn && oggetto == txtDescrizione) {
         QMetaObject::invokeMethod(txtDescrizione, &QLineEdit::selectAll, Qt::QueuedConnection);
@@ -403,7 +342,7 @@ bool frmEditLibroGiornale::eventFilter(QObject* oggetto, QEvent* evento)
         if (Controlli::SvuotaListaDaTasto(oggetto, evento))
             return true;
     }
-    return ModificaTabella::eventFilter(oggetto, evento);
+    return FinestraRecord::eventFilter(oggetto, evento);
 }
 
 frmEditLibroGiornale::~frmEditLibroGiornale()

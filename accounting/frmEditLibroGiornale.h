@@ -3,18 +3,19 @@
 // template without VAT. An article of a registration with VAT is shown only.
 
 #include "accounting/ArticoloSenzaIVA.h"
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRecord.h"
 
 class DateGiornoUD;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 namespace griglie {
 class GrigliaRegistrazione;
 class ModelloGiornale;
 }
 
-class frmEditLibroGiornale : public ModificaTabella {
+class frmEditLibroGiornale : public FinestraRecord<ArticoloSenzaIVA> {
     Q_OBJECT
 public:
     // Pops the action and, to change, the article's idTestata (pushed before the action).
@@ -36,35 +37,33 @@ public:
 
     ~frmEditLibroGiornale() override;
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
+    // An article of a registration with VAT is only shown: OK closes.
     void cmdOK_Click() override;
-    void cmdPrec_Click() override { Sposta(false); }
-    void cmdSucc_Click() override { Sposta(true); }
-    // True when the article was saved.
-    bool SalvaArticoloSenzaIVA();
 
-    const ArticoloSenzaIVA& Articolo() const { return m_articolo; }
+    const ArticoloSenzaIVA& Articolo() const { return Record(); }
 
 protected:
+    ArticoloSenzaIVA Nuovo() override { return ArticoloSenzaIVA::Nuovo(Contesto::Corrente()); }
+    void Mostra() override;
+    Esiti Prendi() override;
+    Esiti Controlla(Domande& domande) override;
+    QWidget* ControlloDi(const QString& campo) override;
+    bool Vai(const QVariant& chiave) override;
+    void DopoScrittura(const Scritto& scritto) override;
+    void ConfermaDigitazione() override;
+    bool DaSalvare() const override { return DatiModificati && !m_record.NonModificabile(); }
     QWidget* PrimoControllo() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void Costruisci();
-    void Mostra(const ArticoloSenzaIVA& a);
     void ImpostaMoneta(contabilita::Moneta moneta);
     void Totali();
     void LasciaData();
     void LasciaCompetenza();
     void LasciaModello();
-    void Sposta(bool avanti);
     void AbilitaInput(bool abilitato);
 
-    ArticoloSenzaIVA m_articolo;
     griglie::ModelloGiornale* m_modello = nullptr;
     bool m_competenzaModificata = false;
-    bool m_caricando = false;
 };

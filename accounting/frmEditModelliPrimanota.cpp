@@ -21,7 +21,6 @@
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 REGISTRA_FINESTRA(frmEditModelliPrimanota)
 
@@ -47,17 +46,15 @@ frmEditModelliPrimanota::frmEditModelliPrimanota(frmBrModelliPrimanota& elenco) 
 }
 
 frmEditModelliPrimanota::frmEditModelliPrimanota(QWidget* genitore)
-    : ModificaTabella(genitore, QStringLiteral("frmEditModelliPrimanota"), QString())
+    : FinestraRecord(genitore, QStringLiteral("frmEditModelliPrimanota"), AzioneDallaPila(), ModelloContabile())
 {
     m_tipo = StackParametri::Pop().toString();
-    auto* elenco = qobject_cast<frmBrModelliPrimanota*>(genitore);
-    if (!elenco || (m_tipo != QLatin1String("I") && m_tipo != QLatin1String("N"))
+    if (!qobject_cast<frmBrModelliPrimanota*>(genitore) || (m_tipo != QLatin1String("I") && m_tipo != QLatin1String("N"))
         || (CurAz != modArchivi::AzAggiunta && CurAz != modArchivi::AzModifica))
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
-    setWindowTitle(QStringLiteral("Modelli primanota"));
-    rsAna = &elenco->Data1().Recordset();
+    setWindowTitle(Aggiunta() ? QStringLiteral("Aggiunta modelli contabili") : QStringLiteral("Modifica modelli contabili"));
     Costruisci();
-    Carica(QStringLiteral("Aggiunta modelli contabili"), QStringLiteral("Modifica modelli contabili"));
+    Svuota();
 }
 
 void frmEditModelliPrimanota::Costruisci()
@@ -96,7 +93,7 @@ void frmEditModelliPrimanota::Costruisci()
     chkNotaAccredito = new QCheckBox(QStringLiteral("Nota di accredito"), this);
     chkNotaAccredito->setObjectName(QStringLiteral("chkNotaAccredito"));
 
-    m_righe = new griglie::ModelloModelli(m_modello.Righe, this);
+    m_righe = new griglie::ModelloModelli(m_record.Righe, this);
     m_righe->ImpostaTitoli({QStringLiteral("Conto"), QStringLiteral("Descrizione"), QStringLiteral("Dare/Avere"), QStringLiteral("Importo")});
     if (m_tipo == QLatin1String("I"))
         m_righe->AggiungiTipiImporto({{QStringLiteral("IMP"), QStringLiteral("Imponibile")}, {QStringLiteral("IVA"), QStringLiteral("I.V.A.")}});
@@ -115,8 +112,10 @@ void frmEditModelliPrimanota::Costruisci()
     testa->addWidget(cmbIva, 3, 1, 1, 2);
     testa->addWidget(chkScadenze, 4, 1);
     testa->addWidget(chkNotaAccredito, 4, 2);
-    Corpo()->addLayout(testa);
-    Corpo()->addWidget(grdModelli, 1);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(testa);
+    tutto->addWidget(grdModelli, 1);
+    tutto->addLayout(RigaPulsanti());
 
     const bool conIva = m_tipo == QLatin1String("I");
     for (QWidget* w : {static_cast<QWidget*>(frIVA), static_cast<QWidget*>(lblIVA), static_cast<QWidget*>(cmbIva),
@@ -125,11 +124,12 @@ void frmEditModelliPrimanota::Costruisci()
     frIVARif->setVisible(!conIva);
     modFinestre::ImpostaArgomentoGuida(this, Guida(m_tipo));
 
+    m_legami.Testo(txtDescr, &ModelloContabile::Descrizione, QStringLiteral("Descrizione"));
+    SeguiLegami();
     const auto cambiato = [this] {
-        if (!m_caricando)
+        if (!m_caricamento)
             DatiModificati = true;
     };
-    connect(txtDescr, &QLineEdit::textChanged, this, cambiato);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optAcquisti, optVendite, optCorrispScorporo, optRifNessuna,
                                                                        optRifAcquisti, optRifVendite, optRifCorrispScorporo,
                                                                        chkScadenze, chkNotaAccredito})
@@ -142,9 +142,8 @@ QWidget* frmEditModelliPrimanota::PrimoControllo() { return txtDescr; }
 
 void frmEditModelliPrimanota::Mostra()
 {
-    m_caricando = true;
-    const ModelloContabile& m = m_modello;
-    txtDescr->setText(m.Descrizione);
+    FinestraRecord::Mostra();
+    const ModelloContabile& m = m_record;
     if (m_tipo == QLatin1String("I")) {
         if (m.TipoIVA == QLatin1String("A"))
             optAcquisti->setChecked(true);
@@ -165,29 +164,12 @@ void frmEditModelliPrimanota::Mostra()
     chkScadenze->setChecked(m.Scadenze == QLatin1String("S"));
     chkNotaAccredito->setChecked(m.NotaAccredito == QLatin1String("S"));
     m_righe->Aggiorna();
-    m_caricando = false;
-    DatiModificati = false;
 }
 
-void frmEditModelliPrimanota::SvuotaControls()
+Esiti frmEditModelliPrimanota::Prendi()
 {
-    m_modello = ModelloContabile::Nuovo(m_tipo);
-    Mostra();
-}
-
-void frmEditModelliPrimanota::DaRecordAControls()
-{
-    const qint32 id = rsAna->Campo(QStringLiteral("idModello")).toInt();
-    if (auto letto = ModelloContabile::Leggi(Contesto::Corrente(), id))
-        m_modello = *letto;
-    Mostra();
-    RicordaValoriLetti();
-}
-
-void frmEditModelliPrimanota::Prendi()
-{
-    ModelloContabile& m = m_modello;
-    m.Descrizione = txtDescr->text();
+    const Esiti presi = FinestraRecord::Prendi();
+    ModelloContabile& m = m_record;
     if (m_tipo == QLatin1String("I")) {
         if (optAcquisti->isChecked())
             m.TipoIVA = QStringLiteral("A");
@@ -208,48 +190,38 @@ void frmEditModelliPrimanota::Prendi()
                                : optRifCorrispScorporo->isChecked() ? QStringLiteral("C")
                                                                     : QStringLiteral("N");
     }
+    return presi;
 }
 
-void frmEditModelliPrimanota::DaControlsARecord() { Prendi(); }
-
-bool frmEditModelliPrimanota::RecordValidated()
+Esiti frmEditModelliPrimanota::Controlla(Domande& domande)
 {
-    grdModelli->ConfermaModifica();
-    Prendi();
-    DomandeUtente domande;
-    const Esiti e = m_modello.Valida(Contesto::Corrente(), domande);
+    const Esiti e = FinestraRecord::Controlla(domande);
     m_righe->Aggiorna();  // the rows without an account at the end are gone
-    for (const Esito& esito : e.Elenco())
-        if (esito.tipo == Esito::Tipo::Rifiuto)
-            modMessaggi::Messaggio(esito.messaggio);
-    if (!e.Valido())
-        (e.CampoFuoco() == QLatin1String("Descrizione") ? static_cast<QWidget*>(txtDescr) : grdModelli)->setFocus();
-    return e.Valido();
+    return e;
 }
 
-bool frmEditModelliPrimanota::SalvaModello() { return modArchivi::SalvaRecord(*this); }
-
-QVariant frmEditModelliPrimanota::ScriviRecord(modErroriCondivisione::Scrittura& s)
+QWidget* frmEditModelliPrimanota::ControlloDi(const QString& campo)
 {
-    m_scritto = m_modello.Scrivi(s, Contesto::Corrente());
-    return m_scritto.chiave;
+    if (campo == QLatin1String("Righe"))
+        return grdModelli;
+    return FinestraRecord::ControlloDi(campo);
 }
 
-void frmEditModelliPrimanota::RecordConfermato() { m_modello.Applica(Contesto::Corrente(), m_scritto); }
+void frmEditModelliPrimanota::ConfermaDigitazione() { grdModelli->ConfermaModifica(); }
 
-int frmEditModelliPrimanota::GestisciErroriParticolari(int numero, const QString&)
+int frmEditModelliPrimanota::ErroreParticolare(const db::ErroreDb& e)
 {
-    if (numero != db::ErrChiaveDuplicata)
-        return 1;
+    if (e.numero() != db::ErrChiaveDuplicata)
+        return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(ModelloContabile::TestoDescrizioneDuplicata());
-    return 2;
+    return modErroriCondivisione::Abbandonato;
 }
 
 bool frmEditModelliPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == cmbIva && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
-    return ModificaTabella::eventFilter(oggetto, evento);
+    return FinestraRecord::eventFilter(oggetto, evento);
 }
 
 frmEditModelliPrimanota::~frmEditModelliPrimanota()

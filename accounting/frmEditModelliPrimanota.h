@@ -3,7 +3,7 @@
 // note marks; kind "N" with the VAT type of the registrations it serves.
 
 #include "accounting/ModelloContabile.h"
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRecord.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,10 +17,10 @@ class GrigliaRegistrazione;
 class ModelloModelli;
 }
 
-class frmEditModelliPrimanota : public ModificaTabella, public modArchivi::RecordFinestra {
+class frmEditModelliPrimanota : public FinestraRecord<ModelloContabile> {
     Q_OBJECT
 public:
-    // Pops the action, then the kind.
+    // Pops the action, then the kind. The browse gives the template (ApriChiave) and its moves.
     explicit frmEditModelliPrimanota(frmBrModelliPrimanota& elenco);
     explicit frmEditModelliPrimanota(QWidget* genitore);
 
@@ -42,32 +42,21 @@ public:
 
     ~frmEditModelliPrimanota() override;
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
-    // True when the template was saved.
-    bool SalvaModello();
-
-    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
-    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
-    void RecordConfermato() override;
-    QString ColonnaChiave() const override { return QStringLiteral("idModello"); }
-
-    const ModelloContabile& Modello() const { return m_modello; }
+    const ModelloContabile& Modello() const { return Record(); }
 
 protected:
+    ModelloContabile Nuovo() override { return ModelloContabile::Nuovo(m_tipo); }
+    void Mostra() override;
+    Esiti Prendi() override;
+    Esiti Controlla(Domande& domande) override;
+    QWidget* ControlloDi(const QString& campo) override;
+    int ErroreParticolare(const db::ErroreDb& e) override;
+    void ConfermaDigitazione() override;
     QWidget* PrimoControllo() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void Costruisci();
-    void Mostra();
-    void Prendi();
     QString m_tipo;
-    ModelloContabile m_modello;
-    ModelloContabile::Scritto m_scritto;
     griglie::ModelloModelli* m_righe = nullptr;
-    bool m_caricando = false;
 };

@@ -66,19 +66,14 @@ std::optional<QDate> DataDa(const QString& testo)
 
 }  // namespace
 
-std::optional<RegistrazioneFinestra> RegistrazioneFinestra::Leggi(Contesto& ctx, const Chiave& id)
+std::optional<RegistrazioneIVA> frmEditPrimanota::Leggi(const Chiave& id)
 {
-    QStringList avvisi;
-    auto letta = RegistrazioneIVA::Leggi(ctx, id, &avvisi);
-    if (!letta)
-        return std::nullopt;
-    RegistrazioneFinestra r(std::move(*letta));
-    r.Avvisi = avvisi;
-    return r;
+    m_avvisiLettura.clear();
+    return RegistrazioneIVA::Leggi(Contesto::Corrente(), id, &m_avvisiLettura);
 }
 
 frmEditPrimanota::frmEditPrimanota(QWidget* genitore)
-    : FinestraRecord(genitore, QStringLiteral("frmEditPrimanota"), AzioneDallaPila(), RegistrazioneFinestra(),
+    : FinestraRecord(genitore, QStringLiteral("frmEditPrimanota"), AzioneDallaPila(), RegistrazioneIVA(),
                      Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
 {
     qint32 id = -1;
@@ -487,11 +482,11 @@ void frmEditPrimanota::AggiornaVisibilita()
     findChild<QLabel*>(QStringLiteral("lblNRegistroIVA"))->setVisible(registri);
 }
 
-RegistrazioneFinestra frmEditPrimanota::Nuovo()
+RegistrazioneIVA frmEditPrimanota::Nuovo()
 {
     const AzioneRegistrazione azione = CurAz == modArchivi::AzAggiuntaEsterna ? AzioneRegistrazione::AggiuntaEsterna
                                                                                 : AzioneRegistrazione::Aggiunta;
-    RegistrazioneFinestra r(RegistrazioneIVA::Nuova(Contesto::Corrente(), azione));
+    RegistrazioneIVA r(RegistrazioneIVA::Nuova(Contesto::Corrente(), azione));
     r.TipoIVA = TipoIVA();
     r.DataRegistrazione.reset();
     r.DataDocumento.reset();
@@ -516,7 +511,7 @@ void frmEditPrimanota::Mostra()
     ArticoloModificato = false;
     VerificaCliFor = false;
     m_inCaricamento = prima;
-    const QStringList avvisi = std::exchange(m_record.Avvisi, {});
+    const QStringList avvisi = std::exchange(m_avvisiLettura, {});
     for (const QString& a : avvisi)
         modMessaggi::Messaggio(a);
 }

@@ -19,23 +19,11 @@ class ModelloIVA;
 class ModelloScadenze;
 }  // namespace griglie
 
-// The registration as the record window takes it: its key, what its write returns, and the
-// notices of its reading kept for the window to show.
-struct RegistrazioneFinestra : RegistrazioneIVA {
-    using Chiave = qint32;
-    using Scritto = RegistrazioneScritta;
-    RegistrazioneFinestra() = default;
-    RegistrazioneFinestra(RegistrazioneIVA r) : RegistrazioneIVA(std::move(r)) {}
-    static std::optional<RegistrazioneFinestra> Leggi(Contesto& ctx, const Chiave& id);
-    QStringList Avvisi;  // payment articles left out while reading
-};
-static_assert(RecordTipizzato<RegistrazioneFinestra>);
-
 // "Registrazioni I.V.A.": adds or changes one registration with VAT (purchase, sale or takings)
 // with its VAT rows, journal article, due dates and their payments. The registration lives in
 // a RegistrazioneIVA, which holds its rules and validates and saves it; the window shows it,
 // applies the template, looks up the party and accounts, and pays due dates.
-class frmEditPrimanota : public FinestraRecord<RegistrazioneFinestra> {
+class frmEditPrimanota : public FinestraRecord<RegistrazioneIVA> {
     Q_OBJECT
 public:
     // Opened by name: the registrations browse (1 add, 2 change with the registration's id
@@ -87,7 +75,8 @@ public:
     bool VerificaCliFor = false;
 
 protected:
-    RegistrazioneFinestra Nuovo() override;
+    RegistrazioneIVA Nuovo() override;
+    std::optional<RegistrazioneIVA> Leggi(const Chiave& id) override;
     void Mostra() override;
     Esiti Prendi() override;
     Esiti Controlla(Domande& domande) override;
@@ -107,6 +96,7 @@ protected:
 private:
     void Costruisci();
     void Carica(qint32 id);
+    QStringList m_avvisiLettura;  // payment articles left out while reading, told once shown
     void MostraRegistrazione();
     void AggiornaVisibilita();
     void MostraTipoIVA();

@@ -1,6 +1,7 @@
 #include "accounting/modSituazioneContabile.h"
 
 #include "accounting/modStampeContabili.h"
+#include "core/TracciatoStampa.h"
 #include "core/modDate.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
@@ -22,7 +23,26 @@ namespace {
 using modStampa::FileStampa;
 using modStampeContabili::Colonne;
 
-const QString Trattini = QStringLiteral("--------------- --------------- ---------------");
+// The columns of the balance: the code (or a total's label) and the description, then the
+// sums. Labels and descriptions are written whole.
+struct ColonneSituazione {
+    explicit ColonneSituazione(int decimali)
+    {
+        using modStampa::Allinea;
+        using modStampa::Formato;
+        const auto somma = [&](const QString& titolo, int inizio) {
+            return t.Aggiungi({.Titolo = titolo, .Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo,
+                               .Decimali = decimali, .Inizio = inizio});
+        };
+        Codice = t.Aggiungi({.Titolo = QStringLiteral("Conto"), .Larghezza = 11, .Inizio = 1, .Intera = true});
+        Descrizione = t.Aggiungi({.Titolo = QStringLiteral("Descrizione conto"), .Larghezza = 40, .Inizio = 13, .Intera = true});
+        Dare = somma(QStringLiteral("Dare"), 54);
+        Avere = somma(QStringLiteral("Avere"), 70);
+        Saldo = somma(QStringLiteral("Saldo"), 86);
+    }
+    modStampa::Tracciato t;
+    int Codice, Descrizione, Dare, Avere, Saldo;
+};
 
 struct Totali {
     Importo Dare;
@@ -190,7 +210,7 @@ QString SqlCentro(const Opzioni& o)
 class Scrittore {
 public:
     Scrittore(db::Connessione& c, FileStampa& f, const Opzioni& o)
-        : m_c(c), m_f(f), m_o(o), m_decimali(Colonne(o.Moneta).Decimali)
+        : m_c(c), m_o(o), m_col(Colonne(o.Moneta).Decimali), m_f(f)
     {
     }
 
@@ -242,7 +262,7 @@ public:
             BloccoTotale(QStringLiteral("TOTALE CONTO"), m_conto, m_totConto);
         if (m_o.TotMastro && !m_mastro.isEmpty())
             BloccoTotale(QStringLiteral("TOTALE MASTRO"), m_mastro, m_totMastro);
-        m_f.Colonna(Trattini, 54);
+        Trattini();
         m_f.ScriviRiga();
         if (tipo == QLatin1String("SP") && m_o.EsercizioPrecedente) {
             const Totali& corrente = correnteSP;
@@ -259,20 +279,29 @@ public:
 private:
     void Riga(const QString& primo, const QString& descrizione, const Importo& dare, const Importo& avere)
     {
-        m_f.Colonna(primo, 1);
+        const modStampa::Tracciato& t = m_col.t;
+        m_f.Testo(t[m_col.Codice], primo);
         if (!descrizione.isEmpty())
-            m_f.Colonna(descrizione, 13);
-        m_f.Colonna(modTesto::ImportoInColonna(dare, 15, m_decimali), 54);
-        m_f.Colonna(modTesto::ImportoInColonna(avere, 15, m_decimali), 70);
-        m_f.Colonna(modTesto::ImportoInColonna(dare - avere, 15, m_decimali), 86);
+            m_f.Testo(t[m_col.Descrizione], descrizione);
+        m_f.Importo(t[m_col.Dare], dare);
+        m_f.Importo(t[m_col.Avere], avere);
+        m_f.Importo(t[m_col.Saldo], dare - avere);
         m_f.ScriviRiga();
+    }
+
+    // Dashes over the three sums, on the line composed.
+    void Trattini()
+    {
+        const QString trattini(15, u'-');
+        for (const int n : {m_col.Dare, m_col.Avere, m_col.Saldo})
+            m_f.Testo(m_col.t[n], trattini);
     }
 
     void BloccoTotale(const QString& etichetta, const QString& codice, const Totali& t)
     {
         if (!m_o.NonStampareSottoconti) {
-            m_f.Colonna(etichetta, 1);
-            m_f.Colonna(Trattini, 54);
+            m_f.Testo(m_col.t[m_col.Codice], etichetta);
+            Trattini();
             m_f.ScriviRiga();
         }
         Riga(codice, modStampeContabili::DescrizioneConto(m_c, codice), t.Dare, t.Avere);
@@ -282,14 +311,14 @@ private:
 
     void Separatore()
     {
-        m_f.Colonna(QString(100, u'-'), 1);
+        m_f.Testo(m_col.t[m_col.Codice], m_col.t.Linea());
         m_f.ScriviRiga();
     }
 
     db::Connessione& m_c;
-    FileStampa& m_f;
     const Opzioni& m_o;
-    int m_decimali;
+    const ColonneSituazione m_col;
+    modStampa::Impaginatore m_f;
     QString m_conto;
     QString m_mastro;
     Totali m_totConto;
@@ -309,10 +338,9 @@ QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const 
                      + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
     if (stampante)
         titolo += QString(18, u' ') + modStampa::SegnapostoPagina();
-    const QString linea(100, u'-');
-    return {prima, linea, titolo, linea,
-            QStringLiteral("Conto       Descrizione conto                                   Dare           Avere           Saldo"),
-            linea};
+    const ColonneSituazione colonne(Colonne(o.Moneta).Decimali);
+    const QString linea = colonne.t.Linea();
+    return {prima, linea, titolo, linea, modStampa::RigaTitoli({&colonne.t}), linea};
 }
 
 Esito ScriviFileSituazioneContabile(db::Connessione& c, FileStampa& file, const Opzioni& o)

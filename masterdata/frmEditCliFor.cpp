@@ -82,24 +82,8 @@ std::optional<QDate> DataDaTesto(const QString& testo)
 
 }  // namespace
 
-std::optional<CliForFinestra> CliForFinestra::Leggi(Contesto& c, const Chiave& chiave)
-{
-    auto letto = CliFor::Leggi(c, CliFor::Chiave{chiave.id, chiave.registro});
-    if (!letto)
-        return std::nullopt;
-    return CliForFinestra(std::move(*letto));
-}
-
-CliForFinestra::Scritto CliForFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
-{
-    const CliFor::Scritto scritto = CliFor::Scrivi(s, c);
-    CliFor copia = *this;
-    copia.Applica(c, scritto);
-    return {{copia.idCliFor, copia.Registro}, copia};
-}
-
 frmEditCliFor::frmEditCliFor(QWidget* genitore)
-    : FinestraRecord(genitore, QStringLiteral("frmEditCliFor"), AzioneDallaPila(), CliForFinestra(), Nomi{"cmdOK", "cmdAnnulla", "cmdAiuto"})
+    : FinestraRecord(genitore, QStringLiteral("frmEditCliFor"), AzioneDallaPila(), CliFor(), Nomi{"cmdOK", "cmdAnnulla", "cmdAiuto"})
 {
     cmdAnnulla = cmdAbort;
     cmdAiuto = cmdHelp;
@@ -471,7 +455,7 @@ void frmEditCliFor::MostraContiCliFor()
 
 // ---- contract ----
 
-CliForFinestra frmEditCliFor::Nuovo() { return CliFor::Nuovo(Registro()); }
+CliFor frmEditCliFor::Nuovo() { return CliFor::Nuovo(Registro()); }
 
 void frmEditCliFor::Mostra()
 {
@@ -499,7 +483,7 @@ bool frmEditCliFor::Vai(const QVariant& chiave)
     return false;
 }
 
-std::optional<CliForFinestra::Chiave> frmEditCliFor::ChiaveDa(const QVariant& chiave) const
+std::optional<CliFor::Chiave> frmEditCliFor::ChiaveDa(const QVariant& chiave) const
 {
     if (!chiave.isValid() || chiave.isNull())
         return std::nullopt;

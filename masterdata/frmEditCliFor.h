@@ -23,26 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// The party as the record window takes it: its id with its register as the key, and the copy
-// written.
-struct CliForFinestra : CliFor {
-    struct Chiave {
-        QVariant id;
-        TipoCliFor registro = TipoCliFor::Cliente;
-    };
-    struct Scritto {
-        Chiave chiave;
-        CliFor cliFor;  // as read back after the write
-    };
-    CliForFinestra() = default;
-    CliForFinestra(CliFor c) : CliFor(std::move(c)) {}
-    static std::optional<CliForFinestra> Leggi(Contesto& c, const Chiave& chiave);
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto&, const Scritto& scritto) { static_cast<CliFor&>(*this) = scritto.cliFor; }
-};
-static_assert(RecordTipizzato<CliForFinestra>);
-
-class frmEditCliFor : public FinestraRecord<CliForFinestra> {
+class frmEditCliFor : public FinestraRecord<CliFor> {
     Q_OBJECT
 
 public:
@@ -135,12 +116,12 @@ public:
     QPushButton* cmdAiuto;
 
 protected:
-    CliForFinestra Nuovo() override;
+    CliFor Nuovo() override;
     void Mostra() override;
     Esiti Prendi() override;
     QWidget* ControlloDi(const QString& campo) override;
     std::optional<Chiave> ChiaveDa(const QVariant& chiave) const override;
-    QVariant ChiaveElenco(const Chiave& chiave) const override { return chiave.id; }
+    QVariant ChiaveElenco(const Chiave& chiave) const override { return chiave.idCliFor; }
     int ErroreParticolare(const db::ErroreDb& e) override;
     void DopoScrittura(const Scritto& scritto) override;
     void ConfermaDigitazione() override;

@@ -108,7 +108,7 @@ bool frmBrDistintaArticolo::PuoEliminare()
     return modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Eliminazione);
 }
 
-modArchivi::FinestraModifica* frmBrDistintaArticolo::CreaModifica() { return new frmEditDistintaArticolo(*this); }
+FinestraRecordBase* frmBrDistintaArticolo::CreaFinestraRecord() { return new frmEditDistintaArticolo(*this); }
 
 void frmBrDistintaArticolo::cmdCopia_Click()
 {

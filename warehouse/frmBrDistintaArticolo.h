@@ -18,7 +18,8 @@ public:
     QPushButton* cmdCopia;
 
 protected:
-    modArchivi::FinestraModifica* CreaModifica() override;
+    FinestraRecordBase* CreaFinestraRecord() override;
+    QString ColonnaChiave() const override { return QStringLiteral("idDistinte"); }
     void PrimaDellaModifica() override;
     bool PuoEliminare() override;
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
@@ -17,9 +18,9 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 #include "warehouse/frmBrDistintaArticolo.h"
 #include "warehouse/modMagazzino.h"
 
@@ -38,21 +39,27 @@ char16_t TastoQuantita(char16_t t, modTastiera::StatoCasella&)
 }  // namespace
 
 frmEditDistintaArticolo::frmEditDistintaArticolo(frmBrDistintaArticolo& elenco)
-    : ModificaTabella(&elenco, QStringLiteral("frmEditDistintaArticolo"), QStringLiteral("InsVarComponentiDistinta.htm"))
+    : FinestraRecord(&elenco, QStringLiteral("frmEditDistintaArticolo"), AzioneDallaPila(), modDistinte::ComponenteDistinta())
 {
     m_padre = StackParametri::Pop().toString();
-    rsAna = &elenco.Data1().Recordset();
+    setWindowTitle(Aggiunta() ? QStringLiteral("Aggiunta componenti distinta") : QStringLiteral("Modifica componenti distinta"));
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarComponentiDistinta.htm"));
 
-    txtCodice = NuovaCasella("txtCodice");
+    const auto casella = [this](const char* nome) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QLatin1String(nome));
+        return t;
+    };
+    txtCodice = casella("txtCodice");
     txtCodice->setMaxLength(25);
     TestoMaiuscolo(txtCodice);
     Controlli::LarghezzaPer(txtCodice, QString(25, u'W'));
     lblDescrizione = new QLabel(this);
     lblDescrizione->setObjectName(QStringLiteral("lblDescrizione"));
-    txtQuantita = NuovaCasella("txtQuantita");
+    txtQuantita = casella("txtQuantita");
     txtQuantita->setMaxLength(30);
     filtrocasella::Applica(txtQuantita, TastoQuantita);
-    txtSequenza = NuovaCasella("txtSequenza");
+    txtSequenza = casella("txtSequenza");
     limitecolonna::Applica(txtSequenza, Colonne::DistinteMagazzino::Sequenza);
     TestoMaiuscolo(txtSequenza);
     Controlli::LarghezzaPer(txtSequenza, QString(txtSequenza->maxLength(), u'W'));
@@ -62,37 +69,38 @@ frmEditDistintaArticolo::frmEditDistintaArticolo(frmBrDistintaArticolo& elenco)
     campi->addRow(QString(), lblDescrizione);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Quantità"), txtQuantita), txtQuantita);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Sequenza"), txtSequenza), txtSequenza);
-    Corpo()->addLayout(campi);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(campi);
+    tutto->addLayout(RigaPulsanti());
     txtCodice->installEventFilter(this);
     txtQuantita->installEventFilter(this);
 
-    m_record.CodPadre = m_padre;
-    Carica(QStringLiteral("Aggiunta componenti distinta"), QStringLiteral("Modifica componenti distinta"));
+    // The checks name the controls as their fields.
+    using modDistinte::ComponenteDistinta;
+    m_legami.Testo(txtCodice, &ComponenteDistinta::CodFiglio, QStringLiteral("txtCodice"));
+    m_legami.Testo(txtQuantita, &ComponenteDistinta::Quantita, QStringLiteral("txtQuantita"));
+    m_legami.Testo(txtSequenza, &ComponenteDistinta::Sequenza, QStringLiteral("txtSequenza"));
+    SeguiLegami();
+    Svuota();
     // A component's article never changes.
     txtCodice->setEnabled(Aggiunta());
 }
 
-void frmEditDistintaArticolo::SvuotaControls()
+modDistinte::ComponenteDistinta frmEditDistintaArticolo::Nuovo()
 {
-    txtCodice->clear();
-    lblDescrizione->clear();
-    txtQuantita->clear();
-    txtSequenza->clear();
-    m_record = modDistinte::ComponenteDistinta();
-    m_record.CodPadre = m_padre;
-    DatiModificati = false;
+    modDistinte::ComponenteDistinta r;
+    r.CodPadre = m_padre;
+    return r;
 }
 
-void frmEditDistintaArticolo::DaRecordAControls()
+void frmEditDistintaArticolo::Mostra()
 {
-    if (const auto r = modDistinte::ComponenteDistinta::Leggi(Contesto::Corrente(), rsAna->Campo(QStringLiteral("idDistinte")).toInt()))
-        m_record = *r;
-    txtCodice->setText(m_record.CodFiglio);
-    lblDescrizione->setText(
-        modDatabase::Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = ?"), {m_record.CodFiglio}).toString());
-    txtQuantita->setText(m_record.Quantita);
-    txtSequenza->setText(m_record.Sequenza);
-    RicordaValoriLetti();
+    FinestraRecord::Mostra();
+    lblDescrizione->setText(m_record.CodFiglio.isEmpty() ? QString()
+                                                         : modDatabase::Db()
+                                                               .Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = ?"),
+                                                                       {m_record.CodFiglio})
+                                                               .toString());
 }
 
 bool frmEditDistintaArticolo::eventFilter(QObject* oggetto, QEvent* evento)
@@ -101,7 +109,7 @@ bool frmEditDistintaArticolo::eventFilter(QObject* oggetto, QEvent* evento)
         txtCodice_LostFocus();
     else if (oggetto == txtQuantita && evento->type() == QEvent::FocusIn)
         txtQuantita->selectAll();
-    return ModificaTabella::eventFilter(oggetto, evento);
+    return FinestraRecord::eventFilter(oggetto, evento);
 }
 
 void frmEditDistintaArticolo::txtCodice_LostFocus()
@@ -116,73 +124,36 @@ void frmEditDistintaArticolo::txtCodice_LostFocus()
     }
 }
 
-void frmEditDistintaArticolo::DaControlsARecord()
+Esiti frmEditDistintaArticolo::Prendi()
 {
+    const Esiti e = FinestraRecord::Prendi();
     m_record.CodPadre = m_padre;
-    m_record.CodFiglio = txtCodice->text();
-    m_record.Quantita = txtQuantita->text();
-    m_record.Sequenza = txtSequenza->text();
+    return e;
 }
 
-bool frmEditDistintaArticolo::RecordValidated()
+frmEditDistintaArticolo::Scritto frmEditDistintaArticolo::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    DaControlsARecord();
-    DomandeUtente domande;
-    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
-    if (e.Valido())
-        return true;
-    for (const QString& t : e.Messaggi())
-        modMessaggi::Messaggio(t);
-    if (QWidget* w = findChild<QWidget*>(e.CampoFuoco()))
-        w->setFocus();
-    return false;
-}
-
-QVariant frmEditDistintaArticolo::ScriviRecord(modErroriCondivisione::Scrittura& s)
-{
+    m_ciclo.clear();
     try {
-        m_scritto = m_record.Scrivi(s, Contesto::Corrente());
+        return FinestraRecord::ScriviRecord(s, ctx);
     } catch (const modMagazzino::DistintaCiclica& e) {
+        // Another user made the bill cyclic since the checks ran.
         m_ciclo = e.Codice();
-        s.Rinuncia();
-        return QVariant();
+        return {};
     }
-    return m_scritto.chiave;
 }
 
-void frmEditDistintaArticolo::RecordConfermato() { m_record.Applica(Contesto::Corrente(), m_scritto); }
-
-int frmEditDistintaArticolo::GestisciErroriParticolari(int numero, const QString&)
+std::optional<QString> frmEditDistintaArticolo::Rifiuto(const Scritto&) const
 {
-    if (numero != db::ErrChiaveDuplicata)
+    if (m_ciclo.isEmpty())
+        return std::nullopt;
+    return modDistinte::TestoCiclo(m_padre, m_ciclo);
+}
+
+int frmEditDistintaArticolo::ErroreParticolare(const db::ErroreDb& e)
+{
+    if (e.numero() != db::ErrChiaveDuplicata)
         return modErroriCondivisione::NonGestito;
     modMessaggi::Messaggio(QStringLiteral("Impossibile registrare: alcuni dati sarebbero duplicati"));
     return modErroriCondivisione::Abbandonato;
-}
-
-void frmEditDistintaArticolo::DopoSalvataggio()
-{
-    if (m_ciclo.isEmpty())
-        return;
-    modMessaggi::Messaggio(modDistinte::TestoCiclo(m_padre, m_ciclo));
-    m_ciclo.clear();
-    txtCodice->setFocus();
-}
-
-void frmEditDistintaArticolo::cmdOK_Click()
-{
-    ModificaTabella::cmdOK_Click();
-    DopoSalvataggio();
-}
-
-void frmEditDistintaArticolo::cmdPrec_Click()
-{
-    ModificaTabella::cmdPrec_Click();
-    DopoSalvataggio();
-}
-
-void frmEditDistintaArticolo::cmdSucc_Click()
-{
-    ModificaTabella::cmdSucc_Click();
-    DopoSalvataggio();
 }

@@ -1,31 +1,18 @@
 #pragma once
-#include "core/ui/ModificaTabella.h"
+#include "core/ui/FinestraRecord.h"
 #include "warehouse/modDistinte.h"
 
 class QLabel;
-#include <QLineEdit>
+class QLineEdit;
 class frmBrDistintaArticolo;
 
 // "Aggiunta componenti distinta" / "Modifica componenti distinta": one component of the list's
-// article. Pops the action, then the parent code.
-class frmEditDistintaArticolo : public ModificaTabella, public modArchivi::RecordFinestra {
+// article. Pops the action, then the parent code; the browse gives the component (ApriChiave).
+class frmEditDistintaArticolo : public FinestraRecord<modDistinte::ComponenteDistinta> {
     Q_OBJECT
 public:
     explicit frmEditDistintaArticolo(frmBrDistintaArticolo& elenco);
 
-    bool RecordValidated() override;
-    void DaControlsARecord() override;
-    void DaRecordAControls() override;
-    void SvuotaControls() override;
-    int GestisciErroriParticolari(int numero, const QString& descrizione) override;
-    modArchivi::RecordFinestra* RecordTipizzato() override { return this; }
-    QVariant ScriviRecord(modErroriCondivisione::Scrittura& s) override;
-    void RecordConfermato() override;
-    QString ColonnaChiave() const override { return QStringLiteral("idDistinte"); }
-
-    void cmdOK_Click() override;
-    void cmdPrec_Click() override;
-    void cmdSucc_Click() override;
     void txtCodice_LostFocus();
 
     QLineEdit* txtCodice;
@@ -34,14 +21,16 @@ public:
     QLineEdit* txtSequenza;
 
 protected:
+    modDistinte::ComponenteDistinta Nuovo() override;
+    void Mostra() override;
+    Esiti Prendi() override;
+    Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
+    std::optional<QString> Rifiuto(const Scritto&) const override;
+    int ErroreParticolare(const db::ErroreDb& e) override;
     QWidget* PrimoControllo() override { return txtCodice; }
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void DopoSalvataggio();
-
     QString m_padre;
-    modDistinte::ComponenteDistinta m_record;
-    modDistinte::ComponenteDistinta::Scritto m_scritto;
-    QString m_ciclo;  // the component refused in the unit of work, shown after its rollback
+    QString m_ciclo;  // the component refused in the unit of work
 };

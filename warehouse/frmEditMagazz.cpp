@@ -92,24 +92,8 @@ filtrocasella::Filtro Quantita()
 
 }  // namespace
 
-std::optional<ArticoloFinestra> ArticoloFinestra::Leggi(Contesto& c, const Chiave& codice)
-{
-    auto letto = Articolo::Leggi(c, codice);
-    if (!letto)
-        return std::nullopt;
-    return ArticoloFinestra(std::move(*letto));
-}
-
-ArticoloFinestra::Scritto ArticoloFinestra::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
-{
-    const Articolo::Scritto scritto = Articolo::Scrivi(s, c);
-    Articolo copia = *this;
-    copia.Applica(c, scritto);
-    return {copia.Codice, copia};
-}
-
 frmEditMagazz::frmEditMagazz(QWidget* genitore)
-    : FinestraRecord(genitore, QStringLiteral("frmEditMagazz"), AzioneDallaPila(), ArticoloFinestra(), Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
+    : FinestraRecord(genitore, QStringLiteral("frmEditMagazz"), AzioneDallaPila(), Articolo::Nuovo(), Nomi{"cmdOk", "cmdAbort", "cmdHelp"})
 {
     cmdOk = cmdOK;
     setWindowTitle(QStringLiteral("Magazzino"));

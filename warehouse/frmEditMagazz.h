@@ -27,22 +27,7 @@ template <class T>
 class ModelloRighe;
 }  // namespace griglie
 
-// The article as the record window takes it: its code as the key, and the copy written.
-struct ArticoloFinestra : Articolo {
-    using Chiave = QString;
-    struct Scritto {
-        QString chiave;
-        Articolo articolo;  // as read back after the write
-    };
-    ArticoloFinestra() : Articolo(Articolo::Nuovo()) {}
-    ArticoloFinestra(Articolo a) : Articolo(std::move(a)) {}
-    static std::optional<ArticoloFinestra> Leggi(Contesto& c, const Chiave& codice);
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
-    void Applica(Contesto&, const Scritto& scritto) { static_cast<Articolo&>(*this) = scritto.articolo; }
-};
-static_assert(RecordTipizzato<ArticoloFinestra>);
-
-class frmEditMagazz : public FinestraRecord<ArticoloFinestra> {
+class frmEditMagazz : public FinestraRecord<Articolo> {
     Q_OBJECT
 
 public:
@@ -95,7 +80,7 @@ public:
     enum Colonna { ColFornitore, ColPref, ColSc1, ColSc2, ColSc3, ColNetto, ColCodPForn, ColUltimoCarico, NumeroColonne };
 
 protected:
-    ArticoloFinestra Nuovo() override { return ArticoloFinestra(); }
+    Articolo Nuovo() override { return Articolo::Nuovo(); }
     void Mostra() override;
     Esiti Prendi() override;
     QWidget* ControlloDi(const QString& campo) override;

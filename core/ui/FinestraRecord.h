@@ -138,7 +138,7 @@ public:
     // Reads the record of `chiave` and shows it; false, with nothing changed, when it is gone.
     bool Apri(const Chiave& chiave)
     {
-        std::optional<R> letto = R::Leggi(Contesto::Corrente(), chiave);
+        std::optional<R> letto = Leggi(chiave);
         if (!letto)
             return false;
         m_record = std::move(*letto);
@@ -154,6 +154,8 @@ protected:
 
     // A record not stored yet, as an add starts it.
     virtual R Nuovo() = 0;
+    // The stored record of a key (a window keeping what the reading told overrides it).
+    virtual std::optional<R> Leggi(const Chiave& chiave) { return R::Leggi(Contesto::Corrente(), chiave); }
     // Shows m_record: the bound controls, then what the window shows beside them.
     virtual void Mostra() { m_legami.Mostra(m_record); }
     // Copies the controls into m_record; a control that cannot be read refuses.
@@ -175,6 +177,9 @@ protected:
         return chiave.value<Chiave>();
     }
     virtual QVariant ChiaveElenco(const Chiave& chiave) const { return QVariant::fromValue(chiave); }
+    // The record's write in the unit; a window whose record refuses by an exception of its own
+    // catches it here and tells it through Rifiuto.
+    virtual Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) { return std::as_const(m_record).Scrivi(s, ctx); }
     // A write that gave its unit up with a message of its own (nothing was written).
     virtual std::optional<QString> Rifiuto(const Scritto&) const { return std::nullopt; }
     // A write that gave its unit up over something the window can put right by itself (a
@@ -260,7 +265,7 @@ private:
                 daRimediare.reset();
                 cambiato = false;
                 try {
-                    Scritto w = std::as_const(m_record).Scrivi(s, ctx);
+                    Scritto w = ScriviRecord(s, ctx);
                     if (DaRimediare(w)) {
                         daRimediare = std::move(w);
                         s.Rinuncia();

@@ -75,6 +75,7 @@ private slots:
     void elencoEAggiunta();
     void componentiRifiutati_data();
     void componentiRifiutati();
+    void modificaEScorre();
     void copia();
     void copiaSenzaDiritto();
     void materialiSulVideo();
@@ -135,6 +136,39 @@ void TestFrmDistinte::componentiRifiutati()
     QVERIFY(f.rimastaAperta);
     QTEST(d.amb.messaggi.Ultimo(), "messaggio");
     QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QString());
+}
+
+// A component changed from the list: read by key, saved on "&Succ.", the list followed to its
+// end; a row another user changed meanwhile refuses the save and keeps that user's value.
+void TestFrmDistinte::modificaEScorre()
+{
+    Ditta d;
+    d.Componente(QStringLiteral("TAVOLO"), QStringLiteral("PIANO"), 1, QStringLiteral("1"));
+    d.Componente(QStringLiteral("TAVOLO"), QStringLiteral("GAMBA'A"), 4, QStringLiteral("2"));
+    auto br = Distinta(QStringLiteral("TAVOLO"));
+    bool aperta = false;
+    GestoreFinestre<frmEditDistintaArticolo> f([&](frmEditDistintaArticolo& e, const bool& chiusa) {
+        QCOMPARE(e.windowTitle(), QStringLiteral("Modifica componenti distinta"));
+        QCOMPARE(e.txtCodice->text(), QStringLiteral("PIANO"));
+        QCOMPARE(e.lblDescrizione->text(), QStringLiteral("Piano"));
+        QVERIFY(!e.txtCodice->isEnabled());
+        Scrivi(e.txtQuantita, QStringLiteral("3"));
+        Premi(&e, "cmdSucc");  // saved, then the next component
+        QCOMPARE(e.txtCodice->text(), QStringLiteral("GAMBA'A"));
+        QCOMPARE(e.lblDescrizione->text(), QStringLiteral("Gamba"));
+        Premi(&e, "cmdSucc");  // the last stays
+        QCOMPARE(e.txtCodice->text(), QStringLiteral("GAMBA'A"));
+        Db().Esegui(QStringLiteral("UPDATE DistinteMagazzino SET quantita = 6 WHERE CodFiglio = 'GAMBA''A'"));
+        Scrivi(e.txtQuantita, QStringLiteral("5"));
+        Premi(&e, "cmdOK");
+        aperta = !chiusa;
+        Premi(&e, "cmdAbort");
+    });
+    Premi(br.get(), "cmdVar");
+    QCOMPARE(f.aperte, 1);
+    QVERIFY(aperta);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{FinestraRecordBase::TestoModificatiDaAltri()});
+    QCOMPARE(Componenti(QStringLiteral("TAVOLO")), QStringLiteral("PIANO:3.0 GAMBA'A:6.0"));
 }
 
 // The copied components follow the target's own; the list shows them at once.
