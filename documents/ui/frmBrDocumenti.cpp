@@ -148,7 +148,7 @@ frmBrDocumenti::frmBrDocumenti(QWidget* genitore, TipoDocumento tipo)
     if (tipo == T::Fattura || tipo == T::FatturaAcc) {
         cmdRicBanc = Controlli::Pulsante(this, "cmdRicBanc", QStringLiteral("&Ric. banc."));
         sotto->addWidget(cmdRicBanc);
-        connect(cmdRicBanc, &QPushButton::clicked, this, &frmBrDocumenti::NonDisponibile);
+        connect(cmdRicBanc, &QPushButton::clicked, this, &frmBrDocumenti::cmdRicBanc_Click);
     }
     sotto->addStretch();
     Sotto()->addLayout(sotto);
@@ -171,6 +171,18 @@ frmBrDocumenti::frmBrDocumenti(QWidget* genitore, TipoDocumento tipo)
 
 void frmBrDocumenti::NonDisponibile() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
 
+// The paper bank receipt of the current invoice: the window pops its identifier, then its kind.
+void frmBrDocumenti::cmdRicBanc_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() != 3)
+        return;
+    StackParametri::Push(TipiDocumento::Di(m_tipo).Codice());
+    StackParametri::Push(chiave.at(2).toInt());
+    RegistroFinestre::Apri(QStringLiteral("frmStampaRiBa"), this);
+    Fuoco();
+}
+
 void frmBrDocumenti::CreaMenu()
 {
     mnuBarra = new QMenuBar(this);
@@ -186,8 +198,17 @@ void frmBrDocumenti::CreaMenu()
     const QString stampe = QStringLiteral("St&ampe");
     switch (m_tipo) {
     case T::Fattura:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture"), QStringLiteral("Elenco/dischetto &RIBA"),
-                                   QStringLiteral("Calcolo &provvigioni"), QStringLiteral("Stampa &fatture")});
+        {
+            QMenu* m = menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture")});
+            QAction* riba = m->addAction(QStringLiteral("Elenco/dischetto &RIBA"));
+            riba->setObjectName(QStringLiteral("mnuStampeRiBa"));
+            connect(riba, &QAction::triggered, this, [this] {
+                RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
+                Fuoco();
+            });
+            for (const QString& v : {QStringLiteral("Calcolo &provvigioni"), QStringLiteral("Stampa &fatture")})
+                connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+        }
         menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {QStringLiteral("Fatturazione &automatica D.D.T.")});
         break;
     case T::FatturaAcc:

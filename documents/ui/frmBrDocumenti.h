@@ -53,6 +53,7 @@ private:
     void Apri(int azione);
     void CreaMenu();
     static void NonDisponibile();
+    void cmdRicBanc_Click();
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

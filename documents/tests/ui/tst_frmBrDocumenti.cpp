@@ -91,6 +91,7 @@ private slots:
     void cifreIncollate();
     void celle();
     void titoliEMenu();
+    void ricevuteBancarie();
     void nonDisponibile_data();
     void nonDisponibile();
     void diritti();
@@ -274,6 +275,21 @@ void TestFrmBrDocumenti::titoliEMenu()
     QVERIFY(Apri(TipoDocumento::OrdineCliente)->findChild<QMenu*>(QStringLiteral("mnuAzioni"))->menuAction()->isVisible());
     QVERIFY(Apri(TipoDocumento::Fattura)->cmdRicBanc);
     QVERIFY(!Apri(TipoDocumento::Ddt)->cmdRicBanc);
+}
+
+// The bank receipts of invoices: the paper receipt of the current one, and the list or file.
+void TestFrmBrDocumenti::ricevuteBancarie()
+{
+    Ditta d;
+    d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    auto f = Apri(TipoDocumento::Fattura);
+    QStringList aperte;
+    GestoreFinestre<QDialog> gestore([&](QDialog& w, const bool&) { aperte << w.objectName(); });
+    f->cmdRicBanc->click();
+    f->findChild<QAction*>(QStringLiteral("mnuStampeRiBa"))->trigger();
+    QCOMPARE(aperte, QStringList({"frmStampaRiBa", "frmEleRiBa"}));
+    QCOMPARE(StackParametri::Numero(), 0);
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
 }
 
 void TestFrmBrDocumenti::nonDisponibile_data()
