@@ -7,7 +7,7 @@
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
 #include "Banco.h"
-#include "GeneraDitta.h"
+#include "DittaGenerata.h"
 
 #include <sqlite3.h>
 
@@ -46,27 +46,10 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzioso);
     QTemporaryDir dir;
     const QString file = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("Brevix.mdb"));
-    const bool esistente = QFileInfo::exists(file);
-    if (!esistente) {
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    }
     QTextStream out(stdout);
-
     Contesto contesto;
-    contesto.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+    generaditta::ApriDittaDiUnAnno(contesto, file, Anno, righeIva, out);
     db::Connessione& c = contesto.Db();
-    if (!esistente) {
-        QElapsedTimer t;
-        t.start();
-        generaditta::Parametri p;
-        p.PrimoAnno = Anno;
-        p.Anni = 1;
-        p.RegistrazioniPerAnno = righeIva;
-        const generaditta::Risultato r = generaditta::Genera(c, p);
-        out << "Ditta generata in " << t.elapsed() / 1000 << " s: " << r.RegistrazioniIVA << " registrazioni con IVA" << Qt::endl;
-    }
-    generaditta::Sessione(contesto, Anno);
     const QDate inizio(Anno, 1, 1), fine(Anno, 12, 31), finePrimoTrimestre(Anno, 3, 31);
     out << c.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaIVA r JOIN PrimanotaDocumenti d ON d.idPrimanota = r.idPrimanota "
                                    "WHERE d.DataRegistrazione BETWEEN ? AND ?"),

@@ -7,7 +7,7 @@
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
 #include "Banco.h"
-#include "GeneraDitta.h"
+#include "DittaGenerata.h"
 
 #include <QTableView>
 #include <sqlite3.h>
@@ -71,28 +71,10 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzioso);
     QTemporaryDir dir;
     const QString file = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("Brevix.mdb"));
-    const bool esistente = QFileInfo::exists(file);
-    if (!esistente) {
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    }
     QTextStream out(stdout);
-
     Contesto contesto;
-    contesto.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+    generaditta::ApriDittaDiUnAnno(contesto, file, Anno, registrazioni, out);
     db::Connessione& c = contesto.Db();
-    if (!esistente) {
-        QElapsedTimer t;
-        t.start();
-        generaditta::Parametri p;
-        p.PrimoAnno = Anno;
-        p.Anni = 1;
-        p.RegistrazioniPerAnno = registrazioni;
-        const generaditta::Risultato r = generaditta::Genera(c, p);
-        out << "Ditta generata in " << t.elapsed() / 1000 << " s: " << r.RegistrazioniIVA << " registrazioni con IVA, "
-            << r.RigheGiornale << " righe di giornale" << Qt::endl;
-    }
-    generaditta::Sessione(contesto, Anno);
     out << c.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti")).toLongLong() << " registrazioni, "
         << c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata")).toLongLong() << " articoli" << Qt::endl;
     sqlite3* h = c.Motore();

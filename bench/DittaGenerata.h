@@ -1,0 +1,37 @@
+#pragma once
+// The generated firm most benchmarks run on: the file named on the command line is reused as it
+// is; otherwise a new one is made from the template with one year of registrations. The context
+// is opened on it with that year's session.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "GeneraDitta.h"
+
+namespace generaditta {
+
+inline void ApriDittaDiUnAnno(Contesto& contesto, const QString& file, int anno, int registrazioni, QTextStream& out)
+{
+    const bool esistente = QFileInfo::exists(file);
+    if (!esistente) {
+        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    contesto.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+    if (!esistente) {
+        QElapsedTimer t;
+        t.start();
+        Parametri p;
+        p.PrimoAnno = anno;
+        p.Anni = 1;
+        p.RegistrazioniPerAnno = registrazioni;
+        const Risultato r = Genera(contesto.Db(), p);
+        out << "Ditta generata in " << t.elapsed() / 1000 << " s: " << r.RegistrazioniIVA << " registrazioni con IVA, "
+            << r.RigheGiornale << " righe di giornale" << Qt::endl;
+    }
+    Sessione(contesto, anno);
+}
+
+}  // namespace generaditta
