@@ -11,6 +11,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "core/Contesto.h"
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
@@ -30,7 +31,9 @@ public:
                       {QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Descrizione della riga %1").arg(i),
                        i % 3 ? QVariant(QStringLiteral("nota %1").arg(i)) : QVariant()});
         t.Conferma();
+        Contesto::Corrente().PrestaConnessione(c.get());  // the windows work on it
     }
+    ~Banco() { Contesto::Corrente().PrestaConnessione(nullptr); }
     std::unique_ptr<db::Connessione> c;
 
 private:
@@ -55,6 +58,13 @@ public:
         return false;
     }
     [[noreturn]] void Termina(int codice) override { std::exit(codice); }
+};
+
+// The register's edit window with its save at hand, as OK runs it without closing.
+class FinestraProvaBanco : public prova::frmEditProva {
+public:
+    using frmEditProva::frmEditProva;
+    bool SalvaOra() { return Salva(); }
 };
 
 inline double MedianaTempi(QList<double> t)

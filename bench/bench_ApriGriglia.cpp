@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer t;
         t.start();
-        prova::frmBrProva br(*banco.c);
+        prova::frmBrProva br;
         apri << t.nsecsElapsed() / 1e6;
         br.resize(600, 500);
         br.show();

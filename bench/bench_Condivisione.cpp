@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include "bench/GeneraDitta.h"
-#include "core/StackParametri.h"
 #include "core/ui/modArchivi.h"
 #include "platform/Messaggi.h"
 
@@ -58,10 +57,12 @@ int Scrittore(const QString& file, int indice, int durata)
     Conta conta;
     Messaggi::ImpostaGestore(&conta);
     db::Connessione c(file);
-    prova::frmBrProva br(c);
+    Contesto::Corrente().PrestaConnessione(&c);
+    prova::frmBrProva br;
     br.Data1().Recordset().SetAbsolutePosition(indice);
-    StackParametri::Push(modArchivi::AzModifica);
-    prova::frmEditProva f(br);
+    const QVariant chiave = br.Data1().Recordset().Campo(QStringLiteral("id"));
+    FinestraProvaBanco f(nullptr, modArchivi::AzModifica);
+    f.ApriChiave(chiave);
     int salvati = 0, falliti = 0;
     double lentissimo = 0;
     const qint64 fine = AttendiInizio(durata);
@@ -69,12 +70,12 @@ int Scrittore(const QString& file, int indice, int durata)
         f.txtDescr->setText(QStringLiteral("processo %1 salvataggio %2").arg(indice).arg(salvati));
         QElapsedTimer t;
         t.start();
-        if (modArchivi::SalvaRecord(f))
+        if (f.SalvaOra())
             ++salvati;
         else
             ++falliti;
         lentissimo = qMax(lentissimo, t.nsecsElapsed() / 1e6);
-        f.DaRecordAControls();  // the window shows the row as saved
+        f.ApriChiave(chiave);  // the window shows the row as saved
     }
     QTextStream(stdout) << salvati << ' ' << conta.riprova << ' ' << lentissimo << ' ' << (falliti + conta.altri) << Qt::endl;
     return 0;

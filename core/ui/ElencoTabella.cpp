@@ -105,10 +105,7 @@ void ElencoTabella::Fuoco()
 void ElencoTabella::cmdIns_Click()
 {
     PrimaDellaModifica();
-    if (!ColonnaChiave().isEmpty())
-        ApriFinestraRecord(modArchivi::AzAggiunta);
-    else
-        modArchivi::ApriEditAggiunta(*this, [this] { return CreaModifica(); });
+    ApriFinestraRecord(modArchivi::AzAggiunta);
     Fuoco();
 }
 
@@ -118,10 +115,7 @@ void ElencoTabella::cmdVar_Click()
     if (rs.Bof() || rs.Eof())
         return;
     PrimaDellaModifica();
-    if (!ColonnaChiave().isEmpty())
-        ApriFinestraRecord(modArchivi::AzModifica);
-    else
-        modArchivi::ApriEditModifica(*this, [this] { return CreaModifica(); });
+    ApriFinestraRecord(modArchivi::AzModifica);
     Fuoco();
 }
 

@@ -64,12 +64,10 @@ public:
     void done(int risultato) override;
 
 protected:
-    // The register's edit window, made for the framework (it pops its action while loading).
-    virtual modArchivi::FinestraModifica* CreaModifica() { return nullptr; }
-    // A register whose edit window is a record window makes it here instead (it pops the
-    // action, then what PrimaDellaModifica pushed) and names the key column of its rows.
-    virtual FinestraRecordBase* CreaFinestraRecord() { return nullptr; }
-    virtual QString ColonnaChiave() const { return {}; }
+    // The register's edit window (it pops the action, then what PrimaDellaModifica pushed) and
+    // the key column of its rows.
+    virtual FinestraRecordBase* CreaFinestraRecord() = 0;
+    virtual QString ColonnaChiave() const = 0;
     // A record just added is not among the rows shown (a selection leaves it out).
     virtual void AggiuntaNonVisibile() {}
     // Run before the edit window is made, e.g. to push what it pops after the action.

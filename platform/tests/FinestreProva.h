@@ -1,21 +1,16 @@
 #pragma once
-// A small register used only by the tests of the register framework: the browse window
-// frmBrProva and the edit window frmEditProva over the table Prova, which ProvaUso refers to.
+// A small register used only by the tests of the register windows: the record Prova over the
+// table Prova (which ProvaUso refers to), its edit window frmEditProva and its browse
+// frmBrProva.
 
-#include <QDialog>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
-#include "core/StackParametri.h"
+#include "core/Record.h"
 #include "core/modMessaggi.h"
-#include "core/ui/modArchivi.h"
+#include "core/ui/ElencoTabella.h"
+#include "core/ui/FinestraRegistro.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
-#include "platform/ui/ControlloDati.h"
 
 namespace prova {
 
@@ -31,47 +26,81 @@ inline const QString DomandaElimina = QStringLiteral("Sei sicuro di voler elimin
 inline const QString MessaggioInUso = QStringLiteral("Impossibile eliminare questa prova: è utilizzata in altri archivi");
 inline const QString MessaggioDoppio =
     QStringLiteral("Questo codice è già presente in archivio e non può essere immesso una seconda volta");
+inline const QString CodiceMancante = QStringLiteral("Codice mancante");
+inline const QString SenzaDescrizione = QStringLiteral("Registrare senza descrizione?");
+inline const QString CodiceLungo = QStringLiteral("Codice più lungo di otto caratteri");
 
-class frmBrProva;
+// A row of Prova: a refusal (no code), a question (no description) and a notice (a long code).
+struct Prova {
+    using Chiave = qint32;
+    struct Scritto {
+        qint32 chiave = 0;
+    };
 
-class frmEditProva : public QDialog, public modArchivi::FinestraModifica {
+    QVariant id;
+    QString Codice;
+    QString Descrizione;
+    QString Note;  // stored Null when empty
+
+    static QStringList Colonne() { return {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Note")}; }
+
+    static std::optional<Prova> Leggi(Contesto& c, const Chiave& chiave)
+    {
+        const auto riga = Record::LeggiRiga(c.Db(), QStringLiteral("Prova"), QStringLiteral("id"), chiave, Colonne());
+        if (!riga)
+            return std::nullopt;
+        Prova p;
+        p.id = chiave;
+        p.Codice = riga->at(0).toString();
+        p.Descrizione = riga->at(1).toString();
+        p.Note = riga->at(2).toString();
+        p.m_letti = *riga;
+        return p;
+    }
+    Esiti Valida(Contesto&, Domande& domande)
+    {
+        Esiti e;
+        if (Codice.trimmed().isEmpty())
+            e.Rifiuta(CodiceMancante, QStringLiteral("Codice"));
+        else if (Descrizione.isEmpty())
+            e.Chiedi(domande, SenzaDescrizione, QStringLiteral("Descrizione"));
+        if (e.Valido() && Codice.size() > 8)
+            e.Avvisa(CodiceLungo, QStringLiteral("Codice"));
+        return e;
+    }
+    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
+    {
+        if (!Aggiunta())
+            Record::VerificaNonCambiato(s, QStringLiteral("Prova"), QStringLiteral("id"), id, Colonne(), m_letti);
+        const QVariant k = Record::ScriviRiga(s, QStringLiteral("Prova"), QStringLiteral("id"), id, Colonne(),
+                                              {Codice, Descrizione, Note.isEmpty() ? QVariant() : QVariant(Note)});
+        return {k.toInt()};
+    }
+    void Applica(Contesto& c, const Scritto& scritto) { *this = *Leggi(c, scritto.chiave); }
+    bool Aggiunta() const { return id.isNull(); }
+
+private:
+    QVariantList m_letti;
+};
+static_assert(RecordTipizzato<Prova>);
+
+// Further writes a test asks of a save, run in its unit after the record's own.
+using AltreScritture = modArchivi::AltreIstruzioni;
+
+class frmEditProva : public FinestraRegistro<Prova> {
 public:
-    explicit frmEditProva(frmBrProva& elenco);
-
-    QDialog* Finestra() override { return this; }
-    bool RecordValidated() override
+    frmEditProva(QWidget* genitore, int azione, AltreScritture altre = {})
+        : FinestraRegistro(genitore, QStringLiteral("frmEditProva"), azione, QString()), m_altre(std::move(altre))
     {
-        if (txtCodice->text().trimmed().isEmpty()) {
-            modMessaggi::Messaggio(QStringLiteral("Codice mancante"));
-            return false;
-        }
-        return true;
-    }
-    void DaControlsARecord() override
-    {
-        rsAna->Imposta(QStringLiteral("Codice"), txtCodice->text());
-        rsAna->Imposta(QStringLiteral("Descrizione"), txtDescr->text());
-        rsAna->Imposta(QStringLiteral("Note"), txtNote->text().isEmpty() ? QVariant() : QVariant(txtNote->text()));
-    }
-    void DaRecordAControls() override
-    {
-        txtCodice->setText(rsAna->Campo(QStringLiteral("Codice")).toString());
-        txtDescr->setText(rsAna->Campo(QStringLiteral("Descrizione")).toString());
-        txtNote->setText(rsAna->Campo(QStringLiteral("Note")).toString());
-        RicordaValoriLetti();
-    }
-    void SvuotaControls() override
-    {
-        txtCodice->clear();
-        txtDescr->clear();
-        txtNote->clear();
-    }
-    int GestisciErroriParticolari(int numero, const QString&) override
-    {
-        if (numero != db::ErrChiaveDuplicata)
-            return 1;
-        modMessaggi::Messaggio(MessaggioDoppio);
-        return 2;
+        txtCodice = NuovaCasella("txtCodice");
+        txtDescr = NuovaCasella("txtDescr");
+        txtNote = NuovaCasella("txtNote");
+        for (QLineEdit* c : {txtCodice, txtDescr, txtNote})
+            Corpo()->addWidget(c);
+        m_legami.Testo(txtCodice, &Prova::Codice, QStringLiteral("Codice"));
+        m_legami.Testo(txtDescr, &Prova::Descrizione, QStringLiteral("Descrizione"));
+        m_legami.Testo(txtNote, &Prova::Note, QStringLiteral("Note"));
+        Carica(QStringLiteral("Aggiunta prove"), QStringLiteral("Modifica prove"));
     }
 
     QLineEdit* txtCodice;
@@ -79,142 +108,63 @@ public:
     QLineEdit* txtNote;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override
+    QWidget* PrimoControllo() override { return txtCodice; }
+    Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override
     {
-        if (!modArchivi::TastiPagina(*this, e))
-            QDialog::keyPressEvent(e);
+        const Scritto scritto = FinestraRegistro::ScriviRecord(s, ctx);
+        if (m_altre)
+            m_altre(s);
+        return scritto;
+    }
+    int ErroreParticolare(const db::ErroreDb& e) override
+    {
+        if (e.numero() != db::ErrChiaveDuplicata)
+            return modErroriCondivisione::NonGestito;
+        modMessaggi::Messaggio(MessaggioDoppio);
+        return modErroriCondivisione::Abbandonato;
     }
 
 private:
-    frmBrProva& m_elenco;
+    AltreScritture m_altre;
 };
 
-class frmBrProva : public QDialog, public modArchivi::FinestraElenco {
+// Prova by code, on the firm's connection.
+class frmBrProva : public ElencoTabella {
 public:
-    explicit frmBrProva(db::Connessione& c)
+    frmBrProva()
+        : ElencoTabella(nullptr, {.nome = QStringLiteral("frmBrProva"),
+                                  .titolo = QStringLiteral("Selezione prova"),
+                                  .tabella = QStringLiteral("Prova"),
+                                  .sql = QStringLiteral("SELECT * FROM Prova ORDER BY Codice"),
+                                  .colonne = {{QStringLiteral("Codice"), QStringLiteral("Codice"), {}},
+                                              {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}},
+                                  .domandaElimina = DomandaElimina,
+                                  .messaggioInUso = MessaggioInUso})
     {
-        setWindowTitle(QStringLiteral("Selezione prova"));
-        auto* l = new QVBoxLayout(this);
-        DBGrid1 = new QTableView(this);
-        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-        l->addWidget(DBGrid1);
-        cmdIns = Pulsante("cmdIns", "&Aggiungi");
-        cmdVar = Pulsante("cmdVar", "&Modifica");
-        cmdDel = Pulsante("cmdDel", "&Elimina");
-        connect(cmdIns, &QPushButton::clicked, this, [this] { cmdIns_Click(); });
-        connect(cmdVar, &QPushButton::clicked, this, [this] { cmdVar_Click(); });
-        connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-        connect(DBGrid1, &QTableView::doubleClicked, this, [this] { modArchivi::ModificaDaGriglia(*this); });
-        m_dati.Collega(DBGrid1);
-        m_dati.Modello().ImpostaColonne({{QStringLiteral("Codice"), QStringLiteral("Codice"), {}},
-                                         {QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}});
-        connect(&m_dati, &ControlloDati::Reposition, this, [this] {
-            const bool righe = m_dati.Recordset().RecordCount() > 0;
-            DBGrid1->setEnabled(righe);
-            cmdVar->setEnabled(righe);
-            cmdDel->setEnabled(righe);
-        });
-        m_dati.ApriTabella(c, QStringLiteral("Prova"), QStringLiteral("SELECT * FROM Prova ORDER BY Codice"));
+        Carica();
     }
 
-    QWidget* Finestra() override { return this; }
-    ControlloDati& Data1() override { return m_dati; }
-    void cmdIns_Click() override
-    {
-        modArchivi::ApriEditAggiunta(*this, [this] { return new frmEditProva(*this); });
-        Fuoco();
-    }
-    void cmdVar_Click() override
-    {
-        modArchivi::ApriEditModifica(*this, [this] { return new frmEditProva(*this); });
-        DBGrid1->setFocus();
-    }
     void cmdDel_Click() override
     {
+        const db::Recordset& rs = Data1().Recordset();
+        if (!altreEliminazione || rs.Bof() || rs.Eof()) {
+            ElencoTabella::cmdDel_Click();
+            return;
+        }
         modArchivi::EliminaRecord(*this, DomandaElimina, MessaggioInUso, altreEliminazione);
         Fuoco();
     }
 
     // Further writes the tests ask of saves and deletes.
-    modArchivi::AltreIstruzioni altreSalvataggio;
-    modArchivi::AltreIstruzioni altreEliminazione;
-
-    QTableView* DBGrid1;
-    QPushButton* cmdIns;
-    QPushButton* cmdVar;
-    QPushButton* cmdDel;
+    AltreScritture altreSalvataggio;
+    AltreScritture altreEliminazione;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override
+    FinestraRecordBase* CreaFinestraRecord() override
     {
-        if (!modArchivi::TastiInsCanc(*this, e))
-            QDialog::keyPressEvent(e);
+        return new frmEditProva(this, FinestraRecordBase::AzioneDallaPila(), altreSalvataggio);
     }
-
-private:
-    QPushButton* Pulsante(const char* nome, const char* testo)
-    {
-        auto* b = new QPushButton(QString::fromUtf8(testo), this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        layout()->addWidget(b);
-        return b;
-    }
-    void Fuoco()
-    {
-        if (m_dati.Recordset().RecordCount() > 0)
-            DBGrid1->setFocus();
-        else
-            cmdIns->setFocus();
-    }
-
-    ControlloDati m_dati;
+    QString ColonnaChiave() const override { return QStringLiteral("id"); }
 };
-
-inline frmEditProva::frmEditProva(frmBrProva& elenco) : QDialog(&elenco), m_elenco(elenco)
-{
-    CurAz = StackParametri::Pop().toInt();
-    AggiuntiRecords = false;
-    rsAna = &elenco.Data1().Recordset();
-
-    auto* l = new QVBoxLayout(this);
-    const auto casella = [this, l](const char* nome) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QLatin1String(nome));
-        l->addWidget(t);
-        connect(t, &QLineEdit::textChanged, this, [this] { DatiModificati = true; });
-        return t;
-    };
-    txtCodice = casella("txtCodice");
-    txtDescr = casella("txtDescr");
-    txtNote = casella("txtNote");
-    const auto pulsante = [this, l](const char* nome, const char* testo) {
-        auto* b = new QPushButton(QString::fromUtf8(testo), this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        l->addWidget(b);
-        return b;
-    };
-    auto* cmdOk = pulsante("cmdOk", "OK");
-    auto* cmdAbort = pulsante("cmdAbort", "Annulla");
-    auto* cmdPrec = pulsante("cmdPrec", "&Prec.");
-    auto* cmdSucc = pulsante("cmdSucc", "&Succ.");
-    connect(cmdOk, &QPushButton::clicked, this,
-            [this] { modArchivi::ConfermaRecord(*this, txtCodice, m_elenco.altreSalvataggio); });
-    connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
-
-    if (Aggiunta()) {
-        setWindowTitle(QStringLiteral("Aggiunta prove"));
-        cmdPrec->hide();
-        cmdSucc->hide();
-        SvuotaControls();
-        DatiModificati = false;
-    } else {
-        setWindowTitle(QStringLiteral("Modifica prove"));
-        DaRecordAControls();
-    }
-}
 
 }  // namespace prova

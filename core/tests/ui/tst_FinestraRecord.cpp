@@ -19,86 +19,11 @@ using modDatabase::Db;
 
 namespace {
 
-const QString CodiceMancante = QStringLiteral("Codice mancante");
-const QString SenzaDescrizione = QStringLiteral("Registrare senza descrizione?");
-const QString CodiceLungo = QStringLiteral("Codice più lungo di otto caratteri");
+using prova::CodiceLungo;
+using prova::CodiceMancante;
+using prova::SenzaDescrizione;
 
-// A record of the test table Prova, as small as the contract allows.
-struct Prova {
-    using Chiave = qint32;
-    struct Scritto {
-        qint32 chiave = 0;
-    };
-
-    QVariant id;
-    QString Codice;
-    QString Descrizione;
-
-    static QStringList Colonne() { return {QStringLiteral("Codice"), QStringLiteral("Descrizione")}; }
-
-    static std::optional<Prova> Leggi(Contesto& c, const Chiave& chiave)
-    {
-        const auto riga = Record::LeggiRiga(c.Db(), QStringLiteral("Prova"), QStringLiteral("id"), chiave, Colonne());
-        if (!riga)
-            return std::nullopt;
-        Prova p;
-        p.id = chiave;
-        p.Codice = riga->at(0).toString();
-        p.Descrizione = riga->at(1).toString();
-        p.m_letti = *riga;
-        return p;
-    }
-    Esiti Valida(Contesto&, Domande& domande)
-    {
-        Esiti e;
-        if (Codice.trimmed().isEmpty())
-            e.Rifiuta(CodiceMancante, QStringLiteral("Codice"));
-        else if (Descrizione.isEmpty())
-            e.Chiedi(domande, SenzaDescrizione, QStringLiteral("Descrizione"));
-        if (e.Valido() && Codice.size() > 8)
-            e.Avvisa(CodiceLungo, QStringLiteral("Codice"));
-        return e;
-    }
-    Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
-    {
-        if (!Aggiunta())
-            Record::VerificaNonCambiato(s, QStringLiteral("Prova"), QStringLiteral("id"), id, Colonne(), m_letti);
-        const QVariant k = Record::ScriviRiga(s, QStringLiteral("Prova"), QStringLiteral("id"), id, Colonne(), {Codice, Descrizione});
-        return {k.toInt()};
-    }
-    void Applica(Contesto& c, const Scritto& scritto) { *this = *Leggi(c, scritto.chiave); }
-    bool Aggiunta() const { return id.isNull(); }
-
-private:
-    QVariantList m_letti;
-};
-static_assert(RecordTipizzato<Prova>);
-
-class frmProva : public FinestraRecord<Prova> {
-public:
-    explicit frmProva(int azione) : FinestraRecord(nullptr, QStringLiteral("frmProva"), azione, Prova{})
-    {
-        txtCodice = new QLineEdit(this);
-        txtCodice->setObjectName(QStringLiteral("txtCodice"));
-        txtDescr = new QLineEdit(this);
-        txtDescr->setObjectName(QStringLiteral("txtDescr"));
-        auto* l = new QVBoxLayout(this);
-        l->addWidget(txtCodice);
-        l->addWidget(txtDescr);
-        l->addLayout(RigaPulsanti());
-        m_legami.Testo(txtCodice, &Prova::Codice, QStringLiteral("Codice"));
-        m_legami.Testo(txtDescr, &Prova::Descrizione, QStringLiteral("Descrizione"));
-        SeguiLegami();
-        if (Aggiunta())
-            Svuota();
-    }
-    QLineEdit* txtCodice;
-    QLineEdit* txtDescr;
-
-protected:
-    Prova Nuovo() override { return Prova{}; }
-    QWidget* PrimoControllo() override { return txtCodice; }
-};
+using prova::frmEditProva;
 
 // The paged browse of Prova by code, 100 rows a page.
 class frmBrProvaPaginato : public ElencoPaginato {
@@ -168,7 +93,7 @@ void TestFinestraRecord::apriPerChiave()
 {
     Banco b;
     b.Righe(3);
-    frmProva f(modArchivi::AzModifica);
+    frmEditProva f(nullptr, modArchivi::AzModifica);
     QVERIFY(f.Apri(b.Id(QStringLiteral("C000002"))));
     QCOMPARE(f.txtCodice->text(), QStringLiteral("C000002"));
     QCOMPARE(f.txtDescr->text(), QStringLiteral("d2"));
@@ -194,7 +119,7 @@ void TestFinestraRecord::scorrimentoElencoPaginato()
     frmBrProvaPaginato elenco;
     QVERIFY(elenco.Modello()->rowCount() < 100000);  // paged: not every row is read
     elenco.Vai(99);
-    frmProva f(modArchivi::AzModifica);
+    frmEditProva f(nullptr, modArchivi::AzModifica);
     f.ImpostaScorrimento(elenco.Scorrimento(1));
     QVERIFY(f.Apri(elenco.ChiaveCorrente().at(1).toInt()));
     Mostra(&f);
@@ -229,7 +154,7 @@ void TestFinestraRecord::scorrimentoElencoPaginato()
 void TestFinestraRecord::rifiutoConFuoco()
 {
     Banco b;
-    frmProva f(modArchivi::AzAggiuntaEsterna);
+    frmEditProva f(nullptr, modArchivi::AzAggiuntaEsterna);
     Mostra(&f);
     Scrivi(f.txtDescr, QStringLiteral("senza codice"));
     f.cmdOK->click();
@@ -244,7 +169,7 @@ void TestFinestraRecord::rifiutoConFuoco()
 void TestFinestraRecord::domandaNo()
 {
     Banco b;
-    frmProva f(modArchivi::AzAggiuntaEsterna);
+    frmEditProva f(nullptr, modArchivi::AzAggiuntaEsterna);
     Mostra(&f);
     Scrivi(f.txtCodice, QStringLiteral("A1"));
     b.amb.messaggi.risposte = {false};
@@ -265,7 +190,7 @@ void TestFinestraRecord::avvisoEInserimentiMultipli()
 {
     Banco b;
     OpzioniProgramma.InserimentiMultipli = true;
-    frmProva f(modArchivi::AzAggiunta);
+    frmEditProva f(nullptr, modArchivi::AzAggiunta);
     Mostra(&f);
     Scrivi(f.txtCodice, QStringLiteral("LUNGHISSIMO"));
     Scrivi(f.txtDescr, QStringLiteral("uno"));
@@ -303,7 +228,7 @@ void TestFinestraRecord::altroUtente()
     QFETCH(bool, eliminata);
     Banco b;
     b.Righe(2);
-    frmProva f(modArchivi::AzModifica);
+    frmEditProva f(nullptr, modArchivi::AzModifica);
     QVERIFY(f.Apri(b.Id(QStringLiteral("C000001"))));
     Mostra(&f);
     Scrivi(f.txtDescr, QStringLiteral("mia"));

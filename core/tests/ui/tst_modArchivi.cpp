@@ -5,6 +5,7 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "FinestreProva.h"
+#include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "platform/ui/Modale.h"
@@ -17,14 +18,18 @@ namespace {
 const QString ModificatiDaAltri = QStringLiteral(
     "Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");
 
-// A firm with the test register and a second user on the same file.
+// A firm with the test register, the program's connection `a` and a second user's `b` on the
+// same file.
 struct Banco {
     AmbienteTest amb;
-    std::unique_ptr<db::Connessione> a, b;
+    db::Connessione* a = nullptr;
+    std::unique_ptr<db::Connessione> b;
     explicit Banco(const QStringList& codici = {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")})
     {
-        const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
-        a = std::make_unique<db::Connessione>(file);
+        const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+        if (!modDatabase::ApriDatabase())
+            qFatal("database");
+        a = &modDatabase::Db();
         b = std::make_unique<db::Connessione>(file);
         prova::CreaTabelle(*a);
         for (const QString& c : codici)
@@ -145,7 +150,7 @@ void TestModArchivi::aggiunta()
     QFETCH(bool, multipli);
     Banco banco;
     OpzioniProgramma.InserimentiMultipli = multipli;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("A1"));
     QStringList vuotiDopoOk;
     bool fuocoSulCodice = false;
@@ -156,7 +161,7 @@ void TestModArchivi::aggiunta()
             Scrivi(f.txtCodice, codice);
             Scrivi(f.txtDescr, QStringLiteral("nuova"));
             Scrivi(f.txtNote, QStringLiteral("nota"));
-            Premi(&f, "cmdOk");
+            Premi(&f, "cmdOK");
             if (chiusa)
                 return;
             vuotiDopoOk << f.txtCodice->text() + f.txtDescr->text() + f.txtNote->text();
@@ -188,14 +193,14 @@ void TestModArchivi::aggiunta()
 void TestModArchivi::okSenzaModificheNonScrive()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     std::optional<db::Transazione> altra(std::in_place, *banco.b);  // any write would meet this lock
     PausaFinta pausa;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         QCOMPARE(f.txtCodice->text(), QStringLiteral("B2"));
         QVERIFY(!f.DatiModificati);
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     Premi(&br, "cmdVar");
     QVERIFY(!finestre.rimastaAperta);
@@ -207,7 +212,7 @@ void TestModArchivi::okSenzaModificheNonScrive()
 void TestModArchivi::modificaSalvata()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     br.show();
     QVERIFY(QTest::qWaitForWindowExposed(&br));
     Posiziona(br, QStringLiteral("A1"));
@@ -216,7 +221,7 @@ void TestModArchivi::modificaSalvata()
         QCOMPARE(f.txtCodice->text(), QStringLiteral("B2"));  // the row double-clicked
         f.txtNote->clear();  // stored as Null
         Scrivi(f.txtDescr, QStringLiteral("cambiata"));
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     // A double click is a click followed by the double-click event.
     const QPoint punto = br.DBGrid1->visualRect(br.DBGrid1->model()->index(1, 0)).center();
@@ -255,12 +260,14 @@ void TestModArchivi::modificatoDaAltri()
     Banco banco;
     if (!prima.isEmpty())
         banco.a->Esegui(prima);
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
+    // A description is typed too: an empty one would be asked about.
     Finestre finestre([&](frmEditProva& f, const bool& chiusa) {
+        Scrivi(f.txtDescr, QStringLiteral("mia"));
         Scrivi(f.txtNote, QStringLiteral("mia"));
         banco.b->Esegui(altroUtente);
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
         if (!chiusa)
             QCOMPARE(f.txtNote->text(), QStringLiteral("mia"));  // the typed data stay
     });
@@ -278,27 +285,30 @@ void TestModArchivi::modificatoDaAltri()
     QVERIFY(!banco.a->InTransazione());
 
     // Opened again, the window shows the other user's data, and the change can then be saved.
+    const QString suaDescrizione =
+        banco.b->Valore(QStringLiteral("SELECT ifnull(Descrizione, '') FROM Prova WHERE Codice = 'B2'")).toString();
     QString descrizioneMostrata;
     Finestre ancora([&](frmEditProva& f, const bool&) {
         descrizioneMostrata = f.txtDescr->text();
+        Scrivi(f.txtDescr, QStringLiteral("mia"));
         Scrivi(f.txtNote, QStringLiteral("mia"));
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     Premi(&br, "cmdVar");
     QVERIFY(!ancora.rimastaAperta);
-    QCOMPARE(descrizioneMostrata, banco.b->Valore(QStringLiteral("SELECT ifnull(Descrizione, '') FROM Prova WHERE Codice = 'B2'")).toString());
+    QCOMPARE(descrizioneMostrata, suaDescrizione);
     QCOMPARE(banco.Campo(QStringLiteral("B2"), QStringLiteral("Note")).toString(), QStringLiteral("mia"));
 }
 
 void TestModArchivi::eliminatoDaAltri()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
         banco.b->Esegui(QStringLiteral("DELETE FROM Prova WHERE Codice = 'B2'"));
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     Premi(&br, "cmdVar");
     QVERIFY(finestre.rimastaAperta);
@@ -312,7 +322,7 @@ void TestModArchivi::eliminatoDaAltri()
 void TestModArchivi::bloccoBreveAttesoInSilenzio()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     // The other user holds the database for 1.5 s, writing another row.
     std::optional<db::Transazione> altra;
@@ -324,7 +334,7 @@ void TestModArchivi::bloccoBreveAttesoInSilenzio()
         Scrivi(f.txtDescr, QStringLiteral("mia"));
         altra.emplace(*banco.b);
         banco.b->Esegui(QStringLiteral("UPDATE Prova SET Descrizione = 'altra' WHERE Codice = 'C3'"));
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     Premi(&br, "cmdVar");
     QVERIFY(!finestre.rimastaAperta);
@@ -345,7 +355,7 @@ void TestModArchivi::bloccoLungo()
 {
     QFETCH(bool, riprova);
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     std::optional<db::Transazione> altra;
     PausaFinta pausa([&](int totale) {
@@ -356,7 +366,7 @@ void TestModArchivi::bloccoLungo()
     Finestre finestre([&](frmEditProva& f, const bool& chiusa) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
         altra.emplace(*banco.b);
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
         if (!chiusa)
             QCOMPARE(f.txtDescr->text(), QStringLiteral("mia"));
     });
@@ -374,10 +384,11 @@ void TestModArchivi::bloccoLungo()
 void TestModArchivi::chiaveDuplicata()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtCodice, QStringLiteral("b2"));  // codes ignore case
-        Premi(&f, "cmdOk");
+        Scrivi(f.txtDescr, QStringLiteral("nuova"));
+        Premi(&f, "cmdOK");
         QCOMPARE(f.txtCodice->text(), QStringLiteral("b2"));
     });
     Premi(&br, "cmdIns");
@@ -402,7 +413,7 @@ void TestModArchivi::discoPieno()
     QFETCH(bool, riprova);
     DiscoPieno disco;  // before the connections, which write through it
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     banco.amb.messaggi.risposte = {riprova};
     banco.amb.messaggi.mostrando = [&](const GestoreTest::Voce&) {
@@ -412,7 +423,7 @@ void TestModArchivi::discoPieno()
     Finestre finestre([&](frmEditProva& f, const bool& chiusa) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
         disco.Riempi();
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
         if (!chiusa)
             QCOMPARE(f.txtDescr->text(), QStringLiteral("mia"));
     });
@@ -432,10 +443,10 @@ void TestModArchivi::erroreNonGestitoTermina()
 {
     Banco banco;
     banco.a->Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON Prova BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"));
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
-        QVERIFY_TERMINA(Premi(&f, "cmdOk"));
+        QVERIFY_TERMINA(Premi(&f, "cmdOK"));
     });
     Premi(&br, "cmdVar");
     QVERIFY(!banco.a->InTransazione());
@@ -460,7 +471,7 @@ void TestModArchivi::altreIstruzioni()
     QFETCH(bool, fallisce);
     Banco banco;
     banco.a->Esegui(QStringLiteral("INSERT INTO ProvaUso (idProva, Testo) VALUES (NULL, 'esistente')"));
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     const QString testo = fallisce ? QStringLiteral("esistente") : QStringLiteral("nuovo");
     br.altreSalvataggio = [&](modErroriCondivisione::Scrittura& s) {
@@ -471,7 +482,7 @@ void TestModArchivi::altreIstruzioni()
         if (aggiunta)
             Scrivi(f.txtCodice, QStringLiteral("Z9"));
         Scrivi(f.txtDescr, QStringLiteral("mia"));
-        Premi(&f, "cmdOk");
+        Premi(&f, "cmdOK");
     });
     Premi(&br, aggiunta ? "cmdIns" : "cmdVar");
     QCOMPARE(finestre.rimastaAperta, fallisce);
@@ -514,7 +525,7 @@ void TestModArchivi::pagine()
     QFETCH(bool, cambia);
     QFETCH(QString, arrivo);
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, partenza);
     QString mostrato;
     bool modificati = true;
@@ -537,7 +548,7 @@ void TestModArchivi::pagine()
 void TestModArchivi::pagineInAggiunta()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtCodice, QStringLiteral("Z9"));
         QTest::keyClick(f.txtNote, Qt::Key_PageDown);
@@ -564,7 +575,7 @@ void TestModArchivi::elimina()
     QFETCH(QString, eliminato);
     QFETCH(QString, dopo);
     Banco banco(codici);
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     br.show();
     Posiziona(br, eliminato);
     banco.amb.messaggi.risposte = {true};
@@ -594,7 +605,7 @@ void TestModArchivi::eliminaInUso()
 {
     Banco banco;
     banco.a->Esegui(QStringLiteral("INSERT INTO ProvaUso (idProva, Testo) SELECT id, 'uso' FROM Prova WHERE Codice = 'B2'"));
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     banco.amb.messaggi.risposte = {true};
     QVERIFY(!modArchivi::EliminaRecord(br, prova::DomandaElimina, prova::MessaggioInUso));
@@ -610,7 +621,7 @@ void TestModArchivi::eliminaInUso()
 void TestModArchivi::eliminaConBloccoBreve()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("A1"));
     std::optional<db::Transazione> altra(std::in_place, *banco.b);
     PausaFinta pausa([&](int totale) {
@@ -629,7 +640,7 @@ void TestModArchivi::eliminaFallitaTieneRigaEIstruzioni()
 {
     Banco banco;
     banco.a->Esegui(QStringLiteral("INSERT INTO ProvaUso (idProva, Testo) SELECT id, 'uso' FROM Prova WHERE Codice = 'B2'"));
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     Posiziona(br, QStringLiteral("B2"));
     int esecuzioni = 0;
     // The further statement runs first, in the same transaction: its change is undone too.
@@ -648,7 +659,7 @@ void TestModArchivi::eliminaFallitaTieneRigaEIstruzioni()
 void TestModArchivi::tastiInsCanc()
 {
     Banco banco;
-    frmBrProva br(*banco.a);
+    frmBrProva br;
     br.show();
     Posiziona(br, QStringLiteral("A1"));
     QList<int> azioni;
