@@ -1,5 +1,6 @@
 // Prefix searches of the choosers over 20,000 parties and 50,000 articles, through the
-// choosers' own queries.
+// choosers' own queries, each beside the same statements (caught as the search ran them, with
+// their values) stepped through the SQLite C API on the same connection in the same run.
 
 #include <QDir>
 
@@ -42,18 +43,37 @@ void Riempi(db::Connessione& c)
     t.Conferma();
 }
 
+// The SELECT statements a search runs, with their values written in.
+int Raccogli(unsigned, void* raccolte, void* istruzione, void*)
+{
+    char* testo = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(istruzione));
+    if (testo && QByteArray(testo).trimmed().toUpper().startsWith("SELECT"))
+        static_cast<QStringList*>(raccolte)->append(QString::fromUtf8(testo));
+    sqlite3_free(testo);
+    return 0;
+}
+
 template <class F>
 void Misura(const QString& cosa, F&& ricerca)
 {
-    QList<double> tempi;
-    int righe = 0;
+    sqlite3* h = modDatabase::Db().Motore();
+    QStringList istruzioni;
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, Raccogli, &istruzioni);
+    int righe = ricerca().RecordCount();
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    istruzioni.removeDuplicates();
+    QList<double> tempi, basi;
     for (int i = 0; i < 30; ++i) {
         QElapsedTimer t;
         t.start();
         righe = ricerca().RecordCount();
         tempi << t.nsecsElapsed() / 1e6;
+        double base = 0;
+        for (const QString& sql : istruzioni)
+            base += PrimaPagina(h, sql);
+        basi << base;
     }
-    Riporta(cosa + QStringLiteral(" (%1 righe)").arg(righe), tempi);
+    RapportoMediane(cosa + QStringLiteral(" (%1 righe)").arg(righe), tempi, basi);
 }
 
 }  // namespace
