@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include "bench/Banco.h"
+#include "bench/FatturaBench.h"
 #include "bench/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/Record.h"
@@ -29,7 +30,7 @@ using modErroriCondivisione::Scrittura;
 
 namespace {
 
-constexpr int Righe = 10;
+using fatturabench::Righe;
 
 std::unique_ptr<Stampante> Pdf(const QString& file)
 {
@@ -57,22 +58,7 @@ void Prepara(Contesto& ctx, int n)
         c.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr) VALUES (?, ?, 100000, 0)"),
                  {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Articolo di prova %1").arg(i)});
     for (int k = 1; k <= n; ++k) {
-        modDocumenti::Documento d;
-        d.Tipo = TipoDocumento::Fattura;
-        d.Numero = k;
-        d.Data = QDate(2025, 1, 1).addDays(k % 365);
-        d.IdClifor = a.clienti.at(k % a.clienti.size());
-        d.Importi.idCondPag = a.condizioni.at(k % a.condizioni.size());
-        for (int i = 0; i < Righe; ++i) {
-            RigaDocumento r;
-            r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
-            r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
-            r.Quantita = decimale::Numero{i + 1, 0};
-            r.Prezzo = decimale::Numero{1234 + i, 2};
-            r.UM = QStringLiteral("PZ");
-            r.IdTabIVA = 22;
-            d.Voci << r;
-        }
+        modDocumenti::Documento d = fatturabench::Fattura(k, a.clienti.at(k % a.clienti.size()), a.condizioni.at(k % a.condizioni.size()));
         const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
         d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
         modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { Fatturazione::Registra(s, ctx, d, riepilogo, {}); });

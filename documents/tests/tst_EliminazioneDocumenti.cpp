@@ -6,6 +6,7 @@
 
 #include "DatiProva.h"
 #include "DittaFatture.h"
+#include "DomandeProva.h"
 #include "core/Record.h"
 #include "documents/EliminazioneDocumenti.h"
 
@@ -15,17 +16,6 @@ using EsitoElimina = modEliminazioneDocumenti::Esito;
 Q_DECLARE_METATYPE(TipoDocumento)
 
 namespace {
-
-class DomandeProva : public Domande {
-public:
-    QList<bool> risposte;
-    QStringList chieste;
-    bool Chiedi(const QString& domanda) override
-    {
-        chieste << domanda;
-        return !risposte.isEmpty() && risposte.takeFirst();
-    }
-};
 
 struct DittaElimina : Ditta {
     DomandeProva domande;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "FatturaDiProva.h"
+#include "DomandeProva.h"
 #include "core/Record.h"
 #include "documents/StampaDocumenti.h"
 #include "documents/modRigheDocumento.h"
@@ -20,18 +21,6 @@ Q_DECLARE_METATYPE(TipoDocumento)
 Q_DECLARE_METATYPE(modStampaDocumenti::Esito)
 
 namespace {
-
-// Answers from a script (none left: No) and keeps the questions asked.
-class DomandeProva : public Domande {
-public:
-    QList<bool> risposte;
-    QStringList chieste;
-    bool Chiedi(const QString& domanda) override
-    {
-        chieste << domanda;
-        return !risposte.isEmpty() && risposte.takeFirst();
-    }
-};
 
 // A firm with articles A1 and B2 in stock (10 each), invoices printable by the form renderer,
 // print jobs recorded and a printer choice scripted.
