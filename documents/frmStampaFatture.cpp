@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 
 #include "core/Contesto.h"
@@ -18,6 +17,7 @@
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
+#include "platform/ui/FrecceSuGiu.h"
 
 REGISTRA_FINESTRA(frmStampaFatture)
 
@@ -36,21 +36,13 @@ QLineEdit* Casella(QWidget* genitore, const char* nome, int lunghezza)
 }
 
 // The up-down beside a box: each click adds or takes 1 from the number in the box.
-QSpinBox* Frecce(QWidget* genitore, const char* nome, QLineEdit* casella)
+FrecceSuGiu* Frecce(QWidget* genitore, const char* nome, QLineEdit* casella)
 {
-    auto* ud = new QSpinBox(genitore);
+    auto* ud = new FrecceSuGiu(genitore);
     ud->setObjectName(QString::fromLatin1(nome));
-    ud->setRange(-1, 1);
-    ud->setValue(0);
-    ud->setFocusPolicy(Qt::NoFocus);
-    ud->setFixedWidth(ud->sizeHint().height());
-    QObject::connect(ud, &QSpinBox::valueChanged, casella, [ud, casella](int passo) {
-        if (passo == 0)
-            return;
-        casella->setText(QString::number(casella->text().trimmed().toInt() + passo));
-        const QSignalBlocker blocco(ud);
-        ud->setValue(0);
-    });
+    const auto passo = [casella](int n) { casella->setText(QString::number(casella->text().trimmed().toInt() + n)); };
+    QObject::connect(ud, &FrecceSuGiu::ClickSu, casella, [passo] { passo(1); });
+    QObject::connect(ud, &FrecceSuGiu::ClickGiu, casella, [passo] { passo(-1); });
     return ud;
 }
 
@@ -89,7 +81,7 @@ frmStampaFatture::frmStampaFatture(QWidget* genitore) : QDialog(genitore)
     cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* campi = new QGridLayout;
-    const auto riga = [&](int r, QLabel* etichetta, QLineEdit* numero, QLineEdit* anno, QSpinBox* ud) {
+    const auto riga = [&](int r, QLabel* etichetta, QLineEdit* numero, QLineEdit* anno, FrecceSuGiu* ud) {
         campi->addWidget(etichetta, r, 0);
         campi->addWidget(numero, r, 1);
         if (!anno) {

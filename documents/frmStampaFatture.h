@@ -5,11 +5,11 @@
 #include "core/TipiDocumento.h"
 #include "documents/StampaDocumenti.h"
 
+class FrecceSuGiu;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 // The range of invoices, accompanying invoices or delivery notes to print: first and last
 // number and year, copies and (invoices) the unload. The caller pushes the kind code; once it
@@ -22,14 +22,14 @@ public:
     QLabel* lblNIni;
     QLineEdit* txtNumeroIni;
     QLineEdit* txtAnnoIni;
-    QSpinBox* udAnnoIni;
+    FrecceSuGiu* udAnnoIni;
     QLabel* lblNFin;
     QLineEdit* txtNumeroFin;
     QLineEdit* txtAnnoFin;
-    QSpinBox* udAnnoFin;
+    FrecceSuGiu* udAnnoFin;
     QLabel* Label3;
     QLineEdit* txtNCopie;
-    QSpinBox* udNCopie;
+    FrecceSuGiu* udNCopie;
     QCheckBox* chkScarica;
     QPushButton* cmdOk;
     QPushButton* cmdAbort;

@@ -8,13 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QToolButton>
 
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "documents/frmStampaFatture.h"
+#include "platform/ui/FrecceSuGiu.h"
 
 namespace {
 
@@ -146,13 +147,13 @@ void TestFrmStampaFatture::cifreEFrecce()
     f->txtNumeroFin->paste();
     QCOMPARE(f->txtNumeroFin->text(), QStringLiteral("7"));
     f->txtNCopie->setText(QStringLiteral("3"));
-    f->udAnnoIni->stepUp();
-    f->udAnnoFin->stepDown();
-    f->udNCopie->stepUp();
+    f->udAnnoIni->Su()->click();
+    f->udAnnoFin->Giu()->click();
+    f->udNCopie->Su()->click();
     QCOMPARE(f->txtAnnoIni->text(), QStringLiteral("2014"));
     QCOMPARE(f->txtAnnoFin->text(), QStringLiteral("2012"));
     QCOMPARE(f->txtNCopie->text(), QStringLiteral("4"));
-    f->udNCopie->stepDown();
+    f->udNCopie->Giu()->click();
     QCOMPARE(f->txtNCopie->text(), QStringLiteral("3"));
 }
 
