@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include "bench/Banco.h"
+#include "bench/FatturaBench.h"
 #include "bench/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "documents/Fatturazione.h"
@@ -23,28 +24,8 @@ using modErroriCondivisione::Scrittura;
 
 namespace {
 
-constexpr int Righe = 10;
-
-modDocumenti::Documento Fattura(int n, qint32 cliente, qint32 condPag)
-{
-    modDocumenti::Documento d;
-    d.Tipo = TipoDocumento::Fattura;
-    d.Numero = n;
-    d.Data = QDate(2025, 1, 1).addDays(n % 365);
-    d.IdClifor = cliente;
-    d.Importi.idCondPag = condPag;
-    for (int i = 0; i < Righe; ++i) {
-        RigaDocumento r;
-        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
-        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
-        r.Quantita = decimale::Numero{i + 1, 0};
-        r.Prezzo = decimale::Numero{1234 + i, 2};
-        r.UM = QStringLiteral("PZ");
-        r.IdTabIVA = 22;
-        d.Voci << r;
-    }
-    return d;
-}
+using fatturabench::Fattura;
+using fatturabench::Righe;
 
 // The rows one invoice writes, with one durable commit per invoice: header, rows, two
 // counters, registration, VAT row, due date, article and its three rows.

@@ -325,7 +325,7 @@ void Elimina(Scrittura& s, Contesto&, TipoDocumento tipo, qint32 idDocumento, co
         modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     if (const std::optional<qint32> id = RegistrazioneDi(s, tipo, idDocumento))
         RegistrazioneIVA::Elimina(s, *id);
-    modDocumenti::CancellaDocumento(s, tipo, idDocumento, altre);
+    modDocumenti::CancellaDocumento(s, tipo, idDocumento, altre, modDocumenti::RitornoContatore::UnoSeUltimo);
 }
 
 }  // namespace Fatturazione

@@ -91,8 +91,10 @@ struct FatturaScritta {
 FatturaScritta Registra(modErroriCondivisione::Scrittura& s, Contesto& ctx, const modDocumenti::Documento& doc,
                         const RiepilogoIVA& riepilogo, const DatiRegistrazione& dati);
 
-// Deletes an invoice with its registration whole (its VAT counter steps back when it held the
-// number) and the document (its counter set to the highest number left), in the caller's unit.
+// Deletes an invoice with its registration whole (VAT rows, due dates, journal article; the
+// counter of the registration's own VAT year and register steps back when it held the
+// progressive), the further writes (links held by other documents) and the document (its
+// counter steps back by one when it held the number), in the caller's unit.
 void Elimina(modErroriCondivisione::Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento,
              const modDocumenti::AltreIstruzioni& altre = {});
 

@@ -314,20 +314,28 @@ void Documento::Applica(const DocumentoScritto& scritto)
 
 // ---- delete and printed mark ----
 
-void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const AltreIstruzioni& altre)
+void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const AltreIstruzioni& altre, RitornoContatore ritorno)
 {
     const QString testata = Testata(tipo);
     s.Esegui(QStringLiteral("DELETE FROM %1 WHERE idDocumento = ?").arg(documenti::TabellaRighe(tipo)), {idDocumento});
     if (altre)
         altre(s);
-    const QVariant anno = s.Valore(QStringLiteral("SELECT Anno FROM %1 WHERE IdDocumento = ?").arg(testata), {idDocumento});
-    if (anno.isNull())
+    const QList<QVariantList> letta = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT Anno, Numero FROM %1 WHERE IdDocumento = ?").arg(testata), {idDocumento});
+    });
+    if (letta.isEmpty())
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
+    const QVariant anno = letta.first().at(0);
     s.Esegui(QStringLiteral("DELETE FROM %1 WHERE IdDocumento = ?").arg(testata), {idDocumento});
-    s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = (SELECT COALESCE(MAX(Numero), 0) FROM %1 WHERE Anno = ?) "
-                            "WHERE Anno = ? AND TipoDocumento = ?")
-                 .arg(testata),
-             {anno, anno, documenti::Codice(tipo)});
+    if (ritorno == RitornoContatore::UnoSeUltimo)
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = Progressivo - 1 WHERE Anno = ? AND TipoDocumento = ? "
+                                "AND Progressivo = ?"),
+                 {anno, documenti::Codice(tipo), letta.first().at(1)});
+    else
+        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = (SELECT COALESCE(MAX(Numero), 0) FROM %1 WHERE Anno = ?) "
+                                "WHERE Anno = ? AND TipoDocumento = ?")
+                     .arg(testata),
+                 {anno, anno, documenti::Codice(tipo)});
 }
 
 bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica, qint32 causale,

@@ -146,9 +146,13 @@ static_assert(RecordTipizzato<Documento>);
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero);
 
 // Deletes the document with its rows, runs the further writes (links held by other documents)
-// and sets the counter of its year to the highest number left (0 when none).
+// and moves the counter of its year back: to the highest number left (0 when none), or for
+// the invoice kinds by one when it holds the deleted number (a number inside the sequence
+// leaves a gap). A missing counter row stays missing.
 using AltreIstruzioni = std::function<void(Scrittura& s)>;
-void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const AltreIstruzioni& altre = {});
+enum class RitornoContatore { UltimoRimasto, UnoSeUltimo };
+void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const AltreIstruzioni& altre = {},
+                       RitornoContatore ritorno = RitornoContatore::UltimoRimasto);
 
 // Marks the document printed. Only when this unit set the mark (it was not printed yet) the
 // rows with a code are unloaded when `scarica` says so, with reason `causale`; returns whether

@@ -28,6 +28,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
+#include "documents/ui/ComandiDocumenti.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
 #include "platform/ui/Modale.h"
@@ -158,7 +159,7 @@ frmBrDocumenti::frmBrDocumenti(QWidget* genitore, TipoDocumento tipo)
     CreaMenu();
 
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmBrDocumenti::cmdSeleziona_Click);
-    connect(cmdStampa, &QPushButton::clicked, this, &frmBrDocumenti::NonDisponibile);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmBrDocumenti::cmdStampa_Click);
     connect(txtCliente, &QLineEdit::textEdited, this, [this] {
         m_idCliFor.reset();
         cmdSeleziona->setDefault(true);
@@ -206,20 +207,21 @@ void frmBrDocumenti::CreaMenu()
                 RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
                 Fuoco();
             });
-            for (const QString& v : {QStringLiteral("Calcolo &provvigioni"), QStringLiteral("Stampa &fatture")})
-                connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+            connect(m->addAction(QStringLiteral("Calcolo &provvigioni")), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+            StampaIntervalloIn(m, QStringLiteral("Stampa &fatture"));
         }
         menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {QStringLiteral("Fatturazione &automatica D.D.T.")});
         break;
     case T::FatturaAcc:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie"), QStringLiteral("&Stampa fatture accompagnatorie")});
+        StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie")}),
+                           QStringLiteral("&Stampa fatture accompagnatorie"));
         break;
     case T::Ddt: {
         const QString nome = ImpostazioniTesto.NomeSostitutivoDDTPlurale;
         if (nome.trimmed().isEmpty())
-            menu("mnuStampe", stampe, {QStringLiteral("&Elenco d.d.t."), QStringLiteral("Stampa &d.d.t.")});
+            StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("&Elenco d.d.t.")}), QStringLiteral("Stampa &d.d.t."));
         else
-            menu("mnuStampe", stampe, {QStringLiteral("Elenco ") + nome, QStringLiteral("Stampa ") + nome});
+            StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("Elenco ") + nome}), QStringLiteral("Stampa ") + nome);
         m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {QStringLiteral("Seg&na come fatturato...")})
                                ->actions()
                                .first();
@@ -354,8 +356,35 @@ void frmBrDocumenti::cmdIns_Click() { Apri(modArchivi::AzAggiunta); }
 
 void frmBrDocumenti::cmdVar_Click() { Apri(modArchivi::AzModifica); }
 
-// Deleting a document comes with its own command in a later version.
-void frmBrDocumenti::cmdDel_Click() { NonDisponibile(); }
+void frmBrDocumenti::cmdDel_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3 && ComandiDocumenti::Elimina(m_tipo, chiave.at(2).toInt()))
+        Eliminata(chiave);
+    Fuoco();
+}
+
+void frmBrDocumenti::cmdStampa_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3)
+        ComandiDocumenti::Stampa(this, m_tipo, chiave.at(2).toInt());
+    Fuoco();
+}
+
+// The range print: the full list afterwards, on the last document printed (or the newest).
+void frmBrDocumenti::StampaIntervalloIn(QMenu* menu, const QString& testo)
+{
+    QAction* a = menu->addAction(testo);
+    a->setObjectName(QStringLiteral("mnuStampaIntervallo"));
+    connect(a, &QAction::triggered, this, [this] {
+        if (const std::optional<qint32> corrente = ComandiDocumenti::StampaIntervallo(this, m_tipo)) {
+            Mostra(rsTutto(), {});
+            Rileggi(ElencoDocumenti::ChiaveNellaSelezione(Contesto::Corrente().Db(), m_tipo, {}, *corrente).value_or(QVariantList()));
+        }
+        Fuoco();
+    });
+}
 
 void frmBrDocumenti::Apri(int azione)
 {

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 
 class frmBrDocumenti : public ElencoPaginato {
@@ -38,6 +39,7 @@ public:
     void cmdVar_Click() override;
     void cmdDel_Click() override;
     void cmdSeleziona_Click();
+    void cmdStampa_Click();
     std::unique_ptr<ModelloPaginato> rsTutto();
 
 protected:
@@ -54,6 +56,7 @@ private:
     void CreaMenu();
     static void NonDisponibile();
     void cmdRicBanc_Click();
+    void StampaIntervalloIn(QMenu* menu, const QString& testo);
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

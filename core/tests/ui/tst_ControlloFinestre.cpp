@@ -257,6 +257,8 @@ const QList<Riga>& Righe()
         {"frmSelezionaFont", "", "frmSelezionaFont", {}, "", true, "", {}},
         {"frmChiediNumeroAnno", "", "frmChiediNumeroAnno", {"F_", false}, "", true, "txtNumero",
          {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}}},
+        {"frmStampaFatture", "fatture", "frmStampaFatture", {"F_"}, "", true, "txtNumeroIni",
+         {{"txtNumeroIni", "99999"}, {"txtAnnoIni", "2050"}, {"txtNumeroFin", "99999"}, {"txtAnnoFin", "2050"}, {"txtNCopie", "9"}}},
         {"frmRigheDocumenti", "preventivo", "frmRigheDocumenti", {0, false, "P_", "E", false}, "", true, "TDBGrid1", {}},
         {"frmRigheDocumenti", "fattura a prezzi totali con CONAI", "frmRigheDocumenti", {true, 0, true, "F_", "E", true}, "", true,
          "TDBGrid1", {}, [] {

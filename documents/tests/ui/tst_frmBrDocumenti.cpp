@@ -21,6 +21,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "documents/frmEditPreventivi.h"
 #include "documents/frmRigheDocumenti.h"
+#include "documents/frmStampaFatture.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -97,6 +98,11 @@ private slots:
     void diritti();
     void aggiuntaDalBrowse_data();
     void aggiuntaDalBrowse();
+    void eliminaDalBrowse_data();
+    void eliminaDalBrowse();
+    void stampaDalBrowse();
+    void intervalloDalMenu_data();
+    void intervalloDalMenu();
 };
 
 void TestFrmBrDocumenti::tipoVuoto_data()
@@ -299,7 +305,7 @@ void TestFrmBrDocumenti::nonDisponibile_data()
     QTest::newRow("aggiungi fattura") << TipoDocumento::Fattura << "cmdIns";
     QTest::newRow("modifica d.d.t.") << TipoDocumento::Ddt << "cmdVar";
     QTest::newRow("aggiungi ordine") << TipoDocumento::OrdineCliente << "cmdIns";
-    QTest::newRow("elimina preventivo") << TipoDocumento::Preventivo << "cmdDel";
+    QTest::newRow("stampa fatt. acc.") << TipoDocumento::FatturaAcc << "cmdStampa";
     QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";
     QTest::newRow("elenco preventivi") << TipoDocumento::Preventivo << "mnuStampe";
 }
@@ -392,3 +398,97 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
 
 QTEST_MAIN(TestFrmBrDocumenti)
 #include "tst_frmBrDocumenti.moc"
+
+// "&Elimina" asks; Yes deletes the current document and the next one becomes current, No
+// leaves the list as it was.
+void TestFrmBrDocumenti::eliminaDalBrowse_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QStringList>("dopo");
+    QTest::addColumn<QString>("domanda");
+    QTest::newRow("preventivo, sì") << TipoDocumento::Preventivo << true << QStringList{"2024/3", "2024/1"}
+                                    << "Sei sicuro di voler eliminare questo preventivo ?";
+    QTest::newRow("generico, no") << TipoDocumento::DocGenerico << false << QStringList{"2024/3", "2024/2", "2024/1"}
+                                  << "Sei sicuro di voler eliminare questo documento generico ?";
+    QTest::newRow("fattura, sì") << TipoDocumento::Fattura << true << QStringList{"2024/3", "2024/1"}
+                                 << "Sei sicuro di voler eliminare questa fattura?";
+}
+
+void TestFrmBrDocumenti::eliminaDalBrowse()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(bool, si);
+    QFETCH(QStringList, dopo);
+    QFETCH(QString, domanda);
+    Ditta d;
+    for (int n = 1; n <= 3; ++n)
+        d.Documento(tipo, 2024, n, d.rossi);
+    auto f = Apri(tipo);
+    f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(1, 0));
+    d.amb.messaggi.risposte = {si};
+    f->cmdDel->click();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{domanda});
+    QCOMPARE(Numeri(*f), dopo);
+    QCOMPARE(f->RigaCorrente(), 1);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+// "&Stampa" on an invoice whose style prints nothing: marked printed, nothing asked.
+void TestFrmBrDocumenti::stampaDalBrowse()
+{
+    Ditta d;
+    const qint64 id = d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    OpzioniProgramma.Fatturazione.TipoModulo = 2;
+    OpzioniProgramma.CriterioScaricoFattura = 1;
+    auto f = Apri(TipoDocumento::Fattura);
+    f->cmdStampa->click();
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Stampato FROM TestataFatture WHERE IdDocumento = ?"), {id}).toString(),
+             QStringLiteral("S"));
+}
+
+// The range command: the dialog for a kind that can print, then the whole list on the last
+// document printed; the notice before any dialog for a kind whose renderer comes later.
+void TestFrmBrDocumenti::intervalloDalMenu_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<int>("stile");
+    QTest::addColumn<int>("dialoghi");
+    QTest::addColumn<int>("segnati");
+    QTest::newRow("fatture") << TipoDocumento::Fattura << 2 << 1 << 2;
+    QTest::newRow("d.d.t. stile che non stampa") << TipoDocumento::Ddt << 2 << 1 << 2;
+    QTest::newRow("fatture accompagnatorie con riquadri") << TipoDocumento::FatturaAcc << 4 << 0 << 0;
+}
+
+void TestFrmBrDocumenti::intervalloDalMenu()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(int, stile);
+    QFETCH(int, dialoghi);
+    QFETCH(int, segnati);
+    Ditta d;
+    for (int n = 1; n <= 4; ++n)
+        d.Documento(tipo, 2024, n, d.rossi);
+    (OpzioniProgramma.*(TipiDocumento::Di(tipo).opzioni)).TipoModulo = qint16(stile);
+    auto f = Apri(tipo);
+    GestoreFinestre<frmStampaFatture> dialogo([](frmStampaFatture& w, const bool&) {
+        w.txtNumeroIni->setText(QStringLiteral("2"));
+        w.txtAnnoIni->setText(QStringLiteral("2024"));
+        w.txtNumeroFin->setText(QStringLiteral("3"));
+        w.txtAnnoFin->setText(QStringLiteral("2024"));
+        w.cmdOk->click();
+    });
+    f->findChild<QAction*>(QStringLiteral("mnuStampaIntervallo"))->trigger();
+    QCOMPARE(dialogo.aperte, dialoghi);
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Stampato = 'S'").arg(documenti::TabellaTestata(tipo))).toInt(),
+             segnati);
+    QCOMPARE(StackParametri::Numero(), 0);
+    if (dialoghi == 0) {
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
+        return;
+    }
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    QCOMPARE(Numeri(*f), (QStringList{"2024/4", "2024/3", "2024/2", "2024/1"}));
+    QCOMPARE(f->RigaCorrente(), 1);
+}

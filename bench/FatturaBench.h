@@ -1,0 +1,31 @@
+#pragma once
+// The invoice the invoice benchmarks issue: number n of 2025, rows ART0000... at 22%.
+
+#include "documents/modDocumenti.h"
+
+namespace fatturabench {
+
+constexpr int Righe = 10;
+
+inline modDocumenti::Documento Fattura(int n, qint32 cliente, qint32 condPag)
+{
+    modDocumenti::Documento d;
+    d.Tipo = TipoDocumento::Fattura;
+    d.Numero = n;
+    d.Data = QDate(2025, 1, 1).addDays(n % 365);
+    d.IdClifor = cliente;
+    d.Importi.idCondPag = condPag;
+    for (int i = 0; i < Righe; ++i) {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
+        r.Quantita = decimale::Numero{i + 1, 0};
+        r.Prezzo = decimale::Numero{1234 + i, 2};
+        r.UM = QStringLiteral("PZ");
+        r.IdTabIVA = 22;
+        d.Voci << r;
+    }
+    return d;
+}
+
+}  // namespace fatturabench

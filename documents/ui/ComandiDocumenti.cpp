@@ -1,0 +1,101 @@
+#include "documents/ui/ComandiDocumenti.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "core/Contesto.h"
+#include "core/Record.h"
+#include "core/StackParametri.h"
+#include "core/modMessaggi.h"
+#include "core/ui/Clessidra.h"
+#include "core/ui/ProceduraReport.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/clsPrintDialog.h"
+#include "documents/EliminazioneDocumenti.h"
+#include "documents/StampaDocumenti.h"
+#include "documents/frmStampaFatture.h"
+#include "platform/Stampante.h"
+#include "platform/ui/Modale.h"
+
+namespace ComandiDocumenti {
+
+namespace {
+
+using modStampaDocumenti::Esito;
+
+// The printer window "Scelta stampante", with the copies proposed when given.
+std::optional<int> SceltaStampante(std::optional<int> copie)
+{
+    clsPrintDialog dialogo;
+    dialogo.CancelError = true;
+    dialogo.RestituisciNCopie = copie.has_value();
+    dialogo.nCopie = qint16(copie.value_or(0));
+    try {
+        dialogo.ShowPrinter();
+    } catch (const clsPrintDialog::Annullato&) {
+        return std::nullopt;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return copie ? int(dialogo.nCopie) : 0;
+}
+
+struct Comando {
+    DomandeUtente domande;
+    modStampaDocumenti::Ambiente ambiente;
+    explicit Comando(TipoDocumento tipo)
+        : ambiente{domande, [tipo] { return ProceduraReport::NuovoLavoro(QString::fromUtf8(TipiDocumento::Di(tipo).titolo)); },
+                   SceltaStampante, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }}
+    {
+    }
+};
+
+void NonDisponibile() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
+
+}  // namespace
+
+bool Stampa(QWidget* finestra, TipoDocumento tipo, qint32 idDocumento)
+{
+    Comando c(tipo);
+    Esito esito;
+    {
+        Clessidra clessidra(finestra);
+        esito = modStampaDocumenti::StampaDocumento(Contesto::Corrente(), c.ambiente, tipo, idDocumento);
+    }
+    if (esito == Esito::NonDisponibile)
+        NonDisponibile();
+    return esito == Esito::Stampato;
+}
+
+std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
+{
+    Contesto& ctx = Contesto::Corrente();
+    if (!modStampaDocumenti::IntervalloDisponibile(ctx, tipo)) {
+        NonDisponibile();
+        return std::nullopt;
+    }
+    StackParametri::Push(TipiDocumento::Di(tipo).Codice());
+    std::optional<modStampaDocumenti::Intervallo> intervallo;
+    {
+        frmStampaFatture dialogo(finestra);
+        Modale::Mostra(&dialogo);
+        intervallo = dialogo.Intervallo();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!intervallo)
+        return std::nullopt;
+    Comando c(tipo);
+    Clessidra clessidra(finestra);
+    const modStampaDocumenti::EsitoIntervallo esito = modStampaDocumenti::StampaIntervallo(ctx, c.ambiente, tipo, *intervallo);
+    if (esito.esito == Esito::Annullato)
+        return std::nullopt;
+    return esito.ultimo;
+}
+
+bool Elimina(TipoDocumento tipo, qint32 idDocumento)
+{
+    DomandeUtente domande;
+    return modEliminazioneDocumenti::EliminaDocumento(Contesto::Corrente(), domande, tipo, idDocumento)
+           == modEliminazioneDocumenti::Esito::Eliminato;
+}
+
+}  // namespace ComandiDocumenti
