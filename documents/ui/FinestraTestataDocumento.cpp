@@ -31,6 +31,7 @@
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/modImportiRiga.h"
 #include "documents/ui/ModelloRigheDocumento.h"
@@ -152,7 +153,10 @@ void FinestraTestataDocumento::Costruisci()
     cliente->addWidget(cmdNuovoCliente);
     cliente->addWidget(cmdVariaCliente);
     auto* campi = new QFormLayout;
-    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Cliente"), txtCliente), cliente);
+    const QString parte = Fornitore() ? QStringLiteral("Fornitore")
+                          : m_tipo == TipoDocumento::Ddt ? QStringLiteral("Destinatario")
+                                                         : QStringLiteral("Cliente");
+    campi->addRow(Controlli::Etichetta(this, parte, txtCliente), cliente);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
     campi->addRow(QString(), txtBancApp2);
@@ -383,6 +387,7 @@ void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
     modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag.isEmpty() ? QVariant() : QVariant(c.idCondPag.toInt()));
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
+    DopoCliente(c);
 }
 
 void FinestraTestataDocumento::CercaCliente()
@@ -394,14 +399,16 @@ void FinestraTestataDocumento::CercaCliente()
         return;
     if (txtCliente->text() == m_testoCliente && !m_clienteCambiato)
         return;
-    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), true);
+    const modScelte::CliForScelto scelto =
+        Fornitore() ? modScelte::ScegliFornitore(txtCliente->text(), true) : modScelte::ScegliCliente(txtCliente->text(), true);
     if (!scelto) {
         m_clienteCambiato = true;
         m_idCliFor = -1;
         txtCliente->setFocus();
         return;
     }
-    modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
+    if (!Fornitore())
+        modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
     Cliente(*scelto);
 }
 
@@ -410,7 +417,8 @@ void FinestraTestataDocumento::cmdRighe_Click()
     ConfermaDigitazione();
     frMoneta->setEnabled(false);
     if (m_idCliFor <= 0) {
-        modMessaggi::Messaggio(QStringLiteral("E' necessario aver selezionato un cliente"));
+        modMessaggi::Messaggio(Fornitore() ? QStringLiteral("E' necessario aver selezionato un fornitore")
+                                           : QStringLiteral("E' necessario aver selezionato un cliente"));
         return;
     }
     modDocumenti::Documento& d = m_record;
@@ -435,12 +443,13 @@ void FinestraTestataDocumento::cmdRighe_Click()
     }
     VisualizzaVociModificate();
     DatiModificati = true;
-    cmbCondPag->setFocus();
+    if (QWidget* dopo = DopoRighe())
+        dopo->setFocus();
 }
 
 void FinestraTestataDocumento::cmdNuovoCliente_Click()
 {
-    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
+    const bool fornitore = Fornitore();
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
         return;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
@@ -464,7 +473,7 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
 
 void FinestraTestataDocumento::cmdVariaCliente_Click()
 {
-    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
+    const bool fornitore = Fornitore();
     if (m_idCliFor <= 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3))
         return;
     StackParametri::Push(m_idCliFor);
@@ -477,6 +486,34 @@ void FinestraTestataDocumento::cmdVariaCliente_Click()
     }
     txtCliente->setText(StackParametri::Pop().toString());
     m_testoCliente = txtCliente->text();
+}
+
+bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti)
+{
+    if (!Aggiunta())
+        return false;
+    StackParametri::Push(QStringLiteral("P_"));
+    StackParametri::Push(false);
+    std::optional<DatiTestataDocumentoT> scelto;
+    {
+        frmChiediNumeroAnno f(this);
+        Modale::Mostra(&f);
+        scelto = f.Scelto();
+    }
+    if (!scelto)
+        return false;
+    // What was typed so far stays: the record takes the controls first.
+    Prendi();
+    DomandeUtente domande;
+    Esiti esiti;
+    DatiCliFor cliente;
+    const bool letto = sorgenti::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
+    MostraEsiti(esiti, nullptr);
+    if (!letto)
+        return false;
+    MostraRecord();
+    DatiModificati = true;
+    return true;
 }
 
 bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)

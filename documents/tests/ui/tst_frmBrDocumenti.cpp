@@ -297,8 +297,8 @@ void TestFrmBrDocumenti::nonDisponibile_data()
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
     QTest::newRow("aggiungi fattura") << TipoDocumento::Fattura << "cmdIns";
-    QTest::newRow("modifica d.d.t.") << TipoDocumento::Ddt << "cmdVar";
-    QTest::newRow("aggiungi ordine") << TipoDocumento::OrdineCliente << "cmdIns";
+    QTest::newRow("elimina d.d.t.") << TipoDocumento::Ddt << "cmdDel";
+    QTest::newRow("elimina ordine") << TipoDocumento::OrdineCliente << "cmdDel";
     QTest::newRow("elimina preventivo") << TipoDocumento::Preventivo << "cmdDel";
     QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";
     QTest::newRow("elenco preventivi") << TipoDocumento::Preventivo << "mnuStampe";
