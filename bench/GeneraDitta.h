@@ -430,6 +430,23 @@ using dettaglio::Sessione;
 
 // ---- delivery notes and customer orders ----
 
+// The rows of the benchmarks' documents: "ART0000" ..., quantity 1, 2, ..., price 12,34, 12,35, ...
+inline VociDocumento RigheDiProva(int righe)
+{
+    VociDocumento v;
+    for (int i = 0; i < righe; ++i) {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
+        r.Quantita = decimale::Numero{i + 1, 0};
+        r.Prezzo = decimale::Numero{1234 + i, 2};
+        r.UM = QStringLiteral("PZ");
+        r.IdTabIVA = 22;
+        v << r;
+    }
+    return v;
+}
+
 // A delivery note or customer order of `righe` rows for a client, dated `data`, numbered `numero`.
 inline modDocumenti::Documento DocumentoCommerciale(TipoDocumento tipo, qint32 numero, const QDate& data, qint32 cliente, int righe)
 {
@@ -447,16 +464,7 @@ inline modDocumenti::Documento DocumentoCommerciale(TipoDocumento tipo, qint32 n
         d.Imposta(QStringLiteral("ACura"), QStringLiteral("M"));
         d.Imposta(QStringLiteral("NColli"), righe);
     }
-    for (int i = 0; i < righe; ++i) {
-        RigaDocumento r;
-        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
-        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
-        r.Quantita = decimale::Numero{i + 1, 0};
-        r.Prezzo = decimale::Numero{1234 + i, 2};
-        r.UM = QStringLiteral("PZ");
-        r.IdTabIVA = 22;
-        d.Voci << r;
-    }
+    d.Voci = RigheDiProva(righe);
     return d;
 }
 

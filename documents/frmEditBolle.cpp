@@ -142,10 +142,14 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     trasporto->addWidget(Controlli::Etichetta(this, QStringLiteral("ore"), txtHIniTrasp));
     trasporto->addWidget(txtHIniTrasp);
     trasporto->addWidget(fraTrasporto);
-    trasporto->addWidget(lblVett1);
-    trasporto->addWidget(cmbVett1, 1);
+    trasporto->addStretch();
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Inizio trasp."), txtDIniTrasp), trasporto);
-    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Porto"), txtPorto), txtPorto);
+    // The carrier shows and hides beside the carriage terms: the line above keeps its place.
+    auto* porto = new QHBoxLayout;
+    porto->addWidget(txtPorto, 1);
+    porto->addWidget(lblVett1);
+    porto->addWidget(cmbVett1, 1);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Porto"), txtPorto), porto);
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Note"), txtNote1), txtNote1);
     CampiPropri()->addRow(QString(), txtNote2);
     auto* fondo = new QHBoxLayout;
@@ -399,43 +403,26 @@ void frmEditBolle::ApriDestinazioneMerce()
 
 void frmEditBolle::cmdNuovaDestinazione_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaClienti, 2))
+    const std::optional<qint32> id = NuovaParte(false);
+    if (!id)
         return;
-    StackParametri::Push(QStringLiteral("C"));
-    StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));
-    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
-        StackParametri::Pop();
-        StackParametri::Pop();
-        return;
-    }
-    const qint32 id = StackParametri::Pop().toInt();
-    if (id <= 0)
-        return;
-    Destinazione(id, modLetture::NomeCliFor(id));
+    Destinazione(*id, modLetture::NomeCliFor(*id));
     m_destinazioneCambiata = true;
     cmdRighe->setFocus();
 }
 
 void frmEditBolle::cmdVariaDestinazione_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaClienti, 3))
-        return;
     if (m_inBolla) {
+        // The clients' right guards the address too, as the button's own register.
+        if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaClienti, 3))
+            return;
         ApriDestinazioneMerce();
         DatiModificati = true;
         return;
     }
-    if (m_idDestinazione <= 0)
-        return;
-    StackParametri::Push(m_idDestinazione);
-    StackParametri::Push(QStringLiteral("C"));
-    StackParametri::Push(int(modArchivi::AzModificaEsterna));
-    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
-        for (int i = 0; i < 3; ++i)
-            StackParametri::Pop();
-        return;
-    }
-    Destinazione(m_idDestinazione, StackParametri::Pop().toString());
+    if (const std::optional<QString> nome = VariaParte(m_idDestinazione, false))
+        Destinazione(m_idDestinazione, *nome);
 }
 
 void frmEditBolle::LeggiPreventivo()

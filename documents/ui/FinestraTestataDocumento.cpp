@@ -447,23 +447,43 @@ void FinestraTestataDocumento::cmdRighe_Click()
         dopo->setFocus();
 }
 
-void FinestraTestataDocumento::cmdNuovoCliente_Click()
+std::optional<qint32> FinestraTestataDocumento::NuovaParte(bool fornitore)
 {
-    const bool fornitore = Fornitore();
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
-        return;
+        return std::nullopt;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
     StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));
     if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
         StackParametri::Pop();
         StackParametri::Pop();
-        return;
+        return std::nullopt;
     }
     const qint32 id = StackParametri::Pop().toInt();
-    if (id <= 0)
+    return id > 0 ? std::optional<qint32>(id) : std::nullopt;
+}
+
+std::optional<QString> FinestraTestataDocumento::VariaParte(qint32 id, bool fornitore)
+{
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3) || id <= 0)
+        return std::nullopt;
+    StackParametri::Push(id);
+    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
+    StackParametri::Push(int(modArchivi::AzModificaEsterna));
+    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
+        for (int i = 0; i < 3; ++i)
+            StackParametri::Pop();
+        return std::nullopt;
+    }
+    return StackParametri::Pop().toString();
+}
+
+void FinestraTestataDocumento::cmdNuovoCliente_Click()
+{
+    const std::optional<qint32> id = NuovaParte(Fornitore());
+    if (!id)
         return;
     DatiCliFor c;
-    c.IdClifor = QString::number(id);
+    c.IdClifor = QString::number(*id);
     modLetture::LeggiCliFor(c);
     if (c.NonTrovato)
         return;
@@ -473,19 +493,10 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
 
 void FinestraTestataDocumento::cmdVariaCliente_Click()
 {
-    const bool fornitore = Fornitore();
-    if (m_idCliFor <= 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3))
-        return;
-    StackParametri::Push(m_idCliFor);
-    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
-    StackParametri::Push(int(modArchivi::AzModificaEsterna));
-    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
-        for (int i = 0; i < 3; ++i)
-            StackParametri::Pop();
-        return;
+    if (const std::optional<QString> nome = VariaParte(m_idCliFor, Fornitore())) {
+        txtCliente->setText(*nome);
+        m_testoCliente = txtCliente->text();
     }
-    txtCliente->setText(StackParametri::Pop().toString());
-    m_testoCliente = txtCliente->text();
 }
 
 bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti)

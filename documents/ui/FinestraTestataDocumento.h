@@ -92,6 +92,12 @@ protected:
     bool& NoteAggiunte() { return m_noteAggiunte; }
     bool Fornitore() const { return m_tipo == TipoDocumento::OrdineFornitore; }
     qint32 IdCliFor() const { return m_idCliFor; }
+    // A new client or supplier through its edit window, when the user may add one of that
+    // register: its id, nothing when refused or cancelled.
+    std::optional<qint32> NuovaParte(bool fornitore);
+    // The party's record changed through its edit window, when the user may: the usual name it
+    // leaves.
+    std::optional<QString> VariaParte(qint32 id, bool fornitore);
     // A quote chosen by number and year read into this new document (its client, rows and, for
     // an order, its header texts), joining `sorgenti`; true when read.
     bool LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti);

@@ -15,6 +15,7 @@
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
+#include "FinestreDocumenti.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -56,34 +57,11 @@ struct Ditta {
     }
 };
 
-std::unique_ptr<frmEditBolle> Apri(qint64 id = 0)
-{
-    if (id)
-        StackParametri::Push(id);
-    StackParametri::Push(id ? 2 : 1);
-    return std::unique_ptr<frmEditBolle>(qobject_cast<frmEditBolle*>(RegistroFinestre::Crea(QStringLiteral("frmEditBolle"))));
-}
+std::unique_ptr<frmEditBolle> Apri(qint64 id = 0) { return finestredocumenti::Apri<frmEditBolle>("frmEditBolle", id); }
 
-void Righe(M& m, const QList<QStringList>& righe)
-{
-    for (int r = 0; r < righe.size(); ++r) {
-        const QStringList& v = righe.at(r);
-        QVERIFY(m.setData(m.index(r, M::ColDescrizione), v.at(0)));
-        QVERIFY(m.setData(m.index(r, M::ColQuantita), v.at(1)));
-        QVERIFY(m.setData(m.index(r, M::ColPrezzo), v.at(2)));
-        QVERIFY(m.setData(m.index(r, M::ColIVA), v.at(3)));
-    }
-}
-
-// The rows editor answering with these rows.
-struct Editor : GestoreFinestre<frmRigheDocumenti> {
-    explicit Editor(const QList<QStringList>& righe = {{"Viti", "2", "10", "22"}})
-        : GestoreFinestre([righe](frmRigheDocumenti& r, const bool&) {
-              Righe(r.Modello(), righe);
-              r.accept();
-          })
-    {
-    }
+// The rows editor answering with one row of 2 x 10 at 22%, or these rows.
+struct Editor : finestredocumenti::Editor {
+    explicit Editor(const QList<QStringList>& righe = {{"Viti", "2", "10", "22"}}) : finestredocumenti::Editor(righe) {}
 };
 
 void Cliente(frmEditBolle& f, const QString& nome)

@@ -11,6 +11,7 @@
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
+#include "FinestreDocumenti.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -49,28 +50,8 @@ struct Ditta {
     }
 };
 
-template <class F>
-std::unique_ptr<F> Apri(const char* nome, qint64 id = 0)
-{
-    if (id)
-        StackParametri::Push(id);
-    StackParametri::Push(id ? 2 : 1);
-    return std::unique_ptr<F>(qobject_cast<F*>(RegistroFinestre::Crea(QLatin1String(nome))));
-}
-
-struct Editor : GestoreFinestre<frmRigheDocumenti> {
-    Editor()
-        : GestoreFinestre([](frmRigheDocumenti& r, const bool&) {
-              M& m = r.Modello();
-              m.setData(m.index(0, M::ColDescrizione), QStringLiteral("Riga"));
-              m.setData(m.index(0, M::ColQuantita), QStringLiteral("1"));
-              m.setData(m.index(0, M::ColPrezzo), QStringLiteral("10"));
-              m.setData(m.index(0, M::ColIVA), QStringLiteral("22"));
-              r.accept();
-          })
-    {
-    }
-};
+using finestredocumenti::Apri;
+using finestredocumenti::Editor;
 
 QStringList Riga(const QString& sql)
 {
