@@ -162,12 +162,16 @@ bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numer
 
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero)
 {
+    // Two lookups, each along the index that finds its few candidates: a later date with a lower
+    // number (by date), a higher number with an earlier date (by number). The "+" keeps the
+    // other column off the index choice.
     const QString d = data.toString(Qt::ISODate);
-    return c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND ((Numero < ? AND Data > ?) OR (Numero > ? AND Data < ?)) "
-                                   "LIMIT 1")
-                        .arg(Testata(tipo)),
-                    {data.year(), numero, d, numero, d})
-        .isNull();
+    const QString t = Testata(tipo);
+    return c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND Data > ? AND +Numero < ? LIMIT 1").arg(t), {data.year(), d, numero})
+               .isNull()
+           && c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND Numero > ? AND +Data < ? LIMIT 1").arg(t),
+                       {data.year(), numero, d})
+                  .isNull();
 }
 
 // ---- the record ----
