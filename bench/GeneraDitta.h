@@ -25,6 +25,9 @@
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/DocumentiSorgente.h"
+#include "documents/RegoleBolleOrdini.h"
+#include "documents/modDocumenti.h"
 #include "masterdata/CliFor.h"
 #include "masterdata/PianoConti.h"
 #include "platform/Database.h"
@@ -424,6 +427,83 @@ inline qint64 ArticoloSenzaIva(Scrittura& s, const contabilita::ContestoContabil
 using dettaglio::Anagrafica;
 // The context's session on one year (euro).
 using dettaglio::Sessione;
+
+// ---- delivery notes and customer orders ----
+
+// The rows of the benchmarks' documents: "ART0000" ..., quantity 1, 2, ..., price 12,34, 12,35, ...
+inline VociDocumento RigheDiProva(int righe)
+{
+    VociDocumento v;
+    for (int i = 0; i < righe; ++i) {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
+        r.Quantita = decimale::Numero{i + 1, 0};
+        r.Prezzo = decimale::Numero{1234 + i, 2};
+        r.UM = QStringLiteral("PZ");
+        r.IdTabIVA = 22;
+        v << r;
+    }
+    return v;
+}
+
+// A delivery note or customer order of `righe` rows for a client, dated `data`, numbered `numero`.
+inline modDocumenti::Documento DocumentoCommerciale(TipoDocumento tipo, qint32 numero, const QDate& data, qint32 cliente, int righe)
+{
+    modDocumenti::Documento d;
+    d.Tipo = tipo;
+    d.Numero = numero;
+    d.Data = data;
+    d.IdClifor = cliente;
+    if (tipo == TipoDocumento::Ddt) {
+        regoledocumenti::ImpostaDestinazione(d, cliente, false, {});
+        regoledocumenti::ImpostaInizioTrasporto(d, data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("08:30"));
+        d.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
+        d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+        d.Imposta(QStringLiteral("AspBeni"), QStringLiteral("Scatole"));
+        d.Imposta(QStringLiteral("ACura"), QStringLiteral("M"));
+        d.Imposta(QStringLiteral("NColli"), righe);
+    }
+    d.Voci = RigheDiProva(righe);
+    return d;
+}
+
+struct BolleOrdini {
+    QList<qint32> ordini;  // the customer orders, in number order
+    int bolle = 0;
+};
+
+// Customer orders of one row in `anno`, then delivery notes of `righe` rows spread over the
+// years from `primoAnno` to `anno` in date order, each saved through the document record as
+// its window saves it, `perUnita` documents to a unit of work.
+inline BolleOrdini GeneraBolleOrdini(Contesto& ctx, const dettaglio::Anagrafica& a, int primoAnno, int anno, int bolle, int righe, int ordini,
+                                     int perUnita = 5000)
+{
+    BolleOrdini r;
+    const auto serie = [&](TipoDocumento tipo, int quanti, int primo, int nRighe) {
+        const int anni = anno - primo + 1;
+        const int perAnno = (quanti + anni - 1) / anni;
+        for (int fatti = 0; fatti < quanti;) {
+            const int fine = std::min(quanti, fatti + std::max(1, perUnita));
+            modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](dettaglio::Scrittura& s) {
+                for (int i = fatti; i < fine; ++i) {
+                    const int annoDoc = primo + i / perAnno, k = i % perAnno;
+                    const QDate data = QDate(annoDoc, 1, 1).addDays(qint64(k) * 364 / perAnno);
+                    const modDocumenti::Documento d =
+                        DocumentoCommerciale(tipo, k + 1, data, a.clienti.at(i % a.clienti.size()), nRighe);
+                    const modDocumenti::DocumentoScritto w = d.Scrivi(s, ctx);
+                    if (tipo == TipoDocumento::OrdineCliente)
+                        r.ordini << w.chiave.IdDocumento;
+                }
+            });
+            fatti = fine;
+        }
+    };
+    serie(TipoDocumento::OrdineCliente, ordini, anno, 1);
+    serie(TipoDocumento::Ddt, bolle, primoAnno, righe);
+    r.bolle = bolle;
+    return r;
+}
 
 // The firm's tables in one unit of work, on the context's connection: years, chart, VAT codes,
 // terms, templates, parties; the context gets the reverse-charge settings.

@@ -70,17 +70,7 @@ double Grezzo(const QString& file, int n, qint32 cliente, qint32 modello)
         sqlite3_bind_int(testata.st, 2, cliente);
         testata.Esegui();
         const sqlite3_int64 doc = sqlite3_last_insert_rowid(db);
-        for (int r = 0; r < Righe; ++r) {
-            const QByteArray codice = QStringLiteral("ART%1").arg(r, 4, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray descrizione = QStringLiteral("Articolo di prova %1").arg(r).toUtf8();
-            sqlite3_bind_int64(riga.st, 1, doc);
-            sqlite3_bind_int(riga.st, 2, r + 1);
-            sqlite3_bind_text(riga.st, 3, codice.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(riga.st, 4, descrizione.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(riga.st, 5, r + 1);
-            sqlite3_bind_double(riga.st, 6, 12.34 + r / 100.0);
-            riga.Esegui();
-        }
+        RigheDiProva(riga, doc, Righe);
         for (const char* codice : {"F_", "IVA_VEND"}) {
             sqlite3_bind_int(contatore.st, 1, i);
             sqlite3_bind_text(contatore.st, 2, codice, -1, SQLITE_STATIC);

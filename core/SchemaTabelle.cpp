@@ -94,7 +94,10 @@ Tabella Testata(TipoDocumento tipo, const Colonne& proprie)
     const bool bolle = tipo == TipoDocumento::Ddt;
     Indice anno = bolle ? I("Anno", {S("Anno"), S("Numero"), S("LetteraDopoNumero")}, true) : I("Anno", {S("Anno"), S("Numero")}, true);
     anno.nullComeVuoto = bolle;
-    Tabella t = Tab(k.testata, ColonneTestata(k.conImporti) + proprie, {anno, I("IdClifor", {S("IdClifor"), S("Data")})});
+    // AnnoData: the check of numbers and dates in order finds the later documents of the year
+    // without reading the whole year.
+    Tabella t = Tab(k.testata, ColonneTestata(k.conImporti) + proprie,
+                    {anno, I("IdClifor", {S("IdClifor"), S("Data")}), I("AnnoData", {S("Anno"), S("Data")})});
     for (const char* legame : {"idFattura", "idFattAcc", "idBolla", "idOrdCli"}) {
         const QString colonna = S(legame);
         for (const Colonna& c : t.colonne)

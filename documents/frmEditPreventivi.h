@@ -4,6 +4,7 @@
 // before the action; a change pops the document's id after the action.
 
 #include "documents/ui/FinestraTestataDocumento.h"
+#include "documents/ui/ModuloTestata.h"
 
 class QCheckBox;
 
@@ -25,4 +26,7 @@ protected:
     void MostraPropri() override;
     void PrendiPropri() override;
     bool NoteCliente(const DatiCliFor& c) const override;
+
+private:
+    modulotestata::Note m_note;
 };

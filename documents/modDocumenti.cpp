@@ -2,6 +2,7 @@
 
 #include "core/Contesto.h"
 #include "core/Schema.h"
+#include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -35,6 +36,35 @@ QString PerQuesto(TipoDocumento t)
     case TipoDocumento::FatturaAcc: return QStringLiteral("per questa fattura");
     }
     return {};
+}
+
+// How a kind's checks word a change of year, a missing party and numbers out of order.
+struct Parole {
+    QString annoCambiato;
+    QString parteMancante;
+    QString conflitto;
+};
+
+const Parole& ParoleDi(TipoDocumento t)
+{
+    static const Parole comuni{QStringLiteral("Impossibile variare la data al di fuori dell'anno originario"),
+                               QStringLiteral("Cliente mancante"),
+                               QStringLiteral("Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?")};
+    static const QString ordine =
+        QStringLiteral("Il numero e la data di questo ordine sono in conflitto tra loro. Sei sicuro di voler proseguire?");
+    static const Parole bolla{QStringLiteral("Impossibile variare la data D.d.T. al di fuori dell'anno originario"),
+                              QStringLiteral("Destinatario mancante"),
+                              QStringLiteral("Il numero e la data di questo d.d.t. sono in conflitto tra loro. Sei sicuro di voler "
+                                             "proseguire?")};
+    static const Parole ordineCliente{comuni.annoCambiato, comuni.parteMancante, ordine};
+    static const Parole ordineFornitore{QStringLiteral("Impossibile variare la data ordine al di fuori dell'anno originario"),
+                                        QStringLiteral("Fornitore mancante"), ordine};
+    switch (t) {
+    case TipoDocumento::Ddt: return bolla;
+    case TipoDocumento::OrdineCliente: return ordineCliente;
+    case TipoDocumento::OrdineFornitore: return ordineFornitore;
+    default: return comuni;
+    }
 }
 
 QVariant Nullabile(const std::optional<qint32>& v) { return v ? QVariant(*v) : QVariant(); }
@@ -132,12 +162,16 @@ bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numer
 
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero)
 {
+    // Two lookups, each along the index that finds its few candidates: a later date with a lower
+    // number (by date), a higher number with an earlier date (by number). The "+" keeps the
+    // other column off the index choice.
     const QString d = data.toString(Qt::ISODate);
-    return c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND ((Numero < ? AND Data > ?) OR (Numero > ? AND Data < ?)) "
-                                   "LIMIT 1")
-                        .arg(Testata(tipo)),
-                    {data.year(), numero, d, numero, d})
-        .isNull();
+    const QString t = Testata(tipo);
+    return c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND Data > ? AND +Numero < ? LIMIT 1").arg(t), {data.year(), d, numero})
+               .isNull()
+           && c.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND Numero > ? AND +Data < ? LIMIT 1").arg(t),
+                       {data.year(), numero, d})
+                  .isNull();
 }
 
 // ---- the record ----
@@ -149,6 +183,7 @@ void Documento::Imposta(const QString& colonna, const QVariant& valore)
     if (!col || ColonneProprie.contains(col->nome, Qt::CaseInsensitive))
         modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, colonna));
     m_altri.insert(col->nome, valore);
+    m_impostati.insert(col->nome);
 }
 
 std::optional<Documento> Documento::Leggi(Contesto& ctx, const ChiaveDocumento& chiave)
@@ -213,14 +248,26 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
         e.Rifiuta(testo, QString::fromLatin1(campo));
         return e;
     };
+    // A further date typed and not blank that is no date.
+    auto dataErrata = [&](const char* colonna) {
+        const QString testo = DateDigitate.value(QString::fromLatin1(colonna));
+        return !modTesto::StringaVuota(testo) && !modDate::DataValida(modDate::NormalizzaData(testo));
+    };
+    const Parole& p = ParoleDi(Tipo);
     if (!Data.isValid() || Data.year() < 1900 || Data.year() > 2100)
         return rifiuta(QStringLiteral("Data non corretta"), "Data");
     if (!Nuovo() && Data.year() != AnnoLetto)
-        return rifiuta(QStringLiteral("Impossibile variare la data al di fuori dell'anno originario"), "Data");
+        return rifiuta(p.annoCambiato, "Data");
     if (Numero <= 0)
         return rifiuta(QStringLiteral("Numero mancante"), "Numero");
     if (!IdClifor || *IdClifor <= 0)
-        return rifiuta(QStringLiteral("Cliente mancante"), "IdClifor");
+        return rifiuta(p.parteMancante, "IdClifor");
+    if (Tipo == TipoDocumento::Ddt) {
+        if (Campo(QStringLiteral("idDestinazione")).toInt() <= 0)
+            return rifiuta(QStringLiteral("Destinazione mancante"), "idDestinazione");
+        if (dataErrata("DataPart"))
+            return rifiuta(QStringLiteral("Data inizio trasporto non corretta"), "DataPart");
+    }
     modRigheDocumento::EliminaRigheVuoteFinali(Voci);
     if (Voci.isEmpty())
         return rifiuta(QStringLiteral("Non sono state memorizzate righe ") + PerQuesto(Tipo), "Voci");
@@ -228,9 +275,10 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
         && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, Tipo, Data.year(), Numero,
                           LetteraDopoNumero))
         return rifiuta(QStringLiteral("Numero già registrato"), "Numero");
+    if (Tipo == TipoDocumento::OrdineCliente && dataErrata("DataEvasione"))
+        return rifiuta(QStringLiteral("Data di evasione non corretta"), "DataEvasione");
     if (!NumeroDataCoerenti(c, Tipo, Data, Numero))
-        e.Chiedi(domande, QStringLiteral("Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
-                 QStringLiteral("Data"));
+        e.Chiedi(domande, p.conflitto, QStringLiteral("Data"));
     return e;
 }
 
@@ -250,7 +298,7 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
             const qint32 prossimo = Contatori::Successivo(progressivo);
             if (scritto.Numero != prossimo
                 && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return s.Valore(sql, v); }, Tipo, anno,
-                                  scritto.Numero, {}))
+                                  scritto.Numero, LetteraDopoNumero))
                 scritto.Numero = prossimo;
         }
         Contatori::Alza(s, anno, codice, scritto.Numero);
@@ -275,7 +323,10 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
                         SiNo(PrezziUnitariIVACompresa), TipoCalcoloImportoRighe, scritto.UltimaModifica};
     if (HaColonna(Tipo, "LetteraDopoNumero")) {
         colonne << QStringLiteral("LetteraDopoNumero");
-        valori << (LetteraDopoNumero.isEmpty() ? QVariant() : QVariant(LetteraDopoNumero));
+        // A delivery note's key holds the letter: no letter is stored as an empty one.
+        valori << (!LetteraDopoNumero.isEmpty()      ? QVariant(LetteraDopoNumero)
+                   : Tipo == TipoDocumento::Ddt ? QVariant(QStringLiteral(""))
+                                                : QVariant());
     }
     for (const ColonnaTipizzata& t : ColonneTipizzate())
         if (HaColonna(Tipo, t.nome)) {
@@ -284,6 +335,8 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
         }
     // Bound names were checked against this kind's table when bound.
     for (auto it = m_altri.cbegin(); it != m_altri.cend(); ++it) {
+        if (!m_impostati.contains(it.key()))
+            continue;
         colonne << it.key();
         valori << it.value();
     }

@@ -13,6 +13,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QMap>
+#include <QSet>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -106,6 +108,10 @@ struct Documento {
     ImportiTestata Importi;      // kinds with amounts
     DatiFattura Fattura;         // invoices and accompanying invoices
     VociDocumento Voci;
+    // Further dates as the user typed them, by column (a delivery note's start of transport, an
+    // order's fulfilment date): the checks refuse a text that is not a date even when the
+    // column itself is not written.
+    QMap<QString, QString> DateDigitate;
 
     bool Nuovo() const { return IdDocumento == 0; }
     bool Aggiunta() const { return Nuovo(); }
@@ -114,6 +120,8 @@ struct Documento {
 
     // Another column of the kind's header table. Binding a name the table lacks, or one of the
     // typed members above, is an internal error: a misspelt name never reaches a statement.
+    // Only columns bound here are written: what was only read (links and marks other saves and
+    // commands set meanwhile) is left as stored.
     void Imposta(const QString& colonna, const QVariant& valore);
     QVariant Campo(const QString& colonna) const { return m_altri.value(colonna); }
     const QVariantMap& AltriCampi() const { return m_altri; }
@@ -123,8 +131,10 @@ struct Documento {
     static std::optional<Documento> Leggi(Contesto& ctx, const ChiaveDocumento& chiave);
     static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
     // The checks of a document window before a save, in order: date, year of a change, number,
-    // party, rows (trailing empty rows are dropped first), number already used, numbers and
-    // dates in order (a question). Stops at the first refusal. Outcomes name the member.
+    // party (a delivery note: its destination, then its start date), rows (trailing empty rows
+    // are dropped first), number already used (a delivery note: with its letter; an order then
+    // its fulfilment date), numbers and dates in order (a question), each worded for the kind.
+    // Stops at the first refusal. Outcomes name the member.
     Esiti Valida(Contesto& ctx, Domande& domande);
     Esiti Valida(db::Connessione& c, Domande& domande);
     // Writes the document in the caller's unit: for a new one the counter of (year, kind) is
@@ -139,6 +149,7 @@ struct Documento {
 
 private:
     QVariantMap m_altri;
+    QSet<QString> m_impostati;
 };
 static_assert(RecordTipizzato<Documento>);
 

@@ -37,6 +37,8 @@ Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const QDate& 
     d.IdClifor = cliente;
     d.Voci = {Riga(QStringLiteral("A"), QStringLiteral("2")), Riga(QString(), QStringLiteral("0"), QStringLiteral("0")),
               Riga(QStringLiteral("B"), QStringLiteral("1,5"))};
+    if (tipo == TipoDocumento::Ddt)
+        d.Imposta(QStringLiteral("idDestinazione"), cliente);
     return d;
 }
 
@@ -419,15 +421,16 @@ void TestDocumenti::valida_data()
     QTest::addColumn<QString>("campo");
     QTest::newRow("valido") << "valido" << QList<bool>{} << QString() << QString();
     QTest::newRow("data") << "data" << QList<bool>{} << "Data non corretta" << "Data";
-    QTest::newRow("anno cambiato") << "anno" << QList<bool>{} << "Impossibile variare la data al di fuori dell'anno originario"
+    QTest::newRow("anno cambiato") << "anno" << QList<bool>{} << "Impossibile variare la data D.d.T. al di fuori dell'anno originario"
                                    << "Data";
     QTest::newRow("numero") << "numero" << QList<bool>{} << "Numero mancante" << "Numero";
-    QTest::newRow("cliente") << "cliente" << QList<bool>{} << "Cliente mancante" << "IdClifor";
+    QTest::newRow("cliente") << "cliente" << QList<bool>{} << "Destinatario mancante" << "IdClifor";
     QTest::newRow("senza righe") << "righe" << QList<bool>{} << "Non sono state memorizzate righe per questo documento di trasporto"
                                  << "Voci";
     QTest::newRow("numero registrato") << "registrato" << QList<bool>{} << "Numero già registrato" << "Numero";
     QTest::newRow("conflitto, no") << "conflitto" << QList<bool>{false}
-                                   << "Il numero e la data sono in conflitto tra loro. Sei sicuro di voler proseguire?" << "Data";
+                                   << "Il numero e la data di questo d.d.t. sono in conflitto tra loro. Sei sicuro di voler proseguire?"
+                                   << "Data";
     QTest::newRow("conflitto, si") << "conflitto" << QList<bool>{true} << QString() << QString();
 }
 

@@ -31,6 +31,7 @@
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/modImportiRiga.h"
 #include "documents/ui/ModelloRigheDocumento.h"
@@ -152,7 +153,10 @@ void FinestraTestataDocumento::Costruisci()
     cliente->addWidget(cmdNuovoCliente);
     cliente->addWidget(cmdVariaCliente);
     auto* campi = new QFormLayout;
-    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Cliente"), txtCliente), cliente);
+    const QString parte = Fornitore() ? QStringLiteral("Fornitore")
+                          : m_tipo == TipoDocumento::Ddt ? QStringLiteral("Destinatario")
+                                                         : QStringLiteral("Cliente");
+    campi->addRow(Controlli::Etichetta(this, parte, txtCliente), cliente);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
     campi->addRow(QString(), txtBancApp2);
@@ -383,6 +387,7 @@ void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
     modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag.isEmpty() ? QVariant() : QVariant(c.idCondPag.toInt()));
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
+    DopoCliente(c);
 }
 
 void FinestraTestataDocumento::CercaCliente()
@@ -394,14 +399,16 @@ void FinestraTestataDocumento::CercaCliente()
         return;
     if (txtCliente->text() == m_testoCliente && !m_clienteCambiato)
         return;
-    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), true);
+    const modScelte::CliForScelto scelto =
+        Fornitore() ? modScelte::ScegliFornitore(txtCliente->text(), true) : modScelte::ScegliCliente(txtCliente->text(), true);
     if (!scelto) {
         m_clienteCambiato = true;
         m_idCliFor = -1;
         txtCliente->setFocus();
         return;
     }
-    modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
+    if (!Fornitore())
+        modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
     Cliente(*scelto);
 }
 
@@ -410,7 +417,8 @@ void FinestraTestataDocumento::cmdRighe_Click()
     ConfermaDigitazione();
     frMoneta->setEnabled(false);
     if (m_idCliFor <= 0) {
-        modMessaggi::Messaggio(QStringLiteral("E' necessario aver selezionato un cliente"));
+        modMessaggi::Messaggio(Fornitore() ? QStringLiteral("E' necessario aver selezionato un fornitore")
+                                           : QStringLiteral("E' necessario aver selezionato un cliente"));
         return;
     }
     modDocumenti::Documento& d = m_record;
@@ -435,26 +443,47 @@ void FinestraTestataDocumento::cmdRighe_Click()
     }
     VisualizzaVociModificate();
     DatiModificati = true;
-    cmbCondPag->setFocus();
+    if (QWidget* dopo = DopoRighe())
+        dopo->setFocus();
 }
 
-void FinestraTestataDocumento::cmdNuovoCliente_Click()
+std::optional<qint32> FinestraTestataDocumento::NuovaParte(bool fornitore)
 {
-    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
-        return;
+        return std::nullopt;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
     StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));
     if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
         StackParametri::Pop();
         StackParametri::Pop();
-        return;
+        return std::nullopt;
     }
     const qint32 id = StackParametri::Pop().toInt();
-    if (id <= 0)
+    return id > 0 ? std::optional<qint32>(id) : std::nullopt;
+}
+
+std::optional<QString> FinestraTestataDocumento::VariaParte(qint32 id, bool fornitore)
+{
+    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3) || id <= 0)
+        return std::nullopt;
+    StackParametri::Push(id);
+    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
+    StackParametri::Push(int(modArchivi::AzModificaEsterna));
+    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
+        for (int i = 0; i < 3; ++i)
+            StackParametri::Pop();
+        return std::nullopt;
+    }
+    return StackParametri::Pop().toString();
+}
+
+void FinestraTestataDocumento::cmdNuovoCliente_Click()
+{
+    const std::optional<qint32> id = NuovaParte(Fornitore());
+    if (!id)
         return;
     DatiCliFor c;
-    c.IdClifor = QString::number(id);
+    c.IdClifor = QString::number(*id);
     modLetture::LeggiCliFor(c);
     if (c.NonTrovato)
         return;
@@ -464,19 +493,38 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
 
 void FinestraTestataDocumento::cmdVariaCliente_Click()
 {
-    const bool fornitore = m_tipo == TipoDocumento::OrdineFornitore;
-    if (m_idCliFor <= 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3))
-        return;
-    StackParametri::Push(m_idCliFor);
-    StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
-    StackParametri::Push(int(modArchivi::AzModificaEsterna));
-    if (!RegistroFinestre::ApriComando(QStringLiteral("frmEditCliFor"), QVariant(), this)) {
-        for (int i = 0; i < 3; ++i)
-            StackParametri::Pop();
-        return;
+    if (const std::optional<QString> nome = VariaParte(m_idCliFor, Fornitore())) {
+        txtCliente->setText(*nome);
+        m_testoCliente = txtCliente->text();
     }
-    txtCliente->setText(StackParametri::Pop().toString());
-    m_testoCliente = txtCliente->text();
+}
+
+bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti)
+{
+    if (!Aggiunta())
+        return false;
+    StackParametri::Push(QStringLiteral("P_"));
+    StackParametri::Push(false);
+    std::optional<DatiTestataDocumentoT> scelto;
+    {
+        frmChiediNumeroAnno f(this);
+        Modale::Mostra(&f);
+        scelto = f.Scelto();
+    }
+    if (!scelto)
+        return false;
+    // What was typed so far stays: the record takes the controls first.
+    Prendi();
+    DomandeUtente domande;
+    Esiti esiti;
+    DatiCliFor cliente;
+    const bool letto = sorgenti::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
+    MostraEsiti(esiti, nullptr);
+    if (!letto)
+        return false;
+    MostraRecord();
+    DatiModificati = true;
+    return true;
 }
 
 bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)

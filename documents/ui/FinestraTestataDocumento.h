@@ -9,6 +9,7 @@
 
 #include "core/RecordCondivisi.h"
 #include "core/ui/FinestraRecord.h"
+#include "documents/DocumentiSorgente.h"
 #include "documents/modDocumenti.h"
 
 class DateGiornoUD;
@@ -83,6 +84,23 @@ protected:
     virtual QString Guida() const = 0;
     // Marks the data changed when the control changes (not while loading).
     void Segui(QLineEdit* c);
+    // After a client was chosen or added (its bank and terms are shown already).
+    virtual void DopoCliente(const DatiCliFor&) {}
+    // After the rows editor closed and the totals followed; returns where the focus goes.
+    virtual QWidget* DopoRighe() { return cmbCondPag; }
+    // The client's note lines were added to this new document.
+    bool& NoteAggiunte() { return m_noteAggiunte; }
+    bool Fornitore() const { return m_tipo == TipoDocumento::OrdineFornitore; }
+    qint32 IdCliFor() const { return m_idCliFor; }
+    // A new client or supplier through its edit window, when the user may add one of that
+    // register: its id, nothing when refused or cancelled.
+    std::optional<qint32> NuovaParte(bool fornitore);
+    // The party's record changed through its edit window, when the user may: the usual name it
+    // leaves.
+    std::optional<QString> VariaParte(qint32 id, bool fornitore);
+    // A quote chosen by number and year read into this new document (its client, rows and, for
+    // an order, its header texts), joining `sorgenti`; true when read.
+    bool LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti);
 
     modDocumenti::Documento Nuovo() override;
     void Mostra() override;

@@ -58,16 +58,16 @@ const FinestraKind& Kind(T tipo)
         {T::Fattura, "frmBrFatture", "SelezioneFattura.htm", nullptr, nullptr, "Non è stata trovata nessuna fattura", "documento", false},
         {T::FatturaAcc, "frmBrFattAcc", "SelezioneFattAcc.htm", nullptr, &P::ProgrammaInserimentoVariazioneFattureAccompagnatorie,
          "Non è stata trovata nessuna fattura", "documento", false},
-        {T::Ddt, "frmBrBolle", "SelezioneDdt.htm", nullptr, &P::ProgrammaInserimentoVariazioneDdt,
-         "Non è stato trovato nessun documento di trasporto", "documento", false},
+        {T::Ddt, "frmBrBolle", "SelezioneDdt.htm", "frmEditBolle", &P::ProgrammaInserimentoVariazioneDdt,
+         "Non è stato trovato nessun documento di trasporto", "documento di trasporto", false},
         {T::Preventivo, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", &P::ProgrammaInserimentoVariazionePreventivi,
          "Non è stato trovato nessun preventivo", "preventivo", false},
         {T::DocGenerico, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", nullptr,
          "Non è stato trovato nessun documento generico", "documento", false},
-        {T::OrdineCliente, "frmBrOrdCli", "SelezioneOrdCli.htm", nullptr, &P::ProgrammaInserimentoVariazioneOrdiniCliente,
-         "Non è stato trovato nessun ordine", "documento", false},
-        {T::OrdineFornitore, "frmBrOrdForn", "SelezioneOrdineFornitore.htm", nullptr, nullptr, "Non è stato trovato nessun ordine",
-         "documento", true},
+        {T::OrdineCliente, "frmBrOrdCli", "SelezioneOrdCli.htm", "frmEditOrdCli", &P::ProgrammaInserimentoVariazioneOrdiniCliente,
+         "Non è stato trovato nessun ordine", "l'ordine", false},
+        {T::OrdineFornitore, "frmBrOrdForn", "SelezioneOrdineFornitore.htm", "frmEditOrdForn", nullptr,
+         "Non è stato trovato nessun ordine", "l'ordine", true},
     };
     for (const FinestraKind& r : righe)
         if (r.tipo == tipo)
@@ -431,7 +431,10 @@ void frmBrDocumenti::Apri(int azione)
             if (scritto)
                 dove = *scritto;
             else
-                modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare il ") + QLatin1String(k.parola)
+                // "l'ordine" carries its article; the other words take "il".
+                modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare ")
+                                      + (QString::fromUtf8(k.parola).startsWith(u"l'") ? QString() : QStringLiteral("il "))
+                                      + QString::fromUtf8(k.parola)
                                       + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
                                                        "mediante il pulsante SELEZIONA."));
         }

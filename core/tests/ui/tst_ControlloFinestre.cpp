@@ -380,6 +380,51 @@ const QList<Riga>& Righe()
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 1}});
          }},
+        // documents: delivery notes, customer and supplier orders, the goods destination window
+        {"frmEditBolle", "aggiunta", "frmBrBolle", {}, "cmdIns", true, "txtNumero",
+         {{"txtNumero", "999999999"}, {"txtData", data}, {"txtDIniTrasp", data}, {"txtHIniTrasp", "88:88"}, {"txtPeso", "99999,99"},
+          {"txtNColli", "999999"}, {"txtLetteraDopoNumeroBolla", "WW"}},
+         [] {
+             OpzioniProgramma.Bolle.StampaLetteraDopoNumero = true;
+             OpzioniProgramma.Bolle.ProporreInizioTrasporto = true;
+         }},
+        {"frmEditBolle", "modifica", "frmBrBolle", {}, "cmdVar", true, "", {{"txtData", data}, {"txtDIniTrasp", data}},
+         [] {
+             datiprova::Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2024},
+                                                                   {QStringLiteral("Numero"), 1},
+                                                                   {QStringLiteral("LetteraDopoNumero"), QString()},
+                                                                   {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
+                                                                   {QStringLiteral("IdClifor"), 1},
+                                                                   {QStringLiteral("idDestinazione"), 1},
+                                                                   {QStringLiteral("ACura"), QStringLiteral("V")}});
+         }},
+        {"frmDestinazioneMerce", "", "frmEditBolle", {1, 2}, "cmdVariaDestinazione", true, "txtRagSoc1", {},
+         [] {
+             datiprova::Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2024},
+                                                                   {QStringLiteral("Numero"), 1},
+                                                                   {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
+                                                                   {QStringLiteral("IdClifor"), 1},
+                                                                   {QStringLiteral("idDestinazione"), 1},
+                                                                   {QStringLiteral("DestinazioneInBolla"), QStringLiteral("S")}});
+         }},
+        {"frmEditOrdCli", "aggiunta", "frmBrOrdCli", {}, "cmdIns", true, "txtNumero", {{"txtNumero", "999999999"}, {"txtData", data}}},
+        {"frmEditOrdCli", "modifica evaso", "frmBrOrdCli", {}, "cmdVar", true, "", {{"txtData", data}, {"txtDataEvasione", data}},
+         [] {
+             datiprova::Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Anno"), 2024},
+                                                                    {QStringLiteral("Numero"), 1},
+                                                                    {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
+                                                                    {QStringLiteral("IdClifor"), 1},
+                                                                    {QStringLiteral("Evaso"), QStringLiteral("S")},
+                                                                    {QStringLiteral("DataEvasione"), QStringLiteral("2024-03-05")}});
+         }},
+        {"frmEditOrdForn", "aggiunta", "frmBrOrdForn", {}, "cmdIns", true, "txtNumero", {{"txtNumero", "999999999"}, {"txtData", data}}},
+        {"frmEditOrdForn", "modifica", "frmBrOrdForn", {}, "cmdVar", true, "", {{"txtData", data}},
+         [] {
+             datiprova::Inserisci(QStringLiteral("TestataOrdForn"), {{QStringLiteral("Anno"), 2024},
+                                                                     {QStringLiteral("Numero"), 1},
+                                                                     {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
+                                                                     {QStringLiteral("IdClifor"), 2}});
+         }},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,

@@ -303,8 +303,7 @@ void TestFrmBrDocumenti::nonDisponibile_data()
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
     QTest::newRow("aggiungi fattura") << TipoDocumento::Fattura << "cmdIns";
-    QTest::newRow("modifica d.d.t.") << TipoDocumento::Ddt << "cmdVar";
-    QTest::newRow("aggiungi ordine") << TipoDocumento::OrdineCliente << "cmdIns";
+    QTest::newRow("aggiungi fatt. acc.") << TipoDocumento::FatturaAcc << "cmdIns";
     QTest::newRow("stampa fatt. acc.") << TipoDocumento::FatturaAcc << "cmdStampa";
     QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";
     QTest::newRow("elenco preventivi") << TipoDocumento::Preventivo << "mnuStampe";

@@ -13,6 +13,7 @@
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
+#include "FinestreDocumenti.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -58,17 +59,7 @@ std::unique_ptr<frmEditPreventivi> Apri(TipoDocumento tipo, qint64 id = 0)
     return std::unique_ptr<frmEditPreventivi>(qobject_cast<frmEditPreventivi*>(RegistroFinestre::Crea(QStringLiteral("frmEditPreventivi"))));
 }
 
-// The rows editor: each row is description, quantity, price and VAT code.
-void Righe(M& m, const QList<QStringList>& righe)
-{
-    for (int r = 0; r < righe.size(); ++r) {
-        const QStringList& v = righe.at(r);
-        QVERIFY(m.setData(m.index(r, M::ColDescrizione), v.at(0)));
-        QVERIFY(m.setData(m.index(r, M::ColQuantita), v.at(1)));
-        QVERIFY(m.setData(m.index(r, M::ColPrezzo), v.at(2)));
-        QVERIFY(m.setData(m.index(r, M::ColIVA), v.at(3)));
-    }
-}
+using finestredocumenti::Righe;
 
 void Cliente(frmEditPreventivi& f, const QString& nome)
 {

@@ -1,0 +1,130 @@
+#include "documents/DocumentiSorgente.h"
+
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+
+namespace sorgenti {
+
+using modDocumenti::Documento;
+
+namespace {
+
+bool Bolla(const Documento& d) { return d.Tipo == TipoDocumento::Ddt; }
+
+QVariant TestoONull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+}  // namespace
+
+QString TestoIntestazione(const QString& modello, const QString& numero, const QString& data)
+{
+    // Plain substitution: a heading is a description, not a file name.
+    QString testo;
+    for (const QChar ch : modello) {
+        if (ch == QLatin1Char('$'))
+            testo += numero;
+        else if (ch == QLatin1Char('%'))
+            testo += data;
+        else
+            testo += ch;
+    }
+    return testo;
+}
+
+RigaDocumento RigaIntestazione(const QString& testo)
+{
+    RigaDocumento r;
+    modRigheDocumento::SvuotaRiga(r);
+    r.Descrizione = testo;
+    return r;
+}
+
+bool LeggiPreventivo(Contesto& ctx, Documento& doc, DocumentiSorgente& sorgenti, const DatiTestataDocumentoT& preventivo,
+                     Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte)
+{
+    if (doc.Tipo != TipoDocumento::Ddt && doc.Tipo != TipoDocumento::OrdineCliente)
+        modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+    const bool bolla = Bolla(doc);
+    const QString questo = bolla ? QStringLiteral("questo documento di trasporto") : QStringLiteral("questo ordine");
+    if (preventivo.PrezziUnitariIVACompresa != doc.PrezziUnitariIVACompresa) {
+        const QString nostro = doc.PrezziUnitariIVACompresa ? QStringLiteral("compresa") : QStringLiteral("esclusa");
+        const QString suo = preventivo.PrezziUnitariIVACompresa ? QStringLiteral("compresa") : QStringLiteral("esclusa");
+        esiti.Rifiuta(QStringLiteral("Impossibile proseguire: %1 utilizza i prezzi unitari I.V.A. %2 mentre il preventivo utilizza "
+                                     "prezzi I.V.A. %3")
+                          .arg(questo, nostro, suo));
+        return false;
+    }
+    const QVariant& giaTrasferito = bolla ? preventivo.idBolla : preventivo.idOrdCli;
+    if (!giaTrasferito.isNull()
+        && !esiti.Chiedi(domande, bolla ? QStringLiteral("Questo preventivo è già stato trasferito in un documento di trasporto: vuoi "
+                                                         "proseguire?")
+                                        : QStringLiteral("Questo preventivo è già stato trasferito in un ordine cliente: vuoi "
+                                                         "proseguire?")))
+        return false;
+    DatiCliFor letto;
+    letto.IdClifor = QString::number(preventivo.IdClifor);
+    modLetture::LeggiCliFor(letto);
+    if (letto.NonTrovato)
+        return false;
+    if (doc.IdClifor && *doc.IdClifor > 0 && *doc.IdClifor != preventivo.IdClifor
+        && !esiti.Chiedi(domande, bolla ? QStringLiteral("Questo preventivo corrisponde ad un cliente diverso da quello del documento "
+                                                         "di trasporto: proseguo e sostituisco il cliente?")
+                                        : QStringLiteral("Questo preventivo corrisponde ad un cliente diverso da quello "
+                                                         "dell'ordine: proseguo e sostituisco il cliente?")))
+        return false;
+
+    const VociDocumento righe = modRigheDocumento::ReadVoci(ctx.Db(), documenti::TabellaRighe(TipoDocumento::Preventivo),
+                                                            preventivo.IdDocumento, Codici::Codice(doc.Moneta), QString());
+    doc.IdClifor = preventivo.IdClifor;
+    if (!bolla) {
+        doc.Importi.idCondPag =
+            preventivo.idCondPag.isNull() ? std::nullopt : std::optional<qint32>(preventivo.idCondPag.toInt());
+        doc.Importi.BancaAppoggio = preventivo.BancaAppoggio;
+        doc.Importi.BancaAppoggio2 = preventivo.BancaAppoggio2;
+        doc.Imposta(QStringLiteral("ConsegnaPrevista"), TestoONull(preventivo.ConsegnaPrevista));
+        doc.Imposta(QStringLiteral("ValiditaOfferta"), TestoONull(preventivo.ValiditaOfferta));
+        doc.Imposta(QStringLiteral("Note1"), TestoONull(preventivo.Note1));
+        doc.Imposta(QStringLiteral("Note2"), TestoONull(preventivo.Note2));
+        doc.Imposta(QStringLiteral("Note3"), TestoONull(preventivo.Note3));
+        doc.Imposta(QStringLiteral("StampaNote"), preventivo.StampaNote ? QStringLiteral("S") : QStringLiteral("N"));
+    }
+    const OpzioniDocumento& o = ctx.Opzioni.Preventivi;
+    const QString modello = o.PersonalizzaTestoInFattureDifferite ? o.TestoPersonalizzatoInFattureDifferite
+                                                                   : QStringLiteral("Nostro preventivo n. $ del %:");
+    doc.Voci.append(RigaIntestazione(TestoIntestazione(modello, preventivo.Numero, preventivo.Data)));
+    doc.Voci.append(righe);
+    sorgenti.append(preventivo);
+    if (bolla && doc.Nuovo() && !noteAggiunte && letto.NoteInBolla && !letto.RigheNote.isEmpty()) {
+        modRigheDocumento::AggiungiNoteCliente(doc.Voci, letto.RigheNote);
+        noteAggiunte = true;
+    }
+    cliente = letto;
+    return true;
+}
+
+modDocumenti::AzioniUpdate SegnaSorgenti(const Documento& doc, const DocumentiSorgente& sorgenti)
+{
+    if (!doc.Nuovo() || sorgenti.isEmpty())
+        return {};
+    const TipoDocumento tipo = doc.Tipo;
+    const QString data = doc.Data.toString(Qt::ISODate);
+    return [tipo, data, sorgenti](modErroriCondivisione::Scrittura& s, qint32 id) {
+        for (const DatiTestataDocumentoT& o : sorgenti) {
+            const QString tabella = documenti::TabellaTestata(o.TipoDocumento);
+            if (tipo == TipoDocumento::Ddt && o.TipoDocumento == TipoDocumento::Preventivo)
+                s.Esegui(QStringLiteral("UPDATE %1 SET idBolla = ? WHERE IdDocumento = ?").arg(tabella), {id, o.IdDocumento});
+            else if (tipo == TipoDocumento::Ddt && o.TipoDocumento == TipoDocumento::OrdineCliente)
+                s.Esegui(QStringLiteral("UPDATE %1 SET idBolla = ?, Evaso = 'S', DataEvasione = ? WHERE IdDocumento = ?").arg(tabella),
+                         {id, data, o.IdDocumento});
+            else if (tipo == TipoDocumento::OrdineCliente && o.TipoDocumento == TipoDocumento::Preventivo)
+                s.Esegui(QStringLiteral("UPDATE %1 SET idOrdCli = ? WHERE IdDocumento = ?").arg(tabella), {id, o.IdDocumento});
+            else
+                modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+        }
+    };
+}
+
+}  // namespace sorgenti

@@ -1,0 +1,486 @@
+#include "documents/frmEditBolle.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modDate.h"
+#include "core/modFileIni.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modNumeriDocumento.h"
+#include "core/modOpzioni.h"
+#include "core/modTastiera.h"
+#include "core/modTesto.h"
+#include "core/modUtenti.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modArchivi.h"
+#include "core/ui/modScelte.h"
+#include "documents/RegoleBolleOrdini.h"
+#include "documents/ui/ModuloTestata.h"
+#include "platform/ui/Modale.h"
+
+REGISTRA_FINESTRA(frmEditBolle)
+
+using namespace regoledocumenti;
+
+namespace {
+
+constexpr int AreaClienti = 1;
+
+QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
+
+QString DataMostrata(const QVariant& v)
+{
+    return v.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(v.toString().left(10), Qt::ISODate));
+}
+
+}  // namespace
+
+frmEditBolle::frmEditBolle(QWidget* genitore)
+    : FinestraTestataDocumento(genitore, QStringLiteral("frmEditBolle"), DallaPila(TipoDocumento::Ddt))
+{
+    using modulotestata::Casella;
+    txtLetteraDopoNumeroBolla = Casella(this, "txtLetteraDopoNumeroBolla", QStringLiteral("WW"));
+    limitecolonna::Applica(txtLetteraDopoNumeroBolla, Colonne::TestataBolle::LetteraDopoNumero);
+    TestoMaiuscolo(txtLetteraDopoNumeroBolla);
+    txtDestinazione = Casella(this, "txtDestinazione");
+    TestoMaiuscolo(txtDestinazione);
+    cmdNuovaDestinazione = Controlli::Pulsante(this, "cmdNuovaDestinazione", QStringLiteral("+"));
+    cmdVariaDestinazione = Controlli::Pulsante(this, "cmdVariaDestinazione", QStringLiteral("..."));
+    txtCausale = modulotestata::Lista(this, "txtCausale");
+    chkFatturareDDt = modulotestata::Spunta(this, "chkFatturareDDt", QStringLiteral("Fatturare questo d.d.t."));
+    txtAspBeni = modulotestata::Lista(this, "txtAspBeni");
+    txtPeso = Casella(this, "txtPeso", QStringLiteral("999.999,99"));
+    filtrocasella::Applica(txtPeso, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::Decimale(t); });
+    txtUMPeso = Casella(this, "txtUMPeso", QStringLiteral("WWWWW"));
+    txtNColli = Casella(this, "txtNColli", QStringLiteral("999999"));
+    filtrocasella::SoloCifre(txtNColli);
+    txtNColli->setMaxLength(6);
+    txtDIniTrasp = Casella(this, "txtDIniTrasp", QStringLiteral("28/08/2088"));
+    txtHIniTrasp = Casella(this, "txtHIniTrasp", QStringLiteral("88:88"));
+    fraTrasporto = new QGroupBox(QStringLiteral("Trasporto a cura di"), this);
+    fraTrasporto->setObjectName(QStringLiteral("fraTrasporto"));
+    optMittente = new QRadioButton(QStringLiteral("&Mittente"), fraTrasporto);
+    optMittente->setObjectName(QStringLiteral("optMittente"));
+    optDestinatario = new QRadioButton(QStringLiteral("&Destinatario"), fraTrasporto);
+    optDestinatario->setObjectName(QStringLiteral("optDestinatario"));
+    optVettore = new QRadioButton(QStringLiteral("&Vettore"), fraTrasporto);
+    optVettore->setObjectName(QStringLiteral("optVettore"));
+    m_trasporto = new QButtonGroup(this);
+    for (QRadioButton* o : {optMittente, optDestinatario, optVettore}) {
+        m_trasporto->addButton(o);
+        o->installEventFilter(this);
+    }
+    auto* opzioni = new QHBoxLayout(fraTrasporto);
+    for (QRadioButton* o : {optMittente, optDestinatario, optVettore})
+        opzioni->addWidget(o);
+    cmbVett1 = modulotestata::Lista(this, "cmbVett1");
+    lblVett1 = Controlli::Etichetta(this, QStringLiteral("Vettore"), cmbVett1);
+    lblVett1->setObjectName(QStringLiteral("lblVett1"));
+    cmbVett1->lineEdit()->installEventFilter(this);
+    txtPorto = Casella(this, "txtPorto");
+    txtNote1 = Casella(this, "txtNote1");
+    txtNote2 = Casella(this, "txtNote2");
+    chkStampaPrezzi = modulotestata::Spunta(this, "chkStampaPrezzi", QStringLiteral("Stampa prezzi"));
+    cmdBollDocumenti = Controlli::Pulsante(this, "cmdBollDocumenti", QStringLiteral("Prev/Ord"));
+    mnuCaricaDati = new QMenu(QStringLiteral("Carica dati"), this);
+    mnuCaricaDati->setObjectName(QStringLiteral("mnuCaricaDati"));
+    QAction* preventivo = mnuCaricaDati->addAction(QStringLiteral("Leggi un preventivo"));
+    preventivo->setObjectName(QStringLiteral("mnuLeggiPreventivo"));
+    for (const QString& v : {QStringLiteral("Leggi un ordine cliente"), QStringLiteral("Leggi gli ordini di un cliente")})
+        connect(mnuCaricaDati->addAction(v), &QAction::triggered, this,
+                [] { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); });
+    cmdBollDocumenti->setMenu(mnuCaricaDati);
+    const char* nomi[7] = {"txtRagSoc1", "txtRagSoc2", "txtIndirizzo", "txtIndirizzo2", "txtCAP", "txtCitta", "txtProv"};
+    for (int i = 0; i < 7; ++i) {
+        txtDestinazioneInBolla[i] = new QLineEdit(this);
+        txtDestinazioneInBolla[i]->setObjectName(QLatin1String(nomi[i]));
+        txtDestinazioneInBolla[i]->hide();
+        Segui(txtDestinazioneInBolla[i]);
+    }
+
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
+    modulotestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
+    modulotestata::NascondiImporti(this);
+    auto* destinazione = new QHBoxLayout;
+    destinazione->addWidget(txtDestinazione, 1);
+    destinazione->addWidget(cmdNuovaDestinazione);
+    destinazione->addWidget(cmdVariaDestinazione);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Destinazione"), txtDestinazione), destinazione);
+    auto* causale = new QHBoxLayout;
+    causale->addWidget(txtCausale, 1);
+    causale->addWidget(chkFatturareDDt);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Causale"), txtCausale), causale);
+    auto* beni = new QHBoxLayout;
+    beni->addWidget(txtAspBeni, 1);
+    beni->addWidget(Controlli::Etichetta(this, QStringLiteral("Peso"), txtPeso));
+    beni->addWidget(txtPeso);
+    beni->addWidget(Controlli::Etichetta(this, QStringLiteral("UM peso"), txtUMPeso));
+    beni->addWidget(txtUMPeso);
+    beni->addWidget(Controlli::Etichetta(this, QStringLiteral("N. colli"), txtNColli));
+    beni->addWidget(txtNColli);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Aspetto beni"), txtAspBeni), beni);
+    auto* trasporto = new QHBoxLayout;
+    trasporto->addWidget(txtDIniTrasp);
+    trasporto->addWidget(Controlli::Etichetta(this, QStringLiteral("ore"), txtHIniTrasp));
+    trasporto->addWidget(txtHIniTrasp);
+    trasporto->addWidget(fraTrasporto);
+    trasporto->addStretch();
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Inizio trasp."), txtDIniTrasp), trasporto);
+    // The carrier shows and hides beside the carriage terms: the line above keeps its place.
+    auto* porto = new QHBoxLayout;
+    porto->addWidget(txtPorto, 1);
+    porto->addWidget(lblVett1);
+    porto->addWidget(cmbVett1, 1);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Porto"), txtPorto), porto);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Note"), txtNote1), txtNote1);
+    CampiPropri()->addRow(QString(), txtNote2);
+    auto* fondo = new QHBoxLayout;
+    fondo->addWidget(chkStampaPrezzi);
+    fondo->addStretch();
+    fondo->addWidget(cmdBollDocumenti);
+    CampiPropri()->addRow(QString(), fondo);
+
+    for (QLineEdit* t : {txtLetteraDopoNumeroBolla, txtDestinazione, txtPeso, txtUMPeso, txtNColli, txtDIniTrasp, txtHIniTrasp,
+                         txtPorto, txtNote1, txtNote2, txtCausale->lineEdit(), txtAspBeni->lineEdit(), cmbVett1->lineEdit()})
+        Segui(t);
+    for (QCheckBox* c : {chkFatturareDDt, chkStampaPrezzi})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (!m_caricamento)
+                DatiModificati = true;
+        });
+    for (QWidget* w : {static_cast<QWidget*>(txtDestinazione), static_cast<QWidget*>(txtNote1), static_cast<QWidget*>(txtNote2),
+                       static_cast<QWidget*>(txtLetteraDopoNumeroBolla)})
+        w->installEventFilter(this);
+    connect(txtCausale, &QComboBox::activated, this, &frmEditBolle::txtCausale_Click);
+    connect(m_trasporto, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
+        DatiModificati = true;
+        if (b == optVettore)
+            VettoriVisibili();
+        else
+            VettoriInvisibili();
+    });
+    connect(cmbVett1, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    });
+    connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdNuovaDestinazione_Click);
+    connect(cmdVariaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdVariaDestinazione_Click);
+    connect(preventivo, &QAction::triggered, this, &frmEditBolle::LeggiPreventivo);
+
+    m_caricamento = true;
+    modScelte::CaricaComboVettori(cmbVett1);
+    modScelte::CaricaComboCausaliTrasporto(txtCausale);
+    modScelte::CaricaComboAspettoBeni(txtAspBeni);
+    m_caricamento = false;
+    const OpzioniDocumento& o = Contesto::Corrente().Opzioni.Bolle;
+    txtLetteraDopoNumeroBolla->setVisible(o.StampaLetteraDopoNumero);
+    chkStampaPrezzi->setVisible(o.TipoModulo == 4);
+    const QString singolare = ImpostazioniTesto.NomeSostitutivoDDTSingolare;
+    if (!modTesto::StringaVuota(singolare))
+        chkFatturareDDt->setText(QStringLiteral("Fatturare ") + singolare.toLower());
+    Avvia();
+    if (!Aggiunta()) {
+        txtLetteraDopoNumeroBolla->setEnabled(false);
+        cmdBollDocumenti->hide();
+        cmdNuovaDestinazione->setFocusPolicy(Qt::NoFocus);
+        chkStampaPrezzi->setEnabled(false);
+    }
+}
+
+QString frmEditBolle::Plurale() const
+{
+    const QString plurale = ImpostazioniTesto.NomeSostitutivoDDTPlurale;
+    return modTesto::StringaVuota(plurale) ? QStringLiteral("documenti di trasporto") : plurale.toLower();
+}
+
+QString frmEditBolle::Guida() const { return QStringLiteral("InsVarDdt.htm"); }
+
+modDocumenti::Documento frmEditBolle::Nuovo()
+{
+    Contesto& ctx = Contesto::Corrente();
+    modDocumenti::Documento d = FinestraTestataDocumento::Nuovo();
+    const OpzioniDocumento& o = ctx.Opzioni.Bolle;
+    if (o.StampaLetteraDopoNumero)
+        d.LetteraDopoNumero = o.LetteraDopoNumero;
+    d.Imposta(QStringLiteral("Causale"), ImpostazioniTesto.CausaleTrasportoDefault);
+    d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+    d.Imposta(QStringLiteral("AspBeni"), ImpostazioniTesto.AspettoBeniDefault);
+    if (o.ProporreInizioTrasporto)
+        ImpostaInizioTrasporto(d, modDate::DataInTesto(d.Data), OraProposta());
+    d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(o.StampaPrezzi));
+    m_sorgenti.clear();
+    return d;
+}
+
+void frmEditBolle::MostraPropri()
+{
+    const modDocumenti::Documento& d = Record();
+    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
+    txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero);
+    m_inBolla = DestinazioneInBolla(d);
+    m_idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
+    txtDestinazione->setText(m_inBolla ? DestinazioneNellaBolla
+                                       : m_idDestinazione > 0 ? modLetture::NomeCliFor(m_idDestinazione)
+                                                              : QString());
+    txtDestinazione->setEnabled(!m_inBolla);
+    m_testoDestinazione = txtDestinazione->text();
+    m_destinazioneCambiata = false;
+    txtCausale->setCurrentIndex(-1);
+    txtCausale->setEditText(testo("Causale"));
+    chkFatturareDDt->setChecked(testo("FatturareDDT") == u"S");
+    const double peso = d.Campo(QStringLiteral("Peso")).toDouble();
+    txtPeso->setText(peso == 0 ? QString() : modRigheDocumento::TestoNumero(peso));
+    const int colli = d.Campo(QStringLiteral("NColli")).toInt();
+    txtNColli->setText(colli == 0 ? QString() : QString::number(colli));
+    txtAspBeni->setCurrentIndex(-1);
+    txtAspBeni->setEditText(testo("AspBeni"));
+    txtDIniTrasp->setText(DataMostrata(d.Campo(QStringLiteral("DataPart"))));
+    txtHIniTrasp->setText(testo("OraPart"));
+    modScelte::SelezionaInCombo(cmbVett1, d.Campo(QStringLiteral("idVettore1")));
+    if (cmbVett1->currentIndex() < 0)
+        cmbVett1->setEditText(testo("Vettore1"));
+    txtPorto->setText(testo("Porto"));
+    txtNote1->setText(testo("Note1"));
+    txtNote2->setText(testo("Note2"));
+    DeselezionaTrasporto();
+    const QString aCura = testo("ACura");
+    if (aCura == u"M")
+        optMittente->setChecked(true);
+    else if (aCura == u"D")
+        optDestinatario->setChecked(true);
+    else if (aCura == u"V")
+        optVettore->setChecked(true);
+    if (aCura == u"V")
+        VettoriVisibili();
+    else
+        VettoriInvisibili();
+    const IndirizzoDestinazione a = IndirizzoDi(d);
+    const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2, a.Cap, a.Citta, a.Provincia};
+    for (int i = 0; i < 7; ++i)
+        txtDestinazioneInBolla[i]->setText(righe[i]);
+    txtUMPeso->setText(testo("UMPeso"));
+    const QString stampa = testo("StampaPrezzi");
+    chkStampaPrezzi->setChecked(stampa == u"S" || (stampa != u"N" && Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+}
+
+void frmEditBolle::PrendiPropri()
+{
+    modDocumenti::Documento& d = m_record;
+    d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
+    const auto t = [](const QLineEdit* c) { return c->text(); };
+    ImpostaDestinazione(d, m_idDestinazione, m_inBolla,
+                        {t(txtDestinazioneInBolla[0]), t(txtDestinazioneInBolla[1]), t(txtDestinazioneInBolla[2]),
+                         t(txtDestinazioneInBolla[3]), t(txtDestinazioneInBolla[4]), t(txtDestinazioneInBolla[5]),
+                         t(txtDestinazioneInBolla[6])});
+    d.Imposta(QStringLiteral("Causale"), txtCausale->currentText());
+    d.Imposta(QStringLiteral("FatturareDDT"), SiNo(chkFatturareDDt->isChecked()));
+    d.Imposta(QStringLiteral("Peso"), m_peso);
+    d.Imposta(QStringLiteral("NColli"), txtNColli->text().toInt());
+    d.Imposta(QStringLiteral("AspBeni"), txtAspBeni->currentText());
+    ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
+    d.Imposta(QStringLiteral("idVettore1"), cmbVett1->currentIndex() < 0 ? QVariant() : cmbVett1->currentData());
+    d.Imposta(QStringLiteral("Vettore1"), cmbVett1->currentText());
+    d.Imposta(QStringLiteral("ACura"), optMittente->isChecked()       ? QStringLiteral("M")
+                                       : optDestinatario->isChecked() ? QStringLiteral("D")
+                                       : optVettore->isChecked()      ? QStringLiteral("V")
+                                                                      : QStringLiteral(""));
+    d.Imposta(QStringLiteral("Porto"), txtPorto->text());
+    d.Imposta(QStringLiteral("Note1"), txtNote1->text());
+    d.Imposta(QStringLiteral("Note2"), txtNote2->text());
+    d.Imposta(QStringLiteral("UMPeso"), txtUMPeso->text());
+    if (Aggiunta())
+        d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(chkStampaPrezzi->isChecked()));
+}
+
+Esiti frmEditBolle::Prendi()
+{
+    // A weight the decimal keys let through that is still no number is refused here.
+    Esiti e;
+    try {
+        m_peso = modTesto::StringaVuota(txtPeso->text()) ? 0.0 : modRigheDocumento::DoubleRiga(txtPeso->text());
+    } catch (const modTesto::ErroreValore&) {
+        e.Rifiuta(QStringLiteral("Peso non corretto"), QStringLiteral("Peso"));
+        return e;
+    }
+    return FinestraTestataDocumento::Prendi();
+}
+
+void frmEditBolle::DopoCliente(const DatiCliFor& c)
+{
+    const std::optional<qint32> vettore = modNumeriDocumento::IdVettoreDaDescrizione(
+        Contesto::Corrente().Db(), c.idVettore1.isNull() ? std::nullopt : std::optional<qint32>(c.idVettore1.toInt()), c.Vettore1);
+    modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
+}
+
+QWidget* frmEditBolle::DopoRighe()
+{
+    if (chkStampaPrezzi->isChecked())
+        txtNote1->setText(RigaTotali(Record(), modImportiRiga::AliquoteDaArchivio(Contesto::Corrente().Db())));
+    return txtCausale;
+}
+
+modDocumenti::DocumentoScritto frmEditBolle::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
+{
+    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_sorgenti));
+}
+
+QWidget* frmEditBolle::ControlloDi(const QString& campo)
+{
+    if (campo == QLatin1String("idDestinazione"))
+        return txtDestinazione->isEnabled() ? txtDestinazione : nullptr;
+    if (campo == QLatin1String("DataPart"))
+        return txtDIniTrasp;
+    if (campo == QLatin1String("Peso"))
+        return txtPeso;
+    return FinestraTestataDocumento::ControlloDi(campo);
+}
+
+void frmEditBolle::ConfermaDigitazione()
+{
+    FinestraTestataDocumento::ConfermaDigitazione();
+    if (QApplication::focusWidget() == txtDestinazione)
+        CercaDestinazione();
+}
+
+void frmEditBolle::Destinazione(qint32 id, const QString& nome)
+{
+    m_idDestinazione = id;
+    txtDestinazione->setText(nome);
+    m_testoDestinazione = nome;
+}
+
+void frmEditBolle::CercaDestinazione()
+{
+    if (QApplication::focusWidget() == cmdAbort)
+        return;
+    const bool cambiata = txtDestinazione->text() != m_testoDestinazione || m_destinazioneCambiata;
+    switch (DopoDestinazione(Aggiunta(), txtDestinazione->text(), cambiata, IdCliFor() > 0)) {
+    case regoledocumenti::Destinazione::Niente: return;
+    case regoledocumenti::Destinazione::InBolla:
+        m_inBolla = true;
+        m_destinazioneCambiata = false;
+        Destinazione(IdCliFor(), DestinazioneNellaBolla);
+        txtDestinazione->setEnabled(false);
+        ApriDestinazioneMerce();
+        return;
+    case regoledocumenti::Destinazione::Cliente: Destinazione(IdCliFor(), txtCliente->text()); return;
+    case regoledocumenti::Destinazione::Cerca: break;
+    }
+    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtDestinazione->text(), true);
+    if (!scelto) {
+        m_destinazioneCambiata = true;
+        m_idDestinazione = -1;
+        txtDestinazione->setFocus();
+        return;
+    }
+    m_destinazioneCambiata = false;
+    Destinazione(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+}
+
+void frmEditBolle::ApriDestinazioneMerce()
+{
+    frmDestinazioneMerce f(txtDestinazioneInBolla, this);
+    Modale::Mostra(&f);
+}
+
+void frmEditBolle::cmdNuovaDestinazione_Click()
+{
+    const std::optional<qint32> id = NuovaParte(false);
+    if (!id)
+        return;
+    Destinazione(*id, modLetture::NomeCliFor(*id));
+    m_destinazioneCambiata = true;
+    cmdRighe->setFocus();
+}
+
+void frmEditBolle::cmdVariaDestinazione_Click()
+{
+    if (m_inBolla) {
+        // The clients' right guards the address too, as the button's own register.
+        if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaClienti, 3))
+            return;
+        ApriDestinazioneMerce();
+        DatiModificati = true;
+        return;
+    }
+    if (const std::optional<QString> nome = VariaParte(m_idDestinazione, false))
+        Destinazione(m_idDestinazione, *nome);
+}
+
+void frmEditBolle::LeggiPreventivo()
+{
+    if (LeggiPreventivoScelto(m_sorgenti) && txtDestinazione->isEnabled())
+        txtDestinazione->setFocus();
+}
+
+void frmEditBolle::txtCausale_Click(int indice)
+{
+    if (indice >= 0 && indice < FatturareDdtCausali.size())
+        chkFatturareDDt->setChecked(FatturareDaCausale(FatturareDdtCausali.at(indice)));
+}
+
+void frmEditBolle::VettoriVisibili()
+{
+    lblVett1->show();
+    cmbVett1->show();
+}
+
+void frmEditBolle::VettoriInvisibili()
+{
+    lblVett1->hide();
+    cmbVett1->hide();
+}
+
+void frmEditBolle::DeselezionaTrasporto()
+{
+    m_trasporto->setExclusive(false);
+    for (QRadioButton* o : {optMittente, optDestinatario, optVettore})
+        o->setChecked(false);
+    m_trasporto->setExclusive(true);
+}
+
+bool frmEditBolle::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == txtDestinazione) {
+        if (evento->type() == QEvent::FocusIn)
+            m_testoDestinazione = txtDestinazione->text();
+        else if (evento->type() == QEvent::FocusOut)
+            CercaDestinazione();
+    } else if ((oggetto == txtNote1 || oggetto == txtNote2 || oggetto == txtLetteraDopoNumeroBolla) && evento->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (evento->type() == QEvent::KeyPress) {
+        const auto* e = static_cast<QKeyEvent*>(evento);
+        if ((oggetto == optMittente || oggetto == optDestinatario || oggetto == optVettore) && e->key() == Qt::Key_Delete
+            && !(e->modifiers() & Qt::ShiftModifier)) {
+            DeselezionaTrasporto();
+            if (oggetto == optVettore)
+                VettoriInvisibili();
+            DatiModificati = true;
+            return true;
+        }
+        if (oggetto == cmbVett1->lineEdit() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
+            cmbVett1->setCurrentIndex(-1);
+            cmbVett1->setEditText(QString());
+            return true;
+        }
+    }
+    return FinestraTestataDocumento::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The delivery note: the document header with its destination (a client record, or an address
+// typed into the note while adding), the transport data, the invoicing flag, the print-prices
+// mode with its totals line, and quotes read into a new note. Rules and writes are the
+// engine's (RegoleBolleOrdini, DocumentiSorgente); the window binds controls to them.
+
+#include "documents/DocumentiSorgente.h"
+#include "documents/frmDestinazioneMerce.h"
+#include "documents/ui/FinestraTestataDocumento.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+
+class frmEditBolle : public FinestraTestataDocumento {
+    Q_OBJECT
+public:
+    explicit frmEditBolle(QWidget* genitore = nullptr);
+
+    QLineEdit* txtLetteraDopoNumeroBolla;
+    QLineEdit* txtDestinazione;
+    QPushButton* cmdNuovaDestinazione;
+    QPushButton* cmdVariaDestinazione;
+    QComboBox* txtCausale;
+    QCheckBox* chkFatturareDDt;
+    QComboBox* txtAspBeni;
+    QLineEdit* txtPeso;
+    QLineEdit* txtUMPeso;
+    QLineEdit* txtNColli;
+    QLineEdit* txtDIniTrasp;
+    QLineEdit* txtHIniTrasp;
+    QGroupBox* fraTrasporto;
+    QRadioButton* optMittente;
+    QRadioButton* optDestinatario;
+    QRadioButton* optVettore;
+    QLabel* lblVett1;
+    QComboBox* cmbVett1;
+    QLineEdit* txtPorto;
+    QLineEdit* txtNote1;
+    QLineEdit* txtNote2;
+    QCheckBox* chkStampaPrezzi;
+    QPushButton* cmdBollDocumenti;
+    QMenu* mnuCaricaDati;
+    // The typed destination, hidden: the goods destination window edits them.
+    frmDestinazioneMerce::Caselle txtDestinazioneInBolla;
+
+    // Leaving the destination box.
+    void CercaDestinazione();
+    void cmdNuovaDestinazione_Click();
+    void cmdVariaDestinazione_Click();
+    // "Leggi un preventivo" of "Prev/Ord".
+    void LeggiPreventivo();
+    // A reason picked from the list.
+    void txtCausale_Click(int indice);
+    void VettoriVisibili();
+    void VettoriInvisibili();
+    void DeselezionaTrasporto();
+    const sorgenti::DocumentiSorgente& Sorgenti() const { return m_sorgenti; }
+
+protected:
+    modDocumenti::Documento Nuovo() override;
+    Esiti Prendi() override;
+    QString Plurale() const override;
+    QString Guida() const override;
+    void MostraPropri() override;
+    void PrendiPropri() override;
+    bool NoteCliente(const DatiCliFor& c) const override { return c.NoteInBolla; }
+    void DopoCliente(const DatiCliFor& c) override;
+    QWidget* DopoRighe() override;
+    modDocumenti::DocumentoScritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
+    QWidget* ControlloDi(const QString& campo) override;
+    void ConfermaDigitazione() override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void ApriDestinazioneMerce();
+    void Destinazione(qint32 id, const QString& nome);
+
+    qint32 m_idDestinazione = -1;
+    bool m_inBolla = false;
+    bool m_destinazioneCambiata = false;  // the lookup runs even when the text is the same
+    double m_peso = 0;
+    QString m_testoDestinazione;     // as it was when the box got the focus
+    QButtonGroup* m_trasporto;
+    sorgenti::DocumentiSorgente m_sorgenti;
+};

@@ -1,0 +1,119 @@
+#include "documents/frmEditOrdCli.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/DateGiornoUD.h"
+#include "core/ui/RegistroFinestre.h"
+#include "documents/RegoleBolleOrdini.h"
+
+REGISTRA_FINESTRA(frmEditOrdCli)
+
+frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
+    : FinestraTestataDocumento(genitore, QStringLiteral("frmEditOrdCli"), DallaPila(TipoDocumento::OrdineCliente))
+{
+    const auto cambiato = [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    };
+    chkEvaso = modulotestata::Spunta(this, "chkEvaso", QStringLiteral("Evaso"));
+    txtDataEvasione = modulotestata::Casella(this, "txtDataEvasione", QStringLiteral("28/08/2088"));
+    lblDataEvasione = Controlli::Etichetta(this, QStringLiteral("Data evasione"), txtDataEvasione);
+    lblDataEvasione->setObjectName(QStringLiteral("lblDataEvasione"));
+    chkIgnoraBolleFatture = modulotestata::Spunta(this, "chkIgnoraBolleFatture", QStringLiteral("Ignora in D.D.T. e fatture"));
+    cmdOrdDocumenti = Controlli::Pulsante(this, "cmdOrdDocumenti", QStringLiteral("Prev."));
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
+    modulotestata::Dopo(this, txtData, cmdOrdDocumenti);
+    auto* evaso = new QHBoxLayout;
+    evaso->addWidget(chkEvaso);
+    evaso->addWidget(lblDataEvasione);
+    evaso->addWidget(txtDataEvasione);
+    evaso->addStretch();
+    evaso->addWidget(chkIgnoraBolleFatture);
+    CampiPropri()->addRow(QString(), evaso);
+    m_note.Crea(this, CampiPropri(), true, cambiato);
+    txtConsegnaPrevista = m_note.txtConsegnaPrevista;
+    txtValiditaOfferta = m_note.txtValiditaOfferta;
+    txtNote1 = m_note.txtNote1;
+    txtNote2 = m_note.txtNote2;
+    txtNote3 = m_note.txtNote3;
+    chkStampaNote = m_note.chkStampaNote;
+    connect(txtDataEvasione, &QLineEdit::textChanged, this, cambiato);
+    connect(chkIgnoraBolleFatture, &QCheckBox::toggled, this, cambiato);
+    connect(chkEvaso, &QCheckBox::toggled, this, [this](bool evaso) {
+        if (m_caricamento)
+            return;
+        DatiModificati = true;
+        MostraEvaso(evaso);
+        const QDate oggi = Contesto::Corrente().Sessione.DataDiLavoro;
+        if (evaso && txtDataEvasione->text().trimmed().isEmpty())
+            txtDataEvasione->setText(modDate::DataInTesto(oggi.isValid() ? oggi : QDate::currentDate()));
+    });
+    connect(cmdOrdDocumenti, &QPushButton::clicked, this, &frmEditOrdCli::cmdOrdDocumenti_Click);
+    Avvia();
+    if (Aggiunta())
+        chkEvaso->setFocusPolicy(Qt::NoFocus);
+    else
+        cmdOrdDocumenti->hide();
+}
+
+QString frmEditOrdCli::Plurale() const { return QStringLiteral("ordini cliente"); }
+
+QString frmEditOrdCli::Guida() const { return QStringLiteral("InsVarOrdCli.htm"); }
+
+modDocumenti::Documento frmEditOrdCli::Nuovo()
+{
+    m_sorgenti.clear();
+    return FinestraTestataDocumento::Nuovo();
+}
+
+void frmEditOrdCli::MostraEvaso(bool evaso)
+{
+    lblDataEvasione->setVisible(evaso);
+    txtDataEvasione->setVisible(evaso);
+}
+
+void frmEditOrdCli::MostraPropri()
+{
+    const modDocumenti::Documento& d = Record();
+    m_note.Mostra(d);
+    const bool evaso = d.Campo(QStringLiteral("Evaso")).toString() == u"S";
+    chkEvaso->setChecked(evaso);
+    MostraEvaso(evaso);
+    const QVariant data = d.Campo(QStringLiteral("DataEvasione"));
+    txtDataEvasione->setText(data.isNull() ? QString()
+                                           : modDate::DataInTesto(QDate::fromString(data.toString().left(10), Qt::ISODate)));
+    chkIgnoraBolleFatture->setChecked(d.Campo(QStringLiteral("IgnoraBolleFatture")).toString() == u"S");
+}
+
+void frmEditOrdCli::PrendiPropri()
+{
+    m_note.Prendi(m_record);
+    regoledocumenti::ImpostaEvaso(m_record, chkEvaso->isChecked(), txtDataEvasione->text());
+    m_record.Imposta(QStringLiteral("IgnoraBolleFatture"), chkIgnoraBolleFatture->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+modDocumenti::DocumentoScritto frmEditOrdCli::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
+{
+    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_sorgenti));
+}
+
+QWidget* frmEditOrdCli::ControlloDi(const QString& campo)
+{
+    if (campo == QLatin1String("DataEvasione"))
+        return txtDataEvasione->isVisibleTo(this) ? txtDataEvasione : static_cast<QWidget*>(chkEvaso);
+    return FinestraTestataDocumento::ControlloDi(campo);
+}
+
+void frmEditOrdCli::cmdOrdDocumenti_Click()
+{
+    if (LeggiPreventivoScelto(m_sorgenti))
+        cmdRighe->setFocus();
+}

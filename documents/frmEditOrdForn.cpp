@@ -1,0 +1,57 @@
+#include "documents/frmEditOrdForn.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/ui/Controlli.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/modScelte.h"
+
+REGISTRA_FINESTRA(frmEditOrdForn)
+
+frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
+    : FinestraTestataDocumento(genitore, QStringLiteral("frmEditOrdForn"), DallaPila(TipoDocumento::OrdineFornitore))
+{
+    const auto cambiato = [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    };
+    cmbVett1 = modulotestata::Lista(this, "cmbVett1");
+    cmbVett2 = modulotestata::Lista(this, "cmbVett2");
+    for (QComboBox* v : {cmbVett1, cmbVett2}) {
+        connect(v, &QComboBox::currentTextChanged, this, cambiato);
+        modScelte::CaricaComboVettori(v);
+    }
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 1"), cmbVett1), cmbVett1);
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 2"), cmbVett2), cmbVett2);
+    m_note.Crea(this, CampiPropri(), false, cambiato);
+    txtNote1 = m_note.txtNote1;
+    txtNote2 = m_note.txtNote2;
+    txtNote3 = m_note.txtNote3;
+    chkStampaNote = m_note.chkStampaNote;
+    Avvia();
+}
+
+QString frmEditOrdForn::Plurale() const { return QStringLiteral("ordini fornitore"); }
+
+QString frmEditOrdForn::Guida() const { return QStringLiteral("InsVarOrdForn.htm"); }
+
+void frmEditOrdForn::MostraPropri()
+{
+    const modDocumenti::Documento& d = Record();
+    m_note.Mostra(d);
+    for (QComboBox* v : {cmbVett1, cmbVett2}) {
+        v->setCurrentIndex(-1);
+        v->setEditText(d.Campo(v == cmbVett1 ? QStringLiteral("Vettore1") : QStringLiteral("Vettore2")).toString());
+    }
+}
+
+void frmEditOrdForn::PrendiPropri()
+{
+    m_note.Prendi(m_record);
+    m_record.Imposta(QStringLiteral("Vettore1"), cmbVett1->currentText());
+    m_record.Imposta(QStringLiteral("Vettore2"), cmbVett2->currentText());
+}

@@ -1,0 +1,137 @@
+#include "documents/ui/ModuloTestata.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/ui/Controlli.h"
+#include "documents/modDocumenti.h"
+#include "documents/ui/FinestraTestataDocumento.h"
+
+namespace modulotestata {
+
+namespace {
+
+QBoxLayout* RigaDi(QLayout* l, QWidget* w)
+{
+    if (!l)
+        return nullptr;
+    if (auto* b = qobject_cast<QBoxLayout*>(l); b && b->indexOf(w) >= 0)
+        return b;
+    for (int i = 0; i < l->count(); ++i)
+        if (QBoxLayout* b = RigaDi(l->itemAt(i)->layout(), w))
+            return b;
+    return nullptr;
+}
+
+QLabel* EtichettaDi(QWidget* finestra, QWidget* amico)
+{
+    for (QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->buddy() == amico)
+            return l;
+    return nullptr;
+}
+
+}  // namespace
+
+QLineEdit* Casella(QWidget* finestra, const char* nome, const QString& campione)
+{
+    auto* c = new QLineEdit(finestra);
+    c->setObjectName(QLatin1String(nome));
+    if (!campione.isEmpty())
+        Controlli::LarghezzaPer(c, campione);
+    return c;
+}
+
+QComboBox* Lista(QWidget* finestra, const char* nome)
+{
+    auto* c = new QComboBox(finestra);
+    c->setObjectName(QLatin1String(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QCheckBox* Spunta(QWidget* finestra, const char* nome, const QString& testo)
+{
+    auto* c = new QCheckBox(testo, finestra);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+void Etichetta(QWidget* finestra, QWidget* amico, const QString& testo)
+{
+    if (QLabel* l = EtichettaDi(finestra, amico))
+        l->setText(testo);
+}
+
+void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w)
+{
+    if (QBoxLayout* riga = RigaDi(finestra->layout(), accanto))
+        riga->insertWidget(riga->indexOf(accanto) + 1, w);
+}
+
+void NascondiImporti(FinestraTestataDocumento* f)
+{
+    for (QWidget* w : {static_cast<QWidget*>(f->cmbCondPag), static_cast<QWidget*>(f->cmbBancApp), static_cast<QWidget*>(f->txtBancApp2),
+                       static_cast<QWidget*>(f->txtImpVoci), static_cast<QWidget*>(f->txtImpIva), static_cast<QWidget*>(f->txtImpTot)}) {
+        w->hide();
+        if (QLabel* l = EtichettaDi(f, w))
+            l->hide();
+    }
+}
+
+void Note::Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std::function<void()>& cambiato)
+{
+    const auto casella = [&](const char* nome) {
+        QLineEdit* c = Casella(finestra, nome);
+        QObject::connect(c, &QLineEdit::textChanged, finestra, cambiato);
+        return c;
+    };
+    if (consegna) {
+        txtConsegnaPrevista = casella("txtConsegnaPrevista");
+        txtValiditaOfferta = casella("txtValiditaOfferta");
+        campi->addRow(Controlli::Etichetta(finestra, QStringLiteral("Consegna prevista"), txtConsegnaPrevista), txtConsegnaPrevista);
+        campi->addRow(Controlli::Etichetta(finestra, QStringLiteral("Validità offerta"), txtValiditaOfferta), txtValiditaOfferta);
+    }
+    txtNote1 = casella("txtNote1");
+    txtNote2 = casella("txtNote2");
+    txtNote3 = casella("txtNote3");
+    chkStampaNote = Spunta(finestra, "chkStampaNote", QStringLiteral("Stampa note"));
+    QObject::connect(chkStampaNote, &QCheckBox::toggled, finestra, cambiato);
+    campi->addRow(Controlli::Etichetta(finestra, QStringLiteral("Note"), txtNote1), txtNote1);
+    campi->addRow(QString(), txtNote2);
+    campi->addRow(QString(), txtNote3);
+    campi->addRow(QString(), chkStampaNote);
+}
+
+void Note::Mostra(const modDocumenti::Documento& d)
+{
+    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
+    if (txtConsegnaPrevista) {
+        txtConsegnaPrevista->setText(testo("ConsegnaPrevista"));
+        txtValiditaOfferta->setText(testo("ValiditaOfferta"));
+    }
+    txtNote1->setText(testo("Note1"));
+    txtNote2->setText(testo("Note2"));
+    txtNote3->setText(testo("Note3"));
+    chkStampaNote->setChecked(testo("StampaNote") == QLatin1String("S"));
+}
+
+void Note::Prendi(modDocumenti::Documento& d) const
+{
+    const auto testo = [](const QLineEdit* t) { return t->text().isEmpty() ? QVariant() : QVariant(t->text()); };
+    if (txtConsegnaPrevista) {
+        d.Imposta(QStringLiteral("ConsegnaPrevista"), testo(txtConsegnaPrevista));
+        d.Imposta(QStringLiteral("ValiditaOfferta"), testo(txtValiditaOfferta));
+    }
+    d.Imposta(QStringLiteral("Note1"), testo(txtNote1));
+    d.Imposta(QStringLiteral("Note2"), testo(txtNote2));
+    d.Imposta(QStringLiteral("Note3"), testo(txtNote3));
+    d.Imposta(QStringLiteral("StampaNote"), chkStampaNote->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+}  // namespace modulotestata

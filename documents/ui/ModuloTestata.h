@@ -1,0 +1,46 @@
+#pragma once
+// Small builders the kinds' header windows share for their own fields.
+
+#include <QString>
+
+#include <functional>
+
+class FinestraTestataDocumento;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QWidget;
+namespace modDocumenti { struct Documento; }
+
+namespace modulotestata {
+
+QLineEdit* Casella(QWidget* finestra, const char* nome, const QString& campione = {});
+// A list that also takes a typed text, which it does not add to its items.
+QComboBox* Lista(QWidget* finestra, const char* nome);
+QCheckBox* Spunta(QWidget* finestra, const char* nome, const QString& testo);
+// The caption of the label of `amico`.
+void Etichetta(QWidget* finestra, QWidget* amico, const QString& testo);
+// Puts `w` right after `accanto` on its line.
+void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w);
+// A kind without amounts: the payment terms, bank and amount boxes go with their labels.
+void NascondiImporti(FinestraTestataDocumento* finestra);
+
+// The expected delivery and the offer's validity (where the kind has them), three note lines
+// and their print switch, as quotes and orders show them.
+struct Note {
+    QLineEdit* txtConsegnaPrevista = nullptr;
+    QLineEdit* txtValiditaOfferta = nullptr;
+    QLineEdit* txtNote1 = nullptr;
+    QLineEdit* txtNote2 = nullptr;
+    QLineEdit* txtNote3 = nullptr;
+    QCheckBox* chkStampaNote = nullptr;
+
+    // Adds the rows to `campi`; `cambiato` runs on every change.
+    void Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std::function<void()>& cambiato);
+    void Mostra(const modDocumenti::Documento& d);
+    // Blank texts are stored Null.
+    void Prendi(modDocumenti::Documento& d) const;
+};
+
+}  // namespace modulotestata
