@@ -54,6 +54,7 @@ private:
     void CreaMenu();
     static void NonDisponibile();
     void cmdRicBanc_Click();
+    void mnuFatturazioneAutomaticaDdt_Click();
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown
