@@ -273,7 +273,6 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const DatiCliFor& client
     if (!r.Raggruppa) {
         for (const Bolla& b : bolle) {
             const VociDocumento lette = modRigheDocumento::ReadVoci(c, righe, b.IdDocumento, moneta, QString());
-            voci.reserve(voci.size() + lette.size() + 1);
             voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
             voci.append(lette);
         }
