@@ -32,6 +32,10 @@ frmFatturaDDTGlobale::frmFatturaDDTGlobale(QWidget* genitore) : QDialog(genitore
     chkRaggruppa->setObjectName(QStringLiteral("chkRaggruppa"));
     chkIgnoraSenzaPrezzo = new QCheckBox(QStringLiteral("Ignora righe senza prezzo"), this);
     chkIgnoraSenzaPrezzo->setObjectName(QStringLiteral("chkIgnoraSenzaPrezzo"));
+    // Its place stays reserved, so that showing it moves nothing and the window keeps its size.
+    QSizePolicy spazio = chkIgnoraSenzaPrezzo->sizePolicy();
+    spazio.setRetainSizeWhenHidden(true);
+    chkIgnoraSenzaPrezzo->setSizePolicy(spazio);
     chkIgnoraSenzaPrezzo->setVisible(false);
     Label4 = new QLabel(QStringLiteral("IMPORTANTE: Prima di procedere con questa operazione è consigliabile consultare la Guida "
                                        "premendo il pulsante ?"),
