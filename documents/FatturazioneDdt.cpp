@@ -199,27 +199,11 @@ std::optional<Richiesta> Controlla(Contesto& ctx, const Testi& t, Domande& doman
         return std::nullopt;
     }
     r.RigheModello = modModelli::LeggiRigheModello(c, r.idModello);
-    QStringList segnaposti;
-    QVariantList conti;
-    for (const RigaModello& m : r.RigheModello) {
-        segnaposti << QStringLiteral("?");
+    QStringList conti;
+    for (const RigaModello& m : r.RigheModello)
         conti << m.idConto;
-    }
-    const int clienti = conti.isEmpty() ? 0
-                                        : c.Valore(QStringLiteral("SELECT COUNT(*) AS nConti FROM PianoConti WHERE idConto IN ( %1 ) "
-                                                                  "AND ClienteFornitore = 'C'")
-                                                       .arg(segnaposti.join(QStringLiteral(", "))),
-                                                   conti)
-                                              .toInt();
-    const QString fine = QStringLiteral(": per il corretto funzionamento del programma è necessario che uno%1 dei conti sia definito "
-                                        "in questo modo. L'operazione si compie selezionando la casella opportuna nella gestione "
-                                        "del piano dei conti.");
-    if (clienti == 0)
-        esiti.Avvisa(QStringLiteral("Nessuno dei conti specificati nel modello contabile è stato definito come conto clienti")
-                     + fine.arg(QString()));
-    else if (clienti > 1)
-        esiti.Avvisa(QStringLiteral("Più di uno dei conti specificati nel modello contabile è stato definito come conto clienti")
-                     + fine.arg(QStringLiteral(" solo")));
+    if (const std::optional<QString> avviso = Fatturazione::AvvisoContiClienti(c, conti, QStringLiteral(" nel modello contabile")))
+        esiti.Avvisa(*avviso);
     if (ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA && azienda.CodIVASpBancEsenti.isNull()) {
         esiti.Rifiuta(QStringLiteral("Si stanno registrando delle fatture con spese bancarie esenti I.V.A. ma non è stato specificato il "
                                      "codice I.V.A. da usare per queste spese esenti: il riquadro I.V.A. non sarà compilato "
