@@ -88,7 +88,7 @@ struct DittaBanco {
 // What the engine writes for each client, as prepared statements with one durable commit per
 // client: counters, header, rows (headings and note rows), marks, registration, VAT row, due
 // date, article and its three rows.
-double Grezzo(const QString& file, int righePerBolla)
+double Grezzo(const QString& file, int righePerBolla, int modello)
 {
     sqlite3* db = nullptr;
     Controlla(sqlite3_open(QFile::encodeName(file).constData(), &db), db);
@@ -117,21 +117,7 @@ double Grezzo(const QString& file, int righePerBolla)
     Istruzione riga(db, "INSERT INTO RigheFatture (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA) "
                         "VALUES (?, ?, ?, ?, ?, ?, 0, 'PZ', 22)");
     Istruzione marca(db, "UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?");
-    Istruzione registrazione(db, "INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, NRegistroIVA, "
-                                 "EsercizioIVA, IdClifor, ImportoTotale, ImportoIVA, ComunicazioneIVA, CreatoDa, TipoIVA, Scadenze, "
-                                 "NotaAccredito, Saldato, IdDocumento, UltimaModifica) VALUES ('2025-03-31', '2025-03-31', ?, ?, 1, 2025, "
-                                 "?, 12206100, 2201100, 1, 'F_', 'V', 'S', 'N', 'N', ?, '2025-03-31 10:00:00.000')");
-    Istruzione iva(db, "INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA, NRegistroIVA) "
-                       "VALUES (?, 1, 22, 10005000, 2201100, 1)");
-    Istruzione scadenza(db, "INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, LinkGiornaleTestata) "
-                            "VALUES (?, '2025-04-30', 12206100, 1)");
-    Istruzione articolo(db, "INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, ImportoEuro, "
-                            "Tipo, idPrimanota) VALUES ('2025-03-31', '2025-03-31', 'Vendita merci', '001.002.001', 'DIVERSI', 12206100, "
-                            "'D', ?)");
-    Istruzione rigaArticolo(db, "INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDareEuro, ImportoAvereEuro) "
-                                "VALUES (?, ?, ?, ?, ?)");
-    const char* conti[] = {"005.001.001", "002.002.001", "001.002.001"};
-    const qint64 dare[] = {0, 0, 12206100}, avere[] = {10005000, 2201100, 0};
+    VenditaGrezza vendita(db, 2025, "2025-03-31", "2025-04-30");
     QElapsedTimer t;
     t.start();
     int numero = 0;
@@ -174,27 +160,7 @@ double Grezzo(const QString& file, int righePerBolla)
             marca.Esegui();
         }
         const QByteArray testo = QStringLiteral("%1/2025").arg(numero).toUtf8();
-        sqlite3_bind_text(registrazione.st, 1, testo.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(registrazione.st, 2, numero);
-        sqlite3_bind_int(registrazione.st, 3, cliente);
-        sqlite3_bind_int64(registrazione.st, 4, doc);
-        registrazione.Esegui();
-        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-        sqlite3_bind_int64(iva.st, 1, id);
-        iva.Esegui();
-        sqlite3_bind_int64(scadenza.st, 1, id);
-        scadenza.Esegui();
-        sqlite3_bind_int64(articolo.st, 1, id);
-        articolo.Esegui();
-        const sqlite3_int64 testataArticolo = sqlite3_last_insert_rowid(db);
-        for (int r = 0; r < 3; ++r) {
-            sqlite3_bind_int64(rigaArticolo.st, 1, testataArticolo);
-            sqlite3_bind_int(rigaArticolo.st, 2, r + 1);
-            sqlite3_bind_text(rigaArticolo.st, 3, conti[r], -1, SQLITE_STATIC);
-            sqlite3_bind_int64(rigaArticolo.st, 4, dare[r]);
-            sqlite3_bind_int64(rigaArticolo.st, 5, avere[r]);
-            rigaArticolo.Esegui();
-        }
+        vendita.Scrivi(testo, numero, cliente, modello, doc);
         conferma.Esegui();
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
@@ -255,7 +221,7 @@ int main(int argc, char** argv)
     });
     const double motore = double(t.nsecsElapsed()) / 1e6;
     const qint64 righeFatture = b.c.Valore(QStringLiteral("SELECT COUNT(*) FROM RigheFatture")).toLongLong();
-    const double grezzo = Grezzo(copia, RighePerBolla);
+    const double grezzo = Grezzo(copia, RighePerBolla, b.anagrafica.modelli.vendite.first());
 
     out << "Fatturazione differita: " << bolle << " d.d.t. di " << RighePerBolla << " righe, " << elenco.size() << " clienti, "
         << fatto.Fatture << " fatture (" << righeFatture << " righe di fattura)" << Qt::endl;
