@@ -142,6 +142,9 @@ private slots:
     void moneta_data();
     void moneta();
     void articoloLungo();
+    void numeroELettera_data();
+    void numeroELettera();
+    void numeroGiaPresente();
     void guastoDiUnCliente();
     void bloccoERiprova();
     void fatturateNelFrattempo();
@@ -611,6 +614,63 @@ void TestFatturazioneDdt::articoloLungo()
     const auto [dare, avere] = d.Lati(p);
     QCOMPARE(dare, I("103,7"));
     QCOMPARE(avere, dare);
+}
+
+void TestFatturazioneDdt::numeroELettera_data()
+{
+    QTest::addColumn<bool>("univoco");
+    QTest::addColumn<bool>("stampaLettera");
+    QTest::addColumn<QString>("lettera");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QVariant>("letteraScritta");
+    QTest::newRow("con l'anno e la lettera") << true << true << "B" << "1/2024" << QVariant(QStringLiteral("B"));
+    QTest::newRow("senza l'anno") << false << true << "B" << "1" << QVariant(QStringLiteral("B"));
+    QTest::newRow("lettera vuota non scritta") << true << true << "" << "1/2024" << QVariant();
+    QTest::newRow("lettera spenta") << true << false << "B" << "1/2024" << QVariant();
+}
+
+// The registration carries the number as the invoice window writes it.
+void TestFatturazioneDdt::numeroELettera()
+{
+    QFETCH(bool, univoco);
+    QFETCH(bool, stampaLettera);
+    QFETCH(QString, lettera);
+    QFETCH(QString, numero);
+    QFETCH(QVariant, letteraScritta);
+    DittaDdt d;
+    d.ctx.NumeroFatturaUnivoco = univoco;
+    d.ctx.Opzioni.Fatturazione.StampaLetteraDopoNumero = stampaLettera;
+    d.ctx.Opzioni.Fatturazione.LetteraDopoNumero = lettera;
+    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "2", "40")});
+    QCOMPARE(d.Fattura(), 1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT NDocumento FROM PrimanotaDocumenti")).toString(), numero);
+    const QVariant scritta = d.Valore(QStringLiteral("SELECT LetteraDopoNumero FROM TestataFatture"));
+    QCOMPARE(scritta.isNull(), letteraScritta.isNull());
+    QCOMPARE(scritta.toString(), letteraScritta.toString());
+}
+
+// The counter is behind a stored invoice: each client meets the taken number, is told and given
+// up; nothing is written and the counter stays where it was.
+void TestFatturazioneDdt::numeroGiaPresente()
+{
+    DittaDdt d;
+    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "2", "40")});
+    d.Bolla(d.cliente, 2, Marzo(6), {R("A", "Viti", "1", "40")});
+    d.c().Esegui(QStringLiteral("INSERT INTO TestataFatture (Anno, Numero, Data, IdClifor, TipoDocumento) VALUES (2024, 1, '2024-01-10', ?, 'F')"),
+                 {d.cliente});
+    const auto prima = d.Istantanea();
+    const std::optional<Richiesta> r = d.Prepara();
+    QVERIFY(r);
+    const Risultato fatto = d.Esegui(*r, [&](const modErroriCondivisione::Operazione& op) {
+        return modErroriCondivisione::EseguiScrittura(d.c(), op, [](const db::ErroreDb& e) {
+            return modDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), TipoDocumento::Fattura);
+        });
+    });
+    QCOMPARE(fatto.Fatture, 0);
+    const QString doppio = QStringLiteral("Una fattura con lo stesso numero è già presente in archivio: probabilmente è stata appena inserita "
+                                          "da un altro utente. E' necessario cambiare il numero o rinunciare alla registrazione dei dati.");
+    QCOMPARE(d.amb.messaggi.Testi(), (QStringList{doppio, doppio}));
+    QCOMPARE(d.Istantanea(), prima);
 }
 
 // Client ROSSI's header fails: AZZURRI stays committed, nothing of ROSSI is left.

@@ -65,6 +65,7 @@ private slots:
     void rifiuti();
     void dalBrowse();
     void senzaDiritto();
+    void programmaEsterno();
 };
 
 void TestFrmFatturaDDTGlobale::apertura()
@@ -159,6 +160,25 @@ void TestFrmFatturaDDTGlobale::senzaDiritto()
     QCOMPARE(aperte, 0);
     QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
     QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("non ha il permesso")));
+}
+
+// The settings file names a program for the batch: it is started instead of the window (here it
+// cannot be, and says so), and the list is left as it was.
+void TestFrmFatturaDDTGlobale::programmaEsterno()
+{
+    DittaFinestra d;
+    d.Bolla(1);
+    ProgrammiEsterni.ProgrammaFatturazioneAutomaticaDdt = QStringLiteral("/percorso/inesistente");
+    auto b = Fatture();
+    b->txtAnno->setText(QStringLiteral("2023"));
+    int aperte = 0;
+    GestoreFinestre<QDialog> gestore([&](QDialog&, const bool&) { ++aperte; });
+    Comando(*b)->trigger();
+    QCOMPARE(aperte, 0);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("/percorso/inesistente")));
+    QCOMPARE(b->txtAnno->text(), QStringLiteral("2023"));
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 0);
 }
 
 QTEST_MAIN(TestFrmFatturaDDTGlobale)
