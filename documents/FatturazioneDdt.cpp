@@ -19,8 +19,13 @@ using modErroriCondivisione::Scrittura;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// The period's open notes; the date bound as two ISO texts, the end's whole day included.
-const QString Aperte = QStringLiteral("idFattura IS NULL AND idFattAcc IS NULL AND FatturareDDT = 'S' AND Data >= ? AND Data < ?");
+// The period's open notes (columns of `b`, the notes' table or its alias); the date bound as two
+// ISO texts, the end's whole day included.
+QString Aperte(const QString& b = QString())
+{
+    return QStringLiteral("%1idFattura IS NULL AND %1idFattAcc IS NULL AND %1FatturareDDT = 'S' AND %1Data >= ? AND %1Data < ?")
+        .arg(b.isEmpty() ? b : b + u'.');
+}
 
 QVariantList Periodo(const Richiesta& r)
 {
@@ -117,7 +122,7 @@ std::optional<bool> PrezziIvaCompresa(db::Connessione& c, const QDate& inizio, c
     r.Inizio = inizio;
     r.Fine = fine;
     const auto trova = [&](const char* condizione) {
-        return c.Valore(QStringLiteral("SELECT 1 FROM TestataBolle WHERE %1 AND %2 LIMIT 1").arg(Aperte, QLatin1String(condizione)),
+        return c.Valore(QStringLiteral("SELECT 1 FROM TestataBolle WHERE %1 AND %2 LIMIT 1").arg(Aperte(), QLatin1String(condizione)),
                         Periodo(r))
             .isValid();
     };
@@ -225,8 +230,8 @@ QList<Cliente> Clienti(db::Connessione& c, const Richiesta& r)
     QList<Cliente> elenco;
     for (const QVariantList& v :
          c.Righe(QStringLiteral("SELECT DISTINCT b.idCliFor, f.NomeAbituale FROM TestataBolle b JOIN CliFor f ON f.idCliFor = b.idCliFor "
-                                "WHERE b.%1 ORDER BY f.NomeAbituale, b.idCliFor")
-                     .arg(QString(Aperte).replace(QStringLiteral(" AND "), QStringLiteral(" AND b."))),
+                                "WHERE %1 ORDER BY f.NomeAbituale, b.idCliFor")
+                     .arg(Aperte(QStringLiteral("b"))),
                  Periodo(r)))
         elenco.append({v.at(0).toInt(), v.at(1).toString()});
     return elenco;
@@ -237,7 +242,7 @@ QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFo
     QList<Bolla> bolle;
     for (const QVariantList& v : c.Righe(QStringLiteral("SELECT IdDocumento, Numero, Data FROM TestataBolle WHERE idCliFor = ? AND %1 "
                                                         "ORDER BY Anno, Numero")
-                                             .arg(Aperte),
+                                             .arg(Aperte()),
                                          QVariantList{idCliFor} + Periodo(r)))
         bolle.append({v.at(0).toInt(), v.at(1).toInt(), QDate::fromString(v.at(2).toString().left(10), Qt::ISODate)});
     return bolle;
@@ -351,6 +356,7 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
             w.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {idFattura, b.IdDocumento});
     };
     dati.ImportoIVA = f.Imposta;
+    dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
     parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
     // A fresh list for every client; terms no longer stored give one undated instalment.

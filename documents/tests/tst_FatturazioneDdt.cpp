@@ -242,7 +242,7 @@ void TestFatturazioneDdt::dueClienti()
 
     // The registration: the number as the invoice window writes it, taxable plus VAT.
     const QList<QVariantList> p = d.c().Righe(QStringLiteral("SELECT NDocumento, ImportoTotale, ImportoIVA, progrIVA, CreatoDa, IdDocumento, "
-                                                             "NRegistroIVA, TipoIVA, Saldato FROM PrimanotaDocumenti ORDER BY progrIVA"));
+                                                             "NRegistroIVA, TipoIVA, Saldato, ComunicazioneIVA FROM PrimanotaDocumenti ORDER BY progrIVA"));
     QCOMPARE(p.size(), 2);
     QCOMPARE(p.at(0).at(0).toString(), QStringLiteral("1/2024"));
     QCOMPARE(p.at(1).at(0).toString(), QStringLiteral("2/2024"));
@@ -253,6 +253,7 @@ void TestFatturazioneDdt::dueClienti()
     QCOMPARE(p.at(0).at(6).toInt(), 1);
     QCOMPARE(p.at(0).at(7).toString(), QStringLiteral("V"));
     QCOMPARE(p.at(0).at(8).toString(), QStringLiteral("N"));
+    QCOMPARE(p.at(0).at(9).toInt(), 0);
     // AZZURRI's terms: one due date 30 days on.
     const QList<QVariantList> s = d.c().Righe(QStringLiteral("SELECT DataScadenza, Importo FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
                                               {d.Registrazione(d.azzurri)});
