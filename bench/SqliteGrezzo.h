@@ -1,6 +1,7 @@
 #pragma once
 // The raw baselines of the benchmarks: SQLite through its C API, any error fatal.
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
 #include <cstdlib>
@@ -46,3 +47,60 @@ inline void RigheDiProva(Istruzione& riga, sqlite3_int64 documento, int righe)
         riga.Esegui();
     }
 }
+
+// The registration of a sale as the invoice posting writes it: its row, one VAT row, one due
+// date and a three-row article, dated `data` (ISO) in VAT year `anno`, with fixed amounts.
+struct VenditaGrezza {
+    VenditaGrezza(sqlite3* db, int anno, const QByteArray& data, const QByteArray& scadenza)
+        : db(db),
+          registrazione(db, "INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, NRegistroIVA, "
+                            "EsercizioIVA, IdClifor, ImportoTotale, ImportoIVA, ComunicazioneIVA, idModello, CreatoDa, TipoIVA, Scadenze, "
+                            "NotaAccredito, Saldato, IdDocumento, UltimaModifica) VALUES (?1, ?1, ?, ?, 1, ?, ?, 12206100, 2201100, 1, "
+                            "?, 'F_', 'V', 'S', 'N', 'N', ?, ?1 || ' 10:00:00.000')"),
+          iva(db, "INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA, NRegistroIVA) "
+                  "VALUES (?, 1, 22, 10005000, 2201100, 1)"),
+          movimento(db, "INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, LinkGiornaleTestata) VALUES (?, ?, 12206100, 1)"),
+          articolo(db, "INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, ImportoEuro, Tipo, "
+                       "idPrimanota, idModello) VALUES (?1, ?1, 'Vendita merci', '001.002.001', 'DIVERSI', 12206100, 'D', ?, ?)"),
+          rigaArticolo(db, "INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDareEuro, ImportoAvereEuro) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+          anno(anno), data(data), scadenza(scadenza)
+    {
+    }
+    void Scrivi(const QByteArray& numero, int progressivo, int cliente, int modello, sqlite3_int64 documento)
+    {
+        sqlite3_bind_text(registrazione.st, 1, data.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(registrazione.st, 2, numero.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(registrazione.st, 3, progressivo);
+        sqlite3_bind_int(registrazione.st, 4, anno);
+        sqlite3_bind_int(registrazione.st, 5, cliente);
+        sqlite3_bind_int(registrazione.st, 6, modello);
+        sqlite3_bind_int64(registrazione.st, 7, documento);
+        registrazione.Esegui();
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+        sqlite3_bind_int64(iva.st, 1, id);
+        iva.Esegui();
+        sqlite3_bind_int64(movimento.st, 1, id);
+        sqlite3_bind_text(movimento.st, 2, scadenza.constData(), -1, SQLITE_TRANSIENT);
+        movimento.Esegui();
+        sqlite3_bind_text(articolo.st, 1, data.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(articolo.st, 2, id);
+        sqlite3_bind_int(articolo.st, 3, modello);
+        articolo.Esegui();
+        const sqlite3_int64 testata = sqlite3_last_insert_rowid(db);
+        const char* conti[] = {"005.001.001", "002.002.001", "001.002.001"};
+        const qint64 dare[] = {0, 0, 12206100}, avere[] = {10005000, 2201100, 0};
+        for (int r = 0; r < 3; ++r) {
+            sqlite3_bind_int64(rigaArticolo.st, 1, testata);
+            sqlite3_bind_int(rigaArticolo.st, 2, r + 1);
+            sqlite3_bind_text(rigaArticolo.st, 3, conti[r], -1, SQLITE_STATIC);
+            sqlite3_bind_int64(rigaArticolo.st, 4, dare[r]);
+            sqlite3_bind_int64(rigaArticolo.st, 5, avere[r]);
+            rigaArticolo.Esegui();
+        }
+    }
+    sqlite3* db;
+    Istruzione registrazione, iva, movimento, articolo, rigaArticolo;
+    int anno;
+    QByteArray data, scadenza;
+};

@@ -42,22 +42,7 @@ double Grezzo(const QString& file, int n, qint32 cliente, qint32 modello)
     Istruzione riga(db, "INSERT INTO RigheFatture (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, UM, "
                         "idTabIVA, ScontoTxt) VALUES (?, ?, ?, ?, ?, ?, 0, 'PZ', 22, NULL)");
     Istruzione contatore(db, "UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = 2026 AND TipoDocumento = ?");
-    Istruzione registrazione(db, "INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, "
-                                 "NRegistroIVA, EsercizioIVA, IdClifor, ImportoTotale, ImportoIVA, ComunicazioneIVA, idModello, "
-                                 "CreatoDa, TipoIVA, Scadenze, NotaAccredito, Saldato, IdDocumento, UltimaModifica) VALUES "
-                                 "('2026-03-10', '2026-03-10', ?, ?, 1, 2026, ?, 12206100, 2201100, 1, ?, 'F_', 'V', 'S', 'N', "
-                                 "'N', ?, '2026-03-10 10:00:00.000')");
-    Istruzione iva(db, "INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA, NRegistroIVA) "
-                       "VALUES (?, 1, 22, 10005000, 2201100, 1)");
-    Istruzione scadenza(db, "INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, LinkGiornaleTestata) "
-                            "VALUES (?, '2026-04-09', 12206100, 1)");
-    Istruzione articolo(db, "INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, ContoDare, ContoAvere, "
-                            "ImportoEuro, Tipo, idPrimanota, idModello) VALUES ('2026-03-10', '2026-03-10', 'Vendita merci', "
-                            "'001.002.001', 'DIVERSI', 12206100, 'D', ?, ?)");
-    Istruzione rigaArticolo(db, "INSERT INTO GiornaleRighe (idTestata, NumeroRiga, idConto, ImportoDareEuro, ImportoAvereEuro) "
-                                "VALUES (?, ?, ?, ?, ?)");
-    const char* conti[] = {"005.001.001", "002.002.001", "001.002.001"};
-    const qint64 dare[] = {0, 0, 12206100}, avere[] = {10005000, 2201100, 0};
+    VenditaGrezza vendita(db, 2026, "2026-03-10", "2026-04-09");
     Controlla(sqlite3_exec(db, "INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2026, 'F_', 0), "
                                "(2026, 'IVA_VEND', 0)",
                            nullptr, nullptr, nullptr),
@@ -77,29 +62,7 @@ double Grezzo(const QString& file, int n, qint32 cliente, qint32 modello)
             contatore.Esegui();
         }
         const QByteArray numero = QStringLiteral("%1/2026").arg(i).toUtf8();
-        sqlite3_bind_text(registrazione.st, 1, numero.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(registrazione.st, 2, i);
-        sqlite3_bind_int(registrazione.st, 3, cliente);
-        sqlite3_bind_int(registrazione.st, 4, modello);
-        sqlite3_bind_int64(registrazione.st, 5, doc);
-        registrazione.Esegui();
-        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-        sqlite3_bind_int64(iva.st, 1, id);
-        iva.Esegui();
-        sqlite3_bind_int64(scadenza.st, 1, id);
-        scadenza.Esegui();
-        sqlite3_bind_int64(articolo.st, 1, id);
-        sqlite3_bind_int(articolo.st, 2, modello);
-        articolo.Esegui();
-        const sqlite3_int64 testataArticolo = sqlite3_last_insert_rowid(db);
-        for (int r = 0; r < 3; ++r) {
-            sqlite3_bind_int64(rigaArticolo.st, 1, testataArticolo);
-            sqlite3_bind_int(rigaArticolo.st, 2, r + 1);
-            sqlite3_bind_text(rigaArticolo.st, 3, conti[r], -1, SQLITE_STATIC);
-            sqlite3_bind_int64(rigaArticolo.st, 4, dare[r]);
-            sqlite3_bind_int64(rigaArticolo.st, 5, avere[r]);
-            rigaArticolo.Esegui();
-        }
+        vendita.Scrivi(numero, i, cliente, modello, doc);
         conferma.Esegui();
     }
     const double secondi = double(t.nsecsElapsed()) / 1e9;

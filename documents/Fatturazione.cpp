@@ -141,6 +141,23 @@ QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta mon
     return righe;
 }
 
+std::optional<QString> AvvisoContiClienti(db::Connessione& c, const QStringList& conti, const QString& dove)
+{
+    const QStringList segnaposti(conti.size(), QStringLiteral("?"));
+    const int n = conti.isEmpty() ? 0
+                                  : c.Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE idConto IN (%1) AND ClienteFornitore = 'C'")
+                                                 .arg(segnaposti.join(QStringLiteral(", "))),
+                                             QVariantList(conti.cbegin(), conti.cend()))
+                                        .toInt();
+    if (n == 1)
+        return std::nullopt;
+    return (n == 0 ? QStringLiteral("Nessuno") : QStringLiteral("Più di uno")) + QStringLiteral(" dei conti specificati") + dove
+           + QStringLiteral(" è stato definito come conto clienti: per il corretto funzionamento del programma è necessario che uno")
+           + (n == 0 ? QString() : QStringLiteral(" solo"))
+           + QStringLiteral(" dei conti sia definito in questo modo. L'operazione si compie selezionando la casella opportuna nella "
+                            "gestione del piano dei conti.");
+}
+
 QString TestoCodiceSpeseEsentiMancante()
 {
     return QStringLiteral("Si sta registrando una fattura con spese bancarie esenti I.V.A. ma non è stato specificato il codice I.V.A. "

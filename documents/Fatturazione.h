@@ -76,6 +76,11 @@ struct TotaliArticolo {
 QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
 
+// The notice when none, or more than one, of the accounts is a client account: "Nessuno dei
+// conti specificati<dove> ..." or "Più di uno dei conti specificati<dove> ..."; nothing when
+// exactly one is.
+std::optional<QString> AvvisoContiClienti(db::Connessione& c, const QStringList& conti, const QString& dove = QString());
+
 struct FatturaScritta {
     modDocumenti::ChiaveDocumento chiave;  // the document's
     modDocumenti::DocumentoScritto documento;

@@ -478,26 +478,11 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
                               "sicuro di voler proseguire?"),
                "txtData");
     if (risposta) {
-        QStringList segnaposti;
-        QVariantList conti;
-        for (const RigaGiornale& r : Parti.RigheArticolo) {
-            segnaposti << QStringLiteral("?");
+        QStringList conti;
+        for (const RigaGiornale& r : Parti.RigheArticolo)
             conti << r.idConto;
-        }
-        const int n = conti.isEmpty() ? 0
-                                      : c.Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE idConto IN (%1) "
-                                                                "AND ClienteFornitore = 'C'")
-                                                     .arg(segnaposti.join(QStringLiteral(", "))),
-                                                 conti)
-                                            .toInt();
-        const QString fine = QStringLiteral(": per il corretto funzionamento del programma è necessario che uno%1 dei conti sia "
-                                            "definito in questo modo. L'operazione si compie selezionando la casella opportuna "
-                                            "nella gestione del piano dei conti.");
-        if (n == 0)
-            e.Avvisa(QStringLiteral("Nessuno dei conti specificati è stato definito come conto clienti") + fine.arg(QString()));
-        else if (n > 1)
-            e.Avvisa(QStringLiteral("Più di uno dei conti specificati è stato definito come conto clienti")
-                     + fine.arg(QStringLiteral(" solo")));
+        if (const std::optional<QString> avviso = Fatturazione::AvvisoContiClienti(c, conti))
+            e.Avvisa(*avviso);
     }
     if (risposta && opzioni.CDC)
         for (int i = 0; risposta && i < Parti.RigheArticolo.size(); ++i) {

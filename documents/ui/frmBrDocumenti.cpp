@@ -184,6 +184,24 @@ void frmBrDocumenti::cmdRicBanc_Click()
     Fuoco();
 }
 
+// The batch invoicing of delivery notes, or the program the settings file names for it; once
+// the window closes the list shows every invoice, those just made included.
+void frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click()
+{
+    Contesto& ctx = Contesto::Corrente();
+    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
+        return;
+    if (const QString programma = ctx.Programmi.ProgrammaFatturazioneAutomaticaDdt; !programma.trimmed().isEmpty()) {
+        modSistema::EseguiProgrammaDocumento(programma, 0);
+        return;
+    }
+    RegistroFinestre::Apri(QStringLiteral("frmFatturaDDTGlobale"), this);
+    txtAnno->clear();
+    txtCliente->clear();
+    m_idCliFor.reset();
+    cmdSeleziona_Click();
+}
+
 void frmBrDocumenti::CreaMenu()
 {
     mnuBarra = new QMenuBar(this);
@@ -210,7 +228,8 @@ void frmBrDocumenti::CreaMenu()
             connect(m->addAction(QStringLiteral("Calcolo &provvigioni")), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
             StampaIntervalloIn(m, QStringLiteral("Stampa &fatture"));
         }
-        menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {QStringLiteral("Fatturazione &automatica D.D.T.")});
+        connect(menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {})->addAction(QStringLiteral("Fatturazione &automatica D.D.T.")),
+                &QAction::triggered, this, &frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click);
         break;
     case T::FatturaAcc:
         StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie")}),

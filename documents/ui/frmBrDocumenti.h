@@ -57,6 +57,7 @@ private:
     static void NonDisponibile();
     void cmdRicBanc_Click();
     void StampaIntervalloIn(QMenu* menu, const QString& testo);
+    void mnuFatturazioneAutomaticaDdt_Click();
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

@@ -371,6 +371,8 @@ const QList<Riga>& Righe()
         {"frmBrPreventivi", "documenti generici", "frmBrPreventivi", {"D1"}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
         {"frmBrOrdCli", "", "frmBrOrdCli", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
         {"frmBrOrdForn", "", "frmBrOrdForn", {}, "", false, "txtAnno", {{"txtAnno", "9999999999"}}},
+        {"frmFatturaDDTGlobale", "", "frmFatturaDDTGlobale", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}, {"txtDataFattura", data}}},
         {"frmEditPreventivi", "aggiunta", "frmBrPreventivi", {"P_"}, "cmdIns", true, "txtNumero",
          {{"txtNumero", "999999999"}, {"txtData", data}}},
         {"frmEditPreventivi", "modifica generico", "frmBrPreventivi", {"D1"}, "cmdVar", true, "", {{"txtData", data}},

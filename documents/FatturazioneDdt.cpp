@@ -1,0 +1,403 @@
+#include "documents/FatturazioneDdt.h"
+
+#include "accounting/modConti.h"
+#include "core/Contesto.h"
+#include "core/modDatiAzienda.h"
+#include "core/modDate.h"
+#include "core/modLetture.h"
+#include "core/modOpzioni.h"
+#include "core/modTesto.h"
+#include "documents/Fatturazione.h"
+#include "documents/modDocumenti.h"
+#include "platform/Database.h"
+
+namespace FatturazioneDdt {
+
+namespace {
+
+using modErroriCondivisione::Scrittura;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// The period's open notes (columns of `b`, the notes' table or its alias); the date bound as two
+// ISO texts, the end's whole day included.
+QString Aperte(const QString& b = QString())
+{
+    return QStringLiteral("%1idFattura IS NULL AND %1idFattAcc IS NULL AND %1FatturareDDT = 'S' AND %1Data >= ? AND %1Data < ?")
+        .arg(b.isEmpty() ? b : b + u'.');
+}
+
+QVariantList Periodo(const Richiesta& r)
+{
+    return {r.Inizio.toString(Qt::ISODate), r.Fine.addDays(1).toString(Qt::ISODate)};
+}
+
+Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+
+}  // namespace
+
+QString TestoIntestazione(const OpzioniDocumento& bolle, qint32 numero, const QDate& data)
+{
+    const QString modello = bolle.PersonalizzaTestoInFattureDifferite ? bolle.TestoPersonalizzatoInFattureDifferite
+                                                                      : QStringLiteral("Nostro d.d.t. n. $ del %:");
+    const QString n = QString::number(numero);
+    const QString d = data.toString(QStringLiteral("dd/MM/yyyy"));
+    QString testo;
+    for (const QChar ch : modello)
+        testo += ch == u'$' ? n : ch == u'%' ? d : QString(ch);
+    return testo;
+}
+
+RigaDocumento RigaIntestazione(const QString& testo)
+{
+    RigaDocumento r;
+    r.Descrizione = testo;
+    return r;
+}
+
+decimale::Numero SommaQuantita(const decimale::Numero& a, const decimale::Numero& b)
+{
+    const int scala = std::max(a.scala, b.scala);
+    decimale::Numero somma;
+    somma.scala = scala;
+    somma.cifre = *decimale::Riscala(a, scala, decimale::Regola::MetaLontanoDaZero)
+                  + *decimale::Riscala(b, scala, decimale::Regola::MetaLontanoDaZero);
+    return decimale::Normalizzato(somma);
+}
+
+// ---- merging ----
+
+bool Raggruppamento::Chiave::operator==(const Chiave& b) const
+{
+    return codice == b.codice && descrizione == b.descrizione && um == b.um && scontoTxt == b.scontoTxt && iva == b.iva
+           && prezzo.cifre == b.prezzo.cifre && prezzo.scala == b.prezzo.scala && sconto.cifre == b.sconto.cifre
+           && sconto.scala == b.sconto.scala;
+}
+
+size_t qHash(const Raggruppamento::Chiave& k, size_t seme)
+{
+    const auto numero = [](const decimale::Numero& n) {
+        return qHashMulti(0, quint64(n.cifre), quint64(n.cifre >> 64), n.scala);
+    };
+    return qHashMulti(seme, k.codice, k.descrizione, k.um, k.scontoTxt, k.iva.value_or(-1), k.iva.has_value(),
+                      numero(k.prezzo), numero(k.sconto));
+}
+
+void Raggruppamento::Aggiungi(const RigaDocumento& riga)
+{
+    Chiave k{riga.Codice, riga.Descrizione, riga.UM, riga.ScontoTxt, riga.IdTabIVA, riga.Prezzo, riga.Sconto};
+    const auto it = m_posizioni.constFind(k);
+    if (it != m_posizioni.cend()) {
+        RigaDocumento& prima = m_voci[*it];
+        prima.Quantita = SommaQuantita(prima.Quantita, riga.Quantita);
+        return;
+    }
+    m_posizioni.insert(std::move(k), m_voci.size());
+    m_voci.append(riga);
+}
+
+// ---- the checks of OK ----
+
+QString TestoConferma() { return QStringLiteral("Sei sicuro di voler proseguire con la fatturazione automatica?"); }
+
+QString TestoPrezziMisti()
+{
+    return QStringLiteral("Impossibile proseguire: alcuni documenti di trasporto contengono prezzi unitari I.V.A. compresa e altri "
+                          "contengono prezzi unitari I.V.A. esclusa");
+}
+
+QString TestoNessunaBolla()
+{
+    return QStringLiteral("Non sono stati trovati documenti di trasporto da fatturare per questo periodo di tempo");
+}
+
+QString TestoFine(int fatture)
+{
+    return QStringLiteral("Elaborazione terminata: sono state create ") + QString::number(fatture) + QStringLiteral(" fatture");
+}
+
+std::optional<bool> PrezziIvaCompresa(db::Connessione& c, const QDate& inizio, const QDate& fine)
+{
+    Richiesta r;
+    r.Inizio = inizio;
+    r.Fine = fine;
+    const auto trova = [&](const char* condizione) {
+        return c.Valore(QStringLiteral("SELECT 1 FROM TestataBolle WHERE %1 AND %2 LIMIT 1").arg(Aperte(), QLatin1String(condizione)),
+                        Periodo(r))
+            .isValid();
+    };
+    const bool compresa = trova("PrezziUnitariIVACompresa = 'S'");
+    const bool esclusa = trova("(PrezziUnitariIVACompresa IS NULL OR PrezziUnitariIVACompresa <> 'S')");
+    if (compresa && esclusa)
+        return std::nullopt;
+    return compresa;
+}
+
+std::optional<Richiesta> Controlla(Contesto& ctx, const Testi& t, Domande& domande, Esiti& esiti)
+{
+    db::Connessione& c = ctx.Db();
+    if (!esiti.Chiedi(domande, TestoConferma()))
+        return std::nullopt;
+    const struct {
+        const QString& testo;
+        const char* campo;
+        const char* nome;
+    } date[] = {{t.DataIni, "txtDataIni", "Data iniziale"},
+                {t.DataFin, "txtDataFin", "Data finale"},
+                {t.DataFattura, "txtDataFattura", "Data di fatturazione"}};
+    for (const auto& d : date)
+        if (modTesto::StringaVuota(d.testo)) {
+            esiti.Rifiuta(QString::fromUtf8(d.nome) + QStringLiteral(" mancante"), QLatin1String(d.campo));
+            return std::nullopt;
+        }
+    for (const auto& d : date)
+        if (!modDate::DataValida(d.testo)) {
+            esiti.Rifiuta(QString::fromUtf8(d.nome) + QStringLiteral(" non corretta"), QLatin1String(d.campo));
+            return std::nullopt;
+        }
+    Richiesta r;
+    r.Inizio = *modDate::ConvertiData(t.DataIni);
+    r.Fine = *modDate::ConvertiData(t.DataFin);
+    r.DataFattura = *modDate::ConvertiData(t.DataFattura);
+    r.Raggruppa = t.Raggruppa;
+    r.IgnoraSenzaPrezzo = t.Raggruppa && t.IgnoraSenzaPrezzo;
+    if (r.Fine > r.DataFattura) {
+        esiti.Rifiuta(QStringLiteral("La data fattura non può essere precedente alla data finale di fatturazione d.d.t."),
+                      QStringLiteral("txtDataFattura"));
+        return std::nullopt;
+    }
+    const std::optional<bool> compresa = PrezziIvaCompresa(c, r.Inizio, r.Fine);
+    if (!compresa) {
+        esiti.Rifiuta(TestoPrezziMisti());
+        return std::nullopt;
+    }
+    r.IvaCompresa = *compresa;
+    if (const std::optional<QString> fuori = modConti::DataFuoriEsercizio(ctx, r.DataFattura, QStringLiteral("data fattura"))) {
+        esiti.Rifiuta(*fuori, QStringLiteral("txtDataFattura"));
+        return std::nullopt;
+    }
+    const DatiSessioneT& sessione = ctx.Sessione;
+    if (sessione.UltimaStampaGiornale.isValid() && r.DataFattura <= sessione.UltimaStampaGiornale
+        && !esiti.Chiedi(domande, QStringLiteral("Il libro giornale è già stato stampato in via definitiva per la data di questa "
+                                                 "fattura. Sei sicuro di voler proseguire?")))
+        return std::nullopt;
+    if (sessione.UltimaStampaVendite.isValid() && r.DataFattura <= sessione.UltimaStampaVendite
+        && !esiti.Chiedi(domande, QStringLiteral("Il registro I.V.A. vendite è già stato stampato in via definitiva per la data di "
+                                                 "questa fattura. Sei sicuro di voler proseguire?")))
+        return std::nullopt;
+
+    const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
+    if (azienda.ModelloFatturazione.isNull()) {
+        esiti.Rifiuta(QStringLiteral("Impossibile proseguire: non è stato definito il modello contabile da utilizzare per la "
+                                     "fatturazione.")
+                      + CrLf + CrLf
+                      + QStringLiteral("Per definire il modello contabile eseguite il menu \"Opzioni/Dati azienda\" dalla finestra "
+                                       "principale."));
+        return std::nullopt;
+    }
+    r.idModello = azienda.ModelloFatturazione.toInt();
+    TestataModello modello;
+    modello.idModello = r.idModello;
+    modModelli::LeggiModello(c, modello);
+    if (!modello.Trovato) {
+        esiti.Rifiuta(QStringLiteral("Modello contabile non trovato"));
+        return std::nullopt;
+    }
+    r.RigheModello = modModelli::LeggiRigheModello(c, r.idModello);
+    QStringList conti;
+    for (const RigaModello& m : r.RigheModello)
+        conti << m.idConto;
+    if (const std::optional<QString> avviso = Fatturazione::AvvisoContiClienti(c, conti, QStringLiteral(" nel modello contabile")))
+        esiti.Avvisa(*avviso);
+    if (ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA && azienda.CodIVASpBancEsenti.isNull()) {
+        esiti.Rifiuta(QStringLiteral("Si stanno registrando delle fatture con spese bancarie esenti I.V.A. ma non è stato specificato il "
+                                     "codice I.V.A. da usare per queste spese esenti: il riquadro I.V.A. non sarà compilato "
+                                     "correttamente.")
+                      + CrLf + CrLf
+                      + QStringLiteral("Per risolvere questo problema selezionate il menu \"Opzioni/Dati azienda\" dalla finestra "
+                                       "principale e selezionate il codice I.V.A. da utilizzare per le spese bancarie esenti."));
+        return std::nullopt;
+    }
+    r.ContoSpeseBanca = azienda.ContoSpeseBancarie;
+    r.ContoSpeseTrasporto = azienda.ContoSpeseTrasporto;
+    return r;
+}
+
+// ---- reading the notes ----
+
+QList<Cliente> Clienti(db::Connessione& c, const Richiesta& r)
+{
+    QList<Cliente> elenco;
+    for (const QVariantList& v :
+         c.Righe(QStringLiteral("SELECT DISTINCT b.idCliFor, f.NomeAbituale FROM TestataBolle b JOIN CliFor f ON f.idCliFor = b.idCliFor "
+                                "WHERE %1 ORDER BY f.NomeAbituale, b.idCliFor")
+                     .arg(Aperte(QStringLiteral("b"))),
+                 Periodo(r)))
+        elenco.append({v.at(0).toInt(), v.at(1).toString()});
+    return elenco;
+}
+
+QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFor)
+{
+    QList<Bolla> bolle;
+    for (const QVariantList& v : c.Righe(QStringLiteral("SELECT IdDocumento, Numero, Data FROM TestataBolle WHERE idCliFor = ? AND %1 "
+                                                        "ORDER BY Anno, Numero")
+                                             .arg(Aperte()),
+                                         QVariantList{idCliFor} + Periodo(r)))
+        bolle.append({v.at(0).toInt(), v.at(1).toInt(), QDate::fromString(v.at(2).toString().left(10), Qt::ISODate)});
+    return bolle;
+}
+
+// ---- composing ----
+
+Composizione Componi(Contesto& ctx, const Richiesta& r, const DatiCliFor& cliente, const QList<Bolla>& bolle,
+                     const modImportiRiga::AliquoteIVA& aliquote)
+{
+    db::Connessione& c = ctx.Db();
+    const OpzioniProgrammaT& o = ctx.Opzioni;
+    const QString moneta = o.MonetaDefault;
+    const QString righe = documenti::TabellaRighe(TipoDocumento::Ddt);
+    Composizione f;
+    VociDocumento& voci = f.Voci;
+    if (!r.Raggruppa) {
+        for (const Bolla& b : bolle) {
+            const VociDocumento lette = modRigheDocumento::ReadVoci(c, righe, b.IdDocumento, moneta, QString());
+            voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
+            voci.append(lette);
+        }
+    } else {
+        for (const Bolla& b : bolle)
+            voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
+        Raggruppamento gruppi(voci);
+        for (const Bolla& b : bolle)
+            for (const RigaDocumento& riga : modRigheDocumento::ReadVoci(c, righe, b.IdDocumento, moneta, QString()))
+                if (!r.IgnoraSenzaPrezzo || riga.Prezzo.cifre != 0)
+                    gruppi.Aggiungi(riga);
+    }
+    if (o.Fatturazione.ControllaDicituraCONAI) {
+        voci.append(RigaDocumento());
+        const QString conai = o.Fatturazione.TestoDicituraCONAI;
+        voci.append(RigaIntestazione(conai.isEmpty() ? QStringLiteral("CONTRIBUTO AMBIENTALE CONAI ASSOLTO") : conai));
+    }
+    if ((cliente.NoteInFattura || cliente.NoteInPreventivo) && !cliente.RigheNote.isEmpty())
+        modRigheDocumento::AggiungiNoteCliente(voci, cliente.RigheNote);
+
+    const bool esenti = o.Fatturazione.SpeseBancaEsentiIVA;
+    modImportiRiga::ParametriRiepilogo p;
+    p.spese = modImportiRiga::SpeseRiepilogo({cliente.SpeseTrasporto, cliente.SpeseBanca, Importo()}, esenti);
+    p.moneta = moneta;
+    p.scontoTestata = 0;
+    p.prezziIvati = r.IvaCompresa;
+    p.tipoCalcolo = modImportiRiga::CalcoloFormato;
+    f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
+    for (const RigaRiepilogoIVA& l : f.Riepilogo) {
+        f.Imponibile += l.Imponibile;
+        f.Imposta += l.Imposta;
+    }
+    // Exempt bank charges join the taxable total on their own code (the VAT rows carry them).
+    if (esenti && !cliente.SpeseBanca.Zero())
+        f.Imponibile += cliente.SpeseBanca;
+    return f;
+}
+
+// ---- posting one client ----
+
+FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 idCliFor)
+{
+    FatturaCliente esito;
+    DatiCliFor cliente;
+    cliente.IdClifor = QString::number(idCliFor);
+    modLetture::LeggiCliFor(cliente);
+    // Read under the unit's lock: notes invoiced by someone else meanwhile are not seen.
+    const QList<Bolla> bolle = s.Passo([&] { return BolleCliente(s.Connessione(), r, idCliFor); });
+    if (bolle.isEmpty()) {
+        esito.Saltato = true;
+        s.Rinuncia();
+        return esito;
+    }
+    const Moneta ditta = MonetaDitta(ctx);
+    const Composizione f = s.Passo([&] { return Componi(ctx, r, cliente, bolle, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
+
+    modDocumenti::Documento doc;
+    doc.Tipo = TipoDocumento::Fattura;
+    doc.Data = r.DataFattura;
+    doc.Numero = Contatori::Successivo(Contatori::Valore(s, doc.Anno(), documenti::Codice(doc.Tipo)));
+    if (doc.Numero == 0) {
+        s.Rinuncia();
+        esito.Rifiuto = Contatori::TestoNumerazioneEsaurita;
+        return esito;
+    }
+    doc.IdClifor = idCliFor;
+    doc.Moneta = ditta;
+    const OpzioniDocumento& fatturazione = ctx.Opzioni.Fatturazione;
+    if (fatturazione.StampaLetteraDopoNumero && !fatturazione.LetteraDopoNumero.isEmpty())
+        doc.LetteraDopoNumero = fatturazione.LetteraDopoNumero;
+    doc.PrezziUnitariIVACompresa = r.IvaCompresa;
+    doc.TipoCalcoloImportoRighe = modImportiRiga::CalcoloFormato;
+    // Both hold the taxable total, charges included.
+    doc.Importi.ImportoVoci = f.Imponibile;
+    doc.Importi.ImportoTotale = f.Imponibile;
+    doc.Importi.ImportoIVA = f.Imposta;
+    // Terms no longer stored count as none: one undated instalment, and no link to a missing row.
+    if (!modTesto::StringaVuota(cliente.idCondPag)
+        && s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {cliente.idCondPag.toInt()}).isValid())
+        doc.Importi.idCondPag = cliente.idCondPag.toInt();
+    doc.Importi.BancaAppoggio = cliente.BancaAppoggio;
+    doc.Importi.BancaAppoggio2 = cliente.BancaAppoggio2;
+    doc.Fattura.ABI = cliente.ABI;
+    doc.Fattura.CAB = cliente.CAB;
+    doc.Fattura.SpeseBanca = cliente.SpeseBanca;
+    doc.Fattura.SpeseTrasporto = cliente.SpeseTrasporto;
+    doc.Voci = f.Voci;
+
+    Fatturazione::DatiRegistrazione dati;
+    dati.azioni = [&bolle](Scrittura& w, qint32 idFattura) {
+        for (const Bolla& b : bolle)
+            w.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {idFattura, b.IdDocumento});
+    };
+    dati.ImportoIVA = f.Imposta;
+    dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
+    Registrazione parti;
+    parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
+    // A fresh list for every client; terms no longer stored give one undated instalment.
+    parti.ElencoScadenze =
+        Fatturazione::Scadenze(s.Connessione(), f.Imponibile + f.Imposta, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
+    Fatturazione::TotaliArticolo totali;
+    totali.Moneta = ditta;
+    totali.Imponibile = f.Imponibile;
+    totali.IVA = f.Imposta;
+    totali.SpeseBanca = cliente.SpeseBanca;
+    totali.SpeseTrasporto = cliente.SpeseTrasporto;
+    parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
+                                                      r.ContoSpeseBanca, r.ContoSpeseTrasporto);
+    dati.Parti = parti;
+
+    const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, ctx, doc, f.Riepilogo, dati);
+    if (scritta.registrazione.Rifiuto || scritta.registrazione.ProgressivoOccupato) {
+        s.Rinuncia();
+        esito.Rifiuto = scritta.registrazione.Rifiuto.value_or(RegistrazioneIVA::TestoProgressivoRegistrato());
+        return esito;
+    }
+    esito.IdDocumento = scritta.chiave.IdDocumento;
+    esito.Numero = scritta.documento.Numero;
+    return esito;
+}
+
+Risultato Esegui(Contesto& ctx, const Richiesta& r, const QList<Cliente>& clienti, const EseguiUnita& esegui)
+{
+    Risultato risultato;
+    for (const Cliente& cliente : clienti) {
+        FatturaCliente esito;
+        const bool fatta = esegui([&](Scrittura& s) {
+            esito = {};
+            esito = Fattura(s, ctx, r, cliente.idCliFor);
+        });
+        if (fatta && esito.IdDocumento > 0)
+            ++risultato.Fatture;
+        else if (esito.Rifiuto)
+            risultato.Avvisi << *esito.Rifiuto;
+    }
+    return risultato;
+}
+
+}  // namespace FatturazioneDdt
