@@ -275,6 +275,8 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     return esiti;
 }
 
+void NoteCliente(DocumentoInCorso& doc) { AggiungiNote(doc, NoteDovute(doc)); }
+
 QString ChiaveUnione(const RigaDocumento& r)
 {
     const QChar sep(0x1f);

@@ -79,6 +79,10 @@ RigaDocumento RigaIntestazione(const QString& descrizione);
 // into invoices and accompanying invoices; orders into delivery notes.
 Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDocumentoT& sorgente, Domande& domande);
 
+// The client's note lines after the rows, once, when adding and the client's notes are meant for
+// the target (NoteInFattura, or NoteInBolla for a delivery note) and there are rows.
+void NoteCliente(DocumentoInCorso& doc);
+
 // With RaggruppaSingoloOrdineClienteInDdt a delivery note merges equal rows of one order.
 // The six texts two rows must share to be merged: code, VAT code, description, price, discount
 // and unit (numbers as they are written, so 10 and 10,00 differ).
