@@ -18,6 +18,7 @@ namespace MovimentiDocumenti {
 
 // Rights area of stock movements: both commands need its add right.
 constexpr int AreaMovimenti = 5;
+constexpr int AzioneAggiunta = 2;  // the add right of an area
 constexpr qint32 CausaleCaricoOrdine = 1;
 constexpr qint32 CausaleScaricoDocumento = 8;
 

@@ -260,6 +260,10 @@ const QList<Riga>& Righe()
         {"frmFatturaBolle", "d.d.t.", "frmFatturaBolle", {false, 1, "ROSSI", "E", "B_"}, "", true, "",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtDestinazione", QString(30, QLatin1Char('W'))}}},
         {"frmFatturaBolle", "ordini", "frmFatturaBolle", {false, 1, "ROSSI", "E", "OC"}, "", true, "", {{"txtDataIni", data}}},
+        {"frmCaricaOrdine", "", "frmCaricaOrdine", {}, "", true, "txtNumero",
+         {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}, {"txtNDoc", "WWWWWWWWWW"}, {"txtDataDoc", data}, {"txtDataMov", data}}},
+        {"frmScaricaDocumento", "", "frmScaricaDocumento", {1, "D1"}, "", true, "txtNDoc",
+         {{"txtNDoc", "WWWWWWWWWW"}, {"txtDataDoc", data}, {"txtDataMov", data}}},
         {"frmRigheDocumenti", "preventivo", "frmRigheDocumenti", {0, false, "P_", "E", false}, "", true, "TDBGrid1", {}},
         {"frmRigheDocumenti", "fattura a prezzi totali con CONAI", "frmRigheDocumenti", {true, 0, true, "F_", "E", true}, "", true,
          "TDBGrid1", {}, [] {
