@@ -260,6 +260,7 @@ const QList<Riga>& Righe()
         {"frmFatturaBolle", "d.d.t.", "frmFatturaBolle", {false, 1, "ROSSI", "E", "B_"}, "", true, "",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtDestinazione", QString(30, QLatin1Char('W'))}}},
         {"frmFatturaBolle", "ordini", "frmFatturaBolle", {false, 1, "ROSSI", "E", "OC"}, "", true, "", {{"txtDataIni", data}}},
+        {"frmBollaDaOrdini", "", "frmBollaDaOrdini", {false, 1, "ROSSI", "E"}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmCaricaOrdine", "", "frmCaricaOrdine", {}, "", true, "txtNumero",
          {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}, {"txtNDoc", "WWWWWWWWWW"}, {"txtDataDoc", data}, {"txtDataMov", data}}},
         {"frmScaricaDocumento", "", "frmScaricaDocumento", {1, "D1"}, "", true, "txtNDoc",
