@@ -440,4 +440,10 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
     }
 }
 
+void SciogliSorgentiFatturaAcc(modErroriCondivisione::Scrittura& s, qint32 idFatturaAcc)
+{
+    for (const T tipo : {T::Ddt, T::Preventivo, T::OrdineCliente, T::DocGenerico})
+        s.Esegui(QStringLiteral("UPDATE %1 SET idFattAcc = NULL WHERE idFattAcc = ?").arg(TipiDocumento::Di(tipo).Testata()), {idFatturaAcc});
+}
+
 }  // namespace CaricaDocumenti

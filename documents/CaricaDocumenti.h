@@ -145,4 +145,8 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
                    const QList<DatiTestataDocumentoT>& sorgenti);
 
+// In the unit deleting an accompanying invoice: its delivery notes, quotes, orders and generic
+// documents are free to be billed again (idFattAcc back to Null).
+void SciogliSorgentiFatturaAcc(modErroriCondivisione::Scrittura& s, qint32 idFatturaAcc);
+
 }  // namespace CaricaDocumenti

@@ -697,6 +697,11 @@ void TestCaricaDocumenti::marcaSorgenti()
     f.amb.messaggi.risposte = {false};
     QVERIFY(!modLettureDocumenti::PreventivoDaFatturare(f.ctx, QStringLiteral("2014"), QStringLiteral("1"), false, true));
     QCOMPARE(f.amb.messaggi.Ultimo(), QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
+    // Deleting the accompanying invoice frees it, and only what that one billed.
+    const qint32 altro = f.Sorgente(T::Ddt, 9, QStringLiteral("2014-03-02"), f.rossi, DueRighe, {{QStringLiteral("idFattAcc"), 39}});
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(f.c(), [&](modErroriCondivisione::Scrittura& s) { SciogliSorgentiFatturaAcc(s, 40); }));
+    QCOMPARE(DocumentiDaFatturare(f.ctx, sel).size(), 1);
+    QCOMPARE(f.c().Valore(QStringLiteral("SELECT idFattAcc FROM TestataBolle WHERE IdDocumento = ?"), {altro}).toInt(), 39);
 }
 
 QTEST_GUILESS_MAIN(TestCaricaDocumenti)
