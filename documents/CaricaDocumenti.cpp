@@ -231,9 +231,11 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     nuovo.Cliente = cliente;
     nuovo.idDestinazione = destinazione;
     if (fattura) {
+        // An accompanying invoice takes only the first bank line for a note, and never ABI, CAB or expenses.
         nuovo.BancaAppoggio = cliente->BancaAppoggio;
-        if (!accompagnatoria) {
+        if (!accompagnatoria || tipo != T::Ddt)
             nuovo.BancaAppoggio2 = cliente->BancaAppoggio2;
+        if (!accompagnatoria) {
             nuovo.ABI = cliente->ABI;
             nuovo.CAB = cliente->CAB;
             nuovo.SpeseBanca = cliente->SpeseBanca;
@@ -246,8 +248,10 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
             if (sorgente.BancaAppoggio != cliente->BancaAppoggio || sorgente.BancaAppoggio2 != cliente->BancaAppoggio2) {
                 nuovo.BancaAppoggio = sorgente.BancaAppoggio;
                 nuovo.BancaAppoggio2 = sorgente.BancaAppoggio2;
-                nuovo.ABI.clear();
-                nuovo.CAB.clear();
+                if (!accompagnatoria) {
+                    nuovo.ABI.clear();
+                    nuovo.CAB.clear();
+                }
             }
         }
     }

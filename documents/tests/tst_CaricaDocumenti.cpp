@@ -310,9 +310,13 @@ void TestCaricaDocumenti::altroClienteSostituito_data()
     QTest::addColumn<QString>("bancaAttesa");
     QTest::addColumn<QString>("abiAtteso");
     QTest::addColumn<bool>("condizioniSorgente");  // terms of the source, else the client's
-    QTest::newRow("d.d.t.: banca e condizioni del cliente") << int(T::Ddt) << QString() << "BANCA ROSSI" << "01005" << false;
-    QTest::newRow("preventivo: banca propria") << int(T::Preventivo) << "BANCA PREVENTIVO" << "BANCA PREVENTIVO" << "" << true;
-    QTest::newRow("preventivo: banca uguale") << int(T::Preventivo) << "BANCA ROSSI" << "BANCA ROSSI" << "01005" << true;
+    QTest::addColumn<bool>("accompagnatoria");
+    QTest::addColumn<qint64>("spese");              // bank expenses afterwards
+    QTest::newRow("d.d.t.: banca e condizioni del cliente") << int(T::Ddt) << QString() << "BANCA ROSSI" << "01005" << false << false << qint64(20000);
+    QTest::newRow("preventivo: banca propria") << int(T::Preventivo) << "BANCA PREVENTIVO" << "BANCA PREVENTIVO" << "" << true << false << qint64(20000);
+    QTest::newRow("preventivo: banca uguale") << int(T::Preventivo) << "BANCA ROSSI" << "BANCA ROSSI" << "01005" << true << false << qint64(20000);
+    QTest::newRow("accompagnatoria: né ABI né spese") << int(T::Preventivo) << "BANCA ROSSI" << "BANCA ROSSI" << "ABI FA" << true << true
+                                                      << qint64(35000);
 }
 
 void TestCaricaDocumenti::altroClienteSostituito()
@@ -322,6 +326,8 @@ void TestCaricaDocumenti::altroClienteSostituito()
     QFETCH(QString, bancaAttesa);
     QFETCH(QString, abiAtteso);
     QFETCH(bool, condizioniSorgente);
+    QFETCH(bool, accompagnatoria);
+    QFETCH(qint64, spese);
     Fixture f;
     QVariantMap altri;
     if (T(tipo) != T::Ddt)
@@ -329,6 +335,8 @@ void TestCaricaDocumenti::altroClienteSostituito()
                  {QStringLiteral("idCondPag"), f.cp60}};
     f.Sorgente(T(tipo), 4, QStringLiteral("2014-03-05"), f.rossi, DueRighe, altri);
     DocumentoInCorso doc;
+    doc.Tipo = accompagnatoria ? T::FatturaAcc : T::Fattura;
+    doc.ABI = QStringLiteral("ABI FA");
     doc.Cliente = f.CliFor(f.bianchi);
     doc.idCondPag = f.cp60;
     doc.BancaAppoggio = QStringLiteral("BANCA BIANCHI");
@@ -340,7 +348,8 @@ void TestCaricaDocumenti::altroClienteSostituito()
     QCOMPARE(doc.Cliente->IdClifor, QString::number(f.rossi));
     QCOMPARE(doc.BancaAppoggio, bancaAttesa);
     QCOMPARE(doc.ABI, abiAtteso);
-    QCOMPARE(doc.SpeseBanca, Importo::DaDb(20000));
+    QCOMPARE(doc.BancaAppoggio2, QStringLiteral("FILIALE"));
+    QCOMPARE(doc.SpeseBanca, Importo::DaDb(spese));
     QCOMPARE(doc.idCondPag, condizioniSorgente ? std::optional<qint32>(f.cp60) : std::optional<qint32>(f.cp30));
     QCOMPARE(doc.Voci.size(), 5);
 }
