@@ -25,6 +25,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "documents/MovimentiDocumenti.h"
+#include "documents/ui/MovimentiDocumentiUi.h"
 #include "documents/modLettureDocumenti.h"
 #include "warehouse/modMagazzino.h"
 
@@ -171,30 +172,10 @@ void frmCaricaOrdine::cmdOk_Click()
     if (m_idDocumento == 0)
         return;
     const MovimentiDocumenti::DatiMovimento dati{txtNDoc->text(), txtDataDoc->Text(), txtDataMov->Text()};
-    const Esiti e = MovimentiDocumenti::ValidaDate(dati);
-    if (!e.Valido()) {
-        modMessaggi::Messaggio(e.Messaggi().first());
-        (e.CampoFuoco() == u"txtDataDoc" ? txtDataDoc : txtDataMov)->txtData()->setFocus();
-        return;
-    }
     const bool aggiorna = chkAggiornaCostiMagazzino->isChecked();
-    MovimentiDocumenti::AvvisiRaccolti avvisi;
-    bool ok = false;
-    try {
-        ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            avvisi.Riparti();
+    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s) {
             MovimentiDocumenti::CaricaOrdineFornitore(s, Contesto::Corrente(), m_idDocumento, dati, aggiorna);
-        });
-    } catch (const modMagazzino::DistintaCiclica& x) {
-        avvisi.Riparti();
-        avvisi.Mostra();
-        modMessaggi::Messaggio(x.Messaggio());
-        return;
-    }
-    if (!ok)
-        avvisi.Riparti();
-    avvisi.Mostra();
-    if (ok)
+        }))
         accept();
 }
 

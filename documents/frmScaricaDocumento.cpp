@@ -18,6 +18,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "documents/MovimentiDocumenti.h"
+#include "documents/ui/MovimentiDocumentiUi.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 #include "warehouse/modMagazzino.h"
@@ -86,32 +87,12 @@ frmScaricaDocumento::frmScaricaDocumento(QWidget* genitore) : QDialog(genitore)
 void frmScaricaDocumento::cmdOk_Click()
 {
     const MovimentiDocumenti::DatiMovimento dati{txtNDoc->text(), txtDataDoc->Text(), txtDataMov->Text()};
-    const Esiti e = MovimentiDocumenti::ValidaDate(dati);
-    if (!e.Valido()) {
-        modMessaggi::Messaggio(e.Messaggi().first());
-        (e.CampoFuoco() == u"txtDataDoc" ? txtDataDoc : txtDataMov)->txtData()->setFocus();
-        return;
-    }
     Contesto& ctx = Contesto::Corrente();
     // Read once, outside the unit: Retry moves the same rows.
     const VociDocumento righe = MovimentiDocumenti::RigheDaScaricare(ctx, m_idDocumento);
-    MovimentiDocumenti::AvvisiRaccolti avvisi;
-    bool ok = false;
-    try {
-        ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            avvisi.Riparti();
+    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s) {
             MovimentiDocumenti::ScaricaDocumentoGenerico(s, ctx, m_idDocumento, righe, dati);
-        });
-    } catch (const modMagazzino::DistintaCiclica& x) {
-        avvisi.Riparti();
-        avvisi.Mostra();
-        modMessaggi::Messaggio(x.Messaggio());
-        return;
-    }
-    if (!ok)
-        avvisi.Riparti();
-    avvisi.Mostra();
-    if (ok)
+        }))
         accept();
 }
 
