@@ -4,7 +4,7 @@
 
 namespace Schema {
 
-int Versione() { return 2; }
+int Versione() { return 3; }
 
 namespace {
 
@@ -326,11 +326,13 @@ QList<Tabella> CreaTabelle()
     // 6. Document entry. TestataDocGen1.idBolla: the shared header reader fills it for generic
     // documents too.
     const Colonne consegna = {C("ConsegnaPrevista", T::Testo), C("ValiditaOfferta", T::Testo)};
-    t << Testata(TipoDocumento::Preventivo, consegna + Note3() + Colonne{C("idFattura", T::Intero), C("idBolla", T::Intero), C("idOrdCli", T::Intero)});
-    t << Testata(TipoDocumento::DocGenerico, consegna + Note3() + Colonne{C("idFattura", T::Intero), F("Scaricato"), C("idBolla", T::Intero)});
+    // idFattAcc: the accompanying invoice that billed a quote, order or generic document.
+    const Colonna fattAcc = Dalla(3, C("idFattAcc", T::Intero));
+    t << Testata(TipoDocumento::Preventivo, consegna + Note3() + Colonne{C("idFattura", T::Intero), C("idBolla", T::Intero), C("idOrdCli", T::Intero), fattAcc});
+    t << Testata(TipoDocumento::DocGenerico, consegna + Note3() + Colonne{C("idFattura", T::Intero), F("Scaricato"), C("idBolla", T::Intero), fattAcc});
     t << Testata(TipoDocumento::OrdineCliente, consegna + Note3()
                      + Colonne{F("Evaso"), C("DataEvasione", T::Data), C("idFattura", T::Intero), C("idBolla", T::Intero),
-                               F("IgnoraBolleFatture"), F("Impegnato")});
+                               F("IgnoraBolleFatture"), F("Impegnato"), fattAcc});
     t << Testata(TipoDocumento::OrdineFornitore, Colonne{C("Vettore1", T::Testo), C("Vettore2", T::Testo)} + Note3() + Colonne{F("Caricato")});
     t << Testata(TipoDocumento::Ddt, {C("LetteraDopoNumero", T::Codice, 2), F("FatturareDDT"), C("idDestinazione", T::Intero),
                   C("Causale", T::Testo), C("Peso", T::Reale), C("NColli", T::Intero), C("AspBeni", T::Testo),

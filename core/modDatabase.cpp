@@ -73,9 +73,19 @@ void AggiornaStruttura(db::Connessione& c)
     for (const Schema::Tabella& tabella : Schema::Tabelle()) {
         if (!c.EsisteTabella(tabella.nome))
             continue;
+        QStringList aggiunte;
         for (const Schema::Colonna& colonna : tabella.colonne)
-            if (colonna.versione > versione && !c.EsisteColonna(tabella.nome, colonna.nome))
+            if (colonna.versione > versione && !c.EsisteColonna(tabella.nome, colonna.nome)) {
                 c.Esegui(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN ").arg(tabella.nome) + Schema::DefinizioneColonna(colonna));
+                aggiunte << colonna.nome;
+            }
+        // The indexes over a column just added.
+        for (const Schema::Indice& indice : tabella.indici)
+            for (const QString& colonna : indice.colonne)
+                if (aggiunte.contains(colonna)) {
+                    c.Esegui(Schema::IstruzioneIndice(tabella, indice));
+                    break;
+                }
     }
     c.Esegui(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione()));
     t.Conferma();

@@ -109,10 +109,10 @@ void Condizioni(const db::Recordset& rs, DatiTestataDocumentoT& d)
     d.StampaNote = NullAStringa(rs.Campo(QStringLiteral("StampaNote"))) == u"S";
 }
 
-bool ConFattura(const db::Recordset& rs) { return !rs.Campo(QStringLiteral("idFattura")).isNull(); }
-bool DdtFatturato(const db::Recordset& rs)
+// Billed by an invoice or by an accompanying invoice.
+bool Fatturato(const db::Recordset& rs)
 {
-    return ConFattura(rs) || !rs.Campo(QStringLiteral("idFattAcc")).isNull();
+    return !rs.Campo(QStringLiteral("idFattura")).isNull() || !rs.Campo(QStringLiteral("idFattAcc")).isNull();
 }
 
 const QString NonRegistratoPreventivo = QStringLiteral("Preventivo non registrato");
@@ -193,14 +193,14 @@ DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, cons
 DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
     return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), mostraMessaggio, NonRegistratoPreventivo,
-                 &CaricaTestataPreventivo, chiedere, &ConFattura,
+                 &CaricaTestataPreventivo, chiedere, &Fatturato,
                  QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
 DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
     return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), mostraMessaggio, NonRegistratoDocGenerico,
-                 &CaricaTestataDocGenerico, chiedere, &ConFattura,
+                 &CaricaTestataDocGenerico, chiedere, &Fatturato,
                  QStringLiteral("Questo documento generico è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
@@ -213,7 +213,7 @@ DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& ann
         cifre.chop(1);
     }
     return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, &CaricaTestataDdt,
-                 chiedere, &DdtFatturato,
+                 chiedere, &Fatturato,
                  QStringLiteral("Questo documento di trasporto è già stato fatturato: lo fatturo di nuovo ?"));
 }
 

@@ -434,8 +434,8 @@ void frmCarScar::SvuotaArticolo()
 
 void frmCarScar::cmdCaricaOrdine_Click()
 {
-    // The supplier-order receipt window opens by name once this version has it.
-    if (RegistroFinestre::ApriComando(QStringLiteral("frmCaricaOrdine"), QVariant(), this))
+    // The supplier-order receipt closes with OK only when the order was received.
+    if (RegistroFinestre::Apri(QStringLiteral("frmCaricaOrdine"), this) == QDialog::Accepted)
         m_movimentato = true;
 }
 

@@ -23,6 +23,8 @@ private slots:
     void esclusivaNonConcessaSuCondivisa();
     void strutturaNonAggiornata();
     void strutturaPrecedenteAggiornata();
+    void legameFatturaAccompagnatoriaAggiunto_data();
+    void legameFatturaAccompagnatoriaAggiunto();
     void fileDanneggiato_data();
     void fileDanneggiato();
     void aperturaMentreAltriScrivono_data();
@@ -166,6 +168,46 @@ void TestNucleo::strutturaPrecedenteAggiornata()
     QVERIFY(modDatabase::ApriDatabase());
     modDatabase::ChiudiDatabase();
     QCOMPARE(Impronta(file), prima);
+}
+
+void TestNucleo::legameFatturaAccompagnatoriaAggiunto_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("preventivi") << QStringLiteral("TestataPreventivi");
+    QTest::newRow("ordini cliente") << QStringLiteral("TestataOrdCli");
+    QTest::newRow("documenti generici") << QStringLiteral("TestataDocGen1");
+}
+
+void TestNucleo::legameFatturaAccompagnatoriaAggiunto()
+{
+    // A file made before the link to accompanying invoices gains the column and its index on
+    // the three headers when opened; the headers it holds keep their values.
+    QFETCH(QString, tabella);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Vecchia")) + QStringLiteral("/Brevix.mdb");
+    const QString indice = Schema::NomeIndiceSql(tabella, QStringLiteral("idFattAcc"));
+    {
+        db::Connessione c(file);
+        for (const QString& t : {QStringLiteral("TestataPreventivi"), QStringLiteral("TestataOrdCli"), QStringLiteral("TestataDocGen1")}) {
+            c.Esegui(QStringLiteral("DROP INDEX \"%1\"").arg(Schema::NomeIndiceSql(t, QStringLiteral("idFattAcc"))));
+            c.Esegui(QStringLiteral("ALTER TABLE %1 DROP COLUMN idFattAcc").arg(t));
+        }
+        c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1) VALUES (1, 'ROSSI', 'ROSSI')"));
+        c.Esegui(QStringLiteral("INSERT INTO %1 (IdDocumento, Numero, Anno, Data, IdClifor, idFattura) VALUES (5, 12, 2014, '2014-03-05', 1, 40)")
+                     .arg(tabella));
+        c.Esegui(QStringLiteral("PRAGMA user_version = 2"));
+        QVERIFY(!c.EsisteColonna(tabella, QStringLiteral("idFattAcc")));
+    }
+    QVERIFY(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+    db::Connessione& c = modDatabase::Db();
+    QVERIFY(modDatabase::MancantiNellaStruttura(c).isEmpty());
+    QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"), {indice}).toInt(), 1);
+    QCOMPARE(c.Righe(QStringLiteral("SELECT Numero, idFattura, idFattAcc FROM %1").arg(tabella)),
+             (QList<QVariantList>{{qint64(12), qint64(40), QVariant(QMetaType::fromType<QString>())}}));
+    // The column is usable: the index serves the selection of unbilled documents.
+    c.Esegui(QStringLiteral("UPDATE %1 SET idFattAcc = 9 WHERE IdDocumento = 5").arg(tabella));
+    QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM %1 WHERE idFattAcc IS NULL").arg(tabella)).toInt(), 0);
 }
 
 void TestNucleo::fileDanneggiato_data()

@@ -29,6 +29,7 @@
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "documents/ui/ComandiDocumenti.h"
+#include "documents/frmScaricaDocumento.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
 #include "platform/ui/Modale.h"
@@ -250,7 +251,18 @@ void frmBrDocumenti::CreaMenu()
     case T::DocGenerico:
         menu("mnuStampe", stampe,
              {m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")});
-        menu("mnuAzioni", QStringLiteral("Azioni"), {QStringLiteral("Scarica")})->menuAction()->setVisible(m_tipo == T::DocGenerico);
+        {
+            QMenu* azioni = menu("mnuAzioni", QStringLiteral("Azioni"), {});
+            azioni->menuAction()->setVisible(m_tipo == T::DocGenerico);
+            QAction* scarica = azioni->addAction(QStringLiteral("Scarica"));
+            scarica->setObjectName(QStringLiteral("mnuScarica"));
+            connect(scarica, &QAction::triggered, this, [this] {
+                const QVariantList chiave = ChiaveCorrente();
+                if (chiave.size() == 3)
+                    ScaricoDocumentoUi::Scarica(this, chiave.at(2).toInt());
+                Fuoco();
+            });
+        }
         break;
     case T::OrdineCliente:
         menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});

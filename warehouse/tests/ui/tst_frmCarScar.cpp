@@ -12,6 +12,7 @@
 #include "core/modOpzioni.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/frmCaricaOrdine.h"
 #include "warehouse/frmCarScar.h"
 
 using modDatabase::Db;
@@ -66,7 +67,8 @@ private slots:
     void quantitaGrande_data();
     void quantitaGrande();
     void codiceABarreNonMostrato();
-    void caricaOrdineNonDisponibile();
+    void caricaOrdine_data();
+    void caricaOrdine();
     void opzioneAggiornaPrezzi();
 };
 
@@ -224,13 +226,37 @@ void TestFrmCarScar::codiceABarreNonMostrato()
     QVERIFY(!f->chkCodBarre->isChecked());
 }
 
-void TestFrmCarScar::caricaOrdineNonDisponibile()
+void TestFrmCarScar::caricaOrdine_data()
 {
+    QTest::addColumn<bool>("procedi");
+    QTest::newRow("ordine caricato") << true;
+    QTest::newRow("annullato") << false;
+}
+
+// "Carica ordine" opens the receipt of a supplier order; the window counts as having moved stock
+// only when the order was received.
+void TestFrmCarScar::caricaOrdine()
+{
+    QFETCH(bool, procedi);
     Ditta d;
+    const qint64 ordine = datiprova::Inserisci(QStringLiteral("TestataOrdForn"), {{QStringLiteral("Numero"), 5}, {QStringLiteral("Anno"), 2026},
+                                                                                  {QStringLiteral("Data"), QStringLiteral("2026-12-01")},
+                                                                                  {QStringLiteral("IdClifor"), d.bianchi}});
+    datiprova::Inserisci(QStringLiteral("RigheOrdForn"), {{QStringLiteral("idDocumento"), ordine}, {QStringLiteral("NumeroRiga"), 1},
+                                                          {QStringLiteral("Codice"), QStringLiteral("VITE'8")},
+                                                          {QStringLiteral("quantita"), 3}, {QStringLiteral("Prezzo"), 2.0}});
     auto f = Apri(QStringLiteral("C"), QString());
+    GestoreFinestre<frmCaricaOrdine> finestre([procedi](frmCaricaOrdine& o, const bool&) {
+        Scrivi(o.txtNumero, QStringLiteral("5"));
+        o.cmdCerca->click();
+        if (procedi)
+            o.cmdOk->click();
+    });
     Premi(f.get(), "cmdCaricaOrdine");
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
-    QVERIFY(!f->Movimentato());
+    QCOMPARE(finestre.aperte, 1);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(f->Movimentato(), procedi);
+    QCOMPARE(Giacenza(), procedi ? 13.0 : 10.0);
 }
 
 // A click on the check box changes the option when the window closes.

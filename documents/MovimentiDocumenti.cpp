@@ -1,0 +1,132 @@
+#include "documents/MovimentiDocumenti.h"
+
+#include <cstdlib>
+
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "warehouse/modMagazzino.h"
+#include "platform/Database.h"
+
+namespace MovimentiDocumenti {
+
+namespace {
+
+using modErroriCondivisione::Scrittura;
+
+QString DataTesto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+modMagazzino::MovimentoMagazzino Movimento(Contesto& ctx, const DatiMovimento& m, qint32 idCliFor, qint32 causale)
+{
+    modMagazzino::MovimentoMagazzino mov;
+    mov.IdClifor = idCliFor;
+    mov.NDocumento = m.NDocumento;
+    mov.DataDocumento = m.DataDocumento;
+    mov.DataRegistrazione = DataTesto(modDate::DataLavoro(ctx));
+    mov.DataMovimento = m.DataMovimento;
+    mov.idCausale = causale;
+    return mov;
+}
+
+qint32 Parte(Scrittura& s, const QString& tabella, qint32 idDocumento)
+{
+    const QVariant id = s.Valore(QStringLiteral("SELECT IdClifor FROM %1 WHERE IdDocumento = ?").arg(tabella), {idDocumento});
+    return id.isNull() ? -1 : id.toInt();
+}
+
+}  // namespace
+
+Esiti ValidaDate(const DatiMovimento& m)
+{
+    Esiti e;
+    if (m.DataMovimento.trimmed().isEmpty())
+        e.Rifiuta(QStringLiteral("Data movimento mancante"), QStringLiteral("txtDataMov"));
+    else if (!modDate::DataValida(m.DataMovimento))
+        e.Rifiuta(QStringLiteral("Data movimento non corretta"), QStringLiteral("txtDataMov"));
+    else if (!m.DataDocumento.trimmed().isEmpty() && !modDate::DataValida(m.DataDocumento))
+        e.Rifiuta(QStringLiteral("Data documento non corretta"), QStringLiteral("txtDataDoc"));
+    return e;
+}
+
+void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, const DatiMovimento& m, bool aggiornaCosti)
+{
+    const qint32 fornitore = Parte(s, QStringLiteral("TestataOrdForn"), idDocumento);
+    // Only rows of an article in the archive with a quantity above 0 move.
+    const QList<QVariantList> righe = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT R.Codice, R.quantita, R.Prezzo, R.sconto FROM RigheOrdForn R "
+                                                    "INNER JOIN Magazzino M ON M.Codice = R.Codice "
+                                                    "WHERE R.idDocumento = ? AND R.quantita > 0 AND R.Codice <> '' ORDER BY R.NumeroRiga"),
+                                     {idDocumento});
+    });
+    for (const QVariantList& r : righe) {
+        const double prezzo = r.at(2).toDouble();
+        modMagazzino::MovimentoMagazzino mov = Movimento(ctx, m, fornitore, CausaleCaricoOrdine);
+        mov.Codice = r.at(0).toString();
+        mov.Quantita = modMagazzino::FormattaQuantitaComponente(ctx, r.at(1).toDouble());
+        mov.PrezzoListino = modRigheDocumento::TestoNumero(prezzo);
+        mov.Sc1 = mov.Sc2 = mov.Sc3 = QStringLiteral("0");
+        mov.PrezzoNetto = modRigheDocumento::TestoNumero(prezzo * (1 - r.at(3).toDouble() / 100));
+        mov.AggiornaCostiPrezzi = aggiornaCosti;
+        mov.NonAggiornareSconti = aggiornaCosti;
+        bool sottoScorta = false;
+        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta);
+    }
+    s.Esegui(QStringLiteral("UPDATE TestataOrdForn SET Caricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
+}
+
+VociDocumento RigheDaScaricare(Contesto& ctx, qint32 idDocumento)
+{
+    return modRigheDocumento::ReadVoci(ctx.Db(), QStringLiteral("RigheDocGen1"), idDocumento, QStringLiteral("E"), QString());
+}
+
+void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, const VociDocumento& righe, const DatiMovimento& m)
+{
+    const qint32 cliente = Parte(s, QStringLiteral("TestataDocGen1"), idDocumento);
+    for (const RigaDocumento& r : righe) {
+        if (r.Codice.trimmed().isEmpty())
+            continue;
+        modMagazzino::MovimentoMagazzino mov = Movimento(ctx, m, cliente, CausaleScaricoDocumento);
+        mov.Codice = r.Codice;
+        mov.Quantita = modRigheDocumento::TestoNumero(r.Quantita);
+        mov.PrezzoListino = mov.Sc1 = mov.Sc2 = mov.Sc3 = QStringLiteral("0");
+        mov.PrezzoNetto = modRigheDocumento::TestoNumero(r.Prezzo);
+        bool sottoScorta = false;
+        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta);
+    }
+    s.Esegui(QStringLiteral("UPDATE TestataDocGen1 SET Scaricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
+}
+
+AvvisiRaccolti::AvvisiRaccolti() : m_precedente(Messaggi::ImpostaGestore(this)) {}
+
+AvvisiRaccolti::~AvvisiRaccolti()
+{
+    if (m_attivo)
+        Messaggi::ImpostaGestore(m_precedente);
+}
+
+bool AvvisiRaccolti::Mostra(Messaggi::Tipo tipo, const QString& testo)
+{
+    if (tipo == Messaggi::Tipo::Notifica) {
+        m_avvisi << testo;
+        return true;
+    }
+    return m_precedente->Mostra(tipo, testo);
+}
+
+void AvvisiRaccolti::Termina(int codice)
+{
+    m_precedente->Termina(codice);
+    std::abort();
+}
+
+void AvvisiRaccolti::Mostra()
+{
+    if (m_attivo) {
+        Messaggi::ImpostaGestore(m_precedente);
+        m_attivo = false;
+    }
+    for (const QString& a : std::as_const(m_avvisi))
+        m_precedente->Mostra(Messaggi::Tipo::Notifica, a);
+    m_avvisi.clear();
+}
+
+}  // namespace MovimentiDocumenti

@@ -1,0 +1,41 @@
+#include "documents/ui/MovimentiDocumentiUi.h"
+
+#include <QLineEdit>
+
+#include "core/modDatabase.h"
+#include "core/modMessaggi.h"
+#include "core/ui/DateGiornoUD.h"
+#include "warehouse/modMagazzino.h"
+
+namespace MovimentiDocumentiUi {
+
+bool Registra(DateGiornoUD* dataDocumento, DateGiornoUD* dataMovimento, const MovimentiDocumenti::DatiMovimento& dati,
+              const std::function<void(modErroriCondivisione::Scrittura&)>& operazione)
+{
+    const Esiti e = MovimentiDocumenti::ValidaDate(dati);
+    if (!e.Valido()) {
+        modMessaggi::Messaggio(e.Messaggi().first());
+        (e.CampoFuoco() == u"txtDataDoc" ? dataDocumento : dataMovimento)->txtData()->setFocus();
+        return false;
+    }
+    MovimentiDocumenti::AvvisiRaccolti avvisi;
+    bool ok = false;
+    try {
+        ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
+            avvisi.Riparti();
+            operazione(s);
+        });
+    } catch (const modMagazzino::DistintaCiclica& x) {
+        avvisi.Riparti();
+        avvisi.Mostra();
+        modMessaggi::Messaggio(x.Messaggio());
+        return false;
+    }
+    // Nothing of a unit given up is shown.
+    if (!ok)
+        avvisi.Riparti();
+    avvisi.Mostra();
+    return ok;
+}
+
+}  // namespace MovimentiDocumentiUi
