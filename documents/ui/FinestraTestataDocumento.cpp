@@ -141,36 +141,7 @@ void FinestraTestataDocumento::Costruisci()
     txtSpeseBanca->setObjectName(QStringLiteral("txtSpeseBanca"));
     fraSpese->hide();
 
-    auto* testa = new QHBoxLayout;
-    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero"), txtNumero));
-    testa->addWidget(txtNumero);
-    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("del"), txtData->txtData()));
-    testa->addWidget(txtData);
-    testa->addStretch();
-    auto* cliente = new QHBoxLayout;
-    cliente->addWidget(txtCliente, 1);
-    cliente->addWidget(cmdNuovoCliente);
-    cliente->addWidget(cmdVariaCliente);
-    auto* campi = new QFormLayout;
-    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Cliente"), txtCliente), cliente);
-    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
-    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
-    campi->addRow(QString(), txtBancApp2);
     m_propri = new QFormLayout;
-    auto* totali = new QHBoxLayout;
-    totali->addWidget(cmdRighe);
-    totali->addStretch();
-    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("Netto merce"), txtImpVoci));
-    totali->addWidget(txtImpVoci);
-    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("I.V.A."), txtImpIva));
-    totali->addWidget(txtImpIva);
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addLayout(testa);
-    corpo->addLayout(campi);
-    corpo->addLayout(m_propri);
-    corpo->addWidget(TDBGrid1, 1);
-    corpo->addLayout(totali);
-    corpo->addLayout(RigaPulsanti());
 
     connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdRighe_Click);
     connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdNuovoCliente_Click);
@@ -187,6 +158,52 @@ void FinestraTestataDocumento::Costruisci()
     });
 }
 
+void FinestraTestataDocumento::Disponi()
+{
+    auto* testa = new QHBoxLayout;
+    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero"), txtNumero));
+    testa->addWidget(txtNumero);
+    testa->addWidget(Controlli::Etichetta(this, QStringLiteral("del"), txtData->txtData()));
+    testa->addWidget(txtData);
+    testa->addStretch();
+    auto* cliente = new QHBoxLayout;
+    cliente->addWidget(txtCliente, 1);
+    cliente->addWidget(cmdNuovoCliente);
+    cliente->addWidget(cmdVariaCliente);
+    auto* campi = new QFormLayout;
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Cliente"), txtCliente), cliente);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
+    campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
+    campi->addRow(QString(), txtBancApp2);
+    auto* totali = new QHBoxLayout;
+    totali->addWidget(cmdRighe);
+    totali->addStretch();
+    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("Netto merce"), txtImpVoci));
+    totali->addWidget(txtImpVoci);
+    totali->addWidget(Controlli::Etichetta(this, QStringLiteral("I.V.A."), txtImpIva));
+    totali->addWidget(txtImpIva);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(testa);
+    corpo->addLayout(campi);
+    corpo->addLayout(m_propri);
+    corpo->addWidget(TDBGrid1, 1);
+    corpo->addLayout(totali);
+    corpo->addLayout(RigaPulsanti());
+
+}
+
+QList<QWidget*> FinestraTestataDocumento::OrdineTab()
+{
+    // Down the window: the header, the kind's fields, the rows and the buttons.
+    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
+                           txtBancApp2};
+    for (int i = 0; i < m_propri->count(); ++i)
+        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
+            ordine << w;
+    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    return ordine;
+}
+
 void FinestraTestataDocumento::Segui(QLineEdit* c)
 {
     connect(c, &QLineEdit::textChanged, this, [this] {
@@ -197,13 +214,8 @@ void FinestraTestataDocumento::Segui(QLineEdit* c)
 
 void FinestraTestataDocumento::Avvia()
 {
-    // Down the window: the header, the kind's fields, the rows and the buttons.
-    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
-                           txtBancApp2};
-    for (int i = 0; i < m_propri->count(); ++i)
-        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
-            ordine << w;
-    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    Disponi();
+    const QList<QWidget*> ordine = OrdineTab();
     for (int i = 1; i < ordine.size(); ++i)
         setTabOrder(ordine.at(i - 1), ordine.at(i));
     modFinestre::ImpostaArgomentoGuida(this, Guida());
@@ -280,10 +292,16 @@ void FinestraTestataDocumento::Mostra()
 
 void FinestraTestataDocumento::VisualizzaVociModificate()
 {
-    Contesto& ctx = Contesto::Corrente();
     const modDocumenti::Documento& d = m_record;
     m_modelloRighe->Aggiorna();
     TDBGrid1->setColumnHidden(documenti::ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
+    Totali();
+}
+
+void FinestraTestataDocumento::Totali()
+{
+    Contesto& ctx = Contesto::Corrente();
+    const modDocumenti::Documento& d = m_record;
     const QString moneta = MonetaDocumento();
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
     m_netto = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
@@ -383,6 +401,7 @@ void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
     modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag.isEmpty() ? QVariant() : QVariant(c.idCondPag.toInt()));
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
+    ClienteScelto(c);
 }
 
 void FinestraTestataDocumento::CercaCliente()
@@ -401,6 +420,7 @@ void FinestraTestataDocumento::CercaCliente()
         txtCliente->setFocus();
         return;
     }
+    AvvisiCliente(*scelto);
     modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
     Cliente(*scelto);
 }
@@ -424,6 +444,7 @@ void FinestraTestataDocumento::cmdRighe_Click()
     a.tipo = m_tipo;
     a.moneta = MonetaDocumento() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
     a.descrizioneEstesa = d.DescrizioneEstesa;
+    a.prezziTotali = PrezziTotali();
     {
         frmRigheDocumenti righe(Contesto::Corrente(), a, d.Voci, this);
         Modale::Mostra(&righe);

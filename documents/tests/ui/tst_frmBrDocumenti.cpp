@@ -296,7 +296,7 @@ void TestFrmBrDocumenti::nonDisponibile_data()
 {
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
-    QTest::newRow("aggiungi fattura") << TipoDocumento::Fattura << "cmdIns";
+    QTest::newRow("aggiungi fattura accompagnatoria") << TipoDocumento::FatturaAcc << "cmdIns";
     QTest::newRow("modifica d.d.t.") << TipoDocumento::Ddt << "cmdVar";
     QTest::newRow("aggiungi ordine") << TipoDocumento::OrdineCliente << "cmdIns";
     QTest::newRow("elimina preventivo") << TipoDocumento::Preventivo << "cmdDel";
