@@ -731,6 +731,11 @@ void frmEditFatture::ClienteScelto(const DatiCliFor& c)
     m_testoAgente = txtAgente->text();
     m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
     m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    // Another client over rows already typed: its charges and discount change the totals.
+    if (!m_record.Voci.isEmpty()) {
+        Ricalcolo();
+        ControllaTotale();
+    }
 }
 
 bool frmEditFatture::NoteCliente(const DatiCliFor& c) const { return c.NoteInFattura; }

@@ -93,6 +93,7 @@ private slots:
     void giornaleDopoTotaleCambiato_data();
     void giornaleDopoTotaleCambiato();
     void registrazioneMancante();
+    void paginaScadenzeDelModello();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -294,6 +295,23 @@ void TestFrmEditFatture::registrazioneMancante()
     QVERIFY(!f->isVisible());
     QCOMPARE(f->result(), int(QDialog::Rejected));
     QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 1);
+}
+
+// A model without due dates has no page for them; the credit note's model with them brings it
+// back as the second page.
+void TestFrmEditFatture::paginaScadenzeDelModello()
+{
+    DittaW d;
+    d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N'"));
+    d.ModelloNota();
+    auto f = Apri();
+    QCOMPARE(f->TabStrip1->count(), 2);
+    QCOMPARE(f->TabStrip1->indexOf(f->pagScadenze), -1);
+    Compila(*f);
+    QCOMPARE(f->Fattura().Parti.ElencoScadenze.size(), 0);
+    f->optNotaCredito->click();
+    QCOMPARE(f->TabStrip1->indexOf(f->pagScadenze), 1);
+    QCOMPARE(f->TabStrip1->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestFrmEditFatture)
