@@ -94,6 +94,7 @@ private slots:
     void giornaleDopoTotaleCambiato();
     void registrazioneMancante();
     void paginaScadenzeDelModello();
+    void altroClienteDopoLeRighe();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -312,6 +313,26 @@ void TestFrmEditFatture::paginaScadenzeDelModello()
     f->optNotaCredito->click();
     QCOMPARE(f->TabStrip1->indexOf(f->pagScadenze), 1);
     QCOMPARE(f->TabStrip1->currentIndex(), 0);
+}
+
+// The second client has no bank charges: the totals and, on Yes, the journal follow it.
+void TestFrmEditFatture::altroClienteDopoLeRighe()
+{
+    DittaW d;
+    d.c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, PartitaIVA) "
+                                "VALUES ('VERDI', 'VERDI', 'C', '09876543210')"));
+    auto f = Apri();
+    Compila(*f);
+    QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("120,75"));
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};
+    f->txtCliente->setText(QStringLiteral("VERDI"));
+    f->CercaCliente();
+    QCOMPARE(f->txtSpeseBanca->text(), QString());
+    QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("114,65"));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("114,65"));
+    QCOMPARE(f->txtTotAvere->text().trimmed(), QStringLiteral("114,65"));
 }
 
 QTEST_MAIN(TestFrmEditFatture)
