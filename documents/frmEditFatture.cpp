@@ -173,37 +173,18 @@ void frmEditFatture::Costruisci()
         filtrocasella::Applica(t, [this](char16_t k, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(k, s, MonetaDoc()); });
 
     // The grids over the registration being edited.
-    m_iva = new griglie::ModelloIVA(m_fattura.Parti.RigheIVA, MonetaAnno(), this);
-    m_conti = new griglie::ModelloGiornale(m_fattura.Parti.RigheArticolo, MonetaAnno(), false, this);
-    m_scadenze = new griglie::ModelloScadenze(m_fattura.Parti.ElencoScadenze, m_fattura.Parti.CacheMovimentiGiornale, MonetaDitta(),
-                                              [this] { return m_fattura.InMonetaFirma(m_fattura.TotaleDocumento() - m_fattura.Ritenuta()); },
-                                              this);
-    grdIVA->ImpostaModello(m_iva);
-    grdConti->ImpostaModello(m_conti);
-    grdScadenze->ImpostaModello(m_scadenze);
-    m_iva->RiempiElencoCodiciIVA();
-    const QString importo = ImportoMassimo + QLatin1Char(' ');
-    grdIVA->LarghezzeColonne({QString(), importo, importo, importo}, 0);
-    grdScadenze->LarghezzeColonne({QStringLiteral("28/08/2088"), importo, QStringLiteral("28/08/2088")}, 1);
-    grdConti->LarghezzeColonne(griglie::CampioniGiornale(), 2);
-    grdConti->setColumnHidden(5, !ctx.Opzioni.CDC);
-    grdConti->setColumnHidden(6, true);
-    for (griglie::ModelloGriglia* m : {static_cast<griglie::ModelloGriglia*>(m_iva), static_cast<griglie::ModelloGriglia*>(m_conti),
-                                       static_cast<griglie::ModelloGriglia*>(m_scadenze)})
-        connect(m, &griglie::ModelloGriglia::Modificato, this, [this] {
-            if (!m_caricamento)
-                DatiModificati = true;
-        });
-    connect(m_conti, &griglie::ModelloGriglia::ColonnaAggiornata, this, [this](int, int colonna) {
-        if (colonna == 3 || colonna == 4)
-            TotaliGiornale();
-    });
-    connect(m_conti, &griglie::ModelloGriglia::RigaEliminata, this, [this] { TotaliGiornale(); });
-    connect(m_iva, &griglie::ModelloGriglia::ColonnaAggiornata, this, [this](int, int colonna) {
-        if (colonna >= 1)
-            TotaliIVA();
-    });
-    connect(m_iva, &griglie::ModelloGriglia::RigaEliminata, this, [this] { TotaliIVA(); });
+    const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
+        this, m_fattura.Parti, MonetaAnno(), MonetaDitta(),
+        [this] { return m_fattura.InMonetaFirma(m_fattura.TotaleDocumento() - m_fattura.Ritenuta()); }, grdIVA, grdConti, grdScadenze,
+        ctx.Opzioni.CDC,
+        {[this] {
+             if (!m_caricamento)
+                 DatiModificati = true;
+         },
+         [this] { TotaliGiornale(); }, [this] { TotaliIVA(); }});
+    m_iva = g.iva;
+    m_conti = g.conti;
+    m_scadenze = g.scadenze;
 
     // Handlers.
     for (QLineEdit* c : {txtLetteraDopoNumeroFattura, txtAgente, txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli,
