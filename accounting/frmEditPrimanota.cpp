@@ -316,38 +316,17 @@ void frmEditPrimanota::Carica(qint32 id)
     modScelte::CaricaComboCondPag(cmbCondPag);
     Contesto& ctx = Contesto::Corrente();
 
-    m_iva = new griglie::ModelloIVA(m_record.Parti.RigheIVA, MonetaEsercizio(), this);
-    m_conti = new griglie::ModelloGiornale(m_record.Parti.RigheArticolo, MonetaEsercizio(), false, this);
-    m_scadenze = new griglie::ModelloScadenze(m_record.Parti.ElencoScadenze, m_record.Parti.CacheMovimentiGiornale, MonetaDefault(),
-                                              [this] { return griglie::LeggiImporto(txtTotDocumento->text()); }, this);
-    grdIVA->ImpostaModello(m_iva);
-    grdConti->ImpostaModello(m_conti);
-    grdScadenze->ImpostaModello(m_scadenze);
-    m_iva->RiempiElencoCodiciIVA();
-    const QString importo = ImportoMassimo + QLatin1Char(' ');
-    grdIVA->LarghezzeColonne({QString(), importo, importo, importo}, 0);
-    grdScadenze->LarghezzeColonne({QStringLiteral("28/08/2088"), importo, QStringLiteral("28/08/2088")}, 1);
-    grdConti->LarghezzeColonne(griglie::CampioniGiornale(), 2);
-    // Without cost centres their column is hidden.
-    grdConti->setColumnHidden(5, !ctx.Opzioni.CDC);
-    grdConti->setColumnHidden(6, true);
-    for (griglie::ModelloGriglia* m : {static_cast<griglie::ModelloGriglia*>(m_iva), static_cast<griglie::ModelloGriglia*>(m_conti),
-                                       static_cast<griglie::ModelloGriglia*>(m_scadenze)})
-        connect(m, &griglie::ModelloGriglia::Modificato, this, [this] { Modificato(); });
+    const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
+        this, m_record.Parti, MonetaEsercizio(), MonetaDefault(), [this] { return griglie::LeggiImporto(txtTotDocumento->text()); },
+        grdIVA, grdConti, grdScadenze, ctx.Opzioni.CDC,
+        {[this] { Modificato(); }, [this] { TotaliGiornale(); }, [this] { TotaliIVA(); }});
+    m_iva = g.iva;
+    m_conti = g.conti;
+    m_scadenze = g.scadenze;
     connect(m_conti, &griglie::ModelloGriglia::Modificato, this, [this] {
         if (!m_inCaricamento)
             ArticoloModificato = true;
     });
-    connect(m_conti, &griglie::ModelloGriglia::ColonnaAggiornata, this, [this](int, int colonna) {
-        if (colonna == 3 || colonna == 4)
-            TotaliGiornale();
-    });
-    connect(m_conti, &griglie::ModelloGriglia::RigaEliminata, this, [this] { TotaliGiornale(); });
-    connect(m_iva, &griglie::ModelloGriglia::ColonnaAggiornata, this, [this](int, int colonna) {
-        if (colonna >= 1)
-            TotaliIVA();
-    });
-    connect(m_iva, &griglie::ModelloGriglia::RigaEliminata, this, [this] { TotaliIVA(); });
 
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta registrazioni con I.V.A."));

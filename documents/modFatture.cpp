@@ -87,7 +87,7 @@ Fattura Fattura::Nuova(Contesto& ctx)
     d.Fattura.UsaRitenutaAcconto = o.FattureConRitenutaAcconto;
     d.Fattura.PercRitAcconto = o.PercentualeRitenutaAccontoFatture;
     d.Numero = Contatori::ProssimoNumeroFattura(ctx.Db(), QString::number(d.Data.year()));
-    f.progrIVA = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, 1);
+    f.ProponiProgressivoIVA(ctx);
     f.AvvisoNumeroProgressivo = Contatori::ProssimoNumeroFatturaAcc(ctx.Db(), QString::number(d.Data.year())) < 2;
     f.ApplicaModello(ctx);
     f.DatiModificati = false;
@@ -167,13 +167,21 @@ bool Fattura::ApplicaModello(Contesto& ctx)
     return true;
 }
 
-void Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
+bool Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
 {
     Doc.Fattura.NotaAccredito = nota;
-    ApplicaModello(ctx);
+    return ApplicaModello(ctx);
+}
+
+void Fattura::ProponiProgressivoIVA(Contesto& ctx)
+{
+    progrIVA = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, NRegistroIVA.value_or(1));
 }
 
 // ---- amounts ----
+
+Importo Fattura::InMonetaFirma(const Importo& v) const { return Converti(v, Doc.Moneta, MonetaFirma); }
+Importo Fattura::InMonetaDocumento(const Importo& v) const { return Converti(v, MonetaFirma, Doc.Moneta); }
 
 Importo Fattura::SpeseBanca() const { return Converti(Doc.Fattura.SpeseBanca, MonetaFirma, Doc.Moneta); }
 Importo Fattura::SpeseTrasporto() const

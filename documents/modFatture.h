@@ -84,7 +84,14 @@ struct Fattura {
     // invoice with VAT rows keeps them; otherwise its VAT code starts the VAT rows and its
     // description becomes the article's.
     bool ApplicaModello(Contesto& ctx);
-    void ImpostaNotaAccredito(Contesto& ctx, bool nota);
+    bool ImpostaNotaAccredito(Contesto& ctx, bool nota);
+
+    // The next VAT progressive of the sales register in use, for the session's VAT year (not
+    // reserved: the counter moves when the invoice is saved).
+    void ProponiProgressivoIVA(Contesto& ctx);
+    // An amount typed in the document's currency as stored (the firm's), and back.
+    Importo InMonetaFirma(const Importo& v) const;
+    Importo InMonetaDocumento(const Importo& v) const;
 
     // Amounts of the document currency the window shows.
     Importo SpeseBanca() const;

@@ -592,5 +592,39 @@ char16_t ModelloModelli::FiltraTasto(int, int colonna, char16_t tasto, modTastie
     return colonna == 2 || colonna == 3 ? 0 : tasto;
 }
 
+GriglieIVA ImpostaGriglieIVA(QObject* finestra, Registrazione& parti, contabilita::Moneta anno, contabilita::Moneta ditta,
+                             std::function<Importo()> totale, GrigliaRegistrazione* grdIVA, GrigliaRegistrazione* grdConti,
+                             GrigliaRegistrazione* grdScadenze, bool cdc, const AzioniGriglie& azioni)
+{
+    GriglieIVA g;
+    g.iva = new ModelloIVA(parti.RigheIVA, anno, finestra);
+    g.conti = new ModelloGiornale(parti.RigheArticolo, anno, false, finestra);
+    g.scadenze = new ModelloScadenze(parti.ElencoScadenze, parti.CacheMovimentiGiornale, ditta, std::move(totale), finestra);
+    grdIVA->ImpostaModello(g.iva);
+    grdConti->ImpostaModello(g.conti);
+    grdScadenze->ImpostaModello(g.scadenze);
+    g.iva->RiempiElencoCodiciIVA();
+    const QString importo = QStringLiteral("999.999.999.999,99 ");
+    grdIVA->LarghezzeColonne({QString(), importo, importo, importo}, 0);
+    grdScadenze->LarghezzeColonne({QStringLiteral("28/08/2088"), importo, QStringLiteral("28/08/2088")}, 1);
+    grdConti->LarghezzeColonne(CampioniGiornale(), 2);
+    // Without cost centres their column is hidden.
+    grdConti->setColumnHidden(5, !cdc);
+    grdConti->setColumnHidden(6, true);
+    for (ModelloGriglia* m : {static_cast<ModelloGriglia*>(g.iva), static_cast<ModelloGriglia*>(g.conti),
+                              static_cast<ModelloGriglia*>(g.scadenze)})
+        QObject::connect(m, &ModelloGriglia::Modificato, finestra, azioni.modificato);
+    QObject::connect(g.conti, &ModelloGriglia::ColonnaAggiornata, finestra, [f = azioni.totaliGiornale](int, int colonna) {
+        if (colonna == 3 || colonna == 4)
+            f();
+    });
+    QObject::connect(g.conti, &ModelloGriglia::RigaEliminata, finestra, azioni.totaliGiornale);
+    QObject::connect(g.iva, &ModelloGriglia::ColonnaAggiornata, finestra, [f = azioni.totaliIVA](int, int colonna) {
+        if (colonna >= 1)
+            f();
+    });
+    QObject::connect(g.iva, &ModelloGriglia::RigaEliminata, finestra, azioni.totaliIVA);
+    return g;
+}
 
 }  // namespace griglie

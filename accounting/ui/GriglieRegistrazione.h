@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/Registrazione.h"
 #include "accounting/modGiornale.h"
 #include "accounting/modModelli.h"
 #include "accounting/modMovimentiGiornale.h"
@@ -183,5 +184,25 @@ private:
     QList<RigaModello>& m_righe;
     QList<Voce> m_tipi;
 };
+
+// ---- the three grids of a registration with VAT ----
+struct GriglieIVA {
+    ModelloIVA* iva = nullptr;
+    ModelloGiornale* conti = nullptr;
+    ModelloScadenze* scadenze = nullptr;
+};
+// What the window does when its grids change: any change, a journal amount or row, a VAT
+// amount or row.
+struct AzioniGriglie {
+    std::function<void()> modificato;
+    std::function<void()> totaliGiornale;
+    std::function<void()> totaliIVA;
+};
+// The VAT rows, journal rows and due dates of `parti` in the window's three grids (owned by
+// `finestra`): VAT rows and journal in the year's currency, due dates in the firm's with
+// `totale` for the remainder, column widths, the cost-centre column only with cost centres.
+GriglieIVA ImpostaGriglieIVA(QObject* finestra, Registrazione& parti, contabilita::Moneta anno, contabilita::Moneta ditta,
+                             std::function<Importo()> totale, GrigliaRegistrazione* grdIVA, GrigliaRegistrazione* grdConti,
+                             GrigliaRegistrazione* grdScadenze, bool cdc, const AzioniGriglie& azioni);
 
 }  // namespace griglie

@@ -131,6 +131,20 @@ struct Ditta {
     {
         return Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = 2024 AND TipoDocumento = ?"), {codice});
     }
+    // The credit-note template, the invoice's reversed, as the firm's credit-note model.
+    qint32 ModelloNota()
+    {
+        c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
+                                  "NotaAccredito) VALUES ('Nota di accredito', 'V', 'N', 22, 'S', 'S')"));
+        const qint32 id = qint32(c().UltimoId());
+        int n = 0;
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "A"}, {"006.001.001", "IMP", "D"},
+                                                          {"004.002.001", "IVA", "D"}})
+            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                       QVariantList{id, ++n} + r);
+        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = ?"), {id});
+        return id;
+    }
     // Dare and Avere of the invoice's article.
     std::pair<Importo, Importo> Lati(qint32 idPrimanota)
     {

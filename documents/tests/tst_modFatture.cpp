@@ -47,15 +47,7 @@ struct DittaF : Ditta {
         c().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
                                   "FineMese2) VALUES ('30/70', 30, 30, 0, 70, 60, 0)"));
         condPag3070 = qint32(c().UltimoId());
-        c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
-                                  "NotaAccredito) VALUES ('Nota di accredito', 'V', 'N', 22, 'S', 'S')"));
-        modelloNota = qint32(c().UltimoId());
-        int n = 0;
-        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "A"}, {"006.001.001", "IMP", "D"},
-                                                          {"004.002.001", "IVA", "D"}})
-            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
-                       QVariantList{modelloNota, ++n} + r);
-        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = ?"), {modelloNota});
+        modelloNota = ModelloNota();
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
     }
 
@@ -471,6 +463,13 @@ void TestModFatture::numeroEProgressivo()
     h.progrIVA = 4;
     QVERIFY(d.Salva(h));
     QCOMPARE(d.Contatore(QStringLiteral("IVA_VEND")).toInt(), 9);
+    // The proposal is the next of the register's own counter.
+    Fattura p = Fattura::Nuova(d.ctx);
+    QCOMPARE(p.progrIVA, 10);
+    d.c().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_VEND2', 4)"));
+    p.NRegistroIVA = 2;
+    p.ProponiProgressivoIVA(d.ctx);
+    QCOMPARE(p.progrIVA, 5);
 
     // A change keeps number, register, model and counters.
     QString errore;

@@ -142,6 +142,25 @@ void FinestraTestataDocumento::Costruisci()
     txtSpeseBanca->setObjectName(QStringLiteral("txtSpeseBanca"));
     fraSpese->hide();
 
+    m_propri = new QFormLayout;
+
+    connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdRighe_Click);
+    connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdNuovoCliente_Click);
+    connect(cmdVariaCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdVariaCliente_Click);
+    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < BancheAppoggio2.size())
+            txtBancApp2->setText(BancheAppoggio2.at(i));
+    });
+    for (QLineEdit* c : {txtNumero, txtCliente, txtBancApp2, txtData->txtData(), cmbBancApp->lineEdit()})
+        Segui(c);
+    connect(cmbCondPag, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_caricamento)
+            DatiModificati = true;
+    });
+}
+
+void FinestraTestataDocumento::Disponi()
+{
     auto* testa = new QHBoxLayout;
     testa->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero"), txtNumero));
     testa->addWidget(txtNumero);
@@ -160,7 +179,6 @@ void FinestraTestataDocumento::Costruisci()
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Pagamento"), cmbCondPag), cmbCondPag);
     campi->addRow(Controlli::Etichetta(this, QStringLiteral("Banca"), cmbBancApp), cmbBancApp);
     campi->addRow(QString(), txtBancApp2);
-    m_propri = new QFormLayout;
     auto* totali = new QHBoxLayout;
     totali->addWidget(cmdRighe);
     totali->addStretch();
@@ -176,19 +194,18 @@ void FinestraTestataDocumento::Costruisci()
     corpo->addLayout(totali);
     corpo->addLayout(RigaPulsanti());
 
-    connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdRighe_Click);
-    connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdNuovoCliente_Click);
-    connect(cmdVariaCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdVariaCliente_Click);
-    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0 && i < BancheAppoggio2.size())
-            txtBancApp2->setText(BancheAppoggio2.at(i));
-    });
-    for (QLineEdit* c : {txtNumero, txtCliente, txtBancApp2, txtData->txtData(), cmbBancApp->lineEdit()})
-        Segui(c);
-    connect(cmbCondPag, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_caricamento)
-            DatiModificati = true;
-    });
+}
+
+QList<QWidget*> FinestraTestataDocumento::OrdineTab()
+{
+    // Down the window: the header, the kind's fields, the rows and the buttons.
+    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
+                           txtBancApp2};
+    for (int i = 0; i < m_propri->count(); ++i)
+        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
+            ordine << w;
+    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    return ordine;
 }
 
 void FinestraTestataDocumento::Segui(QLineEdit* c)
@@ -201,13 +218,8 @@ void FinestraTestataDocumento::Segui(QLineEdit* c)
 
 void FinestraTestataDocumento::Avvia()
 {
-    // Down the window: the header, the kind's fields, the rows and the buttons.
-    QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
-                           txtBancApp2};
-    for (int i = 0; i < m_propri->count(); ++i)
-        if (QWidget* w = m_propri->itemAt(i)->widget(); w && w->focusPolicy() != Qt::NoFocus)
-            ordine << w;
-    ordine << TDBGrid1 << cmdRighe << cmdPrec << cmdSucc << cmdOK << cmdAbort << cmdHelp;
+    Disponi();
+    const QList<QWidget*> ordine = OrdineTab();
     for (int i = 1; i < ordine.size(); ++i)
         setTabOrder(ordine.at(i - 1), ordine.at(i));
     modFinestre::ImpostaArgomentoGuida(this, Guida());
@@ -284,10 +296,16 @@ void FinestraTestataDocumento::Mostra()
 
 void FinestraTestataDocumento::VisualizzaVociModificate()
 {
-    Contesto& ctx = Contesto::Corrente();
     const modDocumenti::Documento& d = m_record;
     m_modelloRighe->Aggiorna();
     TDBGrid1->setColumnHidden(documenti::ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
+    Totali();
+}
+
+void FinestraTestataDocumento::Totali()
+{
+    Contesto& ctx = Contesto::Corrente();
+    const modDocumenti::Documento& d = m_record;
     const QString moneta = MonetaDocumento();
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
     m_netto = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
@@ -388,6 +406,7 @@ void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
     DopoCliente(c);
+    ClienteScelto(c);
 }
 
 void FinestraTestataDocumento::CercaCliente()
@@ -407,6 +426,7 @@ void FinestraTestataDocumento::CercaCliente()
         txtCliente->setFocus();
         return;
     }
+    AvvisiCliente(*scelto);
     if (!Fornitore())
         modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
     Cliente(*scelto);
@@ -432,6 +452,7 @@ void FinestraTestataDocumento::cmdRighe_Click()
     a.tipo = m_tipo;
     a.moneta = MonetaDocumento() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
     a.descrizioneEstesa = d.DescrizioneEstesa;
+    a.prezziTotali = PrezziTotali();
     {
         frmRigheDocumenti righe(Contesto::Corrente(), a, d.Voci, this);
         Modale::Mostra(&righe);

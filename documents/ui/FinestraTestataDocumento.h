@@ -48,7 +48,7 @@ public:
 
     TipoDocumento Tipo() const { return m_tipo; }
     // "&Righe": the rows editor over the document's rows.
-    void cmdRighe_Click();
+    virtual void cmdRighe_Click();
     void cmdNuovoCliente_Click();
     void cmdVariaCliente_Click();
     // The rows changed: the copy and the totals follow.
@@ -82,6 +82,17 @@ protected:
     virtual bool NoteCliente(const DatiCliFor&) const { return false; }
     // The word of the kind after "Aggiunta " in the caption and in the help topic.
     virtual QString Guida() const = 0;
+    // The controls placed in the window, once the kind's fields exist; then the Tab order.
+    virtual void Disponi();
+    virtual QList<QWidget*> OrdineTab();
+    // The totals of the rows (net goods and VAT shown below the rows).
+    virtual void Totali();
+    // Passed to the rows editor: the row amounts are typed (invoices).
+    virtual bool PrezziTotali() const { return false; }
+    // A client was chosen: a kind taking more of its defaults takes them here.
+    virtual void ClienteScelto(const DatiCliFor&) {}
+    // Before the preferential VAT notice of a client found by the lookup.
+    virtual void AvvisiCliente(const DatiCliFor&) {}
     // Marks the data changed when the control changes (not while loading).
     void Segui(QLineEdit* c);
     // After a client was chosen or added (its bank and terms are shown already).

@@ -435,6 +435,13 @@ const QList<Riga>& Righe()
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 2}});
          }},
+        {"frmEditFatture", "aggiunta", "frmBrFatture", {}, "cmdIns", true, "txtNumero",
+         {{"txtNumero", "999999999"},
+          {"txtData", data},
+          {"txtScontoAbituale", "99,99"},
+          {"txtSpeseTraspImb", ImportoMassimo},
+          {"txtSpeseBanca", ImportoMassimo},
+          {"txtSpeseBolli", ImportoMassimo}}},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,

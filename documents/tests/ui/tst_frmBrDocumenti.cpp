@@ -302,7 +302,6 @@ void TestFrmBrDocumenti::nonDisponibile_data()
 {
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
-    QTest::newRow("aggiungi fattura") << TipoDocumento::Fattura << "cmdIns";
     QTest::newRow("aggiungi fatt. acc.") << TipoDocumento::FatturaAcc << "cmdIns";
     QTest::newRow("stampa fatt. acc.") << TipoDocumento::FatturaAcc << "cmdStampa";
     QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";

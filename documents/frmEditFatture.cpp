@@ -1,0 +1,833 @@
+#include "documents/frmEditFatture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "accounting/frmEditMovimentiPrimanota.h"
+#include "accounting/ui/GriglieRegistrazione.h"
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/modDate.h"
+#include "core/modLetture.h"
+#include "core/modMessaggi.h"
+#include "core/modTastiera.h"
+#include "core/modTesto.h"
+#include "core/ui/Controlli.h"
+#include "core/ui/DateGiornoUD.h"
+#include "core/ui/FiltroCasella.h"
+#include "core/ui/RegistroFinestre.h"
+#include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/modArchivi.h"
+#include "core/ui/modScelte.h"
+#include "platform/ui/Modale.h"
+
+REGISTRA_FINESTRA(frmEditFatture)
+
+namespace {
+
+
+const QString ImportoMassimo = QStringLiteral("999.999.999.999,99");
+
+// The words of each kind the window serves.
+struct ParoleKind {
+    TipoDocumento tipo;
+    const char* nome;
+    const char* plurale;
+    const char* guida;
+};
+const ParoleKind& Parole(TipoDocumento tipo)
+{
+    static const ParoleKind righe[] = {{TipoDocumento::Fattura, "frmEditFatture", "fatture", "InsVarFatture.htm"}};
+    for (const ParoleKind& r : righe)
+        if (r.tipo == tipo)
+            return r;
+    modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+    return righe[0];
+}
+
+Moneta MonetaAnno() { return Codici::MonetaDaDb(Contesto::Corrente().Sessione.MonetaEsercizio); }
+Moneta MonetaDitta() { return Codici::MonetaDaDb(Contesto::Corrente().Opzioni.MonetaDefault); }
+QString Codice(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
+
+Importo Numero(const QLineEdit* t) { return Importo::DaTesto(t->text().trimmed()).value_or(Importo()); }
+// Blank for 0: amounts the user may leave empty.
+QString SenzaZero(const Importo& v, Moneta m) { return v == Importo() ? QString() : modTesto::FormattaImporto(v, Codice(m)); }
+QString Percentuale(double v)
+{
+    return v == 0 ? QString() : modTesto::FormattaDouble(v, 2).remove(QRegularExpression(QStringLiteral(",?0+$")));
+}
+
+}  // namespace
+
+frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo)
+    : FinestraTestataDocumento(genitore, QLatin1String(Parole(tipo).nome), DallaPila(tipo))
+{
+    Costruisci();
+    Avvia();
+    resize(1000, 700);
+}
+
+QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
+QString frmEditFatture::Guida() const { return QLatin1String(Parole(Tipo()).guida); }
+QString frmEditFatture::MonetaDoc() const { return Codice(m_fattura.Doc.Moneta); }
+
+void frmEditFatture::Costruisci()
+{
+    Contesto& ctx = Contesto::Corrente();
+    const auto casella = [this](const char* nome, const QString& campione = {}, QWidget* genitore = nullptr) {
+        auto* c = new QLineEdit(genitore ? genitore : this);
+        c->setObjectName(QLatin1String(nome));
+        if (!campione.isEmpty())
+            Controlli::LarghezzaPer(c, campione);
+        return c;
+    };
+    const auto sola = [](QLineEdit* c) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+        c->setAlignment(Qt::AlignRight);
+    };
+    const auto griglia = [this](const char* nome) {
+        auto* g = new griglie::GrigliaRegistrazione(this);
+        g->setObjectName(QLatin1String(nome));
+        return g;
+    };
+    txtLetteraDopoNumeroFattura = casella("txtLetteraDopoNumeroFattura", QStringLiteral("WWW"));
+    TestoMaiuscolo(txtLetteraDopoNumeroFattura);
+    frTipoDocumento = new QGroupBox(this);
+    frTipoDocumento->setObjectName(QStringLiteral("frTipoDocumento"));
+    optFattura = new QRadioButton(QStringLiteral("Fattura"), frTipoDocumento);
+    optFattura->setObjectName(QStringLiteral("optFattura"));
+    optNotaCredito = new QRadioButton(QStringLiteral("Nota accredito"), frTipoDocumento);
+    optNotaCredito->setObjectName(QStringLiteral("optNotaCredito"));
+    optFattura->setChecked(true);
+    txtAgente = casella("txtAgente");
+    TestoMaiuscolo(txtAgente);
+    chkUsaRitenutaAcconto = new QCheckBox(QStringLiteral("Fattura con ri&tenuta"), this);
+    chkUsaRitenutaAcconto->setObjectName(QStringLiteral("chkUsaRitenutaAcconto"));
+    chkGestirePrezziTotali = new QCheckBox(QStringLiteral("Pr&ezzi totali"), this);
+    chkGestirePrezziTotali->setObjectName(QStringLiteral("chkGestirePrezziTotali"));
+    cmdFattDocumenti = Controlli::Pulsante(this, "cmdFattDocumenti", QStringLiteral("Prev./D.d.t."));
+
+    TabStrip1 = new QTabWidget(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    pagImporti = new QWidget;
+    pagImporti->setObjectName(QStringLiteral("importi"));
+    pagScadenze = new QWidget;
+    pagScadenze->setObjectName(QStringLiteral("scadenze"));
+    pagContabilita = new QWidget;
+    pagContabilita->setObjectName(QStringLiteral("contabilita"));
+
+    txtNettoMerce = casella("txtNettoMerce", ImportoMassimo);
+    txtSpeseBolli = casella("txtSpeseBolli", ImportoMassimo);
+    txtTotDocumento = casella("txtTotDocumento", ImportoMassimo);
+    for (QLineEdit* t : {txtNettoMerce, txtTotDocumento})
+        sola(t);
+    for (QLineEdit* t : {txtSpeseTraspImb, txtSpeseBanca})
+        Controlli::LarghezzaPer(t, ImportoMassimo);
+    Controlli::LarghezzaPer(txtScontoAbituale, QStringLiteral("99,99"));
+    for (QLineEdit* t : {txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtScontoAbituale})
+        t->setAlignment(Qt::AlignRight);
+    txtPercRitAcc = casella("txtPercRitAcc", QStringLiteral("99,99"));
+    txtImpRitAcc = casella("txtImpRitAcc", ImportoMassimo);
+    txtImpRitAcc->setAlignment(Qt::AlignRight);
+    lblPercRitAcc = Controlli::Etichetta(this, QStringLiteral("Rit. acc.: %"), txtPercRitAcc);
+    lblPercRitAcc->setObjectName(QStringLiteral("lblPercRitAcc"));
+    txtNRegistroIVA = casella("txtNRegistroIVA", QStringLiteral("999"));
+    lblNRegistroIVA = Controlli::Etichetta(this, QStringLiteral("Numero registro I.V.A."), txtNRegistroIVA);
+    lblNRegistroIVA->setObjectName(QStringLiteral("lblNRegistroIVA"));
+    grdIVA = griglia("grdIVA");
+    txtABI = casella("txtABI", QStringLiteral("999999"));
+    txtCAB = casella("txtCAB", QStringLiteral("999999"));
+    grdScadenze = griglia("grdScadenze");
+    cmdMovimenti = Controlli::Pulsante(this, "cmdMovimenti", QStringLiteral("Incassi"));
+    txtProgrIVA = casella("txtProgrIVA", QStringLiteral("9999999999"));
+    cmbComunicazioneIVA = new QComboBox(this);
+    cmbComunicazioneIVA->setObjectName(QStringLiteral("cmbComunicazioneIVA"));
+    cmbComunicazioneIVA->addItems({QStringLiteral("In base all'importo"), QStringLiteral("Inviare"),
+                                   QStringLiteral("Inviare come corrispettivo periodico"), QStringLiteral("Non inviare"),
+                                   QStringLiteral("Inviare come importo frazionato")});
+    txtDescrizione = casella("txtDescrizione");
+    grdConti = griglia("grdConti");
+
+    // Key filters.
+    for (QLineEdit* t : {txtNRegistroIVA, txtProgrIVA, txtABI, txtCAB})
+        filtrocasella::SoloCifre(t);
+    filtrocasella::Applica(txtScontoAbituale,
+                           [](char16_t t, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(t, s, 5, 2); });
+    filtrocasella::Applica(txtPercRitAcc, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::Decimale(t); });
+    for (QLineEdit* t : {txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtImpRitAcc})
+        filtrocasella::Applica(t, [this](char16_t k, modTastiera::StatoCasella& s) { return modTastiera::ImportoKeyPress(k, s, MonetaDoc()); });
+
+    // The grids over the registration being edited.
+    const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
+        this, m_fattura.Parti, MonetaAnno(), MonetaDitta(),
+        [this] { return m_fattura.InMonetaFirma(m_fattura.TotaleDocumento() - m_fattura.Ritenuta()); }, grdIVA, grdConti, grdScadenze,
+        ctx.Opzioni.CDC,
+        {[this] {
+             if (!m_caricamento)
+                 DatiModificati = true;
+         },
+         [this] { TotaliGiornale(); }, [this] { TotaliIVA(); }});
+    m_iva = g.iva;
+    m_conti = g.conti;
+    m_scadenze = g.scadenze;
+
+    // Handlers.
+    for (QLineEdit* c : {txtLetteraDopoNumeroFattura, txtAgente, txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli,
+                         txtPercRitAcc, txtImpRitAcc, txtNRegistroIVA, txtABI, txtCAB, txtProgrIVA, txtDescrizione})
+        Segui(c);
+    connect(chkGestirePrezziTotali, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
+    connect(cmbComunicazioneIVA, &QComboBox::activated, this, [this] { DatiModificati = true; });
+    connect(optFattura, &QRadioButton::clicked, this, [this] { TipoDocumentoCliccato(false); });
+    connect(optNotaCredito, &QRadioButton::clicked, this, [this] { TipoDocumentoCliccato(true); });
+    connect(chkUsaRitenutaAcconto, &QCheckBox::clicked, this, &frmEditFatture::chkUsaRitenutaAcconto_Click);
+    connect(cmdMovimenti, &QPushButton::clicked, this, &frmEditFatture::cmdMovimenti_Click);
+    connect(cmdFattDocumenti, &QPushButton::clicked, this, &frmEditFatture::cmdFattDocumenti_Click);
+    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < BancheABI.size()) {
+            txtABI->setText(BancheABI.at(i));
+            txtCAB->setText(BancheCAB.value(i));
+        }
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAgente, txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli,
+                                                      txtPercRitAcc, txtImpRitAcc, txtNRegistroIVA, txtDescrizione, grdConti,
+                                                      txtData->txtData(), txtLetteraDopoNumeroFattura})
+        w->installEventFilter(this);
+}
+
+void frmEditFatture::Disponi()
+{
+    const auto et = [this](const QString& testo, QWidget* amico) { return Controlli::Etichetta(this, testo, amico); };
+    auto* tipo = new QHBoxLayout(frTipoDocumento);
+    tipo->setContentsMargins(6, 2, 6, 2);
+    tipo->addWidget(optFattura);
+    tipo->addWidget(optNotaCredito);
+
+    auto* testa = new QHBoxLayout;
+    testa->addWidget(et(QStringLiteral("Numero"), txtNumero));
+    testa->addWidget(txtNumero);
+    testa->addWidget(txtLetteraDopoNumeroFattura);
+    testa->addWidget(et(QStringLiteral("del"), txtData->txtData()));
+    testa->addWidget(txtData);
+    testa->addWidget(frTipoDocumento);
+    testa->addStretch();
+    auto* cliente = new QHBoxLayout;
+    cliente->addWidget(et(QStringLiteral("Cliente"), txtCliente));
+    cliente->addWidget(txtCliente, 2);
+    cliente->addWidget(cmdNuovoCliente);
+    cliente->addWidget(cmdVariaCliente);
+    cliente->addWidget(et(QStringLiteral("Agente"), txtAgente));
+    cliente->addWidget(txtAgente, 1);
+    auto* comandi = new QHBoxLayout;
+    comandi->addWidget(chkUsaRitenutaAcconto);
+    comandi->addWidget(chkGestirePrezziTotali);
+    comandi->addStretch();
+    comandi->addWidget(cmdRighe);
+    comandi->addWidget(cmdFattDocumenti);
+
+    // "&Importi": amounts on the left, the VAT rows beside them.
+    auto* importi = new QGridLayout;
+    int r = 0;
+    const auto coppia = [&](int colonna, const QString& testo, QWidget* w) {
+        importi->addWidget(et(testo, w), r, colonna);
+        importi->addWidget(w, r, colonna + 1);
+    };
+    coppia(0, QStringLiteral("Totale merce"), txtImpVoci);
+    coppia(2, QStringLiteral("Sc. %"), txtScontoAbituale);
+    ++r;
+    coppia(0, QStringLiteral("Netto merce"), txtNettoMerce);
+    coppia(2, QStringLiteral("Trasp./Imballo"), txtSpeseTraspImb);
+    ++r;
+    coppia(0, QStringLiteral("Sp. banca"), txtSpeseBanca);
+    coppia(2, QStringLiteral("Bolli"), txtSpeseBolli);
+    ++r;
+    coppia(0, QStringLiteral("I.V.A."), txtImpIva);
+    coppia(2, QStringLiteral("Totale"), txtTotDocumento);
+    ++r;
+    importi->addWidget(lblPercRitAcc, r, 0);
+    importi->addWidget(txtPercRitAcc, r, 1, Qt::AlignLeft);
+    importi->addWidget(txtImpRitAcc, r, 2, 1, 2, Qt::AlignLeft);
+    ++r;
+    importi->addWidget(lblNRegistroIVA, r, 0);
+    importi->addWidget(txtNRegistroIVA, r, 1, Qt::AlignLeft);
+    importi->setRowStretch(r + 1, 1);
+    auto* pagina1 = new QHBoxLayout(pagImporti);
+    pagina1->addLayout(importi);
+    pagina1->addWidget(grdIVA, 1);
+    txtImpTot->setParent(pagImporti);
+    txtImpTot->hide();
+
+    // "Sca&denze": terms and bank, the due dates beside them.
+    auto* banca = new QFormLayout;
+    banca->addRow(et(QStringLiteral("Cond. pagamento"), cmbCondPag), cmbCondPag);
+    banca->addRow(et(QStringLiteral("Banca di appoggio"), cmbBancApp), cmbBancApp);
+    banca->addRow(QString(), txtBancApp2);
+    auto* abi = new QHBoxLayout;
+    abi->addWidget(txtABI);
+    abi->addWidget(et(QStringLiteral("CAB"), txtCAB));
+    abi->addWidget(txtCAB);
+    abi->addStretch();
+    banca->addRow(et(QStringLiteral("ABI"), txtABI), abi);
+    auto* scadenze = new QVBoxLayout;
+    scadenze->addWidget(grdScadenze, 1);
+    scadenze->addWidget(cmdMovimenti, 0, Qt::AlignRight);
+    auto* pagina2 = new QHBoxLayout(pagScadenze);
+    pagina2->addLayout(banca, 1);
+    pagina2->addLayout(scadenze, 1);
+
+    // "&Contabilità": the article's data, its rows and their totals.
+    auto* articolo = new QHBoxLayout;
+    articolo->addWidget(et(QStringLiteral("Progressivo I.V.A."), txtProgrIVA));
+    articolo->addWidget(txtProgrIVA);
+    articolo->addWidget(et(QStringLiteral("Comunicazione operazioni I.V.A."), cmbComunicazioneIVA));
+    articolo->addWidget(cmbComunicazioneIVA);
+    articolo->addStretch();
+    auto* descrizione = new QHBoxLayout;
+    descrizione->addWidget(et(QStringLiteral("Descrizione"), txtDescrizione));
+    descrizione->addWidget(txtDescrizione, 1);
+    auto* pagina3 = new QVBoxLayout(pagContabilita);
+    pagina3->addLayout(articolo);
+    pagina3->addLayout(descrizione);
+    pagina3->addWidget(grdConti, 1);
+    pagina3->addLayout(griglie::RigaTotali(pagContabilita, txtTotDare, txtTotAvere, txtDifferenza));
+
+    TabStrip1->addTab(pagImporti, QStringLiteral("&Importi"));
+    TabStrip1->addTab(pagScadenze, QStringLiteral("Sca&denze"));
+    TabStrip1->addTab(pagContabilita, QStringLiteral("&Contabilità"));
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(testa);
+    corpo->addLayout(cliente);
+    corpo->addLayout(CampiPropri());
+    corpo->addLayout(comandi);
+    corpo->addWidget(TDBGrid1, 2);
+    corpo->addWidget(TabStrip1, 3);
+    corpo->addLayout(RigaPulsanti());
+    grdIVA->setMinimumHeight(110);
+    grdScadenze->setMinimumHeight(110);
+    grdConti->setMinimumHeight(120);
+    TDBGrid1->setMinimumHeight(100);
+    TabStrip1->setCurrentWidget(pagImporti);
+
+    // What the options and the firm leave out.
+    const Contesto& ctx = Contesto::Corrente();
+    txtLetteraDopoNumeroFattura->setVisible(ctx.Opzioni.Fatturazione.StampaLetteraDopoNumero);
+    chkGestirePrezziTotali->setVisible(ctx.Opzioni.MostraTotaleRigheDocumento);
+    lblNRegistroIVA->setVisible(ctx.Opzioni.NRegistriIVA > 1);
+    txtNRegistroIVA->setVisible(ctx.Opzioni.NRegistriIVA > 1);
+}
+
+QList<QWidget*> frmEditFatture::OrdineTab()
+{
+    return {txtNumero,     txtLetteraDopoNumeroFattura, txtData->txtData(), optFattura,        optNotaCredito,   txtCliente,
+            cmdNuovoCliente, cmdVariaCliente,         txtAgente,          chkUsaRitenutaAcconto, chkGestirePrezziTotali, cmdRighe,
+            cmdFattDocumenti, TDBGrid1,              TabStrip1,          txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca,
+            txtSpeseBolli, txtPercRitAcc,             txtImpRitAcc,       txtNRegistroIVA,   grdIVA,           cmbCondPag,
+            cmbBancApp,    txtBancApp2,               txtABI,             txtCAB,            grdScadenze,      cmdMovimenti,
+            txtProgrIVA,   cmbComunicazioneIVA,       txtDescrizione,     grdConti,          cmdPrec,          cmdSucc,
+            cmdOK,         cmdAbort,                  cmdHelp};
+}
+
+// ---- the record ----
+
+modDocumenti::Documento frmEditFatture::Nuovo()
+{
+    FinestraTestataDocumento::Nuovo();
+    Contesto& ctx = Contesto::Corrente();
+    m_fattura = modFatture::Fattura::Nuova(ctx);
+    // With "Inserimenti multipli" the next document keeps the kind of the one just saved.
+    if (m_notaAccredito && !m_fattura.ImpostaNotaAccredito(ctx, true))
+        modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
+    m_idAgente = -1;
+    return m_fattura.Doc;
+}
+
+std::optional<modDocumenti::Documento> frmEditFatture::Leggi(const modDocumenti::ChiaveDocumento& chiave)
+{
+    QString errore;
+    std::optional<modFatture::Fattura> f = modFatture::Fattura::Apri(Contesto::Corrente(), chiave, errore);
+    if (!f) {
+        if (!errore.isEmpty()) {
+            modMessaggi::Messaggio(errore);
+            // Opened on it: the window does not open, the program goes on.
+            if (!isVisible())
+                m_nonAperta = true;
+        }
+        return std::nullopt;
+    }
+    m_fattura = std::move(*f);
+    return m_fattura.Doc;
+}
+
+void frmEditFatture::showEvent(QShowEvent* e)
+{
+    FinestraTestataDocumento::showEvent(e);
+    if (m_nonAperta)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void frmEditFatture::Mostra()
+{
+    FinestraTestataDocumento::Mostra();
+    const bool aggiunta = Aggiunta();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtLetteraDopoNumeroFattura, frTipoDocumento, txtProgrIVA, txtNRegistroIVA,
+                                                      chkUsaRitenutaAcconto})
+        w->setEnabled(aggiunta);
+    cmdFattDocumenti->setVisible(aggiunta || Contesto::Corrente().Impostazioni.PermettiFatturazioneDdtInEditFatture);
+    // VAT rows are typed in the year's currency only over a document of the firm's.
+    grdIVA->setEnabled(m_fattura.Doc.Moneta == MonetaDitta());
+    PaginaScadenze();
+    MostraGriglie();
+}
+
+void frmEditFatture::MostraPropri()
+{
+    const modDocumenti::Documento& d = m_fattura.Doc;
+    const modDocumenti::DatiFattura& f = d.Fattura;
+    const Moneta m = d.Moneta;
+    txtLetteraDopoNumeroFattura->setText(d.LetteraDopoNumero);
+    (f.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true);
+    m_idAgente = f.idAgente.value_or(-1);
+    txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(*f.idAgente) : QString());
+    m_testoAgente = txtAgente->text();
+    chkUsaRitenutaAcconto->setChecked(f.UsaRitenutaAcconto);
+    chkGestirePrezziTotali->setChecked(f.GestirePrezziTotali);
+    txtSpeseTraspImb->setText(SenzaZero(m_fattura.SpeseTrasporto(), m));
+    txtSpeseBanca->setText(SenzaZero(m_fattura.SpeseBanca(), m));
+    txtSpeseBolli->setText(SenzaZero(m_fattura.SpeseBolli(), m));
+    txtScontoAbituale->setText(Percentuale(f.ScontoAbituale));
+    txtPercRitAcc->setText(Percentuale(f.PercRitAcconto));
+    txtABI->setText(f.ABI);
+    txtCAB->setText(f.CAB);
+    txtNRegistroIVA->setText(m_fattura.NRegistroIVA ? QString::number(*m_fattura.NRegistroIVA) : QString());
+    txtProgrIVA->setText(m_fattura.progrIVA > 0 ? QString::number(m_fattura.progrIVA) : QString());
+    cmbComunicazioneIVA->setCurrentIndex(m_fattura.ComunicazioneIVA);
+    txtDescrizione->setText(m_fattura.Descrizione);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
+        w->setVisible(f.UsaRitenutaAcconto);
+    for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtPercRitAcc, txtImpRitAcc})
+        t->setModified(false);
+}
+
+void frmEditFatture::PrendiPropri()
+{
+    modDocumenti::Documento& d = m_record;
+    modDocumenti::DatiFattura& f = d.Fattura;
+    d.LetteraDopoNumero = txtLetteraDopoNumeroFattura->text();
+    f.NotaAccredito = optNotaCredito->isChecked();
+    f.UsaRitenutaAcconto = chkUsaRitenutaAcconto->isChecked();
+    f.GestirePrezziTotali = chkGestirePrezziTotali->isChecked();
+    f.SpeseTrasporto = m_fattura.InMonetaFirma(Numero(txtSpeseTraspImb));
+    f.SpeseBanca = m_fattura.InMonetaFirma(Numero(txtSpeseBanca));
+    f.SpeseBolli = m_fattura.InMonetaFirma(Numero(txtSpeseBolli));
+    f.ScontoAbituale = Numero(txtScontoAbituale).ToDouble();
+    f.PercRitAcconto = f.UsaRitenutaAcconto ? Numero(txtPercRitAcc).ToDouble() : 0;
+    f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_fattura.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
+    f.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
+    f.ABI = txtABI->text();
+    f.CAB = txtCAB->text();
+    f.LiquidazioneIVAPerCassa = m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa;
+    // The amounts are the engine's, not the skeleton's.
+    d.Importi.ImportoVoci = m_fattura.Doc.Importi.ImportoVoci;
+    d.Importi.ImportoIVA = m_fattura.Doc.Importi.ImportoIVA;
+    d.Importi.ImportoTotale = m_fattura.Doc.Importi.ImportoTotale;
+}
+
+Esiti frmEditFatture::Prendi()
+{
+    const Esiti e = FinestraTestataDocumento::Prendi();
+    DaControlli();
+    return e;
+}
+
+void frmEditFatture::DaControlli()
+{
+    m_fattura.Doc = m_record;
+    m_fattura.progrIVA = txtProgrIVA->text().toInt();
+    m_fattura.NRegistroIVA = txtNRegistroIVA->text().trimmed().isEmpty() ? std::nullopt
+                                                                         : std::optional<qint16>(qint16(txtNRegistroIVA->text().toInt()));
+    m_fattura.ComunicazioneIVA = qint16(std::max(0, cmbComunicazioneIVA->currentIndex()));
+    m_fattura.Descrizione = txtDescrizione->text();
+    m_fattura.DatiModificati = DatiModificati;
+}
+
+Esiti frmEditFatture::Controlla(Domande& domande)
+{
+    const Esiti e = m_fattura.Valida(Contesto::Corrente(), domande);
+    // The checks drop trailing empty rows and the due dates of a model without them.
+    m_record.Voci = m_fattura.Doc.Voci;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    VisualizzaVociModificate();
+    MostraGriglie();
+    m_caricamento = prima;
+    return e;
+}
+
+modDocumenti::DocumentoScritto frmEditFatture::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
+{
+    m_scritta = m_fattura.Scrivi(s, ctx);
+    return m_scritta.documento;
+}
+
+std::optional<QString> frmEditFatture::Rifiuto(const modDocumenti::DocumentoScritto&) const { return m_scritta.registrazione.Rifiuto; }
+
+void frmEditFatture::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
+{
+    Contesto& ctx = Contesto::Corrente();
+    m_fattura.Applica(ctx, m_scritta);
+    m_record = m_fattura.Doc;
+    m_notaAccredito = m_fattura.Doc.Fattura.NotaAccredito;
+    FinestraTestataDocumento::DopoScrittura(scritto);
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    MostraGriglie();
+    m_caricamento = prima;
+}
+
+bool frmEditFatture::DaSalvare() const { return DatiModificati || m_fattura.PagamentiModificati; }
+
+QWidget* frmEditFatture::ControlloDi(const QString& campo)
+{
+    QWidget* w = campo == QLatin1String("txtData") ? txtData->txtData() : FinestraTestataDocumento::ControlloDi(campo);
+    // A control on a page behind another: its page comes to the front.
+    for (QWidget* p : {pagImporti, pagScadenze, pagContabilita})
+        if (w && p->isAncestorOf(w) && TabStrip1->indexOf(p) >= 0)
+            TabStrip1->setCurrentWidget(p);
+    return w;
+}
+
+void frmEditFatture::ConfermaDigitazione()
+{
+    FinestraTestataDocumento::ConfermaDigitazione();
+    if (QApplication::focusWidget() == txtAgente)
+        CercaAgente();
+    for (griglie::GrigliaRegistrazione* g : {grdIVA, grdScadenze, grdConti})
+        g->ConfermaModifica();
+    // An amount typed and not left yet counts as left.
+    if (txtPercRitAcc->isModified()) {
+        Prendi();
+        m_fattura.CalcolaRitenutaAcconto();
+        txtPercRitAcc->setModified(false);
+        MostraImporti();
+    }
+    for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli})
+        if (t->isModified()) {
+            ImportiCambiati();
+            break;
+        }
+}
+
+// ---- amounts ----
+
+bool frmEditFatture::PrezziTotali() const { return chkGestirePrezziTotali->isChecked(); }
+
+void frmEditFatture::Totali()
+{
+    // Reading or clearing shows what the engine computed; a change of the rows recomputes.
+    if (m_caricamento)
+        MostraImporti();
+    else
+        Ricalcolo();
+}
+
+void frmEditFatture::Ricalcolo()
+{
+    Contesto& ctx = Contesto::Corrente();
+    Prendi();
+    QStringList avvisi;
+    m_fattura.Ricalcola(ctx, &avvisi);
+    for (const QString& a : avvisi)
+        modMessaggi::Notifica(a);
+    m_record.Importi = m_fattura.Doc.Importi;
+    m_record.Fattura = m_fattura.Doc.Fattura;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    MostraImporti();
+    MostraGriglie();
+    m_caricamento = prima;
+    DatiModificati = true;
+}
+
+void frmEditFatture::ControllaTotale()
+{
+    DomandeUtente domande;
+    Esiti esiti;
+    if (m_fattura.ControllaTotaleCambiato(Contesto::Corrente(), domande, esiti)) {
+        MostraGriglie();
+        TabStrip1->setCurrentWidget(pagContabilita);
+        DatiModificati = true;
+    }
+    Esponi(esiti);
+}
+
+void frmEditFatture::Esponi(const Esiti& esiti) { MostraEsiti(esiti, nullptr); }
+
+void frmEditFatture::ImportiCambiati()
+{
+    const bool euro = m_fattura.Doc.Moneta == Moneta::Euro;
+    for (QLineEdit* t : {txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli})
+        modTesto::FormattaCampoImporto(t, euro);
+    Ricalcolo();
+    ControllaTotale();
+    for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli})
+        t->setModified(false);
+}
+
+void frmEditFatture::MostraImporti()
+{
+    const QString moneta = MonetaDoc();
+    txtImpVoci->setText(modTesto::FormattaImporto(m_fattura.TotaleMerce, moneta));
+    txtNettoMerce->setText(modTesto::FormattaImporto(m_fattura.NettoMerce(), moneta));
+    txtImpTot->setText(modTesto::FormattaImporto(m_fattura.ImponibileTotale, moneta));
+    txtImpIva->setText(modTesto::FormattaImporto(m_fattura.IVATotale, moneta));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+    if (chkUsaRitenutaAcconto->isChecked())
+        txtImpRitAcc->setText(modTesto::FormattaImporto(m_fattura.Ritenuta(), moneta));
+}
+
+void frmEditFatture::MostraGriglie()
+{
+    m_iva->Aggiorna();
+    m_scadenze->Aggiorna();
+    m_conti->Aggiorna();
+    TotaliGiornale();
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+}
+
+void frmEditFatture::TotaliGiornale()
+{
+    griglie::MostraTotaliGiornale(m_fattura.Parti.RigheArticolo, MonetaAnno(), txtTotDare, txtTotAvere, txtDifferenza);
+}
+
+void frmEditFatture::TotaliIVA()
+{
+    Contesto& ctx = Contesto::Corrente();
+    m_fattura.TotaliDaRigheIVA(ctx);
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(ctx), Codice(MonetaAnno())));
+}
+
+void frmEditFatture::PaginaScadenze()
+{
+    // A model without due dates has no page for them.
+    const int i = TabStrip1->indexOf(pagScadenze);
+    if (!m_fattura.ModelloConScadenze && i >= 0) {
+        TabStrip1->removeTab(i);
+        TabStrip1->setCurrentIndex(0);
+    } else if (m_fattura.ModelloConScadenze && i < 0) {
+        TabStrip1->insertTab(1, pagScadenze, QStringLiteral("Sca&denze"));
+        TabStrip1->setCurrentIndex(0);
+    }
+}
+
+void frmEditFatture::MostraRitenuta()
+{
+    const bool si = chkUsaRitenutaAcconto->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
+        w->setVisible(si);
+    if (si) {
+        txtPercRitAcc->setText(Percentuale(Contesto::Corrente().Opzioni.PercentualeRitenutaAccontoFatture));
+    } else {
+        txtPercRitAcc->clear();
+        txtImpRitAcc->clear();
+    }
+}
+
+void frmEditFatture::chkUsaRitenutaAcconto_Click()
+{
+    MostraRitenuta();
+    Ricalcolo();
+    ControllaTotale();
+}
+
+void frmEditFatture::TipoDocumentoCliccato(bool notaAccredito)
+{
+    if (m_caricamento)
+        return;
+    Contesto& ctx = Contesto::Corrente();
+    Prendi();
+    if (!m_fattura.ImpostaNotaAccredito(ctx, notaAccredito))
+        modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
+    m_record.Fattura.NotaAccredito = notaAccredito;
+    m_notaAccredito = notaAccredito;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    txtDescrizione->setText(m_fattura.Descrizione);
+    m_caricamento = prima;
+    PaginaScadenze();
+    MostraGriglie();
+}
+
+void frmEditFatture::ProponiGiornale()
+{
+    if (!m_fattura.Parti.RigheArticolo.isEmpty())
+        return;
+    Prendi();
+    m_fattura.CostruisciGiornale(Contesto::Corrente());
+    m_conti->Aggiorna();
+    TotaliGiornale();
+}
+
+void frmEditFatture::LasciaRegistroIVA()
+{
+    if (txtNRegistroIVA->text().trimmed().isEmpty())
+        txtNRegistroIVA->setText(QStringLiteral("1"));
+    DaControlli();
+    m_fattura.ProponiProgressivoIVA(Contesto::Corrente());
+    txtProgrIVA->setText(QString::number(m_fattura.progrIVA));
+}
+
+// ---- client and agent ----
+
+void frmEditFatture::AvvisiCliente(const DatiCliFor& c)
+{
+    if (c.PartitaIVA.trimmed().isEmpty() && c.CodiceFiscale.trimmed().isEmpty())
+        modMessaggi::Notifica(QStringLiteral("ATTENZIONE: il cliente selezionato è privo di partita IVA"));
+}
+
+void frmEditFatture::ClienteScelto(const DatiCliFor& c)
+{
+    const Moneta m = m_fattura.Doc.Moneta;
+    txtABI->setText(c.ABI);
+    txtCAB->setText(c.CAB);
+    txtSpeseBanca->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseBanca), m));
+    txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
+    txtScontoAbituale->setText(Percentuale(c.ScontoAbituale));
+    m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
+    txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
+    m_testoAgente = txtAgente->text();
+    m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    // Another client over rows already typed: its charges and discount change the totals.
+    if (!m_record.Voci.isEmpty()) {
+        Ricalcolo();
+        ControllaTotale();
+    }
+}
+
+bool frmEditFatture::NoteCliente(const DatiCliFor& c) const { return c.NoteInFattura; }
+
+void frmEditFatture::CercaAgente()
+{
+    if (modTesto::StringaVuota(txtAgente->text())) {
+        m_idAgente = -1;
+        return;
+    }
+    if (QApplication::focusWidget() == cmdAbort || txtAgente->text() == m_testoAgente)
+        return;
+    const modScelte::CliForScelto scelto = modScelte::ScegliAgente(txtAgente->text(), true);
+    if (!scelto) {
+        m_testoAgente.clear();
+        txtAgente->setFocus();
+        return;
+    }
+    m_idAgente = scelto->IdClifor.toInt();
+    txtAgente->setText(scelto->nomeAbituale);
+    m_testoAgente = txtAgente->text();
+}
+
+// ---- buttons ----
+
+void frmEditFatture::cmdRighe_Click()
+{
+    const Importo prima = m_fattura.TotaleMerce;
+    FinestraTestataDocumento::cmdRighe_Click();
+    DomandeUtente domande;
+    Esiti esiti;
+    if (m_fattura.DopoRighe(Contesto::Corrente(), prima, domande, esiti)) {
+        MostraGriglie();
+        TabStrip1->setCurrentWidget(pagContabilita);
+    }
+    Esponi(esiti);
+    txtScontoAbituale->setFocus();
+}
+
+void frmEditFatture::cmdMovimenti_Click()
+{
+    Contesto& ctx = Contesto::Corrente();
+    Prendi();
+    if (const auto no = m_fattura.IncassoNonPossibile(ctx)) {
+        if (!no->isEmpty())
+            modMessaggi::Messaggio(*no);
+        return;
+    }
+    grdScadenze->ConfermaModifica();
+    const int indice = grdScadenze->currentIndex().row();
+    if (indice < 0 || indice >= m_fattura.Parti.ElencoScadenze.size())
+        return;
+    CacheMovimentiGiornale cache = m_fattura.Parti.CacheMovimentiGiornale;
+    m_fattura.ArticoloIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
+    StackParametri::Push(QVariant::fromValue(m_fattura.Parti.ElencoScadenze.at(indice).Importo));
+    StackParametri::Push(QStringLiteral("V"));
+    {
+        frmEditMovimentiPrimanota f(cache, this);
+        Modale::Mostra(&f);
+    }
+    if (!StackParametri::Pop().toBool())
+        return;
+    m_fattura.RegistraIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
+    m_scadenze->Aggiorna();
+}
+
+void frmEditFatture::cmdFattDocumenti_Click() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
+
+bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    const QEvent::Type t = evento->type();
+    if (t == QEvent::FocusOut && !m_caricamento) {
+        if (oggetto == txtAgente) {
+            CercaAgente();
+        } else if (oggetto == txtScontoAbituale || oggetto == txtSpeseTraspImb || oggetto == txtSpeseBanca || oggetto == txtSpeseBolli) {
+            // Left without a change: nothing is recomputed.
+            if (static_cast<QLineEdit*>(oggetto)->isModified())
+                ImportiCambiati();
+        } else if (oggetto == txtPercRitAcc) {
+            if (txtPercRitAcc->isModified()) {
+                Prendi();
+                m_fattura.CalcolaRitenutaAcconto();
+                txtPercRitAcc->setModified(false);
+                MostraImporti();
+            }
+        } else if (oggetto == txtImpRitAcc) {
+            modTesto::FormattaCampoImporto(txtImpRitAcc, m_fattura.Doc.Moneta == Moneta::Euro);
+        } else if (oggetto == txtNRegistroIVA) {
+            LasciaRegistroIVA();
+        } else if (oggetto == txtData->txtData()) {
+            if (!txtData->Text().trimmed().isEmpty() && !modDate::DataValida(modDate::NormalizzaData(txtData->Text())))
+                modMessaggi::Messaggio(QStringLiteral("Data non corretta"));
+        } else if (oggetto == cmbCondPag) {
+            // The due-date trigger: a stored invoice keeps the due dates it has.
+            if (cmbCondPag->currentIndex() != m_condPagAlFuoco || m_fattura.Parti.ElencoScadenze.isEmpty())
+                if (Aggiunta() || m_fattura.Parti.ElencoScadenze.isEmpty()) {
+                    Prendi();
+                    m_fattura.CalcolaScadenzeFattura(Contesto::Corrente());
+                    m_scadenze->Aggiorna();
+                }
+        }
+    } else if (t == QEvent::FocusIn) {
+        if (oggetto == txtAgente)
+            m_testoAgente = txtAgente->text();
+        else if (oggetto == cmbCondPag)
+            m_condPagAlFuoco = cmbCondPag->currentIndex();
+        else if (oggetto == grdConti)
+            ProponiGiornale();
+        else if (oggetto == txtScontoAbituale || oggetto == txtNRegistroIVA || oggetto == txtLetteraDopoNumeroFattura
+                 || oggetto == txtDescrizione)
+            QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return FinestraTestataDocumento::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// Invoices and credit notes: the document header with the client's defaults, the withholding,
+// and beside it the registration with VAT being edited on three pages (amounts and VAT rows,
+// due dates, journal rows). Every amount, proposal, check and write is the invoice engine's
+// (modFatture::Fattura); the window binds its controls to it and asks its questions.
+// The kind is the window's argument, so that another kind of the invoice family can be the
+// same window.
+
+#include "documents/modFatture.h"
+#include "documents/ui/FinestraTestataDocumento.h"
+
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+namespace griglie {
+class GrigliaRegistrazione;
+class ModelloGiornale;
+class ModelloIVA;
+class ModelloScadenze;
+}  // namespace griglie
+
+class frmEditFatture : public FinestraTestataDocumento {
+    Q_OBJECT
+public:
+    explicit frmEditFatture(QWidget* genitore = nullptr, TipoDocumento tipo = TipoDocumento::Fattura);
+
+    QLineEdit* txtLetteraDopoNumeroFattura;
+    QGroupBox* frTipoDocumento;
+    QRadioButton* optFattura;
+    QRadioButton* optNotaCredito;
+    QLineEdit* txtAgente;
+    QCheckBox* chkUsaRitenutaAcconto;
+    QCheckBox* chkGestirePrezziTotali;
+    QPushButton* cmdFattDocumenti;
+    QTabWidget* TabStrip1;
+    QWidget* pagImporti;
+    QWidget* pagScadenze;
+    QWidget* pagContabilita;
+    // "&Importi"
+    QLineEdit* txtNettoMerce;
+    QLineEdit* txtSpeseBolli;
+    QLineEdit* txtTotDocumento;
+    QLabel* lblPercRitAcc;
+    QLineEdit* txtPercRitAcc;
+    QLineEdit* txtImpRitAcc;
+    QLabel* lblNRegistroIVA;
+    QLineEdit* txtNRegistroIVA;
+    griglie::GrigliaRegistrazione* grdIVA;
+    // "Sca&denze"
+    QLineEdit* txtABI;
+    QLineEdit* txtCAB;
+    griglie::GrigliaRegistrazione* grdScadenze;
+    QPushButton* cmdMovimenti;
+    // "&Contabilità"
+    QLineEdit* txtProgrIVA;
+    QComboBox* cmbComunicazioneIVA;
+    QLineEdit* txtDescrizione;
+    griglie::GrigliaRegistrazione* grdConti;
+    QLineEdit* txtTotDare;
+    QLineEdit* txtTotAvere;
+    QLineEdit* txtDifferenza;
+
+    const modFatture::Fattura& Fattura() const { return m_fattura; }
+
+    // "Fattura" / "Nota accredito" clicked.
+    void TipoDocumentoCliccato(bool notaAccredito);
+    // The withholding box clicked.
+    void chkUsaRitenutaAcconto_Click();
+    // The discount or a charge left after a change: the chain of the recalculation, then the
+    // changed-total question.
+    void ImportiCambiati();
+    // The journal grid got the focus: the journal rows from the template when there are none.
+    void ProponiGiornale();
+    // "Incassi" on the current due date.
+    void cmdMovimenti_Click();
+    void cmdFattDocumenti_Click();
+    void cmdRighe_Click() override;
+
+protected:
+    QString Plurale() const override;
+    QString Guida() const override;
+    void Disponi() override;
+    QList<QWidget*> OrdineTab() override;
+    void Totali() override;
+    bool PrezziTotali() const override;
+    void ClienteScelto(const DatiCliFor& c) override;
+    void AvvisiCliente(const DatiCliFor& c) override;
+    bool NoteCliente(const DatiCliFor& c) const override;
+    void MostraPropri() override;
+    void PrendiPropri() override;
+
+    modDocumenti::Documento Nuovo() override;
+    std::optional<modDocumenti::Documento> Leggi(const modDocumenti::ChiaveDocumento& chiave) override;
+    void Mostra() override;
+    Esiti Prendi() override;
+    Esiti Controlla(Domande& domande) override;
+    modDocumenti::DocumentoScritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
+    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto&) const override;
+    void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
+    QWidget* ControlloDi(const QString& campo) override;
+    bool DaSalvare() const override;
+    void ConfermaDigitazione() override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Costruisci();
+    // The controls into the engine's invoice (and its document), without recomputing.
+    void DaControlli();
+    // The engine's recalculation after the controls were taken, then shown.
+    void Ricalcolo();
+    void ControllaTotale();
+    // The engine's values shown: amounts, grids and their totals.
+    void MostraImporti();
+    void MostraGriglie();
+    void TotaliGiornale();
+    void TotaliIVA();
+    void PaginaScadenze();
+    void MostraRitenuta();
+    void CercaAgente();
+    void LasciaRegistroIVA();
+    void Esponi(const Esiti& esiti);
+    QString MonetaDoc() const;
+
+    modFatture::Fattura m_fattura;
+    modFatture::Fattura::Scritto m_scritta;
+    griglie::ModelloIVA* m_iva = nullptr;
+    griglie::ModelloScadenze* m_scadenze = nullptr;
+    griglie::ModelloGiornale* m_conti = nullptr;
+    qint32 m_idAgente = -1;
+    QString m_testoAgente;
+    bool m_notaAccredito = false;  // kept for the next invoice of "Inserimenti multipli"
+    bool m_nonAperta = false;      // a stored invoice that cannot be shown
+    int m_condPagAlFuoco = -1;
+};
