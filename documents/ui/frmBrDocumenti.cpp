@@ -1,5 +1,8 @@
 #include "documents/ui/frmBrDocumenti.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +31,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
+#include "documents/ui/AzioniElenco.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
 #include "platform/ui/Modale.h"
@@ -188,39 +192,38 @@ void frmBrDocumenti::CreaMenu()
     mnuBarra = new QMenuBar(this);
     mnuBarra->setObjectName(QStringLiteral("mnuBarra"));
     layout()->setMenuBar(mnuBarra);
-    const auto menu = [this](const char* nome, const QString& testo, const QStringList& voci) {
+    // Each item is named; the items without a command of their own show the notice.
+    struct Voce {
+        const char* nome;
+        QString testo;
+    };
+    const auto menu = [this](const char* nome, const QString& testo, const QList<Voce>& voci) {
         QMenu* m = mnuBarra->addMenu(testo);
         m->setObjectName(QLatin1String(nome));
-        for (const QString& v : voci)
-            connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+        for (const Voce& v : voci)
+            m->addAction(v.testo)->setObjectName(QLatin1String(v.nome));
         return m;
     };
     const QString stampe = QStringLiteral("St&ampe");
     switch (m_tipo) {
     case T::Fattura:
-        {
-            QMenu* m = menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture")});
-            QAction* riba = m->addAction(QStringLiteral("Elenco/dischetto &RIBA"));
-            riba->setObjectName(QStringLiteral("mnuStampeRiBa"));
-            connect(riba, &QAction::triggered, this, [this] {
-                RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
-                Fuoco();
-            });
-            for (const QString& v : {QStringLiteral("Calcolo &provvigioni"), QStringLiteral("Stampa &fatture")})
-                connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
-        }
-        menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {QStringLiteral("Fatturazione &automatica D.D.T.")});
+        menu("mnuStampe", stampe,
+             {{"mnuElenco", QStringLiteral("&Elenco fatture")}, {"mnuStampeRiBa", QStringLiteral("Elenco/dischetto &RIBA")},
+              {"mnuProvvigioni", QStringLiteral("Calcolo &provvigioni")}, {"mnuStampaRange", QStringLiteral("Stampa &fatture")}});
+        menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {{"mnuFatturazioneDdt", QStringLiteral("Fatturazione &automatica D.D.T.")}});
         break;
     case T::FatturaAcc:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie"), QStringLiteral("&Stampa fatture accompagnatorie")});
+        menu("mnuStampe", stampe,
+             {{"mnuElenco", QStringLiteral("&Elenco fatture accompagnatorie")},
+              {"mnuStampaRange", QStringLiteral("&Stampa fatture accompagnatorie")}});
         break;
     case T::Ddt: {
         const QString nome = ImpostazioniTesto.NomeSostitutivoDDTPlurale;
         if (nome.trimmed().isEmpty())
-            menu("mnuStampe", stampe, {QStringLiteral("&Elenco d.d.t."), QStringLiteral("Stampa &d.d.t.")});
+            menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco d.d.t.")}, {"mnuStampaRange", QStringLiteral("Stampa &d.d.t.")}});
         else
-            menu("mnuStampe", stampe, {QStringLiteral("Elenco ") + nome, QStringLiteral("Stampa ") + nome});
-        m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {QStringLiteral("Seg&na come fatturato...")})
+            menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("Elenco ") + nome}, {"mnuStampaRange", QStringLiteral("Stampa ") + nome}});
+        m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {{"mnuSegnaFatturato", QStringLiteral("Seg&na come fatturato...")}})
                                ->actions()
                                .first();
         break;
@@ -228,19 +231,59 @@ void frmBrDocumenti::CreaMenu()
     case T::Preventivo:
     case T::DocGenerico:
         menu("mnuStampe", stampe,
-             {m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")});
-        menu("mnuAzioni", QStringLiteral("Azioni"), {QStringLiteral("Scarica")})->menuAction()->setVisible(m_tipo == T::DocGenerico);
+             {{"mnuElenco", m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")}});
+        menu("mnuAzioni", QStringLiteral("Azioni"), {{"mnuScarica", QStringLiteral("Scarica")}})->menuAction()->setVisible(m_tipo == T::DocGenerico);
         break;
     case T::OrdineCliente:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
-        menu("mnuAzioni", QStringLiteral("A&zioni"), {QStringLiteral("&Impegna")})
+        menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco ordini")}});
+        menu("mnuAzioni", QStringLiteral("A&zioni"), {{"mnuImpegna", QStringLiteral("&Impegna")}})
             ->menuAction()
             ->setVisible(OpzioniProgramma.GestireQuantitaImpegnata);
         break;
     case T::OrdineFornitore:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
+        menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco ordini")}});
         break;
     }
+
+    const QString codice = TipiDocumento::Di(m_tipo).Codice();
+    const std::pair<const char*, std::function<void()>> comandi[] = {
+        {"mnuElenco", [this, codice] { RegistroFinestre::ApriComando(QStringLiteral("frmEleBollFatt"), codice, this); }},
+        {"mnuStampeRiBa", [this] { RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this); }},
+        {"mnuProvvigioni",
+         [this] { RegistroFinestre::ApriComando(QStringLiteral("frmCalcolaProvvigioniAgenti"), QStringLiteral("F"), this); }},
+        {"mnuImpegna", [this] { mnuImpegna_Click(); }},
+        {"mnuSegnaFatturato", [this] { mnuSegnaFatturato_Click(); }},
+    };
+    for (QAction* a : mnuBarra->findChildren<QAction*>()) {
+        if (a->objectName().isEmpty())
+            continue;
+        const auto* c = std::find_if(std::begin(comandi), std::end(comandi),
+                                     [a](const auto& c) { return a->objectName() == QLatin1String(c.first); });
+        if (c == std::end(comandi)) {
+            connect(a, &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, f = c->second] {
+            f();
+            Fuoco();
+        });
+    }
+}
+
+// "&Impegna": the current order, none with an empty list.
+void frmBrDocumenti::mnuImpegna_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3)
+        AzioniElenco::ImpegnaOrdine(this, chiave.at(2).toInt());
+}
+
+// "Seg&na come fatturato...": afterwards the list is read again, the same delivery note current.
+void frmBrDocumenti::mnuSegnaFatturato_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3 && AzioniElenco::SegnaComeFatturato(this, chiave.at(2).toInt()))
+        MostraDiNuovo(chiave);
 }
 
 std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::Selezione& s)
@@ -406,16 +449,21 @@ void frmBrDocumenti::Apri(int azione)
                                       + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
                                                        "mediante il pulsante SELEZIONA."));
         }
-        // A new list over the same selection: a list read again in place kept a blank line
-        // below the rows when it had been empty.
-        Mostra(Elenco(m_selezione), m_selezione);
-        const int riga = Modello()->RigaDiChiave(dove);
-        if (riga >= 0) {
-            DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
-            DBGrid1->scrollTo(DBGrid1->currentIndex());
-        }
+        MostraDiNuovo(dove);
     }
     Fuoco();
+}
+
+void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave)
+{
+    // A new list over the same selection: a list read again in place kept a blank line below
+    // the rows when it had been empty.
+    Mostra(Elenco(m_selezione), m_selezione);
+    const int riga = Modello()->RigaDiChiave(chiave);
+    if (riga >= 0) {
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
+        DBGrid1->scrollTo(DBGrid1->currentIndex());
+    }
 }
 
 QVariant frmBrDocumenti::Aspetto(int riga, int colonna, int ruolo) const

@@ -54,6 +54,10 @@ private:
     void CreaMenu();
     static void NonDisponibile();
     void cmdRicBanc_Click();
+    void mnuImpegna_Click();
+    void mnuSegnaFatturato_Click();
+    // The selection read again, the row of `chiave` current when it is among them.
+    void MostraDiNuovo(const QVariantList& chiave);
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown
