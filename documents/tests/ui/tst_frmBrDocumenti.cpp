@@ -144,6 +144,8 @@ private slots:
     void celle();
     void titoliEMenu();
     void ricevuteBancarie();
+    void tastiUnici_data() { tipoVuoto_data(); }
+    void tastiUnici();
     void nonDisponibile_data();
     void nonDisponibile();
     void diritti();
@@ -350,6 +352,35 @@ void TestFrmBrDocumenti::ricevuteBancarie()
     QCOMPARE(aperte, QStringList({"frmStampaRiBa", "frmEleRiBa"}));
     QCOMPARE(StackParametri::Numero(), 0);
     QVERIFY(d.amb.messaggi.Testi().isEmpty());
+}
+
+// Every button and menu title answers its own Alt key at the first press: no two share one.
+void TestFrmBrDocumenti::tastiUnici()
+{
+    QFETCH(TipoDocumento, tipo);
+    Ditta d;
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
+    auto f = Apri(tipo);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QStringList testi;
+    for (QPushButton* b : f->findChildren<QPushButton*>())
+        testi << b->text();
+    for (QAction* a : f->mnuBarra->actions())
+        if (a->isVisible())
+            testi << a->text();
+    QMap<QChar, QString> tasti;
+    for (const QString& t : testi) {
+        const qsizetype i = t.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (i < 0)
+            continue;
+        const QChar tasto = t.at(i + 1).toUpper();
+        QVERIFY2(!tasti.contains(tasto), qPrintable(tasti.value(tasto) + QStringLiteral(" / ") + t));
+        tasti.insert(tasto, t);
+    }
+    QVERIFY(tasti.contains(QLatin1Char('A')));
+    QCOMPARE(tasti.value(QLatin1Char('A')), QStringLiteral("&Aggiungi"));
+    QVERIFY(f->mnuBarra->actions().first()->text().contains(QLatin1Char('&')));
 }
 
 void TestFrmBrDocumenti::nonDisponibile_data()
