@@ -327,6 +327,15 @@ void ImpostaRidimensionabile(QWidget* finestra) { finestra->setProperty(Propriet
 
 bool Ridimensionabile(const QWidget* finestra) { return finestra->property(ProprietaRidimensionabile).toBool(); }
 
+std::optional<QSize> DimensioneProgetto(const QWidget* finestra)
+{
+    const QVariant w = finestra->property(ProprietaStdWidth);
+    const QVariant h = finestra->property(ProprietaStdHeight);
+    if (!w.isValid() || !h.isValid())
+        return std::nullopt;
+    return QSize(w.toInt() / TwipPerPixel, h.toInt() / TwipPerPixel);
+}
+
 void ImpostaEspansione(bool opzioneAdattaForm)
 {
     QScreen* s = QGuiApplication::primaryScreen();

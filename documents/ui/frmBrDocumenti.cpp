@@ -30,6 +30,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "documents/ui/AzioniElenco.h"
 #include "platform/Database.h"
@@ -489,6 +490,16 @@ void frmBrDocumenti::RigaCambiata()
     cmdDel->setEnabled(righe);
     if (m_segnaFatturato)
         m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).toString().isEmpty());
+}
+
+void frmBrDocumenti::showEvent(QShowEvent* e)
+{
+    ElencoPaginato::showEvent(e);
+    // Once loaded at its design size: the width stays, the height only grows, the grid takes it.
+    if (const auto progetto = modFinestre::DimensioneProgetto(this)) {
+        setFixedWidth(progetto->width());
+        setMinimumHeight(progetto->height());
+    }
 }
 
 void frmBrDocumenti::keyPressEvent(QKeyEvent* e)

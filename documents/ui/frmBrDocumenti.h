@@ -45,6 +45,7 @@ protected:
     void RigaCambiata() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<ModelloPaginato> Elenco(const ElencoDocumenti::Selezione& s);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -146,6 +147,8 @@ private slots:
     void ricevuteBancarie();
     void tastiUnici_data() { tipoVuoto_data(); }
     void tastiUnici();
+    void ridimensiona_data();
+    void ridimensiona();
     void nonDisponibile_data();
     void nonDisponibile();
     void diritti();
@@ -381,6 +384,37 @@ void TestFrmBrDocumenti::tastiUnici()
     QVERIFY(tasti.contains(QLatin1Char('A')));
     QCOMPARE(tasti.value(QLatin1Char('A')), QStringLiteral("&Aggiungi"));
     QVERIFY(f->mnuBarra->actions().first()->text().contains(QLatin1Char('&')));
+}
+
+// The window keeps its design width and never gets lower than its design height; the grid
+// takes the height it gains.
+void TestFrmBrDocumenti::ridimensiona_data()
+{
+    QTest::addColumn<int>("piuLarga");
+    QTest::addColumn<int>("piuAlta");
+    QTest::addColumn<int>("cresce");
+    QTest::newRow("più larga e più bassa") << 200 << -100 << 0;
+    QTest::newRow("più stretta e più alta") << -150 << 120 << 120;
+    QTest::newRow("più bassa") << 0 << -300 << 0;
+}
+
+void TestFrmBrDocumenti::ridimensiona()
+{
+    QFETCH(int, piuLarga);
+    QFETCH(int, piuAlta);
+    QFETCH(int, cresce);
+    Ditta d;
+    d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    auto f = Apri(TipoDocumento::Fattura);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const QSize progetto = f->size();
+    const int griglia = f->DBGrid1->height();
+    f->resize(progetto + QSize(piuLarga, piuAlta));
+    QCoreApplication::sendPostedEvents();
+    f->layout()->activate();
+    QCOMPARE(f->size(), QSize(progetto.width(), progetto.height() + cresce));
+    QCOMPARE(f->DBGrid1->height(), griglia + cresce);
 }
 
 void TestFrmBrDocumenti::nonDisponibile_data()
