@@ -56,6 +56,19 @@ void Fatture(db::Connessione& c, int quante)
 // The window shown and its visible rows painted.
 void Dipingi(frmBrDocumenti& f) { DipingiUnaVolta(f.DBGrid1); }
 
+// The invoice browse opened until its first screen is painted; the milliseconds go to `tempi`.
+std::unique_ptr<frmBrDocumenti> PrimaSchermata(QList<double>& tempi)
+{
+    QElapsedTimer t;
+    t.start();
+    auto f = std::make_unique<frmBrDocumenti>(nullptr, TipoDocumento::Fattura);
+    f->resize(900, 600);
+    f->show();
+    Dipingi(*f);
+    tempi << t.nsecsElapsed() / 1e6;
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,24 +110,14 @@ int main(int argc, char** argv)
             basi << PrimaPagina(h, pagina.arg(QString()));
             {
                 contesto.PrestaConnessione(&vuota);
-                QElapsedTimer t;
-                t.start();
-                frmBrDocumenti f(nullptr, TipoDocumento::Fattura);
-                f.resize(900, 600);
-                f.show();
-                Dipingi(f);
-                vuote << t.nsecsElapsed() / 1e6;
-                if (f.Modello()->rowCount() != 0)
+                std::unique_ptr<frmBrDocumenti> v = PrimaSchermata(vuote);
+                if (v->Modello()->rowCount() != 0)
                     return 5;
                 contesto.PrestaConnessione(nullptr);
             }
+            std::unique_ptr<frmBrDocumenti> finestra = PrimaSchermata(nostri);
+            frmBrDocumenti& f = *finestra;
             QElapsedTimer t;
-            t.start();
-            frmBrDocumenti f(nullptr, TipoDocumento::Fattura);
-            f.resize(900, 600);
-            f.show();
-            Dipingi(f);
-            nostri << t.nsecsElapsed() / 1e6;
             righeLette = f.Modello()->rowCount();
 
             const ElencoDocumenti::Selezione s = ElencoDocumenti::Seleziona(QStringLiteral("2020"), false, std::nullopt);
