@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QSet>
 #include <QTableView>
 #include <QUrl>
@@ -150,6 +151,16 @@ void LasciaITastiAiPulsanti(QWidget* finestra)
     for (QLabel* l : finestra->findChildren<QLabel*>())
         if (const QChar t = Tasto(l->text()); l->buddy() && !t.isNull())
             usati.insert(t);
+    // Alt and a letter given to a command of the window.
+    const auto scorciatoia = [&usati](const QKeySequence& k) {
+        if (k.count() == 1 && k[0].keyboardModifiers() == Qt::AltModifier && k[0].key() >= Qt::Key_0 && k[0].key() <= Qt::Key_Z)
+            usati.insert(QChar(k[0].key()));
+    };
+    for (QShortcut* s : finestra->findChildren<QShortcut*>())
+        scorciatoia(s->key());
+    for (QAction* a : finestra->findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts())
+            scorciatoia(k);
     const QList<QMenuBar*> barre = finestra->findChildren<QMenuBar*>();
     QList<QAction*> daSpostare;
     for (QMenuBar* barra : barre)

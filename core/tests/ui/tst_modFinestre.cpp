@@ -1,6 +1,8 @@
 // Every work window keeps its place and size, is enlarged on wide screens and opens its help
 // topic from "&?", with no code of its own.
 #include <QtTest>
+
+#include <QShortcut>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -322,13 +324,14 @@ void TestModFinestre::tastiDeiPulsanti()
     auto* aggiungi = new QPushButton(QStringLiteral("&Aggiungi"), &f);
     f.layout()->addWidget(aggiungi);
     f.layout()->addWidget(new QPushButton(QStringLiteral("&Modifica"), &f));
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), &f);
     int premuto = 0;
     connect(aggiungi, &QPushButton::clicked, &f, [&premuto] { ++premuto; });
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    // "m" is the button's, "p" the first free letter after the mark.
-    QCOMPARE(stampe->menuAction()->text(), QStringLiteral("Stam&pe"));
+    // "m" is a button's, Alt+P a command's: "e" is the first free letter after the mark.
+    QCOMPARE(stampe->menuAction()->text(), QStringLiteral("Stamp&e"));
     QCOMPARE(ricerca->menuAction()->text(), QStringLiteral("&Ricerca && filtri"));
     // The letter after the mark; an escaped "&" is never a key.
     QCOMPARE(doppio->menuAction()->text(), QStringLiteral("Dati && a&ltro"));
@@ -336,7 +339,7 @@ void TestModFinestre::tastiDeiPulsanti()
     QCOMPARE(pieno->menuAction()->text(), QStringLiteral("Am"));
     QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(premuto, 1);  // a button's key clicks it after a short delay
-    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
     QTRY_VERIFY(stampe->isVisible());
     stampe->close();
     QCOMPARE(premuto, 1);
