@@ -2,6 +2,7 @@
 // What the benchmarks share: a firm database in a temporary folder holding the test register
 // with a number of rows, and timing figures.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,6 +80,25 @@ inline void SenzaSchermo()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Lets a shown window paint, and makes sure its grid's visible rows were painted once: when the
+// platform painted nothing of the grid, it is painted on a pixmap instead.
+inline void DipingiUnaVolta(QAbstractItemView* griglia)
+{
+    struct Spia : QObject {
+        bool dipinta = false;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            dipinta = dipinta || e->type() == QEvent::Paint;
+            return false;
+        }
+    } spia;
+    griglia->viewport()->installEventFilter(&spia);
+    QCoreApplication::processEvents();
+    griglia->viewport()->removeEventFilter(&spia);
+    if (!spia.dipinta)
+        griglia->viewport()->grab();
+}
+
 // The resident memory of this process (VmRSS), in kB; 0 where it cannot be read.
 inline qint64 MemoriaKb()
 {
@@ -98,6 +118,18 @@ inline void RapportoMediane(const QString& cosa, const QList<double>& nostri, co
     QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 3) << " ms, base SQLite " << QString::number(b, 'f', 3)
                         << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostri.size() << ")"
                         << Qt::endl;
+}
+
+// A window's first screen beside its page query, and beside the same window over no rows: the
+// controls' own cost, which no query can remove.
+inline void RapportoConFinestraVuota(const QString& cosa, const QList<double>& nostri, const QList<double>& basi,
+                                     const QList<double>& vuote)
+{
+    RapportoMediane(cosa, nostri, basi);
+    const double n = MedianaTempi(nostri), v = MedianaTempi(vuote);
+    QTextStream(stdout) << "  la stessa finestra su una ditta vuota: " << QString::number(v, 'f', 3) << " ms, rapporto "
+                        << QString::number(n / v, 'f', 2) << "; oltre la finestra vuota: " << QString::number(n - v, 'f', 3)
+                        << " ms, " << QString::number((n - v) / MedianaTempi(basi), 'f', 2) << " volte la pagina" << Qt::endl;
 }
 
 // Milliseconds of the first page of a query through the C API, every column read as a grid

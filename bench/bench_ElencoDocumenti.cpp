@@ -1,6 +1,7 @@
 // The invoice browse over many invoices and the save of a long quote through its window:
 //   - the browse opened until its first screen is painted, and a selection by year, each
-//     beside the same page query by key stepped through the SQLite C API in the same run;
+//     beside the same page query by key stepped through the SQLite C API in the same run; the
+//     first screen also beside the same window opened over an empty firm;
 //     then the grid scrolled to its end, with the process's memory before and after;
 //   - a quote of many rows saved with the window's OK, beside the raw inserts of the same
 //     header and rows in one durable transaction.
@@ -53,11 +54,19 @@ void Fatture(db::Connessione& c, int quante)
 }
 
 // The window shown and its visible rows painted.
-double Dipingi(frmBrDocumenti& f)
+void Dipingi(frmBrDocumenti& f) { DipingiUnaVolta(f.DBGrid1); }
+
+// The invoice browse opened until its first screen is painted; the milliseconds go to `tempi`.
+std::unique_ptr<frmBrDocumenti> PrimaSchermata(QList<double>& tempi)
 {
-    QCoreApplication::processEvents();
-    f.DBGrid1->viewport()->grab();
-    return 0;
+    QElapsedTimer t;
+    t.start();
+    auto f = std::make_unique<frmBrDocumenti>(nullptr, TipoDocumento::Fattura);
+    f->resize(900, 600);
+    f->show();
+    Dipingi(*f);
+    tempi << t.nsecsElapsed() / 1e6;
+    return f;
 }
 
 }  // namespace
@@ -84,6 +93,10 @@ int main(int argc, char** argv)
     contesto.Sessione.DataDiLavoro = QDate(2025, 6, 1);
     db::Connessione& c = contesto.Db();
     Fatture(c, fatture);
+    const QString fileVuota = dir.filePath(QStringLiteral("Vuota.mdb"));
+    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), fileVuota);
+    QFile::setPermissions(fileVuota, QFile::ReadOwner | QFile::WriteOwner);
+    db::Connessione vuota(fileVuota);
     out << c.Valore(QStringLiteral("SELECT COUNT(*) FROM TestataFatture")).toLongLong() << " fatture" << Qt::endl;
     sqlite3* h = c.Motore();
     const QString pagina = QStringLiteral("SELECT Anno, Numero, IdDocumento, NumeroMostrato, Data, NomeAbituale, ImportoTotale, "
@@ -91,17 +104,20 @@ int main(int argc, char** argv)
                            + ElencoDocumenti::Sorgente(c, TipoDocumento::Fattura) + QStringLiteral(" %1 ORDER BY Anno DESC, Numero DESC, "
                                                                                                 "IdDocumento DESC LIMIT 100");
     {
-        QList<double> nostri, basi, anno, basiAnno;
+        QList<double> nostri, basi, anno, basiAnno, vuote;
         int righeLette = 0;
         for (int i = 0; i < volte; ++i) {
             basi << PrimaPagina(h, pagina.arg(QString()));
+            {
+                contesto.PrestaConnessione(&vuota);
+                std::unique_ptr<frmBrDocumenti> v = PrimaSchermata(vuote);
+                if (v->Modello()->rowCount() != 0)
+                    return 5;
+                contesto.PrestaConnessione(nullptr);
+            }
+            std::unique_ptr<frmBrDocumenti> finestra = PrimaSchermata(nostri);
+            frmBrDocumenti& f = *finestra;
             QElapsedTimer t;
-            t.start();
-            frmBrDocumenti f(nullptr, TipoDocumento::Fattura);
-            f.resize(900, 600);
-            f.show();
-            Dipingi(f);
-            nostri << t.nsecsElapsed() / 1e6;
             righeLette = f.Modello()->rowCount();
 
             const ElencoDocumenti::Selezione s = ElencoDocumenti::Seleziona(QStringLiteral("2020"), false, std::nullopt);
@@ -116,7 +132,7 @@ int main(int argc, char** argv)
         }
         if (righeLette == 0)
             return 1;
-        RapportoMediane(QStringLiteral("Fatture, prima schermata mostrata"), nostri, basi);
+        RapportoConFinestraVuota(QStringLiteral("Fatture, prima schermata mostrata"), nostri, basi, vuote);
         // The list alone: the first page read by key and the cells of a screen asked.
         QList<double> modello;
         for (int i = 0; i < volte; ++i) {

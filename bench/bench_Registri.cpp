@@ -30,8 +30,7 @@ double PrimaSchermata(int& righe)
     Finestra f;
     f.resize(900, 600);
     f.show();
-    QCoreApplication::processEvents();
-    f.DBGrid1->viewport()->grab();
+    DipingiUnaVolta(f.DBGrid1);
     const double ms = t.nsecsElapsed() / 1e6;
     righe = f.DBGrid1->model()->rowCount();
     return ms;
@@ -48,15 +47,6 @@ double Vuota(Contesto& contesto, db::Connessione& vuota)
     if (righe != 0)
         qFatal("the empty firm has rows");
     return ms;
-}
-
-void Riga(const QString& cosa, const QList<double>& nostri, const QList<double>& basi, const QList<double>& vuote)
-{
-    RapportoMediane(cosa, nostri, basi);
-    const double n = MedianaTempi(nostri), v = MedianaTempi(vuote);
-    QTextStream(stdout) << "  la stessa finestra su una ditta vuota: " << QString::number(v, 'f', 3) << " ms, rapporto "
-                        << QString::number(n / v, 'f', 2) << "; oltre la finestra vuota: " << QString::number(n - v, 'f', 3)
-                        << " ms, " << QString::number((n - v) / MedianaTempi(basi), 'f', 2) << " volte la pagina" << Qt::endl;
 }
 
 }  // namespace
@@ -98,7 +88,7 @@ int main(int argc, char** argv)
         }
         if (righe == 0)
             return 1;
-        Riga(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
+        RapportoConFinestraVuota(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
@@ -114,7 +104,7 @@ int main(int argc, char** argv)
         }
         if (righe == 0)
             return 2;
-        Riga(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
+        RapportoConFinestraVuota(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
     }
     return 0;
 }

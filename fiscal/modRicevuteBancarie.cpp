@@ -91,6 +91,8 @@ bool StampaModuloRiBa(Stampante& s, const DatiModuloRiBa& dati, const OpzioniRic
     };
     const auto cifre = [&](const Importo& i) { return modTesto::ImportoInColonna(modTesto::ValoreNumero(i), 13, Decimali(moneta)); };
 
+    // The receipt's own paper: 4 inches high, 250 mm wide.
+    s.ImpostaCarta(250.0, 101.6);
     if (!modStampa::ImpostaFontStampante(s, normale)) {
         s.Annulla();
         return false;

@@ -65,6 +65,16 @@ double StampanteRegistrata::LarghezzaTesto(const QString& testo) const
     return testo.size() * CarattereCorrente().Punti * 0.2;
 }
 
+bool StampanteRegistrata::ImpostaCarta(double larghezza, double altezza)
+{
+    for (const Operazione& o : operazioni)
+        if (o.tipo != Tipo::Carattere)
+            return false;
+    m_larghezza = larghezza;
+    m_altezza = altezza;
+    return true;
+}
+
 double StampanteRegistrata::AltezzaRiga() const { return CarattereCorrente().Punti * 0.5; }
 
 QStringList StampanteRegistrata::Testi(int pagina) const

@@ -31,6 +31,9 @@ public:
     // The printable area.
     virtual double Larghezza() const = 0;
     virtual double Altezza() const = 0;
+    // The paper of a form of its own size (portrait, in millimetres), set before anything is
+    // drawn; false once the job has started drawing, with the paper unchanged.
+    virtual bool ImpostaCarta(double larghezza, double altezza) = 0;
 
     double X() const { return m_x; }
     double Y() const { return m_y; }
@@ -99,6 +102,8 @@ public:
 
     double Larghezza() const override { return m_larghezza; }
     double Altezza() const override { return m_altezza; }
+    // The recording surface has no margins: the paper is the area.
+    bool ImpostaCarta(double larghezza, double altezza) override;
     double LarghezzaTesto(const QString& testo) const override;
     double AltezzaRiga() const override;
 

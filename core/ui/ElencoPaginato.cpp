@@ -1,6 +1,7 @@
 #include "core/ui/ElencoPaginato.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QHeaderView>
@@ -51,7 +52,10 @@ ElencoPaginato::ElencoPaginato(QWidget* genitore, const char* nome, const QStrin
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_aspetti = new Aspetti(this);
     DBGrid1->setModel(m_aspetti);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { RigaCambiata(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        m_rigaSeguita = true;
+        RigaCambiata();
+    });
     cmdIns = Controlli::Pulsante(this, "cmdIns", QStringLiteral("&Aggiungi"));
     cmdVar = Controlli::Pulsante(this, "cmdVar", QStringLiteral("&Modifica"));
     cmdDel = Controlli::Pulsante(this, "cmdDel", QStringLiteral("&Elimina"));
@@ -104,35 +108,49 @@ void ElencoPaginato::ImpostaModello(std::unique_ptr<ModelloPaginato> modello, co
 }
 
 // As resizing to the contents would make them, but measured once when rows come instead of at
-// every layout pass, and in each column only on the cells whose text is among the widest: one
-// cell for each width of text, since texts as wide lay out as wide and a column's pictures are
-// all of one size. From -1 the columns start again from their titles.
+// every layout pass, and in each column only on the cells whose text is among the widest: a
+// text's width is first estimated as the sum of its characters' advances (no text layout; each
+// character measured once), which kerning can only make a few pixels wider than the laid-out
+// text; the cells within that margin of the widest estimate are then measured exactly, one per
+// estimated width, since texts as wide lay out as wide and a column's pictures are all of one
+// size. From -1 the columns start again from their titles.
 void ElencoPaginato::Misura(int da, int a)
 {
     QHeaderView* h = DBGrid1->horizontalHeader();
     const int colonne = m_aspetti->columnCount();
     const int griglia = DBGrid1->showGrid() ? 1 : 0;
     const QFontMetricsF fm(DBGrid1->font(), DBGrid1);
+    QHash<QChar, qreal> avanzamenti;
+    const auto stima = [&](const QString& t) {
+        qreal w = 0;
+        for (const QChar ch : t) {
+            auto it = avanzamenti.find(ch);
+            if (it == avanzamenti.end())
+                it = avanzamenti.insert(ch, fm.horizontalAdvance(ch));
+            w += *it;
+        }
+        return w;
+    };
     const auto* delegato = qobject_cast<QStyledItemDelegate*>(DBGrid1->itemDelegate());
     const QLocale locale = DBGrid1->locale();
     for (int c = 0; c < colonne - 1; ++c) {
         if (DBGrid1->isColumnHidden(c))
             continue;
         int larga = da < 0 ? h->sectionSizeHint(c) : h->sectionSize(c);
-        // A text a few pixels narrower may still lay out wider: those cells are measured too.
-        constexpr int Margine = 4;
         QSet<QString> visti;
-        QMap<qreal, int> larghezze;  // each width of text, and a row showing it
+        QMap<qreal, int> larghezze;  // each estimated width, and a row showing it
         for (int r = qMax(da, 0); r <= a; ++r) {
             const QVariant v = m_aspetti->index(r, c).data();
             const QString t = delegato ? delegato->displayText(v, locale) : v.toString();
             if (visti.contains(t))
                 continue;
             visti.insert(t);
-            larghezze.insert(fm.horizontalAdvance(t), r);
+            larghezze.insert(stima(t), r);
         }
         const qreal massimo = larghezze.isEmpty() ? 0 : larghezze.lastKey();
-        for (auto it = larghezze.upperBound(massimo - Margine - 1); it != larghezze.cend(); ++it)
+        // The margin covers kerning and a laid-out text a little wider than another.
+        const qreal margine = 4 + massimo / 50;
+        for (auto it = larghezze.upperBound(massimo - margine - 1); it != larghezze.cend(); ++it)
             larga = qMax(larga, DBGrid1->sizeHintForIndex(m_aspetti->index(it.value(), c)).width() + griglia);
         larga = qBound(h->minimumSectionSize(), larga, h->maximumSectionSize());
         if (larga != h->sectionSize(c))
@@ -142,13 +160,16 @@ void ElencoPaginato::Misura(int da, int a)
 
 void ElencoPaginato::Seleziona(int riga)
 {
+    m_rigaSeguita = false;
     if (riga >= 0 && riga < m_aspetti->rowCount()) {
         DBGrid1->setCurrentIndex(m_aspetti->index(riga, 0));
         DBGrid1->scrollTo(m_aspetti->index(riga, 0));
     } else {
         DBGrid1->setCurrentIndex(QModelIndex());
     }
-    RigaCambiata();
+    // The rows changed under a row that stayed current: followed once here.
+    if (!m_rigaSeguita)
+        RigaCambiata();
 }
 
 void ElencoPaginato::Rileggi(const QVariantList& chiave)

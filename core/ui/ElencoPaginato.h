@@ -92,4 +92,5 @@ private:
     Aspetti* m_aspetti;
     QVBoxLayout* m_sopra;
     QVBoxLayout* m_sotto;
+    bool m_rigaSeguita = false;  // the current row's change was followed by RigaCambiata
 };

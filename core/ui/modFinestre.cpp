@@ -17,12 +17,14 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QSet>
 #include <QTableView>
 #include <QUrl>
@@ -108,33 +110,74 @@ QChar Tasto(const QString& testo)
     return QChar();
 }
 
-// The text without its "&" marks ("&&" stays an ampersand).
-QString SenzaTasto(const QString& testo)
+// The text with its "&" mark moved to the first letter after it (then from the start) that is not
+// in `usati`; without one free, the text without a mark. "&&" stays an ampersand.
+QString AltroTasto(const QString& testo, const QSet<QChar>& usati)
 {
-    QString senza;
+    QString lettere;  // the text as shown, "&&" as one "&"
+    qsizetype marcata = -1;
     for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (testo.at(i) == QLatin1Char('&') && i + 1 < testo.size() && testo.at(i + 1) == QLatin1Char('&')) {
-            senza += QLatin1String("&&");
+        if (testo.at(i) == QLatin1Char('&') && i + 1 < testo.size()) {
             ++i;
-        } else if (testo.at(i) != QLatin1Char('&')) {
-            senza += testo.at(i);
+            if (testo.at(i) != QLatin1Char('&') && marcata < 0)
+                marcata = lettere.size();
         }
+        lettere += testo.at(i);
     }
-    return senza;
+    qsizetype scelta = -1;
+    for (qsizetype n = 1; n <= lettere.size() && scelta < 0; ++n) {
+        const qsizetype i = (marcata + n) % lettere.size();
+        if (lettere.at(i).isLetterOrNumber() && !usati.contains(lettere.at(i).toUpper()))
+            scelta = i;
+    }
+    QString risultato;
+    for (qsizetype i = 0; i < lettere.size(); ++i) {
+        if (i == scelta)
+            risultato += QLatin1Char('&');
+        risultato += lettere.at(i) == QLatin1Char('&') ? QStringLiteral("&&") : QString(lettere.at(i));
+    }
+    return risultato;
 }
 
-// A key both a button and a menu of the window answer to would only move between them at the
-// first press: the button keeps it, the menu loses it.
+// A menu-bar title marked with a letter a button or a labelled box of the window uses would share
+// its key with it (Qt would then only move between the two at each press): the controls keep
+// their keys, as in every other window, and the title takes a free letter of its own text.
 void LasciaITastiAiPulsanti(QWidget* finestra)
 {
-    QSet<QChar> deiPulsanti;
+    QSet<QChar> usati;
     for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
         if (const QChar t = Tasto(b->text()); !t.isNull())
-            deiPulsanti.insert(t);
-    for (QMenuBar* barra : finestra->findChildren<QMenuBar*>())
-        for (QAction* voce : barra->actions())
-            if (const QChar t = Tasto(voce->text()); !t.isNull() && deiPulsanti.contains(t))
-                voce->setText(SenzaTasto(voce->text()));
+            usati.insert(t);
+    for (QLabel* l : finestra->findChildren<QLabel*>())
+        if (const QChar t = Tasto(l->text()); l->buddy() && !t.isNull())
+            usati.insert(t);
+    // Alt and a letter given to a command of the window.
+    const auto scorciatoia = [&usati](const QKeySequence& k) {
+        if (k.count() == 1 && k[0].keyboardModifiers() == Qt::AltModifier && k[0].key() >= Qt::Key_0 && k[0].key() <= Qt::Key_Z)
+            usati.insert(QChar(k[0].key()));
+    };
+    for (QShortcut* s : finestra->findChildren<QShortcut*>())
+        scorciatoia(s->key());
+    for (QAction* a : finestra->findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts())
+            scorciatoia(k);
+    const QList<QMenuBar*> barre = finestra->findChildren<QMenuBar*>();
+    QList<QAction*> daSpostare;
+    for (QMenuBar* barra : barre)
+        for (QAction* voce : barra->actions()) {
+            const QChar t = Tasto(voce->text());
+            if (t.isNull())
+                continue;
+            if (usati.contains(t))
+                daSpostare << voce;
+            else
+                usati.insert(t);
+        }
+    for (QAction* voce : daSpostare) {
+        voce->setText(AltroTasto(voce->text(), usati));
+        if (const QChar t = Tasto(voce->text()); !t.isNull())
+            usati.insert(t);
+    }
 }
 
 bool DentroElenco(QWidget* w, QWidget* finestra)
@@ -294,6 +337,15 @@ QString ArgomentoGuida(const QWidget* finestra) { return finestra->property(Prop
 void ImpostaRidimensionabile(QWidget* finestra) { finestra->setProperty(ProprietaRidimensionabile, true); }
 
 bool Ridimensionabile(const QWidget* finestra) { return finestra->property(ProprietaRidimensionabile).toBool(); }
+
+std::optional<QSize> DimensioneProgetto(const QWidget* finestra)
+{
+    const QVariant w = finestra->property(ProprietaStdWidth);
+    const QVariant h = finestra->property(ProprietaStdHeight);
+    if (!w.isValid() || !h.isValid())
+        return std::nullopt;
+    return QSize(w.toInt() / TwipPerPixel, h.toInt() / TwipPerPixel);
+}
 
 void ImpostaEspansione(bool opzioneAdattaForm)
 {

@@ -25,6 +25,8 @@ QString ArgomentoGuida(const QWidget* finestra);
 // A window the user may resize keeps its size too (its design size is its minimum).
 void ImpostaRidimensionabile(QWidget* finestra);
 bool Ridimensionabile(const QWidget* finestra);
+// The design size CaricaForm took of a resizable window (after its enlargement); nothing before.
+std::optional<QSize> DimensioneProgetto(const QWidget* finestra);
 
 // Tab in an edit window follows the screen: top to bottom, left to right on a line (a widget is
 // on the line of the first one when each one's middle is within the other's height). Controls that keep

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -114,6 +115,8 @@ void FinestraTestataDocumento::Costruisci()
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setTabKeyNavigation(false);
     TDBGrid1->verticalHeader()->hide();
+    TDBGrid1->installEventFilter(this);
+    TDBGrid1->viewport()->installEventFilter(this);
     txtImpVoci = casella("txtImpVoci", QStringLiteral("999.999.999.999,99"));
     txtImpIva = casella("txtImpIva", QStringLiteral("999.999.999.999,99"));
     txtImpTot = casella("txtImpTot");
@@ -430,6 +433,32 @@ void FinestraTestataDocumento::CercaCliente()
     if (!Fornitore())
         modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
     Cliente(*scelto);
+    IngrandisciRighe(false);
+}
+
+void FinestraTestataDocumento::IngrandisciRighe(bool ingrandita)
+{
+    if (ingrandita == m_righeIngrandite)
+        return;
+    m_righeIngrandite = ingrandita;
+    QRect g = TDBGrid1->geometry();
+    if (ingrandita) {
+        m_altezzaRighe = g.height();
+        // Down over the totals and the buttons, never past the window's bottom nor shorter.
+        const int alta = modFinestre::Espandi(4000) / modFinestre::TwipPerPixel;
+        g.setHeight(qMax(m_altezzaRighe, qMin(alta, height() - g.top())));
+        TDBGrid1->raise();
+    } else {
+        g.setHeight(m_altezzaRighe);
+    }
+    TDBGrid1->setGeometry(g);
+}
+
+void FinestraTestataDocumento::resizeEvent(QResizeEvent* e)
+{
+    FinestraRecord::resizeEvent(e);
+    // The layout has put the grid back in its place.
+    m_righeIngrandite = false;
 }
 
 void FinestraTestataDocumento::cmdRighe_Click()
@@ -550,6 +579,11 @@ bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente
 
 bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (oggetto == TDBGrid1->viewport() && evento->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
+        IngrandisciRighe(!m_righeIngrandite);
+    else if (oggetto == TDBGrid1 && evento->type() == QEvent::FocusOut)
+        IngrandisciRighe(false);
     if (oggetto == txtCliente) {
         if (evento->type() == QEvent::FocusIn)
             m_testoCliente = txtCliente->text();

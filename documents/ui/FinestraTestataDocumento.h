@@ -123,8 +123,12 @@ protected:
     QWidget* PrimoControllo() override;
     void ConfermaDigitazione() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // A click on the rows grid enlarges it over the controls below, or puts it back.
+    void IngrandisciRighe(bool ingrandita);
+
     void Costruisci();
     void Titolo();
     QString MonetaDocumento() const;
@@ -137,6 +141,8 @@ private:
     QString m_testoCliente;         // as it was when the box got the focus
     bool m_clienteCambiato = false; // the lookup runs even when the text is the same
     bool m_noteAggiunte = false;
+    bool m_righeIngrandite = false;
+    int m_altezzaRighe = 0;         // the grid's own height while it is enlarged
     Importo m_netto;
     Importo m_iva;
     QFormLayout* m_propri;

@@ -1,5 +1,8 @@
 #include "documents/ui/frmBrDocumenti.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,9 +30,11 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "documents/ui/ComandiDocumenti.h"
 #include "documents/frmScaricaDocumento.h"
+#include "documents/ui/AzioniElenco.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
 #include "platform/ui/Modale.h"
@@ -208,41 +213,38 @@ void frmBrDocumenti::CreaMenu()
     mnuBarra = new QMenuBar(this);
     mnuBarra->setObjectName(QStringLiteral("mnuBarra"));
     layout()->setMenuBar(mnuBarra);
-    const auto menu = [this](const char* nome, const QString& testo, const QStringList& voci) {
+    // Each item is named; the items without a command of their own show the notice.
+    struct Voce {
+        const char* nome;
+        QString testo;
+    };
+    const auto menu = [this](const char* nome, const QString& testo, const QList<Voce>& voci) {
         QMenu* m = mnuBarra->addMenu(testo);
         m->setObjectName(QLatin1String(nome));
-        for (const QString& v : voci)
-            connect(m->addAction(v), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+        for (const Voce& v : voci)
+            m->addAction(v.testo)->setObjectName(QLatin1String(v.nome));
         return m;
     };
     const QString stampe = QStringLiteral("St&ampe");
     switch (m_tipo) {
     case T::Fattura:
-        {
-            QMenu* m = menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture")});
-            QAction* riba = m->addAction(QStringLiteral("Elenco/dischetto &RIBA"));
-            riba->setObjectName(QStringLiteral("mnuStampeRiBa"));
-            connect(riba, &QAction::triggered, this, [this] {
-                RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
-                Fuoco();
-            });
-            connect(m->addAction(QStringLiteral("Calcolo &provvigioni")), &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
-            StampaIntervalloIn(m, QStringLiteral("Stampa &fatture"));
-        }
-        connect(menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {})->addAction(QStringLiteral("Fatturazione &automatica D.D.T.")),
-                &QAction::triggered, this, &frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click);
+        menu("mnuStampe", stampe,
+             {{"mnuElenco", QStringLiteral("&Elenco fatture")}, {"mnuStampeRiBa", QStringLiteral("Elenco/dischetto &RIBA")},
+              {"mnuProvvigioni", QStringLiteral("Calcolo &provvigioni")}, {"mnuStampaIntervallo", QStringLiteral("Stampa &fatture")}});
+        menu("mnuFatturaDdt", QStringLiteral("&Fattura D.D.T."), {{"mnuFatturazioneDdt", QStringLiteral("Fatturazione &automatica D.D.T.")}});
         break;
     case T::FatturaAcc:
-        StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("&Elenco fatture accompagnatorie")}),
-                           QStringLiteral("&Stampa fatture accompagnatorie"));
+        menu("mnuStampe", stampe,
+             {{"mnuElenco", QStringLiteral("&Elenco fatture accompagnatorie")},
+              {"mnuStampaIntervallo", QStringLiteral("&Stampa fatture accompagnatorie")}});
         break;
     case T::Ddt: {
         const QString nome = ImpostazioniTesto.NomeSostitutivoDDTPlurale;
         if (nome.trimmed().isEmpty())
-            StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("&Elenco d.d.t.")}), QStringLiteral("Stampa &d.d.t."));
+            menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco d.d.t.")}, {"mnuStampaIntervallo", QStringLiteral("Stampa &d.d.t.")}});
         else
-            StampaIntervalloIn(menu("mnuStampe", stampe, {QStringLiteral("Elenco ") + nome}), QStringLiteral("Stampa ") + nome);
-        m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {QStringLiteral("Seg&na come fatturato...")})
+            menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("Elenco ") + nome}, {"mnuStampaIntervallo", QStringLiteral("Stampa ") + nome}});
+        m_segnaFatturato = menu("mnuFatturazione", QStringLiteral("&Fatturazione"), {{"mnuSegnaFatturato", QStringLiteral("Seg&na come fatturato...")}})
                                ->actions()
                                .first();
         break;
@@ -250,30 +252,62 @@ void frmBrDocumenti::CreaMenu()
     case T::Preventivo:
     case T::DocGenerico:
         menu("mnuStampe", stampe,
-             {m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")});
-        {
-            QMenu* azioni = menu("mnuAzioni", QStringLiteral("Azioni"), {});
-            azioni->menuAction()->setVisible(m_tipo == T::DocGenerico);
-            QAction* scarica = azioni->addAction(QStringLiteral("Scarica"));
-            scarica->setObjectName(QStringLiteral("mnuScarica"));
-            connect(scarica, &QAction::triggered, this, [this] {
-                const QVariantList chiave = ChiaveCorrente();
-                if (chiave.size() == 3)
-                    ScaricoDocumentoUi::Scarica(this, chiave.at(2).toInt());
-                Fuoco();
-            });
-        }
+             {{"mnuElenco", m_tipo == T::Preventivo ? QStringLiteral("&Elenco preventivi") : QStringLiteral("&Elenco documenti generici")}});
+        menu("mnuAzioni", QStringLiteral("Azioni"), {{"mnuScarica", QStringLiteral("Scarica")}})->menuAction()->setVisible(m_tipo == T::DocGenerico);
         break;
     case T::OrdineCliente:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
-        menu("mnuAzioni", QStringLiteral("A&zioni"), {QStringLiteral("&Impegna")})
+        menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco ordini")}});
+        menu("mnuAzioni", QStringLiteral("A&zioni"), {{"mnuImpegna", QStringLiteral("&Impegna")}})
             ->menuAction()
             ->setVisible(OpzioniProgramma.GestireQuantitaImpegnata);
         break;
     case T::OrdineFornitore:
-        menu("mnuStampe", stampe, {QStringLiteral("&Elenco ordini")});
+        menu("mnuStampe", stampe, {{"mnuElenco", QStringLiteral("&Elenco ordini")}});
         break;
     }
+
+    const QString codice = TipiDocumento::Di(m_tipo).Codice();
+    const std::pair<const char*, std::function<void()>> comandi[] = {
+        {"mnuElenco", [this, codice] { RegistroFinestre::ApriComando(QStringLiteral("frmEleBollFatt"), codice, this); }},
+        {"mnuStampeRiBa", [this] { RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this); }},
+        {"mnuProvvigioni",
+         [this] { RegistroFinestre::ApriComando(QStringLiteral("frmCalcolaProvvigioniAgenti"), QStringLiteral("F"), this); }},
+        {"mnuImpegna", [this] { mnuImpegna_Click(); }},
+        {"mnuSegnaFatturato", [this] { mnuSegnaFatturato_Click(); }},
+        {"mnuStampaIntervallo", [this] { mnuStampaIntervallo_Click(); }},
+        {"mnuFatturazioneDdt", [this] { mnuFatturazioneAutomaticaDdt_Click(); }},
+        {"mnuScarica", [this] { mnuScarica_Click(); }},
+    };
+    for (QAction* a : mnuBarra->findChildren<QAction*>()) {
+        if (a->objectName().isEmpty())
+            continue;
+        const auto* c = std::find_if(std::begin(comandi), std::end(comandi),
+                                     [a](const auto& c) { return a->objectName() == QLatin1String(c.first); });
+        if (c == std::end(comandi)) {
+            connect(a, &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+            continue;
+        }
+        connect(a, &QAction::triggered, this, [this, f = c->second] {
+            f();
+            Fuoco();
+        });
+    }
+}
+
+// "&Impegna": the current order, none with an empty list.
+void frmBrDocumenti::mnuImpegna_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3)
+        AzioniElenco::ImpegnaOrdine(this, chiave.at(2).toInt());
+}
+
+// "Seg&na come fatturato...": afterwards the list is read again, the same delivery note current.
+void frmBrDocumenti::mnuSegnaFatturato_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3 && AzioniElenco::SegnaComeFatturato(this, chiave.at(2).toInt()))
+        MostraDiNuovo(chiave);
 }
 
 std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::Selezione& s)
@@ -404,17 +438,21 @@ void frmBrDocumenti::cmdStampa_Click()
 }
 
 // The range print: the full list afterwards, on the last document printed (or the newest).
-void frmBrDocumenti::StampaIntervalloIn(QMenu* menu, const QString& testo)
+// A range of documents printed; afterwards the full list, the last one printed current.
+void frmBrDocumenti::mnuStampaIntervallo_Click()
 {
-    QAction* a = menu->addAction(testo);
-    a->setObjectName(QStringLiteral("mnuStampaIntervallo"));
-    connect(a, &QAction::triggered, this, [this] {
-        if (const std::optional<qint32> corrente = ComandiDocumenti::StampaIntervallo(this, m_tipo)) {
-            Mostra(rsTutto(), {});
-            Rileggi(ElencoDocumenti::ChiaveNellaSelezione(Contesto::Corrente().Db(), m_tipo, {}, *corrente).value_or(QVariantList()));
-        }
-        Fuoco();
-    });
+    if (const std::optional<qint32> corrente = ComandiDocumenti::StampaIntervallo(this, m_tipo)) {
+        Mostra(rsTutto(), {});
+        Rileggi(ElencoDocumenti::ChiaveNellaSelezione(Contesto::Corrente().Db(), m_tipo, {}, *corrente).value_or(QVariantList()));
+    }
+}
+
+// "Scarica": the current generic document, none with an empty list.
+void frmBrDocumenti::mnuScarica_Click()
+{
+    const QVariantList chiave = ChiaveCorrente();
+    if (chiave.size() == 3)
+        ScaricoDocumentoUi::Scarica(this, chiave.at(2).toInt());
 }
 
 void frmBrDocumenti::Apri(int azione)
@@ -469,16 +507,21 @@ void frmBrDocumenti::Apri(int azione)
                                       + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
                                                        "mediante il pulsante SELEZIONA."));
         }
-        // A new list over the same selection: a list read again in place kept a blank line
-        // below the rows when it had been empty.
-        Mostra(Elenco(m_selezione), m_selezione);
-        const int riga = Modello()->RigaDiChiave(dove);
-        if (riga >= 0) {
-            DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
-            DBGrid1->scrollTo(DBGrid1->currentIndex());
-        }
+        MostraDiNuovo(dove);
     }
     Fuoco();
+}
+
+void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave)
+{
+    // A new list over the same selection: a list read again in place kept a blank line below
+    // the rows when it had been empty.
+    Mostra(Elenco(m_selezione), m_selezione);
+    const int riga = Modello()->RigaDiChiave(chiave);
+    if (riga >= 0) {
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
+        DBGrid1->scrollTo(DBGrid1->currentIndex());
+    }
 }
 
 QVariant frmBrDocumenti::Aspetto(int riga, int colonna, int ruolo) const
@@ -504,6 +547,16 @@ void frmBrDocumenti::RigaCambiata()
     cmdDel->setEnabled(righe);
     if (m_segnaFatturato)
         m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).toString().isEmpty());
+}
+
+void frmBrDocumenti::showEvent(QShowEvent* e)
+{
+    ElencoPaginato::showEvent(e);
+    // Once loaded at its design size: the width stays, the height only grows, the grid takes it.
+    if (const auto progetto = modFinestre::DimensioneProgetto(this)) {
+        setFixedWidth(progetto->width());
+        setMinimumHeight(progetto->height());
+    }
 }
 
 void frmBrDocumenti::keyPressEvent(QKeyEvent* e)

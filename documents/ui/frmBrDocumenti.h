@@ -47,6 +47,7 @@ protected:
     void RigaCambiata() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<ModelloPaginato> Elenco(const ElencoDocumenti::Selezione& s);
@@ -56,8 +57,13 @@ private:
     void CreaMenu();
     static void NonDisponibile();
     void cmdRicBanc_Click();
-    void StampaIntervalloIn(QMenu* menu, const QString& testo);
+    void mnuStampaIntervallo_Click();
     void mnuFatturazioneAutomaticaDdt_Click();
+    void mnuScarica_Click();
+    void mnuImpegna_Click();
+    void mnuSegnaFatturato_Click();
+    // The selection read again, the row of `chiave` current when it is among them.
+    void MostraDiNuovo(const QVariantList& chiave);
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

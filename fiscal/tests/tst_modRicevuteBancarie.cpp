@@ -49,6 +49,7 @@ private slots:
         const DatiModuloRiBa dati{QDate(2024, 4, 30), Importo::DaDecimillesimi(12345600), &d};
         QVERIFY(StampaModuloRiBa(s, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Euro));
         QVERIFY(s.finito);
+        QCOMPARE(QSizeF(s.Larghezza(), s.Altezza()), QSizeF(250.0, 101.6));
         const QMap<QString, QPointF> p = Posizioni(s);
         QCOMPARE(p.value(QStringLiteral("30/04/2024")), QPointF(125, 1));
         QCOMPARE(p.value(QStringLiteral("     1.234,56")), QPointF(162, 1));

@@ -1,5 +1,7 @@
 #include "platform/ui/StampanteQt.h"
 
+#include <QPageSize>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPen>
@@ -24,6 +26,15 @@ double StampanteQt::Larghezza() const { return m_printer->pageLayout().paintRect
 double StampanteQt::Altezza() const { return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height(); }
 
 double StampanteQt::Punti(double mm) const { return mm * m_printer->resolution() / 25.4; }
+
+bool StampanteQt::ImpostaCarta(double larghezza, double altezza)
+{
+    if (m_iniziato)
+        return false;
+    // A custom size kept exactly, not rounded to the nearest standard paper.
+    const QPageSize carta(QSizeF(larghezza, altezza), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return m_printer->setPageSize(carta) && m_printer->setPageOrientation(QPageLayout::Portrait);
+}
 
 double StampanteQt::LarghezzaTesto(const QString& testo) const
 {

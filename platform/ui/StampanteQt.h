@@ -17,6 +17,7 @@ public:
 
     double Larghezza() const override;
     double Altezza() const override;
+    bool ImpostaCarta(double larghezza, double altezza) override;
     double LarghezzaTesto(const QString& testo) const override;
     double AltezzaRiga() const override;
 

@@ -1,6 +1,8 @@
 // Every work window keeps its place and size, is enlarged on wide screens and opens its help
 // topic from "&?", with no code of its own.
 #include <QtTest>
+
+#include <QShortcut>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -307,27 +309,40 @@ void TestModFinestre::riapertaDoveLasciata()
     }
 }
 
-// A menu and a button of a window marked with the same letter: the button keeps the key.
+// A menu and a button of a window marked with the same letter: the button keeps the key and
+// the menu takes a free letter of its own title, so both answer at the first press.
 void TestModFinestre::tastiDeiPulsanti()
 {
     Finestra f;
     auto* barra = new QMenuBar(&f);
     QMenu* stampe = barra->addMenu(QStringLiteral("St&ampe"));
+    stampe->addAction(QStringLiteral("&Elenco"));
     QMenu* ricerca = barra->addMenu(QStringLiteral("&Ricerca && filtri"));
     QMenu* doppio = barra->addMenu(QStringLiteral("Dati && &altro"));
+    QMenu* pieno = barra->addMenu(QStringLiteral("&Am"));
     f.layout()->setMenuBar(barra);
     auto* aggiungi = new QPushButton(QStringLiteral("&Aggiungi"), &f);
     f.layout()->addWidget(aggiungi);
+    f.layout()->addWidget(new QPushButton(QStringLiteral("&Modifica"), &f));
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), &f);
     int premuto = 0;
     connect(aggiungi, &QPushButton::clicked, &f, [&premuto] { ++premuto; });
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    QCOMPARE(stampe->menuAction()->text(), QStringLiteral("Stampe"));
+    // "m" is a button's, Alt+P a command's: "e" is the first free letter after the mark.
+    QCOMPARE(stampe->menuAction()->text(), QStringLiteral("Stamp&e"));
     QCOMPARE(ricerca->menuAction()->text(), QStringLiteral("&Ricerca && filtri"));
-    QCOMPARE(doppio->menuAction()->text(), QStringLiteral("Dati && altro"));
+    // The letter after the mark; an escaped "&" is never a key.
+    QCOMPARE(doppio->menuAction()->text(), QStringLiteral("Dati && a&ltro"));
+    // No letter of its own is free, going round to its start: no mark.
+    QCOMPARE(pieno->menuAction()->text(), QStringLiteral("Am"));
     QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(premuto, 1);  // a button's key clicks it after a short delay
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(stampe->isVisible());
+    stampe->close();
+    QCOMPARE(premuto, 1);
 }
 
 // In an edit window Tab goes by the screen, whatever order the fields were made in.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmEditPreventivi.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/frmStampaFatture.h"
@@ -75,6 +77,57 @@ QStringList Numeri(frmBrDocumenti& f)
     return n;
 }
 
+// Windows other engineers' work registers, replaced for a test by ones that record the values
+// popped from the parameter stack as they open.
+struct AperturaRegistrata {
+    QStringList nomi;
+    QVariantList presi;
+    explicit AperturaRegistrata(const QStringList& finestre) : m_finestre(finestre)
+    {
+        for (const QString& nome : finestre)
+            RegistroFinestre::Registra(nome, [this, nome](QWidget* g) -> QDialog* {
+                nomi << nome;
+                presi << StackParametri::Pop();
+                auto* d = new QDialog(g);
+                d->setObjectName(nome);
+                return d;
+            });
+    }
+    ~AperturaRegistrata()
+    {
+        for (const QString& nome : m_finestre)
+            RegistroFinestre::Rimuovi(nome);
+    }
+
+private:
+    QStringList m_finestre;
+};
+
+// An order whose rows commit 5 + 2 of "A1".
+qint64 OrdineA1(Ditta& d)
+{
+    datiprova::Articolo(QStringLiteral("A1"));
+    const qint64 id = d.Documento(TipoDocumento::OrdineCliente, 2024, 1, d.rossi);
+    int n = 0;
+    for (const double q : {5.0, 2.0})
+        datiprova::Inserisci(QStringLiteral("RigheOrdCli"), {{QStringLiteral("idDocumento"), id},
+                                                             {QStringLiteral("NumeroRiga"), ++n},
+                                                             {QStringLiteral("Codice"), QStringLiteral("A1")},
+                                                             {QStringLiteral("quantita"), q}});
+    return id;
+}
+
+double ImpegnataA1()
+{
+    return modDatabase::Db().Valore(QStringLiteral("SELECT QImpegnata FROM Magazzino WHERE Codice = 'A1'")).toDouble();
+}
+
+const QString DomandaImpegna = QStringLiteral("Sei sicuro di voler impegnare l'ordine selezionato ?");
+const QString DomandaSeconda =
+    QStringLiteral("Questo ordine è già stato impegnato: sei sicuro di volerlo impegnare una seconda volta?");
+const QString DomandaAltroCliente = QStringLiteral(
+    "Questo fattura corrisponde ad un cliente diverso da quello del documento di trasporto: sei sicuro di voler proseguire?");
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TipoDocumento)
@@ -93,9 +146,21 @@ private slots:
     void celle();
     void titoliEMenu();
     void ricevuteBancarie();
+    void tastiUnici_data() { tipoVuoto_data(); }
+    void tastiUnici();
+    void ridimensiona_data();
+    void ridimensiona();
     void nonDisponibile_data();
     void nonDisponibile();
     void diritti();
+    void elenchi_data();
+    void elenchi();
+    void impegna_data();
+    void impegna();
+    void segnaFatturato_data();
+    void segnaFatturato();
+    void azioniSenzaDiritto_data();
+    void azioniSenzaDiritto();
     void aggiuntaDalBrowse_data();
     void aggiuntaDalBrowse();
     void eliminaDalBrowse_data();
@@ -298,6 +363,66 @@ void TestFrmBrDocumenti::ricevuteBancarie()
     QVERIFY(d.amb.messaggi.Testi().isEmpty());
 }
 
+// Every button and menu title answers its own Alt key at the first press: no two share one.
+void TestFrmBrDocumenti::tastiUnici()
+{
+    QFETCH(TipoDocumento, tipo);
+    Ditta d;
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
+    auto f = Apri(tipo);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QStringList testi;
+    for (QPushButton* b : f->findChildren<QPushButton*>())
+        testi << b->text();
+    for (QAction* a : f->mnuBarra->actions())
+        if (a->isVisible())
+            testi << a->text();
+    QMap<QChar, QString> tasti;
+    for (const QString& t : testi) {
+        const qsizetype i = t.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (i < 0)
+            continue;
+        const QChar tasto = t.at(i + 1).toUpper();
+        QVERIFY2(!tasti.contains(tasto), qPrintable(tasti.value(tasto) + QStringLiteral(" / ") + t));
+        tasti.insert(tasto, t);
+    }
+    QVERIFY(tasti.contains(QLatin1Char('A')));
+    QCOMPARE(tasti.value(QLatin1Char('A')), QStringLiteral("&Aggiungi"));
+    QVERIFY(f->mnuBarra->actions().first()->text().contains(QLatin1Char('&')));
+}
+
+// The window keeps its design width and never gets lower than its design height; the grid
+// takes the height it gains.
+void TestFrmBrDocumenti::ridimensiona_data()
+{
+    QTest::addColumn<int>("piuLarga");
+    QTest::addColumn<int>("piuAlta");
+    QTest::addColumn<int>("cresce");
+    QTest::newRow("più larga e più bassa") << 200 << -100 << 0;
+    QTest::newRow("più stretta e più alta") << -150 << 120 << 120;
+    QTest::newRow("più bassa") << 0 << -300 << 0;
+}
+
+void TestFrmBrDocumenti::ridimensiona()
+{
+    QFETCH(int, piuLarga);
+    QFETCH(int, piuAlta);
+    QFETCH(int, cresce);
+    Ditta d;
+    d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    auto f = Apri(TipoDocumento::Fattura);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const QSize progetto = f->size();
+    const int griglia = f->DBGrid1->height();
+    f->resize(progetto + QSize(piuLarga, piuAlta));
+    QCoreApplication::sendPostedEvents();
+    f->layout()->activate();
+    QCOMPARE(f->size(), QSize(progetto.width(), progetto.height() + cresce));
+    QCOMPARE(f->DBGrid1->height(), griglia + cresce);
+}
+
 void TestFrmBrDocumenti::nonDisponibile_data()
 {
     QTest::addColumn<TipoDocumento>("tipo");
@@ -305,7 +430,7 @@ void TestFrmBrDocumenti::nonDisponibile_data()
     QTest::newRow("aggiungi fatt. acc.") << TipoDocumento::FatturaAcc << "cmdIns";
     QTest::newRow("stampa fatt. acc.") << TipoDocumento::FatturaAcc << "cmdStampa";
     QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";
-    QTest::newRow("elenco preventivi") << TipoDocumento::Preventivo << "mnuStampe";
+    QTest::newRow("calcolo provvigioni") << TipoDocumento::Fattura << "mnuProvvigioni";
 }
 
 void TestFrmBrDocumenti::nonDisponibile()
@@ -316,7 +441,7 @@ void TestFrmBrDocumenti::nonDisponibile()
     d.Documento(tipo, 2024, 1, d.rossi);
     auto f = Apri(tipo);
     if (comando.startsWith(u"mnu"))
-        f->findChild<QMenu*>(comando)->actions().first()->trigger();
+        f->findChild<QAction*>(comando)->trigger();
     else
         f->findChild<QPushButton*>(comando)->click();
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
@@ -340,6 +465,161 @@ void TestFrmBrDocumenti::diritti()
     f->cmdVar_Click();
     QVERIFY(d.amb.messaggi.Testi().join(QLatin1Char(' ')).contains(QStringLiteral("non ha il permesso")));
     QCOMPARE(aperte, 0);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+// The list of each kind opens with the kind's code; the commissions with "F".
+void TestFrmBrDocumenti::elenchi_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("spinto");
+    QTest::newRow("fatture") << TipoDocumento::Fattura << "mnuElenco" << "frmEleBollFatt" << "F_";
+    QTest::newRow("accompagnatorie") << TipoDocumento::FatturaAcc << "mnuElenco" << "frmEleBollFatt" << "FA";
+    QTest::newRow("d.d.t.") << TipoDocumento::Ddt << "mnuElenco" << "frmEleBollFatt" << "B_";
+    QTest::newRow("preventivi") << TipoDocumento::Preventivo << "mnuElenco" << "frmEleBollFatt" << "P_";
+    QTest::newRow("documenti generici") << TipoDocumento::DocGenerico << "mnuElenco" << "frmEleBollFatt" << "D1";
+    QTest::newRow("ordini cliente") << TipoDocumento::OrdineCliente << "mnuElenco" << "frmEleBollFatt" << "OC";
+    QTest::newRow("ordini fornitore") << TipoDocumento::OrdineFornitore << "mnuElenco" << "frmEleBollFatt" << "OF";
+    QTest::newRow("provvigioni") << TipoDocumento::Fattura << "mnuProvvigioni" << "frmCalcolaProvvigioniAgenti" << "F";
+}
+
+void TestFrmBrDocumenti::elenchi()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QString, voce);
+    QFETCH(QString, finestra);
+    QFETCH(QString, spinto);
+    Ditta d;
+    AperturaRegistrata aperture({finestra});
+    GestoreFinestre<QDialog> gestore([](QDialog&, const bool&) {});
+    auto f = Apri(tipo);
+    f->findChild<QAction*>(voce)->trigger();
+    QCOMPARE(aperture.nomi, QStringList{finestra});
+    QCOMPARE(aperture.presi, QVariantList{spinto});
+    QCOMPARE(StackParametri::Numero(), 0);
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+}
+
+// Committing through the window: the questions in order, the notice, nothing without a Yes.
+void TestFrmBrDocumenti::impegna_data()
+{
+    QTest::addColumn<bool>("giaImpegnato");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<QStringList>("testi");
+    QTest::addColumn<double>("impegnata");
+    const QString fatto = QStringLiteral("L'ordine è stato impegnato");
+    QTest::newRow("sì") << false << QList<bool>{true} << QStringList{DomandaImpegna, fatto} << 7.0;
+    QTest::newRow("no") << false << QList<bool>{false} << QStringList{DomandaImpegna} << 0.0;
+    QTest::newRow("seconda volta, sì") << true << QList<bool>{true, true} << QStringList{DomandaImpegna, DomandaSeconda, fatto}
+                                       << 7.0;
+    QTest::newRow("seconda volta, no") << true << QList<bool>{true, false} << QStringList{DomandaImpegna, DomandaSeconda} << 0.0;
+}
+
+void TestFrmBrDocumenti::impegna()
+{
+    QFETCH(bool, giaImpegnato);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(QStringList, testi);
+    QFETCH(double, impegnata);
+    Ditta d;
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
+    const qint64 id = OrdineA1(d);
+    if (giaImpegnato)
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE TestataOrdCli SET Impegnato = 'S' WHERE IdDocumento = ?"), {id});
+    auto f = Apri(TipoDocumento::OrdineCliente);
+    d.amb.messaggi.risposte = risposte;
+    f->findChild<QAction*>(QStringLiteral("mnuImpegna"))->trigger();
+    QCOMPARE(d.amb.messaggi.Testi(), testi);
+    QCOMPARE(ImpegnataA1(), impegnata);
+}
+
+// A delivery note marked with an invoice chosen by number and year.
+void TestFrmBrDocumenti::segnaFatturato_data()
+{
+    QTest::addColumn<bool>("altroCliente");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<bool>("collegata");
+    QTest::newRow("stesso cliente") << false << QList<bool>{} << true;
+    QTest::newRow("altro cliente, sì") << true << QList<bool>{true} << true;
+    QTest::newRow("altro cliente, no") << true << QList<bool>{false} << false;
+}
+
+void TestFrmBrDocumenti::segnaFatturato()
+{
+    QFETCH(bool, altroCliente);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(bool, collegata);
+    Ditta d;
+    DatiSessione.DataDiLavoro = QDate(2024, 5, 10);
+    const qint64 fattura = d.Documento(TipoDocumento::Fattura, 2024, 12, altroCliente ? d.bianchi : d.rossi);
+    d.Documento(TipoDocumento::Ddt, 2024, 2, d.rossi);
+    const qint64 ddt = d.Documento(TipoDocumento::Ddt, 2024, 1, d.rossi);
+    auto f = Apri(TipoDocumento::Ddt);
+    f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(1, 0));
+    QAction* segna = f->findChild<QAction*>(QStringLiteral("mnuSegnaFatturato"));
+    QVERIFY(segna->isEnabled());
+    GestoreFinestre<frmChiediNumeroAnno> chiedi([](frmChiediNumeroAnno& c, const bool&) {
+        QCOMPARE(c.windowTitle(), QStringLiteral("Seleziona fattura"));
+        c.txtNumero->setText(QStringLiteral("12"));
+        c.cmdOk_Click();
+    });
+    d.amb.messaggi.risposte = risposte;
+    segna->trigger();
+    QCOMPARE(chiedi.aperte, 1);
+    QCOMPARE(d.amb.messaggi.Testi(), altroCliente ? QStringList{DomandaAltroCliente} : QStringList{});
+    const QVariant id = modDatabase::Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle WHERE IdDocumento = ?"), {ddt});
+    QCOMPARE(id.isNull(), !collegata);
+    // The same delivery note current, ticked, the item disabled once linked.
+    QCOMPARE(f->ChiaveCorrente().value(2).toLongLong(), ddt);
+    QCOMPARE(f->DBGrid1->currentIndex().siblingAtColumn(2).data(Qt::CheckStateRole).toInt(),
+             int(collegata ? Qt::Checked : Qt::Unchecked));
+    QCOMPARE(segna->isEnabled(), !collegata);
+    if (collegata)
+        QCOMPARE(id.toLongLong(), fattura);
+    QCOMPARE(StackParametri::Numero(), 0);
+}
+
+// Both actions write: without the modify right of their kind nothing is asked or written, and
+// with an empty list they do nothing.
+void TestFrmBrDocumenti::azioniSenzaDiritto_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<bool>("vuoto");
+    QTest::newRow("impegna") << TipoDocumento::OrdineCliente << "mnuImpegna" << false;
+    QTest::newRow("segna come fatturato") << TipoDocumento::Ddt << "mnuSegnaFatturato" << false;
+    QTest::newRow("impegna, elenco vuoto") << TipoDocumento::OrdineCliente << "mnuImpegna" << true;
+}
+
+void TestFrmBrDocumenti::azioniSenzaDiritto()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QString, voce);
+    QFETCH(bool, vuoto);
+    Ditta d;
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
+    if (!vuoto) {
+        OrdineA1(d);
+        d.Documento(TipoDocumento::Ddt, 2024, 1, d.rossi);
+        OpzioniProgramma.ControlloAccessi = true;
+        UtenteProgramma u;
+        u.Utente = QStringLiteral("MARIO");
+        UtenteCorrente = u;
+    }
+    auto f = Apri(tipo);
+    int aperte = 0;
+    GestoreFinestre<QDialog> gestore([&](QDialog&, const bool&) { ++aperte; });
+    d.amb.messaggi.risposte = {true, true};
+    f->findChild<QAction*>(voce)->trigger();
+    if (vuoto)
+        QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    else
+        QVERIFY(d.amb.messaggi.Testi().join(QLatin1Char(' ')).contains(QStringLiteral("non ha il permesso")));
+    QCOMPARE(aperte, 0);
+    QCOMPARE(ImpegnataA1(), 0.0);
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NOT NULL")).toInt(), 0);
     QCOMPARE(StackParametri::Numero(), 0);
 }
 

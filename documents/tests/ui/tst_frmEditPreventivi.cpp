@@ -92,6 +92,7 @@ private slots:
     void noteCliente_data();
     void noteCliente();
     void numeroIncollato();
+    void righeIngrandite();
 };
 
 void TestFrmEditPreventivi::aggiuntaEModifica()
@@ -289,6 +290,35 @@ void TestFrmEditPreventivi::numeroIncollato()
     QApplication::clipboard()->setText(QStringLiteral("1' OR '2"));
     f->txtNumero->paste();
     QCOMPARE(f->txtNumero->text(), QStringLiteral("12"));
+}
+
+// A click on the rows grid enlarges it over the controls below and a second one puts it back;
+// leaving it, or choosing the client, puts it back too.
+void TestFrmEditPreventivi::righeIngrandite()
+{
+    Ditta d;
+    auto f = Apri(TipoDocumento::Preventivo);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QTableView* g = f->TDBGrid1;
+    const QRect normale = g->geometry();
+    const int alta = qMin(4000 / 15, f->height() - normale.top());
+    QVERIFY2(alta > normale.height(), "the design leaves the grid room to grow");
+    const auto clic = [g] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); };
+    clic();
+    QCOMPARE(g->geometry(), QRect(normale.topLeft(), QSize(normale.width(), alta)));
+    QVERIFY(g->geometry().bottom() < f->height());
+    // In front of the buttons it covers.
+    QCOMPARE(f->childAt(g->geometry().bottomLeft() + QPoint(3, -3))->window(), f.get());
+    QVERIFY(g->isAncestorOf(f->childAt(g->geometry().bottomLeft() + QPoint(3, -3))));
+    clic();
+    QCOMPARE(g->geometry(), normale);
+    clic();
+    f->txtCliente->setFocus();
+    QCOMPARE(g->geometry(), normale);
+    clic();
+    Cliente(*f, QStringLiteral("VERDI"));
+    QCOMPARE(g->geometry(), normale);
 }
 
 QTEST_MAIN(TestFrmEditPreventivi)
