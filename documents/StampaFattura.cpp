@@ -5,11 +5,11 @@
 #include "accounting/modRigheIVA.h"
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
-#include "core/DatiUtente.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
+#include "documents/RigheModulo.h"
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
@@ -20,18 +20,9 @@ namespace modStampaFattura {
 
 namespace {
 
-// An amount stored in currency `da` in the document's currency, at 1936,27 lire to the euro.
-Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
-{
-    if (da == documento)
-        return importo;
-    return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
-}
-
-// A rate as the summary prints it: its decimals with a comma ("22", "4,5").
-QString TestoAliquota(double aliquota) { return modRigheDocumento::TestoNumero(double(float(aliquota))); }
-
-bool Pieno(const QString& t) { return !t.trimmed().isEmpty(); }
+using modRigheModulo::InMonetaDocumento;
+using modRigheModulo::Pieno;
+using modRigheModulo::TestoAliquota;
 
 struct RigaIva {
     int codice;
@@ -65,51 +56,21 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     ComposizioneModulo& m = r.Dati;
 
     // The rows columns, changed for this invoice.
-    QList<ColonnaModulo> col = t.Colonne;
-    while (col.size() < 9) col << ColonnaModulo{};
-    bool scontoComposto = false;
-    for (const RigaDocumento& v : dati.Voci)
-        scontoComposto = scontoComposto || v.ScontoTxt.contains(u'+');
-    if (riquadri && scontoComposto) {
-        const int sposta[] = {1, 5, 4, 3, 5};
-        for (int k = 0; k < 5; ++k) col[k].X = qint16(col[k].X - sposta[k]);
-    }
-    if (riquadri && doc.DescrizioneEstesa) {
-        col[0].InUso = false;
-        col[3].X = col[0].X;
-        col[3].Y = col[0].Y;
-    }
+    const modRigheModulo::ColonneRiga& cr = modRigheModulo::ColonneNove;
+    QList<ColonnaModulo> col = modRigheModulo::ColonneUsate(t.Colonne, cr);
+    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
+    if (riquadri && scontoComposto)
+        modRigheModulo::SpostaPerScontoComposto(col, cr);
+    if (riquadri && doc.DescrizioneEstesa)
+        modRigheModulo::DescrizioneEstesa(col, cr, true);
     if (!o.StampaPrezziPerCiascunaRiga)
-        col[4].InUso = col[6].InUso = false;
+        col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     if (f.GestirePrezziTotali)
-        col[4].InUso = false;
+        col[cr.prezzo].InUso = false;
 
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    for (const RigaDocumento& v : dati.Voci) {
-        RigaStampa riga;
-        m.AggiungiColonnaTesto(riga, v.Codice, col[0]);
-        m.AggiungiColonnaTesto(riga, modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, decimale::ToDouble(v.Quantita)), col[1].Lung),
-                               col[1]);
-        m.AggiungiColonnaTesto(riga, v.UM, col[2]);
-        m.AggiungiColonnaTesto(riga, v.Descrizione, col[3]);
-        const double prezzo = decimale::ToDouble(v.Prezzo);
-        m.AggiungiColonnaTesto(riga, prezzo == 0 ? QString() : modTesto::AllineaDestra(modTesto::FormattaPrezzo(ctx, prezzo, moneta), col[4].Lung),
-                               col[4]);
-        if (Pieno(v.ScontoTxt))
-            m.AggiungiColonnaAllineata(riga, v.ScontoTxt, col[5]);
-        else
-            m.AggiungiColonnaNumero(riga, decimale::ToDouble(v.Sconto), col[5]);
-        const Importo importo = modImportiRiga::ImportoRiga(v, moneta, doc.TipoCalcoloImportoRighe);
-        m.AggiungiColonnaTesto(riga, importo.Zero() ? QString() : modTesto::AllineaDestra(modTesto::FormattaImporto(importo, moneta), col[6].Lung),
-                               col[6]);
-        m.AggiungiColonnaNumero(riga, v.IdTabIVA.value_or(0), col[7]);
-        const double aliquota = v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0;
-        if (aliquota == std::trunc(aliquota))
-            m.AggiungiColonnaNumero(riga, aliquota, col[8]);
-        else
-            m.AggiungiColonnaAllineata(riga, TestoAliquota(aliquota), col[8]);
-        m.Righe << riga;
-    }
+    for (const RigaDocumento& v : dati.Voci)
+        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     // Totals in the document's currency.
     const Importo totaleRighe =
@@ -159,13 +120,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     m.AggiungiDatoTesto(parte("RagioneSociale2"), 100, b, false, false, su);
     m.AggiungiDatoTesto(parte("Indirizzo"), 200, b, false, false, su);
     m.AggiungiDatoTesto(parte("Indirizzo2"), 250, b);
-    QString citta = parte("cap");
-    if (Pieno(citta))
-        citta += u' ';
-    citta += parte("Citta");
-    if (Pieno(parte("Provincia")))
-        citta += QStringLiteral(" (") + parte("Provincia") + u')';
-    m.AggiungiDatoTesto(citta, 300, b, false, false, secondaRiga ? 2 : 0);
+    m.AggiungiDatoTesto(modRigheModulo::CapCitta(parte("cap"), parte("Citta"), parte("Provincia")), 300, b, false, false, secondaRiga ? 2 : 0);
     m.AggiungiDatoTesto(dati.Cliente("Tipo"), 350, b);
     m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 400, false);
     m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 500, false);
@@ -270,34 +225,17 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
 modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
     const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
-    if (!dati) {
-        modMessaggi::Messaggio(modDatiStampa::TestoAnagraficaMancante);
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
-    }
+    if (!dati)
+        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaComposta> f;
     try {
         f.emplace(ComponiFattura(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        modMessaggi::Messaggio(e.Testo);
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
+        return modRigheModulo::Abbandona(s, e.Testo);
     }
-    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote))) {
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
-    }
-    const OpzioniDocumento& o = ctx.Opzioni.Fatturazione;
-    const modDisegnoModuli::ArgomentiDisegno disegno = f->Disegno;
-    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, QStringLiteral("F_"));
-    f->Pagine.DisegnaPagina = [&ctx, &o, disegno, riquadri, immagine](Stampante& st) {
-        if (o.StampareDatiDitta)
-            modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
-        if (riquadri)
-            modDisegnoModuli::DisegnaModulo(st, QStringLiteral("F_"), disegno);
-        else if (immagine)
-            st.Immagine(immagine->File, immagine->X, immagine->Y, immagine->Larghezza, immagine->Altezza);
-    };
+    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote)))
+        return modRigheModulo::Abbandona(s, QString());
+    f->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
     return StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
 }
 
