@@ -227,6 +227,49 @@ private slots:
         QCOMPARE(Stampa(d, s, tipo, id), EsitoStampa::Stampato);
         QVERIFY(Testi(s).contains(titolo));
     }
+
+    // Quotes and supplier orders end with their final text file (on every page, at its own left
+    // position and 232 mm below the kind's top margin less the shortening) and their final notes;
+    // generic documents and customer orders with neither.
+    void testoFinaleENote_data()
+    {
+        QTest::addColumn<TipoDocumento>("tipo");
+        QTest::addColumn<bool>("finali");
+        QTest::newRow("preventivo") << TipoDocumento::Preventivo << true;
+        QTest::newRow("ordine fornitore") << TipoDocumento::OrdineFornitore << true;
+        QTest::newRow("ordine cliente") << TipoDocumento::OrdineCliente << false;
+        QTest::newRow("documento generico") << TipoDocumento::DocGenerico << false;
+    }
+    void testoFinaleENote()
+    {
+        QFETCH(TipoDocumento, tipo);
+        QFETCH(bool, finali);
+        Ditta d;
+        const QString rtf = d.amb.ProgrammaFile(QStringLiteral("finale.rtf"));
+        QFile f(rtf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Condizioni generali di vendita\\par}");
+        f.close();
+        ImpostazioniTestoT& i = d.ctx.Impostazioni;
+        i.TestoFinaleStampaPreventivi = i.TestoFinaleStampaOrdiniFornitore = rtf;
+        i.MargineSinistroTestoFinaleStampaPreventivi = i.MargineSinistroTestoFinaleStampaOrdiniFornitore = 12.5;
+        Opzioni(d, tipo).AccorciareStampa = 5;
+        for (NoteFinaliDocumento* n : {&d.ctx.Opzioni.NoteFinaliPreventivi, &d.ctx.Opzioni.NoteFinaliOrdiniFornitore}) {
+            n->Stampa = true;
+            n->Riga1 = QStringLiteral("Nota finale");
+        }
+        const qint32 id = d.Scrivi(d.Nuovo(tipo));
+        StampanteRegistrata s;
+        QCOMPARE(Stampa(d, s, tipo, id), EsitoStampa::Stampato);
+        const auto testo = std::find_if(s.operazioni.begin(), s.operazioni.end(),
+                                        [](const auto& o) { return o.testo.contains(QStringLiteral("Condizioni generali di vendita")); });
+        QCOMPARE(testo != s.operazioni.end(), finali);
+        if (finali) {
+            QCOMPARE(testo->x, 12.5);
+            QCOMPARE(testo->y, 40.0 - 5 + 232);
+        }
+        QCOMPARE(Testi(s).contains(QStringLiteral("Nota finale")), finali);
+    }
 };
 
 QTEST_MAIN(tst_StampaPreventivo)
