@@ -44,119 +44,52 @@ BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumen
     // With prices on plain paper the drawn form has the invoice's columns.
     const bool righeFattura = prezzi && riquadri;
     const modRigheModulo::ColonneRiga& cr = righeFattura ? modRigheModulo::ColonneNove : ColonneBolla;
-    QList<ColonnaModulo> col = modRigheModulo::ColonneUsate(
-        righeFattura ? LeggiTracciato(c, QStringLiteral("F_"), riquadri, accorciare).Colonne : t.Colonne, cr);
+    const bool scontoComposto = riquadri && prezzi && modRigheModulo::ScontoComposto(dati.Voci);
+    const QList<ColonnaModulo> col = modRigheModulo::ColonneDocumento(
+        righeFattura ? LeggiTracciato(c, QStringLiteral("F_"), riquadri, accorciare).Colonne : t.Colonne, cr, scontoComposto,
+        riquadri && doc.DescrizioneEstesa, righeFattura);
     BollaComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}};
     ComposizioneModulo& m = r.Dati;
-
-    const bool scontoComposto = riquadri && prezzi && modRigheModulo::ScontoComposto(dati.Voci);
-    if (scontoComposto)
-        modRigheModulo::SpostaPerScontoComposto(col, cr);
-    if (riquadri && doc.DescrizioneEstesa)
-        modRigheModulo::DescrizioneEstesa(col, cr, righeFattura);
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     for (const RigaDocumento& v : dati.Voci)
         if (!modDatiStampa::CodiceNonStampabile(ctx, v.Codice))
             m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     // The registered office replaces the whole party block; its second address line alone does not.
-    const bool sedeLegale = Pieno(dati.Cliente("SLRagioneSociale1")) || Pieno(dati.Cliente("SLRagioneSociale2")) ||
-                            Pieno(dati.Cliente("SLIndirizzo")) || Pieno(dati.Cliente("SLcap")) || Pieno(dati.Cliente("SLCitta")) ||
-                            Pieno(dati.Cliente("SLProvincia"));
-    auto parte = [&](const char* colonna) { return dati.Cliente(sedeLegale ? (QByteArray("SL") + colonna).constData() : colonna); };
-    const double su = Pieno(parte("Indirizzo2")) ? -2 : 0;
+    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
     const bool b = riquadri;
-    m.AggiungiDatoTesto(parte("RagioneSociale1"), 100, false, false, false, su);
-    m.AggiungiDatoTesto(parte("RagioneSociale2"), 200, false, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo"), 300, false, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo2"), 350, false);
-    m.AggiungiDatoTesto(modRigheModulo::CapCitta(parte("cap"), parte("Citta"), parte("Provincia")), 400, false, false, false, -su);
+    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {100, 200, 300, 350, 400}, false, -2, 2);
     m.AggiungiDatoTesto(dati.Cliente("Tipo"), 450, b);
 
     // The destination typed into the note, or the linked one; "IDEM" only for a linked
     // destination that is the client itself.
     const bool digitata = testo("DestinazioneInBolla") == u"S";
     const bool idem = !digitata && ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
-    auto destinazione = [&](const char* colonna, const char* digitato) {
-        if (idem)
-            return QString();
-        return digitata ? testo(digitato) : dati.Destinazione(colonna);
-    };
-    const double suDest = Pieno(destinazione("Indirizzo2", "DDT_Indirizzo2")) ? -2 : 0;
-    m.AggiungiDatoTesto(idem ? QStringLiteral("IDEM") : destinazione("RagioneSociale1", "DDT_RagioneSociale1"), 500, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("RagioneSociale2", "DDT_RagioneSociale2"), 600, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("Indirizzo", "DDT_Indirizzo"), 700, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("Indirizzo2", "DDT_Indirizzo2"), 750, false);
-    m.AggiungiDatoTesto(idem ? QString()
-                             : modRigheModulo::CapCitta(destinazione("cap", "DDT_cap"), destinazione("Citta", "DDT_Citta"),
-                                                        destinazione("Provincia", "DDT_Provincia")),
-                        800, false, false, false, -suDest);
+    modRigheModulo::Indirizzo destinazione;
+    if (idem)
+        destinazione.RagioneSociale1 = QStringLiteral("IDEM");
+    else if (digitata)
+        destinazione = {testo("DDT_RagioneSociale1"), testo("DDT_RagioneSociale2"), testo("DDT_Indirizzo"), testo("DDT_Indirizzo2"),
+                        modRigheModulo::CapCitta(testo("DDT_cap"), testo("DDT_Citta"), testo("DDT_Provincia"))};
+    else
+        destinazione = modRigheModulo::IndirizzoDi(dati.CliForDest);
+    modRigheModulo::AggiungiIndirizzo(m, destinazione, {500, 600, 700, 750, 800}, false, -2, 2);
     const QString partitaIva = dati.Cliente("PartitaIVA");
     m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 900, false);
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 1000, b);
     m.AggiungiDatoNumero(QString::number(doc.Numero), 1100, b, doc.LetteraDopoNumero);
     m.AggiungiNumeroPagina(1200);
-    const QString aCura = testo("ACura");
-    const bool vettore = aCura == u"V";
-    m.AggiungiDatoTesto(aCura == u"M" ? QStringLiteral("X") : QString(), 1300, false);
-    m.AggiungiDatoTesto(aCura == u"D" ? QStringLiteral("X") : QString(), 1400, false);
-    m.AggiungiDatoTesto(vettore ? QStringLiteral("X") : QString(), 1500, false);
-    QString chi;
-    if (aCura == u"M")
-        chi = QStringLiteral("MITTENTE");
-    else if (aCura == u"D")
-        chi = QStringLiteral("DESTINATARIO");
-    else if (vettore)
-        chi = QStringLiteral("VETTORE");
-    m.AggiungiDatoTesto(chi, 1600, false);
-    m.AggiungiDatoTesto(testo("Causale"), 1700, false);
-    m.AggiungiDatoTesto(testo("Porto"), 1750, false);
-    m.AggiungiDatoTesto(modDate::DataInTesto(campo("DataPart").toDate()), 1800, false);
-    m.AggiungiDatoTesto(testo("OraPart"), 1900, false);
-    m.AggiungiDatoTesto(vettore ? testo("Vettore1") : QString(), 2000, false);
-    m.AggiungiDatoTesto(vettore ? testo("Vettore2") : QString(), 2100, false);
-    m.AggiungiDatoTesto(testo("AspBeni"), 2200, false);
-    const double peso = campo("Peso").toDouble();
-    if (peso == 0)
-        m.AggiungiDatoTesto(QString(), 2300, false);
-    else
-        m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(peso), 2300, false, QString(), testo("UMPeso") + u' ');
-    const int colli = campo("NColli").toInt();
-    if (colli == 0)
-        m.AggiungiDatoTesto(QString(), 2400, false);
-    else
-        m.AggiungiDatoNumero(QString::number(colli), 2400, false);
+    modRigheModulo::AggiungiTrasporto(m, doc, {1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
+                                      testo("UMPeso") + u' ');
     m.AggiungiDatoTesto(testo("Note1"), 2430, false);
     m.AggiungiDatoTesto(testo("Note2"), 2460, false);
     m.AggiungiDatoTesto(QStringLiteral("DOC. TRASPORTO"), 2500, false);
 
-    const OpzioniProgrammaT& op = ctx.Opzioni;
-    if (riquadri && op.CarattereStampaSuCartaIntestataConRiquadri.Grassetto) {
-        m.ImpostaGrassettoTestata();
-        m.ImpostaGrassettoRighe();
-    }
-    if (!riquadri && op.CarattereNormaleModuli.Grassetto)
-        m.ImpostaGrassettoTestata();
-    if (!riquadri && op.CarattereCompressoModuli.Grassetto)
-        m.ImpostaGrassettoRighe();
+    modRigheModulo::Grassetto(ctx, m, riquadri);
 
-    PagineModulo& p = r.Pagine;
-    p.InizioRighe = t.InizioRighe + o.MargineSuperiore;
-    p.FineRighe = t.FineRighe + o.MargineSuperiore;
-    p.Tipo = Tipo;
-    p.Riquadri = riquadri;
-    p.Note = op.NoteFinaliBolle;
-    p.StampaNote = true;
-    p.NoteSinistro = o.MargineSinistro;
-    p.NoteSuperiore = o.MargineSuperiore;
-
+    r.Pagine = modRigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliBolle);
+    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
-    a.X = o.MargineSinistro;
-    a.Y = o.MargineSuperiore;
-    a.Accorciare = accorciare;
-    a.Spessore = op.SpessoreRiquadriStampaDocumenti;
-    a.Moneta = moneta;
-    a.DescrizioneEstesa = doc.DescrizioneEstesa;
     a.PartitaIva = Pieno(partitaIva);
     a.ScontoComposto = scontoComposto;
     a.PrezziDdt = prezzi;

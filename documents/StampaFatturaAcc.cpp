@@ -22,8 +22,6 @@ namespace {
 
 const QString Tipo = QStringLiteral("FA");
 
-QString Segno(bool vero) { return vero ? QStringLiteral("X") : QString(); }
-
 }  // namespace
 
 FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri)
@@ -43,12 +41,9 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
 
     modRigheModulo::ColonneRiga cr = modRigheModulo::ColonneDieci;
     cr.prezzoEntroLunghezza = true;
-    QList<ColonnaModulo> col = modRigheModulo::ColonneUsate(t.Colonne, cr);
     const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
-    if (riquadri && scontoComposto)
-        modRigheModulo::SpostaPerScontoComposto(col, cr);
-    if (riquadri && doc.DescrizioneEstesa)
-        modRigheModulo::DescrizioneEstesa(col, cr, true);
+    QList<ColonnaModulo> col =
+        modRigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
     if (!o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
@@ -76,27 +71,13 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, QString(), doc.Anno());
-    const bool sedeLegale = Pieno(dati.Cliente("SLRagioneSociale1")) || Pieno(dati.Cliente("SLRagioneSociale2")) ||
-                            Pieno(dati.Cliente("SLIndirizzo")) || Pieno(dati.Cliente("SLcap")) || Pieno(dati.Cliente("SLCitta")) ||
-                            Pieno(dati.Cliente("SLProvincia"));
-    auto parte = [&](const char* colonna) { return dati.Cliente(sedeLegale ? (QByteArray("SL") + colonna).constData() : colonna); };
-    const double su = Pieno(parte("Indirizzo2")) ? -1.5 : 0;
-    m.AggiungiDatoTesto(parte("RagioneSociale1"), 0, false, false, false, su);
-    m.AggiungiDatoTesto(parte("RagioneSociale2"), 100, false, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo"), 200, false, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo2"), 250, false);
-    m.AggiungiDatoTesto(modRigheModulo::CapCitta(parte("cap"), parte("Citta"), parte("Provincia")), 300, false, false, false,
-                        su == 0 ? 0 : 2.5);
-
+    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
+    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
     const bool idem = ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
-    const double suDest = Pieno(dati.Destinazione("Indirizzo2")) ? -1.5 : 0;
-    auto destinazione = [&](const char* colonna) { return idem ? QString() : dati.Destinazione(colonna); };
-    m.AggiungiDatoTesto(idem ? QStringLiteral("IDEM") : dati.Destinazione("RagioneSociale1"), 400, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("RagioneSociale2"), 450, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("Indirizzo"), 500, false, false, false, suDest);
-    m.AggiungiDatoTesto(destinazione("Indirizzo2"), 525, false);
-    m.AggiungiDatoTesto(idem ? QString() : modRigheModulo::CapCitta(dati.Destinazione("cap"), dati.Destinazione("Citta"), dati.Destinazione("Provincia")),
-                        550, false, false, false, suDest == 0 ? 0 : 2.5);
+    modRigheModulo::Indirizzo destinazione = modRigheModulo::IndirizzoDi(dati.CliForDest);
+    if (idem)
+        destinazione = {QStringLiteral("IDEM"), {}, {}, {}, {}};
+    modRigheModulo::AggiungiIndirizzo(m, destinazione, {400, 450, 500, 525, 550}, false, -1.5, 2.5);
     m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 680, false);
     m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 690, false);
 
@@ -114,100 +95,29 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio, 1100, false);
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio2, 1150, false);
     const bool sconto = f.ScontoAbituale != 0;
-    m.AggiungiDatoImporto(totaleRighe, 1200, false, moneta, sconto, true);
-    m.AggiungiDatoImporto(f.ScontoAbituale, 1230, false, QStringLiteral("E"), sconto, true);
-    m.AggiungiDatoImporto(netto, 1270, false, moneta, false, true);
-    m.AggiungiDatoImporto(trasporto, 1300, false, moneta, false, true);
-    m.AggiungiDatoImporto(banca, 1400, false, moneta, false, true);
-    m.AggiungiDatoImporto(banca + trasporto, 1500, false, moneta, false, true);
-    m.AggiungiDatoImporto(iva, 1600, false, moneta, false, true);
+    modRigheModulo::AggiungiTotaliMerce(m, {totaleRighe, f.ScontoAbituale, netto, trasporto, banca, iva}, moneta);
     m.AggiungiDatoImporto(iva, 1700, false, moneta, false, true);
     m.AggiungiDatoImporto(totale, 2000, b, moneta, false, true);
-    for (int k = 0; k < 4; ++k) {
-        const int base = 2100 + 400 * k;
-        if (k >= riepilogo.size()) {
-            for (int d = 0; d < 4; ++d) m.AggiungiDatoTesto(QString(), base + 100 * d, false);
-            continue;
-        }
-        const RigaRiepilogoIVA& l = riepilogo[k];
-        m.AggiungiDatoNumero(QString::number(l.IdTabIVA), base, false);
-        m.AggiungiDatoImporto(l.Imponibile, base + 100, false, moneta, false, true);
-        m.AggiungiDatoNumero(modRigheModulo::TestoAliquota(l.Aliquota), base + 200, false);
-        if (l.Aliquota == 0)
-            m.AggiungiDatoTesto(c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString(),
-                                base + 300, false, true);
-        else
-            m.AggiungiDatoImporto(l.Imposta, base + 300, false, moneta, false, true);
-    }
-    for (int k = 0; k < 4; ++k) {
-        const bool s = k < scadenze.size();
-        m.AggiungiDatoTesto(s ? modDate::DataInTesto(scadenze[k].DataScadenza) : QString(), 3700 + 200 * k, false);
-        m.AggiungiDatoImporto(s ? modTesto::ValoreNumero(InMonetaDocumento(scadenze[k].Importo, ditta, moneta)) : modTesto::ValoreNumero(QString()),
-                              3800 + 200 * k, false, moneta, false, true);
-    }
-    const QString aCura = campo("ACura").toString();
-    const bool vettore = aCura == u"V";
-    m.AggiungiDatoTesto(Segno(aCura == u"M"), 4500, false);
-    m.AggiungiDatoTesto(Segno(aCura == u"D"), 4600, false);
-    m.AggiungiDatoTesto(Segno(vettore), 4700, false);
-    QString chi;
-    if (aCura == u"M")
-        chi = QStringLiteral("MITTENTE");
-    else if (aCura == u"D")
-        chi = QStringLiteral("DESTINATARIO");
-    else if (vettore)
-        chi = QStringLiteral("VETTORE");
-    m.AggiungiDatoTesto(chi, 4800, false);
-    m.AggiungiDatoTesto(campo("Causale").toString(), 4900, false);
-    m.AggiungiDatoTesto(campo("Porto").toString(), 5000, false);
-    m.AggiungiDatoTesto(modDate::DataInTesto(campo("DataPart").toDate()), 5100, false);
-    m.AggiungiDatoTesto(campo("OraPart").toString(), 5200, false);
-    m.AggiungiDatoTesto(vettore ? campo("Vettore1").toString() : QString(), 5300, false);
-    m.AggiungiDatoTesto(vettore ? campo("Vettore2").toString() : QString(), 5400, false);
-    m.AggiungiDatoTesto(campo("AspBeni").toString(), 5500, false);
-    const double peso = campo("Peso").toDouble();
-    if (peso == 0)
-        m.AggiungiDatoTesto(QString(), 5600, false);
-    else
-        m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(peso), 5600, false);
-    const int colli = campo("NColli").toInt();
-    if (colli == 0)
-        m.AggiungiDatoTesto(QString(), 5700, false);
-    else
-        m.AggiungiDatoNumero(QString::number(colli), 5700, false);
+    // A zero rate always shows its code's description.
+    QList<modRigheModulo::LineaIva> linee;
+    for (const RigaRiepilogoIVA& l : riepilogo)
+        linee << modRigheModulo::LineaIva{
+            l.IdTabIVA, l.Aliquota, l.Imponibile, l.Imposta,
+            l.Aliquota == 0 ? c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString() : QString(),
+            l.Aliquota == 0};
+    modRigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
+    modRigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, false);
+    modRigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
     m.AggiungiDatoTesto(QStringLiteral("FATT. ACC."), 5800, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 5900, false);
     if (!riquadri)
-        m.AggiungiDatoImporto(moneta == u"L" ? totale.Diviso(modRigheDocumento::Cambio) : totale.Per(modRigheDocumento::Cambio), 6000,
-                              false, moneta == u"L" ? QStringLiteral("E") : QStringLiteral("L"), false, true);
+        modRigheModulo::AggiungiAltraMoneta(m, totale, moneta, 6000);
 
-    const OpzioniProgrammaT& op = ctx.Opzioni;
-    if (riquadri && op.CarattereStampaSuCartaIntestataConRiquadri.Grassetto) {
-        m.ImpostaGrassettoTestata();
-        m.ImpostaGrassettoRighe();
-    }
-    if (!riquadri && op.CarattereNormaleModuli.Grassetto)
-        m.ImpostaGrassettoTestata();
-    if (!riquadri && op.CarattereCompressoModuli.Grassetto)
-        m.ImpostaGrassettoRighe();
+    modRigheModulo::Grassetto(ctx, m, riquadri);
 
-    PagineModulo& p = r.Pagine;
-    p.InizioRighe = t.InizioRighe + o.MargineSuperiore;
-    p.FineRighe = t.FineRighe + o.MargineSuperiore;
-    p.Tipo = Tipo;
-    p.Riquadri = riquadri;
-    p.Note = op.NoteFinaliFattureAccompagnatorie;
-    p.StampaNote = true;
-    p.NoteSinistro = o.MargineSinistro;
-    p.NoteSuperiore = o.MargineSuperiore;
-
+    r.Pagine = modRigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliFattureAccompagnatorie);
+    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
-    a.X = o.MargineSinistro;
-    a.Y = o.MargineSuperiore;
-    a.Accorciare = accorciare;
-    a.Spessore = op.SpessoreRiquadriStampaDocumenti;
-    a.Moneta = moneta;
-    a.DescrizioneEstesa = doc.DescrizioneEstesa;
     a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
     a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
     a.ScontoAbituale = sconto;

@@ -73,12 +73,8 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
         modDatiStampa::SostituisciCodiciFornitore(ctx, dati.Voci, *doc.IdClifor);
     modRigheModulo::ColonneRiga cr = modRigheModulo::ColonneNove;
     cr.prezzoEntroLunghezza = true;
-    QList<ColonnaModulo> col = modRigheModulo::ColonneUsate(t.Colonne, cr);
     const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
-    if (scontoComposto)
-        modRigheModulo::SpostaPerScontoComposto(col, cr);
-    if (doc.DescrizioneEstesa)
-        modRigheModulo::DescrizioneEstesa(col, cr, true);
+    QList<ColonnaModulo> col = modRigheModulo::ColonneDocumento(t.Colonne, cr, scontoComposto, doc.DescrizioneEstesa, true);
     if (!fornitore && !o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
@@ -96,13 +92,7 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
 
     // "Non stampare numero e totale" passes over the rows of the number and totals unchecked.
     const bool senzaNumeroTotale = !fornitore && o.NonStampareNumeroETotale;
-    const double su = Pieno(dati.Cliente("Indirizzo2")) ? -2 : 0;
-    m.AggiungiDatoTesto(dati.Cliente("RagioneSociale1"), 0, true, false, false, su);
-    m.AggiungiDatoTesto(dati.Cliente("RagioneSociale2"), 100, true, false, false, su);
-    m.AggiungiDatoTesto(dati.Cliente("Indirizzo"), 200, true, false, false, su);
-    m.AggiungiDatoTesto(dati.Cliente("Indirizzo2"), 250, true);
-    m.AggiungiDatoTesto(modRigheModulo::CapCitta(dati.Cliente("cap"), dati.Cliente("Citta"), dati.Cliente("Provincia")), 300, true, false,
-                        false, -su);
+    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor), {0, 100, 200, 250, 300}, true, -2, 2);
     const QString partitaIva = dati.Cliente("PartitaIVA");
     if (!fornitore) {
         m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 400, false);
@@ -140,30 +130,11 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
         else
             m.AggiungiDatoImporto(importo, ordinale, ordinale == 2000, moneta, false, true);
     }
-    if (ctx.Opzioni.CarattereStampaSuCartaIntestataConRiquadri.Grassetto) {
-        m.ImpostaGrassettoTestata();
-        m.ImpostaGrassettoRighe();
-    }
+    modRigheModulo::Grassetto(ctx, m, true);
 
-    PagineModulo& p = r.Pagine;
-    p.InizioRighe = t.InizioRighe + o.MargineSuperiore;
-    p.FineRighe = t.FineRighe + o.MargineSuperiore;
-    p.Tipo = k.Codice();
-    p.Riquadri = true;
-    if (const NoteFinaliDocumento* n = NoteFinali(ctx, doc.Tipo)) {
-        p.Note = *n;
-        p.StampaNote = true;
-    }
-    p.NoteSinistro = o.MargineSinistro;
-    p.NoteSuperiore = o.MargineSuperiore;
-
+    r.Pagine = modRigheModulo::Pagine(t, o, k.Codice(), true, NoteFinali(ctx, doc.Tipo));
+    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
-    a.X = o.MargineSinistro;
-    a.Y = o.MargineSuperiore;
-    a.Accorciare = accorciare;
-    a.Spessore = ctx.Opzioni.SpessoreRiquadriStampaDocumenti;
-    a.Moneta = moneta;
-    a.DescrizioneEstesa = doc.DescrizioneEstesa;
     a.PartitaIva = Pieno(partitaIva);
     a.ScontoComposto = scontoComposto;
     a.FirmaAccettazione = doc.Tipo == TipoDocumento::OrdineCliente && o.StampaRiquadroFirmaPerAccettazione;
