@@ -13,13 +13,32 @@
 #include <memory>
 
 #include "platform/Stampante.h"
+#include "core/Contesto.h"
 #include "documents/StampaModuli.h"
+#include "platform/Database.h"
 #include "platform/ui/Caratteri.h"
 #include "platform/ui/StampanteQt.h"
 
 namespace {
 
 constexpr int Risoluzione = 1200;  // QPrinter::HighResolution on a PDF
+
+// The empty firm database in a temporary folder, lent to a context in euro.
+struct DittaModuli {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connessione> c;
+    Contesto ctx;
+    DittaModuli()
+    {
+        const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        c = std::make_unique<db::Connessione>(file);
+        ctx.PrestaConnessione(c.get());
+        ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
+    }
+    ~DittaModuli() { ctx.PrestaConnessione(nullptr); }
+};
 
 std::unique_ptr<QPrinter> Pdf(const QString& file)
 {

@@ -74,20 +74,14 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzio);
     const int bolle = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    db::Connessione c(file);
-    Contesto ctx;
-    ctx.PrestaConnessione(&c);
-    ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
+    DittaModuli d;
+    db::Connessione& c = *d.c;
+    Contesto& ctx = d.ctx;
     Prepara(c, ctx, bolle);
     QList<qint32> documenti;
     for (const QVariantList& r : c.Righe(QStringLiteral("SELECT IdDocumento FROM TestataBolle ORDER BY IdDocumento")))
         documenti << r[0].toInt();
-    const int stampate = ConfrontaPdf(dir, documenti, QStringLiteral("d.d.t. di %1 righe").arg(Righe), QStringLiteral("d.d.t."),
+    const int stampate = ConfrontaPdf(d.dir, documenti, QStringLiteral("d.d.t. di %1 righe").arg(Righe), QStringLiteral("d.d.t."),
                                       [&](Stampante& s, qint32 documento) { return modStampaBolla::StampaBollaModulo(ctx, s, documento, true); });
-    ctx.PrestaConnessione(nullptr);
     return stampate == bolle ? 0 : 1;
 }

@@ -72,14 +72,9 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzio);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    db::Connessione c(file);
-    Contesto ctx;
-    ctx.PrestaConnessione(&c);
-    ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
+    DittaModuli d;
+    db::Connessione& c = *d.c;
+    Contesto& ctx = d.ctx;
     ctx.Opzioni.Fatturazione.StampaPrezziPerCiascunaRiga = true;
     ctx.Opzioni.Fatturazione.StampaScadenze = true;
     Prepara(c, ctx, fatture);
@@ -87,10 +82,9 @@ int main(int argc, char** argv)
 
     QList<qint32> documenti;
     for (const QVariantList& r : id) documenti << r[0].toInt();
-    const int stampate = ConfrontaPdf(dir, documenti, QStringLiteral("fatture di %1 righe").arg(Righe), QStringLiteral("fattura"),
+    const int stampate = ConfrontaPdf(d.dir, documenti, QStringLiteral("fatture di %1 righe").arg(Righe), QStringLiteral("fattura"),
                                       [&](Stampante& s, qint32 documento) {
                                           return modStampaFattura::StampaFatturaModulo(ctx, s, documento, true);
                                       });
-    ctx.PrestaConnessione(nullptr);
     return stampate == fatture ? 0 : 1;
 }
