@@ -2,7 +2,7 @@
 // data with client and destination read from the firm database, layout rows, items, pages, drawn
 // boxes, one PDF job each) beside the same pages drawn directly with QPainter on a QPdfWriter
 // (recorded beforehand; same run, same resolution). The notes name no carrier: the transport
-// card is a job of its own, not part of the note's.
+// card is a job of its own, outside the note's.
 //   build/bench/bench_StampaBolle [bolle, 1000]
 
 #include <QApplication>

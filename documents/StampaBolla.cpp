@@ -36,8 +36,6 @@ BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumen
     const int accorciare = riquadri ? o.AccorciareStampa : 0;
     auto campo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)); };
     auto testo = [&](const char* colonna) { return campo(colonna).toString(); };
-    if (doc.LetteraDopoNumero.size() > 2)
-        throw DatoModuloErrato(TestoLetteraTroppoLunga);
 
     const bool prezzi = StampaPrezzi(ctx, campo("StampaPrezzi"));
     const Tracciato t = LeggiTracciato(c, Tipo, riquadri, accorciare);
