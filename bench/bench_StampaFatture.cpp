@@ -5,27 +5,19 @@
 //   build/bench/bench_StampaFatture [fatture, 1000]
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include "bench/Banco.h"
+#include "bench/PaginePdf.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
-#include "platform/ui/Caratteri.h"
-#include "platform/ui/StampanteQt.h"
 
 namespace {
 
 constexpr int Righe = 20;
-constexpr int Risoluzione = 1200;  // QPrinter::HighResolution on a PDF
 
 qint32 Prepara(db::Connessione& c, Contesto& ctx, int fatture)
 {
@@ -70,56 +62,6 @@ qint32 Prepara(db::Connessione& c, Contesto& ctx, int fatture)
     return cliente;
 }
 
-std::unique_ptr<QPrinter> Pdf(const QString& file)
-{
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(file);
-    p->setPageSize(QPageSize(QPageSize::A4));
-    return p;
-}
-
-// The recorded pages drawn straight with QPainter.
-void Diretto(const QString& file, const StampanteRegistrata& r)
-{
-    QPdfWriter w(file);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setResolution(Risoluzione);
-    QPainter p(&w);
-    const double k = Risoluzione / 25.4;
-    int pagina = 1;
-    QFont font;
-    QPen penna(Qt::black);
-    penna.setWidthF(qMax(1.0, 0.2 * k));
-    for (const auto& o : r.operazioni) {
-        while (o.pagina > pagina) {
-            w.newPage();
-            ++pagina;
-        }
-        switch (o.tipo) {
-        case StampanteRegistrata::Tipo::Carattere:
-            Caratteri::Font(o.carattere, font);
-            p.setFont(font);
-            break;
-        case StampanteRegistrata::Tipo::Testo:
-            p.setPen(Qt::black);
-            p.drawText(QPointF(o.x * k, o.y * k + QFontMetricsF(font, &w).ascent()), o.testo);
-            break;
-        case StampanteRegistrata::Tipo::Linea:
-            p.setPen(penna);
-            p.drawLine(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k));
-            break;
-        case StampanteRegistrata::Tipo::Riquadro:
-            p.setPen(penna);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k)));
-            break;
-        case StampanteRegistrata::Tipo::Immagine:
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,42 +72,19 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzio);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    db::Connessione c(file);
-    Contesto ctx;
-    ctx.PrestaConnessione(&c);
-    ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
+    DittaModuli d;
+    db::Connessione& c = *d.c;
+    Contesto& ctx = d.ctx;
     ctx.Opzioni.Fatturazione.StampaPrezziPerCiascunaRiga = true;
     ctx.Opzioni.Fatturazione.StampaScadenze = true;
     Prepara(c, ctx, fatture);
     const QList<QVariantList> id = c.Righe(QStringLiteral("SELECT IdDocumento FROM TestataFatture ORDER BY IdDocumento"));
 
-    // The pages of every invoice, recorded once for the direct drawing.
-    QList<StampanteRegistrata> pagine(id.size());
-    for (int i = 0; i < id.size(); ++i)
-        modStampaFattura::StampaFatturaModulo(ctx, pagine[i], id[i][0].toInt(), true);
-
-    QElapsedTimer t;
-    t.start();
-    int stampate = 0;
-    for (const QVariantList& r : id) {
-        StampanteQt s(Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(r[0].toInt()))));
-        stampate += modStampaFattura::StampaFatturaModulo(ctx, s, r[0].toInt(), true) == modStampaModuli::EsitoStampa::Stampato;
-    }
-    const double renderer = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
-    for (int i = 0; i < id.size(); ++i) Diretto(dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
-    const double diretto = double(t.nsecsElapsed()) / 1e6;
-
-    QTextStream(stdout) << fatture << " fatture di " << Righe << " righe in PDF (" << stampate << " stampate)" << Qt::endl
-                        << "  renderer (dati, tracciato, pagine, riquadri): " << QString::number(renderer, 'f', 1) << " ms, "
-                        << QString::number(renderer / fatture, 'f', 3) << " ms a fattura" << Qt::endl
-                        << "  QPainter su QPdfWriter, stesse pagine:        " << QString::number(diretto, 'f', 1) << " ms, "
-                        << QString::number(diretto / fatture, 'f', 3) << " ms a fattura" << Qt::endl
-                        << "  rapporto: " << QString::number(renderer / diretto, 'f', 2) << Qt::endl;
-    ctx.PrestaConnessione(nullptr);
+    QList<qint32> documenti;
+    for (const QVariantList& r : id) documenti << r[0].toInt();
+    const int stampate = ConfrontaPdf(d.dir, documenti, QStringLiteral("fatture di %1 righe").arg(Righe), QStringLiteral("fattura"),
+                                      [&](Stampante& s, qint32 documento) {
+                                          return modStampaFattura::StampaFatturaModulo(ctx, s, documento, true);
+                                      });
     return stampate == fatture ? 0 : 1;
 }

@@ -5,11 +5,11 @@
 #include "accounting/modRigheIVA.h"
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
-#include "core/DatiUtente.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
+#include "documents/RigheModulo.h"
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
@@ -20,26 +20,9 @@ namespace modStampaFattura {
 
 namespace {
 
-// An amount stored in currency `da` in the document's currency, at 1936,27 lire to the euro.
-Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
-{
-    if (da == documento)
-        return importo;
-    return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
-}
-
-// A rate as the summary prints it: its decimals with a comma ("22", "4,5").
-QString TestoAliquota(double aliquota) { return modRigheDocumento::TestoNumero(double(float(aliquota))); }
-
-bool Pieno(const QString& t) { return !t.trimmed().isEmpty(); }
-
-struct RigaIva {
-    int codice;
-    double aliquota;
-    Importo imponibile;
-    Importo imposta;
-    QString descrizione;
-};
+using modRigheModulo::InMonetaDocumento;
+using modRigheModulo::Pieno;
+using modRigheModulo::TestoAliquota;
 
 }  // namespace
 
@@ -65,51 +48,18 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     ComposizioneModulo& m = r.Dati;
 
     // The rows columns, changed for this invoice.
-    QList<ColonnaModulo> col = t.Colonne;
-    while (col.size() < 9) col << ColonnaModulo{};
-    bool scontoComposto = false;
-    for (const RigaDocumento& v : dati.Voci)
-        scontoComposto = scontoComposto || v.ScontoTxt.contains(u'+');
-    if (riquadri && scontoComposto) {
-        const int sposta[] = {1, 5, 4, 3, 5};
-        for (int k = 0; k < 5; ++k) col[k].X = qint16(col[k].X - sposta[k]);
-    }
-    if (riquadri && doc.DescrizioneEstesa) {
-        col[0].InUso = false;
-        col[3].X = col[0].X;
-        col[3].Y = col[0].Y;
-    }
+    const modRigheModulo::ColonneRiga& cr = modRigheModulo::ColonneNove;
+    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
+    QList<ColonnaModulo> col =
+        modRigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
     if (!o.StampaPrezziPerCiascunaRiga)
-        col[4].InUso = col[6].InUso = false;
+        col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     if (f.GestirePrezziTotali)
-        col[4].InUso = false;
+        col[cr.prezzo].InUso = false;
 
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    for (const RigaDocumento& v : dati.Voci) {
-        RigaStampa riga;
-        m.AggiungiColonnaTesto(riga, v.Codice, col[0]);
-        m.AggiungiColonnaTesto(riga, modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, decimale::ToDouble(v.Quantita)), col[1].Lung),
-                               col[1]);
-        m.AggiungiColonnaTesto(riga, v.UM, col[2]);
-        m.AggiungiColonnaTesto(riga, v.Descrizione, col[3]);
-        const double prezzo = decimale::ToDouble(v.Prezzo);
-        m.AggiungiColonnaTesto(riga, prezzo == 0 ? QString() : modTesto::AllineaDestra(modTesto::FormattaPrezzo(ctx, prezzo, moneta), col[4].Lung),
-                               col[4]);
-        if (Pieno(v.ScontoTxt))
-            m.AggiungiColonnaAllineata(riga, v.ScontoTxt, col[5]);
-        else
-            m.AggiungiColonnaNumero(riga, decimale::ToDouble(v.Sconto), col[5]);
-        const Importo importo = modImportiRiga::ImportoRiga(v, moneta, doc.TipoCalcoloImportoRighe);
-        m.AggiungiColonnaTesto(riga, importo.Zero() ? QString() : modTesto::AllineaDestra(modTesto::FormattaImporto(importo, moneta), col[6].Lung),
-                               col[6]);
-        m.AggiungiColonnaNumero(riga, v.IdTabIVA.value_or(0), col[7]);
-        const double aliquota = v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0;
-        if (aliquota == std::trunc(aliquota))
-            m.AggiungiColonnaNumero(riga, aliquota, col[8]);
-        else
-            m.AggiungiColonnaAllineata(riga, TestoAliquota(aliquota), col[8]);
-        m.Righe << riga;
-    }
+    for (const RigaDocumento& v : dati.Voci)
+        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     // Totals in the document's currency.
     const Importo totaleRighe =
@@ -123,7 +73,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     // The VAT summary and due dates of the registration: VAT rows in the year's currency, due
     // dates in the firm's, both printed in the document's.
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
-    QList<RigaIva> iva;
+    QList<modRigheModulo::LineaIva> iva;
     QList<Scadenza> scadenze;
     if (idPrimanota >= 0) {
         qint16 registro = 0;
@@ -131,14 +81,16 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
         for (const RigaIVA& ri : modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro)) {
             const QList<QVariantList> codice =
                 c.Righe(QStringLiteral("SELECT Aliquota, Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {ri.idTabIVA});
-            iva << RigaIva{ri.idTabIVA, codice.isEmpty() ? 0.0 : codice[0][0].toDouble(),
-                           InMonetaDocumento(ri.Imponibile, anno, moneta), InMonetaDocumento(ri.ImportoIVA, anno, moneta),
-                           codice.isEmpty() ? QString() : codice[0][1].toString()};
+            const double aliquota = codice.isEmpty() ? 0.0 : codice[0][0].toDouble();
+            iva << modRigheModulo::LineaIva{ri.idTabIVA, aliquota, InMonetaDocumento(ri.Imponibile, anno, moneta),
+                                            InMonetaDocumento(ri.ImportoIVA, anno, moneta),
+                                            codice.isEmpty() ? QString() : codice[0][1].toString(),
+                                            aliquota == 0 && o.StampaDescrIVASeAliquota0};
         }
         scadenze = modScadenze::CaricaScadenze(c, idPrimanota);
     }
     Importo totaleIva;
-    for (const RigaIva& ri : iva) totaleIva += ri.imposta;
+    for (const modRigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
     const Importo totale = netto + banca + trasporto + totaleIva + bolli;
     const bool applicaRitenuta = modDatiStampa::ApplicaRitenuta(ctx, dati.UsaRitenutaAcconto);
     const Importo daPagare = applicaRitenuta ? totale - ritenuta : totale;
@@ -147,25 +99,9 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     r.Aliquote = int(iva.size());
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, doc.LetteraDopoNumero, doc.Anno());
-    const bool sedeLegale = Pieno(dati.Cliente("SLRagioneSociale1")) || Pieno(dati.Cliente("SLRagioneSociale2")) ||
-                            Pieno(dati.Cliente("SLIndirizzo")) || Pieno(dati.Cliente("SLcap")) || Pieno(dati.Cliente("SLCitta")) ||
-                            Pieno(dati.Cliente("SLProvincia"));
-    auto parte = [&](const char* colonna) { return dati.Cliente(sedeLegale ? (QByteArray("SL") + colonna).constData() : colonna); };
-    const bool secondaRiga = Pieno(parte("Indirizzo2"));
-    const double su = secondaRiga ? -2 : 0;
+    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
     const bool b = riquadri;  // bold "with boxes"
-
-    m.AggiungiDatoTesto(parte("RagioneSociale1"), 0, b, false, false, su);
-    m.AggiungiDatoTesto(parte("RagioneSociale2"), 100, b, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo"), 200, b, false, false, su);
-    m.AggiungiDatoTesto(parte("Indirizzo2"), 250, b);
-    QString citta = parte("cap");
-    if (Pieno(citta))
-        citta += u' ';
-    citta += parte("Citta");
-    if (Pieno(parte("Provincia")))
-        citta += QStringLiteral(" (") + parte("Provincia") + u')';
-    m.AggiungiDatoTesto(citta, 300, b, false, false, secondaRiga ? 2 : 0);
+    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, b, -2, 2);
     m.AggiungiDatoTesto(dati.Cliente("Tipo"), 350, b);
     m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 400, false);
     m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 500, false);
@@ -185,76 +121,27 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     m.AggiungiDatoTesto(f.ABI, 1168, false);
     m.AggiungiDatoTesto(f.CAB, 1185, false);
     const bool sconto = f.ScontoAbituale != 0;
-    m.AggiungiDatoImporto(totaleRighe, 1200, false, moneta, sconto, true);
-    m.AggiungiDatoImporto(f.ScontoAbituale, 1230, false, QStringLiteral("E"), sconto, true);
-    m.AggiungiDatoImporto(netto, 1270, false, moneta, false, true);
-    m.AggiungiDatoImporto(trasporto, 1300, false, moneta, false, true);
-    m.AggiungiDatoImporto(banca, 1400, false, moneta, false, true);
-    m.AggiungiDatoImporto(banca + trasporto, 1500, false, moneta, false, true);
-    m.AggiungiDatoImporto(totaleIva, 1600, false, moneta, false, true);
+    modRigheModulo::AggiungiTotaliMerce(m, {totaleRighe, f.ScontoAbituale, netto, trasporto, banca, totaleIva}, moneta);
     m.AggiungiDatoImporto(bolli, 1650, false, moneta, false, true);
     m.AggiungiDatoImporto(totaleIva + bolli, 1700, false, moneta, false, true);
     m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(double(float(f.PercRitAcconto))), 1800, false);
     m.AggiungiDatoImporto(ritenuta, 1900, false, moneta, false, true);
     m.AggiungiDatoImporto(daPagare, 2000, b, moneta, false, false);
     m.AggiungiDatoImporto(totale, 2050, b, moneta, false, true);
-    for (int k = 0; k < 4; ++k) {
-        const int base = 2100 + 400 * k;
-        if (k >= iva.size()) {
-            for (int d = 0; d < 4; ++d) m.AggiungiDatoTesto(QString(), base + 100 * d, false);
-            continue;
-        }
-        const RigaIva& ri = iva[k];
-        m.AggiungiDatoNumero(QString::number(ri.codice), base, false);
-        m.AggiungiDatoImporto(ri.imponibile, base + 100, false, moneta, false, false);
-        m.AggiungiDatoNumero(TestoAliquota(ri.aliquota), base + 200, false);
-        if (ri.aliquota == 0 && o.StampaDescrIVASeAliquota0)
-            m.AggiungiDatoTesto(ri.descrizione, base + 300, false, true);
-        else
-            m.AggiungiDatoImporto(ri.imposta, base + 300, false, moneta, false, false);
-    }
-    const bool scadenzeInUso = riquadri && o.StampaScadenze;
-    for (int k = 0; k < 4; ++k) {
-        const bool c = k < scadenze.size();
-        m.AggiungiDatoTesto(c ? modDate::DataInTesto(scadenze[k].DataScadenza) : QString(), 3700 + 200 * k, false, false, scadenzeInUso);
-        m.AggiungiDatoImporto(c ? modTesto::ValoreNumero(InMonetaDocumento(scadenze[k].Importo, ditta, moneta)) : modTesto::ValoreNumero(QString()),
-                              3800 + 200 * k, false, moneta, scadenzeInUso, true);
-    }
+    modRigheModulo::AggiungiRiepilogoIva(m, iva, moneta, false);
+    modRigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, riquadri && o.StampaScadenze);
     m.AggiungiDatoTesto(f.NotaAccredito ? QStringLiteral("NOTA DI ACCREDITO") : QStringLiteral("FATTURA"), 4500, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 4600, false);
     if (!riquadri)
-        m.AggiungiDatoImporto(moneta == u"L" ? totale.Diviso(modRigheDocumento::Cambio) : totale.Per(modRigheDocumento::Cambio), 4700,
-                              false, moneta == u"L" ? QStringLiteral("E") : QStringLiteral("L"), false, true);
+        modRigheModulo::AggiungiAltraMoneta(m, totale, moneta, 4700);
 
-    const OpzioniProgrammaT& op = ctx.Opzioni;
-    if (riquadri && op.CarattereStampaSuCartaIntestataConRiquadri.Grassetto) {
-        m.ImpostaGrassettoTestata();
-        m.ImpostaGrassettoRighe();
-    }
-    if (!riquadri && op.CarattereNormaleModuli.Grassetto)
-        m.ImpostaGrassettoTestata();
-    if (!riquadri && op.CarattereCompressoModuli.Grassetto)
-        m.ImpostaGrassettoRighe();
+    modRigheModulo::Grassetto(ctx, m, riquadri);
 
-    PagineModulo& p = r.Pagine;
-    p.InizioRighe = t.InizioRighe + o.MargineSuperiore;
-    p.FineRighe = t.FineRighe + o.MargineSuperiore;
-    p.Tipo = QStringLiteral("F_");
-    p.Riquadri = riquadri;
-    p.Pagato = pagato;
-    p.Note = op.NoteFinaliFatture;
-    p.StampaNote = true;
-    p.NoteSinistro = o.MargineSinistro;
-    p.NoteSuperiore = o.MargineSuperiore;
-
+    r.Pagine = modRigheModulo::Pagine(t, o, QStringLiteral("F_"), riquadri, &ctx.Opzioni.NoteFinaliFatture);
+    r.Pagine.Pagato = pagato;
+    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
-    a.X = o.MargineSinistro;
-    a.Y = o.MargineSuperiore;
-    a.Accorciare = accorciare;
-    a.Spessore = op.SpessoreRiquadriStampaDocumenti;
     a.NotaAccredito = f.NotaAccredito;
-    a.Moneta = moneta;
-    a.DescrizioneEstesa = doc.DescrizioneEstesa;
     a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
     a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
     a.StampaScadenze = o.StampaScadenze;
@@ -270,34 +157,17 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
 modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
     const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
-    if (!dati) {
-        modMessaggi::Messaggio(modDatiStampa::TestoAnagraficaMancante);
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
-    }
+    if (!dati)
+        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaComposta> f;
     try {
         f.emplace(ComponiFattura(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        modMessaggi::Messaggio(e.Testo);
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
+        return modRigheModulo::Abbandona(s, e.Testo);
     }
-    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote))) {
-        s.Annulla();
-        return modStampaModuli::EsitoStampa::Abbandonato;
-    }
-    const OpzioniDocumento& o = ctx.Opzioni.Fatturazione;
-    const modDisegnoModuli::ArgomentiDisegno disegno = f->Disegno;
-    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, QStringLiteral("F_"));
-    f->Pagine.DisegnaPagina = [&ctx, &o, disegno, riquadri, immagine](Stampante& st) {
-        if (o.StampareDatiDitta)
-            modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
-        if (riquadri)
-            modDisegnoModuli::DisegnaModulo(st, QStringLiteral("F_"), disegno);
-        else if (immagine)
-            st.Immagine(immagine->File, immagine->X, immagine->Y, immagine->Larghezza, immagine->Altezza);
-    };
+    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote)))
+        return modRigheModulo::Abbandona(s, QString());
+    f->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
     return StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
 }
 

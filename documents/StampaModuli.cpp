@@ -113,8 +113,9 @@ void ComposizioneModulo::AggiungiDatoImporto(const modTesto::ValoreNumero& impor
 void ComposizioneModulo::AggiungiDatoNumero(const QString& numero, int ordinale, bool grassetto,
                                             const QString& letteraFinale, const QString& prefisso)
 {
+    // Stored data, not a broken contract: the print is abandoned and the program goes on.
     if (letteraFinale.size() > 2)
-        modMessaggi::ErroreInterno(QStringLiteral("Parametro LetteraFinale troppo lungo"));
+        throw DatoModuloErrato(TestoLetteraTroppoLunga);
     const RigaTracciato& r = Prossimo(ordinale);
     if (!r.InUso)
         return;
@@ -150,6 +151,12 @@ void ComposizioneModulo::AggiungiNumeroPagina(int ordinale)
 }
 
 void ComposizioneModulo::SaltaDato(int ordinale) { Prossimo(ordinale); }
+
+void ComposizioneModulo::PassaOltre()
+{
+    if (m_prossimo < m_tracciato.Dati.size())
+        ++m_prossimo;
+}
 
 const RigaTracciato* ComposizioneModulo::Corrente() const
 {

@@ -84,6 +84,9 @@ public:
 };
 // The message shown for a layout row found where the datum `ordinale` of `tipo` was expected.
 QString TestoDatoModuloErrato(const QString& descrizione, const QString& tipo, int ordinale);
+// A letter after the number longer than two characters: the print is abandoned with this text,
+// shown as an internal error is shown.
+inline const QString TestoLetteraTroppoLunga = QStringLiteral("Errore interno: Parametro LetteraFinale troppo lungo");
 
 // Text cut to `lung` characters when above 0.
 QString TroncaTesto(const QString& testo, int lung);
@@ -106,6 +109,9 @@ public:
     // The datum's layout row is read and checked but nothing is added (a datum this print
     // leaves out).
     void SaltaDato(int ordinale);
+    // The next layout row is passed over without checking its ordinal (a datum an option
+    // leaves out: the layout still holds its row).
+    void PassaOltre();
     // The layout row the next datum takes; null at the end of the layout.
     const RigaTracciato* Corrente() const;
     const Tracciato& Layout() const { return m_tracciato; }

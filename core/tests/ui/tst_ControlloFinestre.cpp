@@ -442,6 +442,11 @@ const QList<Riga>& Righe()
           {"txtSpeseTraspImb", ImportoMassimo},
           {"txtSpeseBanca", ImportoMassimo},
           {"txtSpeseBolli", ImportoMassimo}}},
+        // documents: the transport card's question (with and without the commissioner choice) and its data
+        {"frmChiediStampaSchedaTrasporto", "committente mancante", "frmChiediStampaSchedaTrasporto", {true}, "", true, "optLasciaVuoto", {}},
+        {"frmChiediStampaSchedaTrasporto", "solo la domanda", "frmChiediStampaSchedaTrasporto", {false}, "", true, "cmdStampa", {}},
+        {"frmDatiSchedaTrasporto", "", "frmPersonalizzazione", {}, "cmdSchedaTrasporto", true, "txtCommittente1",
+         {{"txtPIvaCommittente", piva}, {"txtPIvaCaricatore", piva}, {"txtPIvaProprietario", piva}}},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,

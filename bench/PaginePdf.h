@@ -1,0 +1,124 @@
+#pragma once
+// The two sides of the form-printing benchmarks: a PDF job through the program's printing
+// surface, and the same recorded pages drawn straight with QPainter on a QPdfWriter.
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+#include "platform/Stampante.h"
+#include "core/Contesto.h"
+#include "documents/StampaModuli.h"
+#include "platform/Database.h"
+#include "platform/ui/Caratteri.h"
+#include "platform/ui/StampanteQt.h"
+
+namespace {
+
+constexpr int Risoluzione = 1200;  // QPrinter::HighResolution on a PDF
+
+// The empty firm database in a temporary folder, lent to a context in euro.
+struct DittaModuli {
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connessione> c;
+    Contesto ctx;
+    DittaModuli()
+    {
+        const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        c = std::make_unique<db::Connessione>(file);
+        ctx.PrestaConnessione(c.get());
+        ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
+    }
+    ~DittaModuli() { ctx.PrestaConnessione(nullptr); }
+};
+
+std::unique_ptr<QPrinter> Pdf(const QString& file)
+{
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(file);
+    p->setPageSize(QPageSize(QPageSize::A4));
+    return p;
+}
+
+// The recorded pages drawn straight with QPainter.
+void Diretto(const QString& file, const StampanteRegistrata& r)
+{
+    QPdfWriter w(file);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setResolution(Risoluzione);
+    QPainter p(&w);
+    const double k = Risoluzione / 25.4;
+    int pagina = 1;
+    QFont font;
+    QPen penna(Qt::black);
+    penna.setWidthF(qMax(1.0, 0.2 * k));
+    for (const auto& o : r.operazioni) {
+        while (o.pagina > pagina) {
+            w.newPage();
+            ++pagina;
+        }
+        switch (o.tipo) {
+        case StampanteRegistrata::Tipo::Carattere:
+            Caratteri::Font(o.carattere, font);
+            p.setFont(font);
+            break;
+        case StampanteRegistrata::Tipo::Testo:
+            p.setPen(Qt::black);
+            p.drawText(QPointF(o.x * k, o.y * k + QFontMetricsF(font, &w).ascent()), o.testo);
+            break;
+        case StampanteRegistrata::Tipo::Linea:
+            p.setPen(penna);
+            p.drawLine(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k));
+            break;
+        case StampanteRegistrata::Tipo::Riquadro:
+            p.setPen(penna);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k)));
+            break;
+        case StampanteRegistrata::Tipo::Immagine:
+            break;
+        }
+    }
+}
+
+// Each document printed by `stampa` to a PDF job of its own, timed, beside its pages (recorded
+// beforehand on the recording surface) drawn straight; writes both figures and their ratio and
+// returns how many were printed.
+int ConfrontaPdf(QTemporaryDir& dir, const QList<qint32>& documenti, const QString& cosa, const QString& unita,
+                 const std::function<modStampaModuli::EsitoStampa(Stampante&, qint32)>& stampa)
+{
+    QList<StampanteRegistrata> pagine(documenti.size());
+    for (int i = 0; i < documenti.size(); ++i) stampa(pagine[i], documenti[i]);
+
+    QElapsedTimer t;
+    t.start();
+    int stampate = 0;
+    for (qint32 d : documenti) {
+        StampanteQt s(Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(d))));
+        stampate += stampa(s, d) == modStampaModuli::EsitoStampa::Stampato;
+    }
+    const double renderer = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    for (int i = 0; i < documenti.size(); ++i) Diretto(dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
+    const double diretto = double(t.nsecsElapsed()) / 1e6;
+
+    const double n = documenti.size();
+    QTextStream(stdout) << documenti.size() << " " << cosa << " in PDF (" << stampate << " stampate)" << Qt::endl
+                        << "  renderer (dati, tracciato, pagine, riquadri): " << QString::number(renderer, 'f', 1) << " ms, "
+                        << QString::number(renderer / n, 'f', 3) << " ms a " << unita << Qt::endl
+                        << "  QPainter su QPdfWriter, stesse pagine:        " << QString::number(diretto, 'f', 1) << " ms, "
+                        << QString::number(diretto / n, 'f', 3) << " ms a " << unita << Qt::endl
+                        << "  rapporto: " << QString::number(renderer / diretto, 'f', 2) << Qt::endl;
+    return stampate;
+}
+
+}  // namespace

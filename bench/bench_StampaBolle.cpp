@@ -1,0 +1,87 @@
+// Delivery notes of 20 rows printed to PDF through the delivery-note form on drawn boxes (print
+// data with client and destination read from the firm database, layout rows, items, pages, drawn
+// boxes, one PDF job each) beside the same pages drawn directly with QPainter on a QPdfWriter
+// (recorded beforehand; same run, same resolution). The notes name no carrier: the transport
+// card is a job of its own, outside the note's.
+//   build/bench/bench_StampaBolle [bolle, 1000]
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "bench/Banco.h"
+#include "bench/PaginePdf.h"
+#include "core/Contesto.h"
+#include "core/modErroriCondivisione.h"
+#include "documents/StampaBolla.h"
+#include "platform/Database.h"
+#include "platform/Messaggi.h"
+
+namespace {
+
+constexpr int Righe = 20;
+
+void Prepara(db::Connessione& c, Contesto& ctx, int bolle)
+{
+    db::Transazione t(c);
+    qint32 parti[2];
+    for (int k = 0; k < 2; ++k) {
+        c.Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, Indirizzo, cap, Citta, Provincia, PartitaIVA, "
+                                "ClienteOFornitore, Annullato) VALUES (?, ?, 'VIA ROMA 1', '20100', 'MILANO', 'MI', '01234567890', 'C', 0)"),
+                 {k ? QStringLiteral("VERDI") : QStringLiteral("ROSSI"), k ? QStringLiteral("VERDI LUIGI") : QStringLiteral("ROSSI MARIO SRL")});
+        parti[k] = qint32(c.UltimoId());
+    }
+    c.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota) VALUES (22, 'IVA 22%', 22)"));
+    c.Esegui(QStringLiteral("UPDATE KZER00 SET DatiDittaRTF = ?"),
+             {QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs28\\b BIANCHI FORNITURE SPA\\par\\b0\\fs20 Via Verdi 3 - "
+                             "10100 Torino\\par P.IVA 09876543210\\par}")});
+    for (int n = 1; n <= bolle; ++n) {
+        modDocumenti::Documento d;
+        d.Tipo = TipoDocumento::Ddt;
+        d.Numero = n;
+        d.Data = QDate(2024, 1, 1).addDays(n % 365);
+        d.IdClifor = parti[0];
+        d.Imposta(QStringLiteral("idDestinazione"), parti[1]);
+        d.Imposta(QStringLiteral("ACura"), QStringLiteral("M"));
+        d.Imposta(QStringLiteral("Causale"), QStringLiteral("VENDITA"));
+        d.Imposta(QStringLiteral("AspBeni"), QStringLiteral("CARTONI"));
+        d.Imposta(QStringLiteral("Peso"), 12.5);
+        d.Imposta(QStringLiteral("UMPeso"), QStringLiteral("KG"));
+        d.Imposta(QStringLiteral("NColli"), 3);
+        d.Imposta(QStringLiteral("StampaPrezzi"), QStringLiteral("S"));
+        for (int i = 0; i < Righe; ++i) {
+            RigaDocumento r;
+            r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.Descrizione = QStringLiteral("Articolo di prova numero %1").arg(i);
+            r.Quantita = decimale::Numero{i + 1, 0};
+            r.Prezzo = decimale::Numero{1234 + i, 2};
+            r.UM = QStringLiteral("PZ");
+            r.IdTabIVA = 22;
+            d.Voci << r;
+        }
+        modErroriCondivisione::Scrittura s(c);
+        d.Scrivi(s, ctx);
+    }
+    t.Conferma();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SenzaSchermo();
+    QApplication app(argc, argv);
+    GestoreSilenzioso silenzio;
+    Messaggi::ImpostaGestore(&silenzio);
+    const int bolle = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+
+    DittaModuli d;
+    db::Connessione& c = *d.c;
+    Contesto& ctx = d.ctx;
+    Prepara(c, ctx, bolle);
+    QList<qint32> documenti;
+    for (const QVariantList& r : c.Righe(QStringLiteral("SELECT IdDocumento FROM TestataBolle ORDER BY IdDocumento")))
+        documenti << r[0].toInt();
+    const int stampate = ConfrontaPdf(d.dir, documenti, QStringLiteral("d.d.t. di %1 righe").arg(Righe), QStringLiteral("d.d.t."),
+                                      [&](Stampante& s, qint32 documento) { return modStampaBolla::StampaBollaModulo(ctx, s, documento, true); });
+    return stampate == bolle ? 0 : 1;
+}

@@ -1,0 +1,306 @@
+#include "documents/RigheModulo.h"
+
+#include <cmath>
+
+#include "accounting/modScadenze.h"
+#include "core/Contesto.h"
+#include "core/DatiUtente.h"
+#include "core/modDate.h"
+#include "core/modMessaggi.h"
+#include "core/modTesto.h"
+#include "documents/modGrigliaRighe.h"
+#include "platform/Stampante.h"
+
+using namespace modStampaModuli;
+
+namespace modRigheModulo {
+
+namespace {
+
+QList<ColonnaModulo> ColonneUsate(const QList<ColonnaModulo>& layout, const ColonneRiga& c)
+{
+    QList<ColonnaModulo> col = layout;
+    const int n = std::max({c.codice, c.quantita, c.quantitaCodificata, c.um, c.descrizione, c.prezzo, c.sconto, c.importo,
+                            c.codiceIva, c.aliquota}) + 1;
+    while (col.size() < n) col << ColonnaModulo{};
+    return col;
+}
+
+void SpostaPerScontoComposto(QList<ColonnaModulo>& col, const ColonneRiga& c)
+{
+    for (const auto& [k, mm] : {std::pair{c.codice, 1}, {c.quantita, 5}, {c.um, 4}, {c.descrizione, 3}, {c.prezzo, 5}})
+        col[k].X = qint16(col[k].X - mm);
+}
+
+void DescrizioneEstesa(QList<ColonnaModulo>& col, const ColonneRiga& c, bool descrizioneAlPosto)
+{
+    col[c.codice].InUso = false;
+    if (descrizioneAlPosto) {
+        col[c.descrizione].X = col[c.codice].X;
+        col[c.descrizione].Y = col[c.codice].Y;
+    }
+}
+
+}  // namespace
+
+bool ScontoComposto(const VociDocumento& voci)
+{
+    for (const RigaDocumento& v : voci)
+        if (v.ScontoTxt.contains(u'+'))
+            return true;
+    return false;
+}
+
+QList<ColonnaModulo> ColonneDocumento(const QList<ColonnaModulo>& layout, const ColonneRiga& c, bool scontoComposto,
+                                      bool descrizioneEstesa, bool descrizioneAlPosto)
+{
+    QList<ColonnaModulo> col = ColonneUsate(layout, c);
+    if (scontoComposto)
+        SpostaPerScontoComposto(col, c);
+    if (descrizioneEstesa)
+        DescrizioneEstesa(col, c, descrizioneAlPosto);
+    return col;
+}
+
+QString TestoAliquota(double aliquota) { return modRigheDocumento::TestoNumero(double(float(aliquota))); }
+
+bool Pieno(const QString& testo) { return !testo.trimmed().isEmpty(); }
+
+QString CapCitta(const QString& cap, const QString& citta, const QString& provincia)
+{
+    QString t = cap;
+    if (Pieno(t))
+        t += u' ';
+    t += citta;
+    if (Pieno(provincia))
+        t += QStringLiteral(" (") + provincia + u')';
+    return t;
+}
+
+Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
+{
+    if (da == documento)
+        return importo;
+    return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
+}
+
+RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocumento& v, const QList<ColonnaModulo>& col,
+                      const ColonneRiga& c, const QString& moneta, int tipoCalcolo, const modImportiRiga::AliquoteIVA& aliquote)
+{
+    // Items go in layout order: the engine finds the k-th column in use at item k.
+    RigaStampa riga;
+    for (int k = 0; k < col.size(); ++k) {
+        const ColonnaModulo& colonna = col[k];
+        if (k == c.codice) {
+            m.AggiungiColonnaTesto(riga, v.Codice, colonna);
+        } else if (k == c.quantita || k == c.quantitaCodificata) {
+            const QString q = modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, decimale::ToDouble(v.Quantita)), col[c.quantita].Lung);
+            m.AggiungiColonnaTesto(riga, k == c.quantita ? q : modGrigliaRighe::CodificaCifre(q), colonna);
+        } else if (k == c.um) {
+            m.AggiungiColonnaTesto(riga, v.UM, colonna);
+        } else if (k == c.descrizione) {
+            m.AggiungiColonnaTesto(riga, v.Descrizione, colonna);
+        } else if (k == c.prezzo) {
+            const double prezzo = decimale::ToDouble(v.Prezzo);
+            const QString p = modTesto::FormattaPrezzo(ctx, prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
+            m.AggiungiColonnaTesto(riga, prezzo == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
+        } else if (k == c.sconto) {
+            if (Pieno(v.ScontoTxt))
+                m.AggiungiColonnaAllineata(riga, v.ScontoTxt, colonna);
+            else
+                m.AggiungiColonnaNumero(riga, decimale::ToDouble(v.Sconto), colonna);
+        } else if (k == c.importo) {
+            const Importo importo = modImportiRiga::ImportoRiga(v, moneta, tipoCalcolo);
+            m.AggiungiColonnaTesto(riga, importo.Zero() ? QString() : modTesto::AllineaDestra(modTesto::FormattaImporto(importo, moneta), colonna.Lung),
+                                   colonna);
+        } else if (k == c.codiceIva) {
+            m.AggiungiColonnaNumero(riga, v.IdTabIVA.value_or(0), colonna);
+        } else if (k == c.aliquota) {
+            // A rate with decimals keeps them: rounding 4,5 to "5" would print a wrong rate.
+            const double aliquota = v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0;
+            if (aliquota == std::trunc(aliquota))
+                m.AggiungiColonnaNumero(riga, aliquota, colonna);
+            else
+                m.AggiungiColonnaAllineata(riga, TestoAliquota(aliquota), colonna);
+        }
+    }
+    return riga;
+}
+
+void Grassetto(const Contesto& ctx, ComposizioneModulo& m, bool riquadri)
+{
+    const OpzioniProgrammaT& op = ctx.Opzioni;
+    if (riquadri && op.CarattereStampaSuCartaIntestataConRiquadri.Grassetto) {
+        m.ImpostaGrassettoTestata();
+        m.ImpostaGrassettoRighe();
+    }
+    if (!riquadri && op.CarattereNormaleModuli.Grassetto)
+        m.ImpostaGrassettoTestata();
+    if (!riquadri && op.CarattereCompressoModuli.Grassetto)
+        m.ImpostaGrassettoRighe();
+}
+
+PagineModulo Pagine(const Tracciato& t, const OpzioniDocumento& o, const QString& tipo, bool riquadri, const NoteFinaliDocumento* note)
+{
+    PagineModulo p;
+    p.InizioRighe = t.InizioRighe + o.MargineSuperiore;
+    p.FineRighe = t.FineRighe + o.MargineSuperiore;
+    p.Tipo = tipo;
+    p.Riquadri = riquadri;
+    if (note) {
+        p.Note = *note;
+        p.StampaNote = true;
+    }
+    p.NoteSinistro = o.MargineSinistro;
+    p.NoteSuperiore = o.MargineSuperiore;
+    return p;
+}
+
+modDisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocumento& o, int accorciare, const QString& moneta,
+                                           bool descrizioneEstesa)
+{
+    modDisegnoModuli::ArgomentiDisegno a;
+    a.X = o.MargineSinistro;
+    a.Y = o.MargineSuperiore;
+    a.Accorciare = accorciare;
+    a.Spessore = ctx.Opzioni.SpessoreRiquadriStampaDocumenti;
+    a.Moneta = moneta;
+    a.DescrizioneEstesa = descrizioneEstesa;
+    return a;
+}
+
+bool SedeLegale(const QVariantMap& cliFor)
+{
+    for (const char* c : {"SLRagioneSociale1", "SLRagioneSociale2", "SLIndirizzo", "SLcap", "SLCitta", "SLProvincia"})
+        if (Pieno(cliFor.value(QLatin1String(c)).toString()))
+            return true;
+    return false;
+}
+
+void AggiungiTrasporto(ComposizioneModulo& m, const modDocumenti::Documento& doc, const std::array<int, 13>& ordinali,
+                       const QString& prefissoPeso)
+{
+    auto testo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)).toString(); };
+    const QString aCura = testo("ACura");
+    const bool vettore = aCura == u"V";
+    const QString x = QStringLiteral("X");
+    m.AggiungiDatoTesto(aCura == u"M" ? x : QString(), ordinali[0], false);
+    m.AggiungiDatoTesto(aCura == u"D" ? x : QString(), ordinali[1], false);
+    m.AggiungiDatoTesto(vettore ? x : QString(), ordinali[2], false);
+    QString chi;
+    if (aCura == u"M")
+        chi = QStringLiteral("MITTENTE");
+    else if (aCura == u"D")
+        chi = QStringLiteral("DESTINATARIO");
+    else if (vettore)
+        chi = QStringLiteral("VETTORE");
+    m.AggiungiDatoTesto(chi, ordinali[3], false);
+    m.AggiungiDatoTesto(testo("Causale"), ordinali[4], false);
+    m.AggiungiDatoTesto(testo("Porto"), ordinali[5], false);
+    m.AggiungiDatoTesto(modDate::DataInTesto(doc.Campo(QStringLiteral("DataPart")).toDate()), ordinali[6], false);
+    m.AggiungiDatoTesto(testo("OraPart"), ordinali[7], false);
+    m.AggiungiDatoTesto(vettore ? testo("Vettore1") : QString(), ordinali[8], false);
+    m.AggiungiDatoTesto(vettore ? testo("Vettore2") : QString(), ordinali[9], false);
+    m.AggiungiDatoTesto(testo("AspBeni"), ordinali[10], false);
+    const double peso = doc.Campo(QStringLiteral("Peso")).toDouble();
+    if (peso == 0)
+        m.AggiungiDatoTesto(QString(), ordinali[11], false);
+    else
+        m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(peso), ordinali[11], false, QString(), prefissoPeso);
+    const int colli = doc.Campo(QStringLiteral("NColli")).toInt();
+    if (colli == 0)
+        m.AggiungiDatoTesto(QString(), ordinali[12], false);
+    else
+        m.AggiungiDatoNumero(QString::number(colli), ordinali[12], false);
+}
+
+Indirizzo IndirizzoDi(const QVariantMap& cliFor, bool sl)
+{
+    auto c = [&](const char* colonna) { return cliFor.value((sl ? QStringLiteral("SL") : QString()) + QLatin1String(colonna)).toString(); };
+    return {c("RagioneSociale1"), c("RagioneSociale2"), c("Indirizzo"), c("Indirizzo2"), CapCitta(c("cap"), c("Citta"), c("Provincia"))};
+}
+
+void AggiungiIndirizzo(ComposizioneModulo& m, const Indirizzo& a, const std::array<int, 5>& ordinali, bool grassetto, double su, double giu)
+{
+    const bool seconda = Pieno(a.Indirizzo2);
+    m.AggiungiDatoTesto(a.RagioneSociale1, ordinali[0], grassetto, false, false, seconda ? su : 0);
+    m.AggiungiDatoTesto(a.RagioneSociale2, ordinali[1], grassetto, false, false, seconda ? su : 0);
+    m.AggiungiDatoTesto(a.Indirizzo1, ordinali[2], grassetto, false, false, seconda ? su : 0);
+    m.AggiungiDatoTesto(a.Indirizzo2, ordinali[3], grassetto);
+    m.AggiungiDatoTesto(a.CapCitta, ordinali[4], grassetto, false, false, seconda ? giu : 0);
+}
+
+void AggiungiTotaliMerce(ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta)
+{
+    const bool sconto = t.sconto != 0;
+    m.AggiungiDatoImporto(t.righe, 1200, false, moneta, sconto, true);
+    m.AggiungiDatoImporto(t.sconto, 1230, false, QStringLiteral("E"), sconto, true);
+    m.AggiungiDatoImporto(t.netto, 1270, false, moneta, false, true);
+    m.AggiungiDatoImporto(t.trasporto, 1300, false, moneta, false, true);
+    m.AggiungiDatoImporto(t.banca, 1400, false, moneta, false, true);
+    m.AggiungiDatoImporto(t.banca + t.trasporto, 1500, false, moneta, false, true);
+    m.AggiungiDatoImporto(t.iva, 1600, false, moneta, false, true);
+}
+
+void AggiungiRiepilogoIva(ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int base = 2100 + 400 * k;
+        if (k >= linee.size()) {
+            for (int d = 0; d < 4; ++d) m.AggiungiDatoTesto(QString(), base + 100 * d, false);
+            continue;
+        }
+        const LineaIva& l = linee[k];
+        m.AggiungiDatoNumero(QString::number(l.codice), base, false);
+        m.AggiungiDatoImporto(l.imponibile, base + 100, false, moneta, false, biancoSeZero);
+        m.AggiungiDatoNumero(TestoAliquota(l.aliquota), base + 200, false);
+        if (l.conDescrizione)
+            m.AggiungiDatoTesto(l.descrizione, base + 300, false, true);
+        else
+            m.AggiungiDatoImporto(l.imposta, base + 300, false, moneta, false, biancoSeZero);
+    }
+}
+
+void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta, bool forzaInUso)
+{
+    for (int k = 0; k < 4; ++k) {
+        const bool c = k < scadenze.size();
+        m.AggiungiDatoTesto(c ? modDate::DataInTesto(scadenze[k].DataScadenza) : QString(), 3700 + 200 * k, false, false, forzaInUso);
+        m.AggiungiDatoImporto(c ? modTesto::ValoreNumero(InMonetaDocumento(scadenze[k].Importo, ditta, moneta)) : modTesto::ValoreNumero(QString()),
+                              3800 + 200 * k, false, moneta, forzaInUso, true);
+    }
+}
+
+void AggiungiAltraMoneta(ComposizioneModulo& m, const Importo& totale, const QString& moneta, int ordinale)
+{
+    const bool lire = moneta == u"L";
+    m.AggiungiDatoImporto(lire ? totale.Diviso(modRigheDocumento::Cambio) : totale.Per(modRigheDocumento::Cambio), ordinale, false,
+                          lire ? QStringLiteral("E") : QStringLiteral("L"), false, true);
+}
+
+std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
+                                             const modDisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
+                                             std::function<void(Stampante&)> poi)
+{
+    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, tipo);
+    return [&ctx, &o, tipo, disegno, riquadri, immagine, poi = std::move(poi)](Stampante& st) {
+        if (o.StampareDatiDitta)
+            modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
+        if (riquadri)
+            modDisegnoModuli::DisegnaModulo(st, tipo, disegno);
+        else if (immagine)
+            st.Immagine(immagine->File, immagine->X, immagine->Y, immagine->Larghezza, immagine->Altezza);
+        if (poi)
+            poi(st);
+    };
+}
+
+EsitoStampa Abbandona(Stampante& s, const QString& messaggio)
+{
+    if (!messaggio.isEmpty())
+        modMessaggi::Messaggio(messaggio);
+    s.Annulla();
+    return EsitoStampa::Abbandonato;
+}
+
+}  // namespace modRigheModulo

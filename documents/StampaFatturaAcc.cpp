@@ -1,0 +1,152 @@
+#include "documents/StampaFatturaAcc.h"
+
+#include "accounting/modScadenze.h"
+#include "core/Contesto.h"
+#include "core/modDate.h"
+#include "core/modMessaggi.h"
+#include "core/modNumeriDocumento.h"
+#include "documents/RigheModulo.h"
+#include "documents/StampaFattura.h"
+#include "documents/modImportiRiga.h"
+#include "documents/modSchedaTrasporto.h"
+#include "platform/Database.h"
+#include "platform/Stampante.h"
+
+using namespace modStampaModuli;
+using modRigheModulo::InMonetaDocumento;
+using modRigheModulo::Pieno;
+
+namespace modStampaFatturaAcc {
+
+namespace {
+
+const QString Tipo = QStringLiteral("FA");
+
+}  // namespace
+
+FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri)
+{
+    db::Connessione& c = ctx.Db();
+    const OpzioniDocumento& o = ctx.Opzioni.FattureAccompagnatorie;
+    const modDocumenti::Documento& doc = dati.Documento;
+    const modDocumenti::DatiFattura& f = doc.Fattura;
+    const QString moneta = Codici::Codice(doc.Moneta);
+    const QString ditta = ctx.Opzioni.MonetaDefault;
+    const int accorciare = riquadri ? o.AccorciareStampa : 0;
+    auto campo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)); };
+
+    Tracciato t = LeggiTracciato(c, Tipo, riquadri, accorciare);
+    FatturaAccComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}, 0};
+    ComposizioneModulo& m = r.Dati;
+
+    modRigheModulo::ColonneRiga cr = modRigheModulo::ColonneDieci;
+    cr.prezzoEntroLunghezza = true;
+    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
+    QList<ColonnaModulo> col =
+        modRigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
+    if (!o.StampaPrezziPerCiascunaRiga)
+        col[cr.prezzo].InUso = col[cr.importo].InUso = false;
+    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
+    for (const RigaDocumento& v : dati.Voci)
+        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
+
+    // Totals: the VAT summary is the rows', whatever the stored registration says.
+    const Importo totaleRighe =
+        modImportiRiga::TotaleImportoRighe(dati.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
+    const Importo netto = totaleRighe.Per(1 - f.ScontoAbituale / 100);
+    const Importo trasporto = InMonetaDocumento(f.SpeseTrasporto, ditta, moneta);
+    const Importo banca = InMonetaDocumento(f.SpeseBanca, ditta, moneta);
+    modImportiRiga::ParametriRiepilogo pr;
+    pr.spese = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? trasporto : trasporto + banca;
+    pr.moneta = moneta;
+    pr.scontoTestata = f.ScontoAbituale;
+    pr.prezziIvati = doc.PrezziUnitariIVACompresa;
+    pr.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+    const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(dati.Voci, pr, aliquote);
+    Importo iva;
+    for (const RigaRiepilogoIVA& l : riepilogo) iva += l.Imposta;
+    const Importo totale = netto + banca + trasporto + iva;
+    r.Aliquote = int(riepilogo.size());
+    const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, Tipo);
+    const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
+
+    const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, QString(), doc.Anno());
+    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
+    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
+    const bool idem = ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
+    modRigheModulo::Indirizzo destinazione = modRigheModulo::IndirizzoDi(dati.CliForDest);
+    if (idem)
+        destinazione = {QStringLiteral("IDEM"), {}, {}, {}, {}};
+    modRigheModulo::AggiungiIndirizzo(m, destinazione, {400, 450, 500, 525, 550}, false, -1.5, 2.5);
+    m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 680, false);
+    m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 690, false);
+
+    const bool b = riquadri;  // bold "with boxes"
+    m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 700, b, false, false, 0, conAnno ? -6 : 0);
+    if (conAnno) {
+        const RigaTracciato* riga = m.Corrente();
+        m.AggiungiDatoTesto(modNumeriDocumento::FormattaNumeroDocumento(ctx, doc.Numero, QString(), doc.Anno(), riga ? riga->Lung : 0), 800,
+                            b, true, false, 0, -6);
+    } else {
+        m.AggiungiDatoNumero(QString::number(doc.Numero), 800, b);
+    }
+    m.AggiungiNumeroPagina(900);
+    m.AggiungiDatoTesto(dati.DesPag, 1000, false);
+    m.AggiungiDatoTesto(doc.Importi.BancaAppoggio, 1100, false);
+    m.AggiungiDatoTesto(doc.Importi.BancaAppoggio2, 1150, false);
+    const bool sconto = f.ScontoAbituale != 0;
+    modRigheModulo::AggiungiTotaliMerce(m, {totaleRighe, f.ScontoAbituale, netto, trasporto, banca, iva}, moneta);
+    m.AggiungiDatoImporto(iva, 1700, false, moneta, false, true);
+    m.AggiungiDatoImporto(totale, 2000, b, moneta, false, true);
+    // A zero rate always shows its code's description.
+    QList<modRigheModulo::LineaIva> linee;
+    for (const RigaRiepilogoIVA& l : riepilogo)
+        linee << modRigheModulo::LineaIva{
+            l.IdTabIVA, l.Aliquota, l.Imponibile, l.Imposta,
+            l.Aliquota == 0 ? c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString() : QString(),
+            l.Aliquota == 0};
+    modRigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
+    modRigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, false);
+    modRigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
+    m.AggiungiDatoTesto(QStringLiteral("FATT. ACC."), 5800, false);
+    m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 5900, false);
+    if (!riquadri)
+        modRigheModulo::AggiungiAltraMoneta(m, totale, moneta, 6000);
+
+    modRigheModulo::Grassetto(ctx, m, riquadri);
+
+    r.Pagine = modRigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliFattureAccompagnatorie);
+    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
+    modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
+    a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
+    a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
+    a.ScontoAbituale = sconto;
+    a.ScontoComposto = scontoComposto;
+    a.NumeroConAnno = conAnno;
+    a.Titolo = o.PersonalizzaScritta ? o.TestoPersonalizzatoScritta : QStringLiteral("FATTURA ACCOMPAGNATORIA");
+    return r;
+}
+
+EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+{
+    const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::FatturaAcc, idDocumento);
+    if (!dati)
+        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
+    std::optional<FatturaAccComposta> f;
+    try {
+        f.emplace(ComponiFatturaAcc(ctx, *dati, riquadri));
+    } catch (const DatoModuloErrato& e) {
+        return modRigheModulo::Abbandona(s, e.Testo);
+    }
+    const modDocumenti::Documento& doc = dati->Documento;
+    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(modStampaFattura::DomandaAliquote(doc.Numero, f->Aliquote)))
+        return modRigheModulo::Abbandona(s, QString());
+    f->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
+    const EsitoStampa esito = StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
+    const QVariant vettore = doc.Campo(QStringLiteral("idVettore1"));
+    if (esito == EsitoStampa::Stampato && !vettore.isNull())
+        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, vettore.toInt(), Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
+    return esito;
+}
+
+}  // namespace modStampaFatturaAcc

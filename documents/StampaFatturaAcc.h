@@ -1,0 +1,32 @@
+#pragma once
+// The accompanying-invoice form: the invoice's twin for goods that travel with it. Party and
+// goods destination, rows with the quantity also in code letters, the VAT summary computed from
+// the rows, totals without stamp duty or withholding, and the transport data, placed by the "FA"
+// layout rows; then the transport card when the invoice names a carrier.
+
+#include "documents/DatiStampaDocumento.h"
+#include "documents/DisegnoModuli.h"
+#include "documents/StampaModuli.h"
+
+class Contesto;
+class Stampante;
+
+namespace modStampaFatturaAcc {
+
+struct FatturaAccComposta {
+    modStampaModuli::ComposizioneModulo Dati;
+    modStampaModuli::PagineModulo Pagine;
+    modDisegnoModuli::ArgomentiDisegno Disegno;
+    int Aliquote = 0;  // lines of the VAT summary
+};
+
+// The items of the accompanying invoice; throws modStampaModuli::DatoModuloErrato for a
+// misplaced layout row.
+FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri);
+
+// Prints one copy (riquadri: style 4, else style 1), then, when the invoice names a carrier, the
+// transport card step. Abandoned with its message for a missing party or destination, a
+// misplaced layout row, No to the VAT-lines question, a refused font or a printer error.
+modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+
+}  // namespace modStampaFatturaAcc

@@ -1,0 +1,194 @@
+// The accompanying-invoice form on the recording surface: destination, transport data, the VAT
+// summary computed from the rows, totals without stamp duty or withholding, the moved date and
+// number, the coded quantity, and the transport card step only with a carrier.
+#include <QtTest>
+
+#include "ModuliDiProva.h"
+#include "documents/StampaFatturaAcc.h"
+
+using namespace moduliprova;
+using namespace modStampaModuli;
+
+namespace {
+
+const QString FA = QStringLiteral("FA");
+
+// Every transport datum in use, the three marks side by side so each can be found.
+void TuttoInUso(Ditta& d)
+{
+    d.InUso(FA, {4500, 4600, 4700, 5800, 5900, 6000});
+    d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET X = 40 + (NumeroOrdine - 4500) / 10, X2 = 40 + (NumeroOrdine - 4500) / 10 "
+                                "WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' AND NumeroOrdine IN (4500, 4600, 4700)"));
+}
+
+}  // namespace
+
+class tst_StampaFatturaAcc : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trasportoEDestinazione_data()
+    {
+        QTest::addColumn<bool>("idemInDdt");
+        QTest::addColumn<bool>("alCliente");
+        QTest::addColumn<QString>("aCura");
+        QTest::addColumn<bool>("conVettore");
+        QTest::addColumn<double>("peso");
+        QTest::addColumn<int>("colli");
+        QTest::addColumn<QStringList>("attesi");  // 400, 550, 4500, 4600, 4700, 4800, 5300, 5400, 5600, 5700
+
+        QTest::newRow("IDEM con StampaIdemInDdt")
+            << true << true << "M" << false << 0.0 << 0
+            << QStringList{"IDEM", "", "X", "", "", "MITTENTE", "", "", "", ""};
+        QTest::newRow("senza StampaIdemInDdt la destinazione ripete il cliente")
+            << false << true << "D" << false << 2.5 << 3
+            << QStringList{"ROSSI MARIO SRL", "20100 MILANO (MI)", "", "X", "", "DESTINATARIO", "", "", "2,5", "3"};
+        QTest::newRow("altra destinazione, a cura del vettore")
+            << true << false << "V" << true << 12.0 << 1
+            << QStringList{"VERDI LUIGI", "10100 TORINO (TO)", "", "", "X", "VETTORE", "TRASPORTI RAPIDI SPA", "SECONDO VETTORE",
+                           "12", "1"};
+        QTest::newRow("a cura del mittente: vettori vuoti")
+            << true << false << "M" << true << 0.0 << 0
+            << QStringList{"VERDI LUIGI", "10100 TORINO (TO)", "X", "", "", "MITTENTE", "", "", "", ""};
+    }
+    void trasportoEDestinazione()
+    {
+        QFETCH(bool, idemInDdt);
+        QFETCH(bool, alCliente);
+        QFETCH(QString, aCura);
+        QFETCH(bool, conVettore);
+        QFETCH(double, peso);
+        QFETCH(int, colli);
+        QFETCH(QStringList, attesi);
+        Ditta d;
+        TuttoInUso(d);
+        d.ctx.Impostazioni.StampaIdemInDdt = idemInDdt;
+        Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
+        doc.Imposta(QStringLiteral("idDestinazione"), alCliente ? d.cliente : d.destinazione);
+        doc.Imposta(QStringLiteral("ACura"), aCura);
+        doc.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI RAPIDI SPA"));
+        doc.Imposta(QStringLiteral("Vettore2"), QStringLiteral("SECONDO VETTORE"));
+        if (conVettore)
+            doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
+        doc.Imposta(QStringLiteral("Peso"), peso);
+        doc.Imposta(QStringLiteral("NColli"), colli);
+        const qint32 id = d.Scrivi(doc);
+        QVERIFY(id > 0);
+        for (bool riquadri : {false, true}) {
+            SchedaRegistrata scheda;
+            StampanteRegistrata s;
+            QCOMPARE(modStampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+            QStringList letti;
+            for (int o : {400, 550, 4500, 4600, 4700, 4800, 5300, 5400, 5600, 5700})
+                letti << d.Testo(s, FA, o, riquadri);
+            QCOMPARE(letti, attesi);
+            QCOMPARE(d.Testo(s, FA, 500, riquadri), idemInDdt && alCliente ? QString() : letti[0] == u"VERDI LUIGI" ? "VIA PO 2" : "VIA ROMA 1");
+            QCOMPARE(d.Testo(s, FA, 5800, riquadri), QStringLiteral("FATT. ACC."));
+            // The card step follows only an invoice with a carrier, after its own job.
+            const QList<ChiamataScheda> attese =
+                conVettore ? QList<ChiamataScheda>{{d.vettore, FA, 7, QDate(2024, 3, 15), d.cliente}} : QList<ChiamataScheda>{};
+            QCOMPARE(scheda.chiamate, attese);
+            QVERIFY(s.finito);
+        }
+    }
+
+    // Totals from the rows with transport and bank charges, whatever the stored registration
+    // says; no stamp duty and no withholding; the same VAT at 1600 and 1700; the zero-rate line
+    // shows the code's description; date and number 6 mm to the left with the year.
+    void totaliDalleRighe_data()
+    {
+        QTest::addColumn<bool>("riquadri");
+        QTest::newRow("modulo prestampato") << false;
+        QTest::newRow("carta con riquadri") << true;
+    }
+    void totaliDalleRighe()
+    {
+        QFETCH(bool, riquadri);
+        Ditta d;
+        d.InUso(FA, {1700, 2000, 6000});
+        d.InUso(FA, {300, 1000}, QStringLiteral("R"));  // coded quantity, VAT rate
+        Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
+        doc.Voci[1].IdTabIVA = 45;  // 4,5%
+        RigaDocumento esente = doc.Voci[1];
+        esente.Codice = QStringLiteral("C3");
+        esente.IdTabIVA = 8;
+        doc.Voci << esente;
+        doc.Fattura.ScontoAbituale = 10;
+        doc.Fattura.SpeseTrasporto = I("10");
+        doc.Fattura.SpeseBanca = I("5");
+        doc.Fattura.SpeseBolli = I("2");
+        doc.Fattura.PercRitAcconto = 20;
+        doc.Fattura.ImportoRitAcc = I("19,8");
+        const qint32 id = d.Scrivi(doc);
+        // A registration whose VAT rows differ from the rows.
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES ('2024-03-15', ?, 'FA')"),
+                     {id});
+        const qint64 p = d.c().UltimoId();
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA) VALUES (?, 1, 22, 50, 11)"),
+                     {p});
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo) VALUES (?, '2024-04-30', 160.33)"), {p});
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        // Rows 100 + 20 + 20 = 140, less 10% = 126; charges 15 on the 22% code: 90 + 15 = 105 →
+        // 23,10; 18 at 4,5% → 0,81; 18 exempt. VAT 23,91; total 126 + 15 + 23,91 = 164,91.
+        QCOMPARE(d.Testo(s, FA, 1200, riquadri), QStringLiteral("140,00"));
+        QCOMPARE(d.Testo(s, FA, 1270, riquadri), QStringLiteral("126,00"));
+        QCOMPARE(d.Testo(s, FA, 1500, riquadri), QStringLiteral("15,00"));
+        QCOMPARE(d.Testo(s, FA, 1600, riquadri), QStringLiteral("23,91"));
+        QCOMPARE(d.Testo(s, FA, 1700, riquadri), QStringLiteral("23,91"));
+        QCOMPARE(d.Testo(s, FA, 2000, riquadri), QStringLiteral("164,91"));
+        QCOMPARE(d.Testo(s, FA, 2100, riquadri), QStringLiteral("22"));
+        QCOMPARE(d.Testo(s, FA, 2200, riquadri), QStringLiteral("105,00"));
+        QCOMPARE(d.Testo(s, FA, 2400, riquadri), QStringLiteral("23,10"));
+        QCOMPARE(d.Testo(s, FA, 2700, riquadri), QStringLiteral("4,5"));
+        QCOMPARE(d.Testo(s, FA, 2800, riquadri), QStringLiteral("0,81"));
+        QCOMPARE(d.Testo(s, FA, 3200, riquadri), QStringLiteral("Esente art. 10 D.P.R. 633/72"));
+        QCOMPARE(d.Dato(s, FA, 6000, riquadri).has_value(), !riquadri);  // other currency only on the form
+        if (!riquadri)
+            QCOMPARE(d.Testo(s, FA, 6000, riquadri), QStringLiteral("319.310"));
+        // From 2013 the number carries the year: date and number 6 mm to the left.
+        QCOMPARE(d.Testo(s, FA, 700, riquadri, -6), QStringLiteral("15/03/2024"));
+        QCOMPARE(d.Testo(s, FA, 800, riquadri, -6), QStringLiteral("7/2024"));
+        QVERIFY(!d.Dato(s, FA, 800, riquadri).has_value());
+        // Rows: the quantity and its code letters, the rates with their decimals.
+        const QStringList testi = Testi(s);
+        for (const char* t : {"A1", "2", "B", "4,5", "C3"})
+            QVERIFY2(testi.contains(QString::fromUtf8(t)), t);
+        QVERIFY(!testi.contains(QStringLiteral("11,00")));
+    }
+
+    // A layout row out of place abandons the print before anything is drawn: no job, no card.
+    void rigaFuoriPosto()
+    {
+        Ditta d;
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET NumeroOrdine = 1165 WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
+                                    "AND NumeroOrdine = 1150"));
+        Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
+        doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
+        const qint32 id = d.Scrivi(doc);
+        SchedaRegistrata scheda;
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QVERIFY(s.annullato);
+        QVERIFY(s.operazioni.isEmpty());
+        QVERIFY(scheda.chiamate.isEmpty());
+        QVERIFY(d.amb.messaggi.Ultimo().endsWith(QStringLiteral("Tipo documento: FA, dato n. 1150")));
+    }
+
+    // Without rows: one page with every item, no continuation mark.
+    void senzaRighe()
+    {
+        Ditta d;
+        Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
+        doc.Voci.clear();
+        const qint32 id = d.Scrivi(doc);
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+        QCOMPARE(s.Pagine(), 1);
+        QCOMPARE(d.Testo(s, FA, 0, true), QStringLiteral("ROSSI MARIO SRL"));
+        QVERIFY(!Testi(s).contains(QStringLiteral("Segue -->")));
+    }
+};
+
+QTEST_MAIN(tst_StampaFatturaAcc)
+#include "tst_StampaFatturaAcc.moc"
