@@ -378,6 +378,8 @@ const QList<Riga>& Righe()
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 1}});
          }},
+        {"frmEleBollFatt", "fatture", "frmEleBollFatt", {"F_"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "ordini cliente", "frmEleBollFatt", {"OC"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,
