@@ -6,26 +6,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "bench/Banco.h"
+#include "bench/PdfDiretto.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
-#include "platform/ui/Caratteri.h"
 #include "platform/ui/StampanteQt.h"
 
 namespace {
 
 constexpr int Righe = 20;
-constexpr int Risoluzione = 1200;  // QPrinter::HighResolution on a PDF
 
 qint32 Prepara(db::Connessione& c, Contesto& ctx, int fatture)
 {
@@ -70,56 +65,6 @@ qint32 Prepara(db::Connessione& c, Contesto& ctx, int fatture)
     return cliente;
 }
 
-std::unique_ptr<QPrinter> Pdf(const QString& file)
-{
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(file);
-    p->setPageSize(QPageSize(QPageSize::A4));
-    return p;
-}
-
-// The recorded pages drawn straight with QPainter.
-void Diretto(const QString& file, const StampanteRegistrata& r)
-{
-    QPdfWriter w(file);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setResolution(Risoluzione);
-    QPainter p(&w);
-    const double k = Risoluzione / 25.4;
-    int pagina = 1;
-    QFont font;
-    QPen penna(Qt::black);
-    penna.setWidthF(qMax(1.0, 0.2 * k));
-    for (const auto& o : r.operazioni) {
-        while (o.pagina > pagina) {
-            w.newPage();
-            ++pagina;
-        }
-        switch (o.tipo) {
-        case StampanteRegistrata::Tipo::Carattere:
-            Caratteri::Font(o.carattere, font);
-            p.setFont(font);
-            break;
-        case StampanteRegistrata::Tipo::Testo:
-            p.setPen(Qt::black);
-            p.drawText(QPointF(o.x * k, o.y * k + QFontMetricsF(font, &w).ascent()), o.testo);
-            break;
-        case StampanteRegistrata::Tipo::Linea:
-            p.setPen(penna);
-            p.drawLine(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k));
-            break;
-        case StampanteRegistrata::Tipo::Riquadro:
-            p.setPen(penna);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(QPointF(o.x * k, o.y * k), QPointF(o.x2 * k, o.y2 * k)));
-            break;
-        case StampanteRegistrata::Tipo::Immagine:
-            break;
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -152,12 +97,12 @@ int main(int argc, char** argv)
     t.start();
     int stampate = 0;
     for (const QVariantList& r : id) {
-        StampanteQt s(Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(r[0].toInt()))));
+        StampanteQt s(pdfdiretto::Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(r[0].toInt()))));
         stampate += modStampaFattura::StampaFatturaModulo(ctx, s, r[0].toInt(), true) == modStampaModuli::EsitoStampa::Stampato;
     }
     const double renderer = double(t.nsecsElapsed()) / 1e6;
     t.restart();
-    for (int i = 0; i < id.size(); ++i) Diretto(dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
+    for (int i = 0; i < id.size(); ++i) pdfdiretto::Diretto(dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
     const double diretto = double(t.nsecsElapsed()) / 1e6;
 
     QTextStream(stdout) << fatture << " fatture di " << Righe << " righe in PDF (" << stampate << " stampate)" << Qt::endl
