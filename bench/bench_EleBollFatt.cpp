@@ -2,21 +2,17 @@
 // written into the report file by the list routine, beside the same join and order read through
 // the SQLite C API and written with fprintf in the same run; the process's memory before and
 // after each list.
-//   build/bench/bench_EleBollFatt [fatture, default 100000] [volte, default 3]
+//   build/bench/bench_EleBollFatt [fatture, default 100000] [volte, default 3] [a file that keeps the list]
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
 #include "bench/Banco.h"
 #include "bench/SqliteGrezzo.h"
-#include "core/Contesto.h"
-#include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "documents/EleBollFatt.h"
-#include "platform/Database.h"
 #include "platform/Messaggi.h"
 
 namespace {
@@ -114,15 +110,9 @@ int main(int argc, char** argv)
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int volte = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    db::Connessione c(file);
-    Contesto ctx;
-    ctx.PrestaConnessione(&c);
-    ctx.Opzioni = modOpzioni::OpzioniPredefinite();
-    ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+    DittaNuova ditta;
+    db::Connessione& c = ditta.c;
+    Contesto& ctx = ditta.ctx;
     Prepara(c.Motore(), fatture);
 
     modEleBollFatt::Richiesta r;
@@ -133,8 +123,8 @@ int main(int argc, char** argv)
     r.totali = modEleBollFatt::Totali::Tutti;
     r.ritenute = true;
 
-    const QString nostro = dir.filePath(QStringLiteral("KZ_elenco"));
-    const QByteArray grezzo = QFile::encodeName(dir.filePath(QStringLiteral("grezzo.txt")));
+    const QString nostro = ditta.dir.filePath(QStringLiteral("KZ_elenco"));
+    const QByteArray grezzo = QFile::encodeName(ditta.dir.filePath(QStringLiteral("grezzo.txt")));
     QList<double> tempiNostri, tempiGrezzi;
     qint64 memoriaPrima = 0, memoriaDopo = 0;
     for (int v = 0; v < volte; ++v) {
@@ -154,6 +144,8 @@ int main(int argc, char** argv)
         tempiNostri << t.nsecsElapsed() / 1e6;
         memoriaDopo = MemoriaKb();
     }
+    if (argc > 3)
+        QFile::copy(nostro, QString::fromLocal8Bit(argv[3]));
     QTextStream out(stdout);
     out << fatture << " fatture, elenco per cliente con i totali e le ritenute (" << QFileInfo(nostro).size() << " byte; grezzo "
         << QFileInfo(QString::fromLocal8Bit(grezzo)).size() << " byte)" << Qt::endl;
@@ -161,6 +153,5 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("  API C di SQLite e fprintf      "), tempiGrezzi);
     out << "  rapporto delle mediane: " << QString::number(MedianaTempi(tempiNostri) / MedianaTempi(tempiGrezzi), 'f', 2) << Qt::endl
         << "  memoria: " << memoriaPrima << " kB prima dell'ultimo elenco, " << memoriaDopo << " kB dopo" << Qt::endl;
-    ctx.PrestaConnessione(nullptr);
     return 0;
 }

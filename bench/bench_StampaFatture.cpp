@@ -1,8 +1,9 @@
-// Invoices of 20 rows printed to PDF through the form renderer (print data read from the firm
-// database, layout rows, items, pages, drawn boxes, one PDF job each) beside the same pages
-// drawn directly with QPainter on a QPdfWriter (same texts, fonts, lines and boxes, recorded
-// beforehand; same run, same resolution).
-//   build/bench/bench_StampaFatture [fatture, 1000]
+// Invoices of 20 rows printed to PDF, one PDF job each, through the form renderer (print data
+// read from the firm database, layout rows, items, pages, drawn boxes) and through the plain
+// letterhead renderer (print data, firm letterhead, header, rows, totals), each beside the same
+// pages drawn directly with QPainter on a QPdfWriter (same texts, fonts, lines and boxes,
+// recorded beforehand; same run, same resolution).
+//   build/bench/bench_StampaFatture [fatture, 1000] [a PDF file that keeps the first letterhead invoice]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include "bench/PdfDiretto.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/StampaCartaIntestata.h"
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
@@ -75,42 +77,48 @@ int main(int argc, char** argv)
     Messaggi::ImpostaGestore(&silenzio);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
 
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    db::Connessione c(file);
-    Contesto ctx;
-    ctx.PrestaConnessione(&c);
-    ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
-    ctx.Opzioni.Fatturazione.StampaPrezziPerCiascunaRiga = true;
+    DittaNuova ditta;
+    db::Connessione& c = ditta.c;
+    Contesto& ctx = ditta.ctx;
+    ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
     ctx.Opzioni.Fatturazione.StampaScadenze = true;
     Prepara(c, ctx, fatture);
     const QList<QVariantList> id = c.Righe(QStringLiteral("SELECT IdDocumento FROM TestataFatture ORDER BY IdDocumento"));
 
-    // The pages of every invoice, recorded once for the direct drawing.
-    QList<StampanteRegistrata> pagine(id.size());
-    for (int i = 0; i < id.size(); ++i)
-        modStampaFattura::StampaFatturaModulo(ctx, pagine[i], id[i][0].toInt(), true);
-
-    QElapsedTimer t;
-    t.start();
-    int stampate = 0;
-    for (const QVariantList& r : id) {
-        StampanteQt s(pdfdiretto::Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(r[0].toInt()))));
-        stampate += modStampaFattura::StampaFatturaModulo(ctx, s, r[0].toInt(), true) == modStampaModuli::EsitoStampa::Stampato;
+    // Each renderer: the pages of every invoice recorded once for the direct drawing, then both
+    // timed.
+    using Renderer = std::function<modStampaModuli::EsitoStampa(Stampante&, qint32)>;
+    const auto misura = [&](const QString& cosa, const Renderer& renderer) {
+        QList<StampanteRegistrata> pagine(id.size());
+        for (int i = 0; i < id.size(); ++i) renderer(pagine[i], id[i][0].toInt());
+        QElapsedTimer t;
+        t.start();
+        int stampate = 0;
+        for (const QVariantList& r : id) {
+            StampanteQt s(pdfdiretto::Pdf(ditta.dir.filePath(QStringLiteral("r%1.pdf").arg(r[0].toInt()))));
+            stampate += renderer(s, r[0].toInt()) == modStampaModuli::EsitoStampa::Stampato;
+        }
+        const double nostro = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        for (int i = 0; i < id.size(); ++i) pdfdiretto::Diretto(ditta.dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
+        const double diretto = double(t.nsecsElapsed()) / 1e6;
+        QTextStream(stdout) << fatture << " fatture di " << Righe << " righe in PDF, " << cosa << " (" << stampate << " stampate)" << Qt::endl
+                            << "  renderer:                              " << QString::number(nostro, 'f', 1) << " ms, "
+                            << QString::number(nostro / fatture, 'f', 3) << " ms a fattura" << Qt::endl
+                            << "  QPainter su QPdfWriter, stesse pagine: " << QString::number(diretto, 'f', 1) << " ms, "
+                            << QString::number(diretto / fatture, 'f', 3) << " ms a fattura" << Qt::endl
+                            << "  rapporto: " << QString::number(nostro / diretto, 'f', 2) << Qt::endl;
+        return stampate == fatture;
+    };
+    bool fatto = misura(QStringLiteral("modulo con riquadri (dati, tracciato, pagine, riquadri)"), [&](Stampante& s, qint32 id) {
+        return modStampaFattura::StampaFatturaModulo(ctx, s, id, true);
+    });
+    fatto = misura(QStringLiteral("carta intestata (dati, intestazione ditta, righe, totali)"), [&](Stampante& s, qint32 id) {
+                return modStampaCartaIntestata::StampaFatturaCartaIntestata(ctx, s, id);
+            }) && fatto;
+    if (argc > 2 && !id.isEmpty()) {
+        StampanteQt s(pdfdiretto::Pdf(QString::fromLocal8Bit(argv[2])));
+        modStampaCartaIntestata::StampaFatturaCartaIntestata(ctx, s, id[0][0].toInt());
     }
-    const double renderer = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
-    for (int i = 0; i < id.size(); ++i) pdfdiretto::Diretto(dir.filePath(QStringLiteral("d%1.pdf").arg(i)), pagine[i]);
-    const double diretto = double(t.nsecsElapsed()) / 1e6;
-
-    QTextStream(stdout) << fatture << " fatture di " << Righe << " righe in PDF (" << stampate << " stampate)" << Qt::endl
-                        << "  renderer (dati, tracciato, pagine, riquadri): " << QString::number(renderer, 'f', 1) << " ms, "
-                        << QString::number(renderer / fatture, 'f', 3) << " ms a fattura" << Qt::endl
-                        << "  QPainter su QPdfWriter, stesse pagine:        " << QString::number(diretto, 'f', 1) << " ms, "
-                        << QString::number(diretto / fatture, 'f', 3) << " ms a fattura" << Qt::endl
-                        << "  rapporto: " << QString::number(renderer / diretto, 'f', 2) << Qt::endl;
-    ctx.PrestaConnessione(nullptr);
-    return stampate == fatture ? 0 : 1;
+    return fatto ? 0 : 1;
 }

@@ -631,36 +631,27 @@ Parti ComponiPrezzato(Cornice& k, const DatiStampaDocumento& d, TipoDocumento ti
 
 QString AvvisoScontoInCascata(TipoDocumento tipo)
 {
-    QString chi, prima, dopo;
+    // The document as the notice names it: subject, object, and in the closing sentence.
+    struct Parole {
+        const char* soggetto;
+        const char* oggetto;
+        const char* chiusura;
+    };
+    Parole p{};
     switch (tipo) {
     case TipoDocumento::Fattura:
-    case TipoDocumento::FatturaAcc:
-        chi = QStringLiteral("Questa fattura");
-        prima = QStringLiteral("la fattura");
-        dopo = QStringLiteral("questa fattura");
-        break;
-    case TipoDocumento::Preventivo:
-        chi = QStringLiteral("Questo preventivo");
-        prima = QStringLiteral("il preventivo");
-        dopo = QStringLiteral("questo preventivo");
-        break;
-    case TipoDocumento::DocGenerico:
-        chi = QStringLiteral("Questo documento");
-        prima = QStringLiteral("il documento");
-        dopo = QStringLiteral("questo documento");
-        break;
-    case TipoDocumento::OrdineCliente:
-    case TipoDocumento::OrdineFornitore:
-        chi = QStringLiteral("Questo ordine");
-        prima = QStringLiteral("l'ordine");
-        dopo = tipo == TipoDocumento::OrdineCliente ? QStringLiteral("questo ordine") : QStringLiteral("quest'ordine");
-        break;
+    case TipoDocumento::FatturaAcc: p = {"Questa fattura", "la fattura", "questa fattura"}; break;
+    case TipoDocumento::Preventivo: p = {"Questo preventivo", "il preventivo", "questo preventivo"}; break;
+    case TipoDocumento::DocGenerico: p = {"Questo documento", "il documento", "questo documento"}; break;
+    case TipoDocumento::OrdineCliente: p = {"Questo ordine", "l'ordine", "questo ordine"}; break;
+    case TipoDocumento::OrdineFornitore: p = {"Questo ordine", "l'ordine", "quest'ordine"}; break;
     case TipoDocumento::Ddt: return QString();
     }
-    return QStringLiteral("ATTENZIONE: ") + chi +
+    return QStringLiteral("ATTENZIONE: ") + QString::fromUtf8(p.soggetto) +
            QStringLiteral(" contiene uno sconto in cascata (es. 12+3) in alcune righe. Questo tipo di sconto non viene gestito "
                           "correttamente stampando ") +
-           prima + QStringLiteral(" con questo formato (CARTA INTESTATA SEMPLICE).\n\nPer stampare correttamente ") + dopo +
+           QString::fromUtf8(p.oggetto) + QStringLiteral(" con questo formato (CARTA INTESTATA SEMPLICE).\n\nPer stampare correttamente ") +
+           QString::fromUtf8(p.chiusura) +
            QStringLiteral(" è necessario eliminare lo sconto in cascata oppure stampare utilizzando uno degli altri formati "
                           "disponibili.");
 }
