@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "core/Contesto.h"
+#include "core/modOpzioni.h"
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
@@ -39,6 +40,33 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A new firm database made from the template in a temporary folder, and a context working on
+// it with the default options in euro.
+struct DittaNuova {
+    DittaNuova() : c(Crea(dir))
+    {
+        ctx.PrestaConnessione(&c);
+        ctx.Opzioni = modOpzioni::OpzioniPredefinite();
+        ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+    }
+    ~DittaNuova() { ctx.PrestaConnessione(nullptr); }
+    DittaNuova(const DittaNuova&) = delete;
+    DittaNuova& operator=(const DittaNuova&) = delete;
+
+    QTemporaryDir dir;
+    db::Connessione c;
+    Contesto ctx;
+
+private:
+    static QString Crea(const QTemporaryDir& dir)
+    {
+        const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
+        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        return file;
+    }
 };
 
 // Milliseconds of each run: the median, the fastest and the slowest.

@@ -1,7 +1,8 @@
-// Invoices of 20 rows printed to PDF through the form renderer (print data read from the firm
-// database, layout rows, items, pages, drawn boxes, one PDF job each) beside the same pages
-// drawn directly with QPainter on a QPdfWriter (same texts, fonts, lines and boxes, recorded
-// beforehand; same run, same resolution).
+// Invoices of 20 rows printed to PDF, one PDF job each, through the form renderer (print data
+// read from the firm database, layout rows, items, pages, drawn boxes) and through the plain
+// letterhead renderer (print data, firm letterhead, header, rows, totals), each beside the same
+// pages drawn directly with QPainter on a QPdfWriter (same texts, fonts, lines and boxes,
+// recorded beforehand; same run, same resolution).
 //   build/bench/bench_StampaFatture [fatture, 1000]
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "bench/PaginePdf.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/StampaCartaIntestata.h"
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"

@@ -7,7 +7,11 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
+#include "documents/StampaBolla.h"
+#include "documents/StampaCartaIntestata.h"
 #include "documents/StampaFattura.h"
+#include "documents/StampaFatturaAcc.h"
+#include "documents/StampaPreventivo.h"
 #include "documents/modDocumenti.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/Database.h"
@@ -25,26 +29,32 @@ struct RigaRenderer {
     Renderer renderer;
 };
 
-// Every kind and style that prints something; a null renderer is still to come. A style
-// missing here prints nothing.
+// The letterhead renderer of a kind, in the call shape of the others.
+template <T tipo>
+modStampaModuli::EsitoStampa CartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+{
+    return modStampaCartaIntestata::StampaCartaIntestata(ctx, s, idDocumento, tipo);
+}
+
+// Every kind and style that prints something. A style missing here prints nothing.
 const RigaRenderer Renderers[] = {
     {T::Fattura, 1, &modStampaFattura::StampaFatturaModulo},
-    {T::Fattura, 3, nullptr},
+    {T::Fattura, 3, &CartaIntestata<T::Fattura>},
     {T::Fattura, 4, &modStampaFattura::StampaFatturaModulo},
-    {T::FatturaAcc, 1, nullptr},
-    {T::FatturaAcc, 3, nullptr},
-    {T::FatturaAcc, 4, nullptr},
-    {T::Ddt, 1, nullptr},
-    {T::Ddt, 3, nullptr},
-    {T::Ddt, 4, nullptr},
-    {T::Preventivo, 3, nullptr},
-    {T::Preventivo, 4, nullptr},
-    {T::DocGenerico, 3, nullptr},
-    {T::DocGenerico, 4, nullptr},
-    {T::OrdineCliente, 3, nullptr},
-    {T::OrdineCliente, 4, nullptr},
-    {T::OrdineFornitore, 3, nullptr},
-    {T::OrdineFornitore, 4, nullptr},
+    {T::FatturaAcc, 1, &modStampaFatturaAcc::StampaFatturaModulo},
+    {T::FatturaAcc, 3, &CartaIntestata<T::FatturaAcc>},
+    {T::FatturaAcc, 4, &modStampaFatturaAcc::StampaFatturaModulo},
+    {T::Ddt, 1, &modStampaBolla::StampaBollaModulo},
+    {T::Ddt, 3, &CartaIntestata<T::Ddt>},
+    {T::Ddt, 4, &modStampaBolla::StampaBollaModulo},
+    {T::Preventivo, 3, &CartaIntestata<T::Preventivo>},
+    {T::Preventivo, 4, &modStampaPreventivo::StampaPreventivoModulo},
+    {T::DocGenerico, 3, &CartaIntestata<T::DocGenerico>},
+    {T::DocGenerico, 4, &modStampaDocGenerico::StampaPreventivoModulo},
+    {T::OrdineCliente, 3, &CartaIntestata<T::OrdineCliente>},
+    {T::OrdineCliente, 4, &modStampaOrdineCliente::StampaOrdineModulo},
+    {T::OrdineFornitore, 3, &CartaIntestata<T::OrdineFornitore>},
+    {T::OrdineFornitore, 4, &modStampaOrdineFornitore::StampaOrdineModulo},
 };
 
 // The unload candidate of a first print ("P_", "D1", "OC", "OF" never unload).

@@ -447,6 +447,8 @@ const QList<Riga>& Righe()
         {"frmChiediStampaSchedaTrasporto", "solo la domanda", "frmChiediStampaSchedaTrasporto", {false}, "", true, "cmdStampa", {}},
         {"frmDatiSchedaTrasporto", "", "frmPersonalizzazione", {}, "cmdSchedaTrasporto", true, "txtCommittente1",
          {{"txtPIvaCommittente", piva}, {"txtPIvaCaricatore", piva}, {"txtPIvaProprietario", piva}}},
+        {"frmEleBollFatt", "fatture", "frmEleBollFatt", {"F_"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "ordini cliente", "frmEleBollFatt", {"OC"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
         // warehouse: the article and copy windows opened from the browse
         {"frmEditMagazz", "aggiunta dal magazzino", "frmBrMagazz", {}, "cmdIns", true, "txtCodice", articolo.mid(1)},
         {"frmEditMagazz", "modifica dal magazzino", "frmBrMagazz", {}, "cmdVar", true, "txtCodice", articolo,
