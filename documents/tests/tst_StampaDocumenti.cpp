@@ -138,12 +138,12 @@ void TestStampaDocumenti::tabellaRenderer_data()
     using K = StileStampa::Tipo;
     QTest::newRow("fattura prestampata") << TipoDocumento::Fattura << 1 << int(K::Renderer) << false;
     QTest::newRow("fattura con riquadri") << TipoDocumento::Fattura << 4 << int(K::Renderer) << true;
-    QTest::newRow("fattura carta intestata") << TipoDocumento::Fattura << 3 << int(K::NonDisponibile) << false;
+    QTest::newRow("fattura carta intestata") << TipoDocumento::Fattura << 3 << int(K::Renderer) << false;
     QTest::newRow("fattura stile 2") << TipoDocumento::Fattura << 2 << int(K::Nulla) << false;
-    QTest::newRow("fatt. acc. prestampata") << TipoDocumento::FatturaAcc << 1 << int(K::NonDisponibile) << false;
-    QTest::newRow("d.d.t. con riquadri") << TipoDocumento::Ddt << 4 << int(K::NonDisponibile) << true;
+    QTest::newRow("fatt. acc. prestampata") << TipoDocumento::FatturaAcc << 1 << int(K::Renderer) << false;
+    QTest::newRow("d.d.t. con riquadri") << TipoDocumento::Ddt << 4 << int(K::Renderer) << true;
     QTest::newRow("preventivo prestampato") << TipoDocumento::Preventivo << 1 << int(K::Nulla) << false;
-    QTest::newRow("generico carta intestata") << TipoDocumento::DocGenerico << 3 << int(K::NonDisponibile) << false;
+    QTest::newRow("generico carta intestata") << TipoDocumento::DocGenerico << 3 << int(K::Renderer) << false;
     QTest::newRow("ordine fornitore prestampato") << TipoDocumento::OrdineFornitore << 1 << int(K::Nulla) << false;
     QTest::newRow("ordine cliente stile 0") << TipoDocumento::OrdineCliente << 0 << int(K::Nulla) << false;
 }
@@ -197,16 +197,12 @@ void TestStampaDocumenti::scarico_data()
                                                    << 2 << QStringList{} << 0;
     QTest::newRow("fatt. acc., stile che non stampa") << T::FatturaAcc << false << 2 << 1 << true << QList<bool>{} << EsitoComando::Stampato
                                                       << true << 2 << QStringList{} << 0;
-    QTest::newRow("fatt. acc. senza renderer") << T::FatturaAcc << true << 1 << 3 << true << QList<bool>{true} << EsitoComando::NonDisponibile
-                                               << true << 0 << QStringList{} << 0;
     QTest::newRow("d.d.t. scaricare") << T::Ddt << false << 2 << 3 << true << QList<bool>{} << EsitoComando::Stampato << true << 2
                                       << QStringList{} << 0;
     QTest::newRow("d.d.t. non scaricare") << T::Ddt << false << 2 << 3 << false << QList<bool>{} << EsitoComando::Stampato << true << 0
                                           << QStringList{} << 0;
     QTest::newRow("preventivo prestampato") << T::Preventivo << false << 1 << 3 << true << QList<bool>{} << EsitoComando::Stampato << true << 0
                                             << QStringList{} << 0;
-    QTest::newRow("preventivo senza renderer") << T::Preventivo << false << 4 << 3 << true << QList<bool>{} << EsitoComando::NonDisponibile
-                                               << false << 0 << QStringList{} << 0;
     QTest::newRow("ordine fornitore stile 2") << T::OrdineFornitore << false << 2 << 3 << true << QList<bool>{} << EsitoComando::Stampato
                                               << true << 0 << QStringList{} << 0;
 }

@@ -428,8 +428,6 @@ void TestFrmBrDocumenti::nonDisponibile_data()
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
     QTest::newRow("aggiungi fatt. acc.") << TipoDocumento::FatturaAcc << "cmdIns";
-    QTest::newRow("stampa fatt. acc.") << TipoDocumento::FatturaAcc << "cmdStampa";
-    QTest::newRow("stampa preventivo") << TipoDocumento::Preventivo << "cmdStampa";
     QTest::newRow("calcolo provvigioni") << TipoDocumento::Fattura << "mnuProvvigioni";
 }
 
@@ -726,8 +724,7 @@ void TestFrmBrDocumenti::stampaDalBrowse()
              QStringLiteral("S"));
 }
 
-// The range command: the dialog for a kind that can print, then the whole list on the last
-// document printed; the notice before any dialog for a kind whose renderer comes later.
+// The range command: the dialog, then the whole list on the last document printed.
 void TestFrmBrDocumenti::intervalloDalMenu_data()
 {
     QTest::addColumn<TipoDocumento>("tipo");
@@ -736,7 +733,7 @@ void TestFrmBrDocumenti::intervalloDalMenu_data()
     QTest::addColumn<int>("segnati");
     QTest::newRow("fatture") << TipoDocumento::Fattura << 2 << 1 << 2;
     QTest::newRow("d.d.t. stile che non stampa") << TipoDocumento::Ddt << 2 << 1 << 2;
-    QTest::newRow("fatture accompagnatorie con riquadri") << TipoDocumento::FatturaAcc << 4 << 0 << 0;
+    QTest::newRow("fatture accompagnatorie stile che non stampa") << TipoDocumento::FatturaAcc << 2 << 1 << 2;
 }
 
 void TestFrmBrDocumenti::intervalloDalMenu()
@@ -762,10 +759,6 @@ void TestFrmBrDocumenti::intervalloDalMenu()
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Stampato = 'S'").arg(documenti::TabellaTestata(tipo))).toInt(),
              segnati);
     QCOMPARE(StackParametri::Numero(), 0);
-    if (dialoghi == 0) {
-        QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
-        return;
-    }
     QVERIFY(d.amb.messaggi.Testi().isEmpty());
     QCOMPARE(Numeri(*f), (QStringList{"2024/4", "2024/3", "2024/2", "2024/1"}));
     QCOMPARE(f->RigaCorrente(), 1);
