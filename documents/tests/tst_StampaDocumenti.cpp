@@ -146,6 +146,16 @@ void TestStampaDocumenti::tabellaRenderer_data()
     QTest::newRow("generico carta intestata") << TipoDocumento::DocGenerico << 3 << int(K::Renderer) << false;
     QTest::newRow("ordine fornitore prestampato") << TipoDocumento::OrdineFornitore << 1 << int(K::Nulla) << false;
     QTest::newRow("ordine cliente stile 0") << TipoDocumento::OrdineCliente << 0 << int(K::Nulla) << false;
+    // Every kind prints in every style it has: forms on 1 and 4 where it has a pre-printed form,
+    // drawn boxes on 4, letterhead on 3.
+    for (const TipoDocumento t : {TipoDocumento::Fattura, TipoDocumento::FatturaAcc, TipoDocumento::Ddt, TipoDocumento::Preventivo,
+                                  TipoDocumento::DocGenerico, TipoDocumento::OrdineCliente, TipoDocumento::OrdineFornitore}) {
+        const bool prestampato = t == TipoDocumento::Fattura || t == TipoDocumento::FatturaAcc || t == TipoDocumento::Ddt;
+        const QString codice = TipiDocumento::Di(t).Codice();
+        QTest::addRow("%s stile 1", qPrintable(codice)) << t << 1 << int(prestampato ? K::Renderer : K::Nulla) << false;
+        QTest::addRow("%s stile 3", qPrintable(codice)) << t << 3 << int(K::Renderer) << false;
+        QTest::addRow("%s stile 4", qPrintable(codice)) << t << 4 << int(K::Renderer) << true;
+    }
 }
 
 void TestStampaDocumenti::tabellaRenderer()
