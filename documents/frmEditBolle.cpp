@@ -116,9 +116,6 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
         Segui(txtDestinazioneInBolla[i]);
     }
 
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
-    modulotestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
-    modulotestata::NascondiImporti(this);
     auto* destinazione = new QHBoxLayout;
     destinazione->addWidget(txtDestinazione, 1);
     destinazione->addWidget(cmdNuovaDestinazione);
@@ -197,6 +194,9 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     if (!modTesto::StringaVuota(singolare))
         chkFatturareDDt->setText(QStringLiteral("Fatturare ") + singolare.toLower());
     Avvia();
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
+    modulotestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
+    modulotestata::NascondiImporti(this);
     if (!Aggiunta()) {
         txtLetteraDopoNumeroBolla->setEnabled(false);
         cmdBollDocumenti->hide();

@@ -29,8 +29,6 @@ frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
     lblDataEvasione->setObjectName(QStringLiteral("lblDataEvasione"));
     chkIgnoraBolleFatture = modulotestata::Spunta(this, "chkIgnoraBolleFatture", QStringLiteral("Ignora in D.D.T. e fatture"));
     cmdOrdDocumenti = Controlli::Pulsante(this, "cmdOrdDocumenti", QStringLiteral("Prev."));
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
-    modulotestata::Dopo(this, txtData, cmdOrdDocumenti);
     auto* evaso = new QHBoxLayout;
     evaso->addWidget(chkEvaso);
     evaso->addWidget(lblDataEvasione);
@@ -58,6 +56,8 @@ frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
     });
     connect(cmdOrdDocumenti, &QPushButton::clicked, this, &frmEditOrdCli::cmdOrdDocumenti_Click);
     Avvia();
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
+    modulotestata::Dopo(this, txtData, cmdOrdDocumenti);
     if (Aggiunta())
         chkEvaso->setFocusPolicy(Qt::NoFocus);
     else

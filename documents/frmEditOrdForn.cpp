@@ -24,7 +24,6 @@ frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
         connect(v, &QComboBox::currentTextChanged, this, cambiato);
         modScelte::CaricaComboVettori(v);
     }
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 1"), cmbVett1), cmbVett1);
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 2"), cmbVett2), cmbVett2);
     m_note.Crea(this, CampiPropri(), false, cambiato);
@@ -33,6 +32,7 @@ frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
     txtNote3 = m_note.txtNote3;
     chkStampaNote = m_note.chkStampaNote;
     Avvia();
+    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
 }
 
 QString frmEditOrdForn::Plurale() const { return QStringLiteral("ordini fornitore"); }

@@ -19,7 +19,7 @@ QLineEdit* Casella(QWidget* finestra, const char* nome, const QString& campione 
 // A list that also takes a typed text, which it does not add to its items.
 QComboBox* Lista(QWidget* finestra, const char* nome);
 QCheckBox* Spunta(QWidget* finestra, const char* nome, const QString& testo);
-// The caption of the label of `amico`.
+// Once the window is laid out (after Avvia): the caption of the label of `amico`.
 void Etichetta(QWidget* finestra, QWidget* amico, const QString& testo);
 // Puts `w` right after `accanto` on its line.
 void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w);

@@ -126,6 +126,18 @@ void TestFrmEditBolle::aggiuntaEModifica()
         QCOMPARE(f->chkFatturareDDt->text(), QStringLiteral("Fatturare bolla"));
         QCOMPARE(f->txtLetteraDopoNumeroBolla->text(), QStringLiteral("A"));
         QVERIFY(f->txtLetteraDopoNumeroBolla->isVisibleTo(f.get()));
+        // The kind's captions and boxes as laid out: the letter on the number's line, no caption
+        // left without its box.
+        const QList<QLabel*> etichette = f->findChildren<QLabel*>();
+        for (QLabel* l : etichette)
+            if (l->buddy() && l->isVisibleTo(f.get()))
+                QVERIFY2(l->buddy()->isVisibleTo(f.get()), qPrintable(l->text()));
+        const auto etichetta = std::find_if(etichette.begin(), etichette.end(), [&](QLabel* l) { return l->buddy() == f->txtNumero; });
+        QVERIFY(etichetta != etichette.end());
+        QCOMPARE((*etichetta)->text(), QStringLiteral("D.d.T. numero"));
+        f->show();
+        QCOMPARE(f->txtLetteraDopoNumeroBolla->y(), f->txtNumero->y());
+        QVERIFY(f->txtLetteraDopoNumeroBolla->x() > f->txtNumero->x());
         QCOMPARE(f->txtDIniTrasp->text(), QStringLiteral("10/03/2014"));
         QVERIFY(!f->txtHIniTrasp->text().isEmpty());
         QCOMPARE(f->txtCausale->currentText(), QStringLiteral("Vendita"));
