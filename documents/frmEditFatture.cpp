@@ -1,7 +1,5 @@
 #include "documents/frmEditFatture.h"
 
-#include <QPoint>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -798,7 +797,11 @@ void frmEditFatture::cmdMovimenti_Click()
     m_scadenze->Aggiorna();
 }
 
-void frmEditFatture::cmdFattDocumenti_Click() { m_carica->popup(cmdFattDocumenti->mapToGlobal(QPoint(0, cmdFattDocumenti->height()))); }
+void frmEditFatture::cmdFattDocumenti_Click()
+{
+    // Under the button, as a drop-down.
+    m_carica->popup(cmdFattDocumenti->mapToGlobal(QPoint(0, cmdFattDocumenti->height())));
+}
 
 void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 {
