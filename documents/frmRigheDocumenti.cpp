@@ -114,10 +114,7 @@ void frmRigheDocumenti::CreaControlli()
     TDBGrid1 = new griglie::GrigliaRegistrazione(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->ImpostaModello(m_modello);
-    TDBGrid1->LarghezzeColonne({QStringLiteral("MMMMMMMMMMMMMMMM"), QString(), QStringLiteral("MM"), QStringLiteral("99999999"),
-                                QStringLiteral("9.999.999,99"), QStringLiteral("99+99"), QStringLiteral("999"),
-                                QStringLiteral("99.999.999,99")},
-                               g::ColDescrizione);
+    TDBGrid1->LarghezzeColonne(documenti::ModelloRigheDocumento::CampioniColonne(), g::ColDescrizione);
     TDBGrid1->installEventFilter(this);
     m_modello->ImpostaFuoriGriglia([this] {
         QWidget* f = QApplication::focusWidget();

@@ -321,11 +321,11 @@ void GrigliaRegistrazione::ImpostaModello(ModelloGriglia* modello)
     });
 }
 
-void GrigliaRegistrazione::LarghezzeColonne(const QStringList& campioni, int larga)
+void LarghezzeColonne(QTableView* griglia, const QStringList& campioni, int larga)
 {
-    QHeaderView* h = horizontalHeader();
+    QHeaderView* h = griglia->horizontalHeader();
     h->setStretchLastSection(false);
-    for (int c = 0; c < (model() ? model()->columnCount() : 0); ++c) {
+    for (int c = 0; c < (griglia->model() ? griglia->model()->columnCount() : 0); ++c) {
         const QString campione = campioni.value(c);
         if (c == larga) {
             h->setSectionResizeMode(c, QHeaderView::Stretch);
@@ -334,8 +334,9 @@ void GrigliaRegistrazione::LarghezzeColonne(const QStringList& campioni, int lar
         } else {
             h->setSectionResizeMode(c, QHeaderView::Interactive);
             // The cell's text margins and the grid line on top of the text.
-            const int testo = fontMetrics().horizontalAdvance(campione) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
-            setColumnWidth(c, qMax(h->sectionSizeHint(c), testo));
+            const int testo = griglia->fontMetrics().horizontalAdvance(campione)
+                              + 2 * griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+            griglia->setColumnWidth(c, qMax(h->sectionSizeHint(c), testo));
         }
     }
 }

@@ -93,6 +93,10 @@ private:
 };
 
 // ---- the view ----
+// Column widths of any table: each as wide as its title and its sample (the longest value it
+// takes; an empty sample: as wide as its values), `larga` taking the free width.
+void LarghezzeColonne(QTableView* griglia, const QStringList& campioni, int larga);
+
 class GrigliaRegistrazione : public QTableView {
     Q_OBJECT
 public:
@@ -103,9 +107,7 @@ public:
     void ConfermaModifica();
     // Deletes the current row (not the new-row line).
     bool EliminaRigaCorrente();
-    // Column widths: each as wide as its title and its sample (the longest value it takes; an
-    // empty sample: as wide as its values), `larga` taking the free width.
-    void LarghezzeColonne(const QStringList& campioni, int larga);
+    void LarghezzeColonne(const QStringList& campioni, int larga) { griglie::LarghezzeColonne(this, campioni, larga); }
     // A cell is being typed.
     bool InModifica() const { return state() == QAbstractItemView::EditingState; }
     // Tab: the next cell of the row that takes a value (Shift: the previous), past the row's

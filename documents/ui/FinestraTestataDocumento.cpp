@@ -232,6 +232,8 @@ void FinestraTestataDocumento::Avvia()
     m_caricamento = false;
     m_modelloRighe = new documenti::ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
     TDBGrid1->setModel(m_modelloRighe);
+    griglie::LarghezzeColonne(TDBGrid1, documenti::ModelloRigheDocumento::CampioniColonne(),
+                              documenti::ModelloRigheDocumento::ColDescrizione);
     if (Aggiunta()) {
         Svuota();
     } else {

@@ -25,6 +25,12 @@ QString CodiceMoneta(::Moneta m) { return m == ::Moneta::Lire ? QStringLiteral("
 
 }  // namespace
 
+QStringList ModelloRigheDocumento::CampioniColonne()
+{
+    return {QStringLiteral("MMMMMMMMMMMMMMMM"), QString(),         QStringLiteral("MM"),  QStringLiteral("99999999"),
+            QStringLiteral("9.999.999,99"),     QStringLiteral("99+99"), QStringLiteral("999"), QStringLiteral("99.999.999,99")};
+}
+
 ModelloRigheDocumento::ModelloRigheDocumento(Contesto& ctx, VociDocumento& voci, QObject* genitore)
     : ModelloRigheDocumento(ctx, voci, ParametriGrigliaRighe{}, genitore)
 {

@@ -39,6 +39,9 @@ public:
     ModelloRigheDocumento(Contesto& ctx, VociDocumento& voci, const ParametriGrigliaRighe& parametri,
                           QObject* genitore = nullptr);
 
+    // The longest value of each column, for its width; the description takes the free width.
+    static QStringList CampioniColonne();
+
     const ParametriGrigliaRighe& Parametri() const { return m_parametri; }
     // The header window's currency switch: the cells are shown again in the new currency.
     void ImpostaMoneta(::Moneta moneta);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "FinestreModali.h"
 #include "GestoreFinestre.h"
@@ -517,6 +518,12 @@ void TestFrmEditFatture::ddtDelCliente()
     QCOMPARE(Descrizioni(*f).mid(0, 6), (QStringList{"Nostro d.d.t. n. 12 del 05/03/2024:", "Viti", "Dadi",
                                                        "Nostro d.d.t. n. 13 del 05/03/2024:", "Viti", "Dadi"}));
     QCOMPARE(f->txtImpVoci->text(), QStringLiteral("191,00"));
+    // The preview shows the headings whole.
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const int descrizione = M::ColDescrizione;
+    QVERIFY(f->TDBGrid1->columnWidth(descrizione)
+            > f->TDBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Nostro d.d.t. n. 12 del 05/03/2024:")));
     QVERIFY(!Menu(*f)->Voce("mnuFattDdtCli")->isEnabled());
     f->ProponiGiornale();
     f->cmdOk->click();
