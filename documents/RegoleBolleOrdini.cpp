@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include "core/modDate.h"
+#include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
 
 namespace regoledocumenti {
@@ -60,6 +61,12 @@ void ImpostaInizioTrasporto(Documento& d, const QString& data, const QString& or
     d.DateDigitate.insert(QStringLiteral("DataPart"), data);
     d.Imposta(QStringLiteral("DataPart"), DataDigitata(data));
     d.Imposta(QStringLiteral("OraPart"), ora);
+}
+
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente)
+{
+    return modNumeriDocumento::IdVettoreDaDescrizione(
+        c, cliente.idVettore1.isNull() ? std::nullopt : std::optional<qint32>(cliente.idVettore1.toInt()), cliente.Vettore1);
 }
 
 void ImpostaTrasporto(Documento& d, const Trasporto& t)

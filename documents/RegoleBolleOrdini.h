@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/RecordCondivisi.h"
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
 
@@ -70,6 +71,10 @@ struct Trasporto {
     QString ACura;
     QString Porto;
 };
+// The carrier a client's document starts with: the client's usual one, or when it has none
+// the carrier whose description is the client's carrier text; nothing when neither.
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente);
+
 // Binds the transport columns of an accompanying invoice in the order its save writes them:
 // destination (Null for none), reason, weight, packages, appearance, start of transport (Null
 // when blank, a bad text kept for the checks), its time, carrier (Null for none), its text,
