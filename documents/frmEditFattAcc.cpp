@@ -154,8 +154,11 @@ void frmEditFattAcc::MostraPropri()
     txtNColli->setText(t.NColli == 0 ? QString() : QString::number(t.NColli));
     txtPeso->setText(t.Peso == 0 ? QString() : modRigheDocumento::TestoNumero(t.Peso));
     txtPorto->setText(t.Porto);
-    txtDIniTrasp->setText(t.DataPart);
-    txtHIniTrasp->setText(t.OraPart);
+    // Clearing for the next one leaves the start of transport as it was.
+    if (!Record().Nuovo()) {
+        txtDIniTrasp->setText(t.DataPart);
+        txtHIniTrasp->setText(t.OraPart);
+    }
     modScelte::SelezionaInCombo(cmbVett1, t.idVettore1 ? QVariant(*t.idVettore1) : QVariant());
     if (cmbVett1->currentIndex() < 0)
         cmbVett1->setEditText(t.Vettore1);

@@ -209,6 +209,8 @@ enum class Caso {
     RigaIVASenzaCodice,
     ProgressivoDiverso,
     ConaiDelTipo,
+    NumeroUsato,
+    NumeroDiUnaFattura,
 };
 
 }  // namespace
@@ -219,10 +221,11 @@ void TestFatturaAcc::controlli_data()
     QTest::addColumn<int>("caso");
     QTest::addColumn<QList<bool>>("risposte");
     QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<bool>("valido");
     const QString progressivo = QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione "
                                                "anomala per la registrazione di una vendita.\r\n\r\nSei sicuro di voler proseguire?");
     auto riga = [](const char* nome, TipoDocumento t, Caso c, QList<bool> r, QStringList m) {
-        QTest::newRow(nome) << t << int(c) << r << m;
+        QTest::newRow(nome) << t << int(c) << r << m << m.isEmpty();
     };
     riga("in regola", FA, Caso::Nessuno, {}, {});
     riga("destinatario mancante", FA, Caso::SenzaCliente, {}, {"Destinatario mancante"});
@@ -238,6 +241,10 @@ void TestFatturaAcc::controlli_data()
     riga("CONAI delle accompagnatorie", FA, Caso::ConaiDelTipo, {false},
          {"Nella fattura manca la dicitura relativa al contributo CONAI.\r\rProseguo ugualmente?"});
     riga("fattura: CONAI delle accompagnatorie non conta", TipoDocumento::Fattura, Caso::ConaiDelTipo, {}, {});
+    riga("numero di un'altra accompagnatoria", FA, Caso::NumeroUsato, {}, {"Numero già registrato"});
+    // The number of an invoice is free; the progressive then differs from it.
+    QTest::newRow("numero di una fattura: libero") << FA << int(Caso::NumeroDiUnaFattura) << QList<bool>{true}
+                                                   << QStringList{progressivo} << true;
 }
 
 void TestFatturaAcc::controlli()
@@ -246,9 +253,15 @@ void TestFatturaAcc::controlli()
     QFETCH(int, caso);
     QFETCH(QList<bool>, risposte);
     QFETCH(QStringList, messaggi);
+    QFETCH(bool, valido);
     DittaA d;
     // An accompanying invoice numbered this year: the invoice asks no progressive question.
     d.c().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'FA', 3)"));
+    if (Caso(caso) == Caso::NumeroUsato || Caso(caso) == Caso::NumeroDiUnaFattura) {
+        modFatture::Fattura prima = d.Nuova(Caso(caso) == Caso::NumeroUsato ? FA : TipoDocumento::Fattura, {Ditta::Riga("10", 22)});
+        prima.Doc.Numero = 1;
+        QVERIFY(d.Salva(prima));
+    }
     Fattura f = d.Nuova(tipo, {Ditta::Riga("100", 22)}, {});
     f.Doc.Numero = f.progrIVA;
     switch (Caso(caso)) {
@@ -282,13 +295,17 @@ void TestFatturaAcc::controlli()
         d.ctx.Opzioni.FattureAccompagnatorie.ControllaDicituraCONAI = true;
         d.ctx.Opzioni.FattureAccompagnatorie.TestoDicituraCONAI = QStringLiteral("Contributo CONAI assolto");
         break;
+    case Caso::NumeroUsato:
+    case Caso::NumeroDiUnaFattura:
+        f.Doc.Numero = 1;
+        break;
     }
     // Due dates and journal as proposed: nothing else asks.
     DomandeProva domande;
     domande.risposte = risposte;
     const Esiti e = f.Valida(d.ctx, domande);
     QCOMPARE(e.Messaggi(), messaggi);
-    QCOMPARE(e.Valido(), messaggi.isEmpty());
+    QCOMPARE(e.Valido(), valido);
     QVERIFY(domande.risposte.isEmpty());
 }
 

@@ -81,6 +81,7 @@ private slots:
     void destinazione_data();
     void destinazione();
     void trasportoACura();
+    void inserimentiMultipli();
     void diritti();
 };
 
@@ -252,6 +253,41 @@ void TestFrmEditFattAcc::trasportoACura()
     QVERIFY(d.amb.messaggi.Testi().isEmpty());
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT ACura, idVettore1, Vettore1 FROM TestataFattAcc")),
              (QList<QVariantList>{{"V", QVariant(QMetaType::fromType<QString>()), ""}}));
+}
+
+// Cleared for the next one: its own number, no destination, reason, carriage or choice of who
+// carries; the start of transport stays as typed.
+void TestFrmEditFattAcc::inserimentiMultipli()
+{
+    DittaW d;
+    d.ctx.Opzioni.InserimentiMultipli = true;
+    d.ctx.Impostazioni.CausaleTrasportoDefault = QStringLiteral("VENDITA");
+    auto f = Apri<frmEditFattAcc>("frmEditFattAcc");
+    QCOMPARE(f->txtCausale->currentText(), QStringLiteral("VENDITA"));
+    Cliente(*f);
+    LasciaDestinazione(*f, QString());
+    f->txtCausale->setEditText(QStringLiteral("CONTO VISIONE"));
+    f->txtPorto->setText(QStringLiteral("FRANCO"));
+    f->txtDIniTrasp->setText(QStringLiteral("16/03/2024"));
+    f->txtHIniTrasp->setText(QStringLiteral("08:30"));
+    f->optVettore->click();
+    {
+        Editor righe;
+        f->cmdRighe_Click();
+    }
+    f->ProponiGiornale();
+    f->cmdOk->click();
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    QCOMPARE(d.Conta(QStringLiteral("TestataFattAcc")), 1);
+    QCOMPARE(f->txtNumero->text(), QStringLiteral("2"));
+    QVERIFY(f->txtDestinazione->text().isEmpty());
+    QCOMPARE(f->txtCausale->currentText(), QStringLiteral("VENDITA"));
+    QVERIFY(f->txtPorto->text().isEmpty());
+    QVERIFY(!f->optVettore->isChecked());
+    QVERIFY(!f->cmbVett1->isVisibleTo(f.get()));
+    QCOMPARE(f->txtDIniTrasp->text(), QStringLiteral("16/03/2024"));
+    QCOMPARE(f->txtHIniTrasp->text(), QStringLiteral("08:30"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT DataPart FROM TestataFattAcc")).toString(), QStringLiteral("2024-03-16"));
 }
 
 // The window needs the accompanying invoices' add right (area 10); its "+" the clients' (area 1).
