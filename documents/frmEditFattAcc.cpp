@@ -90,7 +90,11 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
     partenza->addWidget(rgTrasporto);
     partenza->addWidget(lblVett1);
     partenza->addWidget(cmbVett1, 1);
+    partenza->addStretch(1);
     CampiPropri()->addRow(et(QStringLiteral("Inizio trasp."), txtDIniTrasp), partenza);
+    // Short values keep short boxes: the line does not move when the carrier shows.
+    for (QLineEdit* t : {txtNColli, txtPeso, txtDIniTrasp, txtHIniTrasp})
+        t->setMaximumWidth(t->minimumWidth());
 
     // Every transport control marks the data changed.
     for (QLineEdit* t : {txtDestinazione, txtNColli, txtPeso, txtPorto, txtDIniTrasp, txtHIniTrasp, txtCausale->lineEdit(),
