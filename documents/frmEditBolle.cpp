@@ -20,6 +20,7 @@
 #include "core/modFileIni.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
