@@ -1,13 +1,11 @@
 #include "documents/frmEditFattAcc.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,26 +44,19 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
     txtPorto = Casella(this, "txtPorto");
     txtDIniTrasp = Casella(this, "txtDIniTrasp", QStringLiteral("28/08/2088"));
     txtHIniTrasp = Casella(this, "txtHIniTrasp", QStringLiteral("88:88"));
-    rgTrasporto = new QGroupBox(QStringLiteral("Trasp. a cura"), this);
-    rgTrasporto->setObjectName(QStringLiteral("rgTrasporto"));
-    optMittente = new QRadioButton(QStringLiteral("Mittente"), rgTrasporto);
-    optMittente->setObjectName(QStringLiteral("optMittente"));
-    optDestinatario = new QRadioButton(QStringLiteral("Destinatario"), rgTrasporto);
-    optDestinatario->setObjectName(QStringLiteral("optDestinatario"));
-    optVettore = new QRadioButton(QStringLiteral("Vettore"), rgTrasporto);
-    optVettore->setObjectName(QStringLiteral("optVettore"));
-    m_trasporto = new QButtonGroup(this);
-    auto* scelte = new QHBoxLayout(rgTrasporto);
-    scelte->setContentsMargins(6, 0, 6, 0);
-    for (QRadioButton* o : {optMittente, optDestinatario, optVettore}) {
-        m_trasporto->addButton(o);
-        scelte->addWidget(o);
-        o->installEventFilter(this);
-    }
-    cmbVett1 = modulotestata::Lista(this, "cmbVett1");
-    cmbVett1->lineEdit()->installEventFilter(this);
-    lblVett1 = et(QStringLiteral("Vettore 1"), cmbVett1);
-    lblVett1->setObjectName(QStringLiteral("lblVett1"));
+    trasporto = new TrasportoACura(this,
+                                   {"rgTrasporto", QStringLiteral("Trasp. a cura"), QStringLiteral("Mittente"),
+                                    QStringLiteral("Destinatario"), QStringLiteral("Vettore"), QStringLiteral("Vettore 1")},
+                                   [this] {
+                                       if (!m_caricamento)
+                                           DatiModificati = true;
+                                   });
+    rgTrasporto = trasporto->riquadro;
+    optMittente = trasporto->optMittente;
+    optDestinatario = trasporto->optDestinatario;
+    optVettore = trasporto->optVettore;
+    lblVett1 = trasporto->lblVett1;
+    cmbVett1 = trasporto->cmbVett1;
 
     // Three lines between the client and the rows.
     auto* destinazione = new QHBoxLayout;
@@ -100,17 +91,6 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
     for (QLineEdit* t : {txtDestinazione, txtNColli, txtPeso, txtPorto, txtDIniTrasp, txtHIniTrasp, txtCausale->lineEdit(),
                          txtAspBeni->lineEdit(), cmbVett1->lineEdit()})
         Segui(t);
-    connect(m_trasporto, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
-        DatiModificati = true;
-        if (b == optVettore)
-            VettoriVisibili();
-        else
-            VettoriInvisibili();
-    });
-    connect(cmbVett1, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_caricamento)
-            DatiModificati = true;
-    });
     connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditFattAcc::cmdNuovaDestinazione_Click);
     txtDestinazione->installEventFilter(this);
 
@@ -163,20 +143,7 @@ void frmEditFattAcc::MostraPropri()
         txtDIniTrasp->setText(t.DataPart);
         txtHIniTrasp->setText(t.OraPart);
     }
-    modScelte::SelezionaInCombo(cmbVett1, t.idVettore1 ? QVariant(*t.idVettore1) : QVariant());
-    if (cmbVett1->currentIndex() < 0)
-        cmbVett1->setEditText(t.Vettore1);
-    DeselezionaTrasporto();
-    if (t.ACura == u"M")
-        optMittente->setChecked(true);
-    else if (t.ACura == u"D")
-        optDestinatario->setChecked(true);
-    else if (t.ACura == u"V")
-        optVettore->setChecked(true);
-    if (t.ACura == u"V")
-        VettoriVisibili();
-    else
-        VettoriInvisibili();
+    trasporto->Mostra(t.ACura, t.idVettore1, t.Vettore1);
 }
 
 void frmEditFattAcc::PrendiPropri()
@@ -190,13 +157,9 @@ void frmEditFattAcc::PrendiPropri()
     t.AspBeni = txtAspBeni->currentText();
     t.DataPart = txtDIniTrasp->text();
     t.OraPart = txtHIniTrasp->text();
-    if (cmbVett1->currentIndex() >= 0)
-        t.idVettore1 = cmbVett1->currentData().toInt();
-    t.Vettore1 = cmbVett1->currentText();
-    t.ACura = optMittente->isChecked()       ? QStringLiteral("M")
-              : optDestinatario->isChecked() ? QStringLiteral("D")
-              : optVettore->isChecked()      ? QStringLiteral("V")
-                                             : QString();
+    t.idVettore1 = trasporto->IdVettore();
+    t.Vettore1 = trasporto->Vettore();
+    t.ACura = trasporto->ACura();
     t.Porto = txtPorto->text();
     ImpostaTrasporto(m_record, t);
 }
@@ -256,26 +219,6 @@ void frmEditFattAcc::cmdNuovaDestinazione_Click()
     cmdRighe->setFocus();
 }
 
-void frmEditFattAcc::VettoriVisibili()
-{
-    lblVett1->show();
-    cmbVett1->show();
-}
-
-void frmEditFattAcc::VettoriInvisibili()
-{
-    lblVett1->hide();
-    cmbVett1->hide();
-}
-
-void frmEditFattAcc::DeselezionaTrasporto()
-{
-    m_trasporto->setExclusive(false);
-    for (QRadioButton* o : {optMittente, optDestinatario, optVettore})
-        o->setChecked(false);
-    m_trasporto->setExclusive(true);
-}
-
 bool frmEditFattAcc::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtDestinazione) {
@@ -283,22 +226,6 @@ bool frmEditFattAcc::eventFilter(QObject* oggetto, QEvent* evento)
             m_testoDestinazione = txtDestinazione->text();
         else if (evento->type() == QEvent::FocusOut && !m_caricamento)
             CercaDestinazione();
-    } else if (evento->type() == QEvent::KeyPress) {
-        const auto* e = static_cast<QKeyEvent*>(evento);
-        if ((oggetto == optMittente || oggetto == optDestinatario || oggetto == optVettore) && e->key() == Qt::Key_Delete
-            && !(e->modifiers() & Qt::ShiftModifier)) {
-            DeselezionaTrasporto();
-            if (oggetto == optVettore)
-                VettoriInvisibili();
-            DatiModificati = true;
-            return true;
-        }
-        if (oggetto == cmbVett1->lineEdit() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
-            cmbVett1->setCurrentIndex(-1);
-            cmbVett1->setEditText(QString());
-            DatiModificati = true;
-            return true;
-        }
     }
     return frmEditFatture::eventFilter(oggetto, evento);
 }

@@ -7,8 +7,7 @@
 
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/frmEditFatture.h"
-
-class QButtonGroup;
+#include "documents/ui/TrasportoACura.h"
 
 class frmEditFattAcc : public frmEditFatture {
     Q_OBJECT
@@ -24,6 +23,7 @@ public:
     QLineEdit* txtPorto;
     QLineEdit* txtDIniTrasp;
     QLineEdit* txtHIniTrasp;
+    TrasportoACura* trasporto;  // "Trasp. a cura" and the carrier
     QGroupBox* rgTrasporto;
     QRadioButton* optMittente;
     QRadioButton* optDestinatario;
@@ -34,9 +34,6 @@ public:
     // Leaving the destination box.
     void CercaDestinazione();
     void cmdNuovaDestinazione_Click();
-    void VettoriVisibili();
-    void VettoriInvisibili();
-    void DeselezionaTrasporto();
 
 protected:
     QList<QWidget*> OrdineTab() override;
@@ -52,5 +49,4 @@ private:
     qint32 m_idDestinazione = -1;
     QString m_testoDestinazione;          // as it was when the box got the focus
     bool m_destinazioneCambiata = false;  // the lookup runs even when the text is the same
-    QButtonGroup* m_trasporto;
 };
