@@ -92,6 +92,7 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
                          txtAspBeni->lineEdit(), cmbVett1->lineEdit()})
         Segui(t);
     connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditFattAcc::cmdNuovaDestinazione_Click);
+    m_destinazione = new DestinazioneCliente(txtDestinazione, cmdAbort);
     txtDestinazione->installEventFilter(this);
 
     m_caricamento = true;
@@ -127,10 +128,7 @@ void frmEditFattAcc::MostraPropri()
 {
     frmEditFatture::MostraPropri();
     const Trasporto t = TrasportoDi(Record());
-    m_idDestinazione = t.idDestinazione;
-    txtDestinazione->setText(t.idDestinazione > 0 ? modLetture::NomeCliFor(t.idDestinazione) : QString());
-    m_testoDestinazione = txtDestinazione->text();
-    m_destinazioneCambiata = false;
+    m_destinazione->Imposta(t.idDestinazione, t.idDestinazione > 0 ? modLetture::NomeCliFor(t.idDestinazione) : QString());
     txtCausale->setCurrentIndex(-1);
     txtCausale->setEditText(t.Causale);
     txtAspBeni->setCurrentIndex(-1);
@@ -150,7 +148,7 @@ void frmEditFattAcc::PrendiPropri()
 {
     frmEditFatture::PrendiPropri();
     Trasporto t;
-    t.idDestinazione = m_idDestinazione;
+    t.idDestinazione = m_destinazione->Id();
     t.Causale = txtCausale->currentText();
     t.Peso = txtPeso->text().toDouble();
     t.NColli = txtNColli->text().toInt();
@@ -177,34 +175,10 @@ void frmEditFattAcc::ConfermaDigitazione()
         CercaDestinazione();
 }
 
-void frmEditFattAcc::Destinazione(qint32 id, const QString& nome)
-{
-    m_idDestinazione = id;
-    txtDestinazione->setText(nome);
-    m_testoDestinazione = nome;
-}
-
 void frmEditFattAcc::CercaDestinazione()
 {
-    if (QApplication::focusWidget() == cmdAbort)
-        return;
-    const bool cambiata = txtDestinazione->text() != m_testoDestinazione || m_destinazioneCambiata;
     // No address typed into an accompanying invoice: "---" is looked up as a name.
-    switch (DopoDestinazione(false, txtDestinazione->text(), cambiata, IdCliFor() > 0)) {
-    case regoledocumenti::Destinazione::Niente: return;
-    case regoledocumenti::Destinazione::Cliente: Destinazione(IdCliFor(), txtCliente->text()); return;
-    case regoledocumenti::Destinazione::InBolla:
-    case regoledocumenti::Destinazione::Cerca: break;
-    }
-    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtDestinazione->text(), true);
-    if (!scelto) {
-        m_destinazioneCambiata = true;
-        m_idDestinazione = -1;
-        txtDestinazione->setFocus();
-        return;
-    }
-    m_destinazioneCambiata = false;
-    Destinazione(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+    m_destinazione->Lascia(false, IdCliFor(), txtCliente->text());
 }
 
 void frmEditFattAcc::cmdNuovaDestinazione_Click()
@@ -213,19 +187,14 @@ void frmEditFattAcc::cmdNuovaDestinazione_Click()
     const std::optional<qint32> id = NuovaParte(false);
     if (!id)
         return;
-    Destinazione(*id, modLetture::NomeCliFor(*id));
-    m_destinazioneCambiata = true;
+    m_destinazione->Imposta(*id, modLetture::NomeCliFor(*id), true);
     DatiModificati = true;
     cmdRighe->setFocus();
 }
 
 bool frmEditFattAcc::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtDestinazione) {
-        if (evento->type() == QEvent::FocusIn)
-            m_testoDestinazione = txtDestinazione->text();
-        else if (evento->type() == QEvent::FocusOut && !m_caricamento)
-            CercaDestinazione();
-    }
+    if (oggetto == txtDestinazione && evento->type() == QEvent::FocusOut && !m_caricamento)
+        CercaDestinazione();
     return frmEditFatture::eventFilter(oggetto, evento);
 }

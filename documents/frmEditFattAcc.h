@@ -7,6 +7,7 @@
 
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/frmEditFatture.h"
+#include "documents/ui/DestinazioneCliente.h"
 #include "documents/ui/TrasportoACura.h"
 
 class frmEditFattAcc : public frmEditFatture {
@@ -44,9 +45,5 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void Destinazione(qint32 id, const QString& nome);
-
-    qint32 m_idDestinazione = -1;
-    QString m_testoDestinazione;          // as it was when the box got the focus
-    bool m_destinazioneCambiata = false;  // the lookup runs even when the text is the same
+    DestinazioneCliente* m_destinazione;
 };
