@@ -444,6 +444,16 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
     }
 }
 
+modDocumenti::AzioniUpdate MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
+                                                  QList<DatiTestataDocumentoT> sorgenti)
+{
+    if ((!aggiunta && !ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture) || sorgenti.isEmpty())
+        return {};
+    return [target, data, sorgenti = std::move(sorgenti)](modErroriCondivisione::Scrittura& s, qint32 idDocumento) {
+        MarcaSorgenti(s, target, idDocumento, data, sorgenti);
+    };
+}
+
 void SciogliSorgentiFatturaAcc(modErroriCondivisione::Scrittura& s, qint32 idFatturaAcc)
 {
     for (const T tipo : {T::Ddt, T::Preventivo, T::OrdineCliente, T::DocGenerico})

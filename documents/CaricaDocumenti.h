@@ -19,6 +19,7 @@
 #include "core/RecordCondivisi.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/modDocumenti.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/Importo.h"
 
@@ -144,6 +145,12 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
 // idFattAcc; a delivery note sets idBolla on orders and closes them.
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
                    const QList<DatiTestataDocumentoT>& sorgenti);
+
+// The further writes of an invoice's or accompanying invoice's save marking `sorgenti` with the
+// saved document (MarcaSorgenti at its date): when adding, or on a change with
+// PermettiFatturazioneDdtInEditFatture; no writes otherwise.
+modDocumenti::AzioniUpdate MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
+                                                  QList<DatiTestataDocumentoT> sorgenti);
 
 // In the unit deleting an accompanying invoice: its delivery notes, quotes, orders and generic
 // documents are free to be billed again (idFattAcc back to Null).

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -33,6 +34,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
+#include "documents/ui/MenuCarica.h"
 #include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmEditFatture)
@@ -202,6 +204,13 @@ void frmEditFatture::Costruisci()
     connect(chkUsaRitenutaAcconto, &QCheckBox::clicked, this, &frmEditFatture::chkUsaRitenutaAcconto_Click);
     connect(cmdMovimenti, &QPushButton::clicked, this, &frmEditFatture::cmdMovimenti_Click);
     connect(cmdFattDocumenti, &QPushButton::clicked, this, &frmEditFatture::cmdFattDocumenti_Click);
+    m_carica = new MenuCarica(
+        this, Tipo(), Aggiunta(),
+        [this] {
+            VersoCaricamento(m_inCorso);
+            return &m_inCorso;
+        },
+        [this] { DalCaricamento(m_inCorso); });
     connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < BancheABI.size()) {
             txtABI->setText(BancheABI.at(i));
@@ -358,6 +367,9 @@ modDocumenti::Documento frmEditFatture::Nuovo()
     if (m_notaAccredito && !m_fattura.ImpostaNotaAccredito(ctx, true))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
     m_idAgente = -1;
+    m_inCorso = {};
+    if (m_carica)
+        m_carica->Svuota();
     return m_fattura.Doc;
 }
 
@@ -375,6 +387,7 @@ std::optional<modDocumenti::Documento> frmEditFatture::Leggi(const modDocumenti:
         return std::nullopt;
     }
     m_fattura = std::move(*f);
+    m_inCorso = {};
     return m_fattura.Doc;
 }
 
@@ -392,7 +405,7 @@ void frmEditFatture::Mostra()
     for (QWidget* w : std::initializer_list<QWidget*>{txtLetteraDopoNumeroFattura, frTipoDocumento, txtProgrIVA, txtNRegistroIVA,
                                                       chkUsaRitenutaAcconto})
         w->setEnabled(aggiunta);
-    cmdFattDocumenti->setVisible(aggiunta || Contesto::Corrente().Impostazioni.PermettiFatturazioneDdtInEditFatture);
+    cmdFattDocumenti->setVisible(!m_carica->actions().isEmpty());
     // VAT rows are typed in the year's currency only over a document of the firm's.
     grdIVA->setEnabled(m_fattura.Doc.Moneta == MonetaDitta());
     PaginaScadenze();
@@ -485,7 +498,8 @@ Esiti frmEditFatture::Controlla(Domande& domande)
 
 modDocumenti::DocumentoScritto frmEditFatture::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    m_scritta = m_fattura.Scrivi(s, ctx);
+    m_scritta = m_fattura.Scrivi(
+        s, ctx, CaricaDocumenti::MarcaturaAlSalvataggio(ctx, Tipo(), Aggiunta(), m_fattura.Doc.Data, m_inCorso.Sorgenti));
     return m_scritta.documento;
 }
 
@@ -792,7 +806,59 @@ void frmEditFatture::cmdMovimenti_Click()
     m_scadenze->Aggiorna();
 }
 
-void frmEditFatture::cmdFattDocumenti_Click() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
+void frmEditFatture::cmdFattDocumenti_Click()
+{
+    // Under the button, as a drop-down.
+    m_carica->popup(cmdFattDocumenti->mapToGlobal(QPoint(0, cmdFattDocumenti->height())));
+}
+
+void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
+{
+    Prendi();
+    const modDocumenti::Documento& d = m_record;
+    doc.Tipo = Tipo();
+    doc.Aggiunta = Aggiunta();
+    doc.PrezziIVACompresa = d.PrezziUnitariIVACompresa;
+    doc.Moneta = MonetaDoc();
+    doc.Cliente.reset();
+    if (IdCliFor() > 0) {
+        DatiCliFor c;
+        c.IdClifor = QString::number(IdCliFor());
+        modLetture::LeggiCliFor(c);
+        if (!c.NonTrovato)
+            doc.Cliente = c;
+    }
+    doc.BancaAppoggio = d.Importi.BancaAppoggio;
+    doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
+    doc.ABI = d.Fattura.ABI;
+    doc.CAB = d.Fattura.CAB;
+    doc.SpeseBanca = d.Fattura.SpeseBanca;
+    doc.SpeseTrasporto = d.Fattura.SpeseTrasporto;
+    doc.idCondPag = d.Importi.idCondPag;
+    doc.Voci = d.Voci;
+    doc.NoteClienteAggiunte = NoteAggiunte();
+}
+
+void frmEditFatture::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
+{
+    modDocumenti::Documento& d = m_record;
+    d.IdClifor = doc.Cliente ? std::optional<qint32>(doc.Cliente->IdClifor.toInt()) : std::nullopt;
+    d.Importi.BancaAppoggio = doc.BancaAppoggio;
+    d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
+    d.Fattura.ABI = doc.ABI;
+    d.Fattura.CAB = doc.CAB;
+    d.Fattura.SpeseBanca = doc.SpeseBanca;
+    d.Fattura.SpeseTrasporto = doc.SpeseTrasporto;
+    d.Importi.idCondPag = doc.idCondPag;
+    d.Voci = doc.Voci;
+    NoteAggiunte() = doc.NoteClienteAggiunte;
+    m_fattura.Doc = d;
+    MostraRecord();
+    // The rows, totals and VAT rows follow; journal rows proposed earlier are asked about.
+    VisualizzaVociModificate();
+    ControllaTotale();
+    DatiModificati = true;
+}
 
 bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
 {

@@ -6,9 +6,11 @@
 // The kind is the window's argument, so that another kind of the invoice family can be the
 // same window.
 
+#include "documents/CaricaDocumenti.h"
 #include "documents/modFatture.h"
 #include "documents/ui/FinestraTestataDocumento.h"
 
+class MenuCarica;
 class QCheckBox;
 class QLabel;
 class QTabWidget;
@@ -107,6 +109,12 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* e) override;
 
+    // The document the "Prev./D.d.t." pop-up loads into: the window's values copied in before
+    // an item acts, and the loaded document shown after (its client, bank, expenses, terms and
+    // rows; agent and discount stay). A kind with other fields (a destination) extends both.
+    virtual void VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc);
+    virtual void DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc);
+
 private:
     void Costruisci();
     // The controls into the engine's invoice (and its document), without recomputing.
@@ -127,6 +135,9 @@ private:
     QString MonetaDoc() const;
 
     modFatture::Fattura m_fattura;
+    // What the pop-up loaded: its sources are marked by the save.
+    CaricaDocumenti::DocumentoInCorso m_inCorso;
+    MenuCarica* m_carica = nullptr;
     modFatture::Fattura::Scritto m_scritta;
     griglie::ModelloIVA* m_iva = nullptr;
     griglie::ModelloScadenze* m_scadenze = nullptr;

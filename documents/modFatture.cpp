@@ -542,7 +542,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
 
 // ---- saving ----
 
-Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx) const
+Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const modDocumenti::AzioniUpdate& azioni) const
 {
     const Moneta ditta = MonetaDitta(ctx);
     Fatturazione::DatiRegistrazione dati;
@@ -553,6 +553,7 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx) const
     dati.Parti = Parti;
     dati.ImportoIVA = Converti(IVATotale, Doc.Moneta, ditta);
     dati.UltimaModifica = UltimaModificaRegistrazione;
+    dati.azioni = azioni;
     if (Aggiunta() && Doc.Fattura.NotaAccredito && ScadenzaDaRidurre > 0) {
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
         dati.Riduzione = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), ditta) - Converti(Ritenuta(), Doc.Moneta, ditta);

@@ -154,7 +154,9 @@ struct Fattura {
     // wording with the options of its own kind.
     Esiti Valida(Contesto& ctx, Domande& domande);
     // Document, rows and registration in the caller's unit through the invoice operations.
-    Fatturazione::FatturaScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
+    // `azioni`: further writes after the document, in the same unit (the marks of the documents it bills).
+    Fatturazione::FatturaScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx,
+                                        const modDocumenti::AzioniUpdate& azioni = {}) const;
     // Once committed: the stored invoice with its registration read again.
     void Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta);
 

@@ -188,6 +188,8 @@ private slots:
     void letteraDopoNumero();
     void ordiniCliente();
     void marcaSorgenti();
+    void marcaturaAlSalvataggio_data();
+    void marcaturaAlSalvataggio();
 };
 
 void TestCaricaDocumenti::caricaUno_data()
@@ -711,6 +713,34 @@ void TestCaricaDocumenti::marcaSorgenti()
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(f.c(), [&](modErroriCondivisione::Scrittura& s) { SciogliSorgentiFatturaAcc(s, 40); }));
     QCOMPARE(DocumentiDaFatturare(f.ctx, sel).size(), 1);
     QCOMPARE(f.c().Valore(QStringLiteral("SELECT idFattAcc FROM TestataBolle WHERE IdDocumento = ?"), {altro}).toInt(), 39);
+}
+
+void TestCaricaDocumenti::marcaturaAlSalvataggio_data()
+{
+    QTest::addColumn<bool>("aggiunta");
+    QTest::addColumn<bool>("permetti");
+    QTest::addColumn<bool>("marcata");
+    QTest::newRow("aggiunta") << true << false << true;
+    QTest::newRow("modifica") << false << false << false;
+    QTest::newRow("modifica con PermettiFatturazioneDdtInEditFatture") << false << true << true;
+}
+
+// The save marks its sources when adding, and on a change only with the settings' flag line.
+void TestCaricaDocumenti::marcaturaAlSalvataggio()
+{
+    QFETCH(bool, aggiunta);
+    QFETCH(bool, permetti);
+    QFETCH(bool, marcata);
+    Fixture f;
+    f.ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture = permetti;
+    const qint32 bolla = f.Sorgente(T::Ddt, 1, QStringLiteral("2014-03-02"), f.rossi, DueRighe);
+    const modDocumenti::AzioniUpdate azioni = MarcaturaAlSalvataggio(
+        f.ctx, T::Fattura, aggiunta, QDate(2014, 3, 20), {f.Testata(T::Ddt, QStringLiteral("2014"), QStringLiteral("1"))});
+    QCOMPARE(bool(azioni), marcata);
+    if (azioni)
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(f.c(), [&](modErroriCondivisione::Scrittura& s) { azioni(s, 41); }));
+    QCOMPARE(f.c().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle WHERE IdDocumento = ?"), {bolla}),
+             marcata ? QVariant(qint64(41)) : Null);
 }
 
 QTEST_GUILESS_MAIN(TestCaricaDocumenti)

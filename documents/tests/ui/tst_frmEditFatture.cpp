@@ -1,7 +1,7 @@
 // The invoice window: an invoice added from the browse with the client's defaults and two VAT
 // rates, saved with its registration; reopened with what was stored; refusals that keep what
 // was typed; a credit note; journal rows that follow a changed total; an invoice whose
-// registration is gone.
+// registration is gone; documents loaded through "Prev./D.d.t." and marked by the save.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -13,13 +13,17 @@
 #include <QTabWidget>
 
 #include "FinestreModali.h"
+#include "GestoreFinestre.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmEditFatture.h"
+#include "documents/frmFatturaBolle.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/tests/DittaFatture.h"
+#include "documents/ui/MenuCarica.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -66,6 +70,69 @@ struct Righe : GestoreFinestre<frmRigheDocumenti> {
     }
 };
 
+// A document of the client dated 05/03/2024 with the two rows of DueAliquote; `altri` sets
+// further header columns.
+qint32 Sorgente(DittaW& d, TipoDocumento tipo, int numero, QVariantMap altri = {})
+{
+    const TipologiaDocumento& k = TipiDocumento::Di(tipo);
+    altri.insert(QStringLiteral("Numero"), numero);
+    altri.insert(QStringLiteral("Anno"), 2024);
+    altri.insert(QStringLiteral("Data"), QStringLiteral("2024-03-05"));
+    if (!altri.contains(QStringLiteral("IdClifor")))
+        altri.insert(QStringLiteral("IdClifor"), d.cliente);
+    altri.insert(QStringLiteral("Moneta"), QStringLiteral("E"));
+    if (!altri.contains(QStringLiteral("PrezziUnitariIVACompresa")))
+        altri.insert(QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("N"));
+    if (tipo == TipoDocumento::Ddt)
+        altri.insert(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+    else
+        altri.insert({{QStringLiteral("idCondPag"), d.condPag}, {QStringLiteral("BancaAppoggio"), QStringLiteral("BANCA UNO")}});
+    if (tipo == TipoDocumento::OrdineCliente)
+        altri.insert(QStringLiteral("Evaso"), QStringLiteral("N"));
+    QStringList posti(altri.size(), QStringLiteral("?"));
+    d.c().Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.Testata(), altri.keys().join(u','), posti.join(u',')),
+                 altri.values());
+    const qint32 id = qint32(d.c().UltimoId());
+    int n = 0;
+    for (const QVariantList& r : QList<QVariantList>{{"A", "Viti", 2, 40.0, 22}, {"B", "Dadi", 1, 15.5, 10}})
+        d.c().Esegui(QStringLiteral("INSERT INTO %1 (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, idTabIVA) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
+                         .arg(k.Righe()),
+                     QVariantList{id, ++n} + r);
+    return id;
+}
+
+MenuCarica* Menu(frmEditFatture& f) { return f.findChild<MenuCarica*>(QStringLiteral("mnuCarica")); }
+
+// An item of the pop-up loading one document, chosen by number in 2024.
+void CaricaUno(frmEditFatture& f, const char* voce, int numero)
+{
+    GestoreFinestre<frmChiediNumeroAnno> scelta([numero](frmChiediNumeroAnno& c, const bool&) {
+        Scrivi(c.txtNumero, QString::number(numero));
+        Scrivi(c.txtAnno, QStringLiteral("2024"));
+        c.cmdOk->click();
+    });
+    QAction* a = Menu(f)->Voce(voce);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(scelta.aperte, 1);
+}
+
+QStringList Descrizioni(frmEditFatture& f)
+{
+    QStringList d;
+    const QAbstractItemModel* m = f.TDBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        d << m->index(r, M::ColDescrizione).data().toString();
+    return d;
+}
+
+QVariant Legame(DittaW& d, TipoDocumento tipo, qint32 id, const char* colonna = "idFattura")
+{
+    return d.Valore(QStringLiteral("SELECT %1 FROM %2 WHERE IdDocumento = ?").arg(QLatin1String(colonna), TipiDocumento::Di(tipo).Testata()),
+                    {id});
+}
+
 const QList<QStringList> DueAliquote = {{"Viti", "2", "40", "22"}, {"Dadi", "1", "15,50", "10"}};
 
 // Client, rows and the journal proposed, as a user gets there.
@@ -84,7 +151,7 @@ class TestFrmEditFatture : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void aggiuntaDalBrowse();
     void riapertura();
     void rifiuto_data();
@@ -95,6 +162,14 @@ private slots:
     void registrazioneMancante();
     void paginaScadenzeDelModello();
     void altroClienteDopoLeRighe();
+    void vociCarica_data();
+    void vociCarica();
+    void caricaESegna_data();
+    void caricaESegna();
+    void ddtDelCliente();
+    void rifiutoLasciaLaFattura();
+    void modificaSegna_data();
+    void modificaSegna();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -128,15 +203,16 @@ void TestFrmEditFatture::aggiuntaDalBrowse()
         f.ProponiGiornale();
         QCOMPARE(f.txtTotDare->text().trimmed(), QStringLiteral("120,75"));
         QCOMPARE(f.txtTotAvere->text().trimmed(), QStringLiteral("120,75"));
-        // Loading documents into the invoice comes later.
+        // "Prev./D.d.t." pops the documents to load up under itself.
         f.cmdFattDocumenti->click();
-        QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
+        QVERIFY(Menu(f)->isVisible());
+        Menu(f)->hide();
         f.cmdOk->click();
     });
     elenco.cmdIns_Click();
     QCOMPARE(finestra.aperte, 1);
     QVERIFY(!finestra.rimastaAperta);
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
 
     const QVariantList t = d.c().Righe(QStringLiteral("SELECT Numero, TipoDocumento, ImportoVoci, ImportoIVA, ImportoTotale, SpeseBanca, "
                                                       "idAgente, ABI, CAB, BancaAppoggio, idCondPag, IdDocumento FROM TestataFatture"))
@@ -333,6 +409,197 @@ void TestFrmEditFatture::altroClienteDopoLeRighe()
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
     QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("114,65"));
     QCOMPARE(f->txtTotAvere->text().trimmed(), QStringLiteral("114,65"));
+}
+
+void TestFrmEditFatture::vociCarica_data()
+{
+    QTest::addColumn<bool>("aggiunta");
+    QTest::addColumn<bool>("permetti");
+    QTest::addColumn<bool>("generici");
+    QTest::addColumn<QStringList>("voci");
+    const QStringList sei{"mnuFattPrev", "mnuFattPrevCli", "mnuFattOrdCli", "mnuFattOrdCliCLi", "mnuFattBoll", "mnuFattDdtCli"};
+    QTest::newRow("aggiunta") << true << false << false << sei;
+    QTest::newRow("aggiunta, documenti generici")
+        << true << false << true << (sei + QStringList{"mnuFattDocGen1", "mnuFattDocGen1Cli"});
+    QTest::newRow("modifica") << false << false << true << QStringList();
+    QTest::newRow("modifica con PermettiFatturazioneDdtInEditFatture") << false << true << false << sei;
+}
+
+void TestFrmEditFatture::vociCarica()
+{
+    QFETCH(bool, aggiunta);
+    QFETCH(bool, permetti);
+    QFETCH(bool, generici);
+    QFETCH(QStringList, voci);
+    DittaW d;
+    d.ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture = permetti;
+    d.ctx.Opzioni.AttivareDocumentiGenerici1 = generici;
+    qint32 id = 0;
+    if (!aggiunta) {
+        Documento doc = d.Fattura();
+        d.Registra(doc);
+        id = doc.IdDocumento;
+    }
+    auto f = Apri(id);
+    QStringList nomi;
+    for (const QAction* a : Menu(*f)->actions())
+        nomi << a->objectName();
+    QCOMPARE(nomi, voci);
+    QCOMPARE(f->cmdFattDocumenti->isVisibleTo(f.get()), !voci.isEmpty());
+}
+
+void TestFrmEditFatture::caricaESegna_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("intestazione");
+    QTest::newRow("d.d.t.") << int(TipoDocumento::Ddt) << "mnuFattBoll" << "Nostro d.d.t. n. 12 del 05/03/2024:";
+    QTest::newRow("preventivo") << int(TipoDocumento::Preventivo) << "mnuFattPrev" << "Nostro preventivo n. 12 del 05/03/2024:";
+    QTest::newRow("ordine") << int(TipoDocumento::OrdineCliente) << "mnuFattOrdCli" << "Ordine cliente n. 12 del 05/03/2024:";
+    QTest::newRow("documento generico") << int(TipoDocumento::DocGenerico) << "mnuFattDocGen1" << "Nostro doc. gen. n. 12 del 05/03/2024:";
+}
+
+// One document loaded into a new invoice: the client, its rows under their heading and the
+// totals shown; OK marks it with the invoice, and an order is also closed at the invoice's date.
+void TestFrmEditFatture::caricaESegna()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, voce);
+    QFETCH(QString, intestazione);
+    const auto t = TipoDocumento(tipo);
+    DittaW d;
+    d.ctx.Opzioni.AttivareDocumentiGenerici1 = true;
+    d.ctx.Opzioni.DocumentoGenerico1.TestoPersonalizzatoInFattureDifferite = QStringLiteral("Nostro doc. gen. n. $ del %:");
+    const qint32 id = Sorgente(d, t, 12);
+    auto f = Apri();
+    CaricaUno(*f, voce.toLatin1().constData(), 12);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(f->txtCliente->text(), QStringLiteral("ROSSI"));
+    QCOMPARE(f->cmbCondPag->currentText(), QStringLiteral("30 giorni"));
+    QCOMPARE(f->txtSpeseBanca->text(), QStringLiteral("5,00"));
+    QCOMPARE(Descrizioni(*f).mid(0, 3), (QStringList{intestazione, "Viti", "Dadi"}));
+    QCOMPARE(f->txtImpVoci->text(), QStringLiteral("95,50"));
+    QCOMPARE(f->txtImpIva->text(), QStringLiteral("20,25"));
+    QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("120,75"));
+    QCOMPARE(f->grdScadenze->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("120,75"));
+    QVERIFY(Legame(d, t, id).isNull());
+
+    f->ProponiGiornale();
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    const QVariant fattura = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture"));
+    QCOMPARE(Legame(d, t, id), fattura);
+    QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 3);
+    QCOMPARE(d.LatiUnici(), std::make_pair(I("120,75"), I("120,75")));
+    if (t == TipoDocumento::OrdineCliente) {
+        QCOMPARE(Legame(d, t, id, "Evaso").toString(), QStringLiteral("S"));
+        QCOMPARE(Legame(d, t, id, "DataEvasione").toString().left(10), QStringLiteral("2024-03-15"));
+    }
+}
+
+// The client's delivery notes through frmFatturaBolle: the item is disabled after use; the next
+// invoice of "Inserimenti multipli" starts without them, the item enabled again, and its save
+// leaves the notes to the first invoice.
+void TestFrmEditFatture::ddtDelCliente()
+{
+    DittaW d;
+    d.ctx.Opzioni.InserimentiMultipli = true;
+    const qint32 b12 = Sorgente(d, TipoDocumento::Ddt, 12);
+    const qint32 b13 = Sorgente(d, TipoDocumento::Ddt, 13);
+    auto f = Apri();
+    f->txtCliente->setText(QStringLiteral("ROSSI"));
+    f->CercaCliente();
+    {
+        GestoreFinestre<frmFatturaBolle> bolle([](frmFatturaBolle& b, const bool&) { b.cmdOk->click(); });
+        Menu(*f)->Voce("mnuFattDdtCli")->trigger();
+        QCOMPARE(bolle.aperte, 1);
+    }
+    QCOMPARE(Descrizioni(*f).mid(0, 6), (QStringList{"Nostro d.d.t. n. 12 del 05/03/2024:", "Viti", "Dadi",
+                                                       "Nostro d.d.t. n. 13 del 05/03/2024:", "Viti", "Dadi"}));
+    QCOMPARE(f->txtImpVoci->text(), QStringLiteral("191,00"));
+    QVERIFY(!Menu(*f)->Voce("mnuFattDdtCli")->isEnabled());
+    f->ProponiGiornale();
+    f->cmdOk->click();
+    const QVariant prima = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture"));
+    QVERIFY(!prima.isNull());
+    QCOMPARE(Legame(d, TipoDocumento::Ddt, b12), prima);
+    QCOMPARE(Legame(d, TipoDocumento::Ddt, b13), prima);
+
+    // The next invoice.
+    QCOMPARE(f->txtCliente->text(), QString());
+    QVERIFY(Menu(*f)->Voce("mnuFattDdtCli")->isEnabled());
+    Compila(*f);
+    f->cmdOk->click();
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 2);
+    QCOMPARE(Legame(d, TipoDocumento::Ddt, b12), prima);
+    QCOMPARE(Legame(d, TipoDocumento::Ddt, b13), prima);
+}
+
+// A note with prices VAT included, of another client, refused: rows, client and the documents
+// to mark stay as they were.
+void TestFrmEditFatture::rifiutoLasciaLaFattura()
+{
+    DittaW d;
+    d.c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, PartitaIVA) "
+                                "VALUES ('VERDI', 'VERDI', 'C', '09876543210')"));
+    const qint32 verdi = qint32(d.c().UltimoId());
+    const qint32 b12 = Sorgente(d, TipoDocumento::Ddt, 12);
+    const qint32 b13 = Sorgente(d, TipoDocumento::Ddt, 13,
+                                {{QStringLiteral("IdClifor"), verdi}, {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("S")}});
+    auto f = Apri();
+    CaricaUno(*f, "mnuFattBoll", 12);
+    const QStringList righe = Descrizioni(*f);
+    CaricaUno(*f, "mnuFattBoll", 13);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{"Impossibile proseguire: questa fattura utilizza i prezzi unitari I.V.A. esclusa "
+                                                  "mentre il documento di trasporto utilizza prezzi I.V.A. compresa"});
+    QCOMPARE(Descrizioni(*f), righe);
+    QCOMPARE(f->txtCliente->text(), QStringLiteral("ROSSI"));
+    QCOMPARE(f->txtImpVoci->text(), QStringLiteral("95,50"));
+    f->ProponiGiornale();
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(Legame(d, TipoDocumento::Ddt, b12), d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture")));
+    QVERIFY(Legame(d, TipoDocumento::Ddt, b13).isNull());
+}
+
+void TestFrmEditFatture::modificaSegna_data()
+{
+    QTest::addColumn<bool>("guasto");
+    QTest::newRow("salvata") << false;
+    QTest::newRow("registrazione eliminata nel frattempo") << true;
+}
+
+// A stored invoice with PermettiFatturazioneDdtInEditFatture loads a note: its save marks the
+// note. A save that fails after the mark (the registration removed meanwhile by another user)
+// takes it back with the rest, and the window stays open with the loaded rows.
+void TestFrmEditFatture::modificaSegna()
+{
+    QFETCH(bool, guasto);
+    DittaW d;
+    d.ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture = true;
+    Documento doc = d.Fattura();
+    d.Registra(doc);
+    const qint32 b12 = Sorgente(d, TipoDocumento::Ddt, 12);
+    auto f = Apri(doc.IdDocumento);
+    CaricaUno(*f, "mnuFattBoll", 12);
+    const QStringList caricate = Descrizioni(*f);
+    QCOMPARE(caricate, (QStringList{"Viti", "Viti", "Nostro d.d.t. n. 12 del 05/03/2024:", "Viti", "Dadi"}));
+    if (guasto)
+        d.c().Esegui(QStringLiteral("DELETE FROM PrimanotaDocumenti"));
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};  // the due dates differ from the new total: go on
+    f->cmdOk->click();
+    if (!guasto) {
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(Legame(d, TipoDocumento::Ddt, b12), QVariant(doc.IdDocumento));
+        QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 5);
+        return;
+    }
+    QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("Impossibile registrare i dati: questa riga è stata eliminata da un altro utente")));
+    QVERIFY(f->result() != QDialog::Accepted);
+    QVERIFY(Legame(d, TipoDocumento::Ddt, b12).isNull());
+    QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 2);
+    QCOMPARE(Descrizioni(*f), caricate);
 }
 
 QTEST_MAIN(TestFrmEditFatture)
