@@ -168,6 +168,20 @@ void frmEditFattAcc::DopoCliente(const DatiCliFor& c)
     modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
 }
 
+void frmEditFattAcc::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
+{
+    frmEditFatture::VersoCaricamento(doc);
+    const qint32 id = m_destinazione->Id();
+    doc.idDestinazione = id > 0 ? std::optional<qint32>(id) : std::nullopt;
+}
+
+void frmEditFattAcc::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
+{
+    // Shown with the rest of the record.
+    m_record.Imposta(QStringLiteral("idDestinazione"), doc.idDestinazione ? QVariant(*doc.idDestinazione) : QVariant());
+    frmEditFatture::DalCaricamento(doc);
+}
+
 void frmEditFattAcc::ConfermaDigitazione()
 {
     frmEditFatture::ConfermaDigitazione();

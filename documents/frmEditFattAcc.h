@@ -43,6 +43,9 @@ protected:
     void DopoCliente(const DatiCliFor& c) override;
     void ConfermaDigitazione() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    // A delivery note loaded brings its destination.
+    void VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc) override;
+    void DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc) override;
 
 private:
     DestinazioneCliente* m_destinazione;

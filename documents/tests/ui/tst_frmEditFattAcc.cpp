@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "CaricaProva.h"
 #include "FinestreDocumenti.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/modUtenti.h"
@@ -22,6 +23,7 @@
 
 using finestredocumenti::Apri;
 using finestredocumenti::Editor;
+using namespace caricaprova;
 
 namespace {
 
@@ -71,6 +73,8 @@ void Tasto(QWidget* w, Qt::Key tasto)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(TipoDocumento)
+
 class TestFrmEditFattAcc : public QObject {
     Q_OBJECT
 
@@ -83,6 +87,10 @@ private slots:
     void trasportoACura();
     void inserimentiMultipli();
     void diritti();
+    void vociCarica_data();
+    void vociCarica();
+    void caricaESegna_data();
+    void caricaESegna();
 };
 
 void TestFrmEditFattAcc::aggiuntaDalBrowse()
@@ -315,6 +323,75 @@ void TestFrmEditFattAcc::diritti()
     QVERIFY(d.amb.messaggi.Testi().join(QLatin1Char(' ')).contains(QStringLiteral("non ha il permesso")));
     QCOMPARE(f->txtDestinazione->text(), QStringLiteral("ROSSI"));
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+// "D.d.t." offers what an invoice offers but the client's orders.
+void TestFrmEditFattAcc::vociCarica_data()
+{
+    QTest::addColumn<bool>("generici");
+    QTest::addColumn<QStringList>("voci");
+    const QStringList cinque{"mnuFattPrev", "mnuFattPrevCli", "mnuFattOrdCli", "mnuFattBoll", "mnuFattDdtCli"};
+    QTest::newRow("aggiunta") << false << cinque;
+    QTest::newRow("documenti generici") << true << (cinque + QStringList{"mnuFattDocGen1", "mnuFattDocGen1Cli"});
+}
+
+void TestFrmEditFattAcc::vociCarica()
+{
+    QFETCH(bool, generici);
+    QFETCH(QStringList, voci);
+    DittaW d;
+    d.ctx.Opzioni.AttivareDocumentiGenerici1 = generici;
+    auto f = Apri<frmEditFattAcc>("frmEditFattAcc");
+    QStringList nomi;
+    for (const QAction* a : Menu(*f)->actions())
+        nomi << a->objectName();
+    QCOMPARE(nomi, voci);
+    QCOMPARE(f->cmdFattDocumenti->text(), QStringLiteral("D.d.t."));
+    QVERIFY(f->cmdFattDocumenti->isVisibleTo(f.get()));
+}
+
+// One document loaded into a new accompanying invoice: a delivery note brings its destination,
+// a quote or an order leaves the one chosen; nothing is marked before OK, then the source gets
+// the accompanying invoice (never the invoice's link) and an order stays open.
+void TestFrmEditFattAcc::caricaESegna_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("destinazione");
+    QTest::addColumn<QString>("intestazione");
+    QTest::newRow("d.d.t.") << TipoDocumento::Ddt << "mnuFattBoll" << "VERDI" << "Nostro d.d.t. n. 12 del 05/03/2024:";
+    QTest::newRow("preventivo") << TipoDocumento::Preventivo << "mnuFattPrev" << "ROSSI" << "Nostro preventivo n. 12 del 05/03/2024:";
+    QTest::newRow("ordine") << TipoDocumento::OrdineCliente << "mnuFattOrdCli" << "ROSSI" << "Viti";
+}
+
+void TestFrmEditFattAcc::caricaESegna()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QString, voce);
+    QFETCH(QString, destinazione);
+    QFETCH(QString, intestazione);
+    DittaW d;
+    const qint32 id = Sorgente(d, tipo, 12, tipo == TipoDocumento::Ddt ? QVariantMap{{QStringLiteral("idDestinazione"), d.verdi}} : QVariantMap{});
+    auto f = Apri<frmEditFattAcc>("frmEditFattAcc");
+    Cliente(*f);
+    LasciaDestinazione(*f, QString());
+    CaricaUno(*f, voce.toLatin1().constData(), 12);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(f->txtDestinazione->text(), destinazione);
+    QCOMPARE(Descrizioni(*f).first(), intestazione);
+    QCOMPARE(f->txtImpVoci->text(), QStringLiteral("95,50"));
+    QVERIFY(Legame(d, tipo, id, "idFattAcc").isNull());
+
+    f->ProponiGiornale();
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT idDestinazione FROM TestataFattAcc")).toString(), destinazione == u"VERDI"
+                                                                                                   ? QString::number(d.verdi)
+                                                                                                   : QString::number(d.cliente));
+    QCOMPARE(Legame(d, tipo, id, "idFattAcc"), d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFattAcc")));
+    QVERIFY(Legame(d, tipo, id).isNull());
+    if (tipo == TipoDocumento::OrdineCliente)
+        QCOMPARE(Legame(d, tipo, id, "Evaso").toString(), QStringLiteral("N"));
 }
 
 QTEST_MAIN(TestFrmEditFattAcc)
