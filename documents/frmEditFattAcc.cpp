@@ -150,7 +150,12 @@ void frmEditFattAcc::PrendiPropri()
     Trasporto t;
     t.idDestinazione = m_destinazione->Id();
     t.Causale = txtCausale->currentText();
-    t.Peso = txtPeso->text().toDouble();
+    // Digits only when typed; a weight read back is written as the rows write numbers.
+    try {
+        t.Peso = modTesto::StringaVuota(txtPeso->text()) ? 0.0 : modRigheDocumento::DoubleRiga(txtPeso->text());
+    } catch (const modTesto::ErroreValore&) {
+        t.Peso = 0;
+    }
     t.NColli = txtNColli->text().toInt();
     t.AspBeni = txtAspBeni->currentText();
     t.DataPart = txtDIniTrasp->text();

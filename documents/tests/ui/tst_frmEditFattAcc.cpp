@@ -167,6 +167,7 @@ void TestFrmEditFattAcc::riapertura()
         LasciaDestinazione(*f, QStringLiteral("VERDI"));
         f->optMittente->click();
         f->txtPorto->setText(QStringLiteral("FRANCO"));
+        f->txtPeso->setText(QStringLiteral("12"));
         Editor righe;
         f->cmdRighe_Click();
         f->ProponiGiornale();
@@ -183,6 +184,7 @@ void TestFrmEditFattAcc::riapertura()
     QVERIFY(f->optMittente->isChecked());
     QVERIFY(!f->cmbVett1->isVisibleTo(f.get()));
     QCOMPARE(f->txtPorto->text(), QStringLiteral("FRANCO"));
+    QCOMPARE(f->txtPeso->text(), QStringLiteral("12"));
     QCOMPARE(f->txtProgrIVA->text(), QStringLiteral("1"));
     QCOMPARE(f->grdConti->model()->rowCount() - 1, 4);
     QVERIFY(!f->DatiModificati);
@@ -192,6 +194,7 @@ void TestFrmEditFattAcc::riapertura()
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(d.Valore(QStringLiteral("SELECT Porto FROM TestataFattAcc")).toString(), QStringLiteral("ASSEGNATO"));
     QCOMPARE(d.Valore(QStringLiteral("SELECT idDestinazione FROM TestataFattAcc")).toInt(), d.verdi);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Peso FROM TestataFattAcc")).toDouble(), 12.0);
     QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 1);
     QCOMPARE(d.Valore(QStringLiteral("SELECT ComunicazioneIVA FROM PrimanotaDocumenti")).toInt(), 3);
     QCOMPARE(d.Valore(QStringLiteral("SELECT NDocumento FROM PrimanotaDocumenti")).toString(), QStringLiteral("1/2024/A"));
