@@ -141,6 +141,11 @@ QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta mon
     return righe;
 }
 
+QString ContoSpeseTrasporto(TipoDocumento tipo, const QString& contoDitta)
+{
+    return tipo == TipoDocumento::FatturaAcc ? QString() : contoDitta;
+}
+
 std::optional<QString> AvvisoContiClienti(db::Connessione& c, const QStringList& conti, const QString& dove)
 {
     const QStringList segnaposti(conti.size(), QStringLiteral("?"));
@@ -196,6 +201,8 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     r.IdDocumento = doc.IdDocumento;
     r.DataRegistrazione = r.DataDocumento = doc.Data;
     r.NDocumento = modNumeriDocumento::FormattaNumeroDocumento(ctx, doc.Numero, QString(), doc.Data.year(), 0);
+    if (doc.Tipo == TipoDocumento::FatturaAcc)
+        r.NDocumento += QStringLiteral("/A");
     r.NRegistroIVA = dati.NRegistroIVA;
     r.Parti.NRegistroIVA = dati.NRegistroIVA;
     r.progrIVA = dati.progrIVA ? *dati.progrIVA
@@ -249,7 +256,8 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
             t.SpeseBanca = banca;
             t.SpeseTrasporto = Converti(doc.Fattura.SpeseTrasporto, ditta, anno);
             r.Parti.RigheArticolo =
-                RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie, azienda.ContoSpeseTrasporto);
+                RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie,
+                              ContoSpeseTrasporto(doc.Tipo, azienda.ContoSpeseTrasporto));
         }
     }
     r.ImportoTotale = Converti(modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno).Totale(), anno, ditta);
@@ -309,6 +317,8 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     Documento scritto = doc;
     scritto.Applica(ctx, f.documento);
     RegistrazioneIVA r = RegistrazioneFattura(ctx, scritto, riepilogo, dati);
+    // The window's communication item; an accompanying invoice keeps what is stored (none when new).
+    QVariant comunicazione = doc.Tipo == TipoDocumento::FatturaAcc ? QVariant() : QVariant(dati.ComunicazioneIVA);
     if (!doc.Nuovo()) {
         // Removed meanwhile by another user: the change is refused as for a deleted row.
         const std::optional<qint32> id = RegistrazioneDi(s, doc.Tipo, doc.IdDocumento);
@@ -316,6 +326,8 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         if (!memorizzata)
             throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
         TieniRegistrazione(r, *memorizzata, dati);
+        if (doc.Tipo == TipoDocumento::FatturaAcc)
+            comunicazione = s.Valore(QStringLiteral("SELECT ComunicazioneIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*id});
     }
     f.registrazione = r.Scrivi(s, ctx);
     if (f.registrazione.Rifiuto)
@@ -330,7 +342,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     }
     // The communication is stored as the window's item position.
     s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ?, ComunicazioneIVA = ? WHERE idPrimanota = ?"),
-             {imposta.PerDb(), dati.ComunicazioneIVA, f.registrazione.chiave});
+             {imposta.PerDb(), comunicazione, f.registrazione.chiave});
     if (dati.ScadenzaDaRidurre > 0)
         modConti::RiduciImportoScadenza(s, dati.ScadenzaDaRidurre, dati.Riduzione);
     return f;

@@ -76,6 +76,10 @@ struct TotaliArticolo {
 QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
 
+// The transport account a kind's journal books its transport charges on: an accompanying
+// invoice keeps them in the taxable row (no account), an invoice uses the firm's.
+QString ContoSpeseTrasporto(TipoDocumento tipo, const QString& contoDitta);
+
 // The notice when none, or more than one, of the accounts is a client account: "Nessuno dei
 // conti specificati<dove> ..." or "Più di uno dei conti specificati<dove> ..."; nothing when
 // exactly one is.
@@ -90,7 +94,8 @@ struct FatturaScritta {
 // Issues a new invoice (document, its counter, registration, VAT counter, VAT rows, due dates,
 // journal article) or changes a stored one and posts it again (the registration keeps its
 // number, register, template and payments; the due dates are computed again unless one is
-// paid), all in the caller's unit. A stored invoice whose registration is gone raises 3167 (a
+// paid), all in the caller's unit. An accompanying invoice's registration is numbered with
+// "/A" after the invoice's number and its VAT communication is left as stored. A stored invoice whose registration is gone raises 3167 (a
 // row deleted by another user): nothing is written. Neither record is changed: apply once
 // committed.
 FatturaScritta Registra(modErroriCondivisione::Scrittura& s, Contesto& ctx, const modDocumenti::Documento& doc,

@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include "core/modDate.h"
+#include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
 
 namespace regoledocumenti {
@@ -60,6 +61,47 @@ void ImpostaInizioTrasporto(Documento& d, const QString& data, const QString& or
     d.DateDigitate.insert(QStringLiteral("DataPart"), data);
     d.Imposta(QStringLiteral("DataPart"), DataDigitata(data));
     d.Imposta(QStringLiteral("OraPart"), ora);
+}
+
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente)
+{
+    return modNumeriDocumento::IdVettoreDaDescrizione(
+        c, cliente.idVettore1.isNull() ? std::nullopt : std::optional<qint32>(cliente.idVettore1.toInt()), cliente.Vettore1);
+}
+
+void ImpostaTrasporto(Documento& d, const Trasporto& t)
+{
+    d.Imposta(QStringLiteral("idDestinazione"), t.idDestinazione > 0 ? QVariant(t.idDestinazione) : QVariant());
+    d.Imposta(QStringLiteral("Causale"), t.Causale);
+    d.Imposta(QStringLiteral("Peso"), t.Peso);
+    d.Imposta(QStringLiteral("NColli"), t.NColli);
+    d.Imposta(QStringLiteral("AspBeni"), t.AspBeni);
+    ImpostaInizioTrasporto(d, t.DataPart, t.OraPart);
+    d.Imposta(QStringLiteral("idVettore1"), t.idVettore1 ? QVariant(*t.idVettore1) : QVariant());
+    d.Imposta(QStringLiteral("Vettore1"), t.Vettore1);
+    d.Imposta(QStringLiteral("ACura"), t.ACura);
+    d.Imposta(QStringLiteral("Porto"), t.Porto);
+}
+
+Trasporto TrasportoDi(const Documento& d)
+{
+    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
+    const QVariant destinazione = d.Campo(QStringLiteral("idDestinazione"));
+    const QVariant vettore = d.Campo(QStringLiteral("idVettore1"));
+    const QVariant partenza = d.Campo(QStringLiteral("DataPart"));
+    Trasporto t;
+    t.idDestinazione = destinazione.isNull() ? -1 : destinazione.toInt();
+    t.Causale = testo("Causale");
+    t.Peso = d.Campo(QStringLiteral("Peso")).toDouble();
+    t.NColli = d.Campo(QStringLiteral("NColli")).toInt();
+    t.AspBeni = testo("AspBeni");
+    t.DataPart = partenza.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(partenza.toString().left(10), Qt::ISODate));
+    t.OraPart = testo("OraPart");
+    t.idVettore1 = vettore.isNull() ? std::nullopt : std::optional<qint32>(vettore.toInt());
+    t.Vettore1 = testo("Vettore1");
+    t.ACura = testo("ACura");
+    t.Porto = testo("Porto");
+    return t;
 }
 
 QString OraProposta() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }

@@ -4,7 +4,9 @@
 // that prints its prices, and an order's fulfilment.
 
 #include <QString>
+#include <optional>
 
+#include "core/RecordCondivisi.h"
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
 
@@ -50,6 +52,35 @@ bool FatturareDaCausale(const QString& fatturareDDT);
 // "Imponibile € ... - IVA € ... - Totale € ...": the rows' total, the VAT of their summary (no
 // charges, no header discount) and their sum, in the note's currency.
 QString RigaTotali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquote);
+
+// ---- transport data of an accompanying invoice ----
+
+// What the transport controls hold: a client record as destination (-1 none), the texts as
+// typed, weight and packages 0 when empty, the carrier chosen from its list (none) with the
+// list's text, and who carries the goods: "M", "D", "V" or empty for none.
+struct Trasporto {
+    qint32 idDestinazione = -1;
+    QString Causale;
+    double Peso = 0;
+    qint32 NColli = 0;
+    QString AspBeni;
+    QString DataPart;  // as typed; dd/mm/yyyy as stored
+    QString OraPart;
+    std::optional<qint32> idVettore1;
+    QString Vettore1;
+    QString ACura;
+    QString Porto;
+};
+// The carrier a client's document starts with: the client's usual one, or when it has none
+// the carrier whose description is the client's carrier text; nothing when neither.
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente);
+
+// Binds the transport columns of an accompanying invoice in the order its save writes them:
+// destination (Null for none), reason, weight, packages, appearance, start of transport (Null
+// when blank, a bad text kept for the checks), its time, carrier (Null for none), its text,
+// who carries, carriage.
+void ImpostaTrasporto(Documento& d, const Trasporto& t);
+Trasporto TrasportoDi(const Documento& d);
 
 // ---- customer orders ----
 

@@ -325,8 +325,7 @@ Esiti frmEditBolle::Prendi()
 
 void frmEditBolle::DopoCliente(const DatiCliFor& c)
 {
-    const std::optional<qint32> vettore = modNumeriDocumento::IdVettoreDaDescrizione(
-        Contesto::Corrente().Db(), c.idVettore1.isNull() ? std::nullopt : std::optional<qint32>(c.idVettore1.toInt()), c.Vettore1);
+    const std::optional<qint32> vettore = VettoreDelCliente(Contesto::Corrente().Db(), c);
     modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
 }
 

@@ -53,7 +53,8 @@ struct ParoleKind {
 };
 const ParoleKind& Parole(TipoDocumento tipo)
 {
-    static const ParoleKind righe[] = {{TipoDocumento::Fattura, "frmEditFatture", "fatture", "InsVarFatture.htm"}};
+    static const ParoleKind righe[] = {{TipoDocumento::Fattura, "frmEditFatture", "fatture", "InsVarFatture.htm"},
+                                       {TipoDocumento::FatturaAcc, "frmEditFattAcc", "fatture accompagnatorie", "InsVarFattAcc.htm"}};
     for (const ParoleKind& r : righe)
         if (r.tipo == tipo)
             return r;
@@ -75,12 +76,16 @@ QString Percentuale(double v)
 
 }  // namespace
 
-frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo)
+frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo) : frmEditFatture(genitore, tipo, SenzaAvvio{})
+{
+    Avvia();
+    resize(1000, 700);
+}
+
+frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo, SenzaAvvio)
     : FinestraTestataDocumento(genitore, QLatin1String(Parole(tipo).nome), DallaPila(tipo))
 {
     Costruisci();
-    Avvia();
-    resize(1000, 700);
 }
 
 QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
@@ -357,7 +362,7 @@ modDocumenti::Documento frmEditFatture::Nuovo()
 {
     FinestraTestataDocumento::Nuovo();
     Contesto& ctx = Contesto::Corrente();
-    m_fattura = modFatture::Fattura::Nuova(ctx);
+    m_fattura = modFatture::Fattura::Nuova(ctx, Tipo());
     // With "Inserimenti multipli" the next document keeps the kind of the one just saved.
     if (m_notaAccredito && !m_fattura.ImpostaNotaAccredito(ctx, true))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
@@ -716,16 +721,20 @@ void frmEditFatture::AvvisiCliente(const DatiCliFor& c)
 void frmEditFatture::ClienteScelto(const DatiCliFor& c)
 {
     const Moneta m = m_fattura.Doc.Moneta;
-    txtABI->setText(c.ABI);
-    txtCAB->setText(c.CAB);
     txtSpeseBanca->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseBanca), m));
-    txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
     txtScontoAbituale->setText(Percentuale(c.ScontoAbituale));
-    m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
-    txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
-    m_testoAgente = txtAgente->text();
-    m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
-    m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    // An accompanying invoice takes only these (and its carrier): no ABI, CAB, transport
+    // charges, agent or cash-basis VAT.
+    if (!m_fattura.Accompagnatoria()) {
+        txtABI->setText(c.ABI);
+        txtCAB->setText(c.CAB);
+        txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
+        m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
+        txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
+        m_testoAgente = txtAgente->text();
+        m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+        m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    }
     // Another client over rows already typed: its charges and discount change the totals.
     if (!m_record.Voci.isEmpty()) {
         Ricalcolo();

@@ -79,6 +79,10 @@ public:
     void cmdRighe_Click() override;
 
 protected:
+    // A kind that adds controls of its own builds them first and then calls Avvia itself.
+    struct SenzaAvvio {};
+    frmEditFatture(QWidget* genitore, TipoDocumento tipo, SenzaAvvio);
+
     QString Plurale() const override;
     QString Guida() const override;
     void Disponi() override;

@@ -72,23 +72,30 @@ QString TestoScadenzePagate()
 
 // ---- starting and reading ----
 
-Fattura Fattura::Nuova(Contesto& ctx)
+Fattura Fattura::Nuova(Contesto& ctx, TipoDocumento tipo)
 {
     Fattura f;
     f.MonetaFirma = MonetaDitta(ctx);
     Documento& d = f.Doc;
-    d.Tipo = TipoDocumento::Fattura;
+    d.Tipo = tipo;
     d.Data = modDate::DataLavoro(ctx);
     d.Moneta = MonetaDitta(ctx);
     const OpzioniProgrammaT& o = ctx.Opzioni;
-    if (o.Fatturazione.StampaLetteraDopoNumero)
-        d.LetteraDopoNumero = o.Fatturazione.LetteraDopoNumero;
+    const QString anno = QString::number(d.Data.year());
+    // Both take the prices option of invoicing.
     d.PrezziUnitariIVACompresa = o.Fatturazione.PrezziUnitariIVACompresa;
-    d.Fattura.UsaRitenutaAcconto = o.FattureConRitenutaAcconto;
-    d.Fattura.PercRitAcconto = o.PercentualeRitenutaAccontoFatture;
-    d.Numero = Contatori::ProssimoNumeroFattura(ctx.Db(), QString::number(d.Data.year()));
+    d.Numero = Contatori::ProssimoNumeroDocumento(ctx.Db(), tipo, anno);
+    if (f.Accompagnatoria()) {
+        d.Imposta(QStringLiteral("Causale"), ctx.Impostazioni.CausaleTrasportoDefault);
+        d.Imposta(QStringLiteral("AspBeni"), ctx.Impostazioni.AspettoBeniDefault);
+    } else {
+        if (o.Fatturazione.StampaLetteraDopoNumero)
+            d.LetteraDopoNumero = o.Fatturazione.LetteraDopoNumero;
+        d.Fattura.UsaRitenutaAcconto = o.FattureConRitenutaAcconto;
+        d.Fattura.PercRitAcconto = o.PercentualeRitenutaAccontoFatture;
+    }
     f.ProponiProgressivoIVA(ctx);
-    f.AvvisoNumeroProgressivo = Contatori::ProssimoNumeroFatturaAcc(ctx.Db(), QString::number(d.Data.year())) < 2;
+    f.AvvisoNumeroProgressivo = f.Accompagnatoria() || Contatori::ProssimoNumeroFatturaAcc(ctx.Db(), anno) < 2;
     f.ApplicaModello(ctx);
     f.DatiModificati = false;
     return f;
@@ -169,7 +176,7 @@ bool Fattura::ApplicaModello(Contesto& ctx)
 
 bool Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
 {
-    Doc.Fattura.NotaAccredito = nota;
+    Doc.Fattura.NotaAccredito = nota && !Accompagnatoria();
     return ApplicaModello(ctx);
 }
 
@@ -192,7 +199,7 @@ Importo Fattura::SpeseBolli() const { return Converti(Doc.Fattura.SpeseBolli, Mo
 Importo Fattura::NettoMerce() const { return Converti(Doc.Importi.ImportoVoci, MonetaFirma, Doc.Moneta); }
 Importo Fattura::Ritenuta() const
 {
-    return Doc.Fattura.UsaRitenutaAcconto ? Converti(Doc.Fattura.ImportoRitAcc, MonetaFirma, Doc.Moneta)
+    return Doc.Fattura.UsaRitenutaAcconto && !Accompagnatoria() ? Converti(Doc.Fattura.ImportoRitAcc, MonetaFirma, Doc.Moneta)
                                           : Importo();
 }
 
@@ -253,7 +260,7 @@ void Fattura::TotaliDaRigheIVA(Contesto& ctx)
 
 void Fattura::CalcolaRitenutaAcconto()
 {
-    if (!Doc.Fattura.UsaRitenutaAcconto)
+    if (!Doc.Fattura.UsaRitenutaAcconto || Accompagnatoria())
         return;
     Doc.Fattura.ImportoRitAcc = Converti(RitenutaAcconto(NettoMerce(), Doc.Fattura.PercRitAcconto, Doc.Moneta), Doc.Moneta, MonetaFirma);
 }
@@ -295,9 +302,9 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
     t.IVAIndetraibile = Converti(modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, anno).TotIVAIndetraibile, anno, Doc.Moneta);
     t.SpeseBanca = SpeseBanca();
     t.SpeseTrasporto = SpeseTrasporto();
-    Parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, Parti.RigheModello, contoCliente, t,
-                                                      azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
-                                                      azienda.isEmpty() ? QString() : azienda.first().at(1).toString());
+    Parti.RigheArticolo = Fatturazione::RigheArticolo(
+        ctx, Parti.RigheModello, contoCliente, t, azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
+        Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
 }
 
 Importo Fattura::TotaleDare(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), true); }
@@ -389,6 +396,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     };
     const QDate data = Doc.Data;
     const int registro = NRegistroIVA.value_or(0);
+    const bool accompagnatoria = Accompagnatoria();
 
     if (!data.isValid() || data.year() < 1900)
         rifiuta(QStringLiteral("Data non corretta"), "txtData");
@@ -397,7 +405,14 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     if (valido && Doc.Numero <= 0)
         rifiuta(QStringLiteral("Numero mancante"), "txtNumero");
     if (valido && (!Doc.IdClifor || *Doc.IdClifor <= 0))
-        rifiuta(QStringLiteral("Cliente mancante"), "txtCliente");
+        rifiuta(accompagnatoria ? QStringLiteral("Destinatario mancante") : QStringLiteral("Cliente mancante"), "txtCliente");
+    if (accompagnatoria) {
+        if (valido && Doc.Campo(QStringLiteral("idDestinazione")).toInt() <= 0)
+            rifiuta(QStringLiteral("Destinazione mancante"), "txtDestinazione");
+        const QString partenza = Doc.DateDigitate.value(QStringLiteral("DataPart"));
+        if (valido && !modTesto::StringaVuota(partenza) && !modDate::DataValida(modDate::NormalizzaData(partenza)))
+            rifiuta(QStringLiteral("Data inizio trasporto non corretta"), "txtDIniTrasp");
+    }
     if (valido) {
         modRigheDocumento::EliminaRigheVuoteFinali(Doc.Voci);
         if (Doc.Voci.isEmpty())
@@ -436,9 +451,10 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
             chiedi(QStringLiteral("Non sono state definite scadenze per questa fattura. Vuoi proseguire ugualmente?"), "grdScadenze");
         }
     }
-    if (risposta && opzioni.Fatturazione.ControllaDicituraCONAI
+    const OpzioniDocumento& delTipo = opzioni.*documenti::Dati(Doc.Tipo).opzioni;
+    if (risposta && delTipo.ControllaDicituraCONAI
         && std::none_of(Doc.Voci.cbegin(), Doc.Voci.cend(),
-                        [&](const RigaDocumento& r) { return r.Descrizione == opzioni.Fatturazione.TestoDicituraCONAI; }))
+                        [&](const RigaDocumento& r) { return r.Descrizione == delTipo.TestoDicituraCONAI; }))
         chiedi(QStringLiteral("Nella fattura manca la dicitura relativa al contributo CONAI.\r\rProseguo ugualmente?"), "cmdRighe");
     ScadenzaDaRidurre = -1;
     if (risposta && Aggiunta() && Doc.Fattura.NotaAccredito) {
@@ -461,17 +477,24 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
                     {sessione.AnnoIVA, registro, progrIVA})
                .isValid())
         nega(RegistrazioneIVA::TestoProgressivoRegistrato(), "txtProgrIVA");
-    if (risposta && progrIVA != Doc.Numero && AvvisoNumeroProgressivo)
+    if (risposta && progrIVA != Doc.Numero && (AvvisoNumeroProgressivo || accompagnatoria))
         chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
                               "registrazione di una vendita.")
                    + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),
                "txtProgrIVA");
     if (risposta)
-        for (int i = 0; i < Parti.RigheIVA.size(); ++i)
-            if (Parti.RigheIVA.at(i).idTabIVA < 0) {
-                nega(QStringLiteral("Nella riga n. ") + QString::number(i + 1) + QStringLiteral(" manca il codice I.V.A."), "grdIVA");
+        for (int i = 0; i < Parti.RigheIVA.size(); ++i) {
+            const RigaIVA& r = Parti.RigheIVA.at(i);
+            const QString riga = QStringLiteral("Nella riga n. ") + QString::number(i + 1);
+            if (r.idTabIVA < 0) {
+                nega(riga + QStringLiteral(" manca il codice I.V.A."), "grdIVA");
                 break;
             }
+            if (accompagnatoria && r.Imponibile.Zero()) {
+                nega(riga + QStringLiteral(" manca l'imponibile"), "grdIVA");
+                break;
+            }
+        }
     // Whatever came before.
     if (TotaleDare(ctx) != TotaleAvere(ctx))
         nega(QStringLiteral("Il totale Dare deve essere uguale al totale Avere"), "grdConti");
@@ -535,7 +558,14 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
         dati.Riduzione = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), ditta) - Converti(Ritenuta(), Doc.Moneta, ditta);
     }
-    return Fatturazione::Registra(s, ctx, Doc, m_riepilogo, dati);
+    if (!Accompagnatoria())
+        return Fatturazione::Registra(s, ctx, Doc, m_riepilogo, dati);
+    // No withholding on an accompanying invoice: its columns are stored as 0.
+    Documento d = Doc;
+    d.Fattura.UsaRitenutaAcconto = false;
+    d.Fattura.PercRitAcconto = 0;
+    d.Fattura.ImportoRitAcc = Importo();
+    return Fatturazione::Registra(s, ctx, d, m_riepilogo, dati);
 }
 
 void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta)

@@ -70,9 +70,13 @@ struct Fattura {
 
     bool Aggiunta() const { return Doc.Nuovo(); }
 
+    bool Accompagnatoria() const { return Doc.Tipo == TipoDocumento::FatturaAcc; }
+
     // A new invoice as the window is cleared: today's work date, firm currency, withholding and
-    // prices from the options, register 1, the next VAT progressive, the invoice model.
-    static Fattura Nuova(Contesto& ctx);
+    // prices from the options, register 1, the next VAT progressive, the invoice model. An
+    // accompanying invoice ("FA") has no letter and no withholding, takes its own number and
+    // the default transport reason and appearance of the goods.
+    static Fattura Nuova(Contesto& ctx, TipoDocumento tipo = TipoDocumento::Fattura);
     // A stored invoice with its stored registration; nothing when either is missing.
     static std::optional<Fattura> Leggi(Contesto& ctx, const Chiave& chiave);
     // The same for the window: a missing registration gives its message in `errore` (the
@@ -82,7 +86,7 @@ struct Fattura {
     // Invoice or credit note: the model of the kind (nothing happens without one); false with
     // "Modello non trovato" when it is not stored. The due dates go when it has none; a stored
     // invoice with VAT rows keeps them; otherwise its VAT code starts the VAT rows and its
-    // description becomes the article's.
+    // description becomes the article's. An accompanying invoice is never a credit note.
     bool ApplicaModello(Contesto& ctx);
     bool ImpostaNotaAccredito(Contesto& ctx, bool nota);
 
@@ -117,7 +121,8 @@ struct Fattura {
     void CalcolaScadenzeFattura(Contesto& ctx);
     // True when no due date is paid.
     bool NessunaScadenzaPagata() const;
-    // The journal rows from the model's template, only when there are none.
+    // The journal rows from the model's template, only when there are none. An accompanying
+    // invoice keeps its transport charges in the taxable row.
     void CostruisciGiornale(Contesto& ctx);
     Importo TotaleDare(Contesto& ctx) const;
     Importo TotaleAvere(Contesto& ctx) const;
@@ -143,7 +148,10 @@ struct Fattura {
 
     // The checks before a save, in their fixed order, with their messages and questions.
     // Drops trailing empty rows and journal rows, empties the due dates of a model without
-    // them and sets ScadenzaDaRidurre.
+    // them and sets ScadenzaDaRidurre. An accompanying invoice also needs its destination and
+    // a valid start of transport when one is typed, refuses a VAT row without taxable amount,
+    // asks the number-versus-progressive question whenever they differ, and checks the CONAI
+    // wording with the options of its own kind.
     Esiti Valida(Contesto& ctx, Domande& domande);
     // Document, rows and registration in the caller's unit through the invoice operations.
     // `azioni`: further writes after the document, in the same unit (the marks of the documents it bills).

@@ -8,6 +8,7 @@
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/Fatturazione.h"
+#include "documents/modFatture.h"
 #include "platform/Database.h"
 
 using modDocumenti::Documento;
@@ -19,7 +20,8 @@ inline const QStringList TabelleScritte = {
     QStringLiteral("TestataFatture"),     QStringLiteral("RigheFatture"), QStringLiteral("ProgrDocumenti"),
     QStringLiteral("PrimanotaDocumenti"), QStringLiteral("PrimanotaIVA"), QStringLiteral("PrimanotaMovimenti"),
     QStringLiteral("GiornaleTestata"),    QStringLiteral("GiornaleRighe"), QStringLiteral("GiornaleMagazzino"),
-    QStringLiteral("TestataBolle"),       QStringLiteral("RigheBolle"),
+    QStringLiteral("TestataBolle"),       QStringLiteral("RigheBolle"),   QStringLiteral("TestataFattAcc"),
+    QStringLiteral("RigheFattAcc"),
 };
 
 // A euro firm in 2024 with a chart, a client, two VAT codes, 30-day terms and an invoice
@@ -67,6 +69,30 @@ struct Ditta {
     }
 
     db::Connessione& c() { return ctx.Db(); }
+
+    static RigaDocumento Riga(const char* prezzo, qint16 codice, int quantita = 1)
+    {
+        RigaDocumento r;
+        r.Codice = QStringLiteral("A");
+        r.Descrizione = QStringLiteral("Viti");
+        r.Quantita = decimale::Numero{quantita, 0};
+        r.Prezzo = *decimale::DaTesto(QString::fromUtf8(prezzo));
+        r.IdTabIVA = codice;
+        return r;
+    }
+    // The engine's invoice saved in one unit; it takes the result once committed.
+    bool Salva(modFatture::Fattura& f)
+    {
+        Fatturazione::FatturaScritta scritta;
+        if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); }))
+            return false;
+        f.Applica(ctx, scritta);
+        return !scritta.registrazione.Rifiuto;
+    }
+    QVariant Registrazione(const QString& colonna, qint32 idPrimanota)
+    {
+        return Valore(QStringLiteral("SELECT %1 FROM PrimanotaDocumenti WHERE idPrimanota = ?").arg(colonna), {idPrimanota});
+    }
     QVariant Valore(const QString& sql, const QVariantList& v = {}) { return c().Valore(sql, v); }
     int Conta(const QString& tabella) { return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + tabella).toInt(); }
 

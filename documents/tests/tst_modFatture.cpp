@@ -51,17 +51,6 @@ struct DittaF : Ditta {
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
     }
 
-    static RigaDocumento Riga(const char* prezzo, qint16 codice, int quantita = 1)
-    {
-        RigaDocumento r;
-        r.Codice = QStringLiteral("A");
-        r.Descrizione = QStringLiteral("Viti");
-        r.Quantita = decimale::Numero{quantita, 0};
-        r.Prezzo = *decimale::DaTesto(QString::fromUtf8(prezzo));
-        r.IdTabIVA = codice;
-        return r;
-    }
-
     // A new invoice for the client, empty; with the 4% withholding when asked.
     modFatture::Fattura Vuota(bool ritenuta = false)
     {
@@ -80,18 +69,6 @@ struct DittaF : Ditta {
         f.Ricalcola(ctx);
         f.CostruisciGiornale(ctx);
         return f;
-    }
-    bool Salva(modFatture::Fattura& f)
-    {
-        Fatturazione::FatturaScritta scritta;
-        if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); }))
-            return false;
-        f.Applica(ctx, scritta);
-        return !scritta.registrazione.Rifiuto;
-    }
-    QVariant Registrazione(const QString& colonna, qint32 idPrimanota)
-    {
-        return Valore(QStringLiteral("SELECT %1 FROM PrimanotaDocumenti WHERE idPrimanota = ?").arg(colonna), {idPrimanota});
     }
 };
 

@@ -74,14 +74,18 @@ void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w)
         riga->insertWidget(riga->indexOf(accanto) + 1, w);
 }
 
-void NascondiImporti(FinestraTestataDocumento* f)
+void Nascondi(QWidget* finestra, std::initializer_list<QWidget*> controlli)
 {
-    for (QWidget* w : {static_cast<QWidget*>(f->cmbCondPag), static_cast<QWidget*>(f->cmbBancApp), static_cast<QWidget*>(f->txtBancApp2),
-                       static_cast<QWidget*>(f->txtImpVoci), static_cast<QWidget*>(f->txtImpIva), static_cast<QWidget*>(f->txtImpTot)}) {
+    for (QWidget* w : controlli) {
         w->hide();
-        if (QLabel* l = EtichettaDi(f, w))
+        if (QLabel* l = EtichettaDi(finestra, w))
             l->hide();
     }
+}
+
+void NascondiImporti(FinestraTestataDocumento* f)
+{
+    Nascondi(f, {f->cmbCondPag, f->cmbBancApp, f->txtBancApp2, f->txtImpVoci, f->txtImpIva, f->txtImpTot});
 }
 
 void Note::Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std::function<void()>& cambiato)

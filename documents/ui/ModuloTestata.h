@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class FinestraTestataDocumento;
 class QCheckBox;
@@ -23,6 +24,8 @@ QCheckBox* Spunta(QWidget* finestra, const char* nome, const QString& testo);
 void Etichetta(QWidget* finestra, QWidget* amico, const QString& testo);
 // Puts `w` right after `accanto` on its line.
 void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w);
+// Once the window is laid out: the controls go, each with its label.
+void Nascondi(QWidget* finestra, std::initializer_list<QWidget*> controlli);
 // A kind without amounts: the payment terms, bank and amount boxes go with their labels.
 void NascondiImporti(FinestraTestataDocumento* finestra);
 

@@ -62,7 +62,7 @@ const FinestraKind& Kind(T tipo)
     using P = ProgrammiEsterniT;
     static const FinestraKind righe[] = {
         {T::Fattura, "frmBrFatture", "SelezioneFattura.htm", "frmEditFatture", nullptr, "Non è stata trovata nessuna fattura", "documento", false},
-        {T::FatturaAcc, "frmBrFattAcc", "SelezioneFattAcc.htm", nullptr, &P::ProgrammaInserimentoVariazioneFattureAccompagnatorie,
+        {T::FatturaAcc, "frmBrFattAcc", "SelezioneFattAcc.htm", "frmEditFattAcc", &P::ProgrammaInserimentoVariazioneFattureAccompagnatorie,
          "Non è stata trovata nessuna fattura", "documento", false},
         {T::Ddt, "frmBrBolle", "SelezioneDdt.htm", "frmEditBolle", &P::ProgrammaInserimentoVariazioneDdt,
          "Non è stato trovato nessun documento di trasporto", "documento di trasporto", false},

@@ -427,7 +427,6 @@ void TestFrmBrDocumenti::nonDisponibile_data()
 {
     QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("comando");
-    QTest::newRow("aggiungi fatt. acc.") << TipoDocumento::FatturaAcc << "cmdIns";
     QTest::newRow("calcolo provvigioni") << TipoDocumento::Fattura << "mnuProvvigioni";
 }
 
@@ -621,25 +620,35 @@ void TestFrmBrDocumenti::azioniSenzaDiritto()
     QCOMPARE(StackParametri::Numero(), 0);
 }
 
+// An accompanying invoice's window opens for "&Aggiungi" (its save is its own window's test).
 void TestFrmBrDocumenti::aggiuntaDalBrowse_data()
 {
+    QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<QString>("anno");
     QTest::addColumn<QString>("avviso");
-    QTest::newRow("elenco intero") << "" << "";
+    QTest::addColumn<QStringList>("numeri");
+    QTest::newRow("elenco intero") << TipoDocumento::Preventivo << "" << "" << QStringList{"2024/1", "2023/4"};
     QTest::newRow("selezione che lo esclude")
-        << "2023" << QStringLiteral("Non è possibile visualizzare il preventivo appena aggiunto: probabilmente avete chiesto di "
-                                    "visualizzarne solo alcuni mediante il pulsante SELEZIONA.");
+        << TipoDocumento::Preventivo << "2023"
+        << QStringLiteral("Non è possibile visualizzare il preventivo appena aggiunto: probabilmente avete chiesto di "
+                          "visualizzarne solo alcuni mediante il pulsante SELEZIONA.")
+        << QStringList{"2023/4"};
+    QTest::newRow("fattura accompagnatoria, annullata")
+        << TipoDocumento::FatturaAcc << "" << QStringLiteral("ATTENZIONE: il cliente selezionato è privo di partita IVA")
+        << QStringList{"2023/4"};
 }
 
 void TestFrmBrDocumenti::aggiuntaDalBrowse()
 {
+    QFETCH(TipoDocumento, tipo);
     QFETCH(QString, anno);
     QFETCH(QString, avviso);
+    QFETCH(QStringList, numeri);
     Ditta d;
     datiprova::IVA(22, QStringLiteral("Iva 22%"), 22.0);
     DatiSessione.DataDiLavoro = QDate(2024, 5, 10);
-    d.Documento(TipoDocumento::Preventivo, 2023, 4, d.bianchi);
-    auto f = Apri(TipoDocumento::Preventivo);
+    d.Documento(tipo, 2023, 4, d.bianchi);
+    auto f = Apri(tipo);
     if (!anno.isEmpty()) {
         f->txtAnno->setText(anno);
         f->cmdSeleziona_Click();
@@ -653,22 +662,24 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
         m.setData(m.index(0, M::ColIVA), QStringLiteral("22"));
         r.accept();
     });
-    GestoreFinestre<frmEditPreventivi> edit([](frmEditPreventivi& e, const bool&) {
+    GestoreFinestre<FinestraTestataDocumento> edit([tipo](FinestraTestataDocumento& e, const bool&) {
+        QCOMPARE(e.Tipo(), tipo);
+        QVERIFY(e.Aggiunta());
         e.txtCliente->setText(QStringLiteral("ROSSI"));
         e.CercaCliente();
         e.cmdRighe_Click();
-        e.cmdOk->click();
+        if (tipo == TipoDocumento::FatturaAcc)
+            e.reject();
+        else
+            e.cmdOk->click();
     });
     f->cmdIns_Click();
     QCOMPARE(edit.aperte, 1);
     QCOMPARE(d.amb.messaggi.Ultimo(), avviso);
     f->Modello()->CaricaTutto();
-    if (anno.isEmpty()) {
-        QCOMPARE(Numeri(*f), (QStringList{"2024/1", "2023/4"}));
+    QCOMPARE(Numeri(*f), numeri);
+    if (numeri.size() > 1)
         QCOMPARE(f->RigaCorrente(), 0);
-    } else {
-        QCOMPARE(Numeri(*f), QStringList{"2023/4"});
-    }
     QCOMPARE(StackParametri::Numero(), 0);
 }
 

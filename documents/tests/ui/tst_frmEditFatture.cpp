@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "CaricaProva.h"
 #include "FinestreModali.h"
 #include "GestoreFinestre.h"
 #include "accounting/ui/GriglieRegistrazione.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ModelloPaginato.h"
 
 using M = documenti::ModelloRigheDocumento;
+using namespace caricaprova;
 
 namespace {
 
@@ -70,69 +72,6 @@ struct Righe : GestoreFinestre<frmRigheDocumenti> {
     {
     }
 };
-
-// A document of the client dated 05/03/2024 with the two rows of DueAliquote; `altri` sets
-// further header columns.
-qint32 Sorgente(DittaW& d, TipoDocumento tipo, int numero, QVariantMap altri = {})
-{
-    const TipologiaDocumento& k = TipiDocumento::Di(tipo);
-    altri.insert(QStringLiteral("Numero"), numero);
-    altri.insert(QStringLiteral("Anno"), 2024);
-    altri.insert(QStringLiteral("Data"), QStringLiteral("2024-03-05"));
-    if (!altri.contains(QStringLiteral("IdClifor")))
-        altri.insert(QStringLiteral("IdClifor"), d.cliente);
-    altri.insert(QStringLiteral("Moneta"), QStringLiteral("E"));
-    if (!altri.contains(QStringLiteral("PrezziUnitariIVACompresa")))
-        altri.insert(QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("N"));
-    if (tipo == TipoDocumento::Ddt)
-        altri.insert(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-    else
-        altri.insert({{QStringLiteral("idCondPag"), d.condPag}, {QStringLiteral("BancaAppoggio"), QStringLiteral("BANCA UNO")}});
-    if (tipo == TipoDocumento::OrdineCliente)
-        altri.insert(QStringLiteral("Evaso"), QStringLiteral("N"));
-    QStringList posti(altri.size(), QStringLiteral("?"));
-    d.c().Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.Testata(), altri.keys().join(u','), posti.join(u',')),
-                 altri.values());
-    const qint32 id = qint32(d.c().UltimoId());
-    int n = 0;
-    for (const QVariantList& r : QList<QVariantList>{{"A", "Viti", 2, 40.0, 22}, {"B", "Dadi", 1, 15.5, 10}})
-        d.c().Esegui(QStringLiteral("INSERT INTO %1 (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, idTabIVA) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, 0, ?)")
-                         .arg(k.Righe()),
-                     QVariantList{id, ++n} + r);
-    return id;
-}
-
-MenuCarica* Menu(frmEditFatture& f) { return f.findChild<MenuCarica*>(QStringLiteral("mnuCarica")); }
-
-// An item of the pop-up loading one document, chosen by number in 2024.
-void CaricaUno(frmEditFatture& f, const char* voce, int numero)
-{
-    GestoreFinestre<frmChiediNumeroAnno> scelta([numero](frmChiediNumeroAnno& c, const bool&) {
-        Scrivi(c.txtNumero, QString::number(numero));
-        Scrivi(c.txtAnno, QStringLiteral("2024"));
-        c.cmdOk->click();
-    });
-    QAction* a = Menu(f)->Voce(voce);
-    QVERIFY(a);
-    a->trigger();
-    QCOMPARE(scelta.aperte, 1);
-}
-
-QStringList Descrizioni(frmEditFatture& f)
-{
-    QStringList d;
-    const QAbstractItemModel* m = f.TDBGrid1->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        d << m->index(r, M::ColDescrizione).data().toString();
-    return d;
-}
-
-QVariant Legame(DittaW& d, TipoDocumento tipo, qint32 id, const char* colonna = "idFattura")
-{
-    return d.Valore(QStringLiteral("SELECT %1 FROM %2 WHERE IdDocumento = ?").arg(QLatin1String(colonna), TipiDocumento::Di(tipo).Testata()),
-                    {id});
-}
 
 const QList<QStringList> DueAliquote = {{"Viti", "2", "40", "22"}, {"Dadi", "1", "15,50", "10"}};
 
