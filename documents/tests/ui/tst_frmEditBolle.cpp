@@ -105,6 +105,7 @@ qint64 Ordine(int numero, const QString& data, qint64 cliente, const QList<QStri
     return id;
 }
 
+// A quote of 01/03/2014 with one row, 3 "Bulloni" at 4.
 qint64 Preventivo(int numero, qint64 cliente)
 {
     const qint64 id = datiprova::Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2014},
@@ -408,17 +409,7 @@ void TestFrmEditBolle::leggiPreventivo()
     Ditta d;
     datiprova::CliFor(QStringLiteral("NERI"), QStringLiteral("C"),
                       {{QStringLiteral("Note"), QStringLiteral("Citofonare")}, {QStringLiteral("NoteInBolla"), 1}});
-    const qint64 idPrev = datiprova::Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2014},
-                                                                                     {QStringLiteral("Numero"), 4},
-                                                                                     {QStringLiteral("Data"), QStringLiteral("2014-03-01")},
-                                                                                     {QStringLiteral("IdClifor"), d.verdi + 1},
-                                                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
-                                                                                     {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("N")}});
-    datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), idPrev},
-                                                             {QStringLiteral("NumeroRiga"), 1},
-                                                             {QStringLiteral("Descrizione"), QStringLiteral("Bulloni")},
-                                                             {QStringLiteral("quantita"), 3},
-                                                             {QStringLiteral("Prezzo"), 4}});
+    const qint64 idPrev = Preventivo(4, d.verdi + 1);
     auto f = Apri();
     const QList<QAction*> voci = f->mnuCaricaDati->actions();
     QStringList testi;
