@@ -144,11 +144,14 @@ void LatiArticolo(TestataGiornale& t, const QList<RigaGiornale>& righe, Moneta m
     };
     t.ContoDare = conto(true);
     t.ContoAvere = conto(false);
-    Importo totale;
-    for (const RigaGiornale& r : righe)
-        totale += modGiornale::Dare(r, moneta);
-    t.Importo = moneta == Moneta::Euro ? Importo() : totale;
-    t.ImportoEuro = moneta == Moneta::Euro ? totale : Importo();
+    // A lire year keeps both columns, each the sum of the rows' own column; a euro year only euro.
+    Importo lire, euro;
+    for (const RigaGiornale& r : righe) {
+        lire += r.ImportoDare;
+        euro += r.ImportoDareEuro;
+    }
+    t.Importo = moneta == Moneta::Euro ? Importo() : lire;
+    t.ImportoEuro = euro;
 }
 
 RigaGiornale RigaEuro(const QString& conto, const Importo& dare, const Importo& avere, std::optional<qint32> idCliFor = {})

@@ -43,13 +43,13 @@ private:
 };
 
 // A new firm database made from the template in a temporary folder, and a context working on
-// it with the default options in euro.
+// it with the default options, the firm and the year in euro.
 struct DittaNuova {
     DittaNuova() : c(Crea(dir))
     {
         ctx.PrestaConnessione(&c);
         ctx.Opzioni = modOpzioni::OpzioniPredefinite();
-        ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+        ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
     }
     ~DittaNuova() { ctx.PrestaConnessione(nullptr); }
     DittaNuova(const DittaNuova&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The two sides of the form-printing benchmarks: a PDF job through the program's printing
-// surface, and the same recorded pages drawn straight with QPainter on a QPdfWriter.
+// surface, and the same recorded pages drawn straight with QPainter on a QPdfWriter; and the
+// benchmarks' common run on a new firm.
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -12,8 +13,11 @@
 #include <functional>
 #include <memory>
 
+#include "bench/Banco.h"
+#include "bench/GeneraDitta.h"
 #include "platform/Stampante.h"
 #include "core/Contesto.h"
+#include "platform/Messaggi.h"
 #include "documents/StampaModuli.h"
 #include "platform/Database.h"
 #include "platform/ui/Caratteri.h"
@@ -22,23 +26,6 @@
 namespace {
 
 constexpr int Risoluzione = 1200;  // QPrinter::HighResolution on a PDF
-
-// The empty firm database in a temporary folder, lent to a context in euro.
-struct DittaModuli {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Connessione> c;
-    Contesto ctx;
-    DittaModuli()
-    {
-        const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        c = std::make_unique<db::Connessione>(file);
-        ctx.PrestaConnessione(c.get());
-        ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("E");
-    }
-    ~DittaModuli() { ctx.PrestaConnessione(nullptr); }
-};
 
 std::unique_ptr<QPrinter> Pdf(const QString& file)
 {
@@ -119,6 +106,37 @@ int ConfrontaPdf(QTemporaryDir& dir, const QList<qint32>& documenti, const QStri
                         << QString::number(diretto / n, 'f', 3) << " ms a " << unita << Qt::endl
                         << "  rapporto: " << QString::number(renderer / diretto, 'f', 2) << Qt::endl;
     return stampate;
+}
+
+// The firm's letterhead on the documents printed by the benchmarks.
+void CartaIntestataDiProva(db::Connessione& c)
+{
+    c.Esegui(QStringLiteral("UPDATE KZER00 SET DatiDittaRTF = ?"),
+             {QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs28\\b BIANCHI FORNITURE SPA\\par\\b0\\fs20 Via Verdi 3 - "
+                             "10100 Torino\\par P.IVA 09876543210\\par}")});
+}
+
+// A form-printing benchmark's run: on a new firm `prepara` writes the documents (as many as the
+// first argument says, 1000 by default) to `tabella`, then ConfrontaPdf prints each with
+// `stampa`. The exit code is 0 when every one was printed.
+int EseguiConfrontoPdf(int argc, char** argv, const QString& tabella, const QString& cosa, const QString& unita,
+                       const std::function<void(db::Connessione&, Contesto&, int)>& prepara,
+                       const std::function<modStampaModuli::EsitoStampa(Contesto&, Stampante&, qint32)>& stampa)
+{
+    SenzaSchermo();
+    QApplication app(argc, argv);
+    GestoreSilenzioso silenzio;
+    Messaggi::ImpostaGestore(&silenzio);
+    const int quanti = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+
+    DittaNuova d;
+    prepara(d.c, d.ctx, quanti);
+    QList<qint32> documenti;
+    for (const QVariantList& r : d.c.Righe(QStringLiteral("SELECT IdDocumento FROM %1 ORDER BY IdDocumento").arg(tabella)))
+        documenti << r[0].toInt();
+    const int stampate =
+        ConfrontaPdf(d.dir, documenti, cosa, unita, [&](Stampante& s, qint32 documento) { return stampa(d.ctx, s, documento); });
+    return stampate == quanti ? 0 : 1;
 }
 
 }  // namespace

@@ -5,16 +5,11 @@
 // card is a job of its own, outside the note's.
 //   build/bench/bench_StampaBolle [bolle, 1000]
 
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include "bench/Banco.h"
 #include "bench/PaginePdf.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/StampaBolla.h"
 #include "platform/Database.h"
-#include "platform/Messaggi.h"
 
 namespace {
 
@@ -31,9 +26,7 @@ void Prepara(db::Connessione& c, Contesto& ctx, int bolle)
         parti[k] = qint32(c.UltimoId());
     }
     c.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota) VALUES (22, 'IVA 22%', 22)"));
-    c.Esegui(QStringLiteral("UPDATE KZER00 SET DatiDittaRTF = ?"),
-             {QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs28\\b BIANCHI FORNITURE SPA\\par\\b0\\fs20 Via Verdi 3 - "
-                             "10100 Torino\\par P.IVA 09876543210\\par}")});
+    CartaIntestataDiProva(c);
     for (int n = 1; n <= bolle; ++n) {
         modDocumenti::Documento d;
         d.Tipo = TipoDocumento::Ddt;
@@ -48,16 +41,7 @@ void Prepara(db::Connessione& c, Contesto& ctx, int bolle)
         d.Imposta(QStringLiteral("UMPeso"), QStringLiteral("KG"));
         d.Imposta(QStringLiteral("NColli"), 3);
         d.Imposta(QStringLiteral("StampaPrezzi"), QStringLiteral("S"));
-        for (int i = 0; i < Righe; ++i) {
-            RigaDocumento r;
-            r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
-            r.Descrizione = QStringLiteral("Articolo di prova numero %1").arg(i);
-            r.Quantita = decimale::Numero{i + 1, 0};
-            r.Prezzo = decimale::Numero{1234 + i, 2};
-            r.UM = QStringLiteral("PZ");
-            r.IdTabIVA = 22;
-            d.Voci << r;
-        }
+        d.Voci = generaditta::RigheDiProva(Righe);
         modErroriCondivisione::Scrittura s(c);
         d.Scrivi(s, ctx);
     }
@@ -68,20 +52,8 @@ void Prepara(db::Connessione& c, Contesto& ctx, int bolle)
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int bolle = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-
-    DittaModuli d;
-    db::Connessione& c = *d.c;
-    Contesto& ctx = d.ctx;
-    Prepara(c, ctx, bolle);
-    QList<qint32> documenti;
-    for (const QVariantList& r : c.Righe(QStringLiteral("SELECT IdDocumento FROM TestataBolle ORDER BY IdDocumento")))
-        documenti << r[0].toInt();
-    const int stampate = ConfrontaPdf(d.dir, documenti, QStringLiteral("d.d.t. di %1 righe").arg(Righe), QStringLiteral("d.d.t."),
-                                      [&](Stampante& s, qint32 documento) { return modStampaBolla::StampaBollaModulo(ctx, s, documento, true); });
-    return stampate == bolle ? 0 : 1;
+    return EseguiConfrontoPdf(argc, argv, QStringLiteral("TestataBolle"), QStringLiteral("d.d.t. di %1 righe").arg(Righe),
+                              QStringLiteral("d.d.t."), Prepara, [](Contesto& ctx, Stampante& s, qint32 documento) {
+                                  return modStampaBolla::StampaBollaModulo(ctx, s, documento, true);
+                              });
 }

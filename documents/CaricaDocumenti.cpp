@@ -1,6 +1,7 @@
 #include "documents/CaricaDocumenti.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "core/Contesto.h"
 #include "core/modFileIni.h"
@@ -429,18 +430,36 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
                    const QList<DatiTestataDocumentoT>& sorgenti)
 {
+    // The link column a target writes on its sources, and the kinds it may have read.
+    QString legame;
+    QList<T> ammessi;
+    switch (target) {
+    case T::Fattura: legame = QStringLiteral("idFattura"); ammessi = {T::Preventivo, T::OrdineCliente, T::Ddt, T::DocGenerico}; break;
+    case T::FatturaAcc: legame = QStringLiteral("idFattAcc"); ammessi = {T::Preventivo, T::OrdineCliente, T::Ddt, T::DocGenerico}; break;
+    case T::Ddt: legame = QStringLiteral("idBolla"); ammessi = {T::Preventivo, T::OrdineCliente}; break;
+    case T::OrdineCliente: legame = QStringLiteral("idOrdCli"); ammessi = {T::Preventivo}; break;
+    default: break;
+    }
+    // A source read twice is marked once.
+    QSet<std::pair<int, qint32>> marcate;
     for (const DatiTestataDocumentoT& d : sorgenti) {
         const T tipo = d.TipoDocumento;
-        const bool ammesso = target == T::Ddt ? tipo == T::OrdineCliente
-                                              : (tipo == T::Preventivo || tipo == T::OrdineCliente || tipo == T::Ddt || tipo == T::DocGenerico);
-        if (!ammesso)
+        if (!ammessi.contains(tipo))
             modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
-        const QString testata = TipiDocumento::Di(tipo).Testata();
-        const QString legame = target == T::Fattura ? QStringLiteral("idFattura") : target == T::FatturaAcc ? QStringLiteral("idFattAcc") : QStringLiteral("idBolla");
-        s.Esegui(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IdDocumento = ?").arg(testata, legame), {idDocumento, d.IdDocumento});
-        if (tipo == T::OrdineCliente && target != T::FatturaAcc)
-            s.Esegui(QStringLiteral("UPDATE TestataOrdCli SET Evaso = 'S', DataEvasione = ? WHERE IdDocumento = ?"),
-                     {data.toString(Qt::ISODate), d.IdDocumento});
+        const std::pair<int, qint32> chiave{int(tipo), d.IdDocumento};
+        if (marcate.contains(chiave))
+            continue;
+        marcate.insert(chiave);
+        // An invoice or a delivery note closes the orders it took on its own date.
+        const bool chiude = tipo == T::OrdineCliente && (target == T::Fattura || target == T::Ddt);
+        QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(TipiDocumento::Di(tipo).Testata(), legame);
+        QVariantList valori{idDocumento};
+        if (chiude) {
+            sql += QStringLiteral(", Evaso = ?, DataEvasione = ?");
+            valori << QStringLiteral("S") << data.toString(Qt::ISODate);
+        }
+        valori << d.IdDocumento;
+        s.Esegui(sql + QStringLiteral(" WHERE IdDocumento = ?"), valori);
     }
 }
 

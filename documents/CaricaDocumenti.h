@@ -140,9 +140,11 @@ QString ControllaOrdiniIVA(Contesto& ctx, qint32 idCliente, const QDate& dal, co
 void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, const QDate& dal, const QDate& al,
                         bool ignoraSenzaPrezzo);
 
-// In the target's save unit: marks every source with the saved document. An invoice sets
-// idFattura and closes orders (Evaso "S", DataEvasione its date); an accompanying invoice sets
-// idFattAcc; a delivery note sets idBolla on orders and closes them.
+// In the target's save unit: marks every source with the saved document, once however often it
+// was read. An invoice sets idFattura and closes orders (Evaso "S", DataEvasione its date); an
+// accompanying invoice sets idFattAcc; a delivery note sets idBolla on quotes and orders and
+// closes the orders; a customer order sets idOrdCli on quotes. Any other source is an internal
+// error.
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
                    const QList<DatiTestataDocumentoT>& sorgenti);
 

@@ -5,6 +5,7 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "documents/CaricaDocumenti.h"
 #include "platform/Database.h"
 
 namespace sorgenti {
@@ -109,21 +110,8 @@ modDocumenti::AzioniUpdate SegnaSorgenti(const Documento& doc, const DocumentiSo
 {
     if (!doc.Nuovo() || sorgenti.isEmpty())
         return {};
-    const TipoDocumento tipo = doc.Tipo;
-    const QString data = doc.Data.toString(Qt::ISODate);
-    return [tipo, data, sorgenti](modErroriCondivisione::Scrittura& s, qint32 id) {
-        for (const DatiTestataDocumentoT& o : sorgenti) {
-            const QString tabella = documenti::TabellaTestata(o.TipoDocumento);
-            if (tipo == TipoDocumento::Ddt && o.TipoDocumento == TipoDocumento::Preventivo)
-                s.Esegui(QStringLiteral("UPDATE %1 SET idBolla = ? WHERE IdDocumento = ?").arg(tabella), {id, o.IdDocumento});
-            else if (tipo == TipoDocumento::Ddt && o.TipoDocumento == TipoDocumento::OrdineCliente)
-                s.Esegui(QStringLiteral("UPDATE %1 SET idBolla = ?, Evaso = 'S', DataEvasione = ? WHERE IdDocumento = ?").arg(tabella),
-                         {id, data, o.IdDocumento});
-            else if (tipo == TipoDocumento::OrdineCliente && o.TipoDocumento == TipoDocumento::Preventivo)
-                s.Esegui(QStringLiteral("UPDATE %1 SET idOrdCli = ? WHERE IdDocumento = ?").arg(tabella), {id, o.IdDocumento});
-            else
-                modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
-        }
+    return [tipo = doc.Tipo, data = doc.Data, sorgenti](modErroriCondivisione::Scrittura& s, qint32 id) {
+        CaricaDocumenti::MarcaSorgenti(s, tipo, id, data, sorgenti);
     };
 }
 

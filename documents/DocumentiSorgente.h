@@ -33,9 +33,9 @@ RigaDocumento RigaIntestazione(const QString& testo);
 bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, DocumentiSorgente& sorgenti, const DatiTestataDocumentoT& preventivo,
                      Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte);
 
-// The further writes of a new document's save on its sources, in their order: a delivery note
-// links its quotes and orders and marks the orders fulfilled on its date, a customer order links
-// its quotes. A stored document marks nothing; any other source is an internal error.
+// The further writes of a new document's save on its sources (CaricaDocumenti::MarcaSorgenti
+// with its kind and date): a delivery note links its quotes and orders and marks the orders
+// fulfilled on its date, a customer order links its quotes. A stored document marks nothing.
 modDocumenti::AzioniUpdate SegnaSorgenti(const modDocumenti::Documento& doc, const DocumentiSorgente& sorgenti);
 
 }  // namespace sorgenti

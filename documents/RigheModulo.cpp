@@ -242,6 +242,22 @@ void AggiungiTotaliMerce(ComposizioneModulo& m, const TotaliMerce& t, const QStr
     m.AggiungiDatoImporto(t.iva, 1600, false, moneta, false, true);
 }
 
+TotaliMerce RigheFattura(Contesto& ctx, ComposizioneModulo& m, const modDocumenti::Documento& doc, const VociDocumento& voci,
+                         const QList<ColonnaModulo>& col, const ColonneRiga& c, const modImportiRiga::AliquoteIVA& aliquote)
+{
+    const QString moneta = Codici::Codice(doc.Moneta);
+    const QString ditta = ctx.Opzioni.MonetaDefault;
+    for (const RigaDocumento& v : voci)
+        m.Righe << RigaModulo(ctx, m, v, col, c, moneta, doc.TipoCalcoloImportoRighe, aliquote);
+    TotaliMerce t;
+    t.righe = modImportiRiga::TotaleImportoRighe(voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
+    t.sconto = doc.Fattura.ScontoAbituale;
+    t.netto = t.righe.Per(1 - t.sconto / 100);
+    t.trasporto = InMonetaDocumento(doc.Fattura.SpeseTrasporto, ditta, moneta);
+    t.banca = InMonetaDocumento(doc.Fattura.SpeseBanca, ditta, moneta);
+    return t;
+}
+
 void AggiungiRiepilogoIva(ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero)
 {
     for (int k = 0; k < 4; ++k) {

@@ -109,6 +109,12 @@ struct TotaliMerce {
     Importo netto, trasporto, banca, iva;
 };
 void AggiungiTotaliMerce(modStampaModuli::ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta);
+// The print rows of an invoice's rows placed in `m` by `col`, and the goods totals below them in
+// the document's currency: rows total, header discount, net, transport and bank charges (stored
+// in the firm's currency). The VAT is the caller's.
+TotaliMerce RigheFattura(Contesto& ctx, modStampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc,
+                         const VociDocumento& voci, const QList<modStampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
+                         const modImportiRiga::AliquoteIVA& aliquote);
 
 // One VAT summary line; with `conDescrizione` the code's description prints in place of the tax.
 struct LineaIva {

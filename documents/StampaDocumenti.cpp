@@ -133,8 +133,7 @@ StileStampa RendererDi(TipoDocumento tipo, int stile)
 {
     for (const RigaRenderer& r : Renderers)
         if (r.tipo == tipo && r.stile == stile)
-            return r.renderer ? StileStampa{StileStampa::Tipo::Renderer, r.renderer, stile == 4}
-                              : StileStampa{StileStampa::Tipo::NonDisponibile, nullptr, stile == 4};
+            return StileStampa{StileStampa::Tipo::Renderer, r.renderer, stile == 4};
     return {};
 }
 
@@ -184,8 +183,6 @@ Esito StampaDocumento(Contesto& ctx, Ambiente& a, TipoDocumento tipo, qint32 idD
     const int stile = Stile(ctx, tipo);
     const StileStampa st = RendererDi(tipo, stile);
     const QString programma = ProgrammaStampa(ctx, tipo);
-    if (programma.isEmpty() && st.tipo == StileStampa::Tipo::NonDisponibile)
-        return Esito::NonDisponibile;
     const QList<QVariantList> testata =
         ctx.Db().Righe(QStringLiteral("SELECT Stampato FROM %1 WHERE IdDocumento = ?").arg(documenti::TabellaTestata(tipo)), {idDocumento});
     if (testata.isEmpty())
@@ -250,22 +247,11 @@ std::variant<Intervallo, RifiutoIntervallo> ValidaIntervallo(const TestiInterval
     return i;
 }
 
-bool IntervalloDisponibile(const Contesto& ctx, TipoDocumento tipo)
-{
-    if (tipo == T::Ddt && !ProgrammaStampa(ctx, tipo).isEmpty())
-        return true;
-    return RendererDi(tipo, Stile(ctx, tipo)).tipo != StileStampa::Tipo::NonDisponibile;
-}
-
 EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo, const Intervallo& i)
 {
     if (tipo != T::Fattura && tipo != T::FatturaAcc && tipo != T::Ddt)
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     EsitoIntervallo esito;
-    if (!IntervalloDisponibile(ctx, tipo)) {
-        esito.esito = Esito::NonDisponibile;
-        return esito;
-    }
     if ((ctx.Opzioni.*(TipiDocumento::Di(tipo).opzioni)).ChiedereStampanteDaUsare && !a.sceltaStampante(std::nullopt))
         return esito;
     // Oldest first; the list is small (identifiers only) and read once.

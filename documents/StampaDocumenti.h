@@ -29,10 +29,9 @@ using modStampaModuli::EsitoStampa;
 // One complete copy of one document on a fresh job.
 using Renderer = EsitoStampa (*)(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
-// What a kind prints in a style: a renderer, nothing at all (the document is still marked), or
-// a renderer this version does not have yet.
+// What a kind prints in a style: a renderer, or nothing at all (the document is still marked).
 struct StileStampa {
-    enum class Tipo { Renderer, Nulla, NonDisponibile };
+    enum class Tipo { Renderer, Nulla };
     Tipo tipo = Tipo::Nulla;
     Renderer renderer = nullptr;
     bool riquadri = false;  // style 4: the form's boxes are drawn
@@ -60,7 +59,6 @@ enum class Esito {
     Stampato,        // printed (or run through the external program) and marked
     Annullato,       // No to the reprint question, printer choice cancelled: nothing done
     Abbandonato,     // a copy was abandoned: not marked, nothing unloaded
-    NonDisponibile,  // the kind's renderer comes in a later version: nothing done
 };
 
 // The question of a document already printed on a pre-printed form; empty for kinds without.
@@ -89,10 +87,6 @@ struct RifiutoIntervallo {
     QString casella;
 };
 std::variant<Intervallo, RifiutoIntervallo> ValidaIntervallo(const TestiIntervallo& t, bool scarica);
-
-// False while the kind's range cannot print: no renderer for its style yet and (delivery notes)
-// no external print program.
-bool IntervalloDisponibile(const Contesto& ctx, TipoDocumento tipo);
 
 struct EsitoIntervallo {
     Esito esito = Esito::Annullato;

@@ -57,16 +57,9 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     if (f.GestirePrezziTotali)
         col[cr.prezzo].InUso = false;
 
-    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    for (const RigaDocumento& v : dati.Voci)
-        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
-
-    // Totals in the document's currency.
-    const Importo totaleRighe =
-        modImportiRiga::TotaleImportoRighe(dati.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
-    const Importo netto = totaleRighe.Per(1 - f.ScontoAbituale / 100);
-    const Importo trasporto = InMonetaDocumento(f.SpeseTrasporto, ditta, moneta);
-    const Importo banca = InMonetaDocumento(f.SpeseBanca, ditta, moneta);
+    // The rows and their totals in the document's currency.
+    modRigheModulo::TotaliMerce merce =
+        modRigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, modImportiRiga::AliquoteDaArchivio(c));
     const Importo bolli = InMonetaDocumento(f.SpeseBolli, ditta, moneta);
     const Importo ritenuta = InMonetaDocumento(f.ImportoRitAcc, ditta, moneta);
 
@@ -91,7 +84,8 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     }
     Importo totaleIva;
     for (const modRigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
-    const Importo totale = netto + banca + trasporto + totaleIva + bolli;
+    merce.iva = totaleIva;
+    const Importo totale = merce.netto + merce.banca + merce.trasporto + totaleIva + bolli;
     const bool applicaRitenuta = modDatiStampa::ApplicaRitenuta(ctx, dati.UsaRitenutaAcconto);
     const Importo daPagare = applicaRitenuta ? totale - ritenuta : totale;
     bool pagato = true;
@@ -121,7 +115,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     m.AggiungiDatoTesto(f.ABI, 1168, false);
     m.AggiungiDatoTesto(f.CAB, 1185, false);
     const bool sconto = f.ScontoAbituale != 0;
-    modRigheModulo::AggiungiTotaliMerce(m, {totaleRighe, f.ScontoAbituale, netto, trasporto, banca, totaleIva}, moneta);
+    modRigheModulo::AggiungiTotaliMerce(m, merce, moneta);
     m.AggiungiDatoImporto(bolli, 1650, false, moneta, false, true);
     m.AggiungiDatoImporto(totaleIva + bolli, 1700, false, moneta, false, true);
     m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(double(float(f.PercRitAcconto))), 1800, false);

@@ -13,7 +13,6 @@
 #include "platform/Stampante.h"
 
 using namespace modStampaModuli;
-using modRigheModulo::InMonetaDocumento;
 using modRigheModulo::Pieno;
 
 namespace modStampaFatturaAcc {
@@ -47,17 +46,11 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     if (!o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    for (const RigaDocumento& v : dati.Voci)
-        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
+    modRigheModulo::TotaliMerce merce = modRigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
 
     // Totals: the VAT summary is the rows', whatever the stored registration says.
-    const Importo totaleRighe =
-        modImportiRiga::TotaleImportoRighe(dati.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
-    const Importo netto = totaleRighe.Per(1 - f.ScontoAbituale / 100);
-    const Importo trasporto = InMonetaDocumento(f.SpeseTrasporto, ditta, moneta);
-    const Importo banca = InMonetaDocumento(f.SpeseBanca, ditta, moneta);
     modImportiRiga::ParametriRiepilogo pr;
-    pr.spese = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? trasporto : trasporto + banca;
+    pr.spese = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? merce.trasporto : merce.trasporto + merce.banca;
     pr.moneta = moneta;
     pr.scontoTestata = f.ScontoAbituale;
     pr.prezziIvati = doc.PrezziUnitariIVACompresa;
@@ -65,7 +58,8 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(dati.Voci, pr, aliquote);
     Importo iva;
     for (const RigaRiepilogoIVA& l : riepilogo) iva += l.Imposta;
-    const Importo totale = netto + banca + trasporto + iva;
+    merce.iva = iva;
+    const Importo totale = merce.netto + merce.banca + merce.trasporto + iva;
     r.Aliquote = int(riepilogo.size());
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, Tipo);
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
@@ -95,7 +89,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio, 1100, false);
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio2, 1150, false);
     const bool sconto = f.ScontoAbituale != 0;
-    modRigheModulo::AggiungiTotaliMerce(m, {totaleRighe, f.ScontoAbituale, netto, trasporto, banca, iva}, moneta);
+    modRigheModulo::AggiungiTotaliMerce(m, merce, moneta);
     m.AggiungiDatoImporto(iva, 1700, false, moneta, false, true);
     m.AggiungiDatoImporto(totale, 2000, b, moneta, false, true);
     // A zero rate always shows its code's description.

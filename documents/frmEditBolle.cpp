@@ -19,7 +19,6 @@
 #include "core/modDate.h"
 #include "core/modFileIni.h"
 #include "core/modLetture.h"
-#include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
@@ -33,6 +32,7 @@
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "documents/RegoleBolleOrdini.h"
+#include "documents/frmBollaDaOrdini.h"
 #include "documents/ui/ModuloTestata.h"
 #include "platform/ui/Modale.h"
 
@@ -104,9 +104,10 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     mnuCaricaDati->setObjectName(QStringLiteral("mnuCaricaDati"));
     QAction* preventivo = mnuCaricaDati->addAction(QStringLiteral("Leggi un preventivo"));
     preventivo->setObjectName(QStringLiteral("mnuLeggiPreventivo"));
-    for (const QString& v : {QStringLiteral("Leggi un ordine cliente"), QStringLiteral("Leggi gli ordini di un cliente")})
-        connect(mnuCaricaDati->addAction(v), &QAction::triggered, this,
-                [] { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); });
+    mnuLeggiOrdine = mnuCaricaDati->addAction(QStringLiteral("Leggi un ordine cliente"));
+    mnuLeggiOrdine->setObjectName(QStringLiteral("mnuLeggiOrdine"));
+    mnuLeggiOrdiniCliente = mnuCaricaDati->addAction(QStringLiteral("Leggi gli ordini di un cliente"));
+    mnuLeggiOrdiniCliente->setObjectName(QStringLiteral("mnuLeggiOrdiniCliente"));
     cmdBollDocumenti->setMenu(mnuCaricaDati);
     const char* nomi[7] = {"txtRagSoc1", "txtRagSoc2", "txtIndirizzo", "txtIndirizzo2", "txtCAP", "txtCitta", "txtProv"};
     for (int i = 0; i < 7; ++i) {
@@ -181,6 +182,8 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdNuovaDestinazione_Click);
     connect(cmdVariaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdVariaDestinazione_Click);
     connect(preventivo, &QAction::triggered, this, &frmEditBolle::LeggiPreventivo);
+    connect(mnuLeggiOrdine, &QAction::triggered, this, &frmEditBolle::LeggiOrdine);
+    connect(mnuLeggiOrdiniCliente, &QAction::triggered, this, &frmEditBolle::LeggiOrdiniCliente);
 
     m_caricamento = true;
     modScelte::CaricaComboVettori(cmbVett1);
@@ -226,7 +229,8 @@ modDocumenti::Documento frmEditBolle::Nuovo()
     if (o.ProporreInizioTrasporto)
         ImpostaInizioTrasporto(d, modDate::DataInTesto(d.Data), OraProposta());
     d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(o.StampaPrezzi));
-    m_sorgenti.clear();
+    m_inCorso = CaricaDocumenti::DocumentoInCorso();
+    m_inCorso.Tipo = TipoDocumento::Ddt;
     return d;
 }
 
@@ -338,7 +342,7 @@ QWidget* frmEditBolle::DopoRighe()
 
 modDocumenti::DocumentoScritto frmEditBolle::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_sorgenti));
+    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_inCorso.Sorgenti));
 }
 
 QWidget* frmEditBolle::ControlloDi(const QString& campo)
@@ -426,8 +430,55 @@ void frmEditBolle::cmdVariaDestinazione_Click()
 
 void frmEditBolle::LeggiPreventivo()
 {
-    if (LeggiPreventivoScelto(m_sorgenti) && txtDestinazione->isEnabled())
+    if (LeggiPreventivoScelto(m_inCorso.Sorgenti) && txtDestinazione->isEnabled())
         txtDestinazione->setFocus();
+}
+
+bool frmEditBolle::Carica(const std::function<bool(CaricaDocumenti::DocumentoInCorso&)>& caricatore)
+{
+    // What was typed so far stays: the record takes the controls first.
+    Prendi();
+    const modDocumenti::Documento& d = m_record;
+    m_inCorso.Tipo = TipoDocumento::Ddt;
+    m_inCorso.Aggiunta = Aggiunta();
+    m_inCorso.PrezziIVACompresa = d.PrezziUnitariIVACompresa;
+    m_inCorso.Moneta = Codici::Codice(d.Moneta);
+    m_inCorso.Cliente.reset();
+    if (d.IdClifor) {
+        DatiCliFor c;
+        c.IdClifor = QString::number(*d.IdClifor);
+        modLetture::LeggiCliFor(c);
+        if (!c.NonTrovato)
+            m_inCorso.Cliente = c;
+    }
+    m_inCorso.Voci = d.Voci;
+    m_inCorso.NoteClienteAggiunte = NoteAggiunte();
+    if (!caricatore(m_inCorso))
+        return false;
+    m_record.Voci = m_inCorso.Voci;
+    m_record.IdClifor = m_inCorso.Cliente ? std::optional<qint32>(m_inCorso.Cliente->IdClifor.toInt()) : std::nullopt;
+    NoteAggiunte() = m_inCorso.NoteClienteAggiunte;
+    MostraRecord();
+    DatiModificati = true;
+    return true;
+}
+
+void frmEditBolle::LeggiOrdine()
+{
+    if (!Aggiunta())
+        return;
+    const bool letto = Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return BollaDaOrdiniUi::LeggiUnOrdine(this, bolla); });
+    if (letto && txtDestinazione->isEnabled())
+        txtDestinazione->setFocus();
+}
+
+void frmEditBolle::LeggiOrdiniCliente()
+{
+    if (!Aggiunta())
+        return;
+    // Offered once: the client's open orders are all read by then.
+    if (Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return BollaDaOrdiniUi::LeggiOrdiniCliente(this, bolla); }))
+        mnuLeggiOrdiniCliente->setEnabled(false);
 }
 
 void frmEditBolle::txtCausale_Click(int indice)

@@ -1,9 +1,13 @@
 #pragma once
 // The delivery note: the document header with its destination (a client record, or an address
 // typed into the note while adding), the transport data, the invoicing flag, the print-prices
-// mode with its totals line, and quotes read into a new note. Rules and writes are the
-// engine's (RegoleBolleOrdini, DocumentiSorgente); the window binds controls to them.
+// mode with its totals line, and quotes and customer orders read into a new note. Rules and
+// writes are the engine's (RegoleBolleOrdini, DocumentiSorgente, CaricaDocumenti); the window
+// binds controls to them.
 
+#include <functional>
+
+#include "documents/CaricaDocumenti.h"
 #include "documents/DocumentiSorgente.h"
 #include "documents/frmDestinazioneMerce.h"
 #include "documents/ui/FinestraTestataDocumento.h"
@@ -42,6 +46,8 @@ public:
     QCheckBox* chkStampaPrezzi;
     QPushButton* cmdBollDocumenti;
     QMenu* mnuCaricaDati;
+    QAction* mnuLeggiOrdine;
+    QAction* mnuLeggiOrdiniCliente;
     // The typed destination, hidden: the goods destination window edits them.
     frmDestinazioneMerce::Caselle txtDestinazioneInBolla;
 
@@ -49,14 +55,18 @@ public:
     void CercaDestinazione();
     void cmdNuovaDestinazione_Click();
     void cmdVariaDestinazione_Click();
-    // "Leggi un preventivo" of "Prev/Ord".
+    // "Leggi un preventivo", "Leggi un ordine cliente" and "Leggi gli ordini di un cliente" of
+    // "Prev/Ord".
     void LeggiPreventivo();
+    void LeggiOrdine();
+    void LeggiOrdiniCliente();
     // A reason picked from the list.
     void txtCausale_Click(int indice);
     void VettoriVisibili();
     void VettoriInvisibili();
     void DeselezionaTrasporto();
-    const sorgenti::DocumentiSorgente& Sorgenti() const { return m_sorgenti; }
+    // The documents read into the new note, marked by its save.
+    const sorgenti::DocumentiSorgente& Sorgenti() const { return m_inCorso.Sorgenti; }
 
 protected:
     modDocumenti::Documento Nuovo() override;
@@ -76,6 +86,9 @@ protected:
 private:
     void ApriDestinazioneMerce();
     void Destinazione(qint32 id, const QString& nome);
+    // Runs a loader on the note as the controls hold it, then shows what it changed; false
+    // when the loader changed nothing.
+    bool Carica(const std::function<bool(CaricaDocumenti::DocumentoInCorso&)>& caricatore);
 
     qint32 m_idDestinazione = -1;
     bool m_inBolla = false;
@@ -83,5 +96,6 @@ private:
     double m_peso = 0;
     QString m_testoDestinazione;     // as it was when the box got the focus
     QButtonGroup* m_trasporto;
-    sorgenti::DocumentiSorgente m_sorgenti;
+    // The note as the loaders see it; its Sorgenti is the one list of what was read in.
+    CaricaDocumenti::DocumentoInCorso m_inCorso;
 };

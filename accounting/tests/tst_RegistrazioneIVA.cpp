@@ -219,6 +219,8 @@ private slots:
     void reverseCharge();
     void modelloApplicatoESalvato_data();
     void modelloApplicatoESalvato();
+    void articoloNeiDueAnni_data();
+    void articoloNeiDueAnni();
     void pagamentoParziale_data();
     void pagamentoParziale();
     void saldato_data();
@@ -1018,6 +1020,43 @@ void TestRegistrazioneIVA::modelloApplicatoESalvato()
     letta.RigheDaModello(d.ctx);
     QCOMPARE(letta.Parti.NRigheArticolo(), prima);
     QVERIFY(letta.ArticoloModificato);
+}
+
+void TestRegistrazioneIVA::articoloNeiDueAnni_data()
+{
+    QTest::addColumn<QString>("monetaAnno");
+    QTest::addColumn<Importo>("imponibile");
+    QTest::addColumn<Importo>("lire");
+    QTest::addColumn<Importo>("euro");
+    // Lire rows 7.000 + 1.540 are 3,62 + 0,80 euro each: the header sums them (4,42), it does not
+    // convert the lire total (8.540 would give 4,41).
+    QTest::newRow("anno in lire") << "L" << I("7000") << I("8540") << I("4,42");
+    QTest::newRow("anno in euro") << "E" << I("100") << Importo() << I("122");
+}
+
+void TestRegistrazioneIVA::articoloNeiDueAnni()
+{
+    QFETCH(QString, monetaAnno);
+    QFETCH(Importo, imponibile);
+    Ditta d;
+    d.ctx.Sessione.MonetaEsercizio = monetaAnno;
+    RegistrazioneIVA r = d.Acquisto(imponibile);
+    QVERIFY(!d.Salva(r).Rifiuto);
+    const QVariantList testata =
+        d.c().Righe(QStringLiteral("SELECT Importo, ImportoEuro FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"), {*r.idPrimanota})
+            .value(0);
+    QCOMPARE(testata.size(), 2);
+    QTEST(Importo::DaDb(testata.at(0)), "lire");
+    QTEST(Importo::DaDb(testata.at(1)), "euro");
+    // The rows themselves: in a lire year each holds both columns.
+    Importo lire, euro;
+    for (const RigaGiornale& g : modGiornale::LeggiRigheGiornale(
+             d.c(), d.Valore(QStringLiteral("SELECT idTestata FROM GiornaleTestata WHERE idPrimanota = ?"), {*r.idPrimanota}).toInt())) {
+        lire += g.ImportoDare;
+        euro += g.ImportoDareEuro;
+    }
+    QTEST(lire, "lire");
+    QTEST(euro, "euro");
 }
 
 void TestRegistrazioneIVA::pagamentoParziale_data()

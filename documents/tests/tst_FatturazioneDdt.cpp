@@ -592,8 +592,8 @@ void TestFatturazioneDdt::moneta()
     QCOMPARE(Importo::DaDb(tot.at(0).at(0)).Testo(), totaleLire);
     QCOMPARE(Importo::DaDb(tot.at(0).at(1)).Testo(), totaleEuro);
     QCOMPARE(Importo::DaDb(tot.at(0).at(2)).Testo(), totaleLire);
-    // The article's header as the invoice window writes it: the year's own currency.
-    QCOMPARE(Importo::DaDb(tot.at(0).at(3)).Testo(), anno == u"L" ? QStringLiteral("0") : totaleEuro);
+    // The article's header sums both columns of its rows; a euro year has no lire.
+    QCOMPARE(Importo::DaDb(tot.at(0).at(3)).Testo(), totaleEuro);
 }
 
 // A template of 19 rows without amounts and the three of the firm, with bank and transport

@@ -6,10 +6,8 @@
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/StackParametri.h"
-#include "core/modMessaggi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/ProceduraReport.h"
-#include "core/ui/RegistroFinestre.h"
 #include "core/ui/clsPrintDialog.h"
 #include "documents/EliminazioneDocumenti.h"
 #include "documents/StampaDocumenti.h"
@@ -49,30 +47,18 @@ struct Comando {
     }
 };
 
-void NonDisponibile() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
-
 }  // namespace
 
 bool Stampa(QWidget* finestra, TipoDocumento tipo, qint32 idDocumento)
 {
     Comando c(tipo);
-    Esito esito;
-    {
-        Clessidra clessidra(finestra);
-        esito = modStampaDocumenti::StampaDocumento(Contesto::Corrente(), c.ambiente, tipo, idDocumento);
-    }
-    if (esito == Esito::NonDisponibile)
-        NonDisponibile();
-    return esito == Esito::Stampato;
+    Clessidra clessidra(finestra);
+    return modStampaDocumenti::StampaDocumento(Contesto::Corrente(), c.ambiente, tipo, idDocumento) == Esito::Stampato;
 }
 
 std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modStampaDocumenti::IntervalloDisponibile(ctx, tipo)) {
-        NonDisponibile();
-        return std::nullopt;
-    }
     StackParametri::Push(TipiDocumento::Di(tipo).Codice());
     std::optional<modStampaDocumenti::Intervallo> intervallo;
     {

@@ -1,7 +1,7 @@
 // The delivery-note window: a note added from its browse and reopened with its transport data,
 // the destination chosen, typed into the note or taken from the client, the reason's invoicing
-// flag, the totals line of a note printing its prices, a quote read in and marked on save, and
-// the goods destination window.
+// flag, the totals line of a note printing its prices, quotes and customer orders read in and
+// marked on save, and the goods destination window.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -21,8 +21,10 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/frmBollaDaOrdini.h"
 #include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmDestinazioneMerce.h"
 #include "documents/frmEditBolle.h"
@@ -84,6 +86,89 @@ QStringList Testata(qint64 id, const QString& colonne)
     return t;
 }
 
+// An order of 2014 with its rows (description, quantity, price).
+qint64 Ordine(int numero, const QString& data, qint64 cliente, const QList<QStringList>& righe, const QString& ivaCompresa = QStringLiteral("N"))
+{
+    const qint64 id = datiprova::Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Anno"), 2014},
+                                                                             {QStringLiteral("Numero"), numero},
+                                                                             {QStringLiteral("Data"), data},
+                                                                             {QStringLiteral("IdClifor"), cliente},
+                                                                             {QStringLiteral("Moneta"), QStringLiteral("E")},
+                                                                             {QStringLiteral("Evaso"), QStringLiteral("N")},
+                                                                             {QStringLiteral("PrezziUnitariIVACompresa"), ivaCompresa}});
+    for (int i = 0; i < righe.size(); ++i)
+        datiprova::Inserisci(QStringLiteral("RigheOrdCli"), {{QStringLiteral("idDocumento"), id},
+                                                             {QStringLiteral("NumeroRiga"), i + 1},
+                                                             {QStringLiteral("Descrizione"), righe.at(i).at(0)},
+                                                             {QStringLiteral("quantita"), righe.at(i).at(1)},
+                                                             {QStringLiteral("Prezzo"), righe.at(i).at(2)}});
+    return id;
+}
+
+// A quote of 01/03/2014 with one row, 3 "Bulloni" at 4.
+qint64 Preventivo(int numero, qint64 cliente)
+{
+    const qint64 id = datiprova::Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2014},
+                                                                                 {QStringLiteral("Numero"), numero},
+                                                                                 {QStringLiteral("Data"), QStringLiteral("2014-03-01")},
+                                                                                 {QStringLiteral("IdClifor"), cliente},
+                                                                                 {QStringLiteral("Moneta"), QStringLiteral("E")},
+                                                                                 {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("N")}});
+    datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), id},
+                                                             {QStringLiteral("NumeroRiga"), 1},
+                                                             {QStringLiteral("Descrizione"), QStringLiteral("Bulloni")},
+                                                             {QStringLiteral("quantita"), 3},
+                                                             {QStringLiteral("Prezzo"), 4}});
+    return id;
+}
+
+// The chooser answering with this number of 2014.
+struct Scelta : GestoreFinestre<frmChiediNumeroAnno> {
+    explicit Scelta(int numero)
+        : GestoreFinestre([numero](frmChiediNumeroAnno& c, const bool&) {
+              c.txtNumero->setText(QString::number(numero));
+              c.txtAnno->setText(QStringLiteral("2014"));
+              c.cmdOk_Click();
+          })
+    {
+    }
+};
+
+// The client's orders of March 2014, read with OK.
+struct OrdiniDelMese : GestoreFinestre<frmBollaDaOrdini> {
+    OrdiniDelMese()
+        : GestoreFinestre([](frmBollaDaOrdini& b, const bool&) {
+              b.txtDataIni->SetText(QStringLiteral("01/03/2014"));
+              b.cmdOk->click();
+          })
+    {
+    }
+};
+
+QStringList Descrizioni(const frmEditBolle& f)
+{
+    QStringList d;
+    for (int r = 0; r < f.TDBGrid1->model()->rowCount(); ++r)
+        d << f.TDBGrid1->model()->index(r, M::ColDescrizione).data().toString();
+    return d;
+}
+
+// The marks the sources hold: "number|idBolla|Evaso|DataEvasione" of each order, then
+// "number|idBolla" of each quote.
+QStringList Segni()
+{
+    QStringList s;
+    for (const char* sql : {"SELECT Numero, idBolla, Evaso, DataEvasione FROM TestataOrdCli ORDER BY Numero",
+                            "SELECT Numero, idBolla FROM TestataPreventivi ORDER BY Numero"})
+        for (const QVariantList& r : Db().Righe(QLatin1String(sql))) {
+            QStringList campi;
+            for (const QVariant& v : r)
+                campi << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            s << campi.join(QLatin1Char('|'));
+        }
+    return s;
+}
+
 qint64 Salva(frmEditBolle& f, AmbienteTest& amb)
 {
     f.cmdOK->click();
@@ -106,6 +191,12 @@ private slots:
     void rigaTotali_data();
     void rigaTotali();
     void leggiPreventivo();
+    void leggiOrdine_data();
+    void leggiOrdine();
+    void leggiOrdiniCliente();
+    void salvataggioSegnaSorgenti();
+    void modificaNonSegna();
+    void guastoInUnSegno();
     void dalBrowse_data();
     void dalBrowse();
 };
@@ -318,25 +409,13 @@ void TestFrmEditBolle::leggiPreventivo()
     Ditta d;
     datiprova::CliFor(QStringLiteral("NERI"), QStringLiteral("C"),
                       {{QStringLiteral("Note"), QStringLiteral("Citofonare")}, {QStringLiteral("NoteInBolla"), 1}});
-    const qint64 idPrev = datiprova::Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2014},
-                                                                                     {QStringLiteral("Numero"), 4},
-                                                                                     {QStringLiteral("Data"), QStringLiteral("2014-03-01")},
-                                                                                     {QStringLiteral("IdClifor"), d.verdi + 1},
-                                                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
-                                                                                     {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("N")}});
-    datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), idPrev},
-                                                             {QStringLiteral("NumeroRiga"), 1},
-                                                             {QStringLiteral("Descrizione"), QStringLiteral("Bulloni")},
-                                                             {QStringLiteral("quantita"), 3},
-                                                             {QStringLiteral("Prezzo"), 4}});
+    const qint64 idPrev = Preventivo(4, d.verdi + 1);
     auto f = Apri();
-    // The two order items wait for their own command.
     const QList<QAction*> voci = f->mnuCaricaDati->actions();
-    QCOMPARE(voci.size(), 3);
-    voci.at(1)->trigger();
-    voci.at(2)->trigger();
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList(2, RegistroFinestre::TestoNonDisponibile()));
-    d.amb.messaggi.Pulisci();
+    QStringList testi;
+    for (const QAction* a : voci)
+        testi << a->text();
+    QCOMPARE(testi, (QStringList{"Leggi un preventivo", "Leggi un ordine cliente", "Leggi gli ordini di un cliente"}));
     GestoreFinestre<frmChiediNumeroAnno> chiedi([](frmChiediNumeroAnno& c, const bool&) {
         c.txtNumero->setText(QStringLiteral("4"));
         c.txtAnno->setText(QStringLiteral("2014"));
@@ -354,6 +433,172 @@ void TestFrmEditBolle::leggiPreventivo()
     const qint64 id = Salva(*f, d.amb);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idBolla FROM TestataPreventivi WHERE IdDocumento = ?"), {idPrev}).toLongLong(), id);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM RigheBolle WHERE idDocumento = ?"), {id}).toInt(), 4);
+}
+
+void TestFrmEditBolle::leggiOrdine_data()
+{
+    QTest::addColumn<qint64>("cliente");   // 0: ROSSI, 1: VERDI
+    QTest::addColumn<QString>("ivaCompresa");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("righe");
+    const QString altro = QStringLiteral("Questo ordine corrisponde ad un cliente diverso da quello del documento di trasporto: proseguo e "
+                                         "sostituisco il cliente?");
+    const QStringList letto{"Viti", "Ordine cliente n. 7 del 02/03/2014:", "Dadi", "Rondelle"};
+    QTest::newRow("stesso cliente") << qint64(0) << "N" << false << QString() << "ROSSI" << letto;
+    QTest::newRow("altro cliente, sostituito") << qint64(1) << "N" << true << altro << "VERDI" << letto;
+    QTest::newRow("altro cliente, no") << qint64(1) << "N" << false << altro << "ROSSI" << QStringList{"Viti"};
+    QTest::newRow("prezzi I.V.A. compresa")
+        << qint64(0) << "S" << false
+        << "Impossibile proseguire: questo documento di trasporto utilizza i prezzi unitari I.V.A. esclusa mentre l'ordine utilizza prezzi "
+           "I.V.A. compresa"
+        << "ROSSI" << QStringList{"Viti"};
+}
+
+void TestFrmEditBolle::leggiOrdine()
+{
+    QFETCH(qint64, cliente);
+    QFETCH(QString, ivaCompresa);
+    QFETCH(bool, si);
+    QFETCH(QString, messaggio);
+    Ditta d;
+    Ordine(7, QStringLiteral("2014-03-02"), cliente ? d.verdi : d.rossi, {{"Dadi", "5", "2"}, {"Rondelle", "1", "3"}}, ivaCompresa);
+    auto f = Apri();
+    Cliente(*f, QStringLiteral("ROSSI"));
+    Editor editor;
+    f->cmdRighe_Click();
+    f->DatiModificati = false;
+    d.amb.messaggi.risposte = {si};
+    Scelta scelta(7);
+    f->mnuLeggiOrdine->trigger();
+    QCOMPARE(scelta.aperte, 1);
+    QCOMPARE(d.amb.messaggi.Testi(), messaggio.isEmpty() ? QStringList{} : QStringList{messaggio});
+    QTEST(f->txtCliente->text(), "nome");
+    QTEST(Descrizioni(*f), "righe");
+    const bool letto = Descrizioni(*f).size() > 1;
+    QCOMPARE(f->Sorgenti().size(), letto ? 1 : 0);
+    QCOMPARE(f->DatiModificati, letto);
+    if (letto) {
+        // Read: the totals follow the rows and the destination is next; the item stays offered.
+        QCOMPARE(f->txtImpVoci->text(), QStringLiteral("33,00"));
+        QCOMPARE(f->focusWidget(), f->txtDestinazione);
+        QVERIFY(f->mnuLeggiOrdine->isEnabled());
+    }
+}
+
+void TestFrmEditBolle::leggiOrdiniCliente()
+{
+    Ditta d;
+    Ordine(1, QStringLiteral("2014-03-02"), d.rossi, {{"Dadi", "2", "2"}});
+    Ordine(2, QStringLiteral("2014-03-05"), d.rossi, {{"Dadi", "3", "2"}, {"Rondelle", "1", "3"}});
+    Ordine(3, QStringLiteral("2014-03-05"), d.verdi, {{"Chiodi", "1", "1"}});
+    auto f = Apri();
+    OrdiniDelMese ordini;
+    // Without a client the window does not open and the item stays.
+    f->mnuLeggiOrdiniCliente->trigger();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{"E' necessario aver selezionato un cliente"});
+    QCOMPARE(ordini.aperte, 0);
+    QVERIFY(f->mnuLeggiOrdiniCliente->isEnabled());
+    Cliente(*f, QStringLiteral("ROSSI"));
+    f->mnuLeggiOrdiniCliente->trigger();
+    QCOMPARE(ordini.aperte, 1);
+    // Equal rows of the two orders become one under the first heading.
+    QCOMPARE(Descrizioni(*f), (QStringList{"Ordine cliente n. 1 del 02/03/2014:", "Dadi", "Ordine cliente n. 2 del 05/03/2014:", "Rondelle"}));
+    QCOMPARE(f->TDBGrid1->model()->index(1, M::ColQuantita).data().toString().trimmed(), QStringLiteral("5"));
+    QCOMPARE(f->txtImpVoci->text(), QStringLiteral("13,00"));
+    QCOMPARE(f->Sorgenti().size(), 2);
+    QVERIFY(f->DatiModificati);
+    QVERIFY(!f->mnuLeggiOrdiniCliente->isEnabled());
+    QVERIFY(f->mnuLeggiOrdine->isEnabled());
+}
+
+void TestFrmEditBolle::salvataggioSegnaSorgenti()
+{
+    // Orders read by number (one of them twice) and with the client's orders, and a quote: the
+    // save links each to the note once, closing the orders on the note's date.
+    Ditta d;
+    Ordine(1, QStringLiteral("2014-03-02"), d.rossi, {{"Dadi", "2", "2"}});
+    Ordine(2, QStringLiteral("2014-03-05"), d.rossi, {{"Viti", "3", "2"}});
+    Ordine(3, QStringLiteral("2014-03-05"), d.verdi, {{"Chiodi", "1", "1"}});
+    Preventivo(4, d.rossi);
+    Db().Esegui(QStringLiteral("CREATE TEMP TABLE segnati (tabella TEXT, id INTEGER)"));
+    for (const char* t : {"TestataOrdCli", "TestataPreventivi"})
+        Db().Esegui(QStringLiteral("CREATE TEMP TRIGGER segna%1 AFTER UPDATE ON %1 BEGIN INSERT INTO segnati VALUES ('%1', NEW.IdDocumento); END")
+                        .arg(QLatin1String(t)));
+    auto f = Apri();
+    f->txtData->SetText(QStringLiteral("12/03/2014"));
+    {
+        Scelta scelta(1);
+        f->mnuLeggiOrdine->trigger();
+        f->mnuLeggiOrdine->trigger();
+    }
+    {
+        Scelta scelta(4);
+        f->findChild<QAction*>(QStringLiteral("mnuLeggiPreventivo"))->trigger();
+    }
+    OrdiniDelMese ordini;
+    f->mnuLeggiOrdiniCliente->trigger();
+    QCOMPARE(f->Sorgenti().size(), 5);
+    QCOMPARE(Segni().at(0), QStringLiteral("1|NULL|N|NULL"));  // nothing is written before the save
+    Destinazione(*f, QString());
+    const qint64 id = Salva(*f, d.amb);
+    QVERIFY(id > 0);
+    const QString n = QString::number(id);
+    QCOMPARE(Segni(), (QStringList{"1|" + n + "|S|2014-03-12", "2|" + n + "|S|2014-03-12", "3|NULL|N|NULL", "4|" + n}));
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM segnati WHERE tabella = 'TestataOrdCli'")).toInt(), 2);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM segnati WHERE tabella = 'TestataPreventivi'")).toInt(), 1);
+}
+
+void TestFrmEditBolle::modificaNonSegna()
+{
+    Ditta d;
+    Ordine(1, QStringLiteral("2014-03-02"), d.rossi, {{"Dadi", "2", "2"}});
+    qint64 id = 0;
+    {
+        auto f = Apri();
+        Scelta scelta(1);
+        f->mnuLeggiOrdine->trigger();
+        Destinazione(*f, QString());
+        id = Salva(*f, d.amb);
+    }
+    QCOMPARE(Segni().at(0), QStringLiteral("1|%1|S|2014-03-10").arg(id));
+    // Freed by hand, the order stays free when the note is changed later.
+    Db().Esegui(QStringLiteral("UPDATE TestataOrdCli SET idBolla = NULL, Evaso = 'N', DataEvasione = NULL"));
+    auto f = Apri(id);
+    QVERIFY(f->Sorgenti().isEmpty());
+    f->txtNote1->setText(QStringLiteral("cambiata"));
+    QCOMPARE(Salva(*f, d.amb), id);
+    QCOMPARE(Testata(id, QStringLiteral("Note1")), QStringList{"cambiata"});
+    QCOMPARE(Segni().at(0), QStringLiteral("1|NULL|N|NULL"));
+}
+
+void TestFrmEditBolle::guastoInUnSegno()
+{
+    // The second order's mark fails: the note, its rows, its number and every mark are undone.
+    Ditta d;
+    Ordine(1, QStringLiteral("2014-03-02"), d.rossi, {{"Dadi", "2", "2"}});
+    const qint64 secondo = Ordine(2, QStringLiteral("2014-03-05"), d.rossi, {{"Viti", "3", "2"}});
+    Preventivo(4, d.rossi);
+    Db().Esegui(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE UPDATE ON TestataOrdCli WHEN NEW.IdDocumento = %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'guasto'); END")
+                    .arg(secondo));
+    const QVariant contatore = Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE TipoDocumento = 'B_'"));
+    auto f = Apri();
+    {
+        Scelta scelta(4);
+        f->findChild<QAction*>(QStringLiteral("mnuLeggiPreventivo"))->trigger();
+    }
+    OrdiniDelMese ordini;
+    f->mnuLeggiOrdiniCliente->trigger();
+    QCOMPARE(f->Sorgenti().size(), 3);
+    Destinazione(*f, QString());
+    QVERIFY_TERMINA(f->cmdOK->click());
+    QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("guasto")));
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle")).toInt(), 0);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM RigheBolle")).toInt(), 0);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE TipoDocumento = 'B_'")), contatore);
+    QCOMPARE(Segni(), (QStringList{"1|NULL|N|NULL", "2|NULL|N|NULL", "4|NULL"}));
 }
 
 void TestFrmEditBolle::dalBrowse_data()
