@@ -542,6 +542,7 @@ void TestModStampa::anteprimaUnSoloArgomento()
     QCOMPARE(QFileInfo(programma).fileName(), QStringLiteral("Prevaro"));
     QCOMPARE(argomenti, QStringList{percorso});
     QVERIFY(QFileInfo::exists(percorso));  // the viewer owns it now
+    QFile::remove(percorso);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 

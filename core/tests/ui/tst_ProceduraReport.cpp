@@ -130,6 +130,7 @@ void TestProceduraReport::videoPassaIlFileAllAnteprima()
     modStampa::ImpostaAvvioProgramma(prima);
     QCOMPARE(argomenti.size(), 1);
     QCOMPARE(FileStampe(), QStringList{QFileInfo(argomenti.first()).fileName()});  // the viewer owns it
+    QFile::remove(argomenti.first());
     const QList<QByteArray> righe = contenuto.split('\n');
     QCOMPARE(righe.at(0), video.at(0).toUtf8() + '\r');
     QCOMPARE(righe.at(2), QByteArray("CLIENTE 01                             10,00\r"));

@@ -32,6 +32,7 @@ class tst_frmEleRiBa : public QObject {
             prima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
                 QFile f(a.value(0));
                 anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+                f.remove();  // as the viewer does once it has shown the file
                 return true;
             });
         }

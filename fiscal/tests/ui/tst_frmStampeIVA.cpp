@@ -110,6 +110,7 @@ void TestFrmStampeIVA::init()
         QFile f(a.value(0));
         anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                                  : QString());
+        f.remove();  // as the viewer does once it has shown the file
         return true;
     });
     StampanteCorrente::Ripristina();
