@@ -53,7 +53,7 @@ struct FinestraKind {
     const char* inserimento;
     QString ProgrammiEsterniT::*programma;  // the external entry program's key; null: none
     const char* nessuno;                    // an empty selection
-    const char* parola;                     // the document in the "appena aggiunto" notice
+    const char* nonVisibile;                // the notice after an add the selection does not show
     bool fornitore;                         // the party is a supplier
 };
 
@@ -61,19 +61,33 @@ const FinestraKind& Kind(T tipo)
 {
     using P = ProgrammiEsterniT;
     static const FinestraKind righe[] = {
-        {T::Fattura, "frmBrFatture", "SelezioneFattura.htm", "frmEditFatture", nullptr, "Non è stata trovata nessuna fattura", "documento", false},
+        {T::Fattura, "frmBrFatture", "SelezioneFattura.htm", "frmEditFatture", nullptr, "Non è stata trovata nessuna fattura",
+         "Non è possibile visualizzare la fattura appena aggiunta: probabilmente avete chiesto di "
+         "visualizzarne solo alcune mediante il pulsante SELEZIONA.", false},
         {T::FatturaAcc, "frmBrFattAcc", "SelezioneFattAcc.htm", "frmEditFattAcc", &P::ProgrammaInserimentoVariazioneFattureAccompagnatorie,
-         "Non è stata trovata nessuna fattura", "documento", false},
+         "Non è stata trovata nessuna fattura",
+         "Non è possibile visualizzare la fattura appena aggiunta: probabilmente avete chiesto di "
+         "visualizzarne solo alcune mediante il pulsante SELEZIONA.", false},
         {T::Ddt, "frmBrBolle", "SelezioneDdt.htm", "frmEditBolle", &P::ProgrammaInserimentoVariazioneDdt,
-         "Non è stato trovato nessun documento di trasporto", "documento di trasporto", false},
+         "Non è stato trovato nessun documento di trasporto",
+         "Non è possibile visualizzare il documento di trasporto appena aggiunto: probabilmente avete chiesto di "
+         "visualizzarne solo alcuni mediante il pulsante SELEZIONA.", false},
         {T::Preventivo, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", &P::ProgrammaInserimentoVariazionePreventivi,
-         "Non è stato trovato nessun preventivo", "preventivo", false},
+         "Non è stato trovato nessun preventivo",
+         "Non è possibile visualizzare il preventivo appena aggiunto: probabilmente avete chiesto di "
+         "visualizzarne solo alcuni mediante il pulsante SELEZIONA.", false},
         {T::DocGenerico, "frmBrPreventivi", "SelezionePreventivo.htm", "frmEditPreventivi", nullptr,
-         "Non è stato trovato nessun documento generico", "documento", false},
+         "Non è stato trovato nessun documento generico",
+         "Non è possibile visualizzare il documento appena aggiunto: probabilmente avete chiesto di "
+         "visualizzarne solo alcuni mediante il pulsante SELEZIONA.", false},
         {T::OrdineCliente, "frmBrOrdCli", "SelezioneOrdCli.htm", "frmEditOrdCli", &P::ProgrammaInserimentoVariazioneOrdiniCliente,
-         "Non è stato trovato nessun ordine", "l'ordine", false},
+         "Non è stato trovato nessun ordine",
+         "Non è possibile visualizzare l'ordine appena aggiunto: probabilmente avete chiesto di "
+         "visualizzarne solo alcuni mediante il pulsante SELEZIONA.", false},
         {T::OrdineFornitore, "frmBrOrdForn", "SelezioneOrdineFornitore.htm", "frmEditOrdForn", nullptr,
-         "Non è stato trovato nessun ordine", "l'ordine", true},
+         "Non è stato trovato nessun ordine",
+         "Non è possibile visualizzare l'ordine appena aggiunto: probabilmente avete chiesto di "
+         "visualizzarne solo alcuni mediante il pulsante SELEZIONA.", true},
     };
     for (const FinestraKind& r : righe)
         if (r.tipo == tipo)
@@ -500,12 +514,7 @@ void frmBrDocumenti::Apri(int azione)
             if (scritto)
                 dove = *scritto;
             else
-                // "l'ordine" carries its article; the other words take "il".
-                modMessaggi::Notifica(QStringLiteral("Non è possibile visualizzare ")
-                                      + (QString::fromUtf8(k.parola).startsWith(u"l'") ? QString() : QStringLiteral("il "))
-                                      + QString::fromUtf8(k.parola)
-                                      + QStringLiteral(" appena aggiunto: probabilmente avete chiesto di visualizzarne solo alcuni "
-                                                       "mediante il pulsante SELEZIONA."));
+                modMessaggi::Notifica(QString::fromUtf8(k.nonVisibile));
         }
         MostraDiNuovo(dove);
     }

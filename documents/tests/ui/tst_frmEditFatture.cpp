@@ -116,6 +116,11 @@ void TestFrmEditFatture::aggiuntaDalBrowse()
 {
     DittaW d;
     frmBrDocumenti elenco(nullptr, TipoDocumento::Fattura);
+    // A selection that will not show the new invoice.
+    d.c().Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno, Data, IdClifor, Moneta) VALUES (4, 2023, '2023-05-05', ?, 'E')"),
+                 {d.cliente});
+    elenco.txtAnno->setText(QStringLiteral("2023"));
+    elenco.cmdSeleziona_Click();
     GestoreFinestre<frmEditFatture> finestra([&d](frmEditFatture& f, const bool&) {
         QCOMPARE(f.windowTitle(), QStringLiteral("Aggiunta fatture"));
         QVERIFY(f.cmdOk->isDefault());
@@ -152,10 +157,12 @@ void TestFrmEditFatture::aggiuntaDalBrowse()
     elenco.cmdIns_Click();
     QCOMPARE(finestra.aperte, 1);
     QVERIFY(!finestra.rimastaAperta);
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Non è possibile visualizzare la fattura appena aggiunta: "
+                                                                "probabilmente avete chiesto di visualizzarne solo alcune "
+                                                                "mediante il pulsante SELEZIONA.")});
 
     const QVariantList t = d.c().Righe(QStringLiteral("SELECT Numero, TipoDocumento, ImportoVoci, ImportoIVA, ImportoTotale, SpeseBanca, "
-                                                      "idAgente, ABI, CAB, BancaAppoggio, idCondPag, IdDocumento FROM TestataFatture"))
+                                                      "idAgente, ABI, CAB, BancaAppoggio, idCondPag, IdDocumento FROM TestataFatture WHERE Anno = 2024"))
                                .value(0);
     QCOMPARE(t.mid(0, 2), (QVariantList{1, "F"}));
     // Header amounts are doubles: net goods, VAT, taxable total, bank charges.
