@@ -188,6 +188,8 @@ private slots:
     void destinazione();
     void annullaDestinazioneInModifica();
     void causale();
+    void vettoreCancellato_data();
+    void vettoreCancellato();
     void rigaTotali_data();
     void rigaTotali();
     void leggiPreventivo();
@@ -270,6 +272,35 @@ void TestFrmEditBolle::aggiuntaEModifica()
     f->txtDIniTrasp->clear();
     Salva(*f, d.amb);
     QCOMPARE(Testata(id, QStringLiteral("ACura, idVettore1, Vettore1, NColli, DataPart")), (QStringList{"V", "NULL", "", "0", "NULL"}));
+}
+
+void TestFrmEditBolle::vettoreCancellato_data()
+{
+    QTest::addColumn<bool>("scelto");  // the carrier from the list
+    QTest::addColumn<QString>("scritto");
+    QTest::addColumn<bool>("modificata");
+    QTest::newRow("vuoto") << false << "" << false;
+    QTest::newRow("dalla lista") << true << "" << true;
+    QTest::newRow("scritto") << false << "Mio camion" << true;
+}
+
+// Delete or Backspace in the carrier clears it; with nothing to clear the note stays unchanged.
+void TestFrmEditBolle::vettoreCancellato()
+{
+    QFETCH(bool, scelto);
+    QFETCH(QString, scritto);
+    Ditta d;
+    auto f = Apri();
+    f->optVettore->click();
+    if (scelto)
+        f->cmbVett1->setCurrentIndex(f->cmbVett1->findText(QStringLiteral("CORRIERE")));
+    else
+        f->cmbVett1->setEditText(scritto);
+    f->DatiModificati = false;
+    QTest::keyClick(f->cmbVett1->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(f->cmbVett1->currentIndex(), -1);
+    QVERIFY(f->cmbVett1->currentText().isEmpty());
+    QTEST(f->DatiModificati, "modificata");
 }
 
 void TestFrmEditBolle::destinazione_data()
