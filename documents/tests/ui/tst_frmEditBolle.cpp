@@ -29,6 +29,7 @@
 #include "documents/frmDestinazioneMerce.h"
 #include "documents/frmEditBolle.h"
 #include "documents/frmRigheDocumenti.h"
+#include "documents/ui/DestinazioneCliente.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -187,6 +188,8 @@ private slots:
     void destinazione_data();
     void destinazione();
     void annullaDestinazioneInModifica();
+    void destinazioneRinominata_data();
+    void destinazioneRinominata();
     void causale();
     void vettoreCancellato_data();
     void vettoreCancellato();
@@ -348,6 +351,31 @@ void TestFrmEditBolle::destinazione()
     auto g = Apri(id);
     QCOMPARE(g->txtDestinazione->text(), scritto.at(1) == u"S" ? QStringLiteral("---") : (atteso == QString::number(d.rossi) ? QStringLiteral("ROSSI") : QStringLiteral("VERDI")));
     QCOMPARE(g->txtDestinazione->isEnabled(), scritto.at(1) == u"N");
+}
+
+void TestFrmEditBolle::destinazioneRinominata_data()
+{
+    QTest::addColumn<bool>("cambiata");  // as after "+": the next leaving looks the text up
+    QTest::addColumn<int>("esito");
+    QTest::newRow("ricerca in sospeso") << true << int(regoledocumenti::Destinazione::Cerca);
+    QTest::newRow("nessuna ricerca") << false << int(regoledocumenti::Destinazione::Niente);
+}
+
+// The change button's new name is shown; a lookup still due after "+" stays due, none is added.
+void TestFrmEditBolle::destinazioneRinominata()
+{
+    QFETCH(bool, cambiata);
+    QFETCH(int, esito);
+    Ditta d;
+    QLineEdit casella;
+    QPushButton annulla;
+    auto* destinazione = new DestinazioneCliente(&casella, &annulla);
+    destinazione->Imposta(qint32(d.verdi), QStringLiteral("VERDI"), cambiata);
+    destinazione->Rinomina(QStringLiteral("ROSSI"));
+    QCOMPARE(casella.text(), QStringLiteral("ROSSI"));
+    QCOMPARE(int(destinazione->Lascia(true, qint32(d.verdi), QStringLiteral("VERDI"))), esito);
+    QCOMPARE(destinazione->Id(), qint32(cambiata ? d.rossi : d.verdi));
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
 }
 
 void TestFrmEditBolle::annullaDestinazioneInModifica()
