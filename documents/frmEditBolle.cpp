@@ -1,13 +1,11 @@
 #include "documents/frmEditBolle.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,26 +73,21 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     txtNColli->setMaxLength(6);
     txtDIniTrasp = Casella(this, "txtDIniTrasp", QStringLiteral("28/08/2088"));
     txtHIniTrasp = Casella(this, "txtHIniTrasp", QStringLiteral("88:88"));
-    fraTrasporto = new QGroupBox(QStringLiteral("Trasporto a cura di"), this);
-    fraTrasporto->setObjectName(QStringLiteral("fraTrasporto"));
-    optMittente = new QRadioButton(QStringLiteral("&Mittente"), fraTrasporto);
-    optMittente->setObjectName(QStringLiteral("optMittente"));
-    optDestinatario = new QRadioButton(QStringLiteral("&Destinatario"), fraTrasporto);
-    optDestinatario->setObjectName(QStringLiteral("optDestinatario"));
-    optVettore = new QRadioButton(QStringLiteral("&Vettore"), fraTrasporto);
-    optVettore->setObjectName(QStringLiteral("optVettore"));
-    m_trasporto = new QButtonGroup(this);
-    for (QRadioButton* o : {optMittente, optDestinatario, optVettore}) {
-        m_trasporto->addButton(o);
-        o->installEventFilter(this);
-    }
-    auto* opzioni = new QHBoxLayout(fraTrasporto);
-    for (QRadioButton* o : {optMittente, optDestinatario, optVettore})
-        opzioni->addWidget(o);
-    cmbVett1 = modulotestata::Lista(this, "cmbVett1");
-    lblVett1 = Controlli::Etichetta(this, QStringLiteral("Vettore"), cmbVett1);
-    lblVett1->setObjectName(QStringLiteral("lblVett1"));
-    cmbVett1->lineEdit()->installEventFilter(this);
+    trasporto = new TrasportoACura(this,
+                                   {"fraTrasporto", QStringLiteral("Trasporto a cura di"), QStringLiteral("&Mittente"),
+                                    QStringLiteral("&Destinatario"), QStringLiteral("&Vettore"), QStringLiteral("Vettore")},
+                                   [this] {
+                                       if (!m_caricamento)
+                                           DatiModificati = true;
+                                   });
+    fraTrasporto = trasporto->riquadro;
+    // A frame on a line of its own: the style's margins.
+    fraTrasporto->layout()->unsetContentsMargins();
+    optMittente = trasporto->optMittente;
+    optDestinatario = trasporto->optDestinatario;
+    optVettore = trasporto->optVettore;
+    lblVett1 = trasporto->lblVett1;
+    cmbVett1 = trasporto->cmbVett1;
     txtPorto = Casella(this, "txtPorto");
     txtNote1 = Casella(this, "txtNote1");
     txtNote2 = Casella(this, "txtNote2");
@@ -135,13 +128,13 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     beni->addWidget(Controlli::Etichetta(this, QStringLiteral("N. colli"), txtNColli));
     beni->addWidget(txtNColli);
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Aspetto beni"), txtAspBeni), beni);
-    auto* trasporto = new QHBoxLayout;
-    trasporto->addWidget(txtDIniTrasp);
-    trasporto->addWidget(Controlli::Etichetta(this, QStringLiteral("ore"), txtHIniTrasp));
-    trasporto->addWidget(txtHIniTrasp);
-    trasporto->addWidget(fraTrasporto);
-    trasporto->addStretch();
-    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Inizio trasp."), txtDIniTrasp), trasporto);
+    auto* partenza = new QHBoxLayout;
+    partenza->addWidget(txtDIniTrasp);
+    partenza->addWidget(Controlli::Etichetta(this, QStringLiteral("ore"), txtHIniTrasp));
+    partenza->addWidget(txtHIniTrasp);
+    partenza->addWidget(fraTrasporto);
+    partenza->addStretch();
+    CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Inizio trasp."), txtDIniTrasp), partenza);
     // The carrier shows and hides beside the carriage terms: the line above keeps its place.
     auto* porto = new QHBoxLayout;
     porto->addWidget(txtPorto, 1);
@@ -164,21 +157,11 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
             if (!m_caricamento)
                 DatiModificati = true;
         });
+    m_destinazione = new DestinazioneCliente(txtDestinazione, cmdAbort);
     for (QWidget* w : {static_cast<QWidget*>(txtDestinazione), static_cast<QWidget*>(txtNote1), static_cast<QWidget*>(txtNote2),
                        static_cast<QWidget*>(txtLetteraDopoNumeroBolla)})
         w->installEventFilter(this);
     connect(txtCausale, &QComboBox::activated, this, &frmEditBolle::txtCausale_Click);
-    connect(m_trasporto, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* b) {
-        DatiModificati = true;
-        if (b == optVettore)
-            VettoriVisibili();
-        else
-            VettoriInvisibili();
-    });
-    connect(cmbVett1, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_caricamento)
-            DatiModificati = true;
-    });
     connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdNuovaDestinazione_Click);
     connect(cmdVariaDestinazione, &QPushButton::clicked, this, &frmEditBolle::cmdVariaDestinazione_Click);
     connect(preventivo, &QAction::triggered, this, &frmEditBolle::LeggiPreventivo);
@@ -240,13 +223,11 @@ void frmEditBolle::MostraPropri()
     const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
     txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero);
     m_inBolla = DestinazioneInBolla(d);
-    m_idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
-    txtDestinazione->setText(m_inBolla ? DestinazioneNellaBolla
-                                       : m_idDestinazione > 0 ? modLetture::NomeCliFor(m_idDestinazione)
-                                                              : QString());
+    const qint32 idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
+    m_destinazione->Imposta(idDestinazione, m_inBolla ? DestinazioneNellaBolla
+                                            : idDestinazione > 0 ? modLetture::NomeCliFor(idDestinazione)
+                                                                 : QString());
     txtDestinazione->setEnabled(!m_inBolla);
-    m_testoDestinazione = txtDestinazione->text();
-    m_destinazioneCambiata = false;
     txtCausale->setCurrentIndex(-1);
     txtCausale->setEditText(testo("Causale"));
     chkFatturareDDt->setChecked(testo("FatturareDDT") == u"S");
@@ -258,24 +239,11 @@ void frmEditBolle::MostraPropri()
     txtAspBeni->setEditText(testo("AspBeni"));
     txtDIniTrasp->setText(DataMostrata(d.Campo(QStringLiteral("DataPart"))));
     txtHIniTrasp->setText(testo("OraPart"));
-    modScelte::SelezionaInCombo(cmbVett1, d.Campo(QStringLiteral("idVettore1")));
-    if (cmbVett1->currentIndex() < 0)
-        cmbVett1->setEditText(testo("Vettore1"));
     txtPorto->setText(testo("Porto"));
     txtNote1->setText(testo("Note1"));
     txtNote2->setText(testo("Note2"));
-    DeselezionaTrasporto();
-    const QString aCura = testo("ACura");
-    if (aCura == u"M")
-        optMittente->setChecked(true);
-    else if (aCura == u"D")
-        optDestinatario->setChecked(true);
-    else if (aCura == u"V")
-        optVettore->setChecked(true);
-    if (aCura == u"V")
-        VettoriVisibili();
-    else
-        VettoriInvisibili();
+    const QVariant idVettore = d.Campo(QStringLiteral("idVettore1"));
+    trasporto->Mostra(testo("ACura"), idVettore.isNull() ? std::nullopt : std::optional<qint32>(idVettore.toInt()), testo("Vettore1"));
     const IndirizzoDestinazione a = IndirizzoDi(d);
     const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2, a.Cap, a.Citta, a.Provincia};
     for (int i = 0; i < 7; ++i)
@@ -290,7 +258,7 @@ void frmEditBolle::PrendiPropri()
     modDocumenti::Documento& d = m_record;
     d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
     const auto t = [](const QLineEdit* c) { return c->text(); };
-    ImpostaDestinazione(d, m_idDestinazione, m_inBolla,
+    ImpostaDestinazione(d, m_destinazione->Id(), m_inBolla,
                         {t(txtDestinazioneInBolla[0]), t(txtDestinazioneInBolla[1]), t(txtDestinazioneInBolla[2]),
                          t(txtDestinazioneInBolla[3]), t(txtDestinazioneInBolla[4]), t(txtDestinazioneInBolla[5]),
                          t(txtDestinazioneInBolla[6])});
@@ -300,12 +268,12 @@ void frmEditBolle::PrendiPropri()
     d.Imposta(QStringLiteral("NColli"), txtNColli->text().toInt());
     d.Imposta(QStringLiteral("AspBeni"), txtAspBeni->currentText());
     ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
-    d.Imposta(QStringLiteral("idVettore1"), cmbVett1->currentIndex() < 0 ? QVariant() : cmbVett1->currentData());
-    d.Imposta(QStringLiteral("Vettore1"), cmbVett1->currentText());
-    d.Imposta(QStringLiteral("ACura"), optMittente->isChecked()       ? QStringLiteral("M")
-                                       : optDestinatario->isChecked() ? QStringLiteral("D")
-                                       : optVettore->isChecked()      ? QStringLiteral("V")
-                                                                      : QStringLiteral(""));
+    const std::optional<qint32> idVettore = trasporto->IdVettore();
+    d.Imposta(QStringLiteral("idVettore1"), idVettore ? QVariant(*idVettore) : QVariant());
+    d.Imposta(QStringLiteral("Vettore1"), trasporto->Vettore());
+    // None chosen is stored as an empty text.
+    const QString aCura = trasporto->ACura();
+    d.Imposta(QStringLiteral("ACura"), aCura.isEmpty() ? QStringLiteral("") : aCura);
     d.Imposta(QStringLiteral("Porto"), txtPorto->text());
     d.Imposta(QStringLiteral("Note1"), txtNote1->text());
     d.Imposta(QStringLiteral("Note2"), txtNote2->text());
@@ -327,11 +295,7 @@ Esiti frmEditBolle::Prendi()
     return FinestraTestataDocumento::Prendi();
 }
 
-void frmEditBolle::DopoCliente(const DatiCliFor& c)
-{
-    const std::optional<qint32> vettore = VettoreDelCliente(Contesto::Corrente().Db(), c);
-    modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
-}
+void frmEditBolle::DopoCliente(const DatiCliFor& c) { trasporto->ProponiVettore(c); }
 
 QWidget* frmEditBolle::DopoRighe()
 {
@@ -363,39 +327,15 @@ void frmEditBolle::ConfermaDigitazione()
         CercaDestinazione();
 }
 
-void frmEditBolle::Destinazione(qint32 id, const QString& nome)
-{
-    m_idDestinazione = id;
-    txtDestinazione->setText(nome);
-    m_testoDestinazione = nome;
-}
-
 void frmEditBolle::CercaDestinazione()
 {
-    if (QApplication::focusWidget() == cmdAbort)
+    // "---" while adding: the address is typed into the note.
+    if (m_destinazione->Lascia(Aggiunta(), IdCliFor(), txtCliente->text()) != regoledocumenti::Destinazione::InBolla)
         return;
-    const bool cambiata = txtDestinazione->text() != m_testoDestinazione || m_destinazioneCambiata;
-    switch (DopoDestinazione(Aggiunta(), txtDestinazione->text(), cambiata, IdCliFor() > 0)) {
-    case regoledocumenti::Destinazione::Niente: return;
-    case regoledocumenti::Destinazione::InBolla:
-        m_inBolla = true;
-        m_destinazioneCambiata = false;
-        Destinazione(IdCliFor(), DestinazioneNellaBolla);
-        txtDestinazione->setEnabled(false);
-        ApriDestinazioneMerce();
-        return;
-    case regoledocumenti::Destinazione::Cliente: Destinazione(IdCliFor(), txtCliente->text()); return;
-    case regoledocumenti::Destinazione::Cerca: break;
-    }
-    const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtDestinazione->text(), true);
-    if (!scelto) {
-        m_destinazioneCambiata = true;
-        m_idDestinazione = -1;
-        txtDestinazione->setFocus();
-        return;
-    }
-    m_destinazioneCambiata = false;
-    Destinazione(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+    m_inBolla = true;
+    m_destinazione->Imposta(IdCliFor(), DestinazioneNellaBolla);
+    txtDestinazione->setEnabled(false);
+    ApriDestinazioneMerce();
 }
 
 void frmEditBolle::ApriDestinazioneMerce()
@@ -409,8 +349,7 @@ void frmEditBolle::cmdNuovaDestinazione_Click()
     const std::optional<qint32> id = NuovaParte(false);
     if (!id)
         return;
-    Destinazione(*id, modLetture::NomeCliFor(*id));
-    m_destinazioneCambiata = true;
+    m_destinazione->Imposta(*id, modLetture::NomeCliFor(*id), true);
     cmdRighe->setFocus();
 }
 
@@ -424,8 +363,8 @@ void frmEditBolle::cmdVariaDestinazione_Click()
         DatiModificati = true;
         return;
     }
-    if (const std::optional<QString> nome = VariaParte(m_idDestinazione, false))
-        Destinazione(m_idDestinazione, *nome);
+    if (const std::optional<QString> nome = VariaParte(m_destinazione->Id(), false))
+        m_destinazione->Rinomina(*nome);
 }
 
 void frmEditBolle::LeggiPreventivo()
@@ -487,50 +426,11 @@ void frmEditBolle::txtCausale_Click(int indice)
         chkFatturareDDt->setChecked(FatturareDaCausale(FatturareDdtCausali.at(indice)));
 }
 
-void frmEditBolle::VettoriVisibili()
-{
-    lblVett1->show();
-    cmbVett1->show();
-}
-
-void frmEditBolle::VettoriInvisibili()
-{
-    lblVett1->hide();
-    cmbVett1->hide();
-}
-
-void frmEditBolle::DeselezionaTrasporto()
-{
-    m_trasporto->setExclusive(false);
-    for (QRadioButton* o : {optMittente, optDestinatario, optVettore})
-        o->setChecked(false);
-    m_trasporto->setExclusive(true);
-}
-
 bool frmEditBolle::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtDestinazione) {
-        if (evento->type() == QEvent::FocusIn)
-            m_testoDestinazione = txtDestinazione->text();
-        else if (evento->type() == QEvent::FocusOut)
-            CercaDestinazione();
-    } else if ((oggetto == txtNote1 || oggetto == txtNote2 || oggetto == txtLetteraDopoNumeroBolla) && evento->type() == QEvent::FocusIn) {
+    if (oggetto == txtDestinazione && evento->type() == QEvent::FocusOut)
+        CercaDestinazione();
+    else if ((oggetto == txtNote1 || oggetto == txtNote2 || oggetto == txtLetteraDopoNumeroBolla) && evento->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
-    } else if (evento->type() == QEvent::KeyPress) {
-        const auto* e = static_cast<QKeyEvent*>(evento);
-        if ((oggetto == optMittente || oggetto == optDestinatario || oggetto == optVettore) && e->key() == Qt::Key_Delete
-            && !(e->modifiers() & Qt::ShiftModifier)) {
-            DeselezionaTrasporto();
-            if (oggetto == optVettore)
-                VettoriInvisibili();
-            DatiModificati = true;
-            return true;
-        }
-        if (oggetto == cmbVett1->lineEdit() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
-            cmbVett1->setCurrentIndex(-1);
-            cmbVett1->setEditText(QString());
-            return true;
-        }
-    }
     return FinestraTestataDocumento::eventFilter(oggetto, evento);
 }

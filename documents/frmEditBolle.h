@@ -10,9 +10,10 @@
 #include "documents/CaricaDocumenti.h"
 #include "documents/DocumentiSorgente.h"
 #include "documents/frmDestinazioneMerce.h"
+#include "documents/ui/DestinazioneCliente.h"
 #include "documents/ui/FinestraTestataDocumento.h"
+#include "documents/ui/TrasportoACura.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -34,6 +35,7 @@ public:
     QLineEdit* txtNColli;
     QLineEdit* txtDIniTrasp;
     QLineEdit* txtHIniTrasp;
+    TrasportoACura* trasporto;  // "Trasporto a cura di" and the carrier
     QGroupBox* fraTrasporto;
     QRadioButton* optMittente;
     QRadioButton* optDestinatario;
@@ -62,9 +64,6 @@ public:
     void LeggiOrdiniCliente();
     // A reason picked from the list.
     void txtCausale_Click(int indice);
-    void VettoriVisibili();
-    void VettoriInvisibili();
-    void DeselezionaTrasporto();
     // The documents read into the new note, marked by its save.
     const sorgenti::DocumentiSorgente& Sorgenti() const { return m_inCorso.Sorgenti; }
 
@@ -85,17 +84,13 @@ protected:
 
 private:
     void ApriDestinazioneMerce();
-    void Destinazione(qint32 id, const QString& nome);
     // Runs a loader on the note as the controls hold it, then shows what it changed; false
     // when the loader changed nothing.
     bool Carica(const std::function<bool(CaricaDocumenti::DocumentoInCorso&)>& caricatore);
 
-    qint32 m_idDestinazione = -1;
+    DestinazioneCliente* m_destinazione;
     bool m_inBolla = false;
-    bool m_destinazioneCambiata = false;  // the lookup runs even when the text is the same
     double m_peso = 0;
-    QString m_testoDestinazione;     // as it was when the box got the focus
-    QButtonGroup* m_trasporto;
     // The note as the loaders see it; its Sorgenti is the one list of what was read in.
     CaricaDocumenti::DocumentoInCorso m_inCorso;
 };

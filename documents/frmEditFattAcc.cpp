@@ -167,11 +167,7 @@ void frmEditFattAcc::PrendiPropri()
     ImpostaTrasporto(m_record, t);
 }
 
-void frmEditFattAcc::DopoCliente(const DatiCliFor& c)
-{
-    const std::optional<qint32> vettore = VettoreDelCliente(Contesto::Corrente().Db(), c);
-    modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
-}
+void frmEditFattAcc::DopoCliente(const DatiCliFor& c) { trasporto->ProponiVettore(c); }
 
 void frmEditFattAcc::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 {

@@ -22,6 +22,8 @@ void DestinazioneCliente::Imposta(qint32 id, const QString& nome, bool cambiata)
     m_cambiata = cambiata;
 }
 
+void DestinazioneCliente::Rinomina(const QString& nome) { Imposta(m_id, nome, m_cambiata); }
+
 Destinazione DestinazioneCliente::Lascia(bool aggiunta, qint32 idCliente, const QString& nomeCliente)
 {
     if (QApplication::focusWidget() == m_annulla)

@@ -21,6 +21,8 @@ public:
     qint32 Id() const { return m_id; }
     // As read or chosen: shown; `cambiata` makes the next leaving look the text up again.
     void Imposta(qint32 id, const QString& nome, bool cambiata = false);
+    // The record renamed elsewhere: the new name shown, a pending lookup kept.
+    void Rinomina(const QString& nome);
     // Leaving the box: the rule's decision, carried out here except for an address typed into a
     // delivery note (InBolla), which the window handles.
     regoledocumenti::Destinazione Lascia(bool aggiunta, qint32 idCliente, const QString& nomeCliente);

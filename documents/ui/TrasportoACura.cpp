@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "core/Contesto.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/modScelte.h"
+#include "documents/RegoleBolleOrdini.h"
 #include "documents/ui/ModuloTestata.h"
 
 TrasportoACura::TrasportoACura(QWidget* finestra, const Testi& testi, std::function<void()> cambiato)
@@ -79,6 +81,12 @@ std::optional<qint32> TrasportoACura::IdVettore() const
 
 QString TrasportoACura::Vettore() const { return cmbVett1->currentText(); }
 
+void TrasportoACura::ProponiVettore(const DatiCliFor& cliente)
+{
+    const std::optional<qint32> vettore = regoledocumenti::VettoreDelCliente(Contesto::Corrente().Db(), cliente);
+    modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
+}
+
 void TrasportoACura::Deseleziona()
 {
     m_gruppo->setExclusive(false);
@@ -113,9 +121,12 @@ bool TrasportoACura::eventFilter(QObject* oggetto, QEvent* evento)
         return true;
     }
     if (oggetto == cmbVett1->lineEdit() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
+        // An empty list has nothing to clear: the document stays unchanged.
+        const bool pieno = cmbVett1->currentIndex() >= 0 || !cmbVett1->currentText().isEmpty();
         cmbVett1->setCurrentIndex(-1);
         cmbVett1->setEditText(QString());
-        m_cambiato();
+        if (pieno)
+            m_cambiato();
         return true;
     }
     return QObject::eventFilter(oggetto, evento);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+struct DatiCliFor;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -43,6 +44,8 @@ public:
     QString ACura() const;                  // "M", "D", "V" or empty
     std::optional<qint32> IdVettore() const;  // the carrier chosen from the list
     QString Vettore() const;                // the list's text
+    // The client's usual carrier, when the list has it.
+    void ProponiVettore(const DatiCliFor& cliente);
 
     void Deseleziona();
     void VettoriVisibili();

@@ -29,6 +29,7 @@
 #include "documents/frmDestinazioneMerce.h"
 #include "documents/frmEditBolle.h"
 #include "documents/frmRigheDocumenti.h"
+#include "documents/ui/DestinazioneCliente.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -187,7 +188,11 @@ private slots:
     void destinazione_data();
     void destinazione();
     void annullaDestinazioneInModifica();
+    void destinazioneRinominata_data();
+    void destinazioneRinominata();
     void causale();
+    void vettoreCancellato_data();
+    void vettoreCancellato();
     void rigaTotali_data();
     void rigaTotali();
     void leggiPreventivo();
@@ -272,6 +277,35 @@ void TestFrmEditBolle::aggiuntaEModifica()
     QCOMPARE(Testata(id, QStringLiteral("ACura, idVettore1, Vettore1, NColli, DataPart")), (QStringList{"V", "NULL", "", "0", "NULL"}));
 }
 
+void TestFrmEditBolle::vettoreCancellato_data()
+{
+    QTest::addColumn<bool>("scelto");  // the carrier from the list
+    QTest::addColumn<QString>("scritto");
+    QTest::addColumn<bool>("modificata");
+    QTest::newRow("vuoto") << false << "" << false;
+    QTest::newRow("dalla lista") << true << "" << true;
+    QTest::newRow("scritto") << false << "Mio camion" << true;
+}
+
+// Delete or Backspace in the carrier clears it; with nothing to clear the note stays unchanged.
+void TestFrmEditBolle::vettoreCancellato()
+{
+    QFETCH(bool, scelto);
+    QFETCH(QString, scritto);
+    Ditta d;
+    auto f = Apri();
+    f->optVettore->click();
+    if (scelto)
+        f->cmbVett1->setCurrentIndex(f->cmbVett1->findText(QStringLiteral("CORRIERE")));
+    else
+        f->cmbVett1->setEditText(scritto);
+    f->DatiModificati = false;
+    QTest::keyClick(f->cmbVett1->lineEdit(), Qt::Key_Delete);
+    QCOMPARE(f->cmbVett1->currentIndex(), -1);
+    QVERIFY(f->cmbVett1->currentText().isEmpty());
+    QTEST(f->DatiModificati, "modificata");
+}
+
 void TestFrmEditBolle::destinazione_data()
 {
     QTest::addColumn<QString>("testo");
@@ -317,6 +351,31 @@ void TestFrmEditBolle::destinazione()
     auto g = Apri(id);
     QCOMPARE(g->txtDestinazione->text(), scritto.at(1) == u"S" ? QStringLiteral("---") : (atteso == QString::number(d.rossi) ? QStringLiteral("ROSSI") : QStringLiteral("VERDI")));
     QCOMPARE(g->txtDestinazione->isEnabled(), scritto.at(1) == u"N");
+}
+
+void TestFrmEditBolle::destinazioneRinominata_data()
+{
+    QTest::addColumn<bool>("cambiata");  // as after "+": the next leaving looks the text up
+    QTest::addColumn<int>("esito");
+    QTest::newRow("ricerca in sospeso") << true << int(regoledocumenti::Destinazione::Cerca);
+    QTest::newRow("nessuna ricerca") << false << int(regoledocumenti::Destinazione::Niente);
+}
+
+// The change button's new name is shown; a lookup still due after "+" stays due, none is added.
+void TestFrmEditBolle::destinazioneRinominata()
+{
+    QFETCH(bool, cambiata);
+    QFETCH(int, esito);
+    Ditta d;
+    QLineEdit casella;
+    QPushButton annulla;
+    auto* destinazione = new DestinazioneCliente(&casella, &annulla);
+    destinazione->Imposta(qint32(d.verdi), QStringLiteral("VERDI"), cambiata);
+    destinazione->Rinomina(QStringLiteral("ROSSI"));
+    QCOMPARE(casella.text(), QStringLiteral("ROSSI"));
+    QCOMPARE(int(destinazione->Lascia(true, qint32(d.verdi), QStringLiteral("VERDI"))), esito);
+    QCOMPARE(destinazione->Id(), qint32(cambiata ? d.rossi : d.verdi));
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
 }
 
 void TestFrmEditBolle::annullaDestinazioneInModifica()
