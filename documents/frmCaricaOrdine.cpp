@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,16 +117,7 @@ frmCaricaOrdine::frmCaricaOrdine(QWidget* genitore) : QDialog(genitore)
     connect(cmdOk, &QPushButton::clicked, this, &frmCaricaOrdine::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkAggiornaCostiMagazzino, &QCheckBox::clicked, this, [this] { m_casellaCambiata = true; });
-    connect(udAnno, &QSpinBox::valueChanged, this, [this](int passo) {
-        if (passo == 0)
-            return;
-        bool ok = false;
-        const int a = txtAnno->text().toInt(&ok);
-        if (ok)
-            txtAnno->setText(QString::number(a + passo));
-        const QSignalBlocker blocco(udAnno);
-        udAnno->setValue(0);
-    });
+    Controlli::FrecceAnno(udAnno, txtAnno);
     txtAnno->installEventFilter(this);
     txtNumero->setFocus();
 }

@@ -120,16 +120,7 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { modFinestre::MostraGuida(this, QStringLiteral("RichiestaDatiDocumento.htm")); });
-    connect(udAnno, &QSpinBox::valueChanged, this, [this](int passo) {
-        if (passo == 0)
-            return;
-        bool ok = false;
-        const int a = txtAnno->text().toInt(&ok);
-        if (ok)
-            txtAnno->setText(QString::number(a + passo));
-        const QSignalBlocker blocco(udAnno);
-        udAnno->setValue(0);
-    });
+    Controlli::FrecceAnno(udAnno, txtAnno);
     udAnno->setValue(0);
     txtNumero->installEventFilter(this);
     txtAnno->installEventFilter(this);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -111,6 +113,20 @@ bool SvuotaListaDaTasto(QObject* oggetto, QEvent* evento)
         return false;
     lista->setCurrentIndex(-1);
     return true;
+}
+
+void FrecceAnno(QSpinBox* frecce, QLineEdit* anno)
+{
+    QObject::connect(frecce, &QSpinBox::valueChanged, anno, [frecce, anno](int passo) {
+        if (passo == 0)
+            return;
+        bool ok = false;
+        const int a = anno->text().toInt(&ok);
+        if (ok)
+            anno->setText(QString::number(a + passo));
+        const QSignalBlocker blocco(frecce);
+        frecce->setValue(0);
+    });
 }
 
 }  // namespace Controlli

@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QString;
 class QTableView;
 class QVBoxLayout;
@@ -46,5 +47,9 @@ QVBoxLayout* ColonnaPulsanti(std::initializer_list<QPushButton*> pulsanti);
 
 // Delete and Backspace in a drop-down list clear its choice; true when the key was used.
 bool SvuotaListaDaTasto(QObject* oggetto, QEvent* evento);
+
+// The arrows beside a year box: each click steps the typed year by one (a box without a number
+// is left alone); the arrows themselves stay at 0.
+void FrecceAnno(QSpinBox* frecce, QLineEdit* anno);
 
 }  // namespace Controlli
