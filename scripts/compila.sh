@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (or $BREVIX_BUILD). ccache keeps rebuilds short,
-# also across clones: paths under the sources are hashed relative to the build folder, and the
-# build folder itself is not hashed.
+# Configures and builds into build/ (or $BREVIX_BUILD): the targets named as arguments, or
+# everything. ccache keeps rebuilds short, also across clones: paths under the sources are
+# hashed relative to the build folder, and the build folder itself is not hashed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BREVIX_BUILD:-build}"
@@ -12,4 +12,8 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ -n "${BREVIX_BUILD_TYPE:-}" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BREVIX_BUILD_TYPE" >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+fi

@@ -11,6 +11,9 @@
 #include "core/modOpzioni.h"
 #include "documents/modRigheDocumento.h"
 
+// Declared before any test names the type in a data column.
+Q_DECLARE_METATYPE(VociDocumento)
+
 namespace righeprova {
 
 // A fresh firm in euro with the default options and the VAT codes 22 and 10.

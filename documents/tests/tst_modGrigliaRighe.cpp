@@ -423,7 +423,5 @@ void TestGrigliaRighe::codificaCifre()
         QVERIFY(c.isLetter());
 }
 
-Q_DECLARE_METATYPE(VociDocumento)
-
 QTEST_GUILESS_MAIN(TestGrigliaRighe)
 #include "tst_modGrigliaRighe.moc"
