@@ -535,6 +535,8 @@ void frmEditFatture::MostraNumeri()
     m_record.NumeroProposto = m_fattura.Doc.NumeroProposto;
     m_record.NumeroRiproposto = m_fattura.Doc.NumeroRiproposto;
     MostraNumero();
+    if (txtProgrIVA->text().toInt() == m_fattura.progrIVA)
+        return;
     const bool prima = m_caricamento;
     m_caricamento = true;
     txtProgrIVA->setText(m_fattura.progrIVA > 0 ? QString::number(m_fattura.progrIVA) : QString());

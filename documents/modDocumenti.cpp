@@ -163,17 +163,20 @@ qint32 NumeroLiberoIn(const std::function<QVariant(const QString&, const QVarian
     qint64 n = contatore.isNull() ? 1 : std::max<qint64>(contatore.toLongLong(), 0) + 1;
     if (n <= Contatori::NumeroMassimo && EsisteNumeroIn(valore, tipo, anno, qint32(n), lettera)) {
         // Numbers past the counter taken all the same: after their run.
-        QString stessa;
+        // A delivery note's number is taken only with the same letter.
+        const auto stessa = [&](const char* alias) {
+            if (tipo != TipoDocumento::Ddt)
+                return QString();
+            const QString a = QString::fromLatin1(alias);
+            return lettera.isEmpty() ? QStringLiteral(" AND COALESCE(%1.LetteraDopoNumero, '') = ''").arg(a)
+                                     : QStringLiteral(" AND %1.LetteraDopoNumero = ?").arg(a);
+        };
         QVariantList v{anno, n};
-        if (tipo == TipoDocumento::Ddt) {
-            stessa = lettera.isEmpty() ? QStringLiteral(" AND COALESCE(%1.LetteraDopoNumero, '') = ''")
-                                       : QStringLiteral(" AND %1.LetteraDopoNumero = ?");
-            if (!lettera.isEmpty())
-                v = {anno, n, lettera, lettera};
-        }
+        if (tipo == TipoDocumento::Ddt && !lettera.isEmpty())
+            v = {anno, n, lettera, lettera};
         n = valore(QStringLiteral("SELECT MIN(p.Numero) + 1 FROM %1 p WHERE p.Anno = ? AND p.Numero >= ?%2 AND NOT EXISTS "
                                   "(SELECT 1 FROM %1 q WHERE q.Anno = p.Anno AND q.Numero = p.Numero + 1%3)")
-                       .arg(Testata(tipo), stessa.arg(QStringLiteral("p")), stessa.arg(QStringLiteral("q"))),
+                       .arg(Testata(tipo), stessa("p"), stessa("q")),
                    v)
                 .toLongLong();
     }

@@ -40,6 +40,7 @@ class TestNumeriPresi : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void controlli_data();
     void controlli();
     void salvataggio_data();

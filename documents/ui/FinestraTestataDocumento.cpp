@@ -415,6 +415,9 @@ bool FinestraTestataDocumento::Rimedia(const modDocumenti::DocumentoScritto&)
 
 void FinestraTestataDocumento::MostraNumero()
 {
+    // What was typed stays as typed.
+    if (txtNumero->text().toInt() == m_record.Numero)
+        return;
     const bool prima = m_caricamento;
     m_caricamento = true;
     txtNumero->setText(m_record.Numero > 0 ? QString::number(m_record.Numero) : QString());

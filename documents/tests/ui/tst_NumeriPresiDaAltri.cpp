@@ -151,6 +151,7 @@ class TestNumeriPresiDaAltri : public QObject {
 
 private slots:
     void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void fattura_data();
     void fattura();
     void bolla_data();
