@@ -1,9 +1,10 @@
-// Several users adding documents at once. The number a window proposed (and for an invoice its
-// VAT progressive), saved meanwhile by another user or by the deferred invoicing, is proposed
-// again: the document is saved with the next free ones and the user told which. A number or
-// progressive the user typed and someone else saved is refused, nothing is written and the
-// window keeps what was typed. Another user saves either before the OK (the checks find it) or
-// while the OK asks a question after them (the save finds it).
+// Several users adding documents at once, in the windows of invoices, accompanying invoices,
+// delivery notes, quotes, generic documents and customer orders. The number a window proposed
+// (and for an invoice its VAT progressive), saved meanwhile by another user or by the deferred
+// invoicing, is proposed again: the document is saved with the next free ones and the user told
+// which. A number or progressive the user typed and someone else saved is refused, nothing is
+// written and the window keeps what was typed. Another user saves either before the OK (the
+// checks find it) or while the OK asks a question after them (the save finds it).
 #include <QtTest>
 
 #include <QLineEdit>
@@ -12,11 +13,15 @@
 #include "DatiProva.h"
 #include "FinestreDocumenti.h"
 #include "FinestreModali.h"
+#include "core/StackParametri.h"
+#include "core/modOpzioni.h"
 #include "core/ui/DateGiornoUD.h"
 #include "documents/FatturazioneDdt.h"
 #include "documents/frmEditBolle.h"
 #include "documents/frmEditFattAcc.h"
 #include "documents/frmEditFatture.h"
+#include "documents/frmEditOrdCli.h"
+#include "documents/frmEditPreventivi.h"
 #include "documents/tests/DittaFatture.h"
 
 using finestredocumenti::Apri;
@@ -105,11 +110,11 @@ std::unique_ptr<frmEditFatture> ApriFattura(TipoDocumento tipo)
     return Apri<frmEditFatture>("frmEditFatture");
 }
 
-// A delivery-note firm of 2014 whose note 1 is of 20 March: a note of 10 March numbered after it
+// A firm of 2014 whose document 1 of the kind is of 20 March: one of 10 March numbered after it
 // asks whether number and date may be in conflict.
 struct DittaB {
     AmbienteTest amb;
-    DittaB()
+    explicit DittaB(TipoDocumento tipo)
     {
         amb.EntraInDitta(QStringLiteral("Bolle"));
         modDatabase::ApriDatabase();
@@ -118,23 +123,40 @@ struct DittaB {
         DatiSessione.DataDiLavoro = QDate(2014, 3, 10);
         datiprova::IVA(22, QStringLiteral("Iva 22%"), 22.0);
         const qint64 rossi = datiprova::CliFor(QStringLiteral("ROSSI"));
-        datiprova::Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2014},
-                                                              {QStringLiteral("Numero"), 1},
-                                                              {QStringLiteral("LetteraDopoNumero"), QString()},
-                                                              {QStringLiteral("Data"), QStringLiteral("2014-03-20")},
-                                                              {QStringLiteral("IdClifor"), rossi},
-                                                              {QStringLiteral("idDestinazione"), rossi}});
+        QVariantMap primo{{QStringLiteral("Anno"), 2014},
+                          {QStringLiteral("Numero"), 1},
+                          {QStringLiteral("Data"), QStringLiteral("2014-03-20")},
+                          {QStringLiteral("IdClifor"), rossi}};
+        if (tipo == TipoDocumento::Ddt) {
+            primo.insert(QStringLiteral("LetteraDopoNumero"), QString());
+            primo.insert(QStringLiteral("idDestinazione"), rossi);
+        }
+        datiprova::Inserisci(documenti::TabellaTestata(tipo), primo);
         modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2014, ?, 1)"),
-                                 {documenti::Codice(TipoDocumento::Ddt)});
+                                 {documenti::Codice(tipo)});
     }
 };
 
-void Compila(frmEditBolle& f)
+std::unique_ptr<FinestraTestataDocumento> ApriDocumento(TipoDocumento tipo)
+{
+    switch (tipo) {
+    case TipoDocumento::Ddt: return Apri<frmEditBolle>("frmEditBolle");
+    case TipoDocumento::OrdineCliente: return Apri<frmEditOrdCli>("frmEditOrdCli");
+    default:
+        // One window for quotes and generic documents: its kind first.
+        StackParametri::Push(documenti::Codice(tipo));
+        return Apri<frmEditPreventivi>("frmEditPreventivi");
+    }
+}
+
+void Compila(FinestraTestataDocumento& f)
 {
     f.txtCliente->setText(QStringLiteral("ROSSI"));
     f.CercaCliente();
-    f.txtDestinazione->clear();
-    f.CercaDestinazione();
+    if (auto* bolla = qobject_cast<frmEditBolle*>(&f)) {
+        bolla->txtDestinazione->clear();
+        bolla->CercaDestinazione();
+    }
     Editor righe;
     f.cmdRighe_Click();
 }
@@ -154,8 +176,8 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void fattura_data();
     void fattura();
-    void bolla_data();
-    void bolla();
+    void documento_data();
+    void documento();
 };
 
 void TestNumeriPresiDaAltri::fattura_data()
@@ -278,31 +300,43 @@ void TestNumeriPresiDaAltri::fattura()
     QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(DISTINCT Numero) = COUNT(*) FROM %1").arg(tabella)).toInt(), 1);
 }
 
-void TestNumeriPresiDaAltri::bolla_data()
+void TestNumeriPresiDaAltri::documento_data()
 {
+    QTest::addColumn<TipoDocumento>("tipo");
     QTest::addColumn<Quando>("quando");
     QTest::addColumn<bool>("digitato");  // both windows typed 5
     QTest::addColumn<int>("salvata");    // 0: refused
     QTest::addColumn<QString>("testo");
-    const QString notizia =
-        QStringLiteral("Il numero proposto era già stato usato: il documento di trasporto è stato memorizzato con il n. 3");
-    QTest::newRow("proposto, al controllo") << Quando::AlControllo << false << 3 << notizia;
-    QTest::newRow("proposto, al salvataggio") << Quando::AlSalvataggio << false << 3 << notizia;
-    QTest::newRow("digitato, al controllo") << Quando::AlControllo << true << 0 << "Numero già registrato";
-    QTest::newRow("digitato, al salvataggio") << Quando::AlSalvataggio << true << 0 << "Numero già registrato";
+    const auto notizia = [](const char* documento, const char* memorizzato) {
+        return QStringLiteral("Il numero proposto era già stato usato: %1 è stato %2 con il n. 3")
+            .arg(QString::fromUtf8(documento), QString::fromUtf8(memorizzato));
+    };
+    const QString bolla = notizia("il documento di trasporto", "memorizzato");
+    const auto B = TipoDocumento::Ddt;
+    QTest::newRow("bolla proposta, al controllo") << B << Quando::AlControllo << false << 3 << bolla;
+    QTest::newRow("bolla proposta, al salvataggio") << B << Quando::AlSalvataggio << false << 3 << bolla;
+    QTest::newRow("bolla digitata, al controllo") << B << Quando::AlControllo << true << 0 << "Numero già registrato";
+    QTest::newRow("bolla digitata, al salvataggio") << B << Quando::AlSalvataggio << true << 0 << "Numero già registrato";
+    for (const TipoDocumento t : {TipoDocumento::Preventivo, TipoDocumento::DocGenerico, TipoDocumento::OrdineCliente}) {
+        const QByteArray n = documenti::Codice(t).toLatin1();
+        const QString testo = modDocumenti::TestoNumeroRiproposto(t, 3);
+        QTest::addRow("%s proposto, al salvataggio", n.constData()) << t << Quando::AlSalvataggio << false << 3 << testo;
+        QTest::addRow("%s digitato, al salvataggio", n.constData()) << t << Quando::AlSalvataggio << true << 0 << "Numero già registrato";
+    }
 }
 
-void TestNumeriPresiDaAltri::bolla()
+void TestNumeriPresiDaAltri::documento()
 {
+    QFETCH(TipoDocumento, tipo);
     QFETCH(Quando, quando);
     QFETCH(bool, digitato);
     QFETCH(int, salvata);
     QFETCH(QString, testo);
-    DittaB d;
+    DittaB d(tipo);
     Utente utente;
-    auto a = Apri<frmEditBolle>("frmEditBolle");
-    auto b = Apri<frmEditBolle>("frmEditBolle");
-    for (frmEditBolle* f : {a.get(), b.get()}) {
+    auto a = ApriDocumento(tipo);
+    auto b = ApriDocumento(tipo);
+    for (FinestraTestataDocumento* f : {a.get(), b.get()}) {
         QCOMPARE(f->txtNumero->text(), QStringLiteral("2"));
         Compila(*f);
         if (digitato)
@@ -315,14 +349,15 @@ void TestNumeriPresiDaAltri::bolla()
     if (quando == Quando::AlControllo) {
         salvaAltro();
     } else {
-        // Note 1 is of a later date: asked once the number was checked.
-        utente.alla = QStringLiteral("Il numero e la data di questo d.d.t. sono in conflitto");
+        // Document 1 is of a later date: asked once the number was checked.
+        utente.alla = QStringLiteral("Il numero e la data ");
         utente.altro = salvaAltro;
     }
     utente.testi.clear();
     b->cmdOk->click();
     QVERIFY(!utente.altro);
-    const QList<QVariantList> numeri = Righe(QStringLiteral("SELECT Numero FROM TestataBolle ORDER BY Numero"));
+    const QList<QVariantList> numeri =
+        Righe(QStringLiteral("SELECT Numero FROM %1 ORDER BY Numero").arg(documenti::TabellaTestata(tipo)));
     if (salvata == 0) {
         QCOMPARE(utente.testi.count(testo), 1);
         QVERIFY(b->result() != QDialog::Accepted);
@@ -336,7 +371,7 @@ void TestNumeriPresiDaAltri::bolla()
     QCOMPARE(numeri, (QList<QVariantList>{{1}, {2}, {salvata}}));
     QCOMPARE(b->txtNumero->text(), QString::number(salvata));
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = 2014 AND TipoDocumento = ?"),
-                                      {documenti::Codice(TipoDocumento::Ddt)})
+                                      {documenti::Codice(tipo)})
                  .toInt(),
              salvata);
 }
