@@ -293,6 +293,11 @@ qint32 RegistrazioneIVA::ProponiProgressivo(Contesto& ctx)
     return progrIVA;
 }
 
+std::optional<qint32> RegistrazioneIVA::PrimoProgressivoLibero(db::Connessione& c, int annoIVA, const QString& tipoIVA, int registro)
+{
+    return ProgressivoLibero(Leggendo(c), annoIVA, tipoIVA, registro);
+}
+
 bool RegistrazioneIVA::RiproponiProgressivo(Contesto& ctx)
 {
     const auto libero = ProgressivoLibero(Leggendo(ctx.Db()), ctx.Sessione.AnnoIVA, TipoIVA, NRegistroIVA.value_or(1));

@@ -28,6 +28,7 @@
 #include "platform/Importo.h"
 
 class Contesto;
+namespace db { class Connessione; }
 
 // How the entry window was opened (CurAz): by the browse window, or asked by another window.
 enum class AzioneRegistrazione { Aggiunta = 1, Modifica = 2, AggiuntaEsterna = 4, ModificaEsterna = 5 };
@@ -125,6 +126,9 @@ struct RegistrazioneIVA {
     // ("n" or "n/year") the document number with it. False when the numbering is exhausted
     // (nothing changed).
     bool RiproponiProgressivo(Contesto& ctx);
+    // The first progressive of a register no registration of the VAT year holds, from its
+    // counter on; nothing when the numbering is exhausted.
+    static std::optional<qint32> PrimoProgressivoLibero(db::Connessione& c, int annoIVA, const QString& tipoIVA, int registro);
     // A purchase being added whose VAT rows hold a reverse-charge code.
     bool ReverseCharge(Contesto& ctx) const;
     // Totals of the VAT rows in the accounting year's currency.

@@ -207,6 +207,8 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     r.Parti.NRegistroIVA = dati.NRegistroIVA;
     r.progrIVA = dati.progrIVA ? *dati.progrIVA
                                : Contatori::ProssimoProgressivoIvaVendite(c, ctx.Sessione.AnnoIVA, dati.NRegistroIVA);
+    if (!dati.progrIVA || dati.ProgressivoProposto)
+        r.progrIVAProposto = r.progrIVA;
     r.IdCliForDocumento = doc.IdClifor.value_or(-1);
     r.idCondPag = doc.Importi.idCondPag;
     r.ComunicazioneIVA = dati.ComunicazioneIVA;
@@ -330,7 +332,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
             comunicazione = s.Valore(QStringLiteral("SELECT ComunicazioneIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*id});
     }
     f.registrazione = r.Scrivi(s, ctx);
-    if (f.registrazione.Rifiuto)
+    if (f.registrazione.Rifiuto || f.registrazione.ProgressivoOccupato)
         return f;
     Importo imposta;
     if (dati.ImportoIVA) {

@@ -25,6 +25,9 @@ using documenti::TipoDocumento;
 // What the invoice window holds for the registration besides the document.
 struct DatiRegistrazione {
     std::optional<qint32> progrIVA;      // none: the next of the sales register (kept on a change)
+    // progrIVA is the program's proposal, not typed: found taken inside the unit it gives the unit
+    // up (RegistrazioneScritta::ProgressivoOccupato) instead of refusing.
+    bool ProgressivoProposto = false;
     qint16 NRegistroIVA = 1;
     qint16 ComunicazioneIVA = 1;
     std::optional<QString> Descrizione;  // of the journal article; none: the template's

@@ -322,7 +322,11 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Tipo = TipoDocumento::Fattura;
     doc.Data = r.DataFattura;
     doc.Numero = Contatori::Successivo(Contatori::Valore(s, doc.Anno(), documenti::Codice(doc.Tipo)));
-    if (doc.Numero == 0) {
+    // The first free progressive under the unit's lock: one another user's registration took
+    // since the run started (a changed registration does not move the counter) is passed over.
+    const std::optional<qint32> progressivo = s.Passo(
+        [&] { return RegistrazioneIVA::PrimoProgressivoLibero(s.Connessione(), ctx.Sessione.AnnoIVA, QStringLiteral("V"), 1); });
+    if (doc.Numero == 0 || !progressivo) {
         s.Rinuncia();
         esito.Rifiuto = Contatori::TestoNumerazioneEsaurita;
         return esito;
@@ -351,6 +355,8 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Voci = f.Voci;
 
     Fatturazione::DatiRegistrazione dati;
+    dati.progrIVA = *progressivo;
+    dati.ProgressivoProposto = true;
     dati.azioni = [&bolle](Scrittura& w, qint32 idFattura) {
         for (const Bolla& b : bolle)
             w.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {idFattura, b.IdDocumento});

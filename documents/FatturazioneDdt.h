@@ -130,7 +130,8 @@ struct FatturaCliente {
 };
 
 // Composes and posts the invoice of one client in the caller's unit: number, header, the marks
-// on its notes, rows, due dates, VAT progressive, registration, VAT rows and journal article.
+// on its notes, rows, due dates, VAT progressive (the first free one under the unit's lock),
+// registration, VAT rows and journal article.
 // A client without open notes gives the unit up (Saltato). Run again, it composes again.
 FatturaCliente Fattura(modErroriCondivisione::Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 idCliFor);
 

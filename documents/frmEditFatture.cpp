@@ -488,6 +488,7 @@ Esiti frmEditFatture::Controlla(Domande& domande)
     const Esiti e = m_fattura.Valida(Contesto::Corrente(), domande);
     // The checks drop trailing empty rows and the due dates of a model without them.
     m_record.Voci = m_fattura.Doc.Voci;
+    MostraNumeri();
     const bool prima = m_caricamento;
     m_caricamento = true;
     VisualizzaVociModificate();
@@ -503,7 +504,44 @@ modDocumenti::DocumentoScritto frmEditFatture::ScriviRecord(modErroriCondivision
     return m_scritta.documento;
 }
 
-std::optional<QString> frmEditFatture::Rifiuto(const modDocumenti::DocumentoScritto&) const { return m_scritta.registrazione.Rifiuto; }
+std::optional<QString> frmEditFatture::Rifiuto(const modDocumenti::DocumentoScritto& scritto) const
+{
+    if (const std::optional<QString> numero = FinestraTestataDocumento::Rifiuto(scritto))
+        return numero;
+    return m_scritta.registrazione.Rifiuto;
+}
+
+bool frmEditFatture::DaRimediare(const modDocumenti::DocumentoScritto& scritto) const
+{
+    return FinestraTestataDocumento::DaRimediare(scritto) || m_scritta.registrazione.ProgressivoOccupato;
+}
+
+bool frmEditFatture::Rimedia(const modDocumenti::DocumentoScritto&)
+{
+    // Another user saved the proposed number or progressive meanwhile: the next free ones,
+    // checked again.
+    if (m_fattura.RiproponiNumeri(Contesto::Corrente())) {
+        MostraNumeri();
+        return true;
+    }
+    modMessaggi::Messaggio(Contatori::TestoNumerazioneEsaurita);
+    return false;
+}
+
+void frmEditFatture::MostraNumeri()
+{
+    // A proposal another user took meanwhile was proposed again.
+    m_record.Numero = m_fattura.Doc.Numero;
+    m_record.NumeroProposto = m_fattura.Doc.NumeroProposto;
+    m_record.NumeroRiproposto = m_fattura.Doc.NumeroRiproposto;
+    MostraNumero();
+    if (txtProgrIVA->text().toInt() == m_fattura.progrIVA)
+        return;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    txtProgrIVA->setText(m_fattura.progrIVA > 0 ? QString::number(m_fattura.progrIVA) : QString());
+    m_caricamento = prima;
+}
 
 void frmEditFatture::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
 {

@@ -101,7 +101,9 @@ protected:
     Esiti Prendi() override;
     Esiti Controlla(Domande& domande) override;
     modDocumenti::DocumentoScritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
-    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto&) const override;
+    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto& scritto) const override;
+    bool DaRimediare(const modDocumenti::DocumentoScritto& scritto) const override;
+    bool Rimedia(const modDocumenti::DocumentoScritto& scritto) override;
     void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
     QWidget* ControlloDi(const QString& campo) override;
     bool DaSalvare() const override;
@@ -132,6 +134,8 @@ private:
     void CercaAgente();
     void LasciaRegistroIVA();
     void Esponi(const Esiti& esiti);
+    // Number and progressive of the engine's invoice in the record and their boxes.
+    void MostraNumeri();
     QString MonetaDoc() const;
 
     modFatture::Fattura m_fattura;

@@ -153,11 +153,69 @@ bool EsisteNumeroIn(const std::function<QVariant(const QString&, const QVariantL
     return !valore(sql + QStringLiteral(" LIMIT 1"), v).isNull();
 }
 
+// The first number no document of the year holds (a delivery note: with that letter), from the
+// counter on; 0 past the largest number a counter gives.
+qint32 NumeroLiberoIn(const std::function<QVariant(const QString&, const QVariantList&)>& valore, TipoDocumento tipo, int anno,
+                      const QString& lettera)
+{
+    const QVariant contatore = valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
+                                      {anno, documenti::Codice(tipo)});
+    qint64 n = contatore.isNull() ? 1 : std::max<qint64>(contatore.toLongLong(), 0) + 1;
+    if (n <= Contatori::NumeroMassimo && EsisteNumeroIn(valore, tipo, anno, qint32(n), lettera)) {
+        // Numbers past the counter taken all the same: after their run.
+        // A delivery note's number is taken only with the same letter.
+        const auto stessa = [&](const char* alias) {
+            if (tipo != TipoDocumento::Ddt)
+                return QString();
+            const QString a = QString::fromLatin1(alias);
+            return lettera.isEmpty() ? QStringLiteral(" AND COALESCE(%1.LetteraDopoNumero, '') = ''").arg(a)
+                                     : QStringLiteral(" AND %1.LetteraDopoNumero = ?").arg(a);
+        };
+        QVariantList v{anno, n};
+        if (tipo == TipoDocumento::Ddt && !lettera.isEmpty())
+            v = {anno, n, lettera, lettera};
+        n = valore(QStringLiteral("SELECT MIN(p.Numero) + 1 FROM %1 p WHERE p.Anno = ? AND p.Numero >= ?%2 AND NOT EXISTS "
+                                  "(SELECT 1 FROM %1 q WHERE q.Anno = p.Anno AND q.Numero = p.Numero + 1%3)")
+                       .arg(Testata(tipo), stessa("p"), stessa("q")),
+                   v)
+                .toLongLong();
+    }
+    return n > Contatori::NumeroMassimo ? 0 : qint32(n);
+}
+
 }  // namespace
 
 bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numero)
 {
     return EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, tipo, anno, numero, {});
+}
+
+qint32 NumeroLibero(db::Connessione& c, TipoDocumento tipo, int anno, const QString& lettera)
+{
+    return NumeroLiberoIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, tipo, anno, lettera);
+}
+
+bool Femminile(TipoDocumento tipo) { return tipo == TipoDocumento::Fattura || tipo == TipoDocumento::FatturaAcc; }
+
+QString NomeDocumento(TipoDocumento tipo)
+{
+    switch (tipo) {
+    case TipoDocumento::Preventivo: return QStringLiteral("il preventivo");
+    case TipoDocumento::DocGenerico: return QStringLiteral("il documento");
+    case TipoDocumento::OrdineCliente:
+    case TipoDocumento::OrdineFornitore: return QStringLiteral("l'ordine");
+    case TipoDocumento::Ddt: return QStringLiteral("il documento di trasporto");
+    case TipoDocumento::Fattura: return QStringLiteral("la fattura");
+    case TipoDocumento::FatturaAcc: return QStringLiteral("la fattura accompagnatoria");
+    }
+    return {};
+}
+
+QString TestoNumeroRiproposto(TipoDocumento tipo, qint32 numero)
+{
+    return QStringLiteral("Il numero proposto era già stato usato: ") + NomeDocumento(tipo)
+           + (Femminile(tipo) ? QStringLiteral(" è stata memorizzata con il n. ") : QStringLiteral(" è stato memorizzato con il n. "))
+           + QString::number(numero);
 }
 
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero)
@@ -175,6 +233,22 @@ bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& dat
 }
 
 // ---- the record ----
+
+qint32 Documento::ProponiNumero(db::Connessione& c)
+{
+    Numero = NumeroProposto = Contatori::ProssimoNumero(c, Data.isValid() ? Data.year() : 0, documenti::Codice(Tipo));
+    return Numero;
+}
+
+bool Documento::RiproponiNumero(db::Connessione& c)
+{
+    const qint32 libero = NumeroLibero(c, Tipo, Data.year(), Tipo == TipoDocumento::Ddt ? LetteraDopoNumero : QString());
+    if (libero == 0)
+        return false;
+    NumeroRiproposto = NumeroRiproposto || libero != Numero;
+    Numero = NumeroProposto = libero;
+    return true;
+}
 
 void Documento::Imposta(const QString& colonna, const QVariant& valore)
 {
@@ -273,8 +347,13 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
         return rifiuta(QStringLiteral("Non sono state memorizzate righe ") + PerQuesto(Tipo), "Voci");
     if (Nuovo()
         && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return c.Valore(sql, v); }, Tipo, Data.year(), Numero,
-                          LetteraDopoNumero))
-        return rifiuta(QStringLiteral("Numero già registrato"), "Numero");
+                          LetteraDopoNumero)) {
+        // A proposal another user saved meanwhile is nobody's mistake: the next free one.
+        if (NumeroDigitato())
+            return rifiuta(QStringLiteral("Numero già registrato"), "Numero");
+        if (!RiproponiNumero(c))
+            return rifiuta(Contatori::TestoNumerazioneEsaurita, "Numero");
+    }
     if (Tipo == TipoDocumento::OrdineCliente && dataErrata("DataEvasione"))
         return rifiuta(QStringLiteral("Data di evasione non corretta"), "DataEvasione");
     if (!NumeroDataCoerenti(c, Tipo, Data, Numero))
@@ -298,10 +377,14 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
             const qint32 prossimo = Contatori::Successivo(progressivo);
             if (scritto.Numero != prossimo
                 && EsisteNumeroIn([&](const QString& sql, const QVariantList& v) { return s.Valore(sql, v); }, Tipo, anno,
-                                  scritto.Numero, LetteraDopoNumero))
+                                  scritto.Numero, LetteraDopoNumero)) {
                 scritto.Numero = prossimo;
+                scritto.NumeroPreso = true;
+            }
         }
         Contatori::Alza(s, anno, codice, scritto.Numero);
+        if (NumeroRiproposto || (scritto.NumeroPreso && !NumeroDigitato()))
+            scritto.Avviso = TestoNumeroRiproposto(Tipo, scritto.Numero);
     } else {
         // Checked inside the unit, so nobody can save between the check and the write.
         const QList<QVariantList> letto = s.Passo([&] {
@@ -362,6 +445,7 @@ void Documento::Applica(const DocumentoScritto& scritto)
         AnnoLetto = qint16(Data.year());
     IdDocumento = scritto.chiave.IdDocumento;
     Numero = scritto.Numero;
+    NumeroRiproposto = false;
     UltimaModifica = scritto.UltimaModifica;
 }
 

@@ -54,6 +54,13 @@ struct DocumentoScritto {
     ChiaveDocumento chiave;
     qint32 Numero = 0;
     QString UltimaModifica;
+    // A new document's number was found taken inside the unit: it was written with the counter's
+    // next one instead. A window gives such a unit up: a proposed number is proposed again
+    // (Documento::RiproponiNumero), a typed one refused.
+    bool NumeroPreso = false;
+    // Once committed: the notice for the user (the document took another number than the one
+    // proposed).
+    std::optional<QString> Avviso;
 };
 
 // The amounts and payment of the kinds with amounts (all but delivery notes), as stored: in
@@ -95,6 +102,8 @@ struct Documento {
     TipoDocumento Tipo = TipoDocumento::Preventivo;
     qint32 IdDocumento = 0;      // 0 until the first save
     qint32 Numero = 0;
+    qint32 NumeroProposto = 0;   // the number the program proposed; Numero differs: typed
+    bool NumeroRiproposto = false;  // a proposal found taken was replaced by the next free one
     QDate Data;
     std::optional<qint32> IdClifor;
     ::Moneta Moneta = ::Moneta::Euro;
@@ -117,6 +126,15 @@ struct Documento {
     bool Aggiunta() const { return Nuovo(); }
     int Anno() const { return Data.year(); }
     ChiaveDocumento ChiaveLetta() const { return {Tipo, IdDocumento}; }
+    bool NumeroDigitato() const { return Numero != NumeroProposto; }
+
+    // Proposes the counter's next number of the document's year (0 when the numbering is
+    // exhausted): Numero and the proposal.
+    qint32 ProponiNumero(db::Connessione& c);
+    // The proposed number was saved by another user: proposes the first number of the year no
+    // document holds, from the counter on. False when the numbering is exhausted (nothing
+    // changed).
+    bool RiproponiNumero(db::Connessione& c);
 
     // Another column of the kind's header table. Binding a name the table lacks, or one of the
     // typed members above, is an internal error: a misspelt name never reaches a statement.
@@ -132,16 +150,17 @@ struct Documento {
     static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
     // The checks of a document window before a save, in order: date, year of a change, number,
     // party (a delivery note: its destination, then its start date), rows (trailing empty rows
-    // are dropped first), number already used (a delivery note: with its letter; an order then
-    // its fulfilment date), numbers and dates in order (a question), each worded for the kind.
+    // are dropped first), number already used (a delivery note: with its letter; a typed one is
+    // refused, a proposed one another user took meanwhile is proposed again; an order then its
+    // fulfilment date), numbers and dates in order (a question), each worded for the kind.
     // Stops at the first refusal. Outcomes name the member.
     Esiti Valida(Contesto& ctx, Domande& domande);
     Esiti Valida(db::Connessione& c, Domande& domande);
     // Writes the document in the caller's unit: for a new one the counter of (year, kind) is
-    // taken and moved (a typed number already used becomes the counter's next one); for a stored
-    // one the stamp read must still be the stored one (3197 changed, 3167 deleted). Then header,
-    // rows and the further writes. The record itself is not changed: apply the result once the
-    // unit is committed.
+    // taken and moved (a number already used becomes the counter's next one, with NumeroPreso);
+    // for a stored one the stamp read must still be the stored one (3197 changed, 3167
+    // deleted). Then header, rows and the further writes. The record itself is not changed:
+    // apply the result once the unit is committed.
     DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const AzioniUpdate& azioni = {}) const;
     DocumentoScritto Scrivi(Scrittura& s, const AzioniUpdate& azioni = {}) const;
     void Applica(Contesto& ctx, const DocumentoScritto& scritto);
@@ -152,6 +171,18 @@ private:
     QSet<QString> m_impostati;
 };
 static_assert(RecordTipizzato<Documento>);
+
+// The first number of the year no document of the kind holds (a delivery note: with that
+// letter), from the counter on; 0 when it would pass the largest number a counter gives.
+qint32 NumeroLibero(db::Connessione& c, TipoDocumento tipo, int anno, const QString& lettera = {});
+
+// The notice of a document saved with another number than the one proposed:
+// "Il numero proposto era già stato usato: <the kind> è stat<o/a> memorizzat<o/a> con il n. <numero>".
+QString TestoNumeroRiproposto(TipoDocumento tipo, qint32 numero);
+// The kind as the notices name it ("la fattura", "il documento di trasporto", ...), and whether
+// it is feminine.
+QString NomeDocumento(TipoDocumento tipo);
+bool Femminile(TipoDocumento tipo);
 
 // True when no document of the same year breaks the order of numbers and dates around this one.
 bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& data, qint32 numero);

@@ -84,7 +84,7 @@ Fattura Fattura::Nuova(Contesto& ctx, TipoDocumento tipo)
     const QString anno = QString::number(d.Data.year());
     // Both take the prices option of invoicing.
     d.PrezziUnitariIVACompresa = o.Fatturazione.PrezziUnitariIVACompresa;
-    d.Numero = Contatori::ProssimoNumeroDocumento(ctx.Db(), tipo, anno);
+    d.Numero = d.NumeroProposto = Contatori::ProssimoNumeroDocumento(ctx.Db(), tipo, anno);
     if (f.Accompagnatoria()) {
         d.Imposta(QStringLiteral("Causale"), ctx.Impostazioni.CausaleTrasportoDefault);
         d.Imposta(QStringLiteral("AspBeni"), ctx.Impostazioni.AspettoBeniDefault);
@@ -182,7 +182,40 @@ bool Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
 
 void Fattura::ProponiProgressivoIVA(Contesto& ctx)
 {
-    progrIVA = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, NRegistroIVA.value_or(1));
+    progrIVA = progrIVAProposto = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, NRegistroIVA.value_or(1));
+}
+
+bool Fattura::RiproponiNumeri(Contesto& ctx)
+{
+    db::Connessione& c = ctx.Db();
+    if (!Doc.NumeroDigitato() && !Doc.RiproponiNumero(c))
+        return false;
+    if (!ProgressivoDigitato()) {
+        const std::optional<qint32> libero =
+            RegistrazioneIVA::PrimoProgressivoLibero(c, ctx.Sessione.AnnoIVA, QStringLiteral("V"), NRegistroIVA.value_or(1));
+        if (!libero)
+            return false;
+        ProgressivoRiproposto = ProgressivoRiproposto || *libero != progrIVA;
+        progrIVA = progrIVAProposto = *libero;
+    }
+    return true;
+}
+
+std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta& scritta) const
+{
+    const bool numero = Doc.NumeroRiproposto || (scritta.documento.NumeroPreso && !Doc.NumeroDigitato());
+    const QString fattura = modDocumenti::NomeDocumento(Doc.Tipo);
+    const QString n = QString::number(scritta.documento.Numero);
+    const QString p = QString::number(progrIVA);
+    if (numero && ProgressivoRiproposto)
+        return QStringLiteral("Il numero e il progressivo I.V.A. proposti erano già stati usati: ") + fattura
+               + QStringLiteral(" è stata memorizzata con il n. ") + n + QStringLiteral(" e il progressivo I.V.A. n. ") + p;
+    if (numero)
+        return modDocumenti::TestoNumeroRiproposto(Doc.Tipo, scritta.documento.Numero);
+    if (ProgressivoRiproposto)
+        return QStringLiteral("Il progressivo I.V.A. proposto era già stato usato: ") + fattura
+               + QStringLiteral(" è stata memorizzata con il progressivo I.V.A. n. ") + p;
+    return std::nullopt;
 }
 
 // ---- amounts ----
@@ -418,8 +451,13 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         if (Doc.Voci.isEmpty())
             rifiuta(QStringLiteral("Non sono state memorizzate righe per questa fattura"), "cmdRighe");
     }
-    if (valido && Aggiunta() && modDocumenti::EsisteNumero(c, Doc.Tipo, data.year(), Doc.Numero))
-        rifiuta(QStringLiteral("Numero già registrato"), "txtNumero");
+    if (valido && Aggiunta() && modDocumenti::EsisteNumero(c, Doc.Tipo, data.year(), Doc.Numero)) {
+        // A proposal another user saved meanwhile is nobody's mistake: the next free ones.
+        if (Doc.NumeroDigitato())
+            rifiuta(QStringLiteral("Numero già registrato"), "txtNumero");
+        else if (!RiproponiNumeri(ctx))
+            rifiuta(Contatori::TestoNumerazioneEsaurita, "txtNumero");
+    }
     if (valido && !NRegistroIVA)
         rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
     if (valido && opzioni.NRegistriIVA > 1 && registro > opzioni.NRegistriIVA)
@@ -475,8 +513,12 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         && c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = 'V' AND NRegistroIVA = ? "
                                    "AND progrIVA = ? LIMIT 1"),
                     {sessione.AnnoIVA, registro, progrIVA})
-               .isValid())
-        nega(RegistrazioneIVA::TestoProgressivoRegistrato(), "txtProgrIVA");
+               .isValid()) {
+        if (ProgressivoDigitato())
+            nega(RegistrazioneIVA::TestoProgressivoRegistrato(), "txtProgrIVA");
+        else if (!RiproponiNumeri(ctx))
+            nega(Contatori::TestoNumerazioneEsaurita, "txtProgrIVA");
+    }
     if (risposta && progrIVA != Doc.Numero && (AvvisoNumeroProgressivo || accompagnatoria))
         chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
                               "registrazione di una vendita.")
@@ -547,6 +589,7 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
     const Moneta ditta = MonetaDitta(ctx);
     Fatturazione::DatiRegistrazione dati;
     dati.progrIVA = progrIVA;
+    dati.ProgressivoProposto = Aggiunta() && !ProgressivoDigitato();
     dati.NRegistroIVA = NRegistroIVA.value_or(1);
     dati.ComunicazioneIVA = ComunicazioneIVA;
     dati.Descrizione = Descrizione;
@@ -558,14 +601,20 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
         dati.Riduzione = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), ditta) - Converti(Ritenuta(), Doc.Moneta, ditta);
     }
-    if (!Accompagnatoria())
-        return Fatturazione::Registra(s, ctx, Doc, m_riepilogo, dati);
-    // No withholding on an accompanying invoice: its columns are stored as 0.
-    Documento d = Doc;
-    d.Fattura.UsaRitenutaAcconto = false;
-    d.Fattura.PercRitAcconto = 0;
-    d.Fattura.ImportoRitAcc = Importo();
-    return Fatturazione::Registra(s, ctx, d, m_riepilogo, dati);
+    Fatturazione::FatturaScritta scritta;
+    if (!Accompagnatoria()) {
+        scritta = Fatturazione::Registra(s, ctx, Doc, m_riepilogo, dati);
+    } else {
+        // No withholding on an accompanying invoice: its columns are stored as 0.
+        Documento d = Doc;
+        d.Fattura.UsaRitenutaAcconto = false;
+        d.Fattura.PercRitAcconto = 0;
+        d.Fattura.ImportoRitAcc = Importo();
+        scritta = Fatturazione::Registra(s, ctx, d, m_riepilogo, dati);
+    }
+    if (Aggiunta())
+        scritta.documento.Avviso = AvvisoNumeri(scritta);
+    return scritta;
 }
 
 void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta)
@@ -575,6 +624,7 @@ void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta
     Doc.Applica(ctx, scritta.documento);
     idPrimanota = scritta.registrazione.chiave;
     UltimaModificaRegistrazione = scritta.registrazione.UltimaModifica;
+    ProgressivoRiproposto = false;
     Registrazione letta = Registrazione::Leggi(ctx.Db(), *idPrimanota);
     letta.ModelloInUso = Parti.ModelloInUso;
     letta.RigheModello = Parti.RigheModello;

@@ -53,6 +53,8 @@ struct Fattura {
     std::optional<qint32> idPrimanota;  // none until the first save
     QString UltimaModificaRegistrazione;
     qint32 progrIVA = 0;
+    qint32 progrIVAProposto = 0;       // the progressive the program proposed; progrIVA differs: typed
+    bool ProgressivoRiproposto = false;  // a proposal found taken was replaced by the next free one
     std::optional<qint16> NRegistroIVA = qint16(1);  // none: the box is empty
     qint16 ComunicazioneIVA = 0;  // the item's position, 0 "In base all'importo" .. 4
     QString Descrizione;          // of the journal article
@@ -91,8 +93,16 @@ struct Fattura {
     bool ImpostaNotaAccredito(Contesto& ctx, bool nota);
 
     // The next VAT progressive of the sales register in use, for the session's VAT year (not
-    // reserved: the counter moves when the invoice is saved).
+    // reserved: the counter moves when the invoice is saved), as the proposal.
     void ProponiProgressivoIVA(Contesto& ctx);
+    bool ProgressivoDigitato() const { return progrIVA != progrIVAProposto; }
+    // A proposed number or progressive was saved by another user: the number and the progressive
+    // that were proposed (not typed) become the first free ones. False when a numbering is
+    // exhausted.
+    bool RiproponiNumeri(Contesto& ctx);
+    // The notice of an invoice saved with another number or progressive than the ones proposed;
+    // nothing when it kept them.
+    std::optional<QString> AvvisoNumeri(const Fatturazione::FatturaScritta& scritta) const;
     // An amount typed in the document's currency as stored (the firm's), and back.
     Importo InMonetaFirma(const Importo& v) const;
     Importo InMonetaDocumento(const Importo& v) const;
@@ -153,7 +163,11 @@ struct Fattura {
     // asks the number-versus-progressive question whenever they differ, and checks the CONAI
     // wording with the options of its own kind.
     Esiti Valida(Contesto& ctx, Domande& domande);
-    // Document, rows and registration in the caller's unit through the invoice operations.
+    // Document, rows and registration in the caller's unit through the invoice operations. A
+    // proposed number or progressive found taken inside the unit gives it up (the document's
+    // NumeroPreso, the registration's ProgressivoOccupato): RiproponiNumeri, then validate and
+    // save again; a typed one is refused. Once committed the document's Avviso tells the numbers
+    // used when they are not the ones first proposed.
     // `azioni`: further writes after the document, in the same unit (the marks of the documents it bills).
     Fatturazione::FatturaScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx,
                                         const modDocumenti::AzioniUpdate& azioni = {}) const;

@@ -307,7 +307,7 @@ namespace {
 
 enum class Caso {
     Nessuno, DataVuota, SenzaCliente, NumeroUsatoESbilanciato, ScadenzeDiverse, SenzaScadenze, ConaiEProgressivo,
-    RigaIVASenzaCodice, NessunContoCliente, ProgressivoRegistrato, FuoriEsercizio
+    RigaIVASenzaCodice, NessunContoCliente, ProgressivoRegistrato, ProgressivoPropostoPreso, FuoriEsercizio
 };
 
 const QString Sbilancio = QStringLiteral("Il totale Dare deve essere uguale al totale Avere");
@@ -347,6 +347,8 @@ void TestModFatture::controlli_data()
           "nella gestione del piano dei conti."},
          true);
     riga("progressivo già registrato", Caso::ProgressivoRegistrato, {}, {RegistrazioneIVA::TestoProgressivoRegistrato()}, false);
+    // Taken by another user after it was proposed: the next one, which differs from the number.
+    riga("progressivo proposto già registrato", Caso::ProgressivoPropostoPreso, {true}, {DomandaProgressivo}, true);
     riga("fuori dall'esercizio I.V.A.", Caso::FuoriEsercizio, {},
          {"La data fattura non fa parte dell'esercizio I.V.A. selezionato (2024)"}, false);
 }
@@ -398,8 +400,12 @@ void TestModFatture::controlli()
         d.c().Esegui(QStringLiteral("UPDATE PianoConti SET ClienteFornitore = 'A' WHERE idConto = '002.001.001'"));
         break;
     case Caso::ProgressivoRegistrato:
+    case Caso::ProgressivoPropostoPreso:
         d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (progrIVA, NRegistroIVA, EsercizioIVA, TipoIVA, DataRegistrazione) "
                                     "VALUES (1, 1, 2024, 'V', '2024-01-02')"));
+        // Typed by the user rather than proposed.
+        if (Caso(caso) == Caso::ProgressivoRegistrato)
+            f.progrIVAProposto = 0;
         break;
     case Caso::FuoriEsercizio:
         d.ctx.Sessione.DataIniIVA = QDate(2024, 6, 1);
@@ -410,6 +416,10 @@ void TestModFatture::controlli()
     QCOMPARE(e.Messaggi(), messaggi);
     QCOMPARE(e.Valido(), valido);
     QCOMPARE(domande.inattese, 0);
+    if (Caso(caso) == Caso::ProgressivoPropostoPreso) {
+        QCOMPARE(f.progrIVA, 2);
+        QCOMPARE(f.Doc.Numero, 1);
+    }
 }
 
 void TestModFatture::numeroEProgressivo()

@@ -262,7 +262,7 @@ modDocumenti::Documento FinestraTestataDocumento::Nuovo()
     modDocumenti::Documento d;
     d.Tipo = m_tipo;
     d.Data = ctx.Sessione.DataDiLavoro.isValid() ? ctx.Sessione.DataDiLavoro : QDate::currentDate();
-    d.Numero = Contatori::ProssimoNumeroDocumento(ctx.Db(), m_tipo, QString::number(d.Data.year()));
+    d.Numero = d.NumeroProposto = Contatori::ProssimoNumeroDocumento(ctx.Db(), m_tipo, QString::number(d.Data.year()));
     d.Moneta = MonetaFirma() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
     d.DescrizioneEstesa = ctx.Opzioni.DocumentiConDescrizioneEstesa;
     d.PrezziUnitariIVACompresa = (ctx.Opzioni.*TipiDocumento::Di(m_tipo).opzioni).PrezziUnitariIVACompresa;
@@ -381,6 +381,49 @@ std::optional<modDocumenti::ChiaveDocumento> FinestraTestataDocumento::ChiaveDa(
 
 QVariant FinestraTestataDocumento::ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const { return chiave.IdDocumento; }
 
+Esiti FinestraTestataDocumento::Controlla(Domande& domande)
+{
+    const Esiti e = FinestraRecord::Controlla(domande);
+    // A proposal another user took meanwhile was proposed again.
+    MostraNumero();
+    return e;
+}
+
+std::optional<QString> FinestraTestataDocumento::Rifiuto(const modDocumenti::DocumentoScritto& scritto) const
+{
+    if (scritto.NumeroPreso && m_record.NumeroDigitato())
+        return QStringLiteral("Numero già registrato");
+    return std::nullopt;
+}
+
+bool FinestraTestataDocumento::DaRimediare(const modDocumenti::DocumentoScritto& scritto) const
+{
+    return scritto.NumeroPreso && !m_record.NumeroDigitato();
+}
+
+bool FinestraTestataDocumento::Rimedia(const modDocumenti::DocumentoScritto&)
+{
+    // Another user saved the proposed number meanwhile: the next free one, checked again.
+    if (m_record.RiproponiNumero(Contesto::Corrente().Db())) {
+        MostraNumero();
+        return true;
+    }
+    modMessaggi::Messaggio(Contatori::TestoNumerazioneEsaurita);
+    txtNumero->setFocus();
+    return false;
+}
+
+void FinestraTestataDocumento::MostraNumero()
+{
+    // What was typed stays as typed.
+    if (txtNumero->text().toInt() == m_record.Numero)
+        return;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    txtNumero->setText(m_record.Numero > 0 ? QString::number(m_record.Numero) : QString());
+    m_caricamento = prima;
+}
+
 void FinestraTestataDocumento::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
 {
     // The browse finds the document by it; the save may have taken another number.
@@ -389,6 +432,8 @@ void FinestraTestataDocumento::DopoScrittura(const modDocumenti::DocumentoScritt
     m_caricamento = true;
     txtNumero->setText(QString::number(scritto.Numero));
     m_caricamento = prima;
+    if (scritto.Avviso)
+        modMessaggi::Messaggio(*scritto.Avviso);
 }
 
 QWidget* FinestraTestataDocumento::PrimoControllo() { return txtNumero; }

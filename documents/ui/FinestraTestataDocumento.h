@@ -119,7 +119,15 @@ protected:
     QWidget* ControlloDi(const QString& campo) override;
     std::optional<modDocumenti::ChiaveDocumento> ChiaveDa(const QVariant& chiave) const override;
     QVariant ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const override;
+    Esiti Controlla(Domande& domande) override;
+    // A new document's number taken inside the unit: a proposed one is proposed again, a typed
+    // one refused.
+    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto& scritto) const override;
+    bool DaRimediare(const modDocumenti::DocumentoScritto& scritto) const override;
+    bool Rimedia(const modDocumenti::DocumentoScritto& scritto) override;
     void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
+    // The number of the record in its box.
+    void MostraNumero();
     QWidget* PrimoControllo() override;
     void ConfermaDigitazione() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
