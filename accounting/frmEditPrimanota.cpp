@@ -327,6 +327,8 @@ void frmEditPrimanota::Carica(qint32 id)
         if (!m_inCaricamento)
             ArticoloModificato = true;
     });
+    // A due date the user changed is the user's: the proposal stops following the total.
+    connect(m_scadenze, &griglie::ModelloGriglia::Modificato, this, [this] { m_scadenzeProposte = false; });
 
     if (Aggiunta()) {
         setWindowTitle(QStringLiteral("Aggiunta registrazioni con I.V.A."));
@@ -486,6 +488,7 @@ void frmEditPrimanota::Mostra()
         PreparaInserimento();
     }
     PagamentiModificati = false;
+    m_scadenzeProposte = false;
     DataDocumentoDigitata = false;
     ArticoloModificato = false;
     VerificaCliFor = false;
@@ -646,8 +649,9 @@ void frmEditPrimanota::TotaliIVA()
     grdIVA->ConfermaModifica();
     const auto t = m_record.Totali(Contesto::Corrente());
     txtTotDocumento->setText(modTesto::FormattaImporto(t.Totale(), contabilita::CodiceMoneta(MonetaEsercizio())));
-    // Terms filled before the total was known (from the party) give their due dates now.
-    if (m_record.Parti.ElencoScadenze.isEmpty() && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
+    // Terms filled before the total was known (from the party) give their due dates now, and
+    // due dates the window proposed follow the total until the user changes one.
+    if ((m_record.Parti.ElencoScadenze.isEmpty() || m_scadenzeProposte) && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
         ScadenzeDaCondizioni();
 }
 
@@ -661,12 +665,14 @@ void frmEditPrimanota::ScadenzeDaCondizioni()
     DaControlsARecord();
     if (m_record.CalcolaScadenze(Contesto::Corrente())) {
         m_scadenze->Aggiorna();
+        m_scadenzeProposte = true;
         DatiModificati = true;
     }
 }
 
 void frmEditPrimanota::cmdMovimenti_Click()
 {
+    m_scadenzeProposte = false;
     grdScadenze->ConfermaModifica();
     const int indice = grdScadenze->currentIndex().row();
     if (indice < 0 || indice >= m_record.Parti.ElencoScadenze.size())

@@ -125,4 +125,5 @@ private:
     griglie::ModelloScadenze* m_scadenze = nullptr;
     QString m_testoCliForPrecedente;
     bool m_inCaricamento = true;
+    bool m_scadenzeProposte = false;  // the due dates shown are the window's proposal from the terms
 };

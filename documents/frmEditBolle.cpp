@@ -392,12 +392,16 @@ bool frmEditBolle::Carica(const std::function<bool(CaricaDocumenti::DocumentoInC
     }
     m_inCorso.Voci = d.Voci;
     m_inCorso.NoteClienteAggiunte = NoteAggiunte();
+    const std::optional<qint32> prima = d.IdClifor;
     if (!caricatore(m_inCorso))
         return false;
     m_record.Voci = m_inCorso.Voci;
     m_record.IdClifor = m_inCorso.Cliente ? std::optional<qint32>(m_inCorso.Cliente->IdClifor.toInt()) : std::nullopt;
     NoteAggiunte() = m_inCorso.NoteClienteAggiunte;
     MostraRecord();
+    // A client the loaded document brings is taken as a typed one: its usual carrier.
+    if (m_inCorso.Cliente && m_record.IdClifor != prima)
+        DopoCliente(*m_inCorso.Cliente);
     DatiModificati = true;
     return true;
 }

@@ -180,7 +180,11 @@ void frmEditFattAcc::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc
 {
     // Shown with the rest of the record.
     m_record.Imposta(QStringLiteral("idDestinazione"), doc.idDestinazione ? QVariant(*doc.idDestinazione) : QVariant());
+    const std::optional<qint32> prima = Record().IdClifor;
     frmEditFatture::DalCaricamento(doc);
+    // A client the loaded document brings is taken as a typed one: its usual carrier.
+    if (doc.Cliente && Record().IdClifor != prima)
+        DopoCliente(*doc.Cliente);
 }
 
 void frmEditFattAcc::ConfermaDigitazione()

@@ -20,6 +20,7 @@
 
 #include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDate.h"
@@ -30,6 +31,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
@@ -170,9 +172,16 @@ void frmEditFatture::Costruisci()
     txtDescrizione = casella("txtDescrizione");
     grdConti = griglia("grdConti");
 
-    // Key filters.
-    for (QLineEdit* t : {txtNRegistroIVA, txtProgrIVA, txtABI, txtCAB})
+    // Key filters; each box takes what its column or code takes.
+    for (QLineEdit* t : {txtNRegistroIVA, txtProgrIVA})
         filtrocasella::SoloCifre(t);
+    filtrocasella::CodiceBancario(txtABI, Colonne::TestataFatture::ABI);
+    filtrocasella::CodiceBancario(txtCAB, Colonne::TestataFatture::CAB);
+    limitecolonna::Applica(txtLetteraDopoNumeroFattura, Colonne::TestataFatture::LetteraDopoNumero);
+    limitecolonna::Applica(txtDescrizione, Colonne::GiornaleTestata::Descrizione);
+    txtNRegistroIVA->setMaxLength(3);
+    txtProgrIVA->setMaxLength(txtNumero->maxLength());
+    txtPercRitAcc->setMaxLength(5);  // "99,99"
     filtrocasella::Applica(txtScontoAbituale,
                            [](char16_t t, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(t, s, 5, 2); });
     filtrocasella::Applica(txtPercRitAcc, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::Decimale(t); });
@@ -197,6 +206,8 @@ void frmEditFatture::Costruisci()
     for (QLineEdit* c : {txtLetteraDopoNumeroFattura, txtAgente, txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli,
                          txtPercRitAcc, txtImpRitAcc, txtNRegistroIVA, txtABI, txtCAB, txtProgrIVA, txtDescrizione})
         Segui(c);
+    for (QLineEdit* t : {txtNumero, txtProgrIVA})
+        connect(t, &QLineEdit::textEdited, this, [this] { m_fattura.NumeriDigitati = true; });
     connect(chkGestirePrezziTotali, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
     connect(cmbComunicazioneIVA, &QComboBox::activated, this, [this] { DatiModificati = true; });
     connect(optFattura, &QRadioButton::clicked, this, [this] { TipoDocumentoCliccato(false); });
@@ -367,6 +378,7 @@ modDocumenti::Documento frmEditFatture::Nuovo()
     if (m_notaAccredito && !m_fattura.ImpostaNotaAccredito(ctx, true))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
     m_idAgente = -1;
+    m_giornaleProposto = false;
     m_inCorso = {};
     if (m_carica)
         m_carica->Svuota();
@@ -485,6 +497,10 @@ void frmEditFatture::DaControlli()
 
 Esiti frmEditFatture::Controlla(Domande& domande)
 {
+    // A new invoice whose journal grid was never visited gets the rows its focus would build;
+    // rows the user deleted stay deleted.
+    if (Aggiunta() && !m_giornaleProposto)
+        ProponiGiornale();
     const Esiti e = m_fattura.Valida(Contesto::Corrente(), domande);
     // The checks drop trailing empty rows and the due dates of a model without them.
     m_record.Voci = m_fattura.Doc.Voci;
@@ -735,6 +751,7 @@ void frmEditFatture::ProponiGiornale()
         return;
     Prendi();
     m_fattura.CostruisciGiornale(Contesto::Corrente());
+    m_giornaleProposto = m_giornaleProposto || !m_fattura.Parti.RigheArticolo.isEmpty();
     m_conti->Aggiorna();
     TotaliGiornale();
 }

@@ -151,4 +151,5 @@ private:
     bool m_notaAccredito = false;  // kept for the next invoice of "Inserimenti multipli"
     bool m_nonAperta = false;      // a stored invoice that cannot be shown
     int m_condPagAlFuoco = -1;
+    bool m_giornaleProposto = false;  // the journal rows of this new invoice were built once
 };

@@ -519,7 +519,8 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         else if (!RiproponiNumeri(ctx))
             nega(Contatori::TestoNumerazioneEsaurita, "txtProgrIVA");
     }
-    if (risposta && progrIVA != Doc.Numero && (AvvisoNumeroProgressivo || accompagnatoria))
+    // A kind numbered on its own differs from the register by design: asked only about numbers typed.
+    if (risposta && progrIVA != Doc.Numero && (accompagnatoria ? NumeriDigitati : AvvisoNumeroProgressivo))
         chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
                               "registrazione di una vendita.")
                    + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),

@@ -68,6 +68,7 @@ struct Fattura {
     bool DatiModificati = false;
     bool PagamentiModificati = false;
     bool AvvisoNumeroProgressivo = true;  // no accompanying invoice numbered in the work year
+    bool NumeriDigitati = false;          // the user typed the number or the VAT progressive
     qint32 ScadenzaDaRidurre = -1;        // set by Valida for a new credit note
 
     bool Aggiunta() const { return Doc.Nuovo(); }

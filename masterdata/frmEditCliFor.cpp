@@ -362,6 +362,19 @@ void frmEditCliFor::CreaControlli()
         DatiModificati = true;
     });
 
+    // Tab follows the data, as a card is filled in: names, address, codes, contacts, terms and
+    // bank, then the rest; the check boxes last, each followed by the boxes it shows.
+    QList<QWidget*> ordine{txtNomeAbit, txtTipo,     txtRagSoc1, txtRagSoc2, txtIndirizzo, txtIndirizzo2, txtCAP,      txtCitta,
+                           txtProv,     txtPIva,     txtCodFisc, txtTelef1,  txtTelef2,    txtFax,        txtEMail,    cmbCondPag,
+                           cmbIva,      cmbBancApp,  txtBancApp2, txtABI,    txtCAB,       cmbVett1,      txtNote};
+    for (QRadioButton* o : std::as_const(optFasciaPrezzo))
+        ordine << o;
+    ordine << txtScontoAbituale << txtContoCliente << txtContoFornitore << txtAgente << txtSpeseBanca << txtSpeseTrasporto
+           << chkAnnullato << chkCliFor << chkNoteInFattura << chkNoteInBolla << chkNoteInPreventivo << chkIgnoraInElencoCliFor
+           << chkLiquidazioneIVAPerCassa << chkRitenuta << txtDNascita << txtLNascita << txtPNascita << txtResIndirizzo
+           << txtResCitta << txtResProvincia;
+    modFinestre::ImpostaOrdineTab(this, ordine);
+
     // Window-level keys (Page Up, Page Down, Ctrl+T) and the field aids.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include "core/modTastiera.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/modFinestre.h"
 
 frmEditCondPag::frmEditCondPag(QWidget* genitore)
     : FinestraRegistro(genitore, QStringLiteral("frmEditCondPag"), AzioneDallaPila(), QStringLiteral("InsVarCondizioniPagamento.htm"))
@@ -72,6 +73,13 @@ frmEditCondPag::frmEditCondPag(QWidget* genitore)
     chkRicBanc = NuovaSpunta("chkRicBanc", QStringLiteral("Ricevuta bancaria"));
     Corpo()->addWidget(chkRicBanc);
     m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria, Colonne::CondPag::RicevutaBancaria);
+
+    // Each instalment whole, then the next: "50 Tab 30" is half at 30 days.
+    QList<QWidget*> ordine{txtDescr};
+    for (int i = 0; i < 4; ++i)
+        ordine << txtPerc[i] << txtGiorni[i] << txtFM[i];
+    ordine << chkRicBanc;
+    modFinestre::ImpostaOrdineTab(this, ordine);
 
     Carica(QStringLiteral("Aggiunta condizioni di pagamento"), QStringLiteral("Modifica condizioni di pagamento"));
 }

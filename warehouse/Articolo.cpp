@@ -298,6 +298,10 @@ QString CodiceIva(Contesto& c, const QVariant& idTabIVA)
 QString TestoRicaricoEccessivo() { return QStringLiteral("Ricarico eccessivo: verificare il prezzo digitato"); }
 QString TestoRicaricoNegativo() { return QStringLiteral("Ricarico non corretto (negativo): verificare il prezzo digitato"); }
 QString TestoScontoEccessivo() { return QStringLiteral("Sconto eccessivo: verificare il prezzo digitato"); }
+QString TestoCostoZero()
+{
+    return QStringLiteral("Costo di acquisto mancante: impossibile calcolare il ricarico dal prezzo digitato");
+}
 QString TestoListinoZero()
 {
     return QStringLiteral("Costo listino mancante: impossibile calcolare lo sconto dal prezzo digitato");
@@ -312,24 +316,27 @@ RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, do
                                           const QVariant& idTabIVA)
 {
     RicaricoDaPrezzo r;
-    if (costoRiferimento == 0)
-        return r;
     double netto;
     try {
         netto = modTesto::ValoreDouble(prezzo);
     } catch (const modTesto::ErroreValore&) {
         return r;
     }
+    const bool sconto = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S";
+    // Only the mark-up is stored: a price with no cost under it to give one would be shown and
+    // lost, so it is refused. A price of 0 is the one such a band shows anyway.
+    const double base = sconto ? prezzoListino : costoRiferimento;
+    if (base == 0) {
+        if (netto != 0) {
+            r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
+            r.messaggio = sconto ? TestoListinoZero() : TestoCostoZero();
+        }
+        return r;
+    }
     const QString iva = CodiceIva(c, idTabIVA);
     if (!iva.isEmpty())
         netto /= (100 + modLetture::AliquotaIva(iva)) / 100;
-    if (c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S") {
-        // The discount is taken on the list cost: without one there is nothing to divide by.
-        if (prezzoListino == 0) {
-            r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
-            r.messaggio = TestoListinoZero();
-            return r;
-        }
+    if (sconto) {
         r.ricarico = (prezzoListino - netto) / prezzoListino * 100;
         if (r.ricarico > 999) {
             r.esito = RicaricoDaPrezzo::Esito::Rifiutato;

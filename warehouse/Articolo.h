@@ -139,8 +139,9 @@ struct RicaricoDaPrezzo {
     double ricarico = 0;  // full precision, when Calcolato
     QString messaggio;    // when Rifiutato
 };
-// Invariato when the reference purchase cost is 0 (nothing to compute from) or the price
-// cannot be read as a number.
+// Invariato when the price cannot be read as a number, or is 0 with nothing to compute from;
+// any other price with nothing to compute from (no reference purchase cost for a mark-up, no
+// list cost for a discount) is Rifiutato: only the mark-up is stored.
 RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, double costoRiferimento,
                                           double prezzoListino, const QVariant& idTabIVA);
 
@@ -148,6 +149,7 @@ RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, do
 QString TestoRicaricoEccessivo();
 QString TestoRicaricoNegativo();
 QString TestoScontoEccessivo();
+QString TestoCostoZero();
 QString TestoListinoZero();
 
 }  // namespace modPrezziArticolo

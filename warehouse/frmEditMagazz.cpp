@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/Colonne.h"
 #include "core/Contesto.h"
@@ -315,8 +316,18 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
                                                                ListinoDigitato(), IdScelto(cmbIva));
     using E = modPrezziArticolo::RicaricoDaPrezzo::Esito;
     if (r.esito == E::Rifiutato) {
+        // The box shows again the price that will be stored, and an OK pending stops here.
+        m_prezzoRifiutato = true;
+        {
+            const bool caricamento = m_caricamento;
+            m_caricamento = true;
+            prezzo->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
+                                                            ListinoDigitato(), IdScelto(cmbIva)));
+            m_caricamento = caricamento;
+        }
         modMessaggi::Messaggio(r.messaggio);
         prezzo->setFocus();
+        prezzo->selectAll();
         return false;
     }
     if (r.esito == E::Calcolato) {
@@ -546,8 +557,17 @@ int frmEditMagazz::ErroreParticolare(const db::ErroreDb& e)
     return modErroriCondivisione::Abbandonato;
 }
 
+bool frmEditMagazz::Salva()
+{
+    // A band price refused while OK left its box: the user types it again.
+    if (std::exchange(m_prezzoRifiutato, false))
+        return false;
+    return FinestraRecord::Salva();
+}
+
 void frmEditMagazz::ConfermaDigitazione()
 {
+    m_prezzoRifiutato = false;
     if (!DatiModificati)
         return;
     // Leaving the box being typed does its work (a band price, the list cost) before the save.

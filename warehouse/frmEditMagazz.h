@@ -87,6 +87,7 @@ protected:
     int ErroreParticolare(const db::ErroreDb& e) override;
     void DopoScrittura(const Scritto& scritto) override;
     void ConfermaDigitazione() override;
+    bool Salva() override;
     QWidget* PrimoControllo() override { return txtCodice; }
     void AllaChiusura() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -109,5 +110,6 @@ private:
     griglie::ModelloRighe<RigaFornitoreArticolo>* m_fornitori = nullptr;
     std::optional<std::pair<qint32, QString>> m_fornitoreScelto;  // id and usual name of the supplier just looked up
     std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
+    bool m_prezzoRifiutato = false;  // a band price refused on leaving its box since the last OK
     QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus
 };

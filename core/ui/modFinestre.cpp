@@ -78,6 +78,7 @@ const char* const ProprietaCaricata = "FinestraCaricata";
 const char* const ProprietaRidimensionabile = "Ridimensionabile";
 const char* const ProprietaStdWidth = "STD_WIDTH";
 const char* const ProprietaStdHeight = "STD_HEIGHT";
+const char* const ProprietaOrdineTab = "OrdineTab";
 
 bool FinestraDiLavoro(QObject* o)
 {
@@ -273,7 +274,10 @@ void InstallaGestore()
 
 Q_COREAPP_STARTUP_FUNCTION(InstallaGestore)
 
-QList<QWidget*> OrdineTab(QWidget* finestra)
+namespace {
+
+// The screen's order of the window's stops.
+QList<QWidget*> OrdineSchermo(QWidget* finestra)
 {
     struct Voce {
         QWidget* w;
@@ -311,6 +315,36 @@ QList<QWidget*> OrdineTab(QWidget* finestra)
             ordine << voci.at(j).w;
         i = fine;
     }
+    return ordine;
+}
+
+}  // namespace
+
+void ImpostaOrdineTab(QWidget* finestra, const QList<QWidget*>& campi)
+{
+    QStringList nomi;
+    for (const QWidget* w : campi)
+        nomi << w->objectName();
+    finestra->setProperty(ProprietaOrdineTab, nomi);
+}
+
+bool HaOrdineTab(const QWidget* finestra) { return !finestra->property(ProprietaOrdineTab).toStringList().isEmpty(); }
+
+QList<QWidget*> OrdineTab(QWidget* finestra)
+{
+    const QList<QWidget*> schermo = OrdineSchermo(finestra);
+    const QStringList nomi = finestra->property(ProprietaOrdineTab).toStringList();
+    if (nomi.isEmpty())
+        return schermo;
+    QList<QWidget*> ordine;
+    for (const QString& n : nomi)
+        for (QWidget* w : schermo)
+            if (w->objectName() == n && !ordine.contains(w))
+                ordine << w;
+    // The stops the window did not list (its buttons) follow the fields, in the screen's order.
+    for (QWidget* w : schermo)
+        if (!ordine.contains(w))
+            ordine << w;
     return ordine;
 }
 

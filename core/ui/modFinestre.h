@@ -33,6 +33,10 @@ std::optional<QSize> DimensioneProgetto(const QWidget* finestra);
 // Tab for themselves (grids, notes) are left alone; a grid leaving the keyboard walk calls
 // SpostaFuoco itself.
 QList<QWidget*> OrdineTab(QWidget* finestra);
+// A window whose data read in another order than the screen's lists its fields in that order
+// (by object name; hidden or disabled ones are passed over); its other stops follow them.
+void ImpostaOrdineTab(QWidget* finestra, const QList<QWidget*>& campi);
+bool HaOrdineTab(const QWidget* finestra);
 bool SpostaFuoco(QWidget* da, bool avanti);
 
 // Called at the end of every window's loading and when it unloads. Loading also gives every box

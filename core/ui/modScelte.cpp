@@ -160,18 +160,13 @@ DatiArticolo ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& 
     return ScegliArticolo(testo, QStringLiteral("P"), idFornitore, false, fascia);
 }
 
-DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
-                            int fascia)
+namespace {
+
+// The article among the rows found: one at once, several through the chooser, none told.
+DatiArticolo SceltaArticolo(db::Recordset rs, const QVariant& idFornitore, int fascia, const QString& nonTrovato)
 {
-    if (modTesto::StringaVuota(testo) && !biancoConsentito)
-        return std::nullopt;
-    db::Recordset rs;
-    {
-        Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaArticoli(testo, tipo, idFornitore);
-    }
     if (rs.RecordCount() == 0) {
-        modMessaggi::Messaggio(QStringLiteral("Articolo non registrato"));
+        modMessaggi::Messaggio(nonTrovato);
         return std::nullopt;
     }
     if (rs.RecordCount() > 1) {
@@ -189,6 +184,35 @@ DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVa
     d.FasciaDiPrezzo = QString::number(fascia);
     modLetture::CaricaArticolo(Contesto::Corrente(), rs, d, idFornitore);
     return d;
+}
+
+}  // namespace
+
+DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
+                            int fascia)
+{
+    if (modTesto::StringaVuota(testo) && !biancoConsentito)
+        return std::nullopt;
+    db::Recordset rs;
+    {
+        Clessidra c(QApplication::activeWindow());
+        rs = modRicerche::CercaArticoli(testo, tipo, idFornitore);
+    }
+    return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Articolo non registrato"));
+}
+
+DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVariant& idFornitore, int fascia)
+{
+    if (modTesto::StringaVuota(testo))
+        return std::nullopt;
+    db::Recordset rs;
+    {
+        Clessidra c(QApplication::activeWindow());
+        rs = modRicerche::CercaArticoli(testo, QStringLiteral("F"), idFornitore);
+        if (rs.RecordCount() == 0)
+            rs = modRicerche::CercaArticoli(testo, QStringLiteral("C"), idFornitore);
+    }
+    return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Famiglia non trovata"));
 }
 
 DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)

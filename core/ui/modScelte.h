@@ -53,6 +53,9 @@ DatiArticolo ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& 
 DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
                             int fascia);
 DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore);
+// A short code typed where a family is looked up first: the articles of the family the text
+// begins, else those whose code begins with it; neither: "Famiglia non trovata".
+DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVariant& idFornitore, int fascia);
 
 // List fillers: each clears the list, adds one item per row (the row's id as item data) and
 // leaves no item selected.

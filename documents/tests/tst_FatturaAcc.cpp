@@ -208,6 +208,7 @@ enum class Caso {
     RigaIVASenzaImponibile,
     RigaIVASenzaCodice,
     ProgressivoDiverso,
+    ProgressivoDiversoProposto,
     ConaiDelTipo,
     NumeroUsato,
     NumeroDiUnaFattura,
@@ -236,7 +237,9 @@ void TestFatturaAcc::controlli_data()
     riga("riga I.V.A. senza imponibile", FA, Caso::RigaIVASenzaImponibile, {}, {"Nella riga n. 2 manca l'imponibile"});
     riga("fattura: riga I.V.A. senza imponibile", TipoDocumento::Fattura, Caso::RigaIVASenzaImponibile, {}, {});
     riga("riga I.V.A. senza codice", FA, Caso::RigaIVASenzaCodice, {}, {"Nella riga n. 2 manca il codice I.V.A."});
-    riga("progressivo diverso: chiesto sempre", FA, Caso::ProgressivoDiverso, {false}, {progressivo});
+    // Its own numbering differs from the register's by design: asked only about a number typed.
+    riga("progressivo diverso digitato: chiesto", FA, Caso::ProgressivoDiverso, {false}, {progressivo});
+    riga("progressivo diverso proposto: non chiesto", FA, Caso::ProgressivoDiversoProposto, {}, {});
     riga("fattura: progressivo diverso con accompagnatorie già numerate", TipoDocumento::Fattura, Caso::ProgressivoDiverso, {}, {});
     riga("CONAI delle accompagnatorie", FA, Caso::ConaiDelTipo, {false},
          {"Nella fattura manca la dicitura relativa al contributo CONAI.\r\rProseguo ugualmente?"});
@@ -289,7 +292,9 @@ void TestFatturaAcc::controlli()
         break;
     }
     case Caso::ProgressivoDiverso:
+    case Caso::ProgressivoDiversoProposto:
         f.Doc.Numero = f.progrIVA + 1;
+        f.NumeriDigitati = Caso(caso) == Caso::ProgressivoDiverso;
         break;
     case Caso::ConaiDelTipo:
         d.ctx.Opzioni.FattureAccompagnatorie.ControllaDicituraCONAI = true;
@@ -298,6 +303,7 @@ void TestFatturaAcc::controlli()
     case Caso::NumeroUsato:
     case Caso::NumeroDiUnaFattura:
         f.Doc.Numero = 1;
+        f.NumeriDigitati = true;
         break;
     }
     // Due dates and journal as proposed: nothing else asks.

@@ -245,7 +245,7 @@ bool ModelloRigheDocumento::ControllaCodice(int, QString& testo)
         modLetture::LeggiArticolo(m_ctx, *scelto, scelto->Codice, fornitore);
         break;
     case RicercaArticoli::Famiglia:
-        scelto = codice.size() <= 5 ? modScelte::ScegliArticoloDaFamiglia(codice, fornitore, false, fascia)
+        scelto = codice.size() <= 5 ? modScelte::ScegliArticoloDaFamigliaOCodice(codice, fornitore, fascia)
                                     : modScelte::ScegliArticoloDaCodice(codice, fornitore, false, fascia);
         break;
     case RicercaArticoli::Descrizione: scelto = modScelte::ScegliArticoloDaDescrizione(codice, fornitore, false, fascia); break;

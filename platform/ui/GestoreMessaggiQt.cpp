@@ -3,13 +3,28 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// The window a notice belongs to: the active one, else the modal window on top (right after a
+// file dialog closes no window is active yet, and a notice without its window could leave the
+// keyboard to that window's default button).
+QWidget* Genitore()
+{
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return QApplication::activeModalWidget();
+}
+
+}  // namespace
 
 bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
 {
     using T = Messaggi::Tipo;
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(Genitore());
     box.setWindowTitle(QStringLiteral("Brevix"));
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(testo);
@@ -49,6 +64,11 @@ bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
         break;
     }
+    // Once shown the notice takes the keyboard, whatever the window manager gave back meanwhile.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
     return si && box.clickedButton() == si;
 }

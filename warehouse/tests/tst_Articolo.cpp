@@ -158,7 +158,11 @@ void TestArticolo::ricaricoDaPrezzo_data()
     QTest::newRow("ricarico eccessivo") << "R" << false << "200" << 0.1 << 0.0 << E::Rifiutato << 0.0
                                         << modPrezziArticolo::TestoRicaricoEccessivo();
     QTest::newRow("ricarico 999 accettato") << "R" << false << "10" << 1.0 << 0.0 << E::Calcolato << 900.0 << "";
-    QTest::newRow("costo zero") << "R" << false << "12" << 0.0 << 0.0 << E::Invariato << 0.0 << "";
+    // Only the mark-up is stored: a price that cannot give one is refused, never kept on screen.
+    QTest::newRow("costo zero") << "R" << false << "12" << 0.0 << 0.0 << E::Rifiutato << 0.0 << modPrezziArticolo::TestoCostoZero();
+    QTest::newRow("costo zero, prezzo zero") << "R" << false << "0" << 0.0 << 0.0 << E::Invariato << 0.0 << "";
+    QTest::newRow("costo zero, listino non conta") << "R" << false << "12" << 0.0 << 30.0 << E::Rifiutato << 0.0
+                                                   << modPrezziArticolo::TestoCostoZero();
     QTest::newRow("prezzo illeggibile") << "R" << false << "1x" << 10.0 << 0.0 << E::Invariato << 0.0 << "";
     QTest::newRow("sconto 20") << "S" << false << "24" << 10.0 << 30.0 << E::Calcolato << 20.0 << "";
     QTest::newRow("sconto da prezzo ivato") << "S" << true << "28,8" << 10.0 << 30.0 << E::Calcolato << 20.0 << "";
@@ -167,6 +171,10 @@ void TestArticolo::ricaricoDaPrezzo_data()
                                       << modPrezziArticolo::TestoScontoEccessivo();
     QTest::newRow("sconto con listino zero") << "S" << false << "24" << 10.0 << 0.0 << E::Rifiutato << 0.0
                                              << modPrezziArticolo::TestoListinoZero();
+    QTest::newRow("sconto senza costo ne listino") << "S" << false << "24" << 0.0 << 0.0 << E::Rifiutato << 0.0
+                                                   << modPrezziArticolo::TestoListinoZero();
+    QTest::newRow("sconto dal listino anche a costo zero") << "S" << false << "24" << 0.0 << 30.0 << E::Calcolato << 20.0 << "";
+    QTest::newRow("sconto a listino zero, prezzo zero") << "S" << false << "0" << 10.0 << 0.0 << E::Invariato << 0.0 << "";
 }
 
 void TestArticolo::ricaricoDaPrezzo()

@@ -167,6 +167,8 @@ private slots:
     void salvaConScadenzeEPagamentoParziale();
     void rifiutoTieneAperta();
     void scadenzeDalleCondizioniDellaParte();
+    void scadenzeSeguonoIlTotale_data();
+    void scadenzeSeguonoIlTotale();
     void dataDocumentoBreve();
     void avvisoNonERifiuto();
     void modificaDalBrowse();
@@ -294,6 +296,36 @@ void TestFrmEditPrimanota::scadenzeDalleCondizioniDellaParte()
     QVERIFY(!f.isVisible());
     QCOMPARE(d.amb.messaggi.Testi(), QStringList());
     QCOMPARE(d.Conta("PrimanotaMovimenti"), 1);
+}
+
+void TestFrmEditPrimanota::scadenzeSeguonoIlTotale_data()
+{
+    QTest::addColumn<QString>("cambiata");  // the due date's amount typed by the user, empty: none
+    QTest::newRow("proposta segue il totale") << "";
+    QTest::newRow("cambiata dall'utente resta") << "100";
+}
+
+// Due dates the window proposed from the party's terms follow the total until the user edits one.
+void TestFrmEditPrimanota::scadenzeSeguonoIlTotale()
+{
+    QFETCH(QString, cambiata);
+    Ditta d;
+    modDatabase::Db().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = 3 WHERE idCliFor = ?"), {d.fornitore});
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    QAbstractItemModel* scadenze = f.grdScadenze->model();
+    QCOMPARE(scadenze->index(0, 1).data().toString(), QStringLiteral("122,00 "));
+    if (!cambiata.isEmpty())
+        QVERIFY(scadenze->setData(scadenze->index(0, 1), cambiata));
+    QAbstractItemModel* iva = f.grdIVA->model();
+    QVERIFY(iva->setData(iva->index(0, 1), QStringLiteral("200")));
+    QCOMPARE(scadenze->rowCount(), 2);
+    QCOMPARE(scadenze->index(0, 0).data().toString(), QStringLiteral("15/04/2024"));
+    QVERIFY(f.txtTotDocumento->text() != QStringLiteral("122,00"));
+    QCOMPARE(scadenze->index(0, 1).data().toString().trimmed(), cambiata.isEmpty() ? f.txtTotDocumento->text() : QStringLiteral("100,00"));
+    QVERIFY2(d.amb.messaggi.Testi().isEmpty(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
 }
 
 // The notice about the party's account is information, not a refusal: the registration saves.

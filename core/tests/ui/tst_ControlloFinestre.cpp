@@ -595,6 +595,8 @@ void Controlla(QDialog* d, const Riga& r)
         QList<QWidget*> visti{fuoco};
         QStringList giro;
         bool okRaggiunto = false;
+        const bool ordineProprio = modFinestre::HaOrdineTab(d);
+        const QList<QWidget*> ordine = modFinestre::OrdineTab(d);
         // Once round the window, back to the first field.
         bool giroCompleto = false;
         for (int i = 0; i < 4 * campi.size() + 20 && !giroCompleto; ++i) {
@@ -605,10 +607,16 @@ void Controlla(QDialog* d, const Riga& r)
                 QTest::keyClick(adesso, Qt::Key_Tab);
             QWidget* dopo = d->focusWidget();
             giro << dopo->objectName();
-            // From field to field Tab follows the screen.
-            if (campi.contains(adesso) && campi.contains(dopo) && dopo != fuoco)
-                QVERIFY2(!Prima(dopo, adesso, d), qPrintable(dove + QStringLiteral(": Tab torna indietro da ") + adesso->objectName()
-                                                           + QStringLiteral(" a ") + dopo->objectName()));
+            // From field to field Tab follows the screen, or the order of the data the window states.
+            if (campi.contains(adesso) && campi.contains(dopo) && dopo != fuoco) {
+                if (ordineProprio)
+                    QVERIFY2(ordine.indexOf(dopo) == ordine.indexOf(adesso) + 1,
+                             qPrintable(dove + QStringLiteral(": Tab salta da ") + adesso->objectName() + QStringLiteral(" a ")
+                                        + dopo->objectName()));
+                else
+                    QVERIFY2(!Prima(dopo, adesso, d), qPrintable(dove + QStringLiteral(": Tab torna indietro da ") + adesso->objectName()
+                                                               + QStringLiteral(" a ") + dopo->objectName()));
+            }
             QVERIFY2(dopo != adesso, qPrintable(dove + QStringLiteral(": Tab resta su ") + adesso->objectName()));
             okRaggiunto = okRaggiunto || dopo == ok;
             giroCompleto = dopo == fuoco || fuoco->isAncestorOf(dopo) || dopo->isAncestorOf(fuoco);

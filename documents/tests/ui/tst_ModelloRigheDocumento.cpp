@@ -52,6 +52,8 @@ private slots:
     void rifiuti();
     void articolo_data();
     void articolo();
+    void famigliaPoiCodice_data();
+    void famigliaPoiCodice();
     void righeNote();
     void lireInDittaEuro();
     void soloLettura();
@@ -199,6 +201,39 @@ void TestModelloRigheDocumento::articolo()
         QCOMPARE(vai.first().at(1).toInt(), int(M::ColQuantita));
         QCOMPARE(Cella(m, 0, M::ColUM), QStringLiteral("NR"));
     }
+}
+
+void TestModelloRigheDocumento::famigliaPoiCodice_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("codice");  // the article taken, empty: none
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::newRow("famiglia") << "fer" << "BULL" << QStringList();
+    // No family begins so: the code is an article's.
+    QTest::newRow("codice di un articolo") << "vite" << "VITE" << QStringList();
+    QTest::newRow("ne famiglia ne codice") << "zz" << "" << QStringList{"Famiglia non trovata"};
+}
+
+// The search by family, the default for short codes, looks the code up as an article's before
+// refusing.
+void TestModelloRigheDocumento::famigliaPoiCodice()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, codice);
+    datiprova::Articolo(QStringLiteral("VITE"), {{QStringLiteral("Descrizione"), QStringLiteral("Vite")},
+                                                 {QStringLiteral("Famiglia"), QStringLiteral("VIT")},
+                                                 {QStringLiteral("idTabIVA"), 22}});
+    datiprova::Articolo(QStringLiteral("BULL"), {{QStringLiteral("Descrizione"), QStringLiteral("Bullone")},
+                                                 {QStringLiteral("Famiglia"), QStringLiteral("FERRO")},
+                                                 {QStringLiteral("idTabIVA"), 22}});
+    VociDocumento voci;
+    M m(amb->contesto, voci, InModifica());
+    m.ImpostaRicerca(documenti::RicercaArticoli::Famiglia);
+    QCOMPARE(m.setData(m.index(0, M::ColCodice), testo), !codice.isEmpty());
+    QTEST(amb->messaggi.Testi(), "messaggi");
+    QCOMPARE(voci.size(), codice.isEmpty() ? 0 : 1);
+    if (!codice.isEmpty())
+        QCOMPARE(Cella(m, 0, M::ColCodice), codice);
 }
 
 void TestModelloRigheDocumento::righeNote()

@@ -199,6 +199,8 @@ private slots:
     void leggiOrdine_data();
     void leggiOrdine();
     void leggiOrdiniCliente();
+    void vettoreDallOrdine_data();
+    void vettoreDallOrdine();
     void salvataggioSegnaSorgenti();
     void modificaNonSegna();
     void guastoInUnSegno();
@@ -544,6 +546,35 @@ void TestFrmEditBolle::leggiOrdine()
         QCOMPARE(f->focusWidget(), f->txtDestinazione);
         QVERIFY(f->mnuLeggiOrdine->isEnabled());
     }
+}
+
+void TestFrmEditBolle::vettoreDallOrdine_data()
+{
+    QTest::addColumn<QString>("primo");  // the client typed first, empty: none
+    QTest::addColumn<bool>("proposto");
+    // ROSSI's usual carrier, as a client typed would preselect it.
+    QTest::newRow("cliente dall'ordine") << "" << true;
+    QTest::newRow("cliente sostituito dall'ordine") << "VERDI" << true;
+    QTest::newRow("stesso cliente: il vettore scelto resta") << "ROSSI" << false;
+}
+
+void TestFrmEditBolle::vettoreDallOrdine()
+{
+    QFETCH(QString, primo);
+    QFETCH(bool, proposto);
+    Ditta d;
+    Ordine(7, QStringLiteral("2014-03-02"), d.rossi, {{"Dadi", "5", "2"}});
+    auto f = Apri();
+    if (!primo.isEmpty()) {
+        Cliente(*f, primo);
+        f->cmbVett1->setCurrentIndex(-1);
+    }
+    d.amb.messaggi.risposte = {true};
+    Scelta scelta(7);
+    f->mnuLeggiOrdine->trigger();
+    QCOMPARE(scelta.aperte, 1);
+    QCOMPARE(f->txtCliente->text(), QStringLiteral("ROSSI"));
+    QCOMPARE(f->cmbVett1->currentIndex() >= 0 ? f->cmbVett1->currentData().toLongLong() : 0, proposto ? d.vettore : 0);
 }
 
 void TestFrmEditBolle::leggiOrdiniCliente()

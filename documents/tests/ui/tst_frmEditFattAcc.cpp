@@ -91,7 +91,54 @@ private slots:
     void vociCarica();
     void caricaESegna_data();
     void caricaESegna();
+    void numeroEProgressivo_data();
+    void numeroEProgressivo();
 };
+
+void TestFrmEditFattAcc::numeroEProgressivo_data()
+{
+    QTest::addColumn<QString>("numero");       // typed, empty: as proposed
+    QTest::addColumn<QString>("progressivo");  // typed, empty: as proposed
+    QTest::addColumn<bool>("domanda");
+    // Its own numbering (1) beside the register's (4): asked only about a number typed.
+    QTest::newRow("proposti") << "" << "" << false;
+    QTest::newRow("numero digitato") << "2" << "" << true;
+    QTest::newRow("progressivo digitato") << "" << "5" << true;
+    QTest::newRow("digitati uguali") << "7" << "7" << false;
+}
+
+void TestFrmEditFattAcc::numeroEProgressivo()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, progressivo);
+    QFETCH(bool, domanda);
+    DittaW d;
+    d.c().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_VEND', 3)"));
+    auto f = Apri<frmEditFattAcc>("frmEditFattAcc");
+    QCOMPARE(f->txtNumero->text(), QStringLiteral("1"));
+    QCOMPARE(f->txtProgrIVA->text(), QStringLiteral("4"));
+    for (const auto& [casella, testo] : {std::pair{f->txtNumero, numero}, std::pair{f->txtProgrIVA, progressivo}})
+        if (!testo.isEmpty()) {
+            casella->selectAll();
+            QTest::keyClicks(casella, testo);
+        }
+    Cliente(*f);
+    LasciaDestinazione(*f, QString());
+    {
+        Editor righe;
+        f->cmdRighe_Click();
+    }
+    f->ProponiGiornale();
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    const bool chiesta = std::any_of(d.amb.messaggi.Testi().cbegin(), d.amb.messaggi.Testi().cend(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA"));
+    });
+    QVERIFY2(chiesta == domanda, qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.Conta(QStringLiteral("TestataFattAcc")), 1);
+}
 
 void TestFrmEditFattAcc::aggiuntaDalBrowse()
 {

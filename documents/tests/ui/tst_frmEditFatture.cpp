@@ -97,6 +97,10 @@ private slots:
     void rifiuto_data();
     void rifiuto();
     void notaAccredito();
+    void giornaleAllOk_data();
+    void giornaleAllOk();
+    void lunghezzaCaselle_data();
+    void lunghezzaCaselle();
     void giornaleDopoTotaleCambiato_data();
     void giornaleDopoTotaleCambiato();
     void registrazioneMancante();
@@ -258,6 +262,73 @@ void TestFrmEditFatture::rifiuto()
     QCOMPARE(f->txtImpVoci->text(), righe ? QStringLiteral("95,50") : QStringLiteral("0,00"));
     for (const char* t : {"TestataFatture", "RigheFatture", "PrimanotaDocumenti", "GiornaleTestata", "ProgrDocumenti"})
         QCOMPARE(d.Conta(QLatin1String(t)), 0);
+}
+
+void TestFrmEditFatture::giornaleAllOk_data()
+{
+    QTest::addColumn<bool>("proposte");
+    QTest::addColumn<QString>("messaggio");
+    // OK builds the rows the journal grid's focus would have built.
+    QTest::newRow("griglia mai aperta") << false << QString();
+    QTest::newRow("righe eliminate") << true << "Non sono state memorizzate righe contabili per questa registrazione";
+}
+
+void TestFrmEditFatture::giornaleAllOk()
+{
+    QFETCH(bool, proposte);
+    QFETCH(QString, messaggio);
+    DittaW d;
+    auto f = Apri();
+    f->txtCliente->setText(QStringLiteral("ROSSI"));
+    f->CercaCliente();
+    {
+        Righe editor(DueAliquote);
+        f->cmdRighe_Click();
+    }
+    QCOMPARE(f->Fattura().Parti.RigheArticolo.size(), 0);
+    if (proposte) {
+        f->ProponiGiornale();
+        while (f->grdConti->model()->rowCount() > 1) {
+            f->grdConti->setCurrentIndex(f->grdConti->model()->index(0, 0));
+            QVERIFY(f->grdConti->EliminaRigaCorrente());
+        }
+    }
+    d.amb.messaggi.Pulisci();
+    f->cmdOk->click();
+    QCOMPARE(d.amb.messaggi.Testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QCOMPARE(f->result() == QDialog::Accepted, messaggio.isEmpty());
+    if (messaggio.isEmpty())
+        QCOMPARE(d.LatiUnici(), std::make_pair(I("120,75"), I("120,75")));
+    else
+        QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 0);
+}
+
+void TestFrmEditFatture::lunghezzaCaselle_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("ABI") << "txtABI" << "1234567" << "12345";
+    QTest::newRow("CAB") << "txtCAB" << "0987654" << "09876";
+    QTest::newRow("lettera") << "txtLetteraDopoNumeroFattura" << "BIS" << "BI";
+    QTest::newRow("registro") << "txtNRegistroIVA" << "12345" << "123";
+    QTest::newRow("progressivo") << "txtProgrIVA" << "12345678901" << "123456789";
+    QTest::newRow("ritenuta") << "txtPercRitAcc" << "20,505" << "20,50";
+}
+
+// Each box takes what its column or code takes: typing goes no further.
+void TestFrmEditFatture::lunghezzaCaselle()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, digitato);
+    QFETCH(QString, atteso);
+    DittaW d;
+    auto f = Apri();
+    auto* t = f->findChild<QLineEdit*>(casella);
+    QVERIFY(t);
+    t->selectAll();
+    QTest::keyClicks(t, digitato);
+    QCOMPARE(t->text(), atteso);
 }
 
 void TestFrmEditFatture::notaAccredito()

@@ -1,5 +1,6 @@
 // The payment-term windows driven through their controls.
 #include <QtTest>
+#include <QApplication>
 #include <QCheckBox>
 
 #include "Fixture.h"
@@ -55,6 +56,7 @@ private slots:
     void aggiunta_data();
     void aggiunta();
     void modifica();
+    void tabPerRata();
     void eliminazione_data();
     void eliminazione();
 };
@@ -144,6 +146,46 @@ void TestFrmCondPag::modifica()
     QCOMPARE(r.at(1).toDouble(), 33.33);
     QCOMPARE(r.at(2).toInt(), 0);
     QCOMPARE(r.at(4).toDouble(), 66.67);
+}
+
+// Tab goes through each instalment whole, then the next: "50 Tab 30" is half at 30 days.
+void TestFrmCondPag::tabPerRata()
+{
+    Ditta d;
+    frmBrCondPag br;
+    Finestre f([&](frmEditCondPag& e, const bool&) {
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.txtDescr->setFocus();
+        const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+        const auto scrivi = [](const char* t) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(t)); };
+        scrivi("a rate");
+        tab();
+        scrivi("50");
+        tab();
+        scrivi("30");
+        tab();
+        QCOMPARE(QApplication::focusWidget(), e.txtFM[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        tab();
+        scrivi("50");
+        tab();
+        scrivi("60");
+        tab();
+        tab();
+        QCOMPARE(QApplication::focusWidget(), e.txtPerc[2]);
+        Premi(&e, "cmdOK");
+    });
+    Premi(&br, "cmdIns");
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    const QVariantList r = d.Riga(QStringLiteral("a rate"));
+    QVERIFY(!r.isEmpty());
+    QCOMPARE(r.at(1).toDouble(), 50.0);
+    QCOMPARE(r.at(2).toInt(), 30);
+    QCOMPARE(r.at(3).toInt(), 1);
+    QCOMPARE(r.at(4).toDouble(), 50.0);
+    QCOMPARE(r.at(5).toInt(), 60);
+    QCOMPARE(r.at(6).toInt(), 0);
 }
 
 void TestFrmCondPag::eliminazione_data()

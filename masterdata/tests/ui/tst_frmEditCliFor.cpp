@@ -14,6 +14,7 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/StackParametri.h"
+#include "core/ui/modFinestre.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
@@ -163,6 +164,8 @@ private slots:
     void agenteNonTrovato();
     void noteIngrandite();
     void tabEsceDalleNote();
+    void tabSegueIDati_data();
+    void tabSegueIDati();
     void caratteriDiControlloTolti();
     void testoOltreLaColonna_data();
     void testoOltreLaColonna();
@@ -727,6 +730,64 @@ void TestFrmEditCliFor::tabEsceDalleNote()
     });
     const qint64 id = ApriDaAltraFinestra(4, QStringLiteral("C")).toLongLong();
     QCOMPARE(b.Campo(id, QStringLiteral("Note")).toString(), QStringLiteral("prima\nseconda"));
+}
+
+void TestFrmEditCliFor::tabSegueIDati_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("clienti") << "C";
+    QTest::newRow("fornitori") << "F";
+}
+
+// Tab goes through the data as a card is filled in: what is typed after each Tab lands in the
+// next box of the data, never in a check box beside them; the check boxes come last.
+void TestFrmEditCliFor::tabSegueIDati()
+{
+    QFETCH(QString, tipo);
+    Banco b;
+    QStringList giro;
+    bool annullato = true;
+    Finestre finestre([&](QDialog* d) {
+        auto* nome = Casella(d, "txtNomeAbit");
+        nome->setFocus();
+        const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+        const auto scrivi = [](const QString& t) { QTest::keyClicks(QApplication::focusWidget(), t); };
+        scrivi(QStringLiteral("ROSSI"));
+        tab();
+        scrivi(QStringLiteral("A"));
+        tab();
+        scrivi(QStringLiteral("Rossi srl"));
+        tab();
+        tab();
+        scrivi(QStringLiteral("Via Roma 1"));
+        QCOMPARE(Casella(d, "txtTipo")->text(), QStringLiteral("A"));
+        QCOMPARE(Casella(d, "txtRagSoc1")->text(), QStringLiteral("Rossi srl"));
+        QCOMPARE(Casella(d, "txtIndirizzo")->text(), QStringLiteral("Via Roma 1"));
+        annullato = Controllo<QCheckBox>(d, "chkAnnullato")->isChecked();
+        // Once round from the first box to OK.
+        nome->setFocus();
+        for (int i = 0; i < 80 && QApplication::focusWidget() != Controllo<QPushButton>(d, "cmdOK"); ++i) {
+            giro << QApplication::focusWidget()->objectName();
+            if (qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+                modFinestre::SpostaFuoco(QApplication::focusWidget(), true);
+            else
+                tab();
+        }
+    });
+    ApriDaAltraFinestra(4, tipo);
+    QVERIFY(!annullato);
+    QVERIFY2(giro.size() > 20, qPrintable(giro.join(u' ')));
+    const QStringList inizio{"txtNomeAbit", "txtTipo", "txtRagSoc1", "txtRagSoc2", "txtIndirizzo", "txtIndirizzo2",
+                             "txtCAP",      "txtCitta", "txtProv"};
+    QCOMPARE(giro.mid(0, inizio.size()), inizio);
+    // After the first check box only check boxes, the withholding data after its own, and buttons.
+    const qsizetype primaSpunta = giro.indexOf(QStringLiteral("chkAnnullato"));
+    QVERIFY2(primaSpunta > 0, qPrintable(giro.join(u' ')));
+    QVERIFY2(!giro.at(primaSpunta - 1).startsWith(u"chk"), qPrintable(giro.join(u' ')));
+    const qsizetype ritenuta = giro.indexOf(QStringLiteral("chkRitenuta"));
+    for (qsizetype i = primaSpunta; i < giro.size(); ++i)
+        QVERIFY2(giro.at(i).startsWith(u"chk") || giro.at(i).startsWith(u"cmd") || (ritenuta > 0 && i > ritenuta),
+                 qPrintable(giro.join(u' ')));
 }
 
 // Pasted control characters never reach the party's fields: none in single-line boxes, line

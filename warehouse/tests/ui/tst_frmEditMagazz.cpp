@@ -215,52 +215,71 @@ void TestFrmEditMagazz::prezzoDigitato_data()
 {
     QTest::addColumn<QString>("logica");
     QTest::addColumn<double>("listino");
+    QTest::addColumn<bool>("fornitore");
     QTest::addColumn<QString>("prezzo");
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("visibile");
+    QTest::addColumn<QString>("mostrato");
 
-    QTest::newRow("ricarico 20") << "R" << 0.0 << "12" << QString() << "20";
-    QTest::newRow("ricarico negativo") << "R" << 0.0 << "9" << modPrezziArticolo::TestoRicaricoNegativo() << "0";
-    QTest::newRow("ricarico eccessivo") << "R" << 0.0 << "1000" << modPrezziArticolo::TestoRicaricoEccessivo() << "0";
-    QTest::newRow("sconto 25") << "S" << 16.0 << "12" << QString() << "25";
-    QTest::newRow("sconto senza listino") << "S" << 0.0 << "12" << modPrezziArticolo::TestoListinoZero() << "0";
+    QTest::newRow("ricarico 20") << "R" << 0.0 << true << "12" << QString() << "20" << "12,00";
+    QTest::newRow("ricarico negativo") << "R" << 0.0 << true << "9" << modPrezziArticolo::TestoRicaricoNegativo() << "0" << "10,00";
+    QTest::newRow("ricarico eccessivo") << "R" << 0.0 << true << "1000" << modPrezziArticolo::TestoRicaricoEccessivo() << "0"
+                                        << "10,00";
+    QTest::newRow("sconto 25") << "S" << 16.0 << true << "12" << QString() << "25" << "12,00";
+    QTest::newRow("sconto senza listino") << "S" << 0.0 << true << "12" << modPrezziArticolo::TestoListinoZero() << "0" << "0,00";
+    // No cost at all: the price typed could not be stored, so it is not kept on screen.
+    QTest::newRow("ricarico senza costo") << "R" << 0.0 << false << "12" << modPrezziArticolo::TestoCostoZero() << "0" << "0,00";
+    QTest::newRow("sconto senza costo ne listino") << "S" << 0.0 << false << "12" << modPrezziArticolo::TestoListinoZero() << "0"
+                                                   << "0,00";
+    QTest::newRow("sconto dal listino senza costo") << "S" << 16.0 << false << "12" << QString() << "25" << "12,00";
 }
 
-// Cost 10 from the only supplier; a band price typed and left.
+// Cost 10 from the only supplier (or no cost at all); a band price typed and left. A refused
+// price leaves the box showing the price stored, and typed again before OK stops the save.
 void TestFrmEditMagazz::prezzoDigitato()
 {
     QFETCH(QString, logica);
     QFETCH(double, listino);
+    QFETCH(bool, fornitore);
     QFETCH(QString, prezzo);
     QFETCH(QString, messaggio);
     QFETCH(QString, visibile);
+    QFETCH(QString, mostrato);
     Banco b;
     OpzioniProgramma.LogicaCalcoloPrezzoDiVendita = logica;
     datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Descrizione"), QStringLiteral("uno")},
                                                {QStringLiteral("idTabIVA"), 20},
                                                {QStringLiteral("PrezzoListino"), listino}});
-    datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")},
-                                                                    {QStringLiteral("IdClifor"), b.rossi},
-                                                                    {QStringLiteral("Preferenziale"), QStringLiteral("S")},
-                                                                    {QStringLiteral("PrezzoNetto"), 10}});
+    if (fornitore)
+        datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")},
+                                                                        {QStringLiteral("IdClifor"), b.rossi},
+                                                                        {QStringLiteral("Preferenziale"), QStringLiteral("S")},
+                                                                        {QStringLiteral("PrezzoNetto"), 10}});
     Apri(modArchivi::AzModificaEsterna, QStringLiteral("A1"), [&](frmEditMagazz& f, const bool& chiusa) {
         QCOMPARE(f.lblRicSc[0]->text(), logica == u"S" ? QStringLiteral("Sconto") : QStringLiteral("Ricarico"));
         Scrivi(&f, "txtPrVend1", prezzo);
         f.txtFam->setFocus();
         QCOMPARE(b.amb.messaggi.Testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
         QCOMPARE(f.txtVisRicar[0]->text(), visibile);
+        QCOMPARE(f.txtPrVend[0]->text(), mostrato);
         if (messaggio.isEmpty()) {
-            QCOMPARE(f.txtPrVend[0]->text(), QStringLiteral("12,00"));
             Premi(&f, "cmdOk");
             QVERIFY(chiusa);
         } else {
+            QCOMPARE(QApplication::focusWidget(), f.txtPrVend[0]);
+            // Typed again and OK at once: refused again, and the window stays to take another price.
+            Scrivi(&f, "txtPrVend1", prezzo);
+            Premi(&f, "cmdOk");
+            QVERIFY(!chiusa);
+            QCOMPARE(b.amb.messaggi.Testi(), QStringList({messaggio, messaggio}));
+            QCOMPARE(f.txtPrVend[0]->text(), mostrato);
             QCOMPARE(QApplication::focusWidget(), f.txtPrVend[0]);
         }
     });
     if (messaggio.isEmpty())
         QVERIFY(qAbs(b.Campo(QStringLiteral("A1"), "Ricar1").toDouble() - visibile.toDouble()) < 1e-9);
     else
-        QCOMPARE(b.Campo(QStringLiteral("A1"), "Ricar1").toDouble(), 0.0);
+        QVERIFY(b.Campo(QStringLiteral("A1"), "UltimaModifica").isNull());
 }
 
 // Cost 10 listed; two suppliers: the preferred mark moves, discounts give the net cost, a
