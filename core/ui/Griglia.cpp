@@ -143,11 +143,13 @@ public:
             auto* lista = new QComboBox(genitore);
             for (const Voce& v : voci)
                 lista->addItem(v.testo, v.valore);
-            // Choosing an item ends the edit; the cell stays current.
+            // Choosing an item ends the edit; the cell stays current and the grid takes the
+            // focus back from the popup (else the window would give it to its next control).
             connect(lista, &QComboBox::activated, this, [this, lista] {
                 auto* d = const_cast<DelegatoGriglia*>(this);
                 emit d->commitData(lista);
                 emit d->closeEditor(lista, QAbstractItemDelegate::NoHint);
+                m_griglia->setFocus(Qt::OtherFocusReason);
             });
             return lista;
         }

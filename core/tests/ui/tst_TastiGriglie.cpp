@@ -152,10 +152,17 @@ void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
     auto* lista = qobject_cast<QComboBox*>(g->indexWidget(i));
     QVERIFY(lista);
     QTRY_VERIFY(lista->view()->isVisible());
+    QTRY_COMPARE(QApplication::activePopupWidget(), lista->view()->window());
+    // Under a window manager the window has no focused control while the popup is open and gets
+    // the focus back only after the pick, when the list is gone.
+    lista->clearFocus();
     const int k = lista->findText(voce);
     QVERIFY(k >= 0);
     lista->view()->setCurrentIndex(lista->model()->index(k, 0));
     QTest::keyClick(lista->view(), Qt::Key_Return);
+    QTRY_VERIFY(!lista->view()->isVisible());
+    // The window's focus stays in the grid: it does not pass to the window's next control.
+    QCOMPARE(g->window()->focusWidget(), g);
     ChiudiLista(g, lista);
 }
 
