@@ -113,10 +113,13 @@ bool ModelloGriglia::Rifiuta(const QString& messaggio)
 
 int ModelloGriglia::Accoda()
 {
+    // The new-row line becomes the entry and a new one opens below it: the cell being typed,
+    // the current cell and a cell just clicked stay on the entry.
     const int n = NumeroRighe();
-    beginInsertRows(QModelIndex(), n, n);
+    beginInsertRows(QModelIndex(), n + 1, n + 1);
     AggiungiRiga();
     endInsertRows();
+    emit headerDataChanged(Qt::Vertical, n, n + 1);
     return n;
 }
 
@@ -140,11 +143,13 @@ public:
             auto* lista = new QComboBox(genitore);
             for (const Voce& v : voci)
                 lista->addItem(v.testo, v.valore);
-            // Choosing an item ends the edit.
+            // Choosing an item ends the edit; the cell stays current and the grid takes the
+            // focus back from the popup (else the window would give it to its next control).
             connect(lista, &QComboBox::activated, this, [this, lista] {
                 auto* d = const_cast<DelegatoGriglia*>(this);
                 emit d->commitData(lista);
                 emit d->closeEditor(lista, QAbstractItemDelegate::NoHint);
+                m_griglia->setFocus(Qt::OtherFocusReason);
             });
             return lista;
         }
@@ -228,21 +233,30 @@ protected:
                 casella->setProperty("cambiata", false);
             }
             emit closeEditor(casella, passo);
-            // The cell typed, not where a row added above moved the current one.
             if (tab)
                 m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), indice.row(), indice.column());
             return true;
         }
-        // A list cell: Tab stores the item chosen and goes along the row as well.
+        // A list cell: Tab and Enter store the item chosen and move on as from a typed cell;
+        // neither reaches the window.
         auto* lista = qobject_cast<QComboBox*>(oggetto);
         if (lista && evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            switch (k->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: {
                 const QModelIndex cella = m_griglia->currentIndex();
                 emit commitData(lista);
                 emit closeEditor(lista, QAbstractItemDelegate::NoHint);
                 m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), cella.row(), cella.column());
                 return true;
+            }
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                emit commitData(lista);
+                emit closeEditor(lista, QAbstractItemDelegate::EditNextItem);
+                return true;
+            default: break;
             }
         }
         // The message of a refusal takes the focus: the check under way is not run again.
@@ -285,26 +299,45 @@ void GrigliaRegistrazione::ApriLista(const QModelIndex& indice)
         lista->showPopup();
 }
 
+int GrigliaRegistrazione::PrimaColonna() const
+{
+    for (int c = 0; m_modello && c < m_modello->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return 0;
+}
+
 void GrigliaRegistrazione::Tabula(bool avanti, int riga, int colonna)
 {
     if (riga < 0) {
         riga = currentIndex().row();
         colonna = currentIndex().column();
     }
-    if (m_modello && riga >= 0 && riga < m_modello->rowCount())
-        for (int c = colonna + (avanti ? 1 : -1); c >= 0 && c < m_modello->columnCount(); c += avanti ? 1 : -1) {
-            const QModelIndex cella = m_modello->index(riga, c);
-            if (!isColumnHidden(c) && (m_modello->flags(cella) & Qt::ItemIsEditable)) {
-                setCurrentIndex(cella);
-                return;
-            }
+    const int colonne = m_modello ? m_modello->columnCount() : 0;
+    const int passo = avanti ? 1 : -1;
+    // Along the row, then on into the next row (back into the previous one): Tab is the
+    // Right arrow of the cells that take a value.
+    for (int r = riga, c = colonna + passo; m_modello && r >= 0 && r < m_modello->rowCount(); c += passo) {
+        if (c < 0 || c >= colonne) {
+            r += passo;
+            c = avanti ? -1 : colonne;
+            continue;
         }
-    // Past the row's last cell (or before its first): the next field of the window.
+        const QModelIndex cella = m_modello->index(r, c);
+        if (!isColumnHidden(c) && (m_modello->flags(cella) & Qt::ItemIsEditable)) {
+            setCurrentIndex(cella);
+            return;
+        }
+    }
+    // Past the new-row line's last cell (or before the first row's first): the window's next field.
     modFinestre::SpostaFuoco(this, avanti);
 }
 
 void GrigliaRegistrazione::mousePressEvent(QMouseEvent* evento)
 {
+    // A click ends the edit under way (the editor has lost the focus already) and the cell
+    // clicked stays current: a move the stored value asked for does not take it elsewhere.
+    ++m_clic;
     QTableView::mousePressEvent(evento);
     // A list opens at the first click.
     if (evento->button() == Qt::LeftButton)
@@ -317,7 +350,12 @@ void GrigliaRegistrazione::ImpostaModello(ModelloGriglia* modello)
     setModel(modello);
     connect(modello, &ModelloGriglia::VaiA, this, [this](int riga, int colonna) {
         QMetaObject::invokeMethod(
-            this, [this, riga, colonna] { setCurrentIndex(model()->index(riga, colonna)); }, Qt::QueuedConnection);
+            this,
+            [this, riga, colonna, clic = m_clic] {
+                if (clic == m_clic)
+                    setCurrentIndex(model()->index(riga, colonna));
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -404,10 +442,10 @@ void GrigliaRegistrazione::keyPressEvent(QKeyEvent* evento)
 void GrigliaRegistrazione::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente)
 {
     QTableView::currentChanged(corrente, precedente);
-    // Entering the new-row line starts from its first column.
-    if (m_modello && corrente.isValid() && precedente.isValid() && m_modello->RigaNuova(corrente.row()) && corrente.column() != 0
-        && precedente.row() != corrente.row())
+    // Entering the new-row line starts from its first column shown.
+    if (m_modello && corrente.isValid() && precedente.isValid() && m_modello->RigaNuova(corrente.row())
+        && corrente.column() != PrimaColonna() && precedente.row() != corrente.row())
         QMetaObject::invokeMethod(
-            this, [this, r = corrente.row()] { setCurrentIndex(model()->index(r, 0)); }, Qt::QueuedConnection);
+            this, [this, r = corrente.row()] { setCurrentIndex(model()->index(r, PrimaColonna())); }, Qt::QueuedConnection);
 }
 }  // namespace griglie

@@ -110,8 +110,9 @@ public:
     void LarghezzeColonne(const QStringList& campioni, int larga) { griglie::LarghezzeColonne(this, campioni, larga); }
     // A cell is being typed.
     bool InModifica() const { return state() == QAbstractItemView::EditingState; }
-    // Tab: the next cell of the row that takes a value (Shift: the previous), past the row's
-    // end the window's next field. From the cell given, else from the current one.
+    // Tab: the next cell that takes a value (Shift: the previous), past the row's end the next
+    // row's first; past the new-row line's end (before the first row) the window's next field
+    // (previous). From the cell given, else from the current one.
     void Tabula(bool avanti, int riga = -1, int colonna = -1);
     // Opens the list of a list cell (a click, F4, Alt+Down).
     void ApriLista(const QModelIndex& indice);
@@ -123,7 +124,11 @@ protected:
 
 private:
     bool CellaLista(const QModelIndex& indice) const;
+    // The first column shown.
+    int PrimaColonna() const;
     ModelloGriglia* m_modello = nullptr;
+    // Clicks counted: a move asked before the last one is dropped.
+    quint32 m_clic = 0;
 };
 
 }  // namespace griglie

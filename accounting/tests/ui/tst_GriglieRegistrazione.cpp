@@ -509,7 +509,8 @@ void TestGriglieRegistrazione::invioNonPremeOK()
 }
 
 // The templates' grid by keyboard alone: Tab goes along the row, a list opens with F4 and takes
-// a typed first letter, Tab past the row's last cell goes on to the window's next field.
+// a typed first letter, Tab past the row's last cell goes on to the next row's first, and past
+// the new-row line's last to the window's next field.
 void TestGriglieRegistrazione::tastieraSuiModelli()
 {
     Banco b;
@@ -555,7 +556,15 @@ void TestGriglieRegistrazione::tastieraSuiModelli()
     QTest::keyClick(tipo, Qt::Key_I);  // the first item with that letter
     QTest::keyClick(tipo, Qt::Key_Tab);
     QCOMPARE(righe.at(0).Tipo, QStringLiteral("IMP"));
+    QCOMPARE(g->currentIndex(), m.index(1, 0));
+    QCOMPARE(QApplication::focusWidget(), g);
+    for (int colonna : {2, 3}) {
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(g->currentIndex(), m.index(1, colonna));
+    }
+    QTest::keyClick(g, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), dopo);
+    QCOMPARE(righe.size(), 1);
     QTest::keyClick(dopo, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), g);
     QVERIFY(b.Messaggi().isEmpty());

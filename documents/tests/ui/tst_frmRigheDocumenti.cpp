@@ -48,6 +48,8 @@ private slots:
     void intestazione_data();
     void intestazione();
     void descrizioneEstesa();
+    void tabDallaColonnaIva_data();
+    void tabDallaColonnaIva();
     void chiusuraControllaIva_data();
     void chiusuraControllaIva();
     void ultimoPrezzoEsclusivo();
@@ -133,6 +135,46 @@ void TestFrmRigheDocumenti::descrizioneEstesa()
     QVERIFY(!f->chkACapo->isChecked());
     QCOMPARE(f->Modello().LunghezzaColonna(M::ColDescrizione), 40);
     QVERIFY(!f->descrizioneEstesa());
+}
+
+void TestFrmRigheDocumenti::tabDallaColonnaIva_data()
+{
+    QTest::addColumn<bool>("estesa");
+    QTest::addColumn<int>("colonna");  // where the next row starts
+    QTest::newRow("con i codici") << false << int(M::ColCodice);
+    QTest::newRow("descrizione estesa") << true << int(M::ColDescrizione);
+}
+
+// Tab from the last cell of a row goes on to the next row's first cell shown: the typing stays
+// in the grid and the value lands there, never on the window's buttons.
+void TestFrmRigheDocumenti::tabDallaColonnaIva()
+{
+    QFETCH(bool, estesa);
+    QFETCH(int, colonna);
+    amb->contesto.Impostazioni.NonCercareCodiceInRigheDocumenti = true;
+    VociDocumento voci = {Riga(QStringLiteral("viti"), QStringLiteral("1"), 22)};
+    ArgomentiRigheDocumenti a;
+    a.descrizioneEstesa = estesa;
+    auto f = Apri(a, voci);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto* g = f->TDBGrid1;
+    const auto& m = f->Modello();
+    g->setFocus();
+    g->setCurrentIndex(m.index(0, M::ColIVA));
+    QTest::keyClick(g, Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->Righe().at(0).IdTabIVA.value_or(0), 10);
+    QCOMPARE(g->currentIndex(), m.index(1, colonna));
+    QCOMPARE(QApplication::focusWidget(), g);
+    for (const char c : {'D', 'A', 'D', 'I'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    g->ConfermaModifica();
+    QCOMPARE(f->Righe().size(), 2);
+    QCOMPARE(m.index(1, colonna).data().toString(), QStringLiteral("DADI"));
+    QVERIFY(f->isVisible());
 }
 
 void TestFrmRigheDocumenti::chiusuraControllaIva_data()
