@@ -85,18 +85,32 @@ bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo&
     if (righe.isEmpty())
         return false;
     const QVariantList& cp = righe.first();
-    elenco.clear();
-    for (int k = 0; k < 4; ++k) {
-        const double percentuale = cp.at(k).toDouble();
-        if (percentuale == 0)
-            continue;
+    const auto quota = [&](double percentuale) {
         Importo importo = totale.Per(percentuale / 100.0);
         if (monetaDefault == Moneta::Euro && monetaDocumento == Moneta::Lire)
             importo = modTesto::LireInEuro(importo);
         else if (monetaDefault == Moneta::Lire && monetaDocumento == Moneta::Euro)
             importo = modTesto::EuroInLire(importo);
+        return importo.Arrotonda(DecimaliMoneta(monetaDefault));
+    };
+    // Rounded one by one the instalments could pass the total: the last one takes what the
+    // others leave of all the shares together.
+    double tutte = 0;
+    int ultima = -1;
+    for (int k = 0; k < 4; ++k)
+        if (const double percentuale = cp.at(k).toDouble(); percentuale != 0) {
+            tutte += percentuale;
+            ultima = k;
+        }
+    Importo resto = quota(tutte);
+    elenco.clear();
+    for (int k = 0; k < 4; ++k) {
+        const double percentuale = cp.at(k).toDouble();
+        if (percentuale == 0)
+            continue;
         Scadenza e;
-        e.Importo = importo.Arrotonda(DecimaliMoneta(monetaDefault));
+        e.Importo = k == ultima ? resto : quota(percentuale);
+        resto -= e.Importo;
         e.DataScadenza = DataScadenzaRata(dataDocumento, cp.at(4 + k).toInt(), cp.at(8 + k).toInt() != 0);
         e.Link = NuovoLinkScadenza(elenco);
         elenco << e;

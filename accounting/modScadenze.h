@@ -36,7 +36,8 @@ QList<Scadenza> CaricaScadenze(db::Connessione& c, qint32 idPrimanota);
 void SalvaScadenze(modErroriCondivisione::Scrittura& s, qint32 idPrimanota, const QList<Scadenza>& elenco);
 
 // Replaces the list by the instalments of the payment terms for a document total in the
-// document's currency, converted to the default currency and rounded to its decimals. Payment
+// document's currency, converted to the default currency and rounded to its decimals; the last
+// instalment takes the rest, so that shares of 100 % add up to the converted total. Payment
 // terms that do not exist leave the list as it is and give false.
 bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo& totale, qint32 idCondPag,
                      const QDate& dataDocumento, contabilita::Moneta monetaDocumento, contabilita::Moneta monetaDefault);

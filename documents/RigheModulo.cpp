@@ -252,7 +252,8 @@ TotaliMerce RigheFattura(Contesto& ctx, ComposizioneModulo& m, const modDocument
     TotaliMerce t;
     t.righe = modImportiRiga::TotaleImportoRighe(voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
     t.sconto = doc.Fattura.ScontoAbituale;
-    t.netto = t.righe.Per(1 - t.sconto / 100);
+    t.netto = modImportiRiga::NettoMerceScontata(voci, moneta, t.sconto, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe,
+                                                 aliquote);
     t.trasporto = InMonetaDocumento(doc.Fattura.SpeseTrasporto, ditta, moneta);
     t.banca = InMonetaDocumento(doc.Fattura.SpeseBanca, ditta, moneta);
     return t;

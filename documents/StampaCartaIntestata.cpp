@@ -366,7 +366,8 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
     t.riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, p, aliquote);
     for (const RigaRiepilogoIVA& r : t.riepilogo) t.iva += r.Imposta;
-    t.netto = t.righe.Per(1 - f.ScontoAbituale / 100);
+    t.netto = modImportiRiga::NettoMerceScontata(d.Voci, moneta, f.ScontoAbituale, doc.PrezziUnitariIVACompresa,
+                                                 doc.TipoCalcoloImportoRighe, aliquote);
     t.spese = conv(f.SpeseBanca + f.SpeseTrasporto);
     t.totale = t.netto + t.banca + t.trasporto + t.bolli + t.iva;
     t.ritenuta = accompagnatoria ? Importo() : conv(f.ImportoRitAcc);

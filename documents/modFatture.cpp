@@ -19,7 +19,6 @@ const QString CrLf = QStringLiteral("\r\n");
 Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Sessione.MonetaEsercizio); }
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
 QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
-int Decimali(Moneta m) { return m == Moneta::Lire ? 0 : 2; }
 
 Importo Converti(const Importo& importo, Moneta da, Moneta a)
 {
@@ -261,7 +260,9 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
 {
     const Moneta ditta = MonetaDitta(ctx);
     const Moneta moneta = Doc.Moneta;
-    const Importo netto = TotaleMerce.Per(1.0 - Doc.Fattura.ScontoAbituale / 100.0).Arrotonda(Decimali(moneta));
+    const Importo netto =
+        modImportiRiga::NettoMerceScontata(Doc.Voci, CodiceMoneta(moneta), Doc.Fattura.ScontoAbituale, Doc.PrezziUnitariIVACompresa,
+                                           Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     Doc.Importi.ImportoVoci = Converti(netto, moneta, ditta);
     const Importo imponibile = netto + SpeseBanca() + SpeseTrasporto() + SpeseBolli();
     Doc.Importi.ImportoTotale = Converti(imponibile, moneta, ditta);

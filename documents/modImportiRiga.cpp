@@ -45,6 +45,22 @@ Importo DaNumero(const Numero& n, int decimali, Regola regola)
 // A rate held as single precision, read with the digits it was typed with.
 double Percentuale(float aliquota) { return QString::number(aliquota, 'g', 7).toDouble(); }
 
+// 1 − discount/100, exactly as the discount was typed.
+Numero FattoreSconto(double sconto)
+{
+    const Numero s = decimale::Normalizzato(decimale::DaDouble(sconto).value_or(Numero{}));
+    return Numero{decimale::Potenza10(s.scala + 2) - s.cifre, s.scala + 2};
+}
+
+// The taxable amount of a VAT line after the header discount, to the cent (lire to the lira),
+// halves away from zero: the VAT rows, the registers and the invoice's totals add up the same.
+Importo ImponibileScontato(const Importo& imponibile, const Numero& fattore, bool lire)
+{
+    const int decimali = lire ? 0 : 2;
+    return DaNumero(Moltiplica(Numero{imponibile.Decimillesimi(), 4}, fattore, decimali + 8), decimali,
+                    Regola::MetaLontanoDaZero);
+}
+
 }  // namespace
 
 Importo ImportoRiga(const RigaDocumento& riga, const QString& moneta, int tipoCalcolo)
@@ -137,6 +153,7 @@ RiepilogoIVA CalcolaRiepilogoIVA(const VociDocumento& voci, const ParametriRiepi
             r.append(RigaRiepilogoIVA{qint16(codice), aliquote(codice), importo, {}});
     }
 
+    const bool lire = p.moneta == u"L";
     Importo lordo;
     if (p.prezziIvati) {
         for (RigaRiepilogoIVA& l : r) {
@@ -144,13 +161,11 @@ RiepilogoIVA CalcolaRiepilogoIVA(const VociDocumento& voci, const ParametriRiepi
             l.Imponibile = l.Imponibile.Diviso(1 + Percentuale(l.Aliquota) / 100);
         }
     }
-    if (p.scontoTestata != 0) {
-        const double fattore = 1 - p.scontoTestata / 100;
-        for (RigaRiepilogoIVA& l : r)
-            l.Imponibile = l.Imponibile.Per(fattore);
-        if (p.prezziIvati)
-            lordo = lordo.Per(fattore);
-    }
+    const Numero fattore = FattoreSconto(p.scontoTestata);
+    for (RigaRiepilogoIVA& l : r)
+        l.Imponibile = ImponibileScontato(l.Imponibile, fattore, lire);
+    if (p.prezziIvati && p.scontoTestata != 0)
+        lordo = lordo.Per(1 - p.scontoTestata / 100);
 
     qsizetype maggiore = -1;
     for (qsizetype i = 0; i < r.size(); ++i)
@@ -162,7 +177,6 @@ RiepilogoIVA CalcolaRiepilogoIVA(const VociDocumento& voci, const ParametriRiepi
             lordo += p.spese;
     }
 
-    const bool lire = p.moneta == u"L";
     for (RigaRiepilogoIVA& l : r) {
         const Importo imposta = l.Imponibile.Per(Percentuale(l.Aliquota) / 100);
         l.Imposta = lire ? imposta.ArrotondaPerEccesso(0) : imposta.Arrotonda(2);
@@ -220,6 +234,26 @@ Importo TotaleImportoRighe(const VociDocumento& voci, const QString& moneta, boo
     for (const RigaRiepilogoIVA& l : CalcolaRiepilogoIVA(voci, p, aliquote))
         totale += l.Imponibile;
     return totale;
+}
+
+Importo NettoMerceScontata(const VociDocumento& voci, const QString& moneta, double scontoTestata, bool prezziIvati,
+                           int tipoCalcolo, const AliquoteIVA& aliquote)
+{
+    ParametriRiepilogo p;
+    p.moneta = moneta;
+    p.scontoTestata = scontoTestata;
+    p.prezziIvati = prezziIvati;
+    p.tipoCalcolo = tipoCalcolo;
+    Importo netto;
+    for (const RigaRiepilogoIVA& l : CalcolaRiepilogoIVA(voci, p, aliquote))
+        netto += l.Imponibile;
+    if (prezziIvati)
+        return netto;
+    Importo senzaCodice;
+    for (const RigaDocumento& riga : voci)
+        if (riga.IdTabIVA.value_or(0) == 0)
+            senzaCodice += ImportoRiga(riga, moneta, tipoCalcolo);
+    return netto + ImponibileScontato(senzaCodice, FattoreSconto(scontoTestata), moneta == u"L");
 }
 
 Importo TotaleDocumento(const Importo& nettoMerce, const SpeseDocumento& spese, const RiepilogoIVA& riepilogo)

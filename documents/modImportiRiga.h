@@ -54,6 +54,9 @@ struct ParametriRiepilogo {
     int tipoCalcolo = CalcoloFormato;
 };
 
+// Each line's taxable amount, once VAT is taken out of inclusive prices and the header discount
+// applied, is a whole cent (lire: a whole lira), halves away from zero, before the charges are
+// added and its tax is computed.
 RiepilogoIVA CalcolaRiepilogoIVA(const VociDocumento& voci, const ParametriRiepilogo& p, const AliquoteIVA& aliquote);
 
 // The charges of a document window: the expenses of the summary are transport and packing plus
@@ -81,6 +84,11 @@ RiepilogoIVA CalcolaRiepilogoIVADocumento(const VociDocumento& voci, const Testa
 // the summary without charges and discount (rows without VAT code are left out).
 Importo TotaleImportoRighe(const VociDocumento& voci, const QString& moneta, bool prezziIvati, int tipoCalcolo,
                            const AliquoteIVA& aliquote);
+// The net goods after the header discount, as the VAT summary splits them: the discounted
+// taxable amount of each VAT code, charges left out, plus the rows without a VAT code
+// discounted and rounded as one (with VAT-inclusive prices those rows are not counted).
+Importo NettoMerceScontata(const VociDocumento& voci, const QString& moneta, double scontoTestata, bool prezziIvati,
+                           int tipoCalcolo, const AliquoteIVA& aliquote);
 // The total of an invoice: net goods after the discount, bank, transport and stamp charges and
 // the VAT of the summary.
 Importo TotaleDocumento(const Importo& nettoMerce, const SpeseDocumento& spese, const RiepilogoIVA& riepilogo);

@@ -24,7 +24,8 @@ Importo ImportoTestata(const QVariant& v)
 QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
 {
     const QString data = p.perDataFattura ? QStringLiteral("t.Data") : QStringLiteral("m.DataScadenza");
-    // An unset StampatoRIBA counts as not issued.
+    // An unset StampatoRIBA counts as not issued. A credit note is owed to the client: the bank
+    // collects nothing for it.
     const QString sql =
         QStringLiteral("SELECT m.idMovimento, m.DataScadenza, m.Importo, t.Numero, t.Data, t.ImportoTotale, t.ImportoIVA, "
                        "t.BancaAppoggio, t.BancaAppoggio2, t.ABI, t.CAB, f.nomeAbituale, f.RagioneSociale1, "
@@ -34,7 +35,7 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
                        "JOIN PrimanotaDocumenti d ON t.IdDocumento = d.IdDocumento "
                        "JOIN PrimanotaMovimenti m ON d.idPrimanota = m.idPrimanota "
                        "WHERE m.DataMovimento IS NULL AND %1 >= ? AND %1 <= ? AND p.RicevutaBancaria = 1 "
-                       "AND d.CreatoDa = 'F_' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
+                       "AND d.CreatoDa = 'F_' AND COALESCE(d.NotaAccredito, '') <> 'S' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
                        "ORDER BY m.DataScadenza, t.Data, t.Numero, m.idMovimento")
             .arg(data);
     QList<RigaRiBa> righe;

@@ -34,8 +34,9 @@ struct RigaRiBa {
     modRiBa::RicevutaRiBa ricevuta;
 };
 
-// The open due dates of invoices (not accompanying ones) whose payment terms are collected by
-// bank receipt and whose receipt was not issued, by due date, invoice date and number.
+// The open due dates of invoices (not accompanying ones, not credit notes) whose payment terms
+// are collected by bank receipt and whose receipt was not issued, by due date, invoice date and
+// number.
 QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p);
 
 // The four heading lines of the list; for the printer the title carries the page slot.

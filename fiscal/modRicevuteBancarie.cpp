@@ -45,7 +45,10 @@ std::optional<DocumentoRiBa> LeggiDocumentoRiBa(db::Connessione& c, const QStrin
     d.citta = v[10].toString();
     d.provincia = v[11].toString();
     const qint32 reg = modRigheDocumento::IdPrimanotaDocumento(c, idDocumento, acc ? QStringLiteral("FA") : QStringLiteral("F_"));
-    if (reg >= 0)
+    // A credit note is owed to the client: none of its due dates is a receipt to collect.
+    const bool nota = reg >= 0 && c.Valore(QStringLiteral("SELECT NotaAccredito FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {reg})
+                                          .toString() == QLatin1String("S");
+    if (reg >= 0 && !nota)
         d.scadenze = modScadenze::CaricaScadenze(c, reg);
     return d;
 }

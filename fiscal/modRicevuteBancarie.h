@@ -27,7 +27,7 @@ struct DocumentoRiBa {
     Importo totale;  // taxable plus VAT
     QString bancaAppoggio;
     QString nomeAbituale, ragioneSociale1, ragioneSociale2, indirizzo, cap, citta, provincia;
-    QList<Scadenza> scadenze;  // by due date, paid and open alike
+    QList<Scadenza> scadenze;  // by due date, paid and open alike; none for a credit note
 };
 
 // "F_" or "FA"; nothing when the document is gone.

@@ -108,23 +108,28 @@ void TestModScadenze::calcolo_data()
     QTest::addColumn<QStringList>("attese");
     QTest::newRow("two instalments on 100.01, end of month")
         << QStringList{"50/30/M", "50/60/M"} << I("100,01") << QDate(2024, 1, 15) << false << false
-        << QStringList{"29/02/2024 50,01", "31/03/2024 50,01"};
+        << QStringList{"29/02/2024 50,01", "31/03/2024 50"};
+    QTest::newRow("two halves of an odd cent") << QStringList{"50/30/", "50/60/"} << I("219,23") << QDate(2024, 1, 15) << false
+                                               << false << QStringList{"15/02/2024 109,62", "15/03/2024 109,61"};
+    // The last instalment takes what the others leave of their shares together, not of the total.
+    QTest::newRow("shares short of the whole") << QStringList{"30/0/", "30/30/"} << I("100,01") << QDate(2024, 1, 15) << false
+                                               << false << QStringList{"15/01/2024 30", "15/02/2024 30,01"};
     QTest::newRow("fixed delay of 45 days") << QStringList{"100/45/"} << I("250") << QDate(2024, 1, 15) << false << false
                                             << QStringList{"29/02/2024 250"};
     QTest::newRow("three instalments, shares with decimals")
         << QStringList{"16.75/30/", "52.01/60/", "31.24/90/"} << I("1000") << QDate(2024, 1, 31) << false << false
         << QStringList{"29/02/2024 167,5", "31/03/2024 520,1", "30/04/2024 312,4"};
-    QTest::newRow("thirds do not add up") << QStringList{"33.333333333333/0/", "33.333333333333/30/", "33.333333333334/60/"}
-                                          << I("100") << QDate(2024, 3, 1) << false << false
-                                          << QStringList{"01/03/2024 33,33", "01/04/2024 33,33", "01/05/2024 33,33"};
+    QTest::newRow("thirds, the last takes the cent")
+        << QStringList{"33.333333333333/0/", "33.333333333333/30/", "33.333333333334/60/"} << I("100") << QDate(2024, 3, 1) << false
+        << false << QStringList{"01/03/2024 33,33", "01/04/2024 33,33", "01/05/2024 33,34"};
     QTest::newRow("lire document in a euro firm") << QStringList{"50/0/", "50/30/M"} << I("100000") << QDate(2001, 12, 10) << true
-                                                  << false << QStringList{"10/12/2001 25,82", "31/01/2002 25,82"};
+                                                  << false << QStringList{"10/12/2001 25,82", "31/01/2002 25,83"};
     QTest::newRow("lire document in a euro firm, whole") << QStringList{"100/0/"} << I("193627") << QDate(2001, 12, 10) << true
                                                          << false << QStringList{"10/12/2001 100"};
     QTest::newRow("euro document in a lire firm") << QStringList{"100/0/"} << I("0,50") << QDate(2001, 6, 1) << false << true
                                                   << QStringList{"01/06/2001 968"};
     QTest::newRow("lire in a lire firm") << QStringList{"50/0/", "50/0/"} << I("1001") << QDate(2001, 6, 1) << true << true
-                                         << QStringList{"01/06/2001 501", "01/06/2001 501"};
+                                         << QStringList{"01/06/2001 501", "01/06/2001 500"};
     QTest::newRow("all shares 0") << QStringList{} << I("100") << QDate(2024, 1, 15) << false << false << QStringList{};
 }
 

@@ -54,6 +54,10 @@ private slots:
     void riepilogoSpeseEScontoTestata();
     void riepilogoLire_data();
     void riepilogoLire();
+    void imponibileAlCentesimo_data();
+    void imponibileAlCentesimo();
+    void nettoMerceScontata_data();
+    void nettoMerceScontata();
     void residuoSuAliquotaNonZero();
     void totali_data();
     void totali();
@@ -174,26 +178,31 @@ void TestImportiRiga::riepilogoIvaCompresa()
     QCOMPARE(r.size(), 2);
     QCOMPARE(r.at(0).IdTabIVA, qint16(22));
     QCOMPARE(r.at(0).Aliquota, 22.0f);
-    QCOMPARE(r.at(0).Imponibile, I("8,1967"));
+    // Taxable amounts to the cent: 8,1967 is 8,20 and 9,0909 is 9,09; 20 - 17,29 - 2,71 leaves nothing.
+    QCOMPARE(r.at(0).Imponibile, I("8,20"));
     QCOMPARE(r.at(0).Imposta, I("1,80"));
-    QCOMPARE(r.at(1).Imponibile, I("9,0909"));
-    // 20 - 17,2876 - 2,71 leaves 0,0024 for the larger taxable amount, which rounds back.
+    QCOMPARE(r.at(1).Imponibile, I("9,09"));
     QCOMPARE(r.at(1).Imposta, I("0,91"));
 
-    // A residual that does not reach half a cent leaves the taxes as they were.
+    // Lines that already add up to their gross leave the taxes as they were.
     const VociDocumento tre{Riga(QStringLiteral("1"), QStringLiteral("0,99"), QStringLiteral("0"), QStringLiteral("22")),
                             Riga(QStringLiteral("1"), QStringLiteral("0,99"), QStringLiteral("0"), QStringLiteral("4"))};
     const RiepilogoIVA r2 = CalcolaRiepilogoIVA(tre, p, Aliquota);
-    // 0,99/1,22 = 0,8115 tax 0,18; 0,99/1,04 = 0,9519 tax 0,04; 1,98 - 1,7634 - 0,22 = -0,0034
-    QCOMPARE(r2.at(1).Imponibile, I("0,9519"));
+    // 0,99/1,22 = 0,81 tax 0,18; 0,99/1,04 = 0,95 tax 0,04; 1,98 - 1,76 - 0,22 = 0
+    QCOMPARE(r2.at(1).Imponibile, I("0,95"));
     QCOMPARE(r2.at(1).Imposta, I("0,04"));
     QCOMPARE(r2.at(0).Imposta, I("0,18"));
+    // 12,34/1,22 = 10,11 tax 2,22: the cent left goes to the tax.
+    const RiepilogoIVA uno = CalcolaRiepilogoIVA({Riga(QStringLiteral("1"), QStringLiteral("12,34"), QStringLiteral("0"), QStringLiteral("22"))},
+                                                 p, Aliquota);
+    QCOMPARE(uno.at(0).Imponibile, I("10,11"));
+    QCOMPARE(uno.at(0).Imposta, I("2,23"));
 
     // Net prices and lire get no residual.
     p.moneta = QStringLiteral("L");
     const RiepilogoIVA lire = CalcolaRiepilogoIVA(voci, p, Aliquota);
-    QCOMPARE(lire.at(0).Imponibile, I("8,1967"));
-    QCOMPARE(lire.at(0).Imposta, I("2"));  // 1,8033 up to the next lira
+    QCOMPARE(lire.at(0).Imponibile, I("8"));
+    QCOMPARE(lire.at(0).Imposta, I("2"));  // 1,76 up to the next lira
 }
 
 void TestImportiRiga::riepilogoSpeseEScontoTestata()
@@ -257,6 +266,74 @@ void TestImportiRiga::riepilogoLire()
     QCOMPARE(r.at(0).Imposta, *Importo::DaTesto(imposta));
 }
 
+void TestImportiRiga::imponibileAlCentesimo_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<double>("sconto");
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<QString>("imponibile");
+    QTest::addColumn<QString>("imposta");  // at 22%
+    QTest::newRow("9,045 sale") << "10,05" << 10.0 << false << "9,05" << "1,99";
+    QTest::newRow("29,988") << "33,32" << 10.0 << false << "29,99" << "6,6";
+    QTest::newRow("negativo lontano da zero") << "-10,05" << 10.0 << false << "-9,05" << "-1,99";
+    // Exactly 3,15495: no intermediate rounding pushes it to 3,16.
+    QTest::newRow("3,15495 scende") << "3,42" << 7.75 << false << "3,15" << "0,69";
+    QTest::newRow("senza sconto") << "10,05" << 0.0 << false << "10,05" << "2,21";
+    QTest::newRow("lire 904,5 sale") << "1005" << 10.0 << true << "905" << "200";
+    QTest::newRow("lire negative") << "-1005" << 10.0 << true << "-905" << "-199";
+}
+
+void TestImportiRiga::imponibileAlCentesimo()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(double, sconto);
+    QFETCH(bool, lire);
+    QFETCH(QString, imponibile);
+    QFETCH(QString, imposta);
+    ParametriRiepilogo p;
+    p.moneta = lire ? QStringLiteral("L") : QStringLiteral("E");
+    p.scontoTestata = sconto;
+    const RiepilogoIVA r = CalcolaRiepilogoIVA({Riga(QStringLiteral("1"), prezzo, QStringLiteral("0"), QStringLiteral("22"))}, p,
+                                               Aliquota);
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.first().Imponibile.Testo(), imponibile);
+    QCOMPARE(r.first().Imposta.Testo(), imposta);
+}
+
+void TestImportiRiga::nettoMerceScontata_data()
+{
+    QTest::addColumn<bool>("ivati");
+    QTest::addColumn<double>("sconto");
+    QTest::addColumn<QString>("netto");
+    // 10,05 at 22%, 10% and 4%, and 10,05 without code. Less 10% the whole 40,20 would be 36,18;
+    // split as the VAT rows are, each part is 9,045, that is 9,05, and they add up to 36,20.
+    QTest::newRow("sconto 10%") << false << 10.0 << "36,2";
+    QTest::newRow("senza sconto") << false << 0.0 << "40,2";
+    // 10,05/1,22 less 10% = 7,4139, that is 7,41; /1,10: 8,2228, 8,22; /1,04: 8,6971, 8,70; no code: left out.
+    QTest::newRow("prezzi ivati") << true << 10.0 << "24,33";
+}
+
+void TestImportiRiga::nettoMerceScontata()
+{
+    QFETCH(bool, ivati);
+    QFETCH(double, sconto);
+    QFETCH(QString, netto);
+    const VociDocumento voci{Riga(QStringLiteral("1"), QStringLiteral("10,05"), QStringLiteral("0"), QStringLiteral("22")),
+                             Riga(QStringLiteral("1"), QStringLiteral("10,05"), QStringLiteral("0"), QStringLiteral("10")),
+                             Riga(QStringLiteral("1"), QStringLiteral("10,05"), QStringLiteral("0"), QStringLiteral("4")),
+                             Riga(QStringLiteral("1"), QStringLiteral("10,05"))};
+    const Importo n = NettoMerceScontata(voci, QStringLiteral("E"), sconto, ivati, CalcoloFormato, Aliquota);
+    QCOMPARE(n.Testo(), netto);
+    // What the VAT rows add up to, and the rows without code.
+    ParametriRiepilogo p;
+    p.scontoTestata = sconto;
+    p.prezziIvati = ivati;
+    Importo righeIva;
+    for (const RigaRiepilogoIVA& l : CalcolaRiepilogoIVA(voci, p, Aliquota))
+        righeIva += l.Imponibile;
+    QCOMPARE(n - righeIva, ivati ? Importo() : (sconto != 0 ? I("9,05") : I("10,05")));
+}
+
 void TestImportiRiga::residuoSuAliquotaNonZero()
 {
     // The exempt line is the larger one: the residual goes to the first line with a rate.
@@ -266,25 +343,25 @@ void TestImportiRiga::residuoSuAliquotaNonZero()
     ParametriRiepilogo p;
     p.prezziIvati = true;
     const RiepilogoIVA r = CalcolaRiepilogoIVA(voci, p, Aliquota);
-    // 51,98 - (0,8115 + 50 + 0,9519) - (0,18 + 0 + 0,04) = -0,0034: 0,18 - 0,0034 = 0,1766 -> 0,18
+    // 51,98 - (0,81 + 50 + 0,95) - (0,18 + 0 + 0,04) = 0
     QCOMPARE(r.at(0).Imposta, I("0,18"));
     QCOMPARE(r.at(1).Imposta, Importo());
-    // 0,08 at 22%: 0,0656, tax 0,0144; 0,16 at 10%: 0,1455, tax 0,0146 (0,01455 to even); both 0,01.
-    // Residual 50,24 - 50,2111 - 0,02 = 0,0089 goes to the 22% line: 0,0189, that is 0,02.
+    // 0,08 at 22%: 0,07, tax 0,0154; 0,16 at 10%: 0,15, tax 0,015; both 0,02.
+    // Residual 50,24 - 50,22 - 0,04 = -0,02 goes to the 22% line: 0,02 - 0,02, that is 0.
     const VociDocumento spinto{Riga(QStringLiteral("1"), QStringLiteral("0,08"), QStringLiteral("0"), QStringLiteral("22")),
                                Riga(QStringLiteral("1"), QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("9")),
                                Riga(QStringLiteral("2"), QStringLiteral("0,08"), QStringLiteral("0"), QStringLiteral("10"))};
     const RiepilogoIVA r2 = CalcolaRiepilogoIVA(spinto, p, Aliquota);
     QCOMPARE(r2.size(), 3);
-    QCOMPARE(r2.at(0).Imponibile, I("0,0656"));
-    QCOMPARE(r2.at(2).Imponibile, I("0,1455"));
-    QCOMPARE(r2.at(0).Imposta, I("0,02"));
+    QCOMPARE(r2.at(0).Imponibile, I("0,07"));
+    QCOMPARE(r2.at(2).Imponibile, I("0,15"));
+    QCOMPARE(r2.at(0).Imposta, Importo());
     QCOMPARE(r2.at(1).Imposta, Importo());
-    QCOMPARE(r2.at(2).Imposta, I("0,01"));
+    QCOMPARE(r2.at(2).Imposta, I("0,02"));
     // Without the exempt line the 10% line is the larger one and takes it.
     const RiepilogoIVA r3 = CalcolaRiepilogoIVA({spinto.at(0), spinto.at(2)}, p, Aliquota);
-    QCOMPARE(r3.at(0).Imposta, I("0,01"));
-    QCOMPARE(r3.at(1).Imposta, I("0,02"));
+    QCOMPARE(r3.at(0).Imposta, I("0,02"));
+    QCOMPARE(r3.at(1).Imposta, Importo());
 }
 
 void TestImportiRiga::totali_data()
@@ -299,8 +376,8 @@ void TestImportiRiga::totali_data()
     // charges: transport 0,30, bank 0,50, stamps 0,04 (lire: 300, 500, 40).
     QTest::newRow("euro formato") << "E" << 1 << false << "5,12" << "0,78" << "6,74";  // 3,11 1,01 1; VAT 0,68 0,10
     QTest::newRow("euro centesimi") << "E" << 0 << false << "5,1" << "0,78" << "6,72"; // 3,10 1,00 1; VAT 0,682 0,10
-    // 3,11/1,22 = 2,5492 VAT 0,56; 1,01/1,10 = 0,9182 VAT 0,09; residual 0,0026 leaves 0,56.
-    QTest::newRow("euro ivati") << "E" << 1 << true << "3,4674" << "0,65" << "4,9574";
+    // 3,11/1,22 = 2,55 VAT 0,56; 1,01/1,10 = 0,92 VAT 0,09; no residual.
+    QTest::newRow("euro ivati") << "E" << 1 << true << "3,47" << "0,65" << "4,96";
     QTest::newRow("lire formato") << "L" << 1 << false << "5" << "2" << "847";         // 3 1 1; VAT 0,66 and 0,1 up
     QTest::newRow("lire centesimi") << "L" << 0 << false << "5" << "2" << "847";
 }
@@ -343,8 +420,8 @@ void TestImportiRiga::riepilogoDocumento_data()
     // 100 less the usual 10%, plus transport 10 and bank 5 unless the bank charges are exempt.
     QTest::newRow("spese banca con iva") << false << false << "100" << "105" << "23,1";
     QTest::newRow("spese banca esenti") << true << false << "100" << "100" << "22";
-    // 1001 lire less 10% is 900,9; 15 lire of charges; the VAT of 915,9 at 22% goes up to 202.
-    QTest::newRow("lire") << false << true << "1001" << "915,9" << "202";
+    // 1001 lire less 10% is 900,9, that is 901; 15 lire of charges; the VAT of 916 at 22% goes up to 202.
+    QTest::newRow("lire") << false << true << "1001" << "916" << "202";
 }
 
 void TestImportiRiga::riepilogoDocumento()

@@ -60,6 +60,30 @@ private slots:
         QCOMPARE(SelezionaScadenzeRiBa(d.c(), {false, QDate(2024, 3, 31), QDate(2024, 4, 30)}).size(), 1);
     }
 
+    void notaAccreditoEsclusa_data()
+    {
+        QTest::addColumn<bool>("perDataFattura");
+        QTest::newRow("per data fattura") << true;
+        QTest::newRow("per scadenza") << false;
+    }
+
+    // A credit note by bank receipt is owed to the client: neither the list nor the bank file
+    // (both from the selection) collects it.
+    void notaAccreditoEsclusa()
+    {
+        QFETCH(bool, perDataFattura);
+        DittaRiBa d;
+        const QList<qint32> fattura = d.Fattura(1, QStringLiteral("2024-03-05"), d.riba, {{QStringLiteral("2024-04-30"), 55}});
+        const QList<qint32> nota = d.Fattura(2, QStringLiteral("2024-03-06"), d.riba,
+                                             {{QStringLiteral("2024-04-30"), 13}, {QStringLiteral("2024-05-31"), 14}});
+        d.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET NotaAccredito = 'S' WHERE idPrimanota = "
+                                "(SELECT idPrimanota FROM PrimanotaMovimenti WHERE idMovimento = ?)"),
+                 {nota[0]});
+        const QList<RigaRiBa> r = SelezionaScadenzeRiBa(d.c(), {perDataFattura, QDate(2024, 3, 1), QDate(2024, 5, 31)});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].idMovimento, fattura[0]);
+    }
+
     void intestazione()
     {
         const QStringList video = Intestazione({true, QDate(2024, 3, 1), QDate(2024, 3, 31)}, QStringLiteral("ALFA SRL"),

@@ -115,6 +115,21 @@ private slots:
         QVERIFY(!LeggiDocumentoRiBa(d.c(), QStringLiteral("FA"), id));
         QCOMPARE(ImportoInLettere(Importo::DaUnita(1000), Moneta::Lire), QStringLiteral("Mille"));
     }
+
+    // A credit note is owed to the client: its paper receipt offers no due date to collect.
+    void notaAccreditoSenzaScadenze()
+    {
+        dittariba::DittaRiBa d;
+        const QList<qint32> scad = d.Fattura(8, QStringLiteral("2024-03-05"), d.riba, {{QStringLiteral("2024-04-30"), 27}});
+        d.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET NotaAccredito = 'S' WHERE idPrimanota = "
+                                "(SELECT idPrimanota FROM PrimanotaMovimenti WHERE idMovimento = ?)"),
+                 {scad[0]});
+        const qint32 id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture WHERE Numero = 8")).toInt();
+        const std::optional<DocumentoRiBa> doc = LeggiDocumentoRiBa(d.c(), QStringLiteral("F_"), id);
+        QVERIFY(doc);
+        QCOMPARE(doc->numero, 8);
+        QVERIFY(doc->scadenze.isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_modRicevuteBancarie)
