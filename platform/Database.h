@@ -184,6 +184,8 @@ DomandaLetturaBloccata ImpostaDomandaLetturaBloccata(DomandaLetturaBloccata doma
 // `lettura` must start from the beginning each time it is called.
 template <class F>
 auto LetturaConDomanda(const Connessione& c, F&& lettura) -> decltype(lettura());
+// The question for one failed read: true to read again; false to throw, the error marked as
+// told when the user gave up.
 bool ChiediDiNuovoLettura(const Connessione& c, ErroreDb& errore);
 
 // The text of a damaged database, naming its file.
