@@ -1,9 +1,8 @@
-#include <QApplication>
-
+#include "core/ui/Applicazione.h"
 #include "core/ui/Avvio.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
     return Avvio::Esegui(app);
 }

@@ -141,7 +141,9 @@ auto PassoApertura(F&& passo) -> decltype(passo())
                 throw;  // the caller's
             if (e.numero() == db::ErrDanneggiato || e.numero() == db::ErrFormatoNonRiconosciuto)
                 Danneggiato();
-            const int esito = modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
+            // A read already asked the user, who chose to give up.
+            const int esito = e.comunicato() ? modErroriCondivisione::Abbandonato
+                                             : modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
             if (esito == modErroriCondivisione::Riprova)
                 continue;
             if (esito == modErroriCondivisione::Abbandonato) {

@@ -46,6 +46,12 @@ int ClassificaErroreCondivisione(int numero, const QString& descrizione)
         // The unit was rolled back whole: once space is freed it can simply run again.
         return MessaggioRiprovaCondivisione(TestoDiscoPieno()) ? Riprova : Abbandonato;
     }
+    if (numero == db::ErrSolaLettura) {
+        // The folder or the file lost its write permission while the firm was open: the same
+        // words the opening uses, naming the file; the unit was rolled back whole, so it can run
+        // again once the permission is given back.
+        return MessaggioRiprovaCondivisione(descrizione) ? Riprova : Abbandonato;
+    }
     QString specifica;
     int esito;
     switch (numero) {

@@ -33,7 +33,8 @@ constexpr int PausaRiprova = 1000;  // milliseconds
 // True for the lock errors that are waited out automatically (3260, 3262).
 bool ErroreBloccoRiprovabile(int numero);
 
-// Tells the user about a sharing error or a full disk and returns 1 (not one: nothing shown),
+// Tells the user about a sharing error, a full disk or a lost write permission (3027: the
+// database layer's description names the file) and returns 1 (not one: nothing shown),
 // 2 (given up) or 3 (the user chose Retry).
 int ClassificaErroreCondivisione(int numero, const QString& descrizione);
 // The Retry/Cancel question of a full disk.

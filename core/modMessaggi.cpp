@@ -26,6 +26,7 @@ void TerminaProgramma(int codice)
 }
 
 void ErroreInterno(const QString& testo) { Messaggi::ErroreInterno(testo); }
+void SegnalaErroreInterno(const QString& testo) { Messaggi::SegnalaErroreInterno(testo); }
 
 QString TestoErroreImprevisto(int numero, const QString& descrizione)
 {

@@ -116,6 +116,11 @@ QString TestoFine(int fatture)
     return QStringLiteral("Elaborazione terminata: sono state create ") + QString::number(fatture) + QStringLiteral(" fatture");
 }
 
+QString TestoInterrotta(int fatture)
+{
+    return QStringLiteral("Elaborazione interrotta: sono state create ") + QString::number(fatture) + QStringLiteral(" fatture");
+}
+
 std::optional<bool> PrezziIvaCompresa(db::Connessione& c, const QDate& inizio, const QDate& fine)
 {
     Richiesta r;
@@ -394,11 +399,16 @@ Risultato Esegui(Contesto& ctx, const Richiesta& r, const QList<Cliente>& client
     Risultato risultato;
     for (const Cliente& cliente : clienti) {
         FatturaCliente esito;
-        const bool fatta = esegui([&](Scrittura& s) {
+        const std::optional<bool> fatta = esegui([&](Scrittura& s) {
             esito = {};
             esito = Fattura(s, ctx, r, cliente.idCliFor);
         });
-        if (fatta && esito.IdDocumento > 0)
+        if (!fatta) {
+            // The user gave up on an error the next client would meet again.
+            risultato.Interrotto = true;
+            break;
+        }
+        if (*fatta && esito.IdDocumento > 0)
             ++risultato.Fatture;
         else if (esito.Rifiuto)
             risultato.Avvisi << *esito.Rifiuto;

@@ -136,13 +136,19 @@ struct FatturaCliente {
 FatturaCliente Fattura(modErroriCondivisione::Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 idCliFor);
 
 // The whole run: one unit per client through `esegui` (which owns the unit and the user's
-// choices on errors; true when committed). Clients skipped or given up are not counted.
-using EseguiUnita = std::function<bool(const modErroriCondivisione::Operazione&)>;
+// choices on errors; true when committed, false when given up, nothing when the user chose to
+// give up on an error that the next client would meet again: a full disk, a lock, a folder
+// that cannot be written, which ends the run there). Clients skipped or given up are not
+// counted.
+using EseguiUnita = std::function<std::optional<bool>(const modErroriCondivisione::Operazione&)>;
 struct Risultato {
     int Fatture = 0;
     QStringList Avvisi;  // refusals of given-up invoices, to show
+    bool Interrotto = false;
 };
 Risultato Esegui(Contesto& ctx, const Richiesta& r, const QList<Cliente>& clienti, const EseguiUnita& esegui);
 QString TestoFine(int fatture);
+// The end of a run the user stopped on an error.
+QString TestoInterrotta(int fatture);
 
 }  // namespace FatturazioneDdt

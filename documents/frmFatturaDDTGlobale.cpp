@@ -97,14 +97,33 @@ void frmFatturaDDTGlobale::cmdOk_Click()
             modMessaggi::Messaggio(FatturazioneDdt::TestoNessunaBolla());
             return;
         }
-        fatto = FatturazioneDdt::Esegui(ctx, *richiesta, clienti, [&ctx](const modErroriCondivisione::Operazione& op) {
-            return modErroriCondivisione::EseguiScrittura(ctx.Db(), op, [](const db::ErroreDb& e) {
-                return modDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), documenti::TipoDocumento::Fattura);
-            });
+        fatto = FatturazioneDdt::Esegui(ctx, *richiesta, clienti, [&ctx](const modErroriCondivisione::Operazione& op) -> std::optional<bool> {
+            bool rinunciato = false, gestito = false;
+            const bool fatta = modErroriCondivisione::EseguiScrittura(
+                ctx.Db(),
+                [&](modErroriCondivisione::Scrittura& s) {
+                    rinunciato = gestito = false;
+                    op(s);
+                    rinunciato = s.Rinunciato();
+                },
+                [&gestito](const db::ErroreDb& e) {
+                    gestito = true;
+                    return modDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), documenti::TipoDocumento::Fattura);
+                });
+            // Neither the client's own refusal nor a handled error: the user said Annulla to a
+            // box of the write protocol.
+            if (!fatta && !rinunciato && !gestito)
+                return std::nullopt;
+            return fatta;
         });
     }
     for (const QString& a : fatto.Avvisi)
         modMessaggi::Messaggio(a);
+    if (fatto.Interrotto) {
+        // The window stays as typed: once the cause is mended, OK invoices the notes still open.
+        modMessaggi::Notifica(FatturazioneDdt::TestoInterrotta(fatto.Fatture));
+        return;
+    }
     modMessaggi::Notifica(FatturazioneDdt::TestoFine(fatto.Fatture));
     accept();
 }

@@ -23,6 +23,7 @@
 #include "core/ui/clsPrintDialog.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Stampante.h"
+#include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmStampaRiBa)
 
@@ -36,10 +37,14 @@ frmStampaRiBa::frmStampaRiBa(QWidget* genitore) : QDialog(genitore)
 
     const qint32 id = StackParametri::Pop().toInt();
     const QString tipo = StackParametri::Pop().toString();
-    if (tipo != QLatin1String("F_") && tipo != QLatin1String("FA"))
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non valido"));
+    const bool tipoValido = tipo == QLatin1String("F_") || tipo == QLatin1String("FA");
+    if (!tipoValido) {
+        modMessaggi::SegnalaErroreInterno(QStringLiteral("Tipo documento non valido"));
+        Modale::NonAprire(this);
+    }
     // A document gone meanwhile leaves the window empty: amount and date can still be typed.
-    m_documento = LeggiDocumentoRiBa(Contesto::Corrente().Db(), tipo, id).value_or(DocumentoRiBa{});
+    if (tipoValido)
+        m_documento = LeggiDocumentoRiBa(Contesto::Corrente().Db(), tipo, id).value_or(DocumentoRiBa{});
     m_documento.accompagnatoria = tipo == QLatin1String("FA");
 
     lblDatiFattura = new QLabel(EtichettaDocumento(m_documento, m_moneta), this);

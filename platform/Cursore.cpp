@@ -32,19 +32,35 @@ bool Cursore::Successiva()
     if (!m_inCorso)
         return false;
     m_c.VerificaTransazione(m_sql);
-    const int rc = sqlite3_step(m_istruzione);
-    if (rc == SQLITE_ROW)
-        return true;
-    Chiudi();
-    if (rc != SQLITE_DONE)
-        m_c.SollevaMotore(rc, m_sql);
-    return false;
+    // Only the first step can meet another user's lock: from then on the read lock is held.
+    const bool prima = !m_letta;
+    for (;;) {
+        const int rc = sqlite3_step(m_istruzione);
+        if (rc == SQLITE_ROW) {
+            m_letta = true;
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            Chiudi();
+            return false;
+        }
+        try {
+            m_c.SollevaMotore(rc, m_sql);
+        } catch (ErroreDb& e) {
+            sqlite3_reset(m_istruzione);
+            if (!prima || !ChiediDiNuovoLettura(m_c, e)) {
+                Chiudi();
+                throw;
+            }
+        }
+    }
 }
 
 void Cursore::Chiudi()
 {
     sqlite3_reset(m_istruzione);
     m_inCorso = false;
+    m_letta = false;
 }
 
 int Cursore::NumeroColonne() const { return sqlite3_column_count(m_istruzione); }

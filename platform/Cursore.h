@@ -54,6 +54,7 @@ private:
     QString m_sql;
     sqlite3_stmt* m_istruzione = nullptr;
     bool m_inCorso = false;
+    bool m_letta = false;  // a row of this run has been read
 };
 
 }  // namespace db

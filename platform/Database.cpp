@@ -128,6 +128,30 @@ constexpr int PassiAttesa[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 
 }  // namespace
 
+namespace {
+DomandaLetturaBloccata domandaLettura;
+}
+
+DomandaLetturaBloccata ImpostaDomandaLetturaBloccata(DomandaLetturaBloccata domanda)
+{
+    DomandaLetturaBloccata prima = std::move(domandaLettura);
+    domandaLettura = std::move(domanda);
+    return prima;
+}
+
+bool ChiediDiNuovoLettura(const Connessione& c, ErroreDb& errore)
+{
+    if (c.InTransazione() || (errore.numero() != ErrBloccato && errore.numero() != ErrTabellaBloccata) || errore.comunicato()
+        || !domandaLettura)
+        return false;
+    // A copy: the question may install another one while it is shown.
+    const DomandaLetturaBloccata domanda = domandaLettura;
+    if (domanda(errore))
+        return true;
+    errore.SegnaComunicato();
+    return false;
+}
+
 FunzionePausaBlocchi ImpostaPausaBlocchi(FunzionePausaBlocchi pausa)
 {
     FunzionePausaBlocchi prima = std::move(pausaBlocchi);
@@ -498,13 +522,20 @@ int Connessione::Esegui(const QString& sql, const QVariantList& valori)
 
 QVariant Connessione::Valore(const QString& sql, const QVariantList& valori)
 {
-    Uso u(*this, sql, valori);
-    if (!u.Passo())
-        return QVariant();
-    return LeggiColonna(u.Istruzione(), 0);
+    return LetturaConDomanda(*this, [&] {
+        Uso u(*this, sql, valori);
+        if (!u.Passo())
+            return QVariant();
+        return LeggiColonna(u.Istruzione(), 0);
+    });
 }
 
 QList<QVariantList> Connessione::Righe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne)
+{
+    return LetturaConDomanda(*this, [&] { return LeggiRighe(sql, valori, nomiColonne); });
+}
+
+QList<QVariantList> Connessione::LeggiRighe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne)
 {
     Uso u(*this, sql, valori);
     sqlite3_stmt* st = u.Istruzione();

@@ -44,12 +44,17 @@ public:
     const QString& descrizione() const { return m_descrizione; }
     const QString& sql() const { return m_sql; }
     const char* what() const noexcept override { return m_what.constData(); }
+    // True once the user has been told of it and chose to give up: whoever catches it further
+    // up ends the operation without telling it again.
+    bool comunicato() const { return m_comunicato; }
+    void SegnaComunicato() { m_comunicato = true; }
 
 private:
     int m_numero;
     QString m_descrizione;
     QString m_sql;
     QByteArray m_what;
+    bool m_comunicato = false;
 };
 
 // The Italian description of an error number, as the messages show it.
@@ -142,6 +147,7 @@ private:
     void Grezza(const QString& sql);
     void Chiudi();
     void RifiutaSolaLettura();
+    QList<QVariantList> LeggiRighe(const QString& sql, const QVariantList& valori, QStringList* nomiColonne);
     // Prepared statements kept by their text; one in use is never handed out twice.
     struct Preparata {
         sqlite3_stmt* istruzione = nullptr;
@@ -166,6 +172,21 @@ constexpr int AttesaBlocchi = 5000;  // milliseconds
 // An empty function restores the real pause. Returns the previous one.
 using FunzionePausaBlocchi = std::function<void(int millisecondi)>;
 FunzionePausaBlocchi ImpostaPausaBlocchi(FunzionePausaBlocchi pausa);
+
+// A read outside a unit of work that still finds another user's lock once the wait is over
+// (3260, 3262) asks this function: true reads again from the start (the wait starts again),
+// false throws the error marked as told. Without a function the error is thrown as it is. The
+// program installs the user's Retry/Cancel question; inside a unit the unit's owner decides.
+using DomandaLetturaBloccata = std::function<bool(const ErroreDb& errore)>;
+// Installs the question (empty: none); returns the previous one.
+DomandaLetturaBloccata ImpostaDomandaLetturaBloccata(DomandaLetturaBloccata domanda);
+// Runs a read outside a unit through the question above (a read inside a unit runs as it is).
+// `lettura` must start from the beginning each time it is called.
+template <class F>
+auto LetturaConDomanda(const Connessione& c, F&& lettura) -> decltype(lettura());
+// The question for one failed read: true to read again; false to throw, the error marked as
+// told when the user gave up.
+bool ChiediDiNuovoLettura(const Connessione& c, ErroreDb& errore);
 
 // The text of a damaged database, naming its file.
 QString TestoDanneggiato(const QString& file);
@@ -224,5 +245,18 @@ private:
     int m_condannatoPrima = 0;   // the doom it found
     bool m_aperto = false;
 };
+
+template <class F>
+auto LetturaConDomanda(const Connessione& c, F&& lettura) -> decltype(lettura())
+{
+    for (;;) {
+        try {
+            return lettura();
+        } catch (ErroreDb& e) {
+            if (!ChiediDiNuovoLettura(c, e))
+                throw;
+        }
+    }
+}
 
 }  // namespace db

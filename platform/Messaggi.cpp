@@ -38,9 +38,11 @@ Gestore* ImpostaGestore(Gestore* g)
     return prima;
 }
 
+void SegnalaErroreInterno(const QString& testo) { corrente->Mostra(Tipo::Messaggio, QStringLiteral("Errore interno: ") + testo); }
+
 void ErroreInterno(const QString& testo)
 {
-    corrente->Mostra(Tipo::Messaggio, QStringLiteral("Errore interno: ") + testo);
+    SegnalaErroreInterno(testo);
     corrente->Termina(1);
     std::abort();  // a handler must not return
 }

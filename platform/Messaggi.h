@@ -34,6 +34,9 @@ Gestore* ImpostaGestore(Gestore* g);
 // A broken contract between parts of the program: "Errore interno: " and the text, then the
 // program ends. The program's modMessaggi::ErroreInterno is this.
 [[noreturn]] void ErroreInterno(const QString& testo);
+// The same message for a fault the program survives: the caller abandons the operation and
+// the program goes on.
+void SegnalaErroreInterno(const QString& testo);
 
 // Thrown by the test handler where the program would end.
 class ProgrammaTerminato : public std::exception {

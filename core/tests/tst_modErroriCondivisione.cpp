@@ -143,6 +143,9 @@ void TestErroriCondivisione::classificazione_data()
     const QString pieno = QStringLiteral("Spazio su disco esaurito: liberare spazio e riprovare");
     QTest::newRow("3026 riprova") << 3026 << QList<bool>{true} << 3 << riprova << pieno;
     QTest::newRow("3026 annulla") << 3026 << QList<bool>{false} << 2 << riprova << pieno;
+    // The lost write permission is told in the database layer's own words, which name the file.
+    QTest::newRow("3027 riprova") << 3027 << QList<bool>{true} << 3 << riprova << d;
+    QTest::newRow("3027 annulla") << 3027 << QList<bool>{false} << 2 << riprova << d;
     QTest::newRow("3022") << 3022 << QList<bool>{} << 1 << -1 << QString();
     QTest::newRow("3200") << 3200 << QList<bool>{} << 1 << -1 << QString();
 }

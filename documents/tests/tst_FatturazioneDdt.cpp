@@ -148,6 +148,7 @@ private slots:
     void guastoDiUnCliente();
     void bloccoERiprova();
     void fatturateNelFrattempo();
+    void interruzione();
 };
 
 void TestFatturazioneDdt::intestazione_data()
@@ -748,6 +749,27 @@ void TestFatturazioneDdt::fatturateNelFrattempo()
     QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 1);
     QCOMPARE(d.Contatore(QStringLiteral("F_")).toInt(), 1);
     QVERIFY(d.Valore(QStringLiteral("SELECT idFattura FROM TestataBolle WHERE IdDocumento = ?"), {bolla}).isNull());
+}
+
+// The user gives up on the first client's error: the run ends there, the second client is not
+// tried and its notes stay open.
+void TestFatturazioneDdt::interruzione()
+{
+    DittaDdt d;
+    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "2", "40")});
+    d.Bolla(d.cliente, 2, Marzo(6), {R("A", "Viti", "1", "40")});
+    const std::optional<Richiesta> r = d.Prepara();
+    QVERIFY(r);
+    int unita = 0;
+    const Risultato fatto = d.Esegui(*r, [&](const modErroriCondivisione::Operazione&) -> std::optional<bool> {
+        ++unita;
+        return std::nullopt;
+    });
+    QCOMPARE(unita, 1);
+    QVERIFY(fatto.Interrotto);
+    QCOMPARE(fatto.Fatture, 0);
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 0);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NULL")).toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFatturazioneDdt)

@@ -6,6 +6,7 @@
 
 #include "CondizioniDisco.h"
 #include "Fixture.h"
+#include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -46,6 +47,8 @@ private slots:
     void transazioneInterrottaDalMotore();
     void attesaBlocchi_data();
     void attesaBlocchi();
+    void letturaBloccataChiede_data();
+    void letturaBloccataChiede();
     void fileBloccoPerOgniUtente();
     void fileBloccoInutilizzabile_data();
     void fileBloccoInutilizzabile();
@@ -251,6 +254,69 @@ void TestDatabase::attesaBlocchi_data()
     QTest::newRow("inizio, scrittura lunga") << "prenota" << "inizia" << -1 << int(ErrBloccato);
     QTest::newRow("conferma, lettura breve") << "legge" << "conferma" << 2000 << 0;
     QTest::newRow("conferma, lettura lunga") << "legge" << "conferma" << -1 << int(ErrSalvataggioBloccato);
+}
+
+void TestDatabase::letturaBloccataChiede_data()
+{
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<bool>("riprova");
+    for (const char* l : {"Valore", "Righe", "Cursore"}) {
+        QTest::addRow("%s, riprova", l) << l << true;
+        QTest::addRow("%s, annulla", l) << l << false;
+    }
+}
+
+// A read still locked out once the wait is over asks the installed question: Retry reads again
+// from the start, Cancel throws the error marked as told.
+void TestDatabase::letturaBloccataChiede()
+{
+    QFETCH(QString, lettura);
+    QFETCH(bool, riprova);
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    Connessione a(file), b(file);
+    a.Esegui(QStringLiteral("CREATE TABLE T (x TEXT)"));
+    a.Esegui(QStringLiteral("INSERT INTO T VALUES ('prima'), ('seconda')"));
+    b.Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+    int domande = 0;
+    const DomandaLetturaBloccata prima = ImpostaDomandaLetturaBloccata([&](const ErroreDb& e) {
+        ++domande;
+        [&] { QCOMPARE(e.numero(), int(ErrBloccato)); }();
+        if (riprova)
+            b.Esegui(QStringLiteral("ROLLBACK"));
+        return riprova;
+    });
+    QStringList letto;
+    std::optional<ErroreDb> errore;
+    try {
+        if (lettura == u"Valore") {
+            letto << a.Valore(QStringLiteral("SELECT x FROM T ORDER BY x")).toString();
+        } else if (lettura == u"Righe") {
+            for (const QVariantList& r : a.Righe(QStringLiteral("SELECT x FROM T ORDER BY x")))
+                letto << r.at(0).toString();
+        } else {
+            Cursore c(a, QStringLiteral("SELECT x FROM T ORDER BY x"));
+            c.Esegui();
+            while (c.Successiva())
+                letto << c.Testo(0);
+        }
+    } catch (const ErroreDb& e) {
+        errore = e;
+    }
+    ImpostaDomandaLetturaBloccata(prima);
+    if (!riprova)
+        b.Esegui(QStringLiteral("ROLLBACK"));
+    QCOMPARE(domande, 1);
+    if (riprova) {
+        QVERIFY(!errore);
+        QCOMPARE(letto, lettura == u"Valore" ? QStringList{QStringLiteral("prima")}
+                                             : (QStringList{QStringLiteral("prima"), QStringLiteral("seconda")}));
+        return;
+    }
+    QVERIFY(errore);
+    QCOMPARE(errore->numero(), int(ErrBloccato));
+    QVERIFY(errore->comunicato());
+    QVERIFY(letto.isEmpty());
 }
 
 void TestDatabase::attesaBlocchi()

@@ -8,10 +8,15 @@ namespace Modale {
 
 namespace {
 Gestore gestore;
+const char* const NonDaAprire = "brevixNonDaAprire";
 }
+
+void NonAprire(QDialog* finestra) { finestra->setProperty(NonDaAprire, true); }
 
 int Mostra(QDialog* finestra)
 {
+    if (finestra->property(NonDaAprire).toBool())
+        return QDialog::Rejected;
     if (gestore)
         return gestore(finestra);
     return finestra->exec();

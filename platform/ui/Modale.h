@@ -14,6 +14,9 @@ using Gestore = std::function<int(QDialog*)>;
 
 // Shows the window modally and returns its result (QDialog::Accepted or Rejected).
 int Mostra(QDialog* finestra);
+// Marks a window that found, while being made, that it cannot work (the user has been told):
+// Mostra then returns Rejected without showing it.
+void NonAprire(QDialog* finestra);
 // Replaces how windows are shown; an empty function restores exec(). Returns the previous one.
 Gestore ImpostaGestore(Gestore g);
 

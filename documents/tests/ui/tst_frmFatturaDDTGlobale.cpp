@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "CondizioniDisco.h"
 #include "FinestreModali.h"
 #include "core/modFileIni.h"
 #include "core/ui/DateGiornoMeseUD.h"
@@ -28,13 +29,13 @@ struct DittaFinestra : Ditta {
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 20);
         OpzioniProgramma.MonetaDefault = QStringLiteral("E");
     }
-    void Bolla(int numero)
+    void Bolla(int numero, qint32 idCliente = 0)
     {
         Documento b;
         b.Tipo = TipoDocumento::Ddt;
         b.Numero = numero;
         b.Data = QDate(2024, 3, 5);
-        b.IdClifor = cliente;
+        b.IdClifor = idCliente ? idCliente : cliente;
         RigaDocumento r;
         r.Descrizione = QStringLiteral("Viti");
         r.Quantita = decimale::Numero{2, 0};
@@ -64,6 +65,7 @@ private slots:
     void rifiuti_data();
     void rifiuti();
     void dalBrowse();
+    void discoPienoInterrompe();
     void senzaDiritto();
     void programmaEsterno();
 };
@@ -143,6 +145,51 @@ void TestFrmFatturaDDTGlobale::dalBrowse()
     QVERIFY(b->txtAnno->text().isEmpty());
     b->Modello()->CaricaTutto();
     QCOMPARE(b->DBGrid1->model()->rowCount(), 1);
+}
+
+// The disk fills while the second of three clients is committed: one box, and Annulla ends the
+// run there, telling the one invoice made; the window stays as typed and the notes of the other
+// clients stay open for the next run.
+void TestFrmFatturaDDTGlobale::discoPienoInterrompe()
+{
+    DiscoPieno disco;  // before the connection, which writes through it
+    DittaFinestra d;
+    d.Bolla(1);
+    for (int n = 2; n <= 3; ++n) {
+        d.c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore) VALUES (?, ?, 'C')"),
+                     {QStringLiteral("VERDI %1").arg(n), QStringLiteral("VERDI")});
+        d.Bolla(n, qint32(d.c().UltimoId()));
+    }
+    struct Conferme {
+        int volte = 0;
+        DiscoPieno* disco;
+    } conferme{0, &disco};
+    sqlite3_commit_hook(
+        d.c().Motore(),
+        [](void* p) {
+            auto* c = static_cast<Conferme*>(p);
+            if (++c->volte == 2)
+                c->disco->Riempi();
+            return 0;
+        },
+        &conferme);
+    frmFatturaDDTGlobale f;
+    f.show();
+    f.txtDataFattura->SetText(QStringLiteral("200324"));
+    d.amb.messaggi.risposte = {true, false};
+    f.cmdOk->click();
+    sqlite3_commit_hook(d.c().Motore(), nullptr, nullptr);
+    disco.Libera();
+    QCOMPARE(d.amb.messaggi.Testi(), (QStringList{FatturazioneDdt::TestoConferma(), modErroriCondivisione::TestoDiscoPieno(),
+                                                  FatturazioneDdt::TestoInterrotta(1)}));
+    QCOMPARE(d.amb.messaggi.mostrati.at(1).tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.txtDataFattura->Text(), QStringLiteral("20/03/2024"));
+    // Nothing of the second client's unit is left behind.
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 1);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NOT NULL")).toInt(), 1);
+    QCOMPARE(d.Valore(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void TestFrmFatturaDDTGlobale::senzaDiritto()

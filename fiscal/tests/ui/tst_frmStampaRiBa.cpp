@@ -7,10 +7,12 @@
 
 #include "FinestreModali.h"
 #include "core/StackParametri.h"
+#include "core/ui/RegistroFinestre.h"
 #include "core/ui/ProceduraReport.h"
 #include "fiscal/frmStampaRiBa.h"
 #include "fiscal/tests/DittaRiBa.h"
 #include "platform/Stampante.h"
+#include "platform/ui/Modale.h"
 
 class tst_frmStampaRiBa : public QObject {
     Q_OBJECT
@@ -100,12 +102,31 @@ private slots:
         QVERIFY(d.lavori.isEmpty());
     }
 
+    // A kind the window does not print: the internal error is told, the window does not open
+    // and the program goes on with the stack emptied of both values.
+    void tipoErrato_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("bolla") << "B_";
+        QTest::newRow("vuoto") << "";
+    }
     void tipoErrato()
     {
+        QFETCH(QString, tipo);
         Prova d;
-        Apri(QStringLiteral("B_"), d.id);
-        QVERIFY_THROWS_EXCEPTION(Messaggi::ProgrammaTerminato, frmStampaRiBa());
-        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Tipo documento non valido"));
+        Apri(tipo, d.id);
+        int mostrate = 0;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog*) {
+            ++mostrate;
+            return int(QDialog::Accepted);
+        });
+        const int esito = RegistroFinestre::Apri(QStringLiteral("frmStampaRiBa"));
+        Modale::ImpostaGestore(prima);
+        QCOMPARE(esito, int(QDialog::Rejected));
+        QCOMPARE(mostrate, 0);
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Errore interno: Tipo documento non valido")});
+        QCOMPARE(StackParametri::Numero(), 0);
+        QVERIFY(d.lavori.isEmpty());
     }
 };
 
