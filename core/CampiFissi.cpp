@@ -98,12 +98,12 @@ void Piega(char32_t c, QByteArray& uscita)
 
 }  // namespace
 
-QByteArray Codifica(const QString& testo)
+namespace {
+
+void CodificaIn(const QString& testo, QByteArray& uscita)
 {
     // Composed first, so that a letter typed as base and accent is the code page's accented letter.
     const QString t = testo.normalized(QString::NormalizationForm_C);
-    QByteArray uscita;
-    uscita.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         char32_t c = t.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
@@ -115,6 +115,15 @@ QByteArray Codifica(const QString& testo)
         else
             Piega(c, uscita);
     }
+}
+
+}  // namespace
+
+QByteArray Codifica(const QString& testo)
+{
+    QByteArray uscita;
+    uscita.reserve(testo.size());
+    CodificaIn(testo, uscita);
     return uscita;
 }
 
@@ -129,6 +138,19 @@ std::optional<QByteArray> Campo(const QString& testo, int larghezza, Allinea all
     return allinea == Allinea::Sinistra ? b.leftJustified(larghezza, riempimento) : b.rightJustified(larghezza, riempimento);
 }
 
+void Accoda(QByteArray& record, const QString& testo, int larghezza, Allinea allinea, char riempimento)
+{
+    const qsizetype inizio = record.size();
+    CodificaIn(testo, record);
+    const qsizetype scritti = record.size() - inizio;
+    if (scritti >= larghezza)
+        record.truncate(inizio + larghezza);
+    else if (allinea == Allinea::Sinistra)
+        record.append(larghezza - scritti, riempimento);
+    else
+        record.insert(inizio, larghezza - scritti, riempimento);
+}
+
 QByteArray Testo(const QString& testo, int larghezza)
 {
     return *Campo(testo, larghezza, Allinea::Sinistra, ' ', Eccesso::Taglia);
@@ -141,12 +163,15 @@ QByteArray Codice(const QString& testo, int larghezza)
 
 std::optional<QByteArray> Numero(qint64 n, int larghezza)
 {
-    if (n < 0)
+    if (n < 0 || larghezza < 0)
         return std::nullopt;
-    const QByteArray b = QByteArray::number(n);
-    if (b.size() > larghezza)
-        return std::nullopt;
-    return b.rightJustified(larghezza, '0');
+    QByteArray b(larghezza, '0');
+    for (qsizetype i = larghezza - 1; n > 0; --i, n /= 10) {
+        if (i < 0)
+            return std::nullopt;
+        b[i] = char('0' + n % 10);
+    }
+    return b;
 }
 
 }  // namespace campifissi

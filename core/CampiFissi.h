@@ -21,6 +21,9 @@ enum class Eccesso { Taglia, Rifiuta };
 // its alignment; empty when it does not fit and `eccesso` refuses.
 std::optional<QByteArray> Campo(const QString& testo, int larghezza, Allinea allinea, char riempimento, Eccesso eccesso);
 
+// The same field, cutting, appended to a record built field by field.
+void Accoda(QByteArray& record, const QString& testo, int larghezza, Allinea allinea = Allinea::Sinistra, char riempimento = ' ');
+
 // Left-aligned text filled with blanks, cut to the width.
 QByteArray Testo(const QString& testo, int larghezza);
 // A code: trimmed, right-aligned, filled with "0", cut to the width.

@@ -72,6 +72,12 @@ private slots:
         QCOMPARE(c.has_value(), atteso != "!");
         if (c)
             QCOMPARE(*c, atteso);
+        if (!rifiuta) {
+            // Appended to a record begun: the same bytes after what was there.
+            QByteArray record("XY");
+            Accoda(record, testo, larghezza, destra ? Allinea::Destra : Allinea::Sinistra, destra ? '0' : ' ');
+            QCOMPARE(record, QByteArray("XY") + atteso);
+        }
     }
 
     void testoECodice()
