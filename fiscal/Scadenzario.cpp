@@ -15,8 +15,11 @@ constexpr int LarghezzaCondizioni = 121;
 
 QString Data(const QString& iso)
 {
-    // Dates are stored as ISO text: cut, not parsed.
-    return iso.size() >= 10 ? iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4) : QString();
+    // Dates are stored as ISO text: cut, not parsed, into one string (three a line, every line).
+    if (iso.size() < 10)
+        return QString();
+    const QChar c[] = {iso[8], iso[9], QLatin1Char('/'), iso[5], iso[6], QLatin1Char('/'), iso[0], iso[1], iso[2], iso[3]};
+    return QString(c, 10);
 }
 
 QString Testo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }

@@ -3,6 +3,7 @@
 // per receipt, one closing record. Pure text building plus one file writer; nothing here
 // touches the database (marking receipts as issued belongs to the receipts window).
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -40,15 +41,17 @@ struct RicevutaRiBa {
 // signed 16-bit value.
 inline constexpr int MassimoRicevute = 4680;
 
-// The first receipt that cannot be written, as its refusal message; empty when all can.
-QString ControllaRicevute(const QList<RicevutaRiBa>& ricevute);
+// The first receipt that cannot be written, as its refusal message naming its invoice; empty
+// when all can. Amounts are in the file's currency, which decides what fits its fields.
+QString ControllaRicevute(const QList<RicevutaRiBa>& ricevute, Moneta moneta);
 
-// The seven records of receipt n.
-QStringList ScriviRicevutaRiBa(const Presentatore& p, const RicevutaRiBa& r, int n, Moneta moneta);
+// The seven records of receipt n, encoded.
+QList<QByteArray> ScriviRicevutaRiBa(const Presentatore& p, const RicevutaRiBa& r, int n, Moneta moneta);
 
-// Every record of the file, each exactly 120 characters, in the given order. Empty when the
-// receipts are more than a file can count.
-QStringList RecordDischetto(const Presentatore& p, const QList<RicevutaRiBa>& ricevute, Moneta moneta);
+// Every record of the file in the single-byte code page, without line ends, in the given
+// order. Empty when the receipts are more than a file can count or a record would not be
+// exactly 120 bytes.
+QList<QByteArray> RecordDischetto(const Presentatore& p, const QList<RicevutaRiBa>& ricevute, Moneta moneta);
 
 enum class EsitoDischetto { Creato, Rifiutato, ErroreScrittura };
 
@@ -58,8 +61,7 @@ struct RisultatoDischetto {
 };
 
 // Checks every receipt, then writes the file whole or not at all: a refusal or an error
-// leaves an existing file of that name untouched. Records end with CR LF, in the Windows
-// single-byte code page.
+// leaves an existing file of that name untouched and no new one. Records end with CR LF.
 RisultatoDischetto CreaDischettoRiBa(const QString& percorso, const Presentatore& p,
                                      const QList<RicevutaRiBa>& ricevute, Moneta moneta);
 

@@ -44,6 +44,8 @@ namespace {
 
 using T = TipoDocumento;
 
+constexpr int AreaContabilita = 13;
+
 // What each kind's browse is called, shows and opens.
 struct FinestraKind {
     T tipo;
@@ -283,7 +285,13 @@ void frmBrDocumenti::CreaMenu()
     const QString codice = TipiDocumento::Di(m_tipo).Codice();
     const std::pair<const char*, std::function<void()>> comandi[] = {
         {"mnuElenco", [this, codice] { RegistroFinestre::ApriComando(QStringLiteral("frmEleBollFatt"), codice, this); }},
-        {"mnuStampeRiBa", [this] { RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this); }},
+        // The receipts' list writes the presenter's bank data and the receipts' marks, which
+        // belong to the accounting: it asks what "Pagamenti/incassi" asks.
+        {"mnuStampeRiBa",
+         [this] {
+             if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
+                 RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
+         }},
         {"mnuProvvigioni",
          [this] { RegistroFinestre::ApriComando(QStringLiteral("frmCalcolaProvvigioniAgenti"), QStringLiteral("F"), this); }},
         {"mnuImpegna", [this] { mnuImpegna_Click(); }},

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,27 +41,31 @@ class tst_modRiBa : public QObject {
         return r;
     }
     // Positions counted from 1, as the bank's layout counts them.
-    static QString campo(const QString& record, int da, int a) { return record.mid(da - 1, a - da + 1); }
+    static QString campo(const QByteArray& record, int da, int a)
+    {
+        QStringDecoder ansi("windows-1252");
+        return ansi(record.mid(da - 1, a - da + 1));
+    }
 
 private slots:
     void unaRicevutaInEuro()
     {
-        const QStringList rec = RecordDischetto(presentatore(), {ricevuta()}, Moneta::Euro);
+        const QList<QByteArray> rec = RecordDischetto(presentatore(), {ricevuta()}, Moneta::Euro);
         QCOMPARE(rec.size(), 9);
         QStringList tipi;
-        for (const QString& r : rec) {
+        for (const QByteArray& r : rec) {
             QCOMPARE(r.size(), 120);
-            tipi << r.mid(1, 2);
+            tipi << QString::fromLatin1(r.mid(1, 2));
         }
         QCOMPARE(tipi, QStringList({"IB", "14", "20", "30", "40", "50", "51", "70", "EF"}));
 
-        const QString ib = rec[0];
+        const QByteArray ib = rec[0];
         QCOMPARE(campo(ib, 4, 8), QStringLiteral("AB12 "));
         QCOMPARE(campo(ib, 9, 13), QStringLiteral("03069"));
         QCOMPARE(campo(ib, 14, 19), QStringLiteral("151226"));
         QCOMPARE(campo(ib, 114, 114), QStringLiteral("E"));
 
-        const QString r14 = rec[1];
+        const QByteArray r14 = rec[1];
         QCOMPARE(campo(r14, 4, 10), QStringLiteral("0000001"));
         QCOMPARE(campo(r14, 23, 28), QStringLiteral("310127"));
         QCOMPARE(campo(r14, 29, 33), QStringLiteral("30000"));
@@ -80,7 +86,7 @@ private slots:
         QCOMPARE(campo(rec[6], 11, 20), QStringLiteral("0000000001"));
         QCOMPARE(campo(rec[6], 21, 40), QStringLiteral("ROSSI FORNITURE SRL "));
 
-        const QString ef = rec[8];
+        const QByteArray ef = rec[8];
         QCOMPARE(campo(ef, 46, 52), QStringLiteral("0000001"));
         QCOMPARE(campo(ef, 53, 67), QStringLiteral("000000000123456"));
         QCOMPARE(campo(ef, 68, 82), QStringLiteral("000000000000000"));
@@ -96,7 +102,7 @@ private slots:
         r.partitaIVA.clear();
         r.cap.clear();
         r.provincia.clear();
-        const QStringList rec = RecordDischetto(presentatore(), {r, r}, Moneta::Lire);
+        const QList<QByteArray> rec = RecordDischetto(presentatore(), {r, r}, Moneta::Lire);
         QCOMPARE(rec.size(), 16);
         QCOMPARE(campo(rec[1], 34, 46), QStringLiteral("0000001500000"));
         QCOMPARE(campo(rec[1], 120, 120), QStringLiteral("I"));
@@ -117,7 +123,7 @@ private slots:
         r.citta = QString(30, QLatin1Char('C'));
         r.provincia = QStringLiteral("CRE");
         r.partitaIVA = QString(20, QLatin1Char('9'));
-        for (const QString& rec : RecordDischetto(presentatore(), {r}, Moneta::Euro))
+        for (const QByteArray& rec : RecordDischetto(presentatore(), {r}, Moneta::Euro))
             QCOMPARE(rec.size(), 120);
     }
 
@@ -175,6 +181,96 @@ private slots:
         for (int i = 0; i < 9; ++i)
             QCOMPARE(dati.mid(i * 122 + 120, 2), QByteArray("\r\n"));
         QVERIFY(dati.contains("FORL\xCC"));  // single-byte code page
+    }
+
+    // What clients' registers and amounts may hold: the file keeps every record 120 bytes of
+    // the code page and one line, or it is refused naming the invoice and nothing is written.
+    void datiOstili_data()
+    {
+        QTest::addColumn<QString>("dato");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QVariant>("centesimi");  // none: the fixture's amount
+        QTest::addColumn<int>("ricevute");
+        QTest::addColumn<QString>("rifiuto");  // empty: the file is made
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("da");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<QByteArray>("atteso");
+        const QString f = QStringLiteral("Impossibile proseguire:\n\nLa fattura n. 42 del 30/11/2026");
+        const QString u = QString::fromUtf8("\U0001F355");  // an emoji: two UTF-16 units
+        const QByteArray a59(59, 'A');
+        QTest::newRow("emoji nel nome lungo") << "ragioneSociale1" << u + QString(70, QLatin1Char('A')) << QVariant() << 1 << QString()
+                                             << 3 << 11 << 70 << QByteArray("?") + a59;
+        QTest::newRow("a capo nell'indirizzo") << "indirizzo" << QStringLiteral("VIA ROMA 1\r\nSCALA B") << QVariant() << 1 << QString()
+                                              << 4 << 11 << 40 << QByteArray("VIA ROMA 1  SCALA B").leftJustified(30);
+        QTest::newRow("NUL e TAB nella città") << "citta" << QString::fromUtf8("CRE\0MA\tX", 8) << QVariant() << 1 << QString()
+                                              << 4 << 46 << 68 << QByteArray("CRE MA X").leftJustified(23);
+        QTest::newRow("lettere fuori dalla code page")
+            << "ragioneSociale2" << QString::fromUtf8("ŁÓDŹ 中") << QVariant() << 1 << QString() << 3 << 11 << 30
+            << QByteArray("BIANCHI L\xD3" "DZ ?").leftJustified(20);
+        QTest::newRow("accento staccato") << "citta" << QString::fromUtf8("CITTA\u0300 DI CASTELLO") << QVariant() << 1 << QString()
+                                         << 4 << 46 << 68 << QByteArray("CITT\xC0 DI CASTELLO").leftJustified(23);
+        QTest::newRow("separatore di riga nella banca")
+            << "bancaAppoggio" << QString::fromUtf8("BANCA\u2028POPOLARE") << QVariant() << 1 << QString() << 4 << 71 << 95
+            << QByteArray("BANCA POPOLARE FILIALE DI");
+        QTest::newRow("emoji nel presentatore") << "presentatore" << u + QString(30, QLatin1Char('P')) << QVariant() << 1 << QString()
+                                               << 0 << 20 << 45 << QByteArray("?") + QByteArray(25, 'P');
+        QTest::newRow("importo massimo") << "" << QString() << QVariant(qlonglong(9999999999999)) << 1 << QString() << 1 << 34
+                                        << 47 << QByteArray("9999999999999-");
+        QTest::newRow("importo negativo") << "" << QString() << QVariant(qlonglong(-1000)) << 1
+                                         << f + " ha una scadenza di importo negativo." << 0 << 0 << 0 << QByteArray();
+        QTest::newRow("mille miliardi di euro") << "" << QString() << QVariant(qlonglong(100000000000000)) << 1
+                                               << f + " ha una scadenza di importo troppo grande." << 0 << 0 << 0 << QByteArray();
+        QTest::newRow("totale oltre le 15 cifre")
+            << "" << QString() << QVariant(qlonglong(9999999999999)) << 101
+            << f + " porta il totale delle ricevute oltre il massimo consentito." << 0 << 0 << 0 << QByteArray();
+    }
+    void datiOstili()
+    {
+        QFETCH(QString, dato);
+        QFETCH(QString, valore);
+        QFETCH(QVariant, centesimi);
+        QFETCH(int, ricevute);
+        QFETCH(QString, rifiuto);
+        QFETCH(int, record);
+        QFETCH(int, da);
+        QFETCH(int, a);
+        QFETCH(QByteArray, atteso);
+        Presentatore p = presentatore();
+        RicevutaRiBa r = ricevuta();
+        if (dato == QLatin1String("ragioneSociale1")) r.ragioneSociale1 = valore;
+        else if (dato == QLatin1String("ragioneSociale2")) r.ragioneSociale2 = valore;
+        else if (dato == QLatin1String("indirizzo")) r.indirizzo = valore;
+        else if (dato == QLatin1String("citta")) r.citta = valore;
+        else if (dato == QLatin1String("bancaAppoggio")) r.bancaAppoggio = valore;
+        else if (dato == QLatin1String("presentatore")) p.ragioneSociale = valore;
+        if (centesimi.isValid())
+            r.importo = Importo::DaDecimillesimi(centesimi.toLongLong() * 100);
+
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("RIBA.txt"));
+        const RisultatoDischetto esito = CreaDischettoRiBa(percorso, p, QList<RicevutaRiBa>(ricevute, r), Moneta::Euro);
+        if (!rifiuto.isEmpty()) {
+            QCOMPARE(esito.esito, EsitoDischetto::Rifiutato);
+            QCOMPARE(esito.messaggio, rifiuto);
+            QVERIFY(!QFile::exists(percorso));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            return;
+        }
+        QCOMPARE(esito.esito, EsitoDischetto::Creato);
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray dati = file.readAll();
+        const int righe = 7 * ricevute + 2;
+        QCOMPARE(dati.size(), righe * 122);
+        QCOMPARE(dati.count("\r\n"), righe);
+        for (int i = 0; i < righe; ++i) {
+            const QByteArray corpo = dati.mid(i * 122, 120);
+            QCOMPARE(dati.mid(i * 122 + 120, 2), QByteArray("\r\n"));
+            for (const char c : corpo)
+                QVERIFY2(uchar(c) >= 0x20 && uchar(c) != 0x7F && uchar(c) != 0x1A, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(dati.mid(record * 122 + da - 1, a - da + 1), atteso);
     }
 
     void troppeRicevute()

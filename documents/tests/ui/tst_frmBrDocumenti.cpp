@@ -146,6 +146,8 @@ private slots:
     void celle();
     void titoliEMenu();
     void ricevuteBancarie();
+    void ricevuteBancarieDiritti_data();
+    void ricevuteBancarieDiritti();
     void tastiUnici_data() { tipoVuoto_data(); }
     void tastiUnici();
     void ridimensiona_data();
@@ -361,6 +363,35 @@ void TestFrmBrDocumenti::ricevuteBancarie()
     QCOMPARE(aperte, QStringList({"frmStampaRiBa", "frmEleRiBa"}));
     QCOMPARE(StackParametri::Numero(), 0);
     QVERIFY(d.amb.messaggi.Testi().isEmpty());
+}
+
+// The receipts' list writes accounting data: the invoices' rights alone do not open it.
+void TestFrmBrDocumenti::ricevuteBancarieDiritti_data()
+{
+    QTest::addColumn<bool>("modificaContabilita");
+    QTest::addColumn<bool>("aperta");
+    QTest::newRow("solo le fatture") << false << false;
+    QTest::newRow("modifica della contabilità") << true << true;
+}
+
+void TestFrmBrDocumenti::ricevuteBancarieDiritti()
+{
+    QFETCH(bool, modificaContabilita);
+    QFETCH(bool, aperta);
+    Ditta d;
+    d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    OpzioniProgramma.ControlloAccessi = true;
+    UtenteProgramma u;
+    u.Utente = QStringLiteral("MARIO");
+    u.Permessi.Moduli[8] = {false, true, true, true};
+    u.Permessi.Moduli[13] = {false, false, modificaContabilita, false};
+    UtenteCorrente = u;
+    auto f = Apri(TipoDocumento::Fattura);
+    QStringList aperte;
+    GestoreFinestre<QDialog> gestore([&](QDialog& w, const bool&) { aperte << w.objectName(); });
+    f->findChild<QAction*>(QStringLiteral("mnuStampeRiBa"))->trigger();
+    QCOMPARE(aperte, aperta ? QStringList{QStringLiteral("frmEleRiBa")} : QStringList());
+    QCOMPARE(d.amb.messaggi.Testi().join(QLatin1Char(' ')).contains(QStringLiteral("non ha il permesso")), !aperta);
 }
 
 // Every button and menu title answers its own Alt key at the first press: no two share one.
