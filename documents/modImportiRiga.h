@@ -81,6 +81,12 @@ RiepilogoIVA CalcolaRiepilogoIVADocumento(const VociDocumento& voci, const Testa
 // the summary without charges and discount (rows without VAT code are left out).
 Importo TotaleImportoRighe(const VociDocumento& voci, const QString& moneta, bool prezziIvati, int tipoCalcolo,
                            const AliquoteIVA& aliquote);
+// An amount beyond what the program counts (about 922 thousand billion), refused where it is typed.
+inline const QString TestoImportoTroppoGrande = QStringLiteral("Importo troppo grande");
+// True when every row's amount, the net goods with the charges, the VAT summary and the total
+// with its VAT stay within the money range.
+bool ImportiNeiLimiti(const VociDocumento& voci, const ParametriRiepilogo& p, const AliquoteIVA& aliquote);
+
 // The total of an invoice: net goods after the discount, bank, transport and stamp charges and
 // the VAT of the summary.
 Importo TotaleDocumento(const Importo& nettoMerce, const SpeseDocumento& spese, const RiepilogoIVA& riepilogo);
