@@ -2,11 +2,11 @@
 
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
+#include "core/Schema.h"
 #include "core/modDatiAzienda.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
-#include "core/Schema.h"
 #include "core/modTesto.h"
 #include "documents/modGrigliaRighe.h"
 #include "platform/Database.h"
@@ -336,7 +336,8 @@ Esiti Controlla(Contesto& ctx, const Documento& doc, const RegistrazioneIVA& reg
         return e;
     }
     // The registration's own fields as the invoice window names them.
-    static const QMap<QString, QString> campi = {{QStringLiteral("txtCliFor"), cliente}, {QStringLiteral("txtNDoc"), QStringLiteral("txtNumero")}};
+    static const QMap<QString, QString> campi = {{QStringLiteral("txtCliFor"), cliente},
+                                                 {QStringLiteral("txtNDoc"), QStringLiteral("txtNumero")}};
     const Esiti valori = registrazione.ControllaValori(ctx);
     for (const Esito& v : valori.Elenco())
         e.Rifiuta(v.messaggio, campi.value(v.campo, v.campo));

@@ -201,7 +201,8 @@ private slots:
         d.ctx.Opzioni.Fatturazione.MargineSinistro = 20;
         const qint32 id = d.Normale();
         d.InUsoSet1({700});
-        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET %1 = ? WHERE TipoDocumento = 'F_' AND %2").arg(colonna, dove), {valore});
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET %1 = ? WHERE TipoDocumento = 'F_' AND %2").arg(colonna, dove),
+                     {valore});
         StampanteRegistrata s;
         QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());

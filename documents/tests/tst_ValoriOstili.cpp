@@ -177,10 +177,9 @@ void TestValoriOstili::fatturazioneBolle()
         d.ctx, {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("31/03/2024"), false, false}, si, esiti);
     QVERIFY(richiesta);
     const auto prima = d.Istantanea();
+    const auto unita = [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiSenzaDomande(d.c(), op); };
     const FatturazioneDdt::Risultato fatto =
-        FatturazioneDdt::Esegui(d.ctx, *richiesta, FatturazioneDdt::Clienti(d.c(), *richiesta), [&](const modErroriCondivisione::Operazione& op) {
-            return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
-        });
+        FatturazioneDdt::Esegui(d.ctx, *richiesta, FatturazioneDdt::Clienti(d.c(), *richiesta), unita);
     QCOMPARE(fatto.Fatture, 0);
     QCOMPARE(fatto.Avvisi, QStringList{rifiuto});
     QCOMPARE(d.Istantanea(), prima);
