@@ -486,6 +486,54 @@ QString RegistrazioneIVA::TestoProgressivoRiproposto(qint32 progressivo)
 
 // ---- validation ----
 
+Esiti RegistrazioneIVA::ControllaValori(Contesto& ctx) const
+{
+    db::Connessione& c = ctx.Db();
+    const bool corrispettivi = TipoIVA == QLatin1String("C");
+    const int registro = NRegistroIVA.value_or(0);
+    Esiti e;
+    bool ok = true;
+    auto rifiuta = [&](const QString& testo, const char* campo) {
+        e.Rifiuta(testo, QString::fromLatin1(campo));
+        ok = false;
+    };
+    const int registri = ctx.Opzioni.NRegistriIVA;
+    if (registro < 1)
+        rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
+    else if (registri > 1 && registro > registri)
+        rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ") + QString::number(registri),
+                "txtNRegistroIVA");
+    if (ok && progrIVA < 1) {
+        const bool esaurita = Aggiunta() && !ProgressivoDigitato() && ProssimoProgressivo(ctx) == 0;
+        rifiuta(esaurita ? Contatori::TestoNumerazioneEsaurita : QStringLiteral("Progressivo I.V.A. non corretto"), "txtProgrIVA");
+    }
+    if (ok && IdCliForDocumento != -1 && (IdCliForDocumento > 0 || !corrispettivi)
+        && !c.Valore(QStringLiteral("SELECT 1 FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).isValid())
+        rifiuta(QStringLiteral("Cliente/fornitore non registrato"), "txtCliFor");
+    if (ok) {
+        struct Testo {
+            const char* tabella;
+            const char* colonna;
+            QString valore;
+            const char* nome;
+            const char* campo;
+        };
+        QList<Testo> testi = {{"PrimanotaDocumenti", "NDocumento", NDocumento, "Documento n.", "txtNDoc"},
+                              {"PrimanotaDocumenti", "NoleggioLeasing", NoleggioLeasing, "Noleggio/Leasing", "cmbNoleggioLeasing"},
+                              {"PrimanotaDocumenti", "CreatoDa", CreatoDa, "CreatoDa", ""},
+                              {"GiornaleTestata", "Descrizione", Descrizione, "Descrizione", "txtDescrizione"}};
+        for (const RigaGiornale& r : Parti.RigheArticolo)
+            testi << Testo{"GiornaleRighe", "Descrizione", r.Descrizione, "Descrizione", "grdConti"}
+                  << Testo{"GiornaleRighe", "CDC", r.CDC.value_or(QString()), "CDC", "grdConti"};
+        for (const Testo& t : testi)
+            if (const auto lungo = Record::TestoTroppoLungo(QString::fromLatin1(t.tabella), QString::fromLatin1(t.colonna), t.valore,
+                                                            QString::fromUtf8(t.nome));
+                ok && lungo)
+                rifiuta(*lungo, t.campo);
+    }
+    return e;
+}
+
 Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
 {
     db::Connessione& c = ctx.Db();
@@ -540,35 +588,12 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
     }
 
     // Values no box lets through but another caller may hand over.
-    if (ok && registro < 1)
-        rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
-    if (ok && progrIVA < 1) {
-        const bool esaurita = Aggiunta() && !ProgressivoDigitato() && ProssimoProgressivo(ctx) == 0;
-        rifiuta(esaurita ? Contatori::TestoNumerazioneEsaurita : QStringLiteral("Progressivo I.V.A. non corretto"), "txtProgrIVA");
-    }
-    if (ok && IdCliForDocumento != -1 && (IdCliForDocumento > 0 || !corrispettivi)
-        && !c.Valore(QStringLiteral("SELECT 1 FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).isValid())
-        rifiuta(QStringLiteral("Cliente/fornitore non registrato"), "txtCliFor");
     if (ok) {
-        struct Testo {
-            const char* tabella;
-            const char* colonna;
-            QString valore;
-            const char* nome;
-            const char* campo;
-        };
-        QList<Testo> testi = {{"PrimanotaDocumenti", "NDocumento", NDocumento, "Documento n.", "txtNDoc"},
-                              {"PrimanotaDocumenti", "NoleggioLeasing", NoleggioLeasing, "Noleggio/Leasing", "cmbNoleggioLeasing"},
-                              {"PrimanotaDocumenti", "CreatoDa", CreatoDa, "CreatoDa", ""},
-                              {"GiornaleTestata", "Descrizione", Descrizione, "Descrizione", "txtDescrizione"}};
-        for (const RigaGiornale& r : Parti.RigheArticolo)
-            testi << Testo{"GiornaleRighe", "Descrizione", r.Descrizione, "Descrizione", "grdConti"}
-                  << Testo{"GiornaleRighe", "CDC", r.CDC.value_or(QString()), "CDC", "grdConti"};
-        for (const Testo& t : testi)
-            if (const auto lungo = Record::TestoTroppoLungo(QString::fromLatin1(t.tabella), QString::fromLatin1(t.colonna), t.valore,
-                                                            QString::fromUtf8(t.nome));
-                ok && lungo)
-                rifiuta(*lungo, t.campo);
+        const Esiti valori = ControllaValori(ctx);
+        for (const Esito& v : valori.Elenco()) {
+            e.Rifiuta(v.messaggio, v.campo);
+            ok = false;
+        }
     }
 
     // From here on the go-on flag.

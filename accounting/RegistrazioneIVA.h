@@ -159,6 +159,12 @@ struct RegistrazioneIVA {
     Importo TotaleDare(Contesto& ctx) const;
     Importo TotaleAvere(Contesto& ctx) const;
 
+    // The values no box of the entry window lets through but another caller may hand over, as
+    // Valida refuses them: the register (from 1; above the firm's registers when it keeps more
+    // than one), the progressive, a party that is not stored, texts longer than their columns.
+    // Stops at the first refusal; asks and writes nothing.
+    Esiti ControllaValori(Contesto& ctx) const;
+
     // The checks of the entry window in their fixed order, with their exact messages and the
     // field to focus (the window's control name). Drops trailing empty journal rows and sets
     // ScadenzaDaRidurre; nothing is written.

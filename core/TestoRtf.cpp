@@ -297,11 +297,9 @@ Testo Leggi(const QString& rtf)
         }
         return t;
     }
-    Testo t = Lettore(rtf).Leggi();
-    // A final empty paragraph after the last \par is not text.
-    if (t.size() > 1 && t.last().Frammenti.isEmpty())
-        t.removeLast();
-    return t;
+    // Every paragraph ends with its \par: an empty one before the closing brace is kept, so a
+    // text ending with an empty paragraph reads back as it was written.
+    return Lettore(rtf).Leggi();
 }
 
 QString Scrivi(const Testo& testo)

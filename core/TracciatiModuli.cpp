@@ -1,6 +1,7 @@
 #include "core/TracciatiModuli.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "platform/Database.h"
 
@@ -88,6 +89,13 @@ QString Valida(const TracciatoModulo& t)
     if (*t.InizioRighe >= *t.FineRighe)
         return QStringLiteral("La casella \"Fine righe\" deve contenere un numero maggiore di quello contenuto nella casella "
                               "\"Inizio righe\".");
+    for (const QList<RigaModulo>* righe : {&t.Testata, &t.Righe})
+        for (const RigaModulo& r : *righe)
+            if (!(std::abs(r.X) <= PosizioneMassima && std::abs(r.Y) <= PosizioneMassima))
+                return QStringLiteral("La posizione del dato \"%1\" non è corretta: X e Y devono essere compresi tra -%2 e %2 "
+                                      "millimetri.")
+                    .arg(r.Descrizione)
+                    .arg(PosizioneMassima);
     for (const QList<RigaModulo>* righe : {&t.Testata, &t.Righe})
         for (const RigaModulo& r : *righe)
             if (r.InUso && r.Numerico && r.Lung == 0)

@@ -40,11 +40,15 @@ struct TracciatoModulo {
 QString Titolo(const QString& tipo);
 
 TracciatoModulo Leggi(db::Connessione& c, const QString& tipo);
-// The first reason the layout cannot be kept, empty when it can.
+// The first reason the layout cannot be kept (a position beyond PosizioneMassima, ...), empty when
+// it can.
 QString Valida(const TracciatoModulo& t);
 // Writes the pre-printed set, the band and the image settings in the caller's unit of work.
 void Scrivi(db::Connessione& c, const TracciatoModulo& t);
 
+// The farthest a datum may stand from the page's corner either way, in millimetres: what the
+// printing surface's 16-bit coordinates hold.
+inline constexpr int PosizioneMassima = 32767;
 inline constexpr int DpiMinimo = 100;
 inline constexpr int DpiMassimo = 2400;
 

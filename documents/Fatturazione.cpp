@@ -2,11 +2,13 @@
 
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
+#include "core/Schema.h"
 #include "core/modDatiAzienda.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
+#include "documents/modGrigliaRighe.h"
 #include "platform/Database.h"
 
 namespace Fatturazione {
@@ -266,6 +268,84 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     return r;
 }
 
+Esiti Controlla(Contesto& ctx, const Documento& doc, const RegistrazioneIVA& registrazione)
+{
+    db::Connessione& c = ctx.Db();
+    Esiti e;
+    const QString cliente = QStringLiteral("txtCliente");
+    if (!doc.IdClifor || *doc.IdClifor <= 0) {
+        e.Rifiuta(doc.Tipo == TipoDocumento::FatturaAcc ? QStringLiteral("Destinatario mancante") : QStringLiteral("Cliente mancante"),
+                  cliente);
+        return e;
+    }
+
+    modImportiRiga::ParametriRiepilogo p;
+    p.moneta = Codici::Codice(doc.Moneta);
+    p.spese = doc.Fattura.SpeseTrasporto + doc.Fattura.SpeseBanca + doc.Fattura.SpeseBolli;
+    p.scontoTestata = doc.Fattura.ScontoAbituale;
+    p.prezziIvati = doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+    if (!modImportiRiga::ImportiNeiLimiti(doc.Voci, p, modImportiRiga::AliquoteDaArchivio(c))) {
+        e.Rifiuta(modImportiRiga::TestoImportoTroppoGrande, QStringLiteral("cmdRighe"));
+        return e;
+    }
+
+    // The header's texts, each where the window shows it; columns bound by name too.
+    const QString testata = documenti::TabellaTestata(doc.Tipo);
+    struct Testo {
+        const char* colonna;
+        QString valore;
+        const char* nome;
+        const char* campo;
+    };
+    QList<Testo> testi = {{"LetteraDopoNumero", doc.LetteraDopoNumero, "Lettera dopo il numero", "txtLetteraDopoNumeroFattura"},
+                          {"BancaAppoggio", doc.Importi.BancaAppoggio, "Banca", "cmbBancApp"},
+                          {"BancaAppoggio2", doc.Importi.BancaAppoggio2, "Banca", "txtBancApp2"},
+                          {"ABI", doc.Fattura.ABI, "ABI", "txtABI"},
+                          {"CAB", doc.Fattura.CAB, "CAB", "txtCAB"}};
+    for (const Testo& t : testi)
+        if (Schema::TrovaColonna(testata, QLatin1String(t.colonna)))
+            if (const auto lungo = Record::TestoTroppoLungo(testata, QLatin1String(t.colonna), t.valore, QString::fromUtf8(t.nome))) {
+                e.Rifiuta(*lungo, QLatin1String(t.campo));
+                return e;
+            }
+    const QVariantMap& altri = doc.AltriCampi();
+    for (auto it = altri.cbegin(); it != altri.cend(); ++it)
+        if (it.value().typeId() == QMetaType::QString)
+            if (const auto lungo = Record::TestoTroppoLungo(testata, it.key(), it.value().toString(), it.key())) {
+                e.Rifiuta(*lungo);
+                return e;
+            }
+
+    // A code the VAT table lacks breaks the register; a priced row without one the totals.
+    QSet<qint32> codici;
+    for (qsizetype i = 0; i < doc.Voci.size(); ++i) {
+        const RigaDocumento& r = doc.Voci.at(i);
+        const qint32 codice = r.IdTabIVA.value_or(0);
+        if (codice == 0 ? r.Prezzo.cifre == 0 : codici.contains(codice))
+            continue;
+        if (codice == 0 || !modGrigliaRighe::EsisteCodiceIva(c, codice)) {
+            e.Rifiuta(modGrigliaRighe::MessaggioIvaNonValida(int(i + 1)), QStringLiteral("cmdRighe"));
+            return e;
+        }
+        codici.insert(codice);
+    }
+
+    const int registri = std::max<int>(1, ctx.Opzioni.NRegistriIVA);
+    if (registrazione.NRegistroIVA.value_or(0) > registri) {
+        e.Rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ") + QString::number(registri),
+                  QStringLiteral("txtNRegistroIVA"));
+        return e;
+    }
+    // The registration's own fields as the invoice window names them.
+    static const QMap<QString, QString> campi = {{QStringLiteral("txtCliFor"), cliente},
+                                                 {QStringLiteral("txtNDoc"), QStringLiteral("txtNumero")}};
+    const Esiti valori = registrazione.ControllaValori(ctx);
+    for (const Esito& v : valori.Elenco())
+        e.Rifiuta(v.messaggio, campi.value(v.campo, v.campo));
+    return e;
+}
+
 namespace {
 
 std::optional<qint32> RegistrazioneDi(Scrittura& s, TipoDocumento tipo, qint32 idDocumento)
@@ -330,6 +410,13 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         TieniRegistrazione(r, *memorizzata, dati);
         if (doc.Tipo == TipoDocumento::FatturaAcc)
             comunicazione = s.Valore(QStringLiteral("SELECT ComunicazioneIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*id});
+    }
+    const Esiti controlli = Controlla(ctx, scritto, r);
+    if (!controlli.Valido()) {
+        s.Rinuncia();
+        f.registrazione.Rifiuto = controlli.Messaggi().value(0);
+        f.registrazione.CampoRifiuto = controlli.CampoFuoco();
+        return f;
     }
     f.registrazione = r.Scrivi(s, ctx);
     if (f.registrazione.Rifiuto || f.registrazione.ProgressivoOccupato)

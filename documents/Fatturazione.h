@@ -88,6 +88,13 @@ QString ContoSpeseTrasporto(TipoDocumento tipo, const QString& contoDitta);
 // exactly one is.
 std::optional<QString> AvvisoContiClienti(db::Connessione& c, const QStringList& conti, const QString& dove = QString());
 
+// The values an invoice is never posted with, whoever hands them over: the party missing or
+// not stored, amounts beyond the money range, a header text longer than its column, a row whose VAT code is not stored or a
+// priced row without one, and the registration's own values (RegistrazioneIVA::ControllaValori)
+// with its register within the firm's registers (1 when it keeps one). Stops at the first
+// refusal, named by the invoice window's control. Reads only.
+Esiti Controlla(Contesto& ctx, const modDocumenti::Documento& doc, const RegistrazioneIVA& registrazione);
+
 struct FatturaScritta {
     modDocumenti::ChiaveDocumento chiave;  // the document's
     modDocumenti::DocumentoScritto documento;
@@ -97,7 +104,8 @@ struct FatturaScritta {
 // Issues a new invoice (document, its counter, registration, VAT counter, VAT rows, due dates,
 // journal article) or changes a stored one and posts it again (the registration keeps its
 // number, register, template and payments; the due dates are computed again unless one is
-// paid), all in the caller's unit. An accompanying invoice's registration is numbered with
+// paid), all in the caller's unit. A value Controlla refuses gives the unit up with its
+// message and field in the registration's Rifiuto: nothing is written. An accompanying invoice's registration is numbered with
 // "/A" after the invoice's number and its VAT communication is left as stored. A stored invoice whose registration is gone raises 3167 (a
 // row deleted by another user): nothing is written. Neither record is changed: apply once
 // committed.

@@ -1,5 +1,7 @@
 #include "documents/FatturazioneDdt.h"
 
+#include <stdexcept>
+
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
 #include "core/modDatiAzienda.h"
@@ -321,7 +323,15 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
         return esito;
     }
     const Moneta ditta = MonetaDitta(ctx);
-    const Composizione f = s.Passo([&] { return Componi(ctx, r, cliente, bolle, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
+    std::optional<Composizione> composta;
+    try {
+        composta = s.Passo([&] { return Componi(ctx, r, cliente, bolle, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
+    } catch (const std::overflow_error&) {
+        s.Rinuncia();
+        esito.Rifiuto = modImportiRiga::TestoImportoTroppoGrande;
+        return esito;
+    }
+    const Composizione& f = *composta;
 
     modDocumenti::Documento doc;
     doc.Tipo = TipoDocumento::Fattura;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "core/Contesto.h"
@@ -19,6 +20,16 @@ namespace {
 
 // Whole millimetres, halves to even.
 qint16 Intero(double mm) { return qint16(std::nearbyint(mm)); }
+
+// A position in whole millimetres; one the surface's 16-bit coordinates cannot hold abandons
+// the print instead of wrapping onto another place of the page.
+qint16 Posizione(double mm, const QString& descrizione, const QString& tipo)
+{
+    const double intero = std::nearbyint(mm);
+    if (!(std::abs(intero) <= std::numeric_limits<qint16>::max()))
+        throw DatoModuloErrato(TestoPosizioneErrata(descrizione, tipo));
+    return qint16(intero);
+}
 
 bool SN(const QVariant& v) { return v.toString() == u"S"; }
 
@@ -40,8 +51,8 @@ Tracciato LeggiTracciato(db::Connessione& c, const QString& tipo, bool riquadri,
                                            "FROM StampaPersonalizzata WHERE TipoDocumento = ? AND TestataRighe = ? "
                                            "ORDER BY NumeroOrdine").arg(set);
     for (const QVariantList& r : c.Righe(colonne, {tipo, QStringLiteral("R")}))
-        t.Colonne << ColonnaModulo{r[1].toString(), Intero(r[2].toDouble()), Intero(r[3].toDouble()), SN(r[4]),
-                                   Intero(r[6].toDouble())};
+        t.Colonne << ColonnaModulo{r[1].toString(), Posizione(r[2].toDouble(), r[1].toString(), tipo),
+                                   Posizione(r[3].toDouble(), r[1].toString(), tipo), SN(r[4]), Intero(r[6].toDouble())};
     for (const QVariantList& r : c.Righe(colonne, {tipo, QStringLiteral("T")}))
         t.Dati << RigaTracciato{r[0].toInt(), r[1].toString(), r[2].toDouble(), r[3].toDouble(), SN(r[4]),
                                 r[5].toString() == u"I", r[6].toInt()};
@@ -54,6 +65,14 @@ QString TestoDatoModuloErrato(const QString& descrizione, const QString& tipo, i
     return QStringLiteral("Si è verificato un errore nella lettura del seguente dato:") + aCapo + descrizione + aCapo +
            QStringLiteral("Questo dato non è stato trovato nella posizione prevista.") + aCapo +
            QStringLiteral("Tipo documento: %1, dato n. %2").arg(tipo).arg(ordinale);
+}
+
+QString TestoPosizioneErrata(const QString& descrizione, const QString& tipo)
+{
+    const QString aCapo = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("Si è verificato un errore nella lettura del seguente dato:") + aCapo + descrizione + aCapo +
+           QStringLiteral("La sua posizione è fuori dai limiti del foglio (da -32767 a 32767 mm).") + aCapo +
+           QStringLiteral("Tipo documento: %1").arg(tipo);
 }
 
 QString TroncaTesto(const QString& testo, int lung) { return lung > 0 ? testo.left(lung) : testo; }
@@ -78,10 +97,12 @@ const RigaTracciato& ComposizioneModulo::Prossimo(int ordinale)
 
 void ComposizioneModulo::Aggiungi(const RigaTracciato& r, const QString& testo, bool grassetto)
 {
+    const QString& tipo = m_tracciato.Tipo;
+    const qint16 x = Posizione(r.X + m_sinistro, r.Descrizione, tipo);
     if (r.OgniPagina)
-        OgniPagina << ElementoStampa{Intero(r.X + m_sinistro), Intero(r.Y + m_superiore), testo, grassetto};
+        OgniPagina << ElementoStampa{x, Posizione(r.Y + m_superiore, r.Descrizione, tipo), testo, grassetto};
     else
-        UltimaPagina << ElementoStampa{Intero(r.X + m_sinistro), Intero(r.Y + m_superiore - m_accorciare), testo, grassetto};
+        UltimaPagina << ElementoStampa{x, Posizione(r.Y + m_superiore - m_accorciare, r.Descrizione, tipo), testo, grassetto};
 }
 
 void ComposizioneModulo::AggiungiDatoTesto(const QString& testo, int ordinale, bool grassetto, bool senzaTaglio,
@@ -163,11 +184,16 @@ const RigaTracciato* ComposizioneModulo::Corrente() const
     return m_prossimo < m_tracciato.Dati.size() ? &m_tracciato.Dati[m_prossimo] : nullptr;
 }
 
+qint16 ComposizioneModulo::ColonnaX(const ColonnaModulo& colonna) const
+{
+    return Posizione(colonna.X + m_sinistro, colonna.Descrizione, m_tracciato.Tipo);
+}
+
 void ComposizioneModulo::AggiungiColonnaTesto(RigaStampa& riga, const QString& testo, const ColonnaModulo& colonna) const
 {
     if (!colonna.InUso || riga.Conta >= RigaStampa::MaxElementi)
         return;
-    riga.Elementi[riga.Conta++] = {qint16(colonna.X + m_sinistro), colonna.Y, TroncaTesto(testo, colonna.Lung), false};
+    riga.Elementi[riga.Conta++] = {ColonnaX(colonna), colonna.Y, TroncaTesto(testo, colonna.Lung), false};
 }
 
 void ComposizioneModulo::AggiungiColonnaAllineata(RigaStampa& riga, const QString& testo, const ColonnaModulo& colonna) const
@@ -175,14 +201,14 @@ void ComposizioneModulo::AggiungiColonnaAllineata(RigaStampa& riga, const QStrin
     if (!colonna.InUso || riga.Conta >= RigaStampa::MaxElementi)
         return;
     const QString allineato = testo.size() < colonna.Lung ? QString(colonna.Lung - testo.size(), u' ') + testo : testo;
-    riga.Elementi[riga.Conta++] = {qint16(colonna.X + m_sinistro), colonna.Y, allineato, false};
+    riga.Elementi[riga.Conta++] = {ColonnaX(colonna), colonna.Y, allineato, false};
 }
 
 void ComposizioneModulo::AggiungiColonnaNumero(RigaStampa& riga, double valore, const ColonnaModulo& colonna) const
 {
     if (!colonna.InUso || riga.Conta >= RigaStampa::MaxElementi)
         return;
-    riga.Elementi[riga.Conta++] = {qint16(colonna.X + m_sinistro), colonna.Y,
+    riga.Elementi[riga.Conta++] = {ColonnaX(colonna), colonna.Y,
                                    modTesto::ImportoInColonnaNoZero(modTesto::ValoreNumero(valore), colonna.Lung, 0), false};
 }
 

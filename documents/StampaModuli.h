@@ -84,6 +84,9 @@ public:
 };
 // The message shown for a layout row found where the datum `ordinale` of `tipo` was expected.
 QString TestoDatoModuloErrato(const QString& descrizione, const QString& tipo, int ordinale);
+// A layout row placed beyond what the printing surface holds (more than 32767 mm either way,
+// margins included): the print is abandoned with this text and the document is not marked.
+QString TestoPosizioneErrata(const QString& descrizione, const QString& tipo);
 // A letter after the number longer than two characters: the print is abandoned with this text,
 // shown as an internal error is shown.
 inline const QString TestoLetteraTroppoLunga = QStringLiteral("Errore interno: Parametro LetteraFinale troppo lungo");
@@ -133,6 +136,7 @@ public:
 private:
     const RigaTracciato& Prossimo(int ordinale);
     void Aggiungi(const RigaTracciato& r, const QString& testo, bool grassetto);
+    qint16 ColonnaX(const ColonnaModulo& colonna) const;
 
     Tracciato m_tracciato;
     int m_sinistro, m_superiore, m_accorciare;

@@ -1,5 +1,7 @@
 #include "documents/modFatture.h"
 
+#include <stdexcept>
+
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
@@ -247,12 +249,24 @@ Importo Fattura::TotaleRigheIVA(Contesto& ctx) const
 
 void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
 {
-    TotaleMerce = modImportiRiga::TotaleImportoRighe(Doc.Voci, CodiceMoneta(Doc.Moneta), Doc.PrezziUnitariIVACompresa,
-                                                     Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
-    VisualizzaImportoIVA(ctx, avvisi);
-    CalcolaRitenutaAcconto();
-    if (Aggiunta() || Parti.ElencoScadenze.isEmpty())
-        CalcolaScadenzeFattura(ctx);
+    ImportoTroppoGrande = false;
+    try {
+        TotaleMerce = modImportiRiga::TotaleImportoRighe(Doc.Voci, CodiceMoneta(Doc.Moneta), Doc.PrezziUnitariIVACompresa,
+                                                         Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+        VisualizzaImportoIVA(ctx, avvisi);
+        CalcolaRitenutaAcconto();
+        if (Aggiunta() || Parti.ElencoScadenze.isEmpty())
+            CalcolaScadenzeFattura(ctx);
+    } catch (const std::overflow_error&) {
+        // Amounts beyond the money range: none of them is shown or proposed, and the checks
+        // refuse the invoice until the rows are mended.
+        ImportoTroppoGrande = true;
+        TotaleMerce = ImponibileTotale = IVATotale = Importo();
+        m_riepilogo.clear();
+        Parti.RigheIVA.clear();
+        if (avvisi)
+            *avvisi << modImportiRiga::TestoImportoTroppoGrande;
+    }
     DatiModificati = true;
 }
 
@@ -436,8 +450,11 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         rifiuta(QStringLiteral("Data non corretta"), "txtData");
     if (valido && !Aggiunta() && data.year() != Doc.AnnoLetto)
         rifiuta(QStringLiteral("Impossibile variare la data fattura al di fuori dell'anno originario"), "txtData");
-    if (valido && Doc.Numero <= 0)
-        rifiuta(QStringLiteral("Numero mancante"), "txtNumero");
+    if (valido && Doc.Numero <= 0) {
+        // No number because the year's counter holds the largest one is not the user's omission.
+        const bool esaurita = Aggiunta() && Contatori::ProssimoNumeroDocumento(c, Doc.Tipo, QString::number(data.year())) == 0;
+        rifiuta(esaurita ? Contatori::TestoNumerazioneEsaurita : QStringLiteral("Numero mancante"), "txtNumero");
+    }
     if (valido && (!Doc.IdClifor || *Doc.IdClifor <= 0))
         rifiuta(accompagnatoria ? QStringLiteral("Destinatario mancante") : QStringLiteral("Cliente mancante"), "txtCliente");
     if (accompagnatoria) {
@@ -452,6 +469,8 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         if (Doc.Voci.isEmpty())
             rifiuta(QStringLiteral("Non sono state memorizzate righe per questa fattura"), "cmdRighe");
     }
+    if (valido && ImportoTroppoGrande)
+        rifiuta(modImportiRiga::TestoImportoTroppoGrande, "cmdRighe");
     if (valido && Aggiunta() && modDocumenti::EsisteNumero(c, Doc.Tipo, data.year(), Doc.Numero)) {
         // A proposal another user saved meanwhile is nobody's mistake: the next free ones.
         if (Doc.NumeroDigitato())
@@ -465,6 +484,19 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ")
                     + QString::number(opzioni.NRegistriIVA),
                 "txtNRegistroIVA");
+    if (valido) {
+        // What the save would post, checked as the posting checks it.
+        Fatturazione::DatiRegistrazione dati;
+        dati.progrIVA = progrIVA;
+        dati.NRegistroIVA = qint16(registro);
+        dati.Descrizione = Descrizione;
+        dati.Parti = Parti;
+        const Esiti valori = Fatturazione::Controlla(ctx, Doc, Fatturazione::RegistrazioneFattura(ctx, Doc, m_riepilogo, dati));
+        for (const Esito& v : valori.Elenco()) {
+            e.Rifiuta(v.messaggio, v.campo);
+            valido = false;
+        }
+    }
 
     // From here the answer: a refusal or a No stops the checks that follow.
     bool risposta = valido;

@@ -67,6 +67,7 @@ struct Fattura {
     Importo IVATotale;
     bool DatiModificati = false;
     bool PagamentiModificati = false;
+    bool ImportoTroppoGrande = false;     // the last recalculation met an amount beyond the money range
     bool AvvisoNumeroProgressivo = true;  // no accompanying invoice numbered in the work year
     bool NumeriDigitati = false;          // the user typed the number or the VAT progressive
     qint32 ScadenzaDaRidurre = -1;        // set by Valida for a new credit note
@@ -121,7 +122,9 @@ struct Fattura {
 
     // The recalculation after the rows, discount, charges or withholding changed: rows total,
     // net goods, taxable total, VAT summary and rows, the withholding, and the due dates
-    // (a stored invoice with due dates keeps them). Notices go to `avvisi`.
+    // (a stored invoice with due dates keeps them). Notices go to `avvisi`. An amount beyond the
+    // money range leaves the totals, summary and VAT rows empty, sets ImportoTroppoGrande and
+    // adds "Importo troppo grande" to the notices.
     void Ricalcola(Contesto& ctx, QStringList* avvisi = nullptr);
     // VAT rows and totals from the rows, the discount and the charges.
     void VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi = nullptr);

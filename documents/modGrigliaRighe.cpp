@@ -157,6 +157,23 @@ std::optional<QString> ControllaPrezzo(const QString& testo, int colonna)
     return std::nullopt;
 }
 
+std::optional<QString> ControllaImporti(VociDocumento voci, int riga, int colonna, const QString& testo, Moneta moneta,
+                                        bool prezziIvati, bool prezziTotali, const modImportiRiga::AliquoteIVA& aliquote)
+{
+    if (riga < 0)
+        return std::nullopt;
+    while (voci.size() <= riga)
+        voci.append(RigaDocumento());
+    ScriviCella(voci[riga], colonna, testo, prezziTotali);
+    modImportiRiga::ParametriRiepilogo p;
+    p.moneta = CodiceMoneta(moneta);
+    p.prezziIvati = prezziIvati;
+    p.tipoCalcolo = modImportiRiga::CalcoloFormato;
+    if (!modImportiRiga::ImportiNeiLimiti(voci, p, aliquote))
+        return modImportiRiga::TestoImportoTroppoGrande;
+    return std::nullopt;
+}
+
 QString CodificaCifre(const QString& testo)
 {
     static const QString lettere = QStringLiteral("ZABCDEFGHL");

@@ -41,6 +41,12 @@ std::optional<QString> ControllaSconto(const QString& testo);
 // A price or amount pasted as text that is not a number is refused, not read as 0.
 std::optional<QString> ControllaPrezzo(const QString& testo, int colonna);
 
+// A quantity, price, discount or amount typed into row `riga`, checked against the money range:
+// "Importo troppo grande" when that row's amount, or the rows' totals with their VAT, would pass
+// it; nothing when accepted.
+std::optional<QString> ControllaImporti(VociDocumento voci, int riga, int colonna, const QString& testo, Moneta moneta,
+                                        bool prezziIvati, bool prezziTotali, const modImportiRiga::AliquoteIVA& aliquote);
+
 // A row that holds nothing: blank code and description, quantity and price 0.
 bool RigaVuota(const RigaDocumento& riga);
 

@@ -256,6 +256,20 @@ Importo NettoMerceScontata(const VociDocumento& voci, const QString& moneta, dou
     return netto + ImponibileScontato(senzaCodice, FattoreSconto(scontoTestata), moneta == u"L");
 }
 
+bool ImportiNeiLimiti(const VociDocumento& voci, const ParametriRiepilogo& p, const AliquoteIVA& aliquote)
+{
+    try {
+        for (const RigaDocumento& riga : voci)
+            ImportoRiga(riga, p.moneta, p.tipoCalcolo);
+        Importo totale = TotaleImportoRighe(voci, p.moneta, p.prezziIvati, p.tipoCalcolo, aliquote) + p.spese;
+        for (const RigaRiepilogoIVA& l : CalcolaRiepilogoIVA(voci, p, aliquote))
+            totale += l.Imponibile + l.Imposta;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
+    return true;
+}
+
 Importo TotaleDocumento(const Importo& nettoMerce, const SpeseDocumento& spese, const RiepilogoIVA& riepilogo)
 {
     Importo totale = nettoMerce + spese.banca + spese.trasportoImballo + spese.bolli;

@@ -89,6 +89,12 @@ Importo TotaleImportoRighe(const VociDocumento& voci, const QString& moneta, boo
 // discounted and rounded as one (with VAT-inclusive prices those rows are not counted).
 Importo NettoMerceScontata(const VociDocumento& voci, const QString& moneta, double scontoTestata, bool prezziIvati,
                            int tipoCalcolo, const AliquoteIVA& aliquote);
+// An amount beyond what the program counts (about 922 thousand billion), refused where it is typed.
+inline const QString TestoImportoTroppoGrande = QStringLiteral("Importo troppo grande");
+// True when every row's amount, the net goods with the charges, the VAT summary and the total
+// with its VAT stay within the money range.
+bool ImportiNeiLimiti(const VociDocumento& voci, const ParametriRiepilogo& p, const AliquoteIVA& aliquote);
+
 // The total of an invoice: net goods after the discount, bank, transport and stamp charges and
 // the VAT of the summary.
 Importo TotaleDocumento(const Importo& nettoMerce, const SpeseDocumento& spese, const RiepilogoIVA& riepilogo);

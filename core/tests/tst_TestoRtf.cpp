@@ -67,6 +67,27 @@ private slots:
         QCOMPARE(Scrivi(Leggi(rtf)), rtf);
     }
 
+    // Empty paragraphs wherever they stand, the last one too, survive every save and reload.
+    void paragrafiVuotiConservati_data()
+    {
+        QTest::addColumn<Testo>("testo");
+        const Paragrafo vuoto;
+        const Paragrafo a{Allineamento::Centro, {F(QStringLiteral("ROSSI"))}};
+        QTest::newRow("vuoto in fondo") << Testo{a, vuoto};
+        QTest::newRow("due vuoti in fondo") << Testo{a, vuoto, vuoto};
+        QTest::newRow("vuoto in testa e in fondo") << Testo{vuoto, a, vuoto};
+        QTest::newRow("solo un vuoto") << Testo{vuoto};
+        QTest::newRow("esempio con vuoto in fondo") << (Esempio() << vuoto);
+    }
+    void paragrafiVuotiConservati()
+    {
+        QFETCH(Testo, testo);
+        Testo letto = testo;
+        for (int volta = 0; volta < 3; ++volta)
+            letto = Leggi(Scrivi(letto));
+        QCOMPARE(letto, testo);
+    }
+
     void controlliEstraneiSaltati_data()
     {
         QTest::addColumn<QString>("rtf");

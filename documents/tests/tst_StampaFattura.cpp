@@ -172,6 +172,46 @@ private slots:
         QVERIFY(d.amb.messaggi.Ultimo().endsWith(QStringLiteral("Tipo documento: F_, dato n. 800")));
     }
 
+    // A position the surface cannot hold, margins included, abandons the print before any page
+    // instead of wrapping onto another place of the sheet.
+    void posizioneFuoriFoglio_data()
+    {
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<QString>("dove");  // the layout rows moved
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<QString>("dato");
+        const QString data = QStringLiteral("TestataRighe = 'T' AND NumeroOrdine = 700");
+        const QString righe = QStringLiteral("TestataRighe = 'R'");
+        QTest::newRow("data a X 40000, prestampato") << false << data << "X" << 40000.0 << "Data fattura";
+        QTest::newRow("data a X -40000, riquadri") << true << data << "X2" << -40000.0 << "Data fattura";
+        QTest::newRow("data a Y 65586, prestampato") << false << data << "Y" << 65586.0 << "Data fattura";
+        QTest::newRow("data a X 32767 più il margine di 20") << false << data << "X" << 32767.0 << "Data fattura";
+        QTest::newRow("colonne delle righe a X 70000") << false << righe << "X" << 70000.0 << "Codice";
+        QTest::newRow("colonne delle righe a Y 70000, riquadri") << true << righe << "Y2" << 70000.0 << "Codice";
+    }
+    void posizioneFuoriFoglio()
+    {
+        QFETCH(bool, riquadri);
+        QFETCH(QString, dove);
+        QFETCH(QString, colonna);
+        QFETCH(double, valore);
+        QFETCH(QString, dato);
+        Ditta d;
+        d.ctx.Opzioni.Fatturazione.MargineSinistro = 20;
+        const qint32 id = d.Normale();
+        d.InUsoSet1({700});
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET %1 = ? WHERE TipoDocumento = 'F_' AND %2").arg(colonna, dove),
+                     {valore});
+        StampanteRegistrata s;
+        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
+        QVERIFY(s.operazioni.isEmpty());
+        QVERIFY(!s.finito);
+        const QString messaggio = d.amb.messaggi.Ultimo();
+        QVERIFY2(messaggio.contains(QStringLiteral("fuori dai limiti del foglio")), qPrintable(messaggio));
+        QVERIFY2(messaggio.contains(dato), qPrintable(messaggio));
+    }
+
     void clienteMancante()
     {
         Ditta d;

@@ -199,16 +199,16 @@ bool ModelloRigheDocumento::ControllaColonna(int riga, int colonna, QString& tes
     case ColQuantita:
         if (const auto errore = g::ControllaQuantita(testo))
             return Rifiuta(*errore);
-        return true;
+        return ControllaImporti(riga, colonna, testo);
     case ColSconto:
         if (const auto errore = g::ControllaSconto(testo))
             return Rifiuta(*errore);
-        return true;
+        return ControllaImporti(riga, colonna, testo);
     case ColPrezzo:
     case ColImporto:
         if (const auto errore = g::ControllaPrezzo(testo, colonna))
             return Rifiuta(*errore);
-        return true;
+        return ControllaImporti(riga, colonna, testo);
     case ColIVA: {
         if (modTesto::StringaVuota(testo))
             return true;
@@ -221,6 +221,14 @@ bool ModelloRigheDocumento::ControllaColonna(int riga, int colonna, QString& tes
     }
     default: return true;
     }
+}
+
+bool ModelloRigheDocumento::ControllaImporti(int riga, int colonna, const QString& testo)
+{
+    if (const auto errore = g::ControllaImporti(m_voci, riga, colonna, testo, m_parametri.moneta, m_parametri.prezziIvati,
+                                                m_parametri.prezziTotali, modImportiRiga::AliquoteDaArchivio(m_ctx.Db())))
+        return Rifiuta(*errore);
+    return true;
 }
 
 bool ModelloRigheDocumento::ControllaCodice(int, QString& testo)

@@ -102,6 +102,7 @@ protected:
 private:
     bool ControllaColonna(int riga, int colonna, QString& testo);
     bool ControllaCodice(int riga, QString& testo);
+    bool ControllaImporti(int riga, int colonna, const QString& testo);
 
     Contesto& m_ctx;
     VociDocumento& m_voci;

@@ -79,6 +79,42 @@ private slots:
         QCOMPARE(f.result() == QDialog::Accepted, messaggio.isEmpty());
     }
 
+    // A position the printing surface cannot hold is refused and nothing is kept.
+    void posizioneFuoriFoglio_data()
+    {
+        QTest::addColumn<int>("colonna");  // 1 X, 2 Y
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<bool>("accettata");
+        QTest::newRow("X 32767") << 1 << "32767" << true;
+        QTest::newRow("X 32768") << 1 << "32768" << false;
+        QTest::newRow("X 9999999") << 1 << "9999999" << false;
+        QTest::newRow("Y 65586") << 2 << "65586" << false;
+        QTest::newRow("Y 32766,9") << 2 << "32766,9" << true;
+        QTest::newRow("Y 32767,1") << 2 << "32767,1" << false;
+    }
+    void posizioneFuoriFoglio()
+    {
+        QFETCH(int, colonna);
+        QFETCH(QString, valore);
+        QFETCH(bool, accettata);
+        const QString sql = QStringLiteral("SELECT X, Y FROM StampaPersonalizzata WHERE TipoDocumento = 'F_' AND TestataRighe = 'T' "
+                                           "AND NumeroOrdine = 700");
+        const QList<QVariantList> prima = modDatabase::Db().Righe(sql);
+        StackParametri::Push(QStringLiteral("F_"));
+        frmPersStDocumenti f;
+        f.grdTestata->item(RigaDi(f.grdTestata, QStringLiteral("Data fattura")), colonna)->setText(valore);
+        f.cmdChiudi->click();
+        QCOMPARE(f.result() == QDialog::Accepted, accettata);
+        if (accettata) {
+            QCOMPARE(amb->messaggi.Ultimo(), QString());
+            QVERIFY(modDatabase::Db().Righe(sql) != prima);
+            return;
+        }
+        QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("La posizione del dato \"Data fattura\" non è corretta: X e Y devono essere "
+                                                        "compresi tra -32767 e 32767 millimetri."));
+        QCOMPARE(modDatabase::Db().Righe(sql), prima);
+    }
+
     void risoluzioneImmagine_data()
     {
         QTest::addColumn<int>("dpi");

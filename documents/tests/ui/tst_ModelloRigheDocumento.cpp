@@ -136,6 +136,8 @@ void TestModelloRigheDocumento::rifiuti_data()
     QTest::newRow("iva non registrata") << codice << int(M::ColIVA) << "99" << QStringList{"Codice IVA non registrato"};
     QTest::newRow("prezzo incollato non numerico") << codice << int(M::ColPrezzo) << "12,a" << QStringList{"Prezzo non corretto"};
     QTest::newRow("quantita incollata non numerica") << codice << int(M::ColQuantita) << "tre" << QStringList{"Quantità non corretta"};
+    QTest::newRow("prezzo 10^15") << codice << int(M::ColPrezzo) << "1000000000000000" << QStringList{"Importo troppo grande"};
+    QTest::newRow("prezzo di 15 cifre") << codice << int(M::ColPrezzo) << "999999999999999" << QStringList{"Importo troppo grande"};
     QTest::newRow("articolo non registrato") << codice << int(M::ColCodice) << "NESSUNO" << QStringList{"Articolo non registrato"};
     QTest::newRow("codice a barre non registrato")
         << int(documenti::RicercaArticoli::Barcode) << int(M::ColCodice) << "8001234"
