@@ -420,6 +420,7 @@ void EspandiForm(QWidget* finestra)
 void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
+    const Registro::Lotto lotto;  // the file read once for the four values
     const QPoint twip(LeggiNumero(sezione, QStringLiteral("Left")), LeggiNumero(sezione, QStringLiteral("Top")));
     QSize dimensione = finestra->size();
     if (ridimensionabile) {
@@ -440,6 +441,8 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
     const QPoint twip = PosizioneInTwip(finestra->geometry().topLeft());
+    // One rewrite of the settings file for the window, none when it stayed where it was.
+    Registro::Lotto lotto;
     Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(twip.y()));
     Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(twip.x()));
     if (ridimensionabile) {
