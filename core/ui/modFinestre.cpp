@@ -408,6 +408,9 @@ void EspandiForm(QWidget* finestra)
                 w->setMinimumWidth(Espandi(w->minimumWidth()));
         }
     for (QTableView* griglia : finestra->findChildren<QTableView*>()) {
+        // Columns measured on their values are measured again in the new font by themselves.
+        if (griglia->property("ColonneMisurate").toBool())
+            continue;
         QHeaderView* h = griglia->horizontalHeader();
         for (int i = 0; i < h->count(); ++i)
             h->resizeSection(i, std::max(Espandi(h->sectionSize(i)), h->isSectionHidden(i) ? 0 : static_cast<QAbstractItemView*>(griglia)->sizeHintForColumn(i)));
