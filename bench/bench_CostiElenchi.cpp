@@ -1,6 +1,7 @@
 // What a person feels of a browse, each beside a plain Qt window of the same run:
 //   1. closing a browse over 20,000 rows, left where it opened and moved before closing
-//      (its place and size kept in the settings), beside a plain dialog shown and closed;
+//      (its place and size kept in the settings), beside a plain dialog with a grid and buttons
+//      shown and closed;
 //   2. the warehouse browse over many articles opened until its first screen is painted, beside
 //      a plain Qt window with the same menus, boxes, buttons and a grid over the same first
 //      page read through the SQLite C API.
@@ -112,9 +113,20 @@ int main(int argc, char** argv)
                 br.hide();
                 (sposta ? spostata : ferma) << Millisecondi(t);
             }
+            // The same controls: a focused grid and a column of buttons.
             QDialog d;
+            auto* riga = new QHBoxLayout(&d);
+            auto* griglia = new QTableView(&d);
+            QStandardItemModel righe(100, 2);
+            griglia->setModel(&righe);
+            riga->addWidget(griglia, 1);
+            auto* pulsanti = new QVBoxLayout;
+            for (const char* t : {"&Aggiungi", "&Modifica", "&Elimina", "Chiudi", "&?"})
+                pulsanti->addWidget(new QPushButton(QString::fromUtf8(t), &d));
+            riga->addLayout(pulsanti);
             d.resize(560, 360);
             d.show();
+            griglia->setFocus();
             QCoreApplication::processEvents();
             QElapsedTimer t;
             t.start();
