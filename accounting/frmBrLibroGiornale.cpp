@@ -89,7 +89,9 @@ frmBrLibroGiornale::frmBrLibroGiornale(QWidget* genitore)
     // While the date has the focus its own keys stay its own.
     txtSelezionaData->txtData()->installEventFilter(this);
 
-    ImpostaModello(rsTutto(), {ColPrimanota, ColDescrizione});
+    // The free width goes to the hidden description: dates, accounts and amounts keep their
+    // values' width.
+    ImpostaModello(rsTutto(), {ColPrimanota, ColDescrizione}, ColDescrizione);
     Fuoco();
 }
 
@@ -138,7 +140,7 @@ void frmBrLibroGiornale::cmdSeleziona_Click()
             txtSelezionaData->txtData()->setFocus();
             return;
         }
-        ImpostaModello(std::move(nuovo), {ColPrimanota, ColDescrizione});
+        ImpostaModello(std::move(nuovo), {ColPrimanota, ColDescrizione}, ColDescrizione);
     }
     cmdVar->setDefault(true);
     Fuoco();

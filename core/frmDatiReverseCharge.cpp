@@ -55,6 +55,9 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
                                      std::pair{txtRCDescrVenditaIncasso, C::RCDescrVenditaIncasso},
                                      std::pair{txtRCDescrSenzaIVA, C::RCDescrSenzaIva}})
         limitecolonna::Applica(t, colonna);
+    // An account code shown whole beside its description, however long that is.
+    for (QLineEdit* t : {txtRCidConto, txtRCidContoCliente, txtRCidContoIvaVendite})
+        Controlli::LarghezzaPer(t, QStringLiteral("999.999.999"));
 
     auto* campi = new QFormLayout;
     const auto conDescrizione = [this](QLineEdit* t, QLabel* l) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +26,7 @@
 #include "documents/ui/MovimentiDocumentiUi.h"
 #include "documents/modLettureDocumenti.h"
 #include "warehouse/modMagazzino.h"
+#include "platform/ui/FrecceSuGiu.h"
 
 REGISTRA_FINESTRA(frmCaricaOrdine)
 
@@ -59,10 +59,8 @@ frmCaricaOrdine::frmCaricaOrdine(QWidget* genitore) : QDialog(genitore)
 
     txtNumero = CasellaCifre(this, "txtNumero", 10);
     txtAnno = CasellaCifre(this, "txtAnno", 4);
-    udAnno = new QSpinBox(this);
+    udAnno = new FrecceSuGiu(this);
     udAnno->setObjectName(QStringLiteral("udAnno"));
-    udAnno->setRange(-1, 1);
-    udAnno->setFocusPolicy(Qt::NoFocus);
     cmdCerca = Controlli::Pulsante(this, "cmdCerca", QStringLiteral("&Cerca"));
     txtFornitore = new QLineEdit(this);
     txtFornitore->setObjectName(QStringLiteral("txtFornitore"));

@@ -3,9 +3,9 @@
 
 class DateGiornoUD;
 class QCheckBox;
+class FrecceSuGiu;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 // Books the goods of one supplier order, found by number and year, into stock and marks it
 // received, in one unit.
@@ -16,7 +16,7 @@ public:
 
     QLineEdit* txtNumero;
     QLineEdit* txtAnno;
-    QSpinBox* udAnno;
+    FrecceSuGiu* udAnno;
     QPushButton* cmdCerca;
     QLineEdit* txtFornitore;
     QLineEdit* txtNDoc;

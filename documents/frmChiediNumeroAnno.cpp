@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 
@@ -25,6 +24,7 @@
 #include "core/ui/modFinestre.h"
 #include "documents/modLettureDocumenti.h"
 #include "platform/ui/ControlloDati.h"
+#include "platform/ui/FrecceSuGiu.h"
 
 REGISTRA_FINESTRA(frmChiediNumeroAnno)
 
@@ -75,10 +75,8 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
     DBGrid1 = Controlli::GrigliaElenco(this, "DBGrid1");
     txtNumero = CasellaCifre(this, "txtNumero", 10);
     txtAnno = CasellaCifre(this, "txtAnno", 4);
-    udAnno = new QSpinBox(this);
+    udAnno = new FrecceSuGiu(this);
     udAnno->setObjectName(QStringLiteral("udAnno"));
-    udAnno->setRange(-1, 1);
-    udAnno->setFocusPolicy(Qt::NoFocus);
     lblNumero = Controlli::Etichetta(this, QString::fromUtf8(testi.etichetta), txtNumero);
     lblNumero->setObjectName(QStringLiteral("lblNumero"));
     cmdOk = Controlli::Pulsante(this, "cmdOk", QStringLiteral("OK"));
@@ -121,7 +119,6 @@ frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
     connect(cmdHelp, &QPushButton::clicked, this,
             [this] { modFinestre::MostraGuida(this, QStringLiteral("RichiestaDatiDocumento.htm")); });
     Controlli::FrecceAnno(udAnno, txtAnno);
-    udAnno->setValue(0);
     txtNumero->installEventFilter(this);
     txtAnno->installEventFilter(this);
 

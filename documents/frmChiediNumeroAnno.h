@@ -6,9 +6,9 @@
 
 class ControlloDati;
 class QLabel;
+class FrecceSuGiu;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 
 // Picks an existing document of one kind by number and year. The caller pushes the kind code
@@ -22,7 +22,7 @@ public:
     QTableView* DBGrid1;
     QLineEdit* txtNumero;
     QLineEdit* txtAnno;
-    QSpinBox* udAnno;
+    FrecceSuGiu* udAnno;
     QLabel* lblNumero;
     QPushButton* cmdOk;
     QPushButton* cmdAbort;

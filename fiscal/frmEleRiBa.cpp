@@ -44,6 +44,12 @@ Moneta MonetaDitta()
 
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
+// The window grows or shrinks in height only: OK stays where the mouse left it.
+void AltezzaAlContenuto(QWidget* finestra)
+{
+    finestra->resize(finestra->width(), finestra->sizeHint().height());
+}
+
 }  // namespace
 
 frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
@@ -150,6 +156,8 @@ frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
     cmdAbort = pulsanti.cmdAbort;
     cmdHelp = pulsanti.cmdHelp;
 
+    // Wide enough from the start for the parts shown later.
+    setMinimumWidth(sizeHint().width());
     for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(lblTotale), static_cast<QWidget*>(txtTotale), Picture1})
         w->setVisible(false);
 
@@ -158,7 +166,7 @@ frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
             SelezionaScadenzeRiBa();
         for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(lblTotale), static_cast<QWidget*>(txtTotale)})
             w->setVisible(acceso);
-        adjustSize();
+        AltezzaAlContenuto(this);
     });
     for (QRadioButton* o : {optVideo, optStampante, optDischetto})
         connect(o, &QRadioButton::toggled, this, &frmEleRiBa::MostraDatiPresentatoreRiBa);
@@ -172,7 +180,7 @@ frmEleRiBa::frmEleRiBa(QWidget* genitore) : QDialog(genitore)
 void frmEleRiBa::MostraDatiPresentatoreRiBa()
 {
     Picture1->setVisible(optDischetto->isChecked());
-    adjustSize();
+    AltezzaAlContenuto(this);
 }
 
 bool frmEleRiBa::SelezionaScadenzeRiBa()

@@ -14,6 +14,8 @@ namespace {
 QString applicazione = QStringLiteral("Brevix");
 int lottiAperti = 0;
 std::unique_ptr<QSettings> inLotto;  // the store written by the open batch
+bool lottoCambiato = false;          // the open batch changed something
+int riscritture = 0;
 
 // QSettings reads "/" and "\" in a key as group separators: encode them so that keys such as
 // "Cercare cli/for anche per piva" come back unchanged.
@@ -41,10 +43,15 @@ struct Accesso {
     QSettings* s;
     Accesso() : proprie(inLotto ? nullptr : Nuove()), s(inLotto ? inLotto.get() : proprie.get()) {}
     QSettings* operator->() { return s; }
+    // A change made: the file is rewritten now, or when the batch ends.
     void Scritto()
     {
-        if (proprie)
-            proprie->sync();
+        if (!proprie) {
+            lottoCambiato = true;
+            return;
+        }
+        proprie->sync();
+        ++riscritture;
     }
 };
 
@@ -91,16 +98,25 @@ bool Esiste(const QString& sezione, const QString& chiave) { return Accesso()->c
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
 {
     Accesso a;
-    a->setValue(Percorso(sezione, chiave), valore);
+    const QString percorso = Percorso(sezione, chiave);
+    // The same value again leaves the file alone: the store would rewrite it all.
+    if (a->contains(percorso) && a->value(percorso).toString() == valore)
+        return;
+    a->setValue(percorso, valore);
     a.Scritto();
 }
 
 void Elimina(const QString& sezione, const QString& chiave)
 {
     Accesso a;
-    a->remove(Percorso(sezione, chiave));
+    const QString percorso = Percorso(sezione, chiave);
+    if (!a->contains(percorso))
+        return;
+    a->remove(percorso);
     a.Scritto();
 }
+
+int Riscritture() { return riscritture; }
 
 QStringList Chiavi(const QString& sezione)
 {
@@ -116,14 +132,19 @@ QStringList Chiavi(const QString& sezione)
 
 Lotto::Lotto()
 {
-    if (lottiAperti++ == 0)
+    if (lottiAperti++ == 0) {
         inLotto.reset(Nuove());
+        lottoCambiato = false;
+    }
 }
 
 Lotto::~Lotto()
 {
     if (--lottiAperti == 0) {
-        inLotto->sync();
+        if (lottoCambiato) {
+            inLotto->sync();
+            ++riscritture;
+        }
         inLotto.reset();
     }
 }

@@ -20,7 +20,8 @@ QString NomeFile();
 // file system fails here). Nothing is changed.
 bool FileScrivibile();
 
-// Section and key are kept exactly as given ("/" and "\" included).
+// Section and key are kept exactly as given ("/" and "\" included). Writing the value a key
+// already holds, or deleting a key that is not there, changes nothing and writes nothing.
 QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito = QString());
 bool Esiste(const QString& sezione, const QString& chiave);
 // The same from the store of another application (the installation's own data is kept under
@@ -29,6 +30,8 @@ QString LeggiDa(const QString& applicazione, const QString& sezione, const QStri
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
 void Elimina(const QString& sezione, const QString& chiave);
 QStringList Chiavi(const QString& sezione);
+// How many times this process has rewritten a settings file.
+int Riscritture();
 
 // Writes made while a Lotto lives reach the file together when the last Lotto ends, instead of
 // one file rewrite each.

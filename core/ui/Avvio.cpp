@@ -14,12 +14,10 @@
 #include "platform/IstanzaUnica.h"
 #include "platform/Registro.h"
 #include "platform/ui/GestoreMessaggiQt.h"
+#include "platform/ui/LinguaQt.h"
 #include "platform/ui/Modale.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 using namespace modMessaggi;
 
@@ -125,17 +123,7 @@ frmMain* Avvia(const QStringList& argomenti)
     return principale;
 }
 
-bool CaricaTraduzioniQt()
-{
-    static QTranslator traduzioni;
-    if (!traduzioni.isEmpty())
-        return true;
-    if (!traduzioni.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    QCoreApplication::installTranslator(&traduzioni);
-    return true;
-}
+bool CaricaTraduzioniQt() { return LinguaQt::Carica(); }
 
 int Esegui(QApplication& app)
 {

@@ -12,7 +12,7 @@ namespace Avvio {
 // Runs the whole program: start-up, then the event loop.
 int Esegui(QApplication& app);
 
-// Loads Qt's Italian texts for its own dialogs (file choice, standard buttons), once; false when
+// Qt's own dialogs (file choice, standard buttons) in Italian, texts and dates, once; false when
 // the translations are not installed.
 bool CaricaTraduzioniQt();
 

@@ -7,12 +7,12 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QString;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
 
+class FrecceSuGiu;
 class QEvent;
 class QObject;
 
@@ -29,8 +29,11 @@ QLabel* Etichetta(QWidget* genitore, const QString& testo, QWidget* amico);
 // Tab moving to the next control.
 QTableView* GrigliaElenco(QWidget* genitore, const char* nome);
 
-// The grid's columns as wide as their titles and values, except `larga` (-1: the last one),
-// which takes the free width: descriptions are not cut to make room for numbers.
+// The grid's columns as wide as their titles and values, and `larga` (-1: the last one shown)
+// besides takes the width the others leave free: dates, numbers and amounts are not cut to make
+// room for a description, nor is a description cut below its values. The columns are measured
+// now, and again only when the grid's model brings, changes or reads again rows, or its font
+// changes. Columns hidden before the call are left out.
 void AdattaColonne(QTableView* griglia, int larga = -1);
 
 // A box at least wide enough to show `campione` whole in its font (the longest value it takes).
@@ -49,7 +52,7 @@ QVBoxLayout* ColonnaPulsanti(std::initializer_list<QPushButton*> pulsanti);
 bool SvuotaListaDaTasto(QObject* oggetto, QEvent* evento);
 
 // The arrows beside a year box: each click steps the typed year by one (a box without a number
-// is left alone); the arrows themselves stay at 0.
-void FrecceAnno(QSpinBox* frecce, QLineEdit* anno);
+// is left alone).
+void FrecceAnno(FrecceSuGiu* frecce, QLineEdit* anno);
 
 }  // namespace Controlli

@@ -1,14 +1,10 @@
 #include "core/ui/ElencoPaginato.h"
 
 #include <QHBoxLayout>
-#include <QHash>
-#include <QMap>
-#include <QSet>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,75 +83,16 @@ ElencoPaginato::ElencoPaginato(QWidget* genitore, const char* nome, const QStrin
     DBGrid1->installEventFilter(this);
 }
 
-void ElencoPaginato::ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste)
+void ElencoPaginato::ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste, int larga)
 {
     m_aspetti->setSourceModel(modello.get());
     m_modello = std::move(modello);
-    // Rows read as the grid scrolls widen the columns; a set read again is measured anew.
-    ModelloPaginato* m = m_modello.get();
-    connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int da, int a) { Misura(da, a); });
-    connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& da, const QModelIndex& a) { Misura(da.row(), a.row()); });
-    connect(m, &QAbstractItemModel::modelReset, this, [this] { Misura(-1, m_aspetti->rowCount() - 1); });
     const int colonne = m_aspetti->columnCount();
-    QHeaderView* h = DBGrid1->horizontalHeader();
-    h->setStretchLastSection(false);
-    for (int c = 0; c < colonne; ++c) {
+    for (int c = 0; c < colonne; ++c)
         DBGrid1->setColumnHidden(c, nascoste.contains(c));
-        h->setSectionResizeMode(c, c == colonne - 1 ? QHeaderView::Stretch : QHeaderView::Fixed);
-    }
-    Misura(-1, m_aspetti->rowCount() - 1);
+    // Rows read as the grid scrolls widen the columns; a set read again is measured anew.
+    Controlli::AdattaColonne(DBGrid1, larga);
     Seleziona(m_modello->rowCount() > 0 ? 0 : -1);
-}
-
-// As resizing to the contents would make them, but measured once when rows come instead of at
-// every layout pass, and in each column only on the cells whose text is among the widest: a
-// text's width is first estimated as the sum of its characters' advances (no text layout; each
-// character measured once), which kerning can only make a few pixels wider than the laid-out
-// text; the cells within that margin of the widest estimate are then measured exactly, one per
-// estimated width, since texts as wide lay out as wide and a column's pictures are all of one
-// size. From -1 the columns start again from their titles.
-void ElencoPaginato::Misura(int da, int a)
-{
-    QHeaderView* h = DBGrid1->horizontalHeader();
-    const int colonne = m_aspetti->columnCount();
-    const int griglia = DBGrid1->showGrid() ? 1 : 0;
-    const QFontMetricsF fm(DBGrid1->font(), DBGrid1);
-    QHash<QChar, qreal> avanzamenti;
-    const auto stima = [&](const QString& t) {
-        qreal w = 0;
-        for (const QChar ch : t) {
-            auto it = avanzamenti.find(ch);
-            if (it == avanzamenti.end())
-                it = avanzamenti.insert(ch, fm.horizontalAdvance(ch));
-            w += *it;
-        }
-        return w;
-    };
-    const auto* delegato = qobject_cast<QStyledItemDelegate*>(DBGrid1->itemDelegate());
-    const QLocale locale = DBGrid1->locale();
-    for (int c = 0; c < colonne - 1; ++c) {
-        if (DBGrid1->isColumnHidden(c))
-            continue;
-        int larga = da < 0 ? h->sectionSizeHint(c) : h->sectionSize(c);
-        QSet<QString> visti;
-        QMap<qreal, int> larghezze;  // each estimated width, and a row showing it
-        for (int r = qMax(da, 0); r <= a; ++r) {
-            const QVariant v = m_aspetti->index(r, c).data();
-            const QString t = delegato ? delegato->displayText(v, locale) : v.toString();
-            if (visti.contains(t))
-                continue;
-            visti.insert(t);
-            larghezze.insert(stima(t), r);
-        }
-        const qreal massimo = larghezze.isEmpty() ? 0 : larghezze.lastKey();
-        // The margin covers kerning and a laid-out text a little wider than another.
-        const qreal margine = 4 + massimo / 50;
-        for (auto it = larghezze.upperBound(massimo - margine - 1); it != larghezze.cend(); ++it)
-            larga = qMax(larga, DBGrid1->sizeHintForIndex(m_aspetti->index(it.value(), c)).width() + griglia);
-        larga = qBound(h->minimumSectionSize(), larga, h->maximumSectionSize());
-        if (larga != h->sectionSize(c))
-            h->resizeSection(c, larga);
-    }
 }
 
 void ElencoPaginato::Seleziona(int riga)

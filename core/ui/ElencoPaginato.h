@@ -49,8 +49,9 @@ protected:
     // Where a box goes below the grid.
     QVBoxLayout* Sotto() const { return m_sotto; }
     // Shows a new set of rows (the window keeps it); `nascoste` are the columns read for the
-    // window only. The first row becomes current.
-    void ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste);
+    // window only; `larga` takes the free width (-1: the last one shown). The first row becomes
+    // current.
+    void ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste, int larga = -1);
     // After an add or a change: the rows read again from the first page, the row of `chiave`
     // current when it is among them.
     void Rileggi(const QVariantList& chiave);
@@ -85,8 +86,6 @@ private:
     class Aspetti;
     friend class Aspetti;
     void Seleziona(int riga);
-    // Widens the columns to the rows from `da` to `a` (every row read after a new set).
-    void Misura(int da, int a);
 
     std::unique_ptr<ModelloPaginato> m_modello;
     Aspetti* m_aspetti;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,6 +40,13 @@ namespace {
 
 bool espansione = false;
 QString cartellaProgramma;
+
+// What the settings hold of each window's place and size (Top, Left, Width, Height in twips),
+// as last read or written by this program: a window closed where it was needs no look at the
+// file.
+QHash<QString, QList<int>> posizioniNote;
+
+QString ChiavePosizione(const QString& sezione) { return Registro::Applicazione() + QLatin1Char('\n') + sezione; }
 
 QScreen* SchermoDi(QWidget* finestra)
 {
@@ -442,6 +450,9 @@ void EspandiForm(QWidget* finestra)
                 w->setMinimumWidth(Espandi(w->minimumWidth()));
         }
     for (QTableView* griglia : finestra->findChildren<QTableView*>()) {
+        // Columns measured on their values are measured again in the new font by themselves.
+        if (griglia->property("ColonneMisurate").toBool())
+            continue;
         QHeaderView* h = griglia->horizontalHeader();
         for (int i = 0; i < h->count(); ++i)
             h->resizeSection(i, std::max(Espandi(h->sectionSize(i)), h->isSectionHidden(i) ? 0 : static_cast<QAbstractItemView*>(griglia)->sizeHintForColumn(i)));
@@ -454,14 +465,14 @@ void EspandiForm(QWidget* finestra)
 void RipristinaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
+    const Registro::Lotto lotto;  // the file read once for the four values
     const QPoint twip(LeggiNumero(sezione, QStringLiteral("Left")), LeggiNumero(sezione, QStringLiteral("Top")));
     QSize dimensione = finestra->size();
-    if (ridimensionabile) {
-        const int w = LeggiNumero(sezione, QStringLiteral("Width"));
-        const int h = LeggiNumero(sezione, QStringLiteral("Height"));
-        if (w >= 0 && h >= 0)
-            dimensione = QSize(w / TwipPerPixel, h / TwipPerPixel);
-    }
+    const int w = ridimensionabile ? LeggiNumero(sezione, QStringLiteral("Width")) : -10;
+    const int h = ridimensionabile ? LeggiNumero(sezione, QStringLiteral("Height")) : -10;
+    if (w >= 0 && h >= 0)
+        dimensione = QSize(w / TwipPerPixel, h / TwipPerPixel);
+    posizioniNote.insert(ChiavePosizione(sezione), {twip.y(), twip.x(), w, h});
     // A place (and size) that would leave part of the window off the screen, after a change
     // of screen, is ignored.
     const auto posizione = PosizioneDaTwip(twip, dimensione.expandedTo(finestra->size()), AreaSchermo(finestra));
@@ -474,12 +485,27 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
 {
     const QString sezione = finestra->objectName();
     const QPoint twip = PosizioneInTwip(finestra->geometry().topLeft());
+    const QString chiave = ChiavePosizione(sezione);
+    QList<int> valori = posizioniNote.value(chiave, {-10, -10, -10, -10});
+    const QList<int> prima = valori;
+    valori[0] = twip.y();
+    valori[1] = twip.x();
+    if (ridimensionabile) {
+        valori[2] = finestra->width() * TwipPerPixel;
+        valori[3] = finestra->height() * TwipPerPixel;
+    }
+    // Closed where it was: the settings are not even read.
+    if (posizioniNote.contains(chiave) && valori == prima)
+        return;
+    // One rewrite of the settings file for the window, none when it holds these values already.
+    Registro::Lotto lotto;
     Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(twip.y()));
     Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(twip.x()));
     if (ridimensionabile) {
-        Registro::Scrivi(sezione, QStringLiteral("Width"), QString::number(finestra->width() * TwipPerPixel));
-        Registro::Scrivi(sezione, QStringLiteral("Height"), QString::number(finestra->height() * TwipPerPixel));
+        Registro::Scrivi(sezione, QStringLiteral("Width"), QString::number(valori[2]));
+        Registro::Scrivi(sezione, QStringLiteral("Height"), QString::number(valori[3]));
     }
+    posizioniNote.insert(chiave, valori);
 }
 
 void CaricaForm(QWidget* finestra, bool ridimensionabile)

@@ -354,6 +354,7 @@ std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::S
         colonne << C{m_tipo == T::Ddt ? QStringLiteral("Fatt") : QStringLiteral("Evaso"),
                      m_tipo == T::Ddt ? ElencoDocumenti::Fatturato : QStringLiteral("Evaso"), nessuno, Qt::AlignCenter};
     }
+    m_colNome = int(colonne.size());
     colonne << C{parte, ElencoDocumenti::NomeAbituale, {}};
     if (TipiDocumento::Di(m_tipo).conImporti)
         colonne << C{QStringLiteral("Importo"), ElencoDocumenti::CampoImporto(OpzioniProgramma.DocumentiIVACompresa), importo,
@@ -385,7 +386,7 @@ std::unique_ptr<ModelloPaginato> frmBrDocumenti::rsTutto() { return Elenco({}); 
 void frmBrDocumenti::Mostra(std::unique_ptr<ModelloPaginato> modello, const ElencoDocumenti::Selezione& s)
 {
     m_selezione = s;
-    ImpostaModello(std::move(modello), m_nascoste);
+    ImpostaModello(std::move(modello), m_nascoste, m_colNome);
 }
 
 void frmBrDocumenti::CercaParte()

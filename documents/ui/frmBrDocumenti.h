@@ -73,6 +73,7 @@ private:
     int m_colSpuntaValore = -1;
     int m_colNota = -1;
     int m_colFattura = -1;
+    int m_colNome = -1;                      // the party's name, which takes the free width
     QList<int> m_nascoste;
     QAction* m_segnaFatturato = nullptr;
 };

@@ -31,6 +31,9 @@ QString ChiediFilePdf(const QString& titolo)
     dialogo.setDefaultSuffix(QStringLiteral("pdf"));
     QString nome = titolo;
     nome.replace(QLatin1Char('/'), QLatin1Char('-'));
+    // A caption ending with a dot ("Stampa registri I.V.A.") keeps one dot before "pdf".
+    while (nome.endsWith(QLatin1Char('.')) || nome.endsWith(QLatin1Char(' ')))
+        nome.chop(1);
     dialogo.selectFile(nome.isEmpty() ? QStringLiteral("Stampa.pdf") : nome + QStringLiteral(".pdf"));
     if (Modale::Mostra(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();

@@ -2,6 +2,8 @@
 #include <QtTest>
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
@@ -80,6 +82,7 @@ private slots:
     void controlloAccessi();
     void archivioDanneggiatoPrimaDelLogin();
     void traduzioniQt();
+    void dateDelDialogoFile();
     void manuali_data();
     void manuali();
 
@@ -340,6 +343,28 @@ void TestAvvio::traduzioniQt()
     QVERIFY(Avvio::CaricaTraduzioniQt());
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+}
+
+// The file dialog writes the files' dates in Italian, whatever the system's locale.
+void TestAvvio::dateDelDialogoFile()
+{
+    Avvio::CaricaTraduzioniQt();
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("Registri.pdf"));
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    QFileDialog dialogo(nullptr, QStringLiteral("Salva"), cartella.path());
+    dialogo.show();
+    QAbstractProxyModel* vista = dialogo.proxyModel();
+    QVERIFY(vista);
+    auto* modello = qobject_cast<QFileSystemModel*>(vista->sourceModel());
+    QVERIFY(modello);
+    const QString data = vista->mapFromSource(modello->index(percorso, 3)).data().toString();
+    QVERIFY2(data.startsWith(QStringLiteral("15/12/")), qPrintable(data));
+    QVERIFY2(!data.contains(QStringLiteral("Dec")), qPrintable(data));
+    dialogo.hide();
 }
 
 void TestAvvio::manuali_data()

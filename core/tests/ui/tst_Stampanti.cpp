@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +69,8 @@ private slots:
     void impostaStampante();
     void impostaStampanteDoppioClick();
     void senzaStampantiSoloPdf();
+    void nomePdfProposto_data();
+    void nomePdfProposto();
 
     void caratteriMostrati();
     void selezioneAutomaticaNascondeElenchi();
@@ -95,6 +98,33 @@ void TestStampanti::cleanup()
     StampanteCorrente::ImpostaStampantiDiProva(std::nullopt);
     StampanteCorrente::Ripristina();
     amb.reset();
+}
+
+void TestStampanti::nomePdfProposto_data()
+{
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QString>("proposto");
+    QTest::newRow("titolo con il punto finale") << "Stampa registri I.V.A." << "Stampa registri I.V.A.pdf";
+    QTest::newRow("titolo semplice") << "Libro giornale" << "Libro giornale.pdf";
+    QTest::newRow("barra") << "Fatture 1/2026" << "Fatture 1-2026.pdf";
+    QTest::newRow("senza titolo") << "" << "Stampa.pdf";
+}
+
+// The save dialog of a print on the PDF file proposes the job's title as the file name.
+void TestStampanti::nomePdfProposto()
+{
+    QFETCH(QString, titolo);
+    QFETCH(QString, proposto);
+    StampanteCorrente::ImpostaNome(StampanteCorrente::NomePdf());
+    QString nome;
+    GestoreFinestre<QFileDialog> g([&](QFileDialog& d, const bool&) {
+        auto* casella = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(casella);
+        nome = casella->text();
+    });
+    QVERIFY(!StampanteCorrente::NuovoLavoro(titolo));
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(nome, proposto);
 }
 
 void TestStampanti::sceltaSenzaOpzioneNonChiede()

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QLayout>
+#include <QStyleOptionFrame>
 
 #include "Fixture.h"
 #include "GestoreFinestre.h"
@@ -51,6 +53,7 @@ private slots:
     void contoInesistente();
     void visibilita();
     void partitaIvaErrata();
+    void contiInteriAccantoAlleDescrizioni();
 };
 
 void TestFrmDatiDitta::andataERitornoConReverseCharge()
@@ -120,6 +123,44 @@ void TestFrmDatiDitta::andataERitornoConReverseCharge()
     w.show();
     w.cmdImpostazioni->click();
     QCOMPARE(cliente, QStringLiteral("ROSSI"));
+}
+
+// The text of a box fits what the box shows of it.
+bool TestoIntero(const QLineEdit* casella)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(casella);
+    opt.lineWidth = casella->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, casella);
+    const QRect testo = casella->style()->subElementRect(QStyle::SE_LineEditContents, &opt, casella)
+                            .marginsRemoved(casella->textMargins());
+    return casella->fontMetrics().horizontalAdvance(casella->text()) <= testo.width() - 2 * 2;  // the box's side margins
+}
+
+// Long account descriptions beside the reverse-charge account boxes leave the codes whole.
+void TestFrmDatiDitta::contiInteriAccantoAlleDescrizioni()
+{
+    Ditta d;
+    const QString lunga = QStringLiteral("Erario conto I.V.A. vendite in regime di inversione contabile per le cessioni di rottami");
+    for (const auto& [codice, descrizione] : {std::pair{"002", QStringLiteral("Debiti")}, std::pair{"002.003", QStringLiteral("Erario")},
+                                              std::pair{"002.003.001", lunga}})
+        datiprova::Inserisci(QStringLiteral("PianoConti"),
+                             {{QStringLiteral("idConto"), QLatin1String(codice)}, {QStringLiteral("Descrizione"), descrizione}});
+    frmDatiDitta w;
+    w.show();
+    w.chkReverseCharge->click();
+    int viste = 0;
+    GestoreFinestre<frmDatiReverseCharge> rc([&](frmDatiReverseCharge& r, const bool&) {
+        for (QLineEdit* t : {r.txtRCidConto, r.txtRCidContoCliente, r.txtRCidContoIvaVendite}) {
+            Scrivi(t, QStringLiteral("2.3.1"));
+            r.ContoLostFocus(t);
+            r.layout()->activate();
+            QCOMPARE(t->text(), QStringLiteral("002.003.001"));
+            QVERIFY2(TestoIntero(t), qPrintable(t->objectName()));
+            ++viste;
+        }
+    });
+    w.cmdImpostazioni->click();
+    QCOMPARE(viste, 3);
 }
 
 void TestFrmDatiDitta::registriCambiatiChiedeConferma()

@@ -18,6 +18,8 @@
 #include "core/ui/modFinestre.h"
 #include "platform/Registro.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int Twip = modFinestre::TwipPerPixel;
@@ -76,6 +78,8 @@ private slots:
     void ridottaSottoDisegno();
     void dimensioneFissaNonSalvata();
     void soloFinestreDiLavoro();
+    void chiusuraScriveUnaVolta_data();
+    void chiusuraScriveUnaVolta();
     void espansione_data();
     void espansione();
     void espandi();
@@ -185,6 +189,52 @@ void TestModFinestre::soloFinestreDiLavoro()
     f.hide();
     QVERIFY(Registro::Chiavi(QStringLiteral("DialogoQualunque")).isEmpty());
     QVERIFY(!f.property("FinestraCaricata").toBool());
+}
+
+void TestModFinestre::chiusuraScriveUnaVolta_data()
+{
+    QTest::addColumn<QPoint>("spostamento");
+    QTest::addColumn<QSize>("crescita");
+    QTest::addColumn<int>("riscritture");
+    QTest::newRow("spostata") << QPoint(15, 7) << QSize(0, 0) << 1;
+    QTest::newRow("allargata") << QPoint() << QSize(40, 30) << 1;
+    QTest::newRow("spostata e allargata") << QPoint(3, 4) << QSize(10, 0) << 1;
+    QTest::newRow("lasciata com'era") << QPoint() << QSize(0, 0) << 0;
+}
+
+// Closing a window writes its place and size in one rewrite of the settings file, and leaves
+// the file alone when the window stayed as it opened.
+void TestModFinestre::chiusuraScriveUnaVolta()
+{
+    QFETCH(QPoint, spostamento);
+    QFETCH(QSize, crescita);
+    QFETCH(int, riscritture);
+    {
+        Finestra f;
+        modFinestre::ImpostaRidimensionabile(&f);
+        f.show();
+        f.setGeometry(QRect(40, 50, 320, 240));
+        f.hide();
+    }
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Registro::NomeFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t prima = inode();
+    QVERIFY(prima != 0);
+    const int scritte = Registro::Riscritture();
+    Finestra f;
+    modFinestre::ImpostaRidimensionabile(&f);
+    f.show();
+    QCOMPARE(f.geometry(), QRect(40, 50, 320, 240));
+    f.setGeometry(QRect(f.geometry().topLeft() + spostamento, f.size() + crescita));
+    f.hide();
+    QCOMPARE(Registro::Riscritture() - scritte, riscritture);
+    QCOMPARE(inode() != prima, riscritture > 0);  // the store rewrites by renaming a new copy
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 40 + spostamento.x());
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 50 + spostamento.y());
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 320 + crescita.width());
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Height"), 240 + crescita.height());
 }
 
 void TestModFinestre::espansione_data()

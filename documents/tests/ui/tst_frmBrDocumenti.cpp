@@ -144,6 +144,8 @@ private slots:
     void parteNonRegistrata();
     void cifreIncollate();
     void celle();
+    void colonne_data();
+    void colonne();
     void titoliEMenu();
     void ricevuteBancarie();
     void ricevuteBancarieDiritti_data();
@@ -327,6 +329,50 @@ void TestFrmBrDocumenti::celle()
     QVERIFY(!segna->isEnabled());  // number 2, invoiced
     b->DBGrid1->setCurrentIndex(m->index(1, 0));
     QVERIFY(segna->isEnabled());  // number 1, accompanying invoice only
+}
+
+void TestFrmBrDocumenti::colonne_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::newRow("fatture") << TipoDocumento::Fattura;
+    QTest::newRow("preventivi") << TipoDocumento::Preventivo;
+    QTest::newRow("d.d.t.") << TipoDocumento::Ddt;
+}
+
+// The number, the date and the amount as wide as their values; the party's name whole and given
+// the width left, in every kind's browse.
+void TestFrmBrDocumenti::colonne()
+{
+    QFETCH(TipoDocumento, tipo);
+    Ditta d;
+    const qint64 lungo = datiprova::CliFor(QStringLiteral("COSTRUZIONI MECCANICHE ROSSI E FIGLI S.R.L."));
+    const auto importo = [tipo](double i) {
+        return tipo == TipoDocumento::Ddt ? QVariantMap() : QVariantMap{{QStringLiteral("ImportoTotale"), i}};
+    };
+    d.Documento(tipo, 2026, 348, lungo, importo(1234567.89));
+    d.Documento(tipo, 2026, 1, d.rossi, importo(12.0));
+    auto f = Apri(tipo);
+    f->resize(900, 500);
+    f->show();
+    QCoreApplication::processEvents();
+    QTableView* g = f->DBGrid1;
+    const QAbstractItemModel* m = g->model();
+    int nome = -1, somma = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (g->isColumnHidden(c))
+            continue;
+        somma += g->columnWidth(c);
+        const QString titolo = m->headerData(c, Qt::Horizontal).toString();
+        if (titolo == QLatin1String("Cliente"))
+            nome = c;
+        for (int r = 0; r < m->rowCount(); ++r)
+            QVERIFY2(g->columnWidth(c) >= g->sizeHintForIndex(m->index(r, c)).width(), qPrintable(titolo));
+    }
+    QVERIFY(nome >= 0);
+    QCOMPARE(somma, g->viewport()->width());
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!g->isColumnHidden(c) && c != nome)
+            QVERIFY(g->columnWidth(c) < g->columnWidth(nome));
 }
 
 void TestFrmBrDocumenti::titoliEMenu()

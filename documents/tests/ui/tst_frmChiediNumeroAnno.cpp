@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 
 #include "FinestreModali.h"
 #include "Fixture.h"
@@ -15,6 +16,7 @@
 #include "core/modOpzioni.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
+#include "platform/ui/FrecceSuGiu.h"
 
 namespace {
 
@@ -210,10 +212,12 @@ void TestFrmChiediNumeroAnno::giaFatturato()
 void TestFrmChiediNumeroAnno::frecceAnno()
 {
     auto f = Apri(QStringLiteral("FA"), false);
-    f->udAnno->stepUp();
+    // Only arrows beside the year: no box of their own showing a number.
+    QVERIFY(f->findChildren<QSpinBox*>().isEmpty());
+    f->udAnno->Su()->click();
     QCOMPARE(f->txtAnno->text(), QStringLiteral("2027"));
-    f->udAnno->stepDown();
-    f->udAnno->stepDown();
+    f->udAnno->Giu()->click();
+    f->udAnno->Giu()->click();
     QCOMPARE(f->txtAnno->text(), QStringLiteral("2025"));
 }
 

@@ -68,6 +68,36 @@ private slots:
         QVERIFY(f.Picture1->isVisible());
     }
 
+    // Choosing the output or ticking the list changes the window's height only: OK stays under
+    // the mouse, and every part shown fits.
+    void larghezzaFissa()
+    {
+        Prova d;
+        frmEleRiBa f;
+        Periodo(f);
+        f.show();
+        QCoreApplication::processEvents();
+        const int larghezza = f.width();
+        const QPoint ok = f.cmdOk->mapTo(&f, QPoint());
+        const auto stessa = [&](const char* dopo) {
+            QCoreApplication::processEvents();
+            QVERIFY2(f.width() == larghezza, dopo);
+            QVERIFY2(f.cmdOk->mapTo(&f, QPoint()) == ok, dopo);
+            QVERIFY2(f.width() >= f.minimumSizeHint().width(), dopo);
+        };
+        f.optDischetto->click();
+        QVERIFY(f.Picture1->isVisible());
+        stessa("dischetto");
+        f.chkScegliScadenze->click();
+        QVERIFY(f.TDBGrid1->isVisible());
+        stessa("scelta delle ricevute");
+        f.optStampante->click();
+        QVERIFY(!f.Picture1->isVisible());
+        stessa("stampante");
+        f.chkScegliScadenze->click();
+        stessa("senza scelta");
+    }
+
     // Only some receipts, in the order they were picked; marked when the output is declared final.
     void parzialeDefinitiva_data()
     {
