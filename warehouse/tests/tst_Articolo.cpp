@@ -356,9 +356,9 @@ void TestArticolo::modificaDaAltraConnessione()
         if (modifica == u"scarico") {
             modMagazzino::MovimentoMagazzino m;
             m.Codice = QStringLiteral("A1");
-            m.Quantita = QStringLiteral("3");
+            m.Quantita = decimale::Numero{3, 0};
             m.idCausale = 2;
-            m.DataRegistrazione = m.DataMovimento = QStringLiteral("12/03/2026");
+            m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
             bool sotto = false;
             modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
         } else {
