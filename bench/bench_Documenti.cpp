@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+#include "core/Contesto.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "documents/modDocumenti.h"
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
         bool sotto = false;
         t.start();
         modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) {
-            SegnaStampato(s, documenti::TipoDocumento::Fattura, d.IdDocumento, letto->Voci, true, 6, sotto);
+            SegnaStampato(s, Contesto::Corrente(), documenti::TipoDocumento::Fattura, d.IdDocumento, letto->Voci, true, 6, sotto);
         });
         stampa << t.nsecsElapsed() / 1e6;
         t.start();

@@ -13,16 +13,24 @@ namespace {
 
 using modErroriCondivisione::Scrittura;
 
-QString DataTesto(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+// A typed date "dd/mm/yyyy"; invalid for a blank or unreadable text.
+QDate Data(const QString& testo) { return QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+// The price less a discount percent, exactly.
+decimale::Numero Netto(const decimale::Numero& prezzo, const decimale::Numero& sconto)
+{
+    const decimale::Numero restante{decimale::Potenza10(sconto.scala + 2) - sconto.cifre, sconto.scala + 2};
+    return modMagazzino::Prodotto(prezzo, restante);
+}
 
 modMagazzino::MovimentoMagazzino Movimento(Contesto& ctx, const DatiMovimento& m, qint32 idCliFor, qint32 causale)
 {
     modMagazzino::MovimentoMagazzino mov;
     mov.IdClifor = idCliFor;
     mov.NDocumento = m.NDocumento;
-    mov.DataDocumento = m.DataDocumento;
-    mov.DataRegistrazione = DataTesto(modDate::DataLavoro(ctx));
-    mov.DataMovimento = m.DataMovimento;
+    mov.DataDocumento = Data(m.DataDocumento);
+    mov.DataRegistrazione = modDate::DataLavoro(ctx);
+    mov.DataMovimento = Data(m.DataMovimento);
     mov.idCausale = causale;
     return mov;
 }
@@ -58,13 +66,12 @@ void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, cons
                                      {idDocumento});
     });
     for (const QVariantList& r : righe) {
-        const double prezzo = r.at(2).toDouble();
+        const decimale::Numero prezzo = modMagazzino::NumeroDb(r.at(2));
         modMagazzino::MovimentoMagazzino mov = Movimento(ctx, m, fornitore, CausaleCaricoOrdine);
         mov.Codice = r.at(0).toString();
-        mov.Quantita = modMagazzino::FormattaQuantitaComponente(ctx, r.at(1).toDouble());
-        mov.PrezzoListino = modRigheDocumento::TestoNumero(prezzo);
-        mov.Sc1 = mov.Sc2 = mov.Sc3 = QStringLiteral("0");
-        mov.PrezzoNetto = modRigheDocumento::TestoNumero(prezzo * (1 - r.at(3).toDouble() / 100));
+        mov.Quantita = modMagazzino::QuantitaOpzioni(ctx, modMagazzino::NumeroDb(r.at(1)));
+        mov.PrezzoListino = prezzo;
+        mov.PrezzoNetto = Netto(prezzo, modMagazzino::NumeroDb(r.at(3)));
         mov.AggiornaCostiPrezzi = aggiornaCosti;
         mov.NonAggiornareSconti = aggiornaCosti;
         bool sottoScorta = false;
@@ -86,9 +93,8 @@ void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, c
             continue;
         modMagazzino::MovimentoMagazzino mov = Movimento(ctx, m, cliente, CausaleScaricoDocumento);
         mov.Codice = r.Codice;
-        mov.Quantita = modRigheDocumento::TestoNumero(r.Quantita);
-        mov.PrezzoListino = mov.Sc1 = mov.Sc2 = mov.Sc3 = QStringLiteral("0");
-        mov.PrezzoNetto = modRigheDocumento::TestoNumero(r.Prezzo);
+        mov.Quantita = r.Quantita;
+        mov.PrezzoNetto = r.Prezzo;
         bool sottoScorta = false;
         modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta);
     }

@@ -475,8 +475,8 @@ void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, con
                  {anno, anno, documenti::Codice(tipo)});
 }
 
-bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica, qint32 causale,
-                   bool& sottoScorta)
+bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
+                   qint32 causale, bool& sottoScorta)
 {
     const QString testata = Testata(tipo);
     sottoScorta = false;
@@ -494,23 +494,22 @@ bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const V
                                      {idDocumento});
     });
     const QVariantList& h = t.first();
-    const QString data = QDate::fromString(h.at(2).toString().left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate data = QDate::fromString(h.at(2).toString().left(10), Qt::ISODate);
     modMagazzino::MovimentoMagazzino m;
     m.IdClifor = h.at(0).isNull() ? -1 : h.at(0).toInt();
     m.NDocumento = h.at(1).toString();
     m.DataDocumento = m.DataRegistrazione = m.DataMovimento = data;
     m.idCausale = causale;
-    m.PrezzoListino = m.Sc1 = m.Sc2 = m.Sc3 = QStringLiteral("0");
     m.AggiornaCostiPrezzi = true;
     m.NonAggiornareSconti = false;
     for (const RigaDocumento& r : voci) {
         if (modTesto::StringaVuota(r.Codice))
             continue;
         m.Codice = r.Codice;
-        m.Quantita = modRigheDocumento::TestoNumero(r.Quantita);
-        m.PrezzoNetto = modRigheDocumento::TestoNumero(r.Prezzo);
+        m.Quantita = r.Quantita;
+        m.PrezzoNetto = r.Prezzo;
         bool sotto = false;
-        modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
+        modMagazzino::MovimentaMagazzino(s, ctx, m, sotto);
         sottoScorta = sottoScorta || sotto;
     }
     return true;
@@ -631,7 +630,7 @@ bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, c
     bool ok;
     try {
         ok = modErroriCondivisione::EseguiScrittura(
-            c, [&](Scrittura& s) { SegnaStampato(s, tipo, idDocumento, voci, scarica, causale, sotto); });
+            c, [&](Scrittura& s) { SegnaStampato(s, Contesto::Corrente(), tipo, idDocumento, voci, scarica, causale, sotto); });
     } catch (const modMagazzino::DistintaCiclica& e) {
         modMessaggi::Messaggio(e.Messaggio());
         return false;

@@ -199,7 +199,7 @@ void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, con
 // Marks the document printed. Only when this unit set the mark (it was not printed yet) the
 // rows with a code are unloaded when `scarica` says so, with reason `causale`; returns whether
 // the mark was set here. `sottoScorta` tells whether an article fell below its minimum.
-bool SegnaStampato(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
+bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
                    qint32 causale, bool& sottoScorta);
 
 // A document of kind `tipo` made from `origine`: party, currency, price settings, rows and

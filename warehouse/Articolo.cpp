@@ -11,6 +11,8 @@
 #include "core/modLetture.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Decimale.h"
+#include "warehouse/modMagazzino.h"
 
 namespace C = Colonne::Magazzino;
 namespace L = Colonne::LinkMagazzinoFornitori;
@@ -134,6 +136,32 @@ double Articolo::CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori,
         if (Preferito(f))
             return f.PrezzoNetto;
     return prezzoListino;
+}
+
+double Articolo::CostoNetto(Contesto& c, double prezzoListino, double sc1, double sc2, double sc3)
+{
+    using decimale::Numero;
+    auto numero = [](double v) { return decimale::DaDouble(v).value_or(Numero{}); };
+    // a·b exactly; factors beyond 38 digits first lose what lies past the 18th decimal.
+    auto per = [](const Numero& a, const Numero& b) {
+        try {
+            return modMagazzino::Prodotto(a, b);
+        } catch (const std::overflow_error&) {
+            auto corto = [](const Numero& n) {
+                return Numero{decimale::Riscala(n, 18, decimale::Regola::MetaLontanoDaZero).value_or(0), 18};
+            };
+            return modMagazzino::Prodotto(corto(a), corto(b));
+        }
+    };
+    Numero netto = numero(prezzoListino);
+    for (const double sconto : {sc1, sc2, sc3}) {
+        const Numero s = numero(sconto);
+        // (100 - s) / 100
+        netto = per(netto, Numero{decimale::Potenza10(s.scala + 2) - s.cifre, s.scala + 2});
+    }
+    const int decimali = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
+    const auto r = decimale::Riscala(netto, decimali, decimale::Regola::MetaLontanoDaZero);
+    return r ? decimale::ToDouble(Numero{*r, decimali}) : decimale::ToDouble(netto);
 }
 
 QString Articolo::TestoCodiceMancante() { return QStringLiteral("Codice mancante"); }

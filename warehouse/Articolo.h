@@ -84,6 +84,9 @@ struct Articolo {
     // one's, or the list cost when none is preferred; with none the list cost.
     static double CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, double prezzoListino);
     double CostoRiferimento() const { return CostoRiferimento(Fornitori, PrezzoListino); }
+    // A link's net cost: the list cost less three cascaded discounts (percent), computed exactly
+    // and rounded halves away from zero to the decimals of unit costs (two for lire).
+    static double CostoNetto(Contesto& c, double prezzoListino, double sc1, double sc2, double sc3);
     // The list cost a bill of materials gives: each component's quantity times its reference
     // purchase cost.
     static double CostoDistinta(db::Connessione& c, const QString& codice);

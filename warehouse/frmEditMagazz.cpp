@@ -449,8 +449,7 @@ void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
     case ColSc2:
     case ColSc3:
         // The net cost as shown is the one kept.
-        f.PrezzoNetto = Numero(modTesto::FormattaPrezzo(Contesto::Corrente(), ListinoDigitato() * (1 - f.Sc1 / 100) * (1 - f.Sc2 / 100) * (1 - f.Sc3 / 100),
-                                                        MonetaDitta()));
+        f.PrezzoNetto = Articolo::CostoNetto(Contesto::Corrente(), ListinoDigitato(), f.Sc1, f.Sc2, f.Sc3);
         break;
     case ColNetto:
         break;

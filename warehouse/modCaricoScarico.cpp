@@ -1,5 +1,7 @@
 #include "warehouse/modCaricoScarico.h"
 
+#include <QDate>
+
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modOpzioni.h"
@@ -11,17 +13,18 @@ namespace modCaricoScarico {
 
 namespace {
 
-// The number a box shows, written plainly ("1.234,50" -> "1234,5"); what is not a number
-// counts as 0.
-QString ValoreComeTesto(const QString& testo)
+// The number a box shows ("1.234,50" -> 1234,5); what is not a number counts as 0.
+decimale::Numero NumeroOZero(const QString& testo)
 {
     try {
-        const decimale::Numero n = decimale::Normalizzato(modTesto::ValoreDecimale(testo));
-        return decimale::Testo(n.cifre, n.scala, false);
+        return decimale::Normalizzato(modTesto::ValoreDecimale(testo));
     } catch (const modTesto::ErroreValore&) {
-        return QStringLiteral("0");
+        return {};
     }
 }
+
+// A typed date "dd/mm/yyyy"; invalid for a blank or unreadable text.
+QDate Data(const QString& testo) { return QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 
 }  // namespace
@@ -66,18 +69,18 @@ modMagazzino::MovimentoMagazzino CaricoScarico::Movimento(const QString& dataLav
 {
     modMagazzino::MovimentoMagazzino m;
     m.Codice = CodArt;
-    m.Quantita = Quantita;
+    m.Quantita = modTesto::ValoreDecimale(Quantita);
     m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(modValoriMagazzino::Numero(IdCliFor));
     m.NDocumento = NDocumento;
-    m.DataDocumento = DataDocumento;
-    m.DataRegistrazione = dataLavoro;
-    m.DataMovimento = DataMovimento;
+    m.DataDocumento = Data(DataDocumento);
+    m.DataRegistrazione = Data(dataLavoro);
+    m.DataMovimento = Data(DataMovimento);
     m.idCausale = carico ? CausaleCarico : CausaleScarico;
-    m.PrezzoListino = ValoreComeTesto(PrezzoListino);
-    m.Sc1 = Sc1;
-    m.Sc2 = Sc2;
-    m.Sc3 = Sc3;
-    m.PrezzoNetto = ValoreComeTesto(PrezzoNetto);
+    m.PrezzoListino = NumeroOZero(PrezzoListino);
+    m.Sc1 = NumeroOZero(Sc1);
+    m.Sc2 = NumeroOZero(Sc2);
+    m.Sc3 = NumeroOZero(Sc3);
+    m.PrezzoNetto = NumeroOZero(PrezzoNetto);
     m.AggiornaCostiPrezzi = AggiornaCostiPrezzi;
     m.NonAggiornareSconti = false;
     return m;

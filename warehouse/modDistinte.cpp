@@ -194,7 +194,7 @@ void ImpegnaArticolo(Scrittura& s, Contesto& c, const QString& codice, const QSt
                  {Numero(quantita), codice})
         == 0)
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
-    modMagazzino::ImpegnaComponentiDistinta(s, c, codice, quantita);
+    modMagazzino::ImpegnaComponentiDistinta(s, c, codice, modTesto::ValoreDecimale(quantita));
 }
 
 std::optional<Elenco> ElencoDaCodice(const QString& codice)

@@ -6,7 +6,6 @@
 #include "core/modFileIni.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
-#include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
 
@@ -17,35 +16,40 @@ namespace {
 // The decimals of quantities as the options set them.
 int DecimaliQuantitaOpzioni(const Contesto& c) { return c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0; }
 
+using decimale::Intero;
 using decimale::Numero;
 using decimale::Regola;
 using Scrittura = modErroriCondivisione::Scrittura;
 
 const QString TestoCausaleNonRegistrata = QStringLiteral("Codice causale movimento non registrato");
 
-Numero NumeroTesto(const QString& testo) { return modTesto::ValoreDecimale(testo); }
+// a + segno·b, exactly.
+Numero Somma(const Numero& a, const Numero& b, int segno)
+{
+    const int scala = std::max(a.scala, b.scala);
+    return decimale::Normalizzato(
+        Numero{a.cifre * decimale::Potenza10(scala - a.scala) + segno * b.cifre * decimale::Potenza10(scala - b.scala), scala});
+}
 
-double Double(const QString& testo) { return decimale::ToDouble(NumeroTesto(testo)); }
-
-Numero NumeroDouble(double v) { return decimale::DaDouble(v).value_or(Numero{}); }
+// -1, 0 or 1 as a is below, equal to or above b.
+int Confronta(const Numero& a, const Numero& b)
+{
+    const Intero d = Somma(a, b, -1).cifre;
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
 
 // a + segno·b, rounded to four decimals halves away from zero, as "0.0000" does.
-double SommaQuattroDecimali(double a, const Numero& b, int segno)
+Numero SommaQuattroDecimali(const Numero& a, const Numero& b, int segno)
 {
-    const Numero x = NumeroDouble(a);
-    const int scala = std::max(x.scala, b.scala);
-    const decimale::Intero somma =
-        x.cifre * decimale::Potenza10(scala - x.scala) + segno * b.cifre * decimale::Potenza10(scala - b.scala);
-    const auto r = decimale::Riscala(Numero{somma, scala}, 4, Regola::MetaLontanoDaZero);
-    return decimale::ToDouble(Numero{r.value_or(0), 4});
+    const auto r = decimale::Riscala(Somma(a, b, segno), 4, Regola::MetaLontanoDaZero);
+    return decimale::Normalizzato(Numero{r.value_or(0), 4});
 }
 
-// "dd/mm/yyyy" to the stored date; Null for a blank or unreadable text.
-QVariant DataDb(const QString& testo)
-{
-    const QDate d = QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-}
+// The value bound to a REAL column.
+QVariant Reale(const Numero& n) { return decimale::ToDouble(n); }
+
+// The stored date; Null for an invalid one.
+QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
 bool InPercorso(const QStringList& percorso, const QString& codice)
 {
@@ -54,7 +58,7 @@ bool InPercorso(const QStringList& percorso, const QString& codice)
 
 struct Componente {
     QString codice;
-    double quantita;
+    Numero quantita;
 };
 
 QList<Componente> Componenti(Scrittura& s, const QString& codice)
@@ -67,38 +71,24 @@ QList<Componente> Componenti(Scrittura& s, const QString& codice)
     });
     QList<Componente> c;
     for (const QVariantList& r : righe)
-        c.append({r.at(0).toString(), r.at(1).toDouble()});
+        c.append({r.at(0).toString(), NumeroDb(r.at(1))});
     return c;
-}
-
-// component quantity × the parent's quantity, exactly, formatted as the options say.
-QString QuantitaComponente(Contesto& c, double perUnita, const QString& quantitaPadre)
-{
-    const Numero a = NumeroDouble(perUnita);
-    const Numero b = NumeroTesto(quantitaPadre);
-    decimale::Intero p;
-    if (__builtin_mul_overflow(a.cifre, b.cifre, &p))
-        return FormattaQuantitaComponente(c, perUnita * Double(quantitaPadre));
-    const int decimali = DecimaliQuantitaOpzioni(c);
-    const auto r = decimale::Riscala(Numero{p, a.scala + b.scala}, decimali, Regola::MetaLontanoDaZero);
-    return decimale::Testo(r.value_or(0), decimali, false);
 }
 
 void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
 
-void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
-                       const QString& dataMovimento, bool& sottoScorta, QStringList& percorso)
+void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
+                       const QDate& dataMovimento, bool& sottoScorta, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
         if (InPercorso(percorso, c.codice))
             throw DistintaCiclica(c.codice);
         MovimentoMagazzino f;
         f.Codice = c.codice;
-        f.Quantita = QuantitaComponente(ctx, c.quantita, quantita);
+        f.Quantita = QuantitaOpzioni(ctx, Prodotto(c.quantita, quantita));
         f.DataRegistrazione = dataRegistrazione;
         f.DataMovimento = dataMovimento;
         f.idCausale = 5;
-        f.PrezzoListino = f.Sc1 = f.Sc2 = f.Sc3 = f.PrezzoNetto = QStringLiteral("0");
         f.AggiornaCostiPrezzi = true;
         bool proprio = false;
         percorso.append(c.codice);
@@ -109,18 +99,17 @@ void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const
     }
 }
 
-void Impegna(Scrittura& s, Contesto& ctx, const QString& codice, const QString& quantita, QStringList& percorso)
+void Impegna(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& quantita, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
         if (InPercorso(percorso, c.codice))
             throw DistintaCiclica(c.codice);
-        const QString q = QuantitaComponente(ctx, c.quantita, quantita);
-        // Exactly the component's share; the formatted text only feeds the next level.
-        const double aggiunta = decimale::ToDouble(NumeroDouble(c.quantita)) * Double(quantita);
+        // Exactly the component's share; the quantity rounded as the options say feeds the next level.
+        const Numero aggiunta = Prodotto(c.quantita, quantita);
         s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
-                 {aggiunta, c.codice});
+                 {Reale(aggiunta), c.codice});
         percorso.append(c.codice);
-        Impegna(s, ctx, c.codice, q, percorso);
+        Impegna(s, ctx, c.codice, QuantitaOpzioni(ctx, aggiunta), percorso);
         percorso.removeLast();
     }
 }
@@ -138,9 +127,9 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     if (ctx.Impostazioni.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive))
         return;
     sottoScorta = false;
-    const Numero quantita = NumeroTesto(m.Quantita);
-    const double listino = Double(m.PrezzoListino);
-    const double netto = Double(m.PrezzoNetto);
+    const Numero& quantita = m.Quantita;
+    const Numero& listino = m.PrezzoListino;
+    const Numero& netto = m.PrezzoNetto;
     if (articolo.isEmpty()) {
         modMessaggi::Notifica(QStringLiteral("L'Articolo di codice ") + m.Codice
                               + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico"));
@@ -153,27 +142,26 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
 
     // New values are computed here and written whole, so a statement run again after a lock
     // error sets the same values instead of moving the stock a second time.
-    const double giacenza = SommaQuattroDecimali(a.at(1).toDouble(), quantita, scarico ? -1 : 1);
-    sottoScorta = giacenza < 0 || giacenza < a.at(2).toDouble();
+    const Numero giacenza = SommaQuattroDecimali(NumeroDb(a.at(1)), quantita, scarico ? -1 : 1);
+    sottoScorta = giacenza.cifre < 0 || Confronta(giacenza, NumeroDb(a.at(2))) < 0;
     QString sql = QStringLiteral("UPDATE Magazzino SET Giacenza = ?");
-    QVariantList valori{giacenza};
+    QVariantList valori{Reale(giacenza)};
     if (scarico && ctx.Opzioni.GestireQuantitaImpegnata) {
         sql += QStringLiteral(", QImpegnata = ?");
-        valori << a.at(3).toDouble() - decimale::ToDouble(quantita);
+        valori << Reale(Somma(NumeroDb(a.at(3)), quantita, -1));
     }
-    if (listino != 0 && m.AggiornaCostiPrezzi && !m.NonAggiornareSconti) {
+    if (listino.cifre != 0 && m.AggiornaCostiPrezzi && !m.NonAggiornareSconti) {
         sql += QStringLiteral(", PrezzoListino = ?");
-        valori << listino;
+        valori << Reale(listino);
     }
     s.Esegui(sql + QStringLiteral(" WHERE Codice = ?"), valori << m.Codice);
 
     if (ctx.Opzioni.GestireGiornaleDiMagazzino)
         s.Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (Codice, quantita, DataMovimento, DataRegistrazione, idCausale, "
                                 "NDocumento, DataDocumento, IdClifor, PrezzoNetto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {m.Codice, decimale::ToDouble(quantita), DataDb(m.DataMovimento), DataDb(m.DataRegistrazione), m.idCausale,
-                  m.NDocumento.isNull() ? QStringLiteral("") : m.NDocumento,
-                  modTesto::StringaVuota(m.DataDocumento) ? QVariant() : DataDb(m.DataDocumento),
-                  m.IdClifor == -1 ? QVariant() : QVariant(m.IdClifor), netto});
+                 {m.Codice, Reale(quantita), DataDb(m.DataMovimento), DataDb(m.DataRegistrazione), m.idCausale,
+                  m.NDocumento.isNull() ? QStringLiteral("") : m.NDocumento, DataDb(m.DataDocumento),
+                  m.IdClifor == -1 ? QVariant() : QVariant(m.IdClifor), Reale(netto)});
 
     bool preferenziale = false;
     if (!scarico) {
@@ -200,12 +188,12 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
             }
             QString agg = QStringLiteral("UPDATE LinkMagazzinoFornitori SET UltimoCarico = ?");
             QVariantList v{DataDb(m.DataMovimento)};
-            if (netto != 0 && m.AggiornaCostiPrezzi) {
+            if (netto.cifre != 0 && m.AggiornaCostiPrezzi) {
                 agg += QStringLiteral(", PrezzoNetto = ?");
-                v << netto;
+                v << Reale(netto);
                 if (!m.NonAggiornareSconti) {
                     agg += QStringLiteral(", Sc1 = ?, Sc2 = ?, Sc3 = ?");
-                    v << Double(m.Sc1) << Double(m.Sc2) << Double(m.Sc3);
+                    v << Reale(m.Sc1) << Reale(m.Sc2) << Reale(m.Sc3);
                 }
             }
             s.Esegui(agg + QStringLiteral(" WHERE idMagazzinoFornitori = ?"), v << id);
@@ -214,7 +202,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
         }
     }
     if (preferenziale && m.AggiornaCostiPrezzi)
-        s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {netto, m.Codice});
+        s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {Reale(netto), m.Codice});
 
     const QString criterio = ctx.Opzioni.CriterioScaricoDistintaArticoli;
     const bool esplodi = criterio == u"N" ? false : criterio == u"C" ? !scarico : criterio == u"S" ? scarico : true;
@@ -256,24 +244,46 @@ bool IsFamigliaNonScaricare(Scrittura& s, Contesto& c, const QString& codice)
     return c.Impostazioni.FamigliaArticoliNonScaricare.contains(famiglia, Qt::CaseSensitive);
 }
 
-void ScaricaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita, const QString& dataRegistrazione,
-                               const QString& dataMovimento, bool& SottoScorta)
+void ScaricaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
+                               const QDate& dataMovimento, bool& SottoScorta)
 {
     QStringList percorso{codice};
     ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
 }
 
-void ImpegnaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita)
+void ImpegnaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const Numero& quantita)
 {
     QStringList percorso{codice};
     Impegna(s, c, codice, quantita, percorso);
 }
 
-QString FormattaQuantitaComponente(Contesto& c, double quantita)
+Numero QuantitaOpzioni(Contesto& c, const Numero& quantita)
 {
     const int decimali = DecimaliQuantitaOpzioni(c);
-    const auto r = decimale::Riscala(NumeroDouble(quantita), decimali, Regola::MetaLontanoDaZero);
-    return decimale::Testo(r.value_or(0), decimali, false);
+    const auto r = decimale::Riscala(quantita, decimali, Regola::MetaLontanoDaZero);
+    return decimale::Normalizzato(Numero{r.value_or(0), decimali});
+}
+
+Numero Prodotto(const Numero& a, const Numero& b)
+{
+    const Numero x = decimale::Normalizzato(a);
+    const Numero y = decimale::Normalizzato(b);
+    decimale::Intero p;
+    if (__builtin_mul_overflow(x.cifre, y.cifre, &p))
+        throw std::overflow_error("prodotto fuori misura");
+    int scala = x.scala + y.scala;
+    if (scala > 36) {
+        p = decimale::Dividi(p, decimale::Potenza10(scala - 36), Regola::MetaLontanoDaZero);
+        scala = 36;
+    }
+    return decimale::Normalizzato(Numero{p, scala});
+}
+
+Numero NumeroDb(const QVariant& valore)
+{
+    if (valore.isNull())
+        return {};
+    return decimale::DaDouble(valore.toDouble()).value_or(Numero{});
 }
 
 }  // namespace modMagazzino

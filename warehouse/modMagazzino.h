@@ -2,31 +2,34 @@
 // The one routine through which stock moves, with the walks over a bill of materials. Every
 // routine writes in the caller's unit of work and opens none.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 
 #include "core/modErroriCondivisione.h"
+#include "platform/Decimale.h"
 
 class Contesto;
 
 namespace modMagazzino {
 
-// One movement of one article. Numbers are texts with the decimal comma, dates "dd/mm/yyyy".
+// One movement of one article, in exact numbers. Prices stay decimal numbers rather than
+// amounts: the columns they reach are REAL, and a row's price may carry more than four decimals.
 struct MovimentoMagazzino {
     QString Codice;
-    QString Quantita;
+    decimale::Numero Quantita;
     qint32 IdClifor = -1;        // supplier on loads, client on unloads; -1 for none
     QString NDocumento;
-    QString DataDocumento;       // blank: not stored
-    QString DataRegistrazione;
-    QString DataMovimento;
+    QDate DataDocumento;         // invalid: not stored
+    QDate DataRegistrazione;
+    QDate DataMovimento;
     qint32 idCausale = 0;        // CausMovMag
-    QString PrezzoListino;       // blank counts as 0
-    QString Sc1;
-    QString Sc2;
-    QString Sc3;
-    QString PrezzoNetto;
+    decimale::Numero PrezzoListino;
+    decimale::Numero Sc1;
+    decimale::Numero Sc2;
+    decimale::Numero Sc3;
+    decimale::Numero PrezzoNetto;
     bool AggiornaCostiPrezzi = false;
     bool NonAggiornareSconti = false;
 };
@@ -55,12 +58,18 @@ bool IsCausaleScarico(modErroriCondivisione::Scrittura& s, qint32 idCausale);
 bool IsFamigliaNonScaricare(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice);
 
 // Unloads the components of a composite for a quantity of it (reason 5).
-void ScaricaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice, const QString& quantita,
-                               const QString& dataRegistrazione, const QString& dataMovimento, bool& SottoScorta);
+void ScaricaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice,
+                               const decimale::Numero& quantita, const QDate& dataRegistrazione, const QDate& dataMovimento,
+                               bool& SottoScorta);
 // Adds the committed quantity of the components, at every level.
-void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice, const QString& quantita);
+void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice,
+                               const decimale::Numero& quantita);
 
-// The quantity text of a component: the options' quantity decimals, or a whole number.
-QString FormattaQuantitaComponente(Contesto& c, double quantita);
+// A quantity rounded to the options' quantity decimals (a whole number without them).
+decimale::Numero QuantitaOpzioni(Contesto& c, const decimale::Numero& quantita);
+// The exact product of two numbers; std::overflow_error beyond 38 digits.
+decimale::Numero Prodotto(const decimale::Numero& a, const decimale::Numero& b);
+// A stored REAL read through its 15 significant digits (0 for Null).
+decimale::Numero NumeroDb(const QVariant& valore);
 
 }  // namespace modMagazzino

@@ -6,6 +6,7 @@
 #include "DatiProva.h"
 #include "DittaFatture.h"
 #include "ProvaUccisioni.h"
+#include "core/Contesto.h"
 #include "documents/FatturazioneDdt.h"
 
 namespace {
@@ -143,7 +144,7 @@ void TestUccisioniDocumenti::stampaConScarico()
         [&] {
             bool sottoScorta = false;
             QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
-                modDocumenti::SegnaStampato(s, TipoDocumento::Ddt, daStampare, b.Voci, true, 6, sottoScorta);
+                modDocumenti::SegnaStampato(s, Contesto::Corrente(), TipoDocumento::Ddt, daStampare, b.Voci, true, 6, sottoScorta);
             }));
         },
         [&] {

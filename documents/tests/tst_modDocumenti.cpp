@@ -2,6 +2,7 @@
 #include <QThread>
 
 #include "Fixture.h"
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
@@ -573,7 +574,7 @@ void TestDocumenti::segnaStampatoUnaVolta()
     bool sotto = true;
     bool segnato = true;
     modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
-        segnato = SegnaStampato(s, TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6, sotto);
+        segnato = SegnaStampato(s, Contesto::Corrente(), TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6, sotto);
     });
     QVERIFY(!segnato);
     QVERIFY(!sotto);

@@ -83,6 +83,8 @@ private slots:
     void ricaricoDaPrezzo();
     void costoRiferimento_data();
     void costoRiferimento();
+    void costoNetto_data();
+    void costoNetto();
     void validazione_data();
     void validazione();
     void aggiuntaConLegami();
@@ -221,6 +223,34 @@ void TestArticolo::costoRiferimento()
     QCOMPARE(Articolo::CostoRiferimento(righe, 7), atteso);
 }
 
+// Half cents round away from zero on the exact net cost, where the binary product falls short.
+void TestArticolo::costoNetto_data()
+{
+    QTest::addColumn<double>("listino");
+    QTest::addColumn<QList<double>>("sconti");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<double>("atteso");
+    QTest::newRow("senza sconti") << 12.345 << QList<double>{0, 0, 0} << 2 << 12.35;
+    QTest::newRow("due sconti") << 10.0 << QList<double>{10, 5, 0} << 2 << 8.55;
+    QTest::newRow("mezzo centesimo") << 10.05 << QList<double>{50, 0, 0} << 2 << 5.03;
+    QTest::newRow("998,145") << 13308.6 << QList<double>{92.5, 0, 0} << 2 << 998.15;
+    QTest::newRow("9113,125") << 130187.5 << QList<double>{93, 0, 0} << 2 << 9113.13;
+    QTest::newRow("9056,805 in cascata") << 241514.8 << QList<double>{92.5, 50, 0} << 2 << 9056.81;
+    QTest::newRow("tre decimali") << 130187.5 << QList<double>{93, 0, 0} << 3 << 9113.125;
+    QTest::newRow("tre sconti, quattro decimali") << 99.99 << QList<double>{10, 10, 10} << 4 << 72.8927;  // 72,89271
+}
+
+void TestArticolo::costoNetto()
+{
+    QFETCH(double, listino);
+    QFETCH(QList<double>, sconti);
+    QFETCH(int, decimali);
+    Ditta d;
+    d.c().Opzioni.MonetaDefault = QStringLiteral("E");
+    d.c().Decimali.Costi = decimali;
+    QTEST(Articolo::CostoNetto(d.c(), listino, sconti.at(0), sconti.at(1), sconti.at(2)), "atteso");
+}
+
 void TestArticolo::validazione_data()
 {
     QTest::addColumn<QString>("caso");
@@ -356,9 +386,9 @@ void TestArticolo::modificaDaAltraConnessione()
         if (modifica == u"scarico") {
             modMagazzino::MovimentoMagazzino m;
             m.Codice = QStringLiteral("A1");
-            m.Quantita = QStringLiteral("3");
+            m.Quantita = decimale::Numero{3, 0};
             m.idCausale = 2;
-            m.DataRegistrazione = m.DataMovimento = QStringLiteral("12/03/2026");
+            m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
             bool sotto = false;
             modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
         } else {

@@ -6,6 +6,7 @@
 #include "Fixture.h"
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
+#include "core/modTesto.h"
 #include "warehouse/modCaricoScarico.h"
 #include "warehouse/modGiornaleMagazzino.h"
 
@@ -28,6 +29,13 @@ public:
 };
 
 const QString Oggi = QStringLiteral("14/12/2026");
+
+// A number as the movement's text used to carry it: its own decimals, comma, no grouping.
+QString Testo(const decimale::Numero& n)
+{
+    const decimale::Numero m = decimale::Normalizzato(n);
+    return decimale::Testo(m.cifre, m.scala, false);
+}
 
 CaricoScarico Valido(bool carico)
 {
@@ -144,18 +152,18 @@ void TestMovimentiMagazzino::argomenti()
     m.AggiornaCostiPrezzi = aggiorna;
     const modMagazzino::MovimentoMagazzino a = m.Movimento(Oggi);
     QCOMPARE(a.Codice, QStringLiteral("L'ARTICOLO"));
-    QCOMPARE(a.Quantita, QStringLiteral("3"));
+    QCOMPARE(Testo(a.Quantita), QStringLiteral("3"));
     QTEST(int(a.IdClifor), "attesoCliFor");
     QTEST(int(a.idCausale), "causale");
     QCOMPARE(a.NDocumento, QStringLiteral("B/77"));
-    QCOMPARE(a.DataDocumento, QStringLiteral("09/12/2026"));
-    QCOMPARE(a.DataRegistrazione, Oggi);
-    QCOMPARE(a.DataMovimento, QStringLiteral("10/12/2026"));
-    QTEST(a.PrezzoListino, "attesoListino");
-    QTEST(a.PrezzoNetto, "attesoNetto");
-    QCOMPARE(a.Sc1, m.Sc1);
-    QCOMPARE(a.Sc2, m.Sc2);
-    QCOMPARE(a.Sc3, QString());
+    QCOMPARE(a.DataDocumento, QDate(2026, 12, 9));
+    QCOMPARE(a.DataRegistrazione, QDate::fromString(Oggi, QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(a.DataMovimento, QDate(2026, 12, 10));
+    QTEST(Testo(a.PrezzoListino), "attesoListino");
+    QTEST(Testo(a.PrezzoNetto), "attesoNetto");
+    QCOMPARE(Testo(a.Sc1), Testo(modTesto::ValoreDecimale(m.Sc1)));
+    QCOMPARE(Testo(a.Sc2), Testo(modTesto::ValoreDecimale(m.Sc2)));
+    QCOMPARE(Testo(a.Sc3), QStringLiteral("0"));
     QCOMPARE(a.AggiornaCostiPrezzi, aggiorna);
     QVERIFY(!a.NonAggiornareSconti);
 }

@@ -7,6 +7,7 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/modTesto.h"
 #include "DatiProva.h"
 #include "warehouse/modMagazzino.h"
 
@@ -17,17 +18,21 @@ namespace {
 
 db::Connessione& Db() { return modDatabase::Db(); }
 
+decimale::Numero N(const QString& testo) { return modTesto::ValoreDecimale(testo); }
+
+QDate Data(const QString& testo) { return QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
 MovimentoMagazzino Movimento(const QString& codice, const QString& quantita, int causale, qint32 cliFor = -1)
 {
     MovimentoMagazzino m;
     m.Codice = codice;
-    m.Quantita = quantita;
+    m.Quantita = N(quantita);
     m.idCausale = causale;
     m.IdClifor = cliFor;
     m.NDocumento = QStringLiteral("15");
-    m.DataDocumento = QStringLiteral("10/03/2026");
-    m.DataRegistrazione = QStringLiteral("11/03/2026");
-    m.DataMovimento = QStringLiteral("12/03/2026");
+    m.DataDocumento = Data(QStringLiteral("10/03/2026"));
+    m.DataRegistrazione = Data(QStringLiteral("11/03/2026"));
+    m.DataMovimento = Data(QStringLiteral("12/03/2026"));
     return m;
 }
 
@@ -122,6 +127,8 @@ private slots:
     void distintaCiclica_data();
     void distintaCiclica();
     void impegnoComponenti();
+    void impegnataEsatta_data();
+    void impegnataEsatta();
     void bloccoRipetutoUnaVolta();
 
 private:
@@ -202,10 +209,10 @@ void TestMagazzino::giornale()
     OpzioniProgramma.GestireGiornaleDiMagazzino = attivo;
     const qint64 cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("2"), 3, qint32(cliente));
-    m.PrezzoNetto = QStringLiteral("7,25");
+    m.PrezzoNetto = N(QStringLiteral("7,25"));
     Muovi(m);
     m.IdClifor = -1;
-    m.DataDocumento = QStringLiteral(" ");
+    m.DataDocumento = Data(QStringLiteral(" "));
     m.NDocumento.clear();
     Muovi(m);
     QCOMPARE(Giornale(), attivo ? 2 : 0);
@@ -227,10 +234,10 @@ void TestMagazzino::legamiFornitore()
     const qint32 a = qint32(datiprova::CliFor(QStringLiteral("FORN A"), QStringLiteral("F")));
     const qint32 b = qint32(datiprova::CliFor(QStringLiteral("FORN B"), QStringLiteral("F")));
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("5"), 1, a);
-    m.PrezzoListino = QStringLiteral("4");
-    m.Sc1 = QStringLiteral("10");
-    m.Sc2 = QStringLiteral("5");
-    m.PrezzoNetto = QStringLiteral("3,42");
+    m.PrezzoListino = N(QStringLiteral("4"));
+    m.Sc1 = N(QStringLiteral("10"));
+    m.Sc2 = N(QStringLiteral("5"));
+    m.PrezzoNetto = N(QStringLiteral("3,42"));
     m.AggiornaCostiPrezzi = true;
     Muovi(m);
     auto legame = [&](qint32 f) {
@@ -243,7 +250,7 @@ void TestMagazzino::legamiFornitore()
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoListino").toDouble(), 4.0);
 
     m.IdClifor = b;
-    m.PrezzoNetto = QStringLiteral("3,10");
+    m.PrezzoNetto = N(QStringLiteral("3,10"));
     Muovi(m);
     QCOMPARE(legame(b).value(0).value(0).toString(), QStringLiteral("N"));
     QCOMPARE(legame(b).value(0).value(4).toDouble(), 3.10);
@@ -251,9 +258,9 @@ void TestMagazzino::legamiFornitore()
 
     // Updated: a later load from A with the discounts kept.
     m.IdClifor = a;
-    m.PrezzoNetto = QStringLiteral("3,50");
-    m.Sc1 = QStringLiteral("1");
-    m.DataMovimento = QStringLiteral("20/04/2026");
+    m.PrezzoNetto = N(QStringLiteral("3,50"));
+    m.Sc1 = N(QStringLiteral("1"));
+    m.DataMovimento = Data(QStringLiteral("20/04/2026"));
     m.NonAggiornareSconti = true;
     Muovi(m);
     QCOMPARE(legame(a).value(0), (QVariantList{QStringLiteral("S"), 10.0, 5.0, 0.0, 3.5, QStringLiteral("2026-04-20")}));
@@ -261,7 +268,7 @@ void TestMagazzino::legamiFornitore()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM LinkMagazzinoFornitori")).toInt(), 2);
     // Unloads never touch links.
     m.idCausale = 2;
-    m.PrezzoNetto = QStringLiteral("9");
+    m.PrezzoNetto = N(QStringLiteral("9"));
     Muovi(m);
     QCOMPARE(legame(a).value(0).value(4).toDouble(), 3.5);
 }
@@ -270,8 +277,8 @@ void TestMagazzino::caricoSenzaAggiornare()
 {
     const qint32 a = qint32(datiprova::CliFor(QStringLiteral("FORN A"), QStringLiteral("F")));
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("5"), 1, a);
-    m.PrezzoNetto = QStringLiteral("9");
-    m.PrezzoListino = QStringLiteral("9");
+    m.PrezzoNetto = N(QStringLiteral("9"));
+    m.PrezzoListino = N(QStringLiteral("9"));
     Muovi(m);
     const QList<QVariantList> l =
         Db().Righe(QStringLiteral("SELECT Preferenziale, PrezzoNetto, UltimoCarico FROM LinkMagazzinoFornitori"));
@@ -283,9 +290,9 @@ void TestMagazzino::caricoSenzaAggiornare()
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoListino").toDouble(), 3.0);
     // The preferred supplier at net 0 sets the reference cost to 0; the link keeps its cost.
     m.AggiornaCostiPrezzi = true;
-    m.PrezzoNetto = QStringLiteral("4");
+    m.PrezzoNetto = N(QStringLiteral("4"));
     Muovi(m);
-    m.PrezzoNetto = QString();
+    m.PrezzoNetto = N(QString());
     Muovi(m);
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoNetto").toDouble(), 0.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT PrezzoNetto FROM LinkMagazzinoFornitori")).toDouble(), 4.0);
@@ -294,7 +301,7 @@ void TestMagazzino::caricoSenzaAggiornare()
 void TestMagazzino::caricoSenzaFornitore()
 {
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("1"), 1);
-    m.PrezzoNetto = QStringLiteral("2,75");
+    m.PrezzoNetto = N(QStringLiteral("2,75"));
     m.AggiornaCostiPrezzi = true;
     Muovi(m);
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoNetto").toDouble(), 2.75);
@@ -303,7 +310,7 @@ void TestMagazzino::caricoSenzaFornitore()
                          {{QStringLiteral("CodiceArticolo"), QStringLiteral("A")},
                           {QStringLiteral("IdClifor"), datiprova::CliFor(QStringLiteral("F1"), QStringLiteral("F"))},
                           {QStringLiteral("Preferenziale"), QStringLiteral("S")}});
-    m.PrezzoNetto = QStringLiteral("8");
+    m.PrezzoNetto = N(QStringLiteral("8"));
     Muovi(m);
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoNetto").toDouble(), 2.75);
 }
@@ -311,11 +318,11 @@ void TestMagazzino::caricoSenzaFornitore()
 void TestMagazzino::listinoSuScarico()
 {
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("1"), 2);
-    m.PrezzoListino = QStringLiteral("6,5");
+    m.PrezzoListino = N(QStringLiteral("6,5"));
     m.AggiornaCostiPrezzi = true;
     Muovi(m);
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoListino").toDouble(), 6.5);
-    m.PrezzoListino = QStringLiteral("7");
+    m.PrezzoListino = N(QStringLiteral("7"));
     m.NonAggiornareSconti = true;
     Muovi(m);
     QCOMPARE(Articolo(QStringLiteral("A"), "PrezzoListino").toDouble(), 6.5);
@@ -437,7 +444,7 @@ void TestMagazzino::distintaCiclica()
     QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 10.0);
     QCOMPARE(Giornale(), 0);
     QVERIFY_THROWS_EXCEPTION(DistintaCiclica, modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) {
-                                 ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), QStringLiteral("1"));
+                                 ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), N(QStringLiteral("1")));
                              }));
 }
 
@@ -447,10 +454,43 @@ void TestMagazzino::impegnoComponenti()
     datiprova::Articolo(QStringLiteral("M"));
     Distinta(QStringLiteral("P"), QStringLiteral("M"), 2);
     Distinta(QStringLiteral("M"), QStringLiteral("A"), 1.5);
-    modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), QStringLiteral("2")); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [](Scrittura& s) { ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), N(QStringLiteral("2"))); });
     QCOMPARE(Articolo(QStringLiteral("M"), "QImpegnata").toDouble(), 4.0);
     QCOMPARE(Articolo(QStringLiteral("A"), "QImpegnata").toDouble(), 6.0);
     QCOMPARE(Articolo(QStringLiteral("P"), "QImpegnata").toDouble(), 0.0);
+}
+
+// The committed quantity moves by exact decimals: 0,3 - 0,1 is 0,2, not the binary 0,1999...
+void TestMagazzino::impegnataEsatta_data()
+{
+    QTest::addColumn<bool>("componente");  // committed through a bill (0,1 per unit) or unloaded
+    QTest::addColumn<double>("prima");
+    QTest::addColumn<QString>("quantita");
+    QTest::addColumn<double>("attesa");
+    QTest::newRow("scarico di 0,1 da 0,3") << false << 0.3 << "0,1" << 0.2;
+    QTest::newRow("scarico di 0,7 da 1") << false << 1.0 << "0,7" << 0.3;
+    QTest::newRow("3 composti") << true << 0.0 << "3" << 0.3;
+    QTest::newRow("0,7 composti") << true << 0.0 << "0,7" << 0.07;
+}
+
+void TestMagazzino::impegnataEsatta()
+{
+    QFETCH(bool, componente);
+    QFETCH(double, prima);
+    QFETCH(QString, quantita);
+    QFETCH(double, attesa);
+    Db().Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = ?"), {prima});
+    OpzioniProgramma.GestireQuantitaImpegnata = true;
+    if (componente) {
+        datiprova::Articolo(QStringLiteral("P"));
+        Distinta(QStringLiteral("P"), QStringLiteral("A"), 0.1);
+        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
+            ImpegnaComponentiDistinta(s, Contesto::Corrente(), QStringLiteral("P"), N(quantita));
+        });
+    } else {
+        Muovi(Movimento(QStringLiteral("A"), quantita, 2));
+    }
+    QCOMPARE(Articolo(QStringLiteral("A"), "QImpegnata").toDouble(), attesa);
 }
 
 void TestMagazzino::bloccoRipetutoUnaVolta()
@@ -469,7 +509,7 @@ void TestMagazzino::bloccoRipetutoUnaVolta()
                                "BEGIN SELECT fallisci_se_richiesto(); END"));
     fallimentiRestanti = 2;
     MovimentoMagazzino m = Movimento(QStringLiteral("A"), QStringLiteral("4"), 1, a);
-    m.PrezzoNetto = QStringLiteral("2");
+    m.PrezzoNetto = N(QStringLiteral("2"));
     m.AggiornaCostiPrezzi = true;
     bool sotto = false;
     const bool ok = modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });

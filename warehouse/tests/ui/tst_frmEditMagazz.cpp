@@ -431,9 +431,9 @@ void TestFrmEditMagazz::altroUtente()
             if (scarico) {
                 modMagazzino::MovimentoMagazzino m;
                 m.Codice = QStringLiteral("A1");
-                m.Quantita = QStringLiteral("4");
+                m.Quantita = decimale::Numero{4, 0};
                 m.idCausale = 2;
-                m.DataRegistrazione = m.DataMovimento = QStringLiteral("12/03/2026");
+                m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
                 bool sotto = false;
                 modErroriCondivisione::EseguiSenzaDomande(altra, [&](modErroriCondivisione::Scrittura& s) {
                     modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
