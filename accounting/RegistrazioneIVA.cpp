@@ -97,19 +97,6 @@ std::optional<qint32> ProgressivoLibero(const Lettore& valore, int anno, const Q
     return qint32(n);
 }
 
-// Raises the counter of a VAT register to `progressivo`; it never goes down on a save.
-void AlzaContatore(Scrittura& s, int anno, const QString& chiave, qint64 progressivo)
-{
-    const QVariant p =
-        s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, chiave});
-    if (p.isNull())
-        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
-                 {anno, chiave, progressivo});
-    else if (p.toLongLong() < progressivo)
-        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                 {progressivo, anno, chiave});
-}
-
 // A sale's document number that was its progressive ("n", or "n/" and the accounting year)
 // follows it to the new one; any other number stays.
 QString NumeroSpostato(const QString& numero, qint32 prima, qint32 dopo, int anno)
@@ -823,7 +810,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         return scritta;
     }
     if (Aggiunta())
-        AlzaContatore(s, sessione.AnnoIVA, ChiaveContatore(TipoIVA, registro), progrIVA);
+        Contatori::Alza(s, sessione.AnnoIVA, ChiaveContatore(TipoIVA, registro), progrIVA);
 
     // The row.
     scritta.UltimaModifica = Contatori::NuovoTimbro(UltimaModifica);
@@ -905,7 +892,7 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     if (!libero)
         return std::nullopt;
     const qint32 progressivo = *libero;
-    AlzaContatore(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
+    Contatori::Alza(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
 
     // The sale: a credit note when the purchase is one, so that its VAT due falls.
     const QStringList colonne = {

@@ -2,10 +2,7 @@
 // General-ledger helpers shared by every accounting window, the closings, the reports and the
 // invoices: the account code typed by the user (levels, search, chooser), an account's data,
 // which accounting or VAT year a date belongs to, lire and euro, the two tax roundings, and a
-// few checks on registrations.
-//
-// Account codes have three levels of at most three digits each, written with three digits and
-// joined by points: mastro 002, conto 002.012, sottoconto 002.012.123.
+// few checks on registrations. The account codes themselves are read in core/CodiciConto.h.
 
 #include <QDate>
 #include <QString>
@@ -13,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/CodiciConto.h"
 #include "core/modTesto.h"
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
@@ -20,58 +18,21 @@
 class Contesto;
 namespace modErroriCondivisione { class Scrittura; }
 
-// An account code as interpreted by the routines below, which return it.
-struct DatiCodiceConto {
-    QString Testo;          // the code or text as typed
-    QString Codice;         // the normalised code of one, two or three levels
-    qint16 Mastro = 0;
-    qint16 Conto = -1;      // -1 when the code has one level
-    qint16 Sottoconto = -1; // -1 when the code has fewer than three levels
-    bool Valido = false;
-};
-
 namespace modConti {
 
-// ---- account codes ----
-
-// The levels of a code as written: one to three groups of one to three digits joined by
-// points, nothing else.
-struct LivelliConto {
-    qint16 Mastro = 0;
-    qint16 Conto = -1;
-    qint16 Sottoconto = -1;
-    QString Codice;  // normalised: each level with three digits
-    int Livelli() const { return Sottoconto >= 0 ? 3 : (Conto >= 0 ? 2 : 1); }
-};
-// Nothing for any other text ("1234.1.1", "-1.2.3", ".1", "1.", "1..2", "1.2.3.4", "").
-std::optional<LivelliConto> LeggiLivelli(const QString& testo);
-
-// The warning shown when InterpretaCodiceConto refuses a code.
-QString TestoCodiceErrato();
-
-// Turns a typed text into a code, searching when it begins with a letter or ends with a
-// point; a malformed code shows TestoCodiceErrato(). Whether the account exists is for the
-// caller to check.
-// With `soloSottoconti` a search offers only three-level accounts with a description, the
-// ones a journal row takes.
-DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
-// Searches the chart by description (a text beginning with a letter: contained anywhere) or
-// by code prefix; one match is taken, several open the account chooser. Valid when an account
-// was taken.
-DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
-// A code split into its levels; a malformed code is not valid. The second refuses codes
-// without three levels.
-DatiCodiceConto ScomponiCodiceConto(const QString& testo);
-DatiCodiceConto ScomponiCodiceSottoconto(const QString& testo);
-
-// The chooser shown when a search finds several accounts: it shows the rows found and returns
-// the chosen account's code, nothing when cancelled. The window registers itself here; tests
-// put their own.
-using SceltaConto = std::function<std::optional<QString>(db::Recordset& trovati)>;
-SceltaConto ImpostaSceltaConto(SceltaConto scelta);
+// ---- account codes (kept in core, where the firm's own windows check their account boxes) ----
+using conti::CercaConto;
+using conti::ImpostaSceltaConto;
+using conti::InterpretaCodiceConto;
+using conti::LeggiLivelli;
+using conti::LivelliConto;
+using conti::SceltaConto;
+using conti::ScomponiCodiceConto;
+using conti::ScomponiCodiceSottoconto;
+using conti::TestoCodiceErrato;
 
 // ---- account data (a Null or unknown code gives the empty answer) ----
-QString DescrizioneConto(const QVariant& idConto);
+using conti::DescrizioneConto;
 QString TipoConto(const QVariant& idConto);               // "SP", "CE" or ""
 QString ClienteFornitoreConto(const QVariant& idConto);   // "C", "F", or "A" for anything else
 // The descriptions of the levels present, joined by " - ".

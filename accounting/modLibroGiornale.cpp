@@ -2,6 +2,7 @@
 
 #include "accounting/RigheGiornale.h"
 #include "accounting/ValoriDb.h"
+#include "core/Contatori.h"
 #include "core/DatiSessione.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Cursore.h"
@@ -173,11 +174,7 @@ QDate UltimaStampaDefinitiva(db::Connessione& c, int anno)
 void RegistraStampaDefinitiva(modErroriCondivisione::Scrittura& s, int anno, const QDate& dataFin, qint32 ultimoNumero)
 {
     s.Esegui(QStringLiteral("UPDATE EserciziContabili SET UltimaStampaGiornale = ? WHERE Anno = ?"), {contabilita::DataDb(dataFin), anno});
-    if (s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                 {ultimoNumero, anno, TipoContatore})
-        == 0)
-        s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
-                 {anno, TipoContatore, ultimoNumero});
+    Contatori::Alza(s, anno, TipoContatore, ultimoNumero, Contatori::Verso::AncheInBasso);
 }
 
 DatiDittaBollato LeggiDatiDitta(db::Connessione& c)

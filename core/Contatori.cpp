@@ -91,15 +91,18 @@ QVariant Valore(modErroriCondivisione::Scrittura& s, int anno, const QString& co
     return s.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"), {anno, codice});
 }
 
-void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero)
+void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero, Verso verso)
 {
-    const QVariant p = Valore(s, anno, codice);
-    if (p.isNull())
+    const QString dove = QStringLiteral(" WHERE Anno = ? AND TipoDocumento = ?");
+    QString sql = QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ?") + dove;
+    QVariantList valori{numero, anno, codice};
+    if (verso == Verso::SoloInAlto) {
+        sql += QStringLiteral(" AND (Progressivo IS NULL OR Progressivo < ?)");
+        valori << numero;
+    }
+    if (s.Esegui(sql, valori) == 0 && !s.Valore(QStringLiteral("SELECT 1 FROM ProgrDocumenti") + dove, {anno, codice}).isValid())
         s.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
                  {anno, codice, numero});
-    else if (p.toInt() < numero)
-        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
-                 {numero, anno, codice});
 }
 
 QString NuovoTimbro(const QString& precedente)

@@ -44,8 +44,12 @@ qint32 ProssimoProgressivoGiornale(db::Connessione& c, int anno);
 // ---- writes, in the caller's unit ----
 // The stored value of the counter; Null when its row is missing.
 QVariant Valore(modErroriCondivisione::Scrittura& s, int anno, const QString& codice);
-// Raises the counter to `numero` (adding its row when missing); never lowers it.
-void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero);
+// How Alza moves a stored counter: a save only ever raises it; a definitive print records the
+// last number it used, also below the stored one (a reprint from a number typed by hand).
+enum class Verso { SoloInAlto, AncheInBasso };
+// Brings the counter to `numero`, adding its row when missing; every counter write goes here.
+void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero,
+          Verso verso = Verso::SoloInAlto);
 
 // The stamp a save writes (UltimaModifica): now to the millisecond, and always later than the
 // stamp it replaces, so that two saves in the same instant are still told apart.

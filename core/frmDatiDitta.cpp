@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/CodiciConto.h"
 #include "core/Contesto.h"
 #include "core/frmDatiReverseCharge.h"
 #include "core/modControlli.h"
@@ -29,7 +30,6 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
-#include "masterdata/modCliFor.h"
 #include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmDatiDitta)
@@ -246,9 +246,9 @@ void frmDatiDitta::Mostra(const modDatiAzienda::DatiAzienda& d)
     modScelte::SelezionaInCombo(cmbModelloNotaAccredito, d.ModelloNotaAccredito);
     modScelte::SelezionaInCombo(cmbCodIVASpBancEsenti, d.CodIVASpBancEsenti);
     txtContoSpeseBancarie->setText(d.ContoSpeseBancarie);
-    lblContoSpeseBancarie->setText(modCliFor::DescrizioneConto(d.ContoSpeseBancarie));
+    lblContoSpeseBancarie->setText(conti::DescrizioneCasellaConto(d.ContoSpeseBancarie));
     txtContoSpeseTrasporto->setText(d.ContoSpeseTrasporto);
-    lblContoSpeseTrasporto->setText(modCliFor::DescrizioneConto(d.ContoSpeseTrasporto));
+    lblContoSpeseTrasporto->setText(conti::DescrizioneCasellaConto(d.ContoSpeseTrasporto));
     chkReverseCharge->setChecked(d.ReverseCharge);
     txtRCRegIVA->setText(TestoIntero(d.RCRegIva));
     txtRCidConto->setText(d.RCidConto);
@@ -320,7 +320,7 @@ void frmDatiDitta::txtPIva_LostFocus()
 
 bool frmDatiDitta::ControllaConto(QLineEdit* casella, QLabel* descrizione)
 {
-    const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(casella->text());
+    const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), casella->text());
     if (!e.valido) {
         casella->setFocus();
         return false;

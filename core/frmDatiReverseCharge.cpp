@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CodiciConto.h"
 #include "core/RecordCondivisi.h"
 #include "core/frmDatiDitta.h"
 #include "core/modLetture.h"
@@ -19,7 +20,6 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
-#include "masterdata/modCliFor.h"
 
 frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta), m_ditta(ditta)
 {
@@ -96,7 +96,7 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     for (auto [mio, suo] : {std::pair{txtRCidConto, ditta.txtRCidConto}, std::pair{txtRCidContoCliente, ditta.txtRCidContoCliente},
                             std::pair{txtRCidContoIvaVendite, ditta.txtRCidContoIvaVendite}}) {
         mio->setText(suo->text());
-        Descrizione(mio)->setText(modCliFor::DescrizioneConto(mio->text()));
+        Descrizione(mio)->setText(conti::DescrizioneCasellaConto(mio->text()));
     }
     txtRCDescrVendita->setText(ditta.txtRCDescrVendita->text());
     txtRCDescrVenditaIncasso->setText(ditta.txtRCDescrVenditaIncasso->text());

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "accounting/modConti.h"
+#include "core/CodiciConto.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
@@ -645,7 +646,7 @@ void frmEditCliFor::Lega()
         l.Aggiungi({casella, nome,
                     [casella, campo](const CliFor& r) {
                         casella->setText(r.*campo);
-                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : modCliFor::DescrizioneConto(r.*campo));
+                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(r.*campo));
                     },
                     [casella, campo](CliFor& r) -> std::optional<QString> {
                         r.*campo = casella->text();
@@ -701,7 +702,7 @@ void frmEditCliFor::StampaEtichetta()
 bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)
 {
     casella->setToolTip(QString());
-    const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(casella->text());
+    const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), casella->text());
     if (e.valido && !StringaVuota(casella->text())) {
         casella->setText(e.codice);
         casella->setToolTip(e.descrizione);

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <iconv.h>
 
-#include "accounting/modConti.h"
 #include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
@@ -154,34 +153,6 @@ bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const
         valori << idEscluso;
     }
     return Db().Valore(sql + QStringLiteral(" LIMIT 1"), valori).isValid();
-}
-
-// ---- checks ----
-
-EsitoConto ControllaContoCliFor(const QString& testo)
-{
-    EsitoConto e;
-    if (StringaVuota(testo))
-        return e;
-    e.valido = false;
-    const DatiCodiceConto conto = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo);
-    if (!conto.Valido)
-        return e;
-    e.descrizione = modConti::DescrizioneConto(conto.Codice);
-    if (e.descrizione.isEmpty()) {
-        modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
-        return e;
-    }
-    e.codice = conto.Codice;
-    e.valido = true;
-    return e;
-}
-
-QString DescrizioneConto(const QString& codice)
-{
-    if (StringaVuota(codice))
-        return QString();
-    return modConti::DescrizioneConto(codice);
 }
 
 // ---- boxes and row ----

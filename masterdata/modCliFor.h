@@ -61,20 +61,6 @@ Interrogazione RicercaAvanzata(const QString& tipo, const QList<Criterio>& crite
 // party being changed (Null for a new one).
 bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const QVariant& idEscluso);
 
-// ---- account boxes of the edit window ----
-
-// The account boxes: a blank box passes; otherwise the text is interpreted as an account code
-// (a code, a description or a prefix ending with a point, possibly through the account
-// chooser) and must be in the chart of accounts. `codice` is the normalized code.
-struct EsitoConto {
-    bool valido = true;
-    QString codice;
-    QString descrizione;
-};
-EsitoConto ControllaContoCliFor(const QString& testo);
-// The account's description, empty for a blank code or one not in the chart.
-QString DescrizioneConto(const QString& codice);
-
 // ---- boxes and row ----
 
 // Amount boxes: blank is 0; nothing for an unreadable text.

@@ -1,5 +1,6 @@
 // Engine code takes the context as an argument: the ambient names of core/Contesto.h (views of
 // the current context kept for window code) must not appear in any engine file of the tree.
+// The folders are layered: nothing in platform/ or core/ includes a header of a subsystem above.
 
 #include <QtTest>
 
@@ -108,16 +109,40 @@ QStringList Usi(const QString& testo, const QStringList& nomi)
     return usi;
 }
 
+// The subsystems listed in CMakeLists.txt, lowest first.
+QStringList Sottosistemi(const QString& radice)
+{
+    static const QRegularExpression elenco(QStringLiteral(R"(set\(BREVIX_SUBSYSTEMS\s+([^)]*)\))"));
+    const auto m = elenco.match(Leggi(radice + QStringLiteral("/CMakeLists.txt")));
+    return m.hasMatch() ? m.captured(1).split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts) : QStringList();
+}
+
+// "line: header" for each include of `testo` that names a header of one of `cartelle`, also
+// through a relative path ("../documents/x.h").
+QStringList IncludeDi(const QString& testo, const QStringList& cartelle)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"));
+    QStringList trovati;
+    const QStringList righe = testo.split(u'\n');
+    for (qsizetype n = 0; n < righe.size(); ++n) {
+        const auto m = include.match(righe.at(n));
+        if (!m.hasMatch())
+            continue;
+        QStringList parti = m.captured(1).split(u'/', Qt::SkipEmptyParts);
+        while (!parti.isEmpty() && (parti.first() == QLatin1String("..") || parti.first() == QLatin1String(".")))
+            parti.removeFirst();
+        if (parti.size() > 1 && cartelle.contains(parti.first()))
+            trovati << QString::number(n + 1) + QStringLiteral(": ") + m.captured(1);
+    }
+    return trovati;
+}
+
 // The engine files: the files at the top of each subsystem folder listed in CMakeLists.txt,
 // windows (frm*) excluded; ui/ and tests/ are below the top and never visited.
 QStringList FileMotore(const QString& radice)
 {
-    static const QRegularExpression elenco(QStringLiteral(R"(set\(BREVIX_SUBSYSTEMS\s+([^)]*)\))"));
-    const auto m = elenco.match(Leggi(radice + QStringLiteral("/CMakeLists.txt")));
     QStringList file;
-    if (!m.hasMatch())
-        return file;
-    for (const QString& cartella : m.captured(1).split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts)) {
+    for (const QString& cartella : Sottosistemi(radice)) {
         QDirIterator it(radice + u'/' + cartella, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
         while (it.hasNext()) {
             const QFileInfo f(it.next());
@@ -139,6 +164,9 @@ private slots:
     void riconosceGliUsi_data();
     void riconosceGliUsi();
     void motoreSenzaNomiAmbiente();
+    void riconosceGliInclude_data();
+    void riconosceGliInclude();
+    void nucleoNonIncludeISottosistemi();
 };
 
 void TestContestoMotore::riconosceGliUsi_data()
@@ -177,6 +205,56 @@ void TestContestoMotore::motoreSenzaNomiAmbiente()
     for (const QString& f : file)
         for (const QString& uso : Usi(Leggi(f), nomi))
             trovati << QDir(radice).relativeFilePath(f) + u':' + uso;
+    QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
+}
+
+void TestContestoMotore::riconosceGliInclude_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("trovati");
+    QTest::newRow("sopra") << "#include <QString>\n#include \"masterdata/modCliFor.h\"" << QStringList{"2: masterdata/modCliFor.h"};
+    QTest::newRow("stesso livello") << "#include \"core/Contatori.h\"\n#include \"platform/Database.h\"" << QStringList();
+    QTest::newRow("parentesi angolari") << "  #  include <documents/ui/Griglia.h>" << QStringList{"1: documents/ui/Griglia.h"};
+    QTest::newRow("percorso relativo") << "#include \"../../warehouse/Articolo.h\"" << QStringList{"1: ../../warehouse/Articolo.h"};
+    QTest::newRow("commento") << "// #include \"fiscal/x.h\"" << QStringList();
+    QTest::newRow("nome simile") << "#include \"masterdataX/y.h\"\n#include \"accounting.h\"" << QStringList();
+}
+
+void TestContestoMotore::riconosceGliInclude()
+{
+    QFETCH(QString, testo);
+    QTEST(IncludeDi(testo, {QStringLiteral("masterdata"), QStringLiteral("accounting"), QStringLiteral("warehouse"),
+                            QStringLiteral("documents"), QStringLiteral("fiscal")}),
+          "trovati");
+}
+
+void TestContestoMotore::nucleoNonIncludeISottosistemi()
+{
+    const QString radice = CartellaSorgenti();
+    QVERIFY2(!radice.isEmpty(), "source tree not found from the test's own source file");
+    const QStringList sottosistemi = Sottosistemi(radice);
+    const QStringList sotto = {QStringLiteral("platform"), QStringLiteral("core")};
+    QCOMPARE(sottosistemi.mid(0, 2), sotto);
+    const QStringList sopra = sottosistemi.mid(2);
+    for (const char* atteso : {"masterdata", "accounting", "warehouse", "documents", "fiscal"})
+        QVERIFY2(sopra.contains(QLatin1String(atteso)), atteso);
+    QStringList trovati;
+    int visitati = 0;
+    for (const QString& cartella : sotto) {
+        // Tests are linked with the whole program and may reach any folder.
+        QDirIterator it(radice + u'/' + cartella, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            const QString relativo = QDir(radice).relativeFilePath(f);
+            if (relativo.split(u'/').contains(QLatin1String("tests")))
+                continue;
+            ++visitati;
+            for (const QString& inc : IncludeDi(Leggi(f), sopra))
+                trovati << relativo + u':' + inc;
+        }
+    }
+    QVERIFY(visitati > 100);
     QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
 }
 

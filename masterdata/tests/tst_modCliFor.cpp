@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/CodiciConto.h"
+#include "core/Contesto.h"
 #include "core/modDatabase.h"
 #include "masterdata/modCliFor.h"
 #include "platform/Database.h"
@@ -203,14 +205,14 @@ void TestModCliFor::contoNormalizzato()
 {
     Ditta d;
     d.Conto(QStringLiteral("001.002.003"), QStringLiteral("Clienti Italia"));
-    const modCliFor::EsitoConto cercato = modCliFor::ControllaContoCliFor(QStringLiteral("clienti it"));  // a description, searched
+    const conti::EsitoConto cercato = conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("clienti it"));  // a description, searched
     QVERIFY(cercato.valido);
     QCOMPARE(cercato.codice, QStringLiteral("001.002.003"));
-    const modCliFor::EsitoConto e = modCliFor::ControllaContoCliFor(QStringLiteral("1.2.3"));
+    const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("1.2.3"));
     QCOMPARE(e.codice, QStringLiteral("001.002.003"));
     QCOMPARE(e.descrizione, QStringLiteral("Clienti Italia"));
-    QVERIFY(modCliFor::ControllaContoCliFor(QStringLiteral("  ")).valido);
-    QVERIFY(!modCliFor::ControllaContoCliFor(QStringLiteral("9.9.9")).valido);
+    QVERIFY(conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("  ")).valido);
+    QVERIFY(!conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("9.9.9")).valido);
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Il codice del conto non è presente in archivio")});
 }
 
