@@ -5,6 +5,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
+#include "platform/Cursore.h"
 #include "platform/Database.h"
 
 namespace ricevute {
@@ -13,6 +14,45 @@ namespace {
 
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 bool Vuoto(const QString& s) { return s.trimmed().isEmpty(); }
+
+bool Cifre(QByteArrayView t, qsizetype da, qsizetype n)
+{
+    for (qsizetype i = da; i < da + n; ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    return true;
+}
+
+int Numero(QByteArrayView t, qsizetype da, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = da; i < da + n; ++i)
+        v = v * 10 + (t[i] - '0');
+    return v;
+}
+
+// A stored date (its first ten characters, ISO); Null is no date. The plain yyyy-MM-dd form is
+// read straight from the row; anything else is left to QDate.
+QDate DataDb(const db::Cursore& k, int colonna)
+{
+    if (k.Nullo(colonna))
+        return {};
+    const QByteArrayView t = k.TestoUtf8(colonna);
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && Cifre(t, 0, 4) && Cifre(t, 5, 2) && Cifre(t, 8, 2)) {
+        const int anno = Numero(t, 0, 4);
+        if (anno > 0)
+            return QDate(anno, Numero(t, 5, 2), Numero(t, 8, 2));
+    }
+    return QDate::fromString(k.Testo(colonna).left(10), Qt::ISODate);
+}
+
+// Straight from the row's UTF-8: Null stays a null string, as the generic read gave it.
+QString Testo(const db::Cursore& k, int colonna) { return QString::fromUtf8(k.TestoUtf8(colonna)); }
+
+Importo ImportoTestata(const db::Cursore& k, int colonna)
+{
+    return k.Nullo(colonna) ? Importo() : Importo::DaDouble(k.Reale(colonna)).value_or(Importo());
+}
 
 }  // namespace
 
@@ -38,31 +78,33 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
                        "AND d.CreatoDa = 'F_' AND COALESCE(d.NotaAccredito, '') <> 'S' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
                        "ORDER BY m.DataScadenza, t.Data, t.Numero, m.idMovimento")
             .arg(data);
+    db::Cursore k(c, sql);
+    k.Esegui({contabilita::DataDb(p.dataIni), contabilita::DataDb(p.dataFin)});
     QList<RigaRiBa> righe;
-    for (const QVariantList& r : c.Righe(sql, {contabilita::DataDb(p.dataIni), contabilita::DataDb(p.dataFin)})) {
-        RigaRiBa riga;
-        riga.idMovimento = r[0].toInt();
+    while (k.Successiva()) {
+        // Filled in place: a receipt holds fifteen strings, not worth copying.
+        RigaRiBa& riga = righe.emplace_back();
+        riga.idMovimento = qint32(k.Intero(0));
         modRiBa::RicevutaRiBa& x = riga.ricevuta;
-        x.dataScadenza = contabilita::DataDaDb(r[1]);
-        x.importo = Importo::DaDb(r[2]);
-        x.numeroFattura = r[3].toInt();
-        x.dataFattura = contabilita::DataDaDb(r[4]);
-        x.importoTotale = ImportoTestata(r[5]);
-        x.importoIVA = ImportoTestata(r[6]);
-        x.bancaAppoggio = r[7].toString();
-        x.bancaAppoggio2 = r[8].toString();
-        x.abi = r[9].toString();
-        x.cab = r[10].toString();
-        x.nomeAbituale = riga.NomeAbituale = r[11].toString();
-        x.ragioneSociale1 = r[12].toString();
-        x.ragioneSociale2 = r[13].toString();
-        x.indirizzo = r[14].toString();
-        x.cap = r[15].toString();
-        x.citta = r[16].toString();
-        x.provincia = r[17].toString();
-        x.partitaIVA = r[18].toString();
-        x.codiceFiscale = r[19].toString();
-        righe << riga;
+        x.dataScadenza = DataDb(k, 1);
+        x.importo = Importo::DaDecimillesimi(k.Intero(2));
+        x.numeroFattura = qint32(k.Intero(3));
+        x.dataFattura = DataDb(k, 4);
+        x.importoTotale = ImportoTestata(k, 5);
+        x.importoIVA = ImportoTestata(k, 6);
+        x.bancaAppoggio = Testo(k, 7);
+        x.bancaAppoggio2 = Testo(k, 8);
+        x.abi = Testo(k, 9);
+        x.cab = Testo(k, 10);
+        x.nomeAbituale = riga.NomeAbituale = Testo(k, 11);
+        x.ragioneSociale1 = Testo(k, 12);
+        x.ragioneSociale2 = Testo(k, 13);
+        x.indirizzo = Testo(k, 14);
+        x.cap = Testo(k, 15);
+        x.citta = Testo(k, 16);
+        x.provincia = Testo(k, 17);
+        x.partitaIVA = Testo(k, 18);
+        x.codiceFiscale = Testo(k, 19);
     }
     return righe;
 }

@@ -84,6 +84,58 @@ private slots:
         QCOMPARE(r[0].idMovimento, fattura[0]);
     }
 
+    void valoriLetti_data()
+    {
+        QTest::addColumn<QString>("scadenza");
+        QTest::addColumn<QVariant>("totale");
+        QTest::addColumn<QVariant>("citta");
+        QTest::addColumn<QDate>("dataAttesa");
+        QTest::addColumn<qint64>("totaleAtteso");  // ten-thousandths
+        QTest::addColumn<QString>("cittaAttesa");
+        QTest::newRow("data semplice") << "2024-04-30" << QVariant(1000) << QVariant(QStringLiteral("Lodi")) << QDate(2024, 4, 30)
+                                       << qint64(10000000) << "Lodi";
+        QTest::newRow("data con ora") << "2024-04-30 10:15:00" << QVariant(1000) << QVariant(QStringLiteral("Lodi"))
+                                      << QDate(2024, 4, 30) << qint64(10000000) << "Lodi";
+        QTest::newRow("data con barre") << "2024/04/30" << QVariant(1000) << QVariant(QStringLiteral("Lodi")) << QDate(2024, 4, 30)
+                                        << qint64(10000000) << "Lodi";
+        QTest::newRow("data senza senso") << "30-04-2024" << QVariant(1000) << QVariant(QStringLiteral("Lodi")) << QDate()
+                                          << qint64(10000000) << "Lodi";
+        QTest::newRow("totale con decimali") << "2024-04-30" << QVariant(1000.125) << QVariant(QStringLiteral("Lodi"))
+                                             << QDate(2024, 4, 30) << qint64(10001250) << "Lodi";
+        QTest::newRow("totale nullo") << "2024-04-30" << QVariant() << QVariant(QStringLiteral("Lodi")) << QDate(2024, 4, 30)
+                                      << qint64(0) << "Lodi";
+        QTest::newRow("città accentata") << "2024-04-30" << QVariant(1000) << QVariant(QStringLiteral("Forlì"))
+                                         << QDate(2024, 4, 30) << qint64(10000000) << "Forlì";
+        QTest::newRow("città nulla") << "2024-04-30" << QVariant(1000) << QVariant() << QDate(2024, 4, 30) << qint64(10000000)
+                                     << "";
+    }
+
+    // The receipt carries the stored values as the generic reading of the row gave them.
+    void valoriLetti()
+    {
+        QFETCH(QString, scadenza);
+        QFETCH(QVariant, totale);
+        QFETCH(QVariant, citta);
+        QFETCH(QDate, dataAttesa);
+        QFETCH(qint64, totaleAtteso);
+        QFETCH(QString, cittaAttesa);
+        DittaRiBa d;
+        const QList<qint32> m = d.Fattura(1, QStringLiteral("2024-03-05"), d.riba, {{scadenza, 55}});
+        d.Esegui(QStringLiteral("UPDATE TestataFatture SET ImportoTotale = ?"), {totale});
+        d.Esegui(QStringLiteral("UPDATE CliFor SET Citta = ?"), {citta});
+        const QList<RigaRiBa> r = SelezionaScadenzeRiBa(d.c(), {true, QDate(2024, 3, 1), QDate(2024, 3, 31)});
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].idMovimento, m[0]);
+        QCOMPARE(r[0].ricevuta.dataScadenza, dataAttesa);
+        QCOMPARE(r[0].ricevuta.dataFattura, QDate(2024, 3, 5));
+        QCOMPARE(r[0].ricevuta.importo, Importo::DaUnita(55));
+        QCOMPARE(r[0].ricevuta.importoTotale.Decimillesimi(), totaleAtteso);
+        QCOMPARE(r[0].ricevuta.importoIVA, Importo::DaUnita(220));
+        QCOMPARE(r[0].ricevuta.citta, cittaAttesa);
+        QCOMPARE(r[0].ricevuta.ragioneSociale1, QStringLiteral("Rossi S.r.l."));
+        QCOMPARE(r[0].NomeAbituale, r[0].ricevuta.nomeAbituale);
+    }
+
     void intestazione()
     {
         const QStringList video = Intestazione({true, QDate(2024, 3, 1), QDate(2024, 3, 31)}, QStringLiteral("ALFA SRL"),
