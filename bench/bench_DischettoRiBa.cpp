@@ -43,7 +43,7 @@ qint64 Grezzo(sqlite3* h, const QByteArray& base)
                     "JOIN PrimanotaDocumenti d ON t.IdDocumento = d.IdDocumento "
                     "JOIN PrimanotaMovimenti m ON d.idPrimanota = m.idPrimanota "
                     "WHERE m.DataMovimento IS NULL AND t.Data >= ? AND t.Data <= ? AND p.RicevutaBancaria = 1 "
-                    "AND d.CreatoDa = 'F_' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
+                    "AND d.CreatoDa = 'F_' AND COALESCE(d.NotaAccredito, '') <> 'S' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
                     "ORDER BY m.DataScadenza, t.Data, t.Numero, m.idMovimento");
     sqlite3_bind_text(q.st, 1, "2024-01-01", -1, SQLITE_STATIC);
     sqlite3_bind_text(q.st, 2, "2024-12-31", -1, SQLITE_STATIC);
