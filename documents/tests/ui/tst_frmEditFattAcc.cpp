@@ -133,10 +133,11 @@ void TestFrmEditFattAcc::numeroEProgressivo()
     d.amb.messaggi.risposte = {true};
     f->cmdOk->click();
     QCOMPARE(f->result(), int(QDialog::Accepted));
-    const bool chiesta = std::any_of(d.amb.messaggi.Testi().cbegin(), d.amb.messaggi.Testi().cend(), [](const QString& t) {
+    const QStringList testi = d.amb.messaggi.Testi();
+    const bool chiesta = std::any_of(testi.cbegin(), testi.cend(), [](const QString& t) {
         return t.startsWith(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA"));
     });
-    QVERIFY2(chiesta == domanda, qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QVERIFY2(chiesta == domanda, qPrintable(testi.join(u'|')));
     QCOMPARE(d.Conta(QStringLiteral("TestataFattAcc")), 1);
 }
 
