@@ -456,8 +456,8 @@ inline modDocumenti::Documento DocumentoCommerciale(TipoDocumento tipo, qint32 n
     d.Data = data;
     d.IdClifor = cliente;
     if (tipo == TipoDocumento::Ddt) {
-        regoledocumenti::ImpostaDestinazione(d, cliente, false, {});
-        regoledocumenti::ImpostaInizioTrasporto(d, data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("08:30"));
+        RegoleBolleOrdini::ImpostaDestinazione(d, cliente, false, {});
+        RegoleBolleOrdini::ImpostaInizioTrasporto(d, data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("08:30"));
         d.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
         d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
         d.Imposta(QStringLiteral("AspBeni"), QStringLiteral("Scatole"));

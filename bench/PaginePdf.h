@@ -81,7 +81,7 @@ void Diretto(const QString& file, const StampanteRegistrata& r)
 // beforehand on the recording surface) drawn straight; writes both figures and their ratio and
 // returns how many were printed.
 int ConfrontaPdf(QTemporaryDir& dir, const QList<qint32>& documenti, const QString& cosa, const QString& unita,
-                 const std::function<modStampaModuli::EsitoStampa(Stampante&, qint32)>& stampa)
+                 const std::function<StampaModuli::EsitoStampa(Stampante&, qint32)>& stampa)
 {
     QList<StampanteRegistrata> pagine(documenti.size());
     for (int i = 0; i < documenti.size(); ++i) stampa(pagine[i], documenti[i]);
@@ -91,7 +91,7 @@ int ConfrontaPdf(QTemporaryDir& dir, const QList<qint32>& documenti, const QStri
     int stampate = 0;
     for (qint32 d : documenti) {
         StampanteQt s(Pdf(dir.filePath(QStringLiteral("r%1.pdf").arg(d))));
-        stampate += stampa(s, d) == modStampaModuli::EsitoStampa::Stampato;
+        stampate += stampa(s, d) == StampaModuli::EsitoStampa::Stampato;
     }
     const double renderer = double(t.nsecsElapsed()) / 1e6;
     t.restart();
@@ -121,7 +121,7 @@ void CartaIntestataDiProva(db::Connessione& c)
 // `stampa`. The exit code is 0 when every one was printed.
 int EseguiConfrontoPdf(int argc, char** argv, const QString& tabella, const QString& cosa, const QString& unita,
                        const std::function<void(db::Connessione&, Contesto&, int)>& prepara,
-                       const std::function<modStampaModuli::EsitoStampa(Contesto&, Stampante&, qint32)>& stampa)
+                       const std::function<StampaModuli::EsitoStampa(Contesto&, Stampante&, qint32)>& stampa)
 {
     SenzaSchermo();
     QApplication app(argc, argv);

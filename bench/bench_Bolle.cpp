@@ -122,12 +122,12 @@ int main(int argc, char** argv)
             DatiTestataDocumentoT o;
             o.TipoDocumento = TipoDocumento::OrdineCliente;
             o.IdDocumento = ordini.at(i);
-            const sorgenti::DocumentiSorgente fonti{o};
+            const DocumentiSorgente::Elenco fonti{o};
             t.start();
             const Esiti e = d.Valida(ctx, si);
             modDocumenti::DocumentoScritto scritto;
             const bool ok = e.Valido() && modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) {
-                                scritto = d.Scrivi(s, ctx, sorgenti::SegnaSorgenti(d, fonti));
+                                scritto = d.Scrivi(s, ctx, DocumentiSorgente::SegnaSorgenti(d, fonti));
                             });
             if (ok)
                 d.Applica(ctx, scritto);

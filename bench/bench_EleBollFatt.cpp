@@ -115,12 +115,12 @@ int main(int argc, char** argv)
     Contesto& ctx = ditta.ctx;
     Prepara(c.Motore(), fatture);
 
-    modEleBollFatt::Richiesta r;
+    EleBollFatt::Richiesta r;
     r.tipo = TipoDocumento::Fattura;
     r.dal = QDate(2024, 1, 1);
     r.al = QDate(2024, 12, 31);
     r.perCliFor = true;
-    r.totali = modEleBollFatt::Totali::Tutti;
+    r.totali = EleBollFatt::Totali::Tutti;
     r.ritenute = true;
 
     const QString nostro = ditta.dir.filePath(QStringLiteral("KZ_elenco"));
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         modStampa::FileStampa f;
         if (!f.ApriFileStampa(nostro))
             return 1;
-        modEleBollFatt::ScriviElenco(ctx, f, r);
+        EleBollFatt::ScriviElenco(ctx, f, r);
         if (!f.ChiudiFileStampa())
             return 1;
         tempiNostri << t.nsecsElapsed() / 1e6;

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
             auto* r = dynamic_cast<frmRigheDocumenti*>(d);
             if (!r)
                 return int(QDialog::Rejected);
-            using M = documenti::ModelloRigheDocumento;
+            using M = ModelloRigheDocumento;
             M& m = r->Modello();
             for (int i = 0; i < righe; ++i) {
                 m.setData(m.index(i, M::ColDescrizione), QStringLiteral("Riga del preventivo numero %1").arg(i + 1));

@@ -54,6 +54,6 @@ int main(int argc, char** argv)
 {
     return EseguiConfrontoPdf(argc, argv, QStringLiteral("TestataBolle"), QStringLiteral("d.d.t. di %1 righe").arg(Righe),
                               QStringLiteral("d.d.t."), Prepara, [](Contesto& ctx, Stampante& s, qint32 documento) {
-                                  return modStampaBolla::StampaBollaModulo(ctx, s, documento, true);
+                                  return StampaBolla::StampaBollaModulo(ctx, s, documento, true);
                               });
 }

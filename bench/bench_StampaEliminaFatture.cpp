@@ -139,15 +139,15 @@ int main(int argc, char** argv)
     int rese = 0;
     for (const QVariantList& f : fatture) {
         std::unique_ptr<Stampante> s = Pdf(pdf);
-        rese += modStampaFattura::StampaFatturaModulo(ctx, *s, f.at(0).toInt(), true) == modStampaModuli::EsitoStampa::Stampato;
+        rese += StampaFattura::StampaFatturaModulo(ctx, *s, f.at(0).toInt(), true) == StampaModuli::EsitoStampa::Stampato;
     }
     const double renderer = double(t.nsecsElapsed()) / 1e6;
 
     DomandePolitica si(true);
-    modStampaDocumenti::Ambiente a{si, [&pdf] { return Pdf(pdf); }, [](std::optional<int> copie) { return copie; }};
+    StampaDocumenti::Ambiente a{si, [&pdf] { return Pdf(pdf); }, [](std::optional<int> copie) { return copie; }};
     t.restart();
-    const modStampaDocumenti::EsitoIntervallo e =
-        modStampaDocumenti::StampaIntervallo(ctx, a, TipoDocumento::Fattura, {1, 2025, 32767, 2025, 1, true});
+    const StampaDocumenti::EsitoIntervallo e =
+        StampaDocumenti::StampaIntervallo(ctx, a, TipoDocumento::Fattura, {1, 2025, 32767, 2025, 1, true});
     const double comando = double(t.nsecsElapsed()) / 1e6;
     const qint64 movimenti = c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toLongLong();
 
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     int eliminate = 0;
     for (const QVariantList& f : fatture)
         eliminate += modErroriCondivisione::EseguiSenzaDomande(
-            c, [&](Scrittura& s) { modEliminazioneDocumenti::Elimina(s, ctx, TipoDocumento::Fattura, f.at(0).toInt()); });
+            c, [&](Scrittura& s) { EliminazioneDocumenti::Elimina(s, ctx, TipoDocumento::Fattura, f.at(0).toInt()); });
     const double motore = double(t.nsecsElapsed()) / 1e6;
     const int resti = c.Valore(QStringLiteral("SELECT (SELECT COUNT(*) FROM PrimanotaIVA) + (SELECT COUNT(*) FROM GiornaleRighe) + "
                                               "(SELECT COUNT(*) FROM TestataFatture)")).toInt();

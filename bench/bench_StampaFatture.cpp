@@ -54,6 +54,6 @@ int main(int argc, char** argv)
 {
     return EseguiConfrontoPdf(argc, argv, QStringLiteral("TestataFatture"), QStringLiteral("fatture di %1 righe").arg(Righe),
                               QStringLiteral("fattura"), Prepara, [](Contesto& ctx, Stampante& s, qint32 documento) {
-                                  return modStampaFattura::StampaFatturaModulo(ctx, s, documento, true);
+                                  return StampaFattura::StampaFatturaModulo(ctx, s, documento, true);
                               });
 }

@@ -151,7 +151,7 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
 // The further writes of an invoice's or accompanying invoice's save marking `sorgenti` with the
 // saved document (MarcaSorgenti at its date): when adding, or on a change with
 // PermettiFatturazioneDdtInEditFatture; no writes otherwise.
-modDocumenti::AzioniUpdate MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
+modDocumenti::ScrittureAggiuntive MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
                                                   QList<DatiTestataDocumentoT> sorgenti);
 
 // In the unit deleting an accompanying invoice: its delivery notes, quotes, orders and generic

@@ -4,7 +4,7 @@
 
 #include "platform/Stampante.h"
 
-namespace modDisegnoModuli {
+namespace DisegnoModuli {
 
 namespace {
 
@@ -392,4 +392,4 @@ void CalcolaDimensioniImmagine(int larghezzaPixel, int altezzaPixel, int dpi, do
     altezza = double(altezzaPixel) / dpi * 25.4;
 }
 
-}  // namespace modDisegnoModuli
+}  // namespace DisegnoModuli

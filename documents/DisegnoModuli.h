@@ -7,7 +7,7 @@
 
 class Stampante;
 
-namespace modDisegnoModuli {
+namespace DisegnoModuli {
 
 struct ArgomentiDisegno {
     double X = 0;        // the kind's "Margine sinistro"
@@ -45,4 +45,4 @@ Fascia FasciaRighe(const QString& tipo, int accorciare);
 // Printed size in millimetres of a picture of that many pixels at `dpi` dots per inch (> 0).
 void CalcolaDimensioniImmagine(int larghezzaPixel, int altezzaPixel, int dpi, double& larghezza, double& altezza);
 
-}  // namespace modDisegnoModuli
+}  // namespace DisegnoModuli

@@ -8,7 +8,7 @@
 #include "documents/CaricaDocumenti.h"
 #include "platform/Database.h"
 
-namespace sorgenti {
+namespace DocumentiSorgente {
 
 using modDocumenti::Documento;
 
@@ -43,7 +43,7 @@ RigaDocumento RigaIntestazione(const QString& testo)
     return r;
 }
 
-bool LeggiPreventivo(Contesto& ctx, Documento& doc, DocumentiSorgente& sorgenti, const DatiTestataDocumentoT& preventivo,
+bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
                      Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte)
 {
     if (doc.Tipo != TipoDocumento::Ddt && doc.Tipo != TipoDocumento::OrdineCliente)
@@ -77,7 +77,7 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, DocumentiSorgente& sorgenti,
                                                          "dell'ordine: proseguo e sostituisco il cliente?")))
         return false;
 
-    const VociDocumento righe = modRigheDocumento::ReadVoci(ctx.Db(), documenti::TabellaRighe(TipoDocumento::Preventivo),
+    const VociDocumento righe = modRigheDocumento::LeggiVoci(ctx.Db(), documenti::TabellaRighe(TipoDocumento::Preventivo),
                                                             preventivo.IdDocumento, Codici::Codice(doc.Moneta), QString());
     doc.IdClifor = preventivo.IdClifor;
     if (!bolla) {
@@ -106,7 +106,7 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, DocumentiSorgente& sorgenti,
     return true;
 }
 
-modDocumenti::AzioniUpdate SegnaSorgenti(const Documento& doc, const DocumentiSorgente& sorgenti)
+modDocumenti::ScrittureAggiuntive SegnaSorgenti(const Documento& doc, const Elenco& sorgenti)
 {
     if (!doc.Nuovo() || sorgenti.isEmpty())
         return {};
@@ -115,4 +115,4 @@ modDocumenti::AzioniUpdate SegnaSorgenti(const Documento& doc, const DocumentiSo
     };
 }
 
-}  // namespace sorgenti
+}  // namespace DocumentiSorgente

@@ -12,10 +12,10 @@
 
 class Contesto;
 
-namespace sorgenti {
+namespace DocumentiSorgente {
 
 // The headers read into the open document, in the order read; the same one may come twice.
-using DocumentiSorgente = QList<DatiTestataDocumentoT>;
+using Elenco = QList<DatiTestataDocumentoT>;
 
 // A heading row's text: every "$" replaced by the source's number, every "%" by its date.
 QString TestoIntestazione(const QString& modello, const QString& numero, const QString& data);
@@ -30,12 +30,12 @@ RigaDocumento RigaIntestazione(const QString& testo);
 // are appended and the quote joins `sorgenti`. A delivery note then gets the client's note
 // lines meant for delivery notes, once (`noteAggiunte`). Nothing changes unless it succeeds;
 // false also when the quote's client is gone.
-bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, DocumentiSorgente& sorgenti, const DatiTestataDocumentoT& preventivo,
+bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
                      Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte);
 
 // The further writes of a new document's save on its sources (CaricaDocumenti::MarcaSorgenti
 // with its kind and date): a delivery note links its quotes and orders and marks the orders
 // fulfilled on its date, a customer order links its quotes. A stored document marks nothing.
-modDocumenti::AzioniUpdate SegnaSorgenti(const modDocumenti::Documento& doc, const DocumentiSorgente& sorgenti);
+modDocumenti::ScrittureAggiuntive SegnaSorgenti(const modDocumenti::Documento& doc, const Elenco& sorgenti);
 
-}  // namespace sorgenti
+}  // namespace DocumentiSorgente

@@ -12,7 +12,7 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 
-namespace modEleBollFatt {
+namespace EleBollFatt {
 
 namespace {
 
@@ -310,4 +310,4 @@ void ScriviElenco(Contesto& ctx, modStampa::FileStampa& file, const Richiesta& r
     }
 }
 
-}  // namespace modEleBollFatt
+}  // namespace EleBollFatt

@@ -14,7 +14,7 @@
 class Contesto;
 namespace modStampa { class FileStampa; }
 
-namespace modEleBollFatt {
+namespace EleBollFatt {
 
 // Party subtotals: none, subtotals after each party's lines, or only the subtotals.
 enum class Totali { Nessuno, Tutti, Solo };
@@ -44,4 +44,4 @@ QStringList Intestazione(Contesto& ctx, const Richiesta& r, bool stampante);
 // Writes the body of the list into the report file.
 void ScriviElenco(Contesto& ctx, modStampa::FileStampa& file, const Richiesta& r);
 
-}  // namespace modEleBollFatt
+}  // namespace EleBollFatt

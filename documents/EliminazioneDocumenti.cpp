@@ -13,7 +13,7 @@
 #include "documents/modDocumenti.h"
 #include "platform/Database.h"
 
-namespace modEliminazioneDocumenti {
+namespace EliminazioneDocumenti {
 
 namespace {
 
@@ -127,4 +127,4 @@ Esito EliminaDocumento(Contesto& ctx, Domande& domande, TipoDocumento tipo, qint
     return eliminato ? Esito::Eliminato : Esito::NonEliminato;
 }
 
-}  // namespace modEliminazioneDocumenti
+}  // namespace EliminazioneDocumenti

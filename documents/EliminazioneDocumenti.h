@@ -4,8 +4,8 @@
 // question before it tells, for the invoice kinds, whether the journal or the sales VAT register
 // has already been printed in final form over the registration's date.
 //
-//     modEliminazioneDocumenti::Elimina(s, ctx, tipo, id);                       // in the caller's unit
-//     modEliminazioneDocumenti::EliminaDocumento(ctx, domande, tipo, id);        // the command
+//     EliminazioneDocumenti::Elimina(s, ctx, tipo, id);                       // in the caller's unit
+//     EliminazioneDocumenti::EliminaDocumento(ctx, domande, tipo, id);        // the command
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class Contesto;
 class Domande;
 namespace modErroriCondivisione { class Scrittura; }
 
-namespace modEliminazioneDocumenti {
+namespace EliminazioneDocumenti {
 
 using documenti::TipoDocumento;
 
@@ -37,4 +37,4 @@ enum class Esito {
 // the deletion with the interactive write protocol.
 Esito EliminaDocumento(Contesto& ctx, Domande& domande, TipoDocumento tipo, qint32 idDocumento);
 
-}  // namespace modEliminazioneDocumenti
+}  // namespace EliminazioneDocumenti

@@ -31,7 +31,7 @@ struct DatiRegistrazione {
     qint16 NRegistroIVA = 1;
     qint16 ComunicazioneIVA = 1;
     std::optional<QString> Descrizione;  // of the journal article; none: the template's
-    modDocumenti::AzioniUpdate azioni;   // further writes after the document (links of billed documents)
+    modDocumenti::ScrittureAggiuntive azioni;   // further writes after the document (links of billed documents)
     // What the invoice window edited: when set, its VAT rows, due dates, journal rows and
     // payment articles are written as they are instead of being proposed from the document.
     std::optional<Registrazione> Parti;

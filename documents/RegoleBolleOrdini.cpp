@@ -6,7 +6,7 @@
 #include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
 
-namespace regoledocumenti {
+namespace RegoleBolleOrdini {
 
 namespace {
 
@@ -136,4 +136,4 @@ void ImpostaEvaso(Documento& d, bool evaso, const QString& data)
     }
 }
 
-}  // namespace regoledocumenti
+}  // namespace RegoleBolleOrdini

@@ -10,7 +10,7 @@
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
 
-namespace regoledocumenti {
+namespace RegoleBolleOrdini {
 
 using modDocumenti::Documento;
 
@@ -88,4 +88,4 @@ Trasporto TrasportoDi(const Documento& d);
 // the note and invoice that fulfilled it cleared. The date text is checked in both cases.
 void ImpostaEvaso(Documento& d, bool evaso, const QString& data);
 
-}  // namespace regoledocumenti
+}  // namespace RegoleBolleOrdini

@@ -11,9 +11,9 @@
 #include "documents/modGrigliaRighe.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
-namespace modRigheModulo {
+namespace RigheModulo {
 
 namespace {
 
@@ -156,10 +156,10 @@ PagineModulo Pagine(const Tracciato& t, const OpzioniDocumento& o, const QString
     return p;
 }
 
-modDisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocumento& o, int accorciare, const QString& moneta,
+DisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocumento& o, int accorciare, const QString& moneta,
                                            bool descrizioneEstesa)
 {
-    modDisegnoModuli::ArgomentiDisegno a;
+    DisegnoModuli::ArgomentiDisegno a;
     a.X = o.MargineSinistro;
     a.Y = o.MargineSuperiore;
     a.Accorciare = accorciare;
@@ -296,7 +296,7 @@ void AggiungiAltraMoneta(ComposizioneModulo& m, const Importo& totale, const QSt
 }
 
 std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
-                                             const modDisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
+                                             const DisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
                                              std::function<void(Stampante&)> poi)
 {
     const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, tipo);
@@ -304,7 +304,7 @@ std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumen
         if (o.StampareDatiDitta)
             modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
         if (riquadri)
-            modDisegnoModuli::DisegnaModulo(st, tipo, disegno);
+            DisegnoModuli::DisegnaModulo(st, tipo, disegno);
         else if (immagine)
             st.Immagine(immagine->File, immagine->X, immagine->Y, immagine->Larghezza, immagine->Altezza);
         if (poi)
@@ -320,4 +320,4 @@ EsitoStampa Abbandona(Stampante& s, const QString& messaggio)
     return EsitoStampa::Abbandonato;
 }
 
-}  // namespace modRigheModulo
+}  // namespace RigheModulo

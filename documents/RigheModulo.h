@@ -22,7 +22,7 @@ struct NoteFinaliDocumento;
 struct Scadenza;
 struct OpzioniDocumento;
 
-namespace modRigheModulo {
+namespace RigheModulo {
 
 // Where each datum of a document row sits in a kind's row layout (0-based column, -1 none).
 struct ColonneRiga {
@@ -50,12 +50,12 @@ bool ScontoComposto(const VociDocumento& voci);
 // The row layout padded to the columns `c` uses. A compound discount moves code, quantity,
 // unit, description and price left (1, 5, 4, 3 and 5 mm); an extended description leaves the
 // code out, the description taking its place when `descrizioneAlPosto`.
-QList<modStampaModuli::ColonnaModulo> ColonneDocumento(const QList<modStampaModuli::ColonnaModulo>& layout, const ColonneRiga& c,
+QList<StampaModuli::ColonnaModulo> ColonneDocumento(const QList<StampaModuli::ColonnaModulo>& layout, const ColonneRiga& c,
                                                        bool scontoComposto, bool descrizioneEstesa, bool descrizioneAlPosto);
 
 // The print row of one printable line: its items in layout order.
-modStampaModuli::RigaStampa RigaModulo(Contesto& ctx, const modStampaModuli::ComposizioneModulo& m, const RigaDocumento& v,
-                                       const QList<modStampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
+StampaModuli::RigaStampa RigaModulo(Contesto& ctx, const StampaModuli::ComposizioneModulo& m, const RigaDocumento& v,
+                                       const QList<StampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
                                        const QString& moneta, int tipoCalcolo, const modImportiRiga::AliquoteIVA& aliquote);
 
 // A rate as the forms print it: its decimals with a comma ("22", "4,5").
@@ -70,14 +70,14 @@ Importo InMonetaDocumento(const Importo& importo, const QString& da, const QStri
 // The bold of the font options: with boxes every item when "Carattere stampa su carta intestata
 // con riquadri" is bold; on the form the header and footer items with "Carattere normale moduli",
 // the rows with "Carattere compresso moduli".
-void Grassetto(const Contesto& ctx, modStampaModuli::ComposizioneModulo& m, bool riquadri);
+void Grassetto(const Contesto& ctx, StampaModuli::ComposizioneModulo& m, bool riquadri);
 
 // The page frame of a kind: its rows band below the top margin and its final notes (none when
 // `note` is null) at the kind's margins.
-modStampaModuli::PagineModulo Pagine(const modStampaModuli::Tracciato& t, const OpzioniDocumento& o, const QString& tipo,
+StampaModuli::PagineModulo Pagine(const StampaModuli::Tracciato& t, const OpzioniDocumento& o, const QString& tipo,
                                      bool riquadri, const NoteFinaliDocumento* note);
 // The drawn outline's origin, shortening, line width, currency and description width.
-modDisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocumento& o, int accorciare, const QString& moneta,
+DisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocumento& o, int accorciare, const QString& moneta,
                                            bool descrizioneEstesa);
 
 // Whether a party prints from its registered office: any of its office columns but the second
@@ -87,7 +87,7 @@ bool SedeLegale(const QVariantMap& cliFor);
 // "X" for the sender, the addressee or the carrier (ACura "M", "D", "V"), who in words, reason,
 // carriage, start date and time, the two carriers (only for "V"), appearance, weight (after
 // `prefissoPeso`) and packages, the last two empty when 0.
-void AggiungiTrasporto(modStampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc, const std::array<int, 13>& ordinali,
+void AggiungiTrasporto(StampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc, const std::array<int, 13>& ordinali,
                        const QString& prefissoPeso = {});
 
 // An address block: two name lines, two address lines and the postcode-town line at five
@@ -98,7 +98,7 @@ struct Indirizzo {
 };
 // The party's block from its columns (the registered office's with `sl`).
 Indirizzo IndirizzoDi(const QVariantMap& cliFor, bool sl = false);
-void AggiungiIndirizzo(modStampaModuli::ComposizioneModulo& m, const Indirizzo& a, const std::array<int, 5>& ordinali, bool grassetto,
+void AggiungiIndirizzo(StampaModuli::ComposizioneModulo& m, const Indirizzo& a, const std::array<int, 5>& ordinali, bool grassetto,
                        double su, double giu);
 
 // Rows total, header discount, net goods, transport, bank and their sum, VAT: the ordinals 1200 to
@@ -108,12 +108,12 @@ struct TotaliMerce {
     double sconto = 0;
     Importo netto, trasporto, banca, iva;
 };
-void AggiungiTotaliMerce(modStampaModuli::ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta);
+void AggiungiTotaliMerce(StampaModuli::ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta);
 // The print rows of an invoice's rows placed in `m` by `col`, and the goods totals below them in
 // the document's currency: rows total, header discount, net, transport and bank charges (stored
 // in the firm's currency). The VAT is the caller's.
-TotaliMerce RigheFattura(Contesto& ctx, modStampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc,
-                         const VociDocumento& voci, const QList<modStampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
+TotaliMerce RigheFattura(Contesto& ctx, StampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc,
+                         const VociDocumento& voci, const QList<StampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
                          const modImportiRiga::AliquoteIVA& aliquote);
 
 // One VAT summary line; with `conDescrizione` the code's description prints in place of the tax.
@@ -125,20 +125,20 @@ struct LineaIva {
     bool conDescrizione = false;
 };
 // The four summary lines from 2100 (four empty texts for each missing line).
-void AggiungiRiepilogoIva(modStampaModuli::ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero);
+void AggiungiRiepilogoIva(StampaModuli::ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero);
 // The four due dates from 3700, stored in the firm's currency `ditta`.
-void AggiungiScadenze(modStampaModuli::ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta,
+void AggiungiScadenze(StampaModuli::ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta,
                       const QString& moneta, bool forzaInUso);
 // The total in the other currency (lire for a euro document, euro for a lire one).
-void AggiungiAltraMoneta(modStampaModuli::ComposizioneModulo& m, const Importo& totale, const QString& moneta, int ordinale);
+void AggiungiAltraMoneta(StampaModuli::ComposizioneModulo& m, const Importo& totale, const QString& moneta, int ordinale);
 
 // What every page shows under the data: the company block when the kind's options say so, then
 // the drawn outline (with boxes) or the kind's scanned form, then `poi` when given.
 std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
-                                             const modDisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
+                                             const DisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
                                              std::function<void(Stampante&)> poi = {});
 
 // A print given up before its job started: the message, the job dropped.
-modStampaModuli::EsitoStampa Abbandona(Stampante& s, const QString& messaggio);
+StampaModuli::EsitoStampa Abbandona(Stampante& s, const QString& messaggio);
 
-}  // namespace modRigheModulo
+}  // namespace RigheModulo

@@ -8,17 +8,17 @@
 #include "documents/modSchedaTrasporto.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
-using modRigheModulo::Pieno;
+using namespace StampaModuli;
+using RigheModulo::Pieno;
 
-namespace modStampaBolla {
+namespace StampaBolla {
 
 namespace {
 
 const QString Tipo = QStringLiteral("B_");
 
 // The "B_" row layout: ten columns, the quantity in code letters third.
-constexpr modRigheModulo::ColonneRiga ColonneBolla = modRigheModulo::ColonneDieci;
+constexpr RigheModulo::ColonneRiga ColonneBolla = RigheModulo::ColonneDieci;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ bool StampaPrezzi(const Contesto& ctx, const QVariant& stampaPrezzi)
     return stampaPrezzi.isNull() ? ctx.Opzioni.Bolle.StampaPrezzi : stampaPrezzi.toString() == u"S";
 }
 
-BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri)
+BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri)
 {
     db::Connessione& c = ctx.Db();
     const OpzioniDocumento& o = ctx.Opzioni.Bolle;
@@ -41,53 +41,53 @@ BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumen
     const Tracciato t = LeggiTracciato(c, Tipo, riquadri, accorciare);
     // With prices on plain paper the drawn form has the invoice's columns.
     const bool righeFattura = prezzi && riquadri;
-    const modRigheModulo::ColonneRiga& cr = righeFattura ? modRigheModulo::ColonneNove : ColonneBolla;
-    const bool scontoComposto = riquadri && prezzi && modRigheModulo::ScontoComposto(dati.Voci);
-    const QList<ColonnaModulo> col = modRigheModulo::ColonneDocumento(
+    const RigheModulo::ColonneRiga& cr = righeFattura ? RigheModulo::ColonneNove : ColonneBolla;
+    const bool scontoComposto = riquadri && prezzi && RigheModulo::ScontoComposto(dati.Voci);
+    const QList<ColonnaModulo> col = RigheModulo::ColonneDocumento(
         righeFattura ? LeggiTracciato(c, QStringLiteral("F_"), riquadri, accorciare).Colonne : t.Colonne, cr, scontoComposto,
         riquadri && doc.DescrizioneEstesa, righeFattura);
     BollaComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}};
     ComposizioneModulo& m = r.Dati;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     for (const RigaDocumento& v : dati.Voci)
-        if (!modDatiStampa::CodiceNonStampabile(ctx, v.Codice))
-            m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
+        if (!DatiStampa::CodiceNonStampabile(ctx, v.Codice))
+            m.Righe << RigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     // The registered office replaces the whole party block; its second address line alone does not.
-    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
     const bool b = riquadri;
-    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {100, 200, 300, 350, 400}, false, -2, 2);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {100, 200, 300, 350, 400}, false, -2, 2);
     m.AggiungiDatoTesto(dati.Cliente("Tipo"), 450, b);
 
     // The destination typed into the note, or the linked one; "IDEM" only for a linked
     // destination that is the client itself.
     const bool digitata = testo("DestinazioneInBolla") == u"S";
     const bool idem = !digitata && ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
-    modRigheModulo::Indirizzo destinazione;
+    RigheModulo::Indirizzo destinazione;
     if (idem)
         destinazione.RagioneSociale1 = QStringLiteral("IDEM");
     else if (digitata)
         destinazione = {testo("DDT_RagioneSociale1"), testo("DDT_RagioneSociale2"), testo("DDT_Indirizzo"), testo("DDT_Indirizzo2"),
-                        modRigheModulo::CapCitta(testo("DDT_cap"), testo("DDT_Citta"), testo("DDT_Provincia"))};
+                        RigheModulo::CapCitta(testo("DDT_cap"), testo("DDT_Citta"), testo("DDT_Provincia"))};
     else
-        destinazione = modRigheModulo::IndirizzoDi(dati.CliForDest);
-    modRigheModulo::AggiungiIndirizzo(m, destinazione, {500, 600, 700, 750, 800}, false, -2, 2);
+        destinazione = RigheModulo::IndirizzoDi(dati.CliForDest);
+    RigheModulo::AggiungiIndirizzo(m, destinazione, {500, 600, 700, 750, 800}, false, -2, 2);
     const QString partitaIva = dati.Cliente("PartitaIVA");
     m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 900, false);
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 1000, b);
     m.AggiungiDatoNumero(QString::number(doc.Numero), 1100, b, doc.LetteraDopoNumero);
     m.AggiungiNumeroPagina(1200);
-    modRigheModulo::AggiungiTrasporto(m, doc, {1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
+    RigheModulo::AggiungiTrasporto(m, doc, {1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
                                       testo("UMPeso") + u' ');
     m.AggiungiDatoTesto(testo("Note1"), 2430, false);
     m.AggiungiDatoTesto(testo("Note2"), 2460, false);
     m.AggiungiDatoTesto(QStringLiteral("DOC. TRASPORTO"), 2500, false);
 
-    modRigheModulo::Grassetto(ctx, m, riquadri);
+    RigheModulo::Grassetto(ctx, m, riquadri);
 
-    r.Pagine = modRigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliBolle);
-    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
-    modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
+    r.Pagine = RigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliBolle);
+    r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
+    DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
     a.PartitaIva = Pieno(partitaIva);
     a.ScontoComposto = scontoComposto;
     a.PrezziDdt = prezzi;
@@ -96,16 +96,16 @@ BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumen
 
 EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
-    const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Ddt, idDocumento);
+    const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Ddt, idDocumento);
     if (!dati)
-        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
     std::optional<BollaComposta> b;
     try {
         b.emplace(ComponiBolla(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return modRigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, e.Testo);
     }
-    b->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.Bolle, Tipo, b->Disegno, riquadri);
+    b->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.Bolle, Tipo, b->Disegno, riquadri);
     const EsitoStampa esito = StampaDocumentoModulo(ctx, s, b->Dati, b->Pagine);
     const modDocumenti::Documento& doc = dati->Documento;
     const QVariant vettore = doc.Campo(QStringLiteral("idVettore1"));
@@ -114,4 +114,4 @@ EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, b
     return esito;
 }
 
-}  // namespace modStampaBolla
+}  // namespace StampaBolla

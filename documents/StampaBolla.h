@@ -3,30 +3,30 @@
 // layout rows (the invoice's row layout when prices print on plain paper), on a pre-printed form
 // or on plain paper with the drawn boxes; then the transport card when the note names a carrier.
 
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 
 class Contesto;
 class Stampante;
 
-namespace modStampaBolla {
+namespace StampaBolla {
 
 struct BollaComposta {
-    modStampaModuli::ComposizioneModulo Dati;
-    modStampaModuli::PagineModulo Pagine;
-    modDisegnoModuli::ArgomentiDisegno Disegno;
+    StampaModuli::ComposizioneModulo Dati;
+    StampaModuli::PagineModulo Pagine;
+    DisegnoModuli::ArgomentiDisegno Disegno;
 };
 
 // The prices flag: the note's StampaPrezzi ("S"/"N"), or the option "Stampa prezzi" when Null.
 bool StampaPrezzi(const Contesto& ctx, const QVariant& stampaPrezzi);
 
-// The items of the delivery note; throws modStampaModuli::DatoModuloErrato for a misplaced
+// The items of the delivery note; throws StampaModuli::DatoModuloErrato for a misplaced
 // layout row or a letter after the number longer than two characters.
-BollaComposta ComponiBolla(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri);
+BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri);
 
 // Prints one copy (riquadri: style 4, else style 1), then, when the note names a carrier, the
 // transport card step.
-modStampaModuli::EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
-}  // namespace modStampaBolla
+}  // namespace StampaBolla

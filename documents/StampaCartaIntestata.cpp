@@ -11,17 +11,17 @@
 #include "core/modNumeriDocumento.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/modGrigliaRighe.h"
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
-namespace modStampaCartaIntestata {
+namespace StampaCartaIntestata {
 
 namespace {
 
-using modDatiStampa::DatiStampaDocumento;
+using DatiStampa::DatiStampaDocumento;
 using modTesto::ValoreNumero;
 
 bool Pieno(const QString& t) { return !t.trimmed().isEmpty(); }
@@ -146,16 +146,16 @@ EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocument
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
-    std::optional<DatiStampaDocumento> dati = modDatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
+    std::optional<DatiStampaDocumento> dati = DatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
     if (!dati) {
-        modMessaggi::Messaggio(modDatiStampa::TestoAnagraficaMancante);
+        modMessaggi::Messaggio(DatiStampa::TestoAnagraficaMancante);
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
     const OpzioniDocumento& o = ctx.Opzioni.*(TipiDocumento::Di(tipo).opzioni);
     // The rows in memory only: the stored rows keep the firm's codes.
     if (tipo == TipoDocumento::OrdineFornitore && o.StampaCodicePressoFornitore && dati->Documento.IdClifor)
-        modDatiStampa::SostituisciCodiciFornitore(ctx, dati->Voci, *dati->Documento.IdClifor);
+        DatiStampa::SostituisciCodiciFornitore(ctx, dati->Voci, *dati->Documento.IdClifor);
     const QString avviso = AvvisoScontoInCascata(tipo);
     if (!avviso.isEmpty() &&
         std::any_of(dati->Voci.cbegin(), dati->Voci.cend(), [](const RigaDocumento& v) { return v.ScontoTxt.contains(u'+'); }))
@@ -433,7 +433,7 @@ Parti ComponiFattura(Cornice& k, const DatiStampaDocumento& d)
         if (!t.bolli.Zero())
             k.Riga(QStringLiteral("Spese bolli ") + cwt + QStringLiteral("  ") + imp(t.bolli, 10), 55);
         k.Linea();
-        const bool ritenuta = modDatiStampa::ApplicaRitenuta(ctx, d.UsaRitenutaAcconto);
+        const bool ritenuta = DatiStampa::ApplicaRitenuta(ctx, d.UsaRitenutaAcconto);
         if (ritenuta)
             k.Colonna(QStringLiteral("Ritenuta d'acconto ") + modTesto::ImportoInColonna(ValoreNumero(f.PercRitAcconto), 2, 0) +
                           QStringLiteral("% ") + cw + imp(t.ritenuta, 11),
@@ -678,7 +678,7 @@ EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDoc
     return StampaPreventivoCartaIntestata(ctx, s, idDocumento, tipo);
 }
 
-EsitoStampa StampaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa Stampa(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
 {
     switch (tipo) {
     case TipoDocumento::Fattura:
@@ -692,4 +692,4 @@ EsitoStampa StampaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento
     return EsitoStampa::Abbandonato;
 }
 
-}  // namespace modStampaCartaIntestata
+}  // namespace StampaCartaIntestata

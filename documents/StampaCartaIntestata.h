@@ -17,9 +17,9 @@
 class Contesto;
 class Stampante;
 
-namespace modStampaCartaIntestata {
+namespace StampaCartaIntestata {
 
-using modStampaModuli::EsitoStampa;
+using StampaModuli::EsitoStampa;
 
 // Invoices and credit notes ("F_", tipo Fattura) or accompanying invoices ("FA", tipo FatturaAcc).
 EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento,
@@ -32,7 +32,7 @@ EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, qint32 i
 // Customer orders ("OC", tipo OrdineCliente) or supplier orders ("OF", tipo OrdineFornitore).
 EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo);
 // Whichever of the above prints the kind.
-EsitoStampa StampaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo);
+EsitoStampa Stampa(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo);
 
 // The notice shown once before a document whose rows hold a compound discount ("12+3"), which
 // this style prints as its effective percentage; empty for delivery notes (no discounts shown).
@@ -43,4 +43,4 @@ inline constexpr int LunghezzaRiga = 82;       // characters of a line and of ev
 inline constexpr double FinePagina = 200;      // mm: beyond it the rows area is full
 inline constexpr double LineaChiusura = 210;   // mm: the rule closing the rows, then the totals
 
-}  // namespace modStampaCartaIntestata
+}  // namespace StampaCartaIntestata

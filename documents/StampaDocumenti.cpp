@@ -17,7 +17,7 @@
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
-namespace modStampaDocumenti {
+namespace StampaDocumenti {
 
 namespace {
 
@@ -31,30 +31,30 @@ struct RigaRenderer {
 
 // The letterhead renderer of a kind, in the call shape of the others.
 template <T tipo>
-modStampaModuli::EsitoStampa CartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+StampaModuli::EsitoStampa CartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
 {
-    return modStampaCartaIntestata::StampaCartaIntestata(ctx, s, idDocumento, tipo);
+    return StampaCartaIntestata::Stampa(ctx, s, idDocumento, tipo);
 }
 
 // Every kind and style that prints something. A style missing here prints nothing.
 const RigaRenderer Renderers[] = {
-    {T::Fattura, 1, &modStampaFattura::StampaFatturaModulo},
+    {T::Fattura, 1, &StampaFattura::StampaFatturaModulo},
     {T::Fattura, 3, &CartaIntestata<T::Fattura>},
-    {T::Fattura, 4, &modStampaFattura::StampaFatturaModulo},
-    {T::FatturaAcc, 1, &modStampaFatturaAcc::StampaFatturaModulo},
+    {T::Fattura, 4, &StampaFattura::StampaFatturaModulo},
+    {T::FatturaAcc, 1, &StampaFatturaAcc::StampaFatturaModulo},
     {T::FatturaAcc, 3, &CartaIntestata<T::FatturaAcc>},
-    {T::FatturaAcc, 4, &modStampaFatturaAcc::StampaFatturaModulo},
-    {T::Ddt, 1, &modStampaBolla::StampaBollaModulo},
+    {T::FatturaAcc, 4, &StampaFatturaAcc::StampaFatturaModulo},
+    {T::Ddt, 1, &StampaBolla::StampaBollaModulo},
     {T::Ddt, 3, &CartaIntestata<T::Ddt>},
-    {T::Ddt, 4, &modStampaBolla::StampaBollaModulo},
+    {T::Ddt, 4, &StampaBolla::StampaBollaModulo},
     {T::Preventivo, 3, &CartaIntestata<T::Preventivo>},
-    {T::Preventivo, 4, &modStampaPreventivo::StampaPreventivoModulo},
+    {T::Preventivo, 4, &StampaPreventivo::StampaPreventivoModulo},
     {T::DocGenerico, 3, &CartaIntestata<T::DocGenerico>},
-    {T::DocGenerico, 4, &modStampaDocGenerico::StampaPreventivoModulo},
+    {T::DocGenerico, 4, &StampaPreventivo::StampaDocGenericoModulo},
     {T::OrdineCliente, 3, &CartaIntestata<T::OrdineCliente>},
-    {T::OrdineCliente, 4, &modStampaOrdineCliente::StampaOrdineModulo},
+    {T::OrdineCliente, 4, &StampaPreventivo::StampaOrdineClienteModulo},
     {T::OrdineFornitore, 3, &CartaIntestata<T::OrdineFornitore>},
-    {T::OrdineFornitore, 4, &modStampaOrdineFornitore::StampaOrdineModulo},
+    {T::OrdineFornitore, 4, &StampaPreventivo::StampaOrdineFornitoreModulo},
 };
 
 // The unload candidate of a first print ("P_", "D1", "OC", "OF" never unload).
@@ -109,7 +109,7 @@ void Segna(Contesto& ctx, T tipo, qint32 idDocumento, bool scarica, qint32 causa
 {
     db::Connessione& c = ctx.Db();
     const VociDocumento voci =
-        scarica ? modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta, QString()) : VociDocumento();
+        scarica ? modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta, QString()) : VociDocumento();
     modDocumenti::SegnaStampato(c, tipo, idDocumento, voci, scarica, causale);
 }
 
@@ -293,4 +293,4 @@ EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo,
     return esito;
 }
 
-}  // namespace modStampaDocumenti
+}  // namespace StampaDocumenti

@@ -5,8 +5,8 @@
 // with the stock unload (modDocumenti::SegnaStampato). A copy the renderer abandons ends the
 // document: nothing is marked or unloaded.
 //
-//     modStampaDocumenti::Ambiente a{domande, nuovoLavoro, sceltaStampante};
-//     const auto esito = modStampaDocumenti::StampaDocumento(ctx, a, tipo, id);
+//     StampaDocumenti::Ambiente a{domande, nuovoLavoro, sceltaStampante};
+//     const auto esito = StampaDocumenti::StampaDocumento(ctx, a, tipo, id);
 
 #include <QString>
 #include <functional>
@@ -21,10 +21,10 @@ class Contesto;
 class Domande;
 class Stampante;
 
-namespace modStampaDocumenti {
+namespace StampaDocumenti {
 
 using documenti::TipoDocumento;
-using modStampaModuli::EsitoStampa;
+using StampaModuli::EsitoStampa;
 
 // One complete copy of one document on a fresh job.
 using Renderer = EsitoStampa (*)(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
@@ -100,4 +100,4 @@ inline const QString TestoNienteDaStampare = QStringLiteral("Niente da stampare"
 // documents print again without a question and are neither marked nor unloaded again.
 EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo, const Intervallo& i);
 
-}  // namespace modStampaDocumenti
+}  // namespace StampaDocumenti

@@ -14,15 +14,15 @@
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
-namespace modStampaFattura {
+namespace StampaFattura {
 
 namespace {
 
-using modRigheModulo::InMonetaDocumento;
-using modRigheModulo::Pieno;
-using modRigheModulo::TestoAliquota;
+using RigheModulo::InMonetaDocumento;
+using RigheModulo::Pieno;
+using RigheModulo::TestoAliquota;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QString DomandaAliquote(qint32 numero, int aliquote)
         .arg(aliquote);
 }
 
-FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri)
+FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri)
 {
     db::Connessione& c = ctx.Db();
     const OpzioniDocumento& o = ctx.Opzioni.Fatturazione;
@@ -48,25 +48,25 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     ComposizioneModulo& m = r.Dati;
 
     // The rows columns, changed for this invoice.
-    const modRigheModulo::ColonneRiga& cr = modRigheModulo::ColonneNove;
-    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
+    const RigheModulo::ColonneRiga& cr = RigheModulo::ColonneNove;
+    const bool scontoComposto = RigheModulo::ScontoComposto(dati.Voci);
     QList<ColonnaModulo> col =
-        modRigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
+        RigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
     if (!o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     if (f.GestirePrezziTotali)
         col[cr.prezzo].InUso = false;
 
     // The rows and their totals in the document's currency.
-    modRigheModulo::TotaliMerce merce =
-        modRigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, modImportiRiga::AliquoteDaArchivio(c));
+    RigheModulo::TotaliMerce merce =
+        RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, modImportiRiga::AliquoteDaArchivio(c));
     const Importo bolli = InMonetaDocumento(f.SpeseBolli, ditta, moneta);
     const Importo ritenuta = InMonetaDocumento(f.ImportoRitAcc, ditta, moneta);
 
     // The VAT summary and due dates of the registration: VAT rows in the year's currency, due
     // dates in the firm's, both printed in the document's.
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
-    QList<modRigheModulo::LineaIva> iva;
+    QList<RigheModulo::LineaIva> iva;
     QList<Scadenza> scadenze;
     if (idPrimanota >= 0) {
         qint16 registro = 0;
@@ -75,7 +75,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
             const QList<QVariantList> codice =
                 c.Righe(QStringLiteral("SELECT Aliquota, Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {ri.idTabIVA});
             const double aliquota = codice.isEmpty() ? 0.0 : codice[0][0].toDouble();
-            iva << modRigheModulo::LineaIva{ri.idTabIVA, aliquota, InMonetaDocumento(ri.Imponibile, anno, moneta),
+            iva << RigheModulo::LineaIva{ri.idTabIVA, aliquota, InMonetaDocumento(ri.Imponibile, anno, moneta),
                                             InMonetaDocumento(ri.ImportoIVA, anno, moneta),
                                             codice.isEmpty() ? QString() : codice[0][1].toString(),
                                             aliquota == 0 && o.StampaDescrIVASeAliquota0};
@@ -83,19 +83,19 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
         scadenze = modScadenze::CaricaScadenze(c, idPrimanota);
     }
     Importo totaleIva;
-    for (const modRigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
+    for (const RigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
     merce.iva = totaleIva;
     const Importo totale = merce.netto + merce.banca + merce.trasporto + totaleIva + bolli;
-    const bool applicaRitenuta = modDatiStampa::ApplicaRitenuta(ctx, dati.UsaRitenutaAcconto);
+    const bool applicaRitenuta = DatiStampa::ApplicaRitenuta(ctx, dati.UsaRitenutaAcconto);
     const Importo daPagare = applicaRitenuta ? totale - ritenuta : totale;
     bool pagato = true;
     for (const Scadenza& s : scadenze) pagato = pagato && s.DataMovimento.isValid();
     r.Aliquote = int(iva.size());
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, doc.LetteraDopoNumero, doc.Anno());
-    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
     const bool b = riquadri;  // bold "with boxes"
-    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, b, -2, 2);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, b, -2, 2);
     m.AggiungiDatoTesto(dati.Cliente("Tipo"), 350, b);
     m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 400, false);
     m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 500, false);
@@ -115,26 +115,26 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     m.AggiungiDatoTesto(f.ABI, 1168, false);
     m.AggiungiDatoTesto(f.CAB, 1185, false);
     const bool sconto = f.ScontoAbituale != 0;
-    modRigheModulo::AggiungiTotaliMerce(m, merce, moneta);
+    RigheModulo::AggiungiTotaliMerce(m, merce, moneta);
     m.AggiungiDatoImporto(bolli, 1650, false, moneta, false, true);
     m.AggiungiDatoImporto(totaleIva + bolli, 1700, false, moneta, false, true);
     m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(double(float(f.PercRitAcconto))), 1800, false);
     m.AggiungiDatoImporto(ritenuta, 1900, false, moneta, false, true);
     m.AggiungiDatoImporto(daPagare, 2000, b, moneta, false, false);
     m.AggiungiDatoImporto(totale, 2050, b, moneta, false, true);
-    modRigheModulo::AggiungiRiepilogoIva(m, iva, moneta, false);
-    modRigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, riquadri && o.StampaScadenze);
+    RigheModulo::AggiungiRiepilogoIva(m, iva, moneta, false);
+    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, riquadri && o.StampaScadenze);
     m.AggiungiDatoTesto(f.NotaAccredito ? QStringLiteral("NOTA DI ACCREDITO") : QStringLiteral("FATTURA"), 4500, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 4600, false);
     if (!riquadri)
-        modRigheModulo::AggiungiAltraMoneta(m, totale, moneta, 4700);
+        RigheModulo::AggiungiAltraMoneta(m, totale, moneta, 4700);
 
-    modRigheModulo::Grassetto(ctx, m, riquadri);
+    RigheModulo::Grassetto(ctx, m, riquadri);
 
-    r.Pagine = modRigheModulo::Pagine(t, o, QStringLiteral("F_"), riquadri, &ctx.Opzioni.NoteFinaliFatture);
+    r.Pagine = RigheModulo::Pagine(t, o, QStringLiteral("F_"), riquadri, &ctx.Opzioni.NoteFinaliFatture);
     r.Pagine.Pagato = pagato;
-    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
-    modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
+    r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
+    DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
     a.NotaAccredito = f.NotaAccredito;
     a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
     a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
@@ -148,21 +148,21 @@ FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDoc
     return r;
 }
 
-modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
-    const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
+    const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
     if (!dati)
-        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaComposta> f;
     try {
         f.emplace(ComponiFattura(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return modRigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, e.Testo);
     }
     if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote)))
-        return modRigheModulo::Abbandona(s, QString());
-    f->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
+        return RigheModulo::Abbandona(s, QString());
+    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
     return StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
 }
 
-}  // namespace modStampaFattura
+}  // namespace StampaFattura

@@ -6,25 +6,25 @@
 #include <QString>
 #include <optional>
 
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 
 class Contesto;
 class Stampante;
 
-namespace modStampaFattura {
+namespace StampaFattura {
 
 // Everything one copy prints, built before the job starts.
 struct FatturaComposta {
-    modStampaModuli::ComposizioneModulo Dati;
-    modStampaModuli::PagineModulo Pagine;
-    modDisegnoModuli::ArgomentiDisegno Disegno;
+    StampaModuli::ComposizioneModulo Dati;
+    StampaModuli::PagineModulo Pagine;
+    DisegnoModuli::ArgomentiDisegno Disegno;
     int Aliquote = 0;  // lines of the VAT summary
 };
 
-// The items of the invoice; throws modStampaModuli::DatoModuloErrato for a misplaced layout row.
-FatturaComposta ComponiFattura(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri);
+// The items of the invoice; throws StampaModuli::DatoModuloErrato for a misplaced layout row.
+FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri);
 
 // The question asked before an invoice whose VAT summary does not fit the form's four lines.
 QString DomandaAliquote(qint32 numero, int aliquote);
@@ -32,6 +32,6 @@ QString DomandaAliquote(qint32 numero, int aliquote);
 // Prints one copy of the invoice (riquadri: style 4, else style 1) on the surface: printed, or
 // abandoned with its message (missing party, misplaced layout row, No to the VAT-lines
 // question, refused font, printer error). An abandoned copy leaves no job behind.
-modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
-}  // namespace modStampaFattura
+}  // namespace StampaFattura

@@ -12,10 +12,10 @@
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
-using modRigheModulo::Pieno;
+using namespace StampaModuli;
+using RigheModulo::Pieno;
 
-namespace modStampaFatturaAcc {
+namespace StampaFatturaAcc {
 
 namespace {
 
@@ -23,7 +23,7 @@ const QString Tipo = QStringLiteral("FA");
 
 }  // namespace
 
-FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri)
+FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri)
 {
     db::Connessione& c = ctx.Db();
     const OpzioniDocumento& o = ctx.Opzioni.FattureAccompagnatorie;
@@ -38,15 +38,15 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     FatturaAccComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}, 0};
     ComposizioneModulo& m = r.Dati;
 
-    modRigheModulo::ColonneRiga cr = modRigheModulo::ColonneDieci;
+    RigheModulo::ColonneRiga cr = RigheModulo::ColonneDieci;
     cr.prezzoEntroLunghezza = true;
-    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
+    const bool scontoComposto = RigheModulo::ScontoComposto(dati.Voci);
     QList<ColonnaModulo> col =
-        modRigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
+        RigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);
     if (!o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    modRigheModulo::TotaliMerce merce = modRigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
+    RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
 
     // Totals: the VAT summary is the rows', whatever the stored registration says.
     modImportiRiga::ParametriRiepilogo pr;
@@ -65,13 +65,13 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, QString(), doc.Anno());
-    const bool sedeLegale = modRigheModulo::SedeLegale(dati.CliFor);
-    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
     const bool idem = ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
-    modRigheModulo::Indirizzo destinazione = modRigheModulo::IndirizzoDi(dati.CliForDest);
+    RigheModulo::Indirizzo destinazione = RigheModulo::IndirizzoDi(dati.CliForDest);
     if (idem)
         destinazione = {QStringLiteral("IDEM"), {}, {}, {}, {}};
-    modRigheModulo::AggiungiIndirizzo(m, destinazione, {400, 450, 500, 525, 550}, false, -1.5, 2.5);
+    RigheModulo::AggiungiIndirizzo(m, destinazione, {400, 450, 500, 525, 550}, false, -1.5, 2.5);
     m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 680, false);
     m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 690, false);
 
@@ -89,29 +89,29 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio, 1100, false);
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio2, 1150, false);
     const bool sconto = f.ScontoAbituale != 0;
-    modRigheModulo::AggiungiTotaliMerce(m, merce, moneta);
+    RigheModulo::AggiungiTotaliMerce(m, merce, moneta);
     m.AggiungiDatoImporto(iva, 1700, false, moneta, false, true);
     m.AggiungiDatoImporto(totale, 2000, b, moneta, false, true);
     // A zero rate always shows its code's description.
-    QList<modRigheModulo::LineaIva> linee;
+    QList<RigheModulo::LineaIva> linee;
     for (const RigaRiepilogoIVA& l : riepilogo)
-        linee << modRigheModulo::LineaIva{
+        linee << RigheModulo::LineaIva{
             l.IdTabIVA, l.Aliquota, l.Imponibile, l.Imposta,
             l.Aliquota == 0 ? c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString() : QString(),
             l.Aliquota == 0};
-    modRigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
-    modRigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, false);
-    modRigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
+    RigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
+    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, false);
+    RigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
     m.AggiungiDatoTesto(QStringLiteral("FATT. ACC."), 5800, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 5900, false);
     if (!riquadri)
-        modRigheModulo::AggiungiAltraMoneta(m, totale, moneta, 6000);
+        RigheModulo::AggiungiAltraMoneta(m, totale, moneta, 6000);
 
-    modRigheModulo::Grassetto(ctx, m, riquadri);
+    RigheModulo::Grassetto(ctx, m, riquadri);
 
-    r.Pagine = modRigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliFattureAccompagnatorie);
-    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
-    modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
+    r.Pagine = RigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliFattureAccompagnatorie);
+    r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
+    DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
     a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
     a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
     a.ScontoAbituale = sconto;
@@ -123,19 +123,19 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiSta
 
 EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
 {
-    const auto dati = modDatiStampa::ParteInizialeStampa(ctx, TipoDocumento::FatturaAcc, idDocumento);
+    const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::FatturaAcc, idDocumento);
     if (!dati)
-        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaAccComposta> f;
     try {
         f.emplace(ComponiFatturaAcc(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return modRigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, e.Testo);
     }
     const modDocumenti::Documento& doc = dati->Documento;
-    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(modStampaFattura::DomandaAliquote(doc.Numero, f->Aliquote)))
-        return modRigheModulo::Abbandona(s, QString());
-    f->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
+    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(StampaFattura::DomandaAliquote(doc.Numero, f->Aliquote)))
+        return RigheModulo::Abbandona(s, QString());
+    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
     const EsitoStampa esito = StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
     const QVariant vettore = doc.Campo(QStringLiteral("idVettore1"));
     if (esito == EsitoStampa::Stampato && !vettore.isNull())
@@ -143,4 +143,4 @@ EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento,
     return esito;
 }
 
-}  // namespace modStampaFatturaAcc
+}  // namespace StampaFatturaAcc

@@ -4,29 +4,29 @@
 // the rows, totals without stamp duty or withholding, and the transport data, placed by the "FA"
 // layout rows; then the transport card when the invoice names a carrier.
 
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 
 class Contesto;
 class Stampante;
 
-namespace modStampaFatturaAcc {
+namespace StampaFatturaAcc {
 
 struct FatturaAccComposta {
-    modStampaModuli::ComposizioneModulo Dati;
-    modStampaModuli::PagineModulo Pagine;
-    modDisegnoModuli::ArgomentiDisegno Disegno;
+    StampaModuli::ComposizioneModulo Dati;
+    StampaModuli::PagineModulo Pagine;
+    DisegnoModuli::ArgomentiDisegno Disegno;
     int Aliquote = 0;  // lines of the VAT summary
 };
 
-// The items of the accompanying invoice; throws modStampaModuli::DatoModuloErrato for a
+// The items of the accompanying invoice; throws StampaModuli::DatoModuloErrato for a
 // misplaced layout row.
-FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const modDatiStampa::DatiStampaDocumento& dati, bool riquadri);
+FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri);
 
 // Prints one copy (riquadri: style 4, else style 1), then, when the invoice names a carrier, the
 // transport card step. Abandoned with its message for a missing party or destination, a
 // misplaced layout row, No to the VAT-lines question, a refused font or a printer error.
-modStampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
-}  // namespace modStampaFatturaAcc
+}  // namespace StampaFatturaAcc

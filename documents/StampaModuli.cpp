@@ -14,7 +14,7 @@
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
-namespace modStampaModuli {
+namespace StampaModuli {
 
 namespace {
 
@@ -449,4 +449,4 @@ EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const Composizion
     return EsitoStampa::Stampato;
 }
 
-}  // namespace modStampaModuli
+}  // namespace StampaModuli

@@ -23,7 +23,7 @@ class Contesto;
 class Stampante;
 namespace db { class Connessione; }
 
-namespace modStampaModuli {
+namespace StampaModuli {
 
 // What a renderer tells its caller: the printed mark is set only for a printed copy.
 enum class EsitoStampa { Stampato, Abbandonato };
@@ -178,4 +178,4 @@ std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& 
 // The final notes at (sinistro + their left margin, superiore + their top margin).
 void StampaNoteFinali(Stampante& s, const NoteFinaliDocumento& note, double sinistro, double superiore);
 
-}  // namespace modStampaModuli
+}  // namespace StampaModuli

@@ -8,10 +8,10 @@
 #include "documents/modImportiRiga.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
-using modRigheModulo::Pieno;
+using namespace StampaModuli;
+using RigheModulo::Pieno;
 
-namespace modStampaPreventivo {
+namespace StampaPreventivo {
 
 namespace {
 
@@ -53,7 +53,7 @@ QString Titolo(const OpzioniDocumento& o, TipoDocumento tipo)
 
 }  // namespace
 
-DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocumento& dati)
+DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocumento& dati)
 {
     db::Connessione& c = ctx.Db();
     modDocumenti::Documento& doc = dati.Documento;
@@ -70,16 +70,16 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
 
     // The supplier of the order is the order's own party, however the print was started.
     if (fornitore && o.StampaCodicePressoFornitore && doc.IdClifor)
-        modDatiStampa::SostituisciCodiciFornitore(ctx, dati.Voci, *doc.IdClifor);
-    modRigheModulo::ColonneRiga cr = modRigheModulo::ColonneNove;
+        DatiStampa::SostituisciCodiciFornitore(ctx, dati.Voci, *doc.IdClifor);
+    RigheModulo::ColonneRiga cr = RigheModulo::ColonneNove;
     cr.prezzoEntroLunghezza = true;
-    const bool scontoComposto = modRigheModulo::ScontoComposto(dati.Voci);
-    QList<ColonnaModulo> col = modRigheModulo::ColonneDocumento(t.Colonne, cr, scontoComposto, doc.DescrizioneEstesa, true);
+    const bool scontoComposto = RigheModulo::ScontoComposto(dati.Voci);
+    QList<ColonnaModulo> col = RigheModulo::ColonneDocumento(t.Colonne, cr, scontoComposto, doc.DescrizioneEstesa, true);
     if (!fornitore && !o.StampaPrezziPerCiascunaRiga)
         col[cr.prezzo].InUso = col[cr.importo].InUso = false;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     for (const RigaDocumento& v : dati.Voci)
-        m.Righe << modRigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
+        m.Righe << RigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     const Importo imponibile =
         modImportiRiga::TotaleImportoRighe(dati.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
@@ -92,7 +92,7 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
 
     // "Non stampare numero e totale" passes over the rows of the number and totals unchecked.
     const bool senzaNumeroTotale = !fornitore && o.NonStampareNumeroETotale;
-    modRigheModulo::AggiungiIndirizzo(m, modRigheModulo::IndirizzoDi(dati.CliFor), {0, 100, 200, 250, 300}, true, -2, 2);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor), {0, 100, 200, 250, 300}, true, -2, 2);
     const QString partitaIva = dati.Cliente("PartitaIVA");
     if (!fornitore) {
         m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 400, false);
@@ -130,11 +130,11 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
         else
             m.AggiungiDatoImporto(importo, ordinale, ordinale == 2000, moneta, false, true);
     }
-    modRigheModulo::Grassetto(ctx, m, true);
+    RigheModulo::Grassetto(ctx, m, true);
 
-    r.Pagine = modRigheModulo::Pagine(t, o, k.Codice(), true, NoteFinali(ctx, doc.Tipo));
-    r.Disegno = modRigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
-    modDisegnoModuli::ArgomentiDisegno& a = r.Disegno;
+    r.Pagine = RigheModulo::Pagine(t, o, k.Codice(), true, NoteFinali(ctx, doc.Tipo));
+    r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
+    DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
     a.PartitaIva = Pieno(partitaIva);
     a.ScontoComposto = scontoComposto;
     a.FirmaAccettazione = doc.Tipo == TipoDocumento::OrdineCliente && o.StampaRiquadroFirmaPerAccettazione;
@@ -145,14 +145,14 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocum
 
 EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32 idDocumento)
 {
-    auto dati = modDatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
+    auto dati = DatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
     if (!dati)
-        return modRigheModulo::Abbandona(s, modDatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
     std::optional<DocumentoComposto> d;
     try {
         d.emplace(ComponiDocumento(ctx, *dati));
     } catch (const DatoModuloErrato& e) {
-        return modRigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, e.Testo);
     }
     const TipologiaDocumento& k = TipiDocumento::Di(tipo);
     const OpzioniDocumento& o = ctx.Opzioni.*(k.opzioni);
@@ -161,7 +161,7 @@ EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32
         const double y = o.MargineSuperiore - o.AccorciareStampa + 232;
         finale = [f, y](Stampante& st) { modDatiUtente::StampaFileRTF(st, f.file, f.x, y); };
     }
-    d->Pagine.DisegnaPagina = modRigheModulo::SfondoPagina(ctx, o, k.Codice(), d->Disegno, true, std::move(finale));
+    d->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, o, k.Codice(), d->Disegno, true, std::move(finale));
     return StampaDocumentoModulo(ctx, s, d->Dati, d->Pagine);
 }
 
@@ -170,25 +170,20 @@ EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumen
     return StampaModulo(ctx, s, TipoDocumento::Preventivo, idDocumento);
 }
 
-}  // namespace modStampaPreventivo
-
-namespace modStampaDocGenerico {
-EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+// Generic documents ("D1"): the quotes' renderer on the generic document's layout.
+EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
 {
-    return modStampaPreventivo::StampaModulo(ctx, s, TipoDocumento::DocGenerico, idDocumento);
+    return StampaModulo(ctx, s, TipoDocumento::DocGenerico, idDocumento);
 }
-}  // namespace modStampaDocGenerico
 
-namespace modStampaOrdineCliente {
-EsitoStampa StampaOrdineModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
 {
-    return modStampaPreventivo::StampaModulo(ctx, s, TipoDocumento::OrdineCliente, idDocumento);
+    return StampaModulo(ctx, s, TipoDocumento::OrdineCliente, idDocumento);
 }
-}  // namespace modStampaOrdineCliente
 
-namespace modStampaOrdineFornitore {
-EsitoStampa StampaOrdineModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
 {
-    return modStampaPreventivo::StampaModulo(ctx, s, TipoDocumento::OrdineFornitore, idDocumento);
+    return StampaModulo(ctx, s, TipoDocumento::OrdineFornitore, idDocumento);
 }
-}  // namespace modStampaOrdineFornitore
+
+}  // namespace StampaPreventivo

@@ -3,46 +3,38 @@
 // plain paper with the drawn boxes (layout set 2). Party, dates, terms, bank, delivery and
 // validity (carriers for supplier orders), notes and the totals computed from the rows.
 
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 
 class Contesto;
 class Stampante;
 
-namespace modStampaPreventivo {
+namespace StampaPreventivo {
 
 struct DocumentoComposto {
-    modStampaModuli::ComposizioneModulo Dati;
-    modStampaModuli::PagineModulo Pagine;
-    modDisegnoModuli::ArgomentiDisegno Disegno;
+    StampaModuli::ComposizioneModulo Dati;
+    StampaModuli::PagineModulo Pagine;
+    DisegnoModuli::ArgomentiDisegno Disegno;
 };
 
-// The items of a document of the family; throws modStampaModuli::DatoModuloErrato for a
+// The items of a document of the family; throws StampaModuli::DatoModuloErrato for a
 // misplaced layout row. Supplier orders with "Stampa codice presso fornitore" take the supplier's
 // article codes first (in memory only).
-DocumentoComposto ComponiDocumento(Contesto& ctx, modDatiStampa::DatiStampaDocumento& dati);
+DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocumento& dati);
 
 // Prints one copy of a document of the kind; these kinds print only on drawn boxes, so the boxes
 // flag is not read.
-modStampaModuli::EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32 idDocumento);
+StampaModuli::EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32 idDocumento);
 
 // Quotes ("P_").
-modStampaModuli::EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
-
-}  // namespace modStampaPreventivo
+StampaModuli::EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 
 // Generic documents ("D1"): the quotes' renderer on the generic document's layout.
-namespace modStampaDocGenerico {
-modStampaModuli::EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
-}
-
+StampaModuli::EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 // Customer orders ("OC").
-namespace modStampaOrdineCliente {
-modStampaModuli::EsitoStampa StampaOrdineModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
-}
-
+StampaModuli::EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
 // Supplier orders ("OF").
-namespace modStampaOrdineFornitore {
-modStampaModuli::EsitoStampa StampaOrdineModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
-}
+StampaModuli::EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+
+}  // namespace StampaPreventivo

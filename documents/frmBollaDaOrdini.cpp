@@ -89,14 +89,12 @@ void frmBollaDaOrdini::cmdOk_Click()
     accept();
 }
 
-namespace BollaDaOrdiniUi {
-
-bool LeggiUnOrdine(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla)
+bool frmBollaDaOrdini::LeggiUnOrdine(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla)
 {
-    return CaricaDocumentiUi::UnDocumento(genitore, bolla, CaricaDocumenti::TipoDocumento::OrdineCliente);
+    return frmFatturaBolle::UnDocumento(genitore, bolla, CaricaDocumenti::TipoDocumento::OrdineCliente);
 }
 
-bool LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla)
+bool frmBollaDaOrdini::LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla)
 {
     if (!bolla.Cliente) {
         modMessaggi::Messaggio(QStringLiteral("E' necessario aver selezionato un cliente"));
@@ -112,5 +110,3 @@ bool LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bo
     CaricaDocumenti::NoteCliente(bolla);
     return true;
 }
-
-}  // namespace BollaDaOrdiniUi

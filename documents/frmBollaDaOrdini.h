@@ -15,6 +15,13 @@ class QPushButton;
 class frmBollaDaOrdini : public QDialog {
     Q_OBJECT
 public:
+    // "Leggi un ordine cliente": one order chosen by number and year into the note.
+    static bool LeggiUnOrdine(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla);
+    // "Leggi gli ordini di un cliente": frmBollaDaOrdini, then the client's note lines when due.
+    // False without a client ("E' necessario aver selezionato un cliente"); true once the window
+    // was shown, whatever was done there: the caller then disables the command.
+    static bool LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla);
+
     explicit frmBollaDaOrdini(QWidget* genitore = nullptr);
 
     void ImpostaDocumento(CaricaDocumenti::DocumentoInCorso* documento) { m_documento = documento; }
@@ -37,13 +44,3 @@ private:
     CaricaDocumenti::DocumentoInCorso* m_documento = &m_proprio;
 };
 
-namespace BollaDaOrdiniUi {
-
-// "Leggi un ordine cliente": one order chosen by number and year into the note.
-bool LeggiUnOrdine(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla);
-// "Leggi gli ordini di un cliente": frmBollaDaOrdini, then the client's note lines when due.
-// False without a client ("E' necessario aver selezionato un cliente"); true once the window
-// was shown, whatever was done there: the caller then disables the command.
-bool LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& bolla);
-
-}  // namespace BollaDaOrdiniUi

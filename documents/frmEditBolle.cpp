@@ -36,7 +36,7 @@
 
 REGISTRA_FINESTRA(frmEditBolle)
 
-using namespace regoledocumenti;
+using namespace RegoleBolleOrdini;
 
 namespace {
 
@@ -54,7 +54,7 @@ QString DataMostrata(const QVariant& v)
 frmEditBolle::frmEditBolle(QWidget* genitore)
     : FinestraTestataDocumento(genitore, QStringLiteral("frmEditBolle"), DallaPila(TipoDocumento::Ddt))
 {
-    using modulotestata::Casella;
+    using ModuloTestata::Casella;
     txtLetteraDopoNumeroBolla = Casella(this, "txtLetteraDopoNumeroBolla", QStringLiteral("WW"));
     limitecolonna::Applica(txtLetteraDopoNumeroBolla, Colonne::TestataBolle::LetteraDopoNumero);
     TestoMaiuscolo(txtLetteraDopoNumeroBolla);
@@ -62,9 +62,9 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     TestoMaiuscolo(txtDestinazione);
     cmdNuovaDestinazione = Controlli::Pulsante(this, "cmdNuovaDestinazione", QStringLiteral("+"));
     cmdVariaDestinazione = Controlli::Pulsante(this, "cmdVariaDestinazione", QStringLiteral("..."));
-    txtCausale = modulotestata::Lista(this, "txtCausale");
-    chkFatturareDDt = modulotestata::Spunta(this, "chkFatturareDDt", QStringLiteral("Fatturare questo d.d.t."));
-    txtAspBeni = modulotestata::Lista(this, "txtAspBeni");
+    txtCausale = ModuloTestata::Lista(this, "txtCausale");
+    chkFatturareDDt = ModuloTestata::Spunta(this, "chkFatturareDDt", QStringLiteral("Fatturare questo d.d.t."));
+    txtAspBeni = ModuloTestata::Lista(this, "txtAspBeni");
     txtPeso = Casella(this, "txtPeso", QStringLiteral("999.999,99"));
     filtrocasella::Applica(txtPeso, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::Decimale(t); });
     txtUMPeso = Casella(this, "txtUMPeso", QStringLiteral("WWWWW"));
@@ -91,7 +91,7 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     txtPorto = Casella(this, "txtPorto");
     txtNote1 = Casella(this, "txtNote1");
     txtNote2 = Casella(this, "txtNote2");
-    chkStampaPrezzi = modulotestata::Spunta(this, "chkStampaPrezzi", QStringLiteral("Stampa prezzi"));
+    chkStampaPrezzi = ModuloTestata::Spunta(this, "chkStampaPrezzi", QStringLiteral("Stampa prezzi"));
     cmdBollDocumenti = Controlli::Pulsante(this, "cmdBollDocumenti", QStringLiteral("Prev/Ord"));
     mnuCaricaDati = new QMenu(QStringLiteral("Carica dati"), this);
     mnuCaricaDati->setObjectName(QStringLiteral("mnuCaricaDati"));
@@ -180,9 +180,9 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     if (!modTesto::StringaVuota(singolare))
         chkFatturareDDt->setText(QStringLiteral("Fatturare ") + singolare.toLower());
     Avvia();
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
-    modulotestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
-    modulotestata::NascondiImporti(this);
+    ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
+    ModuloTestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
+    ModuloTestata::NascondiImporti(this);
     if (!Aggiunta()) {
         txtLetteraDopoNumeroBolla->setEnabled(false);
         cmdBollDocumenti->hide();
@@ -306,7 +306,7 @@ QWidget* frmEditBolle::DopoRighe()
 
 modDocumenti::DocumentoScritto frmEditBolle::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_inCorso.Sorgenti));
+    return std::as_const(m_record).Scrivi(s, ctx, DocumentiSorgente::SegnaSorgenti(m_record, m_inCorso.Sorgenti));
 }
 
 QWidget* frmEditBolle::ControlloDi(const QString& campo)
@@ -330,7 +330,7 @@ void frmEditBolle::ConfermaDigitazione()
 void frmEditBolle::CercaDestinazione()
 {
     // "---" while adding: the address is typed into the note.
-    if (m_destinazione->Lascia(Aggiunta(), IdCliFor(), txtCliente->text()) != regoledocumenti::Destinazione::InBolla)
+    if (m_destinazione->Lascia(Aggiunta(), IdCliFor(), txtCliente->text()) != RegoleBolleOrdini::Destinazione::InBolla)
         return;
     m_inBolla = true;
     m_destinazione->Imposta(IdCliFor(), DestinazioneNellaBolla);
@@ -410,7 +410,7 @@ void frmEditBolle::LeggiOrdine()
 {
     if (!Aggiunta())
         return;
-    const bool letto = Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return BollaDaOrdiniUi::LeggiUnOrdine(this, bolla); });
+    const bool letto = Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return frmBollaDaOrdini::LeggiUnOrdine(this, bolla); });
     if (letto && txtDestinazione->isEnabled())
         txtDestinazione->setFocus();
 }
@@ -420,7 +420,7 @@ void frmEditBolle::LeggiOrdiniCliente()
     if (!Aggiunta())
         return;
     // Offered once: the client's open orders are all read by then.
-    if (Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return BollaDaOrdiniUi::LeggiOrdiniCliente(this, bolla); }))
+    if (Carica([this](CaricaDocumenti::DocumentoInCorso& bolla) { return frmBollaDaOrdini::LeggiOrdiniCliente(this, bolla); }))
         mnuLeggiOrdiniCliente->setEnabled(false);
 }
 

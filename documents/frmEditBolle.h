@@ -65,7 +65,7 @@ public:
     // A reason picked from the list.
     void txtCausale_Click(int indice);
     // The documents read into the new note, marked by its save.
-    const sorgenti::DocumentiSorgente& Sorgenti() const { return m_inCorso.Sorgenti; }
+    const DocumentiSorgente::Elenco& Sorgenti() const { return m_inCorso.Sorgenti; }
 
 protected:
     modDocumenti::Documento Nuovo() override;

@@ -24,17 +24,17 @@
 
 REGISTRA_FINESTRA(frmEditFattAcc)
 
-using namespace regoledocumenti;
+using namespace RegoleBolleOrdini;
 
 frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, TipoDocumento::FatturaAcc, SenzaAvvio{})
 {
-    using modulotestata::Casella;
+    using ModuloTestata::Casella;
     const auto et = [this](const QString& testo, QWidget* amico) { return Controlli::Etichetta(this, testo, amico); };
     txtDestinazione = Casella(this, "txtDestinazione");
     TestoMaiuscolo(txtDestinazione);
     cmdNuovaDestinazione = Controlli::Pulsante(this, "cmdNuovaDestinazione", QStringLiteral("+"));
-    txtCausale = modulotestata::Lista(this, "txtCausale");
-    txtAspBeni = modulotestata::Lista(this, "txtAspBeni");
+    txtCausale = ModuloTestata::Lista(this, "txtCausale");
+    txtAspBeni = ModuloTestata::Lista(this, "txtAspBeni");
     txtNColli = Casella(this, "txtNColli", QStringLiteral("999999"));
     txtPeso = Casella(this, "txtPeso", QStringLiteral("9999999"));
     for (QLineEdit* t : {txtNColli, txtPeso})
@@ -104,10 +104,10 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
     resize(1000, 730);
 
     // What the accompanying invoice does not have; its own words.
-    modulotestata::Nascondi(this, {frTipoDocumento, txtLetteraDopoNumeroFattura, txtAgente, chkUsaRitenutaAcconto, chkGestirePrezziTotali,
+    ModuloTestata::Nascondi(this, {frTipoDocumento, txtLetteraDopoNumeroFattura, txtAgente, chkUsaRitenutaAcconto, chkGestirePrezziTotali,
                                    txtABI, txtCAB, cmbComunicazioneIVA});
-    modulotestata::Etichetta(this, txtCliente, QStringLiteral("Destinatario"));
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Fattura n."));
+    ModuloTestata::Etichetta(this, txtCliente, QStringLiteral("Destinatario"));
+    ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("Fattura n."));
     cmdFattDocumenti->setText(QStringLiteral("D.d.t."));
     if (!Aggiunta())
         cmdNuovaDestinazione->setFocusPolicy(Qt::NoFocus);

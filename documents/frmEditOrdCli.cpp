@@ -23,11 +23,11 @@ frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
         if (!m_caricamento)
             DatiModificati = true;
     };
-    chkEvaso = modulotestata::Spunta(this, "chkEvaso", QStringLiteral("Evaso"));
-    txtDataEvasione = modulotestata::Casella(this, "txtDataEvasione", QStringLiteral("28/08/2088"));
+    chkEvaso = ModuloTestata::Spunta(this, "chkEvaso", QStringLiteral("Evaso"));
+    txtDataEvasione = ModuloTestata::Casella(this, "txtDataEvasione", QStringLiteral("28/08/2088"));
     lblDataEvasione = Controlli::Etichetta(this, QStringLiteral("Data evasione"), txtDataEvasione);
     lblDataEvasione->setObjectName(QStringLiteral("lblDataEvasione"));
-    chkIgnoraBolleFatture = modulotestata::Spunta(this, "chkIgnoraBolleFatture", QStringLiteral("Ignora in D.D.T. e fatture"));
+    chkIgnoraBolleFatture = ModuloTestata::Spunta(this, "chkIgnoraBolleFatture", QStringLiteral("Ignora in D.D.T. e fatture"));
     cmdOrdDocumenti = Controlli::Pulsante(this, "cmdOrdDocumenti", QStringLiteral("Prev."));
     auto* evaso = new QHBoxLayout;
     evaso->addWidget(chkEvaso);
@@ -56,8 +56,8 @@ frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
     });
     connect(cmdOrdDocumenti, &QPushButton::clicked, this, &frmEditOrdCli::cmdOrdDocumenti_Click);
     Avvia();
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
-    modulotestata::Dopo(this, txtData, cmdOrdDocumenti);
+    ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
+    ModuloTestata::Dopo(this, txtData, cmdOrdDocumenti);
     if (Aggiunta())
         chkEvaso->setFocusPolicy(Qt::NoFocus);
     else
@@ -96,13 +96,13 @@ void frmEditOrdCli::MostraPropri()
 void frmEditOrdCli::PrendiPropri()
 {
     m_note.Prendi(m_record);
-    regoledocumenti::ImpostaEvaso(m_record, chkEvaso->isChecked(), txtDataEvasione->text());
+    RegoleBolleOrdini::ImpostaEvaso(m_record, chkEvaso->isChecked(), txtDataEvasione->text());
     m_record.Imposta(QStringLiteral("IgnoraBolleFatture"), chkIgnoraBolleFatture->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 modDocumenti::DocumentoScritto frmEditOrdCli::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    return std::as_const(m_record).Scrivi(s, ctx, sorgenti::SegnaSorgenti(m_record, m_sorgenti));
+    return std::as_const(m_record).Scrivi(s, ctx, DocumentiSorgente::SegnaSorgenti(m_record, m_sorgenti));
 }
 
 QWidget* frmEditOrdCli::ControlloDi(const QString& campo)

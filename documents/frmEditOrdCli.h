@@ -29,7 +29,7 @@ public:
 
     // "Prev.": a quote read into the new order.
     void cmdOrdDocumenti_Click();
-    const sorgenti::DocumentiSorgente& Sorgenti() const { return m_sorgenti; }
+    const DocumentiSorgente::Elenco& Sorgenti() const { return m_sorgenti; }
 
 protected:
     modDocumenti::Documento Nuovo() override;
@@ -43,6 +43,6 @@ protected:
 private:
     void MostraEvaso(bool evaso);
 
-    modulotestata::Note m_note;
-    sorgenti::DocumentiSorgente m_sorgenti;
+    ModuloTestata::Note m_note;
+    DocumentiSorgente::Elenco m_sorgenti;
 };

@@ -18,8 +18,8 @@ frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
         if (!m_caricamento)
             DatiModificati = true;
     };
-    cmbVett1 = modulotestata::Lista(this, "cmbVett1");
-    cmbVett2 = modulotestata::Lista(this, "cmbVett2");
+    cmbVett1 = ModuloTestata::Lista(this, "cmbVett1");
+    cmbVett2 = ModuloTestata::Lista(this, "cmbVett2");
     for (QComboBox* v : {cmbVett1, cmbVett2}) {
         connect(v, &QComboBox::currentTextChanged, this, cambiato);
         modScelte::CaricaComboVettori(v);
@@ -32,7 +32,7 @@ frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
     txtNote3 = m_note.txtNote3;
     chkStampaNote = m_note.chkStampaNote;
     Avvia();
-    modulotestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
+    ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("Ordine n."));
 }
 
 QString frmEditOrdForn::Plurale() const { return QStringLiteral("ordini fornitore"); }

@@ -27,5 +27,5 @@ protected:
     void PrendiPropri() override;
 
 private:
-    modulotestata::Note m_note;
+    ModuloTestata::Note m_note;
 };

@@ -28,5 +28,5 @@ protected:
     bool NoteCliente(const DatiCliFor& c) const override;
 
 private:
-    modulotestata::Note m_note;
+    ModuloTestata::Note m_note;
 };

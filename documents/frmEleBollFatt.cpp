@@ -39,7 +39,7 @@ frmEleBollFatt::frmEleBollFatt(QWidget* genitore) : QDialog(genitore)
     const bool fatture = m_tipo == TipoDocumento::Fattura;
     const bool fornitori = m_tipo == TipoDocumento::OrdineFornitore;
     Contesto& ctx = Contesto::Corrente();
-    setWindowTitle(modEleBollFatt::Titolo(ctx, m_tipo));
+    setWindowTitle(EleBollFatt::Titolo(ctx, m_tipo));
 
     const QDate lavoro = modDate::DataLavoro(ctx);
     txtDataIni = S::CreaData(this, "txtDataIni", QDate(lavoro.year(), lavoro.month(), 1));
@@ -115,7 +115,7 @@ frmEleBollFatt::frmEleBollFatt(QWidget* genitore) : QDialog(genitore)
     campi->addWidget(chkStampaCondPag, r++, 0, 1, 2);
     campi->addWidget(chkStampaSoloOrdiniDaEvadere, r++, 0, 1, 2);
     campi->addWidget(uscita.Frame2, r++, 0, 1, 2);
-    const finestrastampa::Pulsanti p = finestrastampa::CompletaFinestra(this, campi, modEleBollFatt::ArgomentoGuida(m_tipo));
+    const finestrastampa::Pulsanti p = finestrastampa::CompletaFinestra(this, campi, EleBollFatt::ArgomentoGuida(m_tipo));
     cmdOk = p.cmdOk;
     cmdAbort = p.cmdAbort;
     cmdHelp = p.cmdHelp;
@@ -177,16 +177,16 @@ void frmEleBollFatt::cmdOk_Click()
         modMessaggi::Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
         return;
     }
-    modEleBollFatt::Richiesta r;
+    EleBollFatt::Richiesta r;
     r.tipo = m_tipo;
     r.dal = *dal;
     r.al = *al;
     r.idCliFor = m_idCliFor;
     r.tipoCliente = m_tipo == TipoDocumento::Fattura ? txtTipoCliente->text() : QString();
     r.perCliFor = optOrdCliFor->isChecked();
-    r.totali = optTotali->isChecked()       ? modEleBollFatt::Totali::Tutti
-               : optSoloTotali->isChecked() ? modEleBollFatt::Totali::Solo
-                                            : modEleBollFatt::Totali::Nessuno;
+    r.totali = optTotali->isChecked()       ? EleBollFatt::Totali::Tutti
+               : optSoloTotali->isChecked() ? EleBollFatt::Totali::Solo
+                                            : EleBollFatt::Totali::Nessuno;
     r.ritenute = chkStampaRitenuteAcconto->isChecked();
     r.condizioniPagamento = chkStampaCondPag->isChecked();
     r.soloDaEvadere = chkStampaSoloOrdiniDaEvadere->isChecked();
@@ -195,8 +195,8 @@ void frmEleBollFatt::cmdOk_Click()
     const bool stampante = optStampante->isChecked();
     const bool fatto = ProceduraReport::Esegui(
         this, stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video,
-        modEleBollFatt::Intestazione(ctx, r, stampante),
-        [&](modStampa::FileStampa& f) { modEleBollFatt::ScriviElenco(ctx, f, r); }, ProceduraReport::Elenchi(), windowTitle());
+        EleBollFatt::Intestazione(ctx, r, stampante),
+        [&](modStampa::FileStampa& f) { EleBollFatt::ScriviElenco(ctx, f, r); }, ProceduraReport::Elenchi(), windowTitle());
     if (fatto && stampante)
         accept();
 }

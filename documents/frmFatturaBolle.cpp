@@ -194,9 +194,7 @@ void frmFatturaBolle::cmdOk_Click()
     accept();
 }
 
-namespace CaricaDocumentiUi {
-
-bool DocumentiCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, TipoDocumento sorgente)
+bool frmFatturaBolle::DocumentiCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, TipoDocumento sorgente)
 {
     if (!doc.Cliente) {
         modMessaggi::Messaggio(QStringLiteral("E' necessario aver selezionato un cliente"));
@@ -214,7 +212,7 @@ bool DocumentiCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc,
     return true;
 }
 
-bool UnDocumento(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, TipoDocumento sorgente)
+bool frmFatturaBolle::UnDocumento(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, TipoDocumento sorgente)
 {
     StackParametri::Push(TipiDocumento::Di(sorgente).Codice());
     // The chooser asks itself about a quote, note or generic document billed already; orders are asked below.
@@ -229,5 +227,3 @@ bool UnDocumento(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, Tipo
             modMessaggi::Messaggio(e.messaggio);
     return esiti.Valido();
 }
-
-}  // namespace CaricaDocumentiUi

@@ -18,6 +18,14 @@ class QPushButton;
 class frmFatturaBolle : public QDialog {
     Q_OBJECT
 public:
+    // The client's documents of a kind through frmFatturaBolle, then the client's note lines when
+    // due: the command of an invoice's or a delivery note's pop-up. False without a client ("E'
+    // necessario aver selezionato un cliente").
+    static bool DocumentiCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, CaricaDocumenti::TipoDocumento sorgente);
+    // One document chosen by number and year (frmChiediNumeroAnno) loaded into `doc`, its refusals
+    // shown and its questions asked; true when loaded.
+    static bool UnDocumento(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, CaricaDocumenti::TipoDocumento sorgente);
+
     explicit frmFatturaBolle(QWidget* genitore = nullptr);
 
     void ImpostaDocumento(CaricaDocumenti::DocumentoInCorso* documento) { m_documento = documento; }
@@ -57,14 +65,3 @@ private:
     CaricaDocumenti::DocumentoInCorso* m_documento = &m_proprio;
 };
 
-namespace CaricaDocumentiUi {
-
-// The client's documents of a kind through frmFatturaBolle, then the client's note lines when
-// due: the command of an invoice's or a delivery note's pop-up. False without a client ("E'
-// necessario aver selezionato un cliente").
-bool DocumentiCliente(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, CaricaDocumenti::TipoDocumento sorgente);
-// One document chosen by number and year (frmChiediNumeroAnno) loaded into `doc`, its refusals
-// shown and its questions asked; true when loaded.
-bool UnDocumento(QWidget* genitore, CaricaDocumenti::DocumentoInCorso& doc, CaricaDocumenti::TipoDocumento sorgente);
-
-}  // namespace CaricaDocumentiUi

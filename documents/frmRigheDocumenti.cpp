@@ -29,7 +29,6 @@
 #include "platform/ui/Modale.h"
 
 namespace g = modGrigliaRighe;
-using documenti::ModelloRigheDocumento;
 
 namespace {
 
@@ -63,7 +62,7 @@ frmRigheDocumenti::frmRigheDocumenti(Contesto& ctx, const ArgomentiRigheDocument
     modFinestre::ImpostaArgomentoGuida(this, intestazione.guida);
     modFinestre::ImpostaRidimensionabile(this);
 
-    documenti::ParametriGrigliaRighe p;
+    ParametriGrigliaRighe p;
     p.moneta = argomenti.moneta;
     p.tipo = argomenti.tipo;
     p.prezziIvati = argomenti.prezziIvati;
@@ -88,8 +87,8 @@ frmRigheDocumenti::frmRigheDocumenti(Contesto& ctx, const ArgomentiRigheDocument
     TDBGrid1->setColumnHidden(g::ColImporto, !ctx.Opzioni.MostraTotaleRigheDocumento && !p.prezziTotali);
 
     switch (m_modello->Ricerca()) {
-    case documenti::RicercaArticoli::Codice: optCodice->setChecked(true); break;
-    case documenti::RicercaArticoli::Barcode: optBarcode->setChecked(true); break;
+    case RicercaArticoli::Codice: optCodice->setChecked(true); break;
+    case RicercaArticoli::Barcode: optBarcode->setChecked(true); break;
     default: optFamiglia->setChecked(true); break;
     }
     if (argomenti.descrizioneEstesa) {
@@ -114,7 +113,7 @@ void frmRigheDocumenti::CreaControlli()
     TDBGrid1 = new griglie::GrigliaRegistrazione(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->ImpostaModello(m_modello);
-    TDBGrid1->LarghezzeColonne(documenti::ModelloRigheDocumento::CampioniColonne(), g::ColDescrizione);
+    TDBGrid1->LarghezzeColonne(ModelloRigheDocumento::CampioniColonne(), g::ColDescrizione);
     TDBGrid1->installEventFilter(this);
     m_modello->ImpostaFuoriGriglia([this] {
         QWidget* f = QApplication::focusWidget();
@@ -220,7 +219,7 @@ void frmRigheDocumenti::CreaControlli()
         if (!m_caricamento)
             DescrizioneEstesa(on);
     });
-    const auto ricerca = [this](QRadioButton* o, documenti::RicercaArticoli r) {
+    const auto ricerca = [this](QRadioButton* o, RicercaArticoli r) {
         connect(o, &QRadioButton::toggled, this, [this, r](bool on) {
             if (!on)
                 return;
@@ -228,10 +227,10 @@ void frmRigheDocumenti::CreaControlli()
             FuocoGriglia();
         });
     };
-    ricerca(optDescrizione, documenti::RicercaArticoli::Descrizione);
-    ricerca(optBarcode, documenti::RicercaArticoli::Barcode);
-    ricerca(optFamiglia, documenti::RicercaArticoli::Famiglia);
-    ricerca(optCodice, documenti::RicercaArticoli::Codice);
+    ricerca(optDescrizione, RicercaArticoli::Descrizione);
+    ricerca(optBarcode, RicercaArticoli::Barcode);
+    ricerca(optFamiglia, RicercaArticoli::Famiglia);
+    ricerca(optCodice, RicercaArticoli::Codice);
 
     connect(cmdTotale, &QPushButton::clicked, this, &frmRigheDocumenti::cmdTotale_Click);
     connect(cmdConai, &QPushButton::clicked, this, &frmRigheDocumenti::cmdConai_Click);

@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace griglie { class GrigliaRegistrazione; }
-namespace documenti { class ModelloRigheDocumento; }
+class ModelloRigheDocumento;
 
 // What the header window hands to the rows editor.
 struct ArgomentiRigheDocumenti {
@@ -42,7 +42,7 @@ public:
     bool descrizioneEstesa() const;
     // The rows being edited (the caller's are replaced by them on closing).
     const VociDocumento& Righe() const { return m_righe; }
-    documenti::ModelloRigheDocumento& Modello() const { return *m_modello; }
+    ModelloRigheDocumento& Modello() const { return *m_modello; }
 
     griglie::GrigliaRegistrazione* TDBGrid1;
     QCheckBox* chkUltimoPrezzoMovimenti;
@@ -96,6 +96,6 @@ private:
     ArgomentiRigheDocumenti m_argomenti;
     VociDocumento& m_voci;
     VociDocumento m_righe;
-    documenti::ModelloRigheDocumento* m_modello = nullptr;
+    ModelloRigheDocumento* m_modello = nullptr;
     bool m_caricamento = true;
 };

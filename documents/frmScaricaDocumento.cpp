@@ -96,9 +96,7 @@ void frmScaricaDocumento::cmdOk_Click()
         accept();
 }
 
-namespace ScaricoDocumentoUi {
-
-bool Scarica(QWidget* genitore, qint32 idDocumento)
+bool frmScaricaDocumento::Scarica(QWidget* genitore, qint32 idDocumento)
 {
     Contesto& ctx = Contesto::Corrente();
     if (!modUtenti::VerificaPermesso(ctx, MovimentiDocumenti::AreaMovimenti, MovimentiDocumenti::AzioneAggiunta))
@@ -113,5 +111,3 @@ bool Scarica(QWidget* genitore, qint32 idDocumento)
     Modale::Mostra(&finestra);
     return true;
 }
-
-}  // namespace ScaricoDocumentoUi

@@ -11,6 +11,10 @@ class QPushButton;
 class frmScaricaDocumento : public QDialog {
     Q_OBJECT
 public:
+    // The "Scarica" command of the generic-document browse: the add right of stock movements, the
+    // question for a document unloaded already, then the window. True when it was shown.
+    static bool Scarica(QWidget* genitore, qint32 idDocumento);
+
     explicit frmScaricaDocumento(QWidget* genitore = nullptr);
 
     QLabel* lblNumeroData;
@@ -28,10 +32,3 @@ private:
     qint32 m_idDocumento = 0;
 };
 
-namespace ScaricoDocumentoUi {
-
-// The "Scarica" command of the generic-document browse: the add right of stock movements, the
-// question for a document unloaded already, then the window. True when it was shown.
-bool Scarica(QWidget* genitore, qint32 idDocumento);
-
-}  // namespace ScaricoDocumentoUi

@@ -154,15 +154,15 @@ bool frmStampaFatture::eventFilter(QObject* oggetto, QEvent* evento)
 
 void frmStampaFatture::cmdOk_Click()
 {
-    const auto esito = modStampaDocumenti::ValidaIntervallo(
+    const auto esito = StampaDocumenti::ValidaIntervallo(
         {txtNumeroIni->text(), txtAnnoIni->text(), txtNumeroFin->text(), txtAnnoFin->text(), txtNCopie->text()}, chkScarica->isChecked());
-    if (const auto* rifiuto = std::get_if<modStampaDocumenti::RifiutoIntervallo>(&esito)) {
+    if (const auto* rifiuto = std::get_if<StampaDocumenti::RifiutoIntervallo>(&esito)) {
         modMessaggi::Messaggio(rifiuto->messaggio);
         if (auto* casella = findChild<QLineEdit*>(rifiuto->casella))
             casella->setFocus();
         return;
     }
-    m_intervallo = std::get<modStampaDocumenti::Intervallo>(esito);
+    m_intervallo = std::get<StampaDocumenti::Intervallo>(esito);
     accept();
 }
 

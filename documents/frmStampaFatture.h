@@ -37,7 +37,7 @@ public:
 
     void cmdOk_Click();
     TipoDocumento Tipo() const { return m_tipo; }
-    const std::optional<modStampaDocumenti::Intervallo>& Intervallo() const { return m_intervallo; }
+    const std::optional<StampaDocumenti::Intervallo>& Intervallo() const { return m_intervallo; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -45,5 +45,5 @@ protected:
 
 private:
     TipoDocumento m_tipo = TipoDocumento::Fattura;
-    std::optional<modStampaDocumenti::Intervallo> m_intervallo;
+    std::optional<StampaDocumenti::Intervallo> m_intervallo;
 };

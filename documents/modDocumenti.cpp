@@ -309,7 +309,7 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
         else
             d.m_altri.insert(n, v);
     }
-    d.Voci = modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
+    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
     return d;
 }
 
@@ -361,9 +361,9 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
     return e;
 }
 
-DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto&, const AzioniUpdate& azioni) const { return Scrivi(s, azioni); }
+DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto&, const ScrittureAggiuntive& azioni) const { return Scrivi(s, azioni); }
 
-DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) const
+DocumentoScritto Documento::Scrivi(Scrittura& s, const ScrittureAggiuntive& azioni) const
 {
     const QString testata = Testata(Tipo);
     const QString codice = documenti::Codice(Tipo);
@@ -431,7 +431,7 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const AzioniUpdate& azioni) con
         s.Esegui(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IdDocumento = ?").arg(testata, colonne.join(QStringLiteral(" = ?, "))),
                  valori << IdDocumento);
     }
-    modRigheDocumento::WriteVoci(s, documenti::TabellaRighe(Tipo), scritto.chiave.IdDocumento, Voci, Codici::Codice(Moneta));
+    modRigheDocumento::ScriviVoci(s, documenti::TabellaRighe(Tipo), scritto.chiave.IdDocumento, Voci, Codici::Codice(Moneta));
     if (azioni)
         azioni(s, scritto.chiave.IdDocumento);
     return scritto;
@@ -581,7 +581,7 @@ int MessaggioNumeroDuplicato(int numero, const QString&, TipoDocumento tipo)
     return modErroriCondivisione::Abbandonato;
 }
 
-bool SalvaDocumento(db::Connessione& c, Documento& doc, const AzioniUpdate& azioni)
+bool SalvaDocumento(db::Connessione& c, Documento& doc, const ScrittureAggiuntive& azioni)
 {
     bool modificato = false;
     DocumentoScritto scritto;

@@ -41,7 +41,7 @@ using Contatori::TestoDatiModificati;
 bool EsisteNumero(db::Connessione& c, TipoDocumento tipo, int anno, qint32 numero);
 
 // The window's further writes for the document just saved, inside the same unit of work.
-using AzioniUpdate = std::function<void(Scrittura& s, qint32 idDocumento)>;
+using ScrittureAggiuntive = std::function<void(Scrittura& s, qint32 idDocumento)>;
 
 // What reads a document back.
 struct ChiaveDocumento {
@@ -161,8 +161,8 @@ struct Documento {
     // for a stored one the stamp read must still be the stored one (3197 changed, 3167
     // deleted). Then header, rows and the further writes. The record itself is not changed:
     // apply the result once the unit is committed.
-    DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const AzioniUpdate& azioni = {}) const;
-    DocumentoScritto Scrivi(Scrittura& s, const AzioniUpdate& azioni = {}) const;
+    DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const ScrittureAggiuntive& azioni = {}) const;
+    DocumentoScritto Scrivi(Scrittura& s, const ScrittureAggiuntive& azioni = {}) const;
     void Applica(Contesto& ctx, const DocumentoScritto& scritto);
     void Applica(const DocumentoScritto& scritto);
 
@@ -213,7 +213,7 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
 int MessaggioNumeroDuplicato(int numero, const QString& descrizione, TipoDocumento tipo);
 // The whole save with its messages; true when committed (the record then holds the new id,
 // number and stamp).
-bool SalvaDocumento(db::Connessione& c, Documento& doc, const AzioniUpdate& azioni = {});
+bool SalvaDocumento(db::Connessione& c, Documento& doc, const ScrittureAggiuntive& azioni = {});
 // Asks `domanda` (No the default), deletes; a document still referred to shows `messaggioInUso`.
 bool CancellaDocumento(db::Connessione& c, const QString& domanda, const QString& messaggioInUso, TipoDocumento tipo,
                        qint32 idDocumento, const AltreIstruzioni& altre = {});

@@ -618,7 +618,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
 
 // ---- saving ----
 
-Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const modDocumenti::AzioniUpdate& azioni) const
+Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const modDocumenti::ScrittureAggiuntive& azioni) const
 {
     const Moneta ditta = MonetaDitta(ctx);
     Fatturazione::DatiRegistrazione dati;

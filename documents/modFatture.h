@@ -174,7 +174,7 @@ struct Fattura {
     // used when they are not the ones first proposed.
     // `azioni`: further writes after the document, in the same unit (the marks of the documents it bills).
     Fatturazione::FatturaScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx,
-                                        const modDocumenti::AzioniUpdate& azioni = {}) const;
+                                        const modDocumenti::ScrittureAggiuntive& azioni = {}) const;
     // Once committed: the stored invoice with its registration read again.
     void Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta);
 

@@ -416,7 +416,7 @@ std::optional<QString> AvvisoSottoScorta(db::Connessione& c, const VociDocumento
 int CopiaRigheDocumento(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci)
 {
     const VociDocumento copiate =
-        modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
+        modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
     voci.append(copiate);
     return int(copiate.size());
 }

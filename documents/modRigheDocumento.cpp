@@ -138,11 +138,11 @@ void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote)
     }
 }
 
-VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
+VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
                        const QString& aCapo)
 {
     if (moneta != u"L" && moneta != u"E")
-        modMessaggi::ErroreInterno(QStringLiteral("Errore Moneta in ReadVoci"));
+        modMessaggi::ErroreInterno(QStringLiteral("Errore Moneta in LeggiVoci"));
     int larghezza;
     if (aCapo.isEmpty())
         larghezza = 1000;
@@ -151,8 +151,8 @@ VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocu
     else if (aCapo == u"E")
         larghezza = 57;
     else
-        modMessaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in ReadVoci"));
-    const QString t = TabellaRigheControllata(tabella, "ReadVoci");
+        modMessaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
+    const QString t = TabellaRigheControllata(tabella, "LeggiVoci");
     const QString ordine = Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
                                                                             : QStringLiteral(" ORDER BY NumeroRiga");
     const QList<QVariantList> righe = c.Righe(
@@ -183,10 +183,10 @@ VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocu
     return voci;
 }
 
-void WriteVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
+void ScriviVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
                const QString& moneta)
 {
-    const QString t = TabellaRigheControllata(tabella, "WriteVoci");
+    const QString t = TabellaRigheControllata(tabella, "ScriviVoci");
     const QString monetaApp = MonetaApplicazione();
     auto valori = [&](const RigaDocumento& r) {
         return QVariantList{Testo(r.Codice),

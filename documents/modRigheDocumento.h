@@ -68,11 +68,11 @@ void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote);
 // The rows of a document in its currency ("L"/"E"). `aCapo` is "" (rows as stored), "N" (40
 // characters a line) or "E" (57). Another currency or wrap mode is an internal error; so is a
 // table that is not one of the seven rows tables.
-VociDocumento ReadVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
+VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
                        const QString& aCapo);
 // Rewrites the stored rows of the document with `voci`, prices taken from the document's
 // currency to the firm's: rows are overwritten in order, the surplus deleted, the rest added.
-void WriteVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
+void ScriviVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
                const QString& moneta);
 
 // The VAT registration a document wrote ("F_" or "FA"), -1 when none.

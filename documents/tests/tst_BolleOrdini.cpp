@@ -15,7 +15,7 @@
 #include "documents/modLettureDocumenti.h"
 
 using namespace modDocumenti;
-using namespace regoledocumenti;
+using namespace RegoleBolleOrdini;
 using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
 
@@ -45,7 +45,7 @@ RigaDocumento Riga(const QString& descrizione, const QString& quantita, const QS
     return r;
 }
 
-void Salva(Documento& d, const AzioniUpdate& azioni = {})
+void Salva(Documento& d, const ScrittureAggiuntive& azioni = {})
 {
     DocumentoScritto scritto;
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
@@ -388,14 +388,14 @@ void TestBolleOrdini::leggiPreventivo()
     if (caso == u"altro cliente")
         d.IdClifor = qint32(verdi);
     d.Voci = {Riga(QStringLiteral("già presente"), QStringLiteral("1"), QStringLiteral("1"))};
-    sorgenti::DocumentiSorgente fonti;
+    DocumentiSorgente::Elenco fonti;
     Copione copione;
     copione.risposte = risposte;
     Esiti esiti;
     DatiCliFor cliente;
     bool noteAggiunte = false;
     const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
-    QCOMPARE(sorgenti::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte), letto);
+    QCOMPARE(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte), letto);
     QCOMPARE(esiti.Messaggi(), messaggi);
     if (!letto) {
         QCOMPARE(d.Voci.size(), 1);
@@ -415,7 +415,7 @@ void TestBolleOrdini::leggiPreventivo()
     QVERIFY(noteAggiunte);
     QCOMPARE(modRigheDocumento::TestoNumero(d.Voci.at(1).Quantita) + modRigheDocumento::TestoNumero(d.Voci.at(1).Prezzo), QStringLiteral("00"));
     QVERIFY(!d.Voci.at(1).IdTabIVA && d.Voci.at(1).UM.isEmpty() && d.Voci.at(1).Codice.isEmpty());
-    QVERIFY(sorgenti::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte));
+    QVERIFY(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte));
     QCOMPARE(d.Voci.size(), 9);
     QCOMPARE(fonti.size(), 2);
 }
@@ -427,13 +427,13 @@ void TestBolleOrdini::preventivoInOrdine()
     o.Tipo = TipoDocumento::OrdineCliente;
     o.Numero = 1;
     o.Data = QDate(2014, 3, 12);
-    sorgenti::DocumentiSorgente fonti;
+    DocumentiSorgente::Elenco fonti;
     Copione copione;
     Esiti esiti;
     DatiCliFor cliente;
     bool note = false;
     const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
-    QVERIFY(sorgenti::LeggiPreventivo(Contesto::Corrente(), o, fonti, p, copione, esiti, cliente, note));
+    QVERIFY(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), o, fonti, p, copione, esiti, cliente, note));
     // An order takes the quote's header texts and no client notes.
     QCOMPARE(o.Importi.BancaAppoggio, QStringLiteral("BANCA UNO"));
     QCOMPARE(o.Campo(QStringLiteral("ConsegnaPrevista")).toString(), QStringLiteral("entro aprile"));
@@ -442,13 +442,13 @@ void TestBolleOrdini::preventivoInOrdine()
     QCOMPARE(o.Campo(QStringLiteral("StampaNote")).toString(), QStringLiteral("S"));
     QCOMPARE(o.Voci.size(), 3);
     QVERIFY(!note);
-    Salva(o, sorgenti::SegnaSorgenti(o, fonti));
+    Salva(o, DocumentiSorgente::SegnaSorgenti(o, fonti));
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idOrdCli FROM TestataPreventivi WHERE IdDocumento = ?"), {idPrev}).toInt(), o.IdDocumento);
     // Once it is marked, a second order asks.
     Documento altro;
     altro.Tipo = TipoDocumento::OrdineCliente;
-    sorgenti::DocumentiSorgente altre;
-    QVERIFY(!sorgenti::LeggiPreventivo(Contesto::Corrente(), altro, altre, Testata(TipoDocumento::Preventivo, 4), copione, esiti,
+    DocumentiSorgente::Elenco altre;
+    QVERIFY(!DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), altro, altre, Testata(TipoDocumento::Preventivo, 4), copione, esiti,
                                        cliente, note));
     QCOMPARE(copione.chieste, QStringList{"Questo preventivo è già stato trasferito in un ordine cliente: vuoi proseguire?"});
 }
@@ -462,10 +462,10 @@ void TestBolleOrdini::sorgentiSegnate()
         Salva(o);
         ordini << o.IdDocumento;
     }
-    const sorgenti::DocumentiSorgente fonti{Testata(TipoDocumento::OrdineCliente, 1), Testata(TipoDocumento::OrdineCliente, 2),
+    const DocumentiSorgente::Elenco fonti{Testata(TipoDocumento::OrdineCliente, 1), Testata(TipoDocumento::OrdineCliente, 2),
                                             Testata(TipoDocumento::Preventivo, 4)};
     Documento b = Bolla(3, QDate(2014, 3, 20));
-    Salva(b, sorgenti::SegnaSorgenti(b, fonti));
+    Salva(b, DocumentiSorgente::SegnaSorgenti(b, fonti));
     for (const qint64 id : ordini)
         QCOMPARE(Db().Righe(QStringLiteral("SELECT idBolla, Evaso, DataEvasione FROM TestataOrdCli WHERE IdDocumento = ?"), {id}).value(0),
                  (QVariantList{b.IdDocumento, "S", "2014-03-20"}));
@@ -474,8 +474,8 @@ void TestBolleOrdini::sorgentiSegnate()
     Db().Esegui(QStringLiteral("UPDATE TestataOrdCli SET idBolla = NULL, Evaso = 'N', DataEvasione = NULL"));
     Db().Esegui(QStringLiteral("UPDATE TestataPreventivi SET idBolla = NULL"));
     b.Imposta(QStringLiteral("Note1"), QStringLiteral("cambiata"));
-    QVERIFY(!sorgenti::SegnaSorgenti(b, fonti));
-    Salva(b, sorgenti::SegnaSorgenti(b, fonti));
+    QVERIFY(!DocumentiSorgente::SegnaSorgenti(b, fonti));
+    Salva(b, DocumentiSorgente::SegnaSorgenti(b, fonti));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TestataOrdCli WHERE idBolla IS NOT NULL OR Evaso = 'S'")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TestataPreventivi WHERE idBolla IS NOT NULL")), 0);
 }
@@ -491,11 +491,11 @@ void TestBolleOrdini::guastoNellaSecondaSegnatura()
     Db().Esegui(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE UPDATE ON TestataOrdCli WHEN NEW.IdDocumento = %1 "
                                "BEGIN SELECT RAISE(ABORT, 'guasto'); END")
                     .arg(ordini.at(1)));
-    const sorgenti::DocumentiSorgente fonti{Testata(TipoDocumento::OrdineCliente, 1), Testata(TipoDocumento::OrdineCliente, 2)};
+    const DocumentiSorgente::Elenco fonti{Testata(TipoDocumento::OrdineCliente, 1), Testata(TipoDocumento::OrdineCliente, 2)};
     Documento b = Bolla(3);
     const QVariant contatore = Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE TipoDocumento = 'B_'"));
     QVERIFY_THROWS_EXCEPTION(db::ErroreDb, modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
-                                 b.Scrivi(s, sorgenti::SegnaSorgenti(b, fonti));
+                                 b.Scrivi(s, DocumentiSorgente::SegnaSorgenti(b, fonti));
                              }));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TestataBolle")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM RigheBolle")), 0);

@@ -734,7 +734,7 @@ void TestCaricaDocumenti::marcaturaAlSalvataggio()
     Fixture f;
     f.ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture = permetti;
     const qint32 bolla = f.Sorgente(T::Ddt, 1, QStringLiteral("2014-03-02"), f.rossi, DueRighe);
-    const modDocumenti::AzioniUpdate azioni = MarcaturaAlSalvataggio(
+    const modDocumenti::ScrittureAggiuntive azioni = MarcaturaAlSalvataggio(
         f.ctx, T::Fattura, aggiunta, QDate(2014, 3, 20), {f.Testata(T::Ddt, QStringLiteral("2014"), QStringLiteral("1"))});
     QCOMPARE(bool(azioni), marcata);
     if (azioni)

@@ -11,7 +11,7 @@
 #include "documents/EleBollFatt.h"
 #include "platform/Database.h"
 
-using namespace modEleBollFatt;
+using namespace EleBollFatt;
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/Record.h"
 #include "documents/EliminazioneDocumenti.h"
 
-using namespace modEliminazioneDocumenti;
-using EsitoElimina = modEliminazioneDocumenti::Esito;
+using namespace EliminazioneDocumenti;
+using EsitoElimina = EliminazioneDocumenti::Esito;
 
 Q_DECLARE_METATYPE(TipoDocumento)
 
@@ -270,7 +270,7 @@ void TestEliminazioneDocumenti::guastoNonCambiaNulla()
     const auto stato = d.Istantanea();
     try {
         modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
-            modEliminazioneDocumenti::Elimina(s, d.ctx, TipoDocumento::Fattura, id.last());
+            EliminazioneDocumenti::Elimina(s, d.ctx, TipoDocumento::Fattura, id.last());
             s.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione) VALUES (22, 'doppione')"));
         });
         QFAIL("the unit should have failed");

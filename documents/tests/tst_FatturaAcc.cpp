@@ -10,7 +10,7 @@
 #include "documents/modFatture.h"
 
 using modFatture::Fattura;
-using regoledocumenti::Trasporto;
+using RegoleBolleOrdini::Trasporto;
 Q_DECLARE_METATYPE(Trasporto)
 
 namespace {
@@ -44,7 +44,7 @@ struct DittaA : Ditta {
             Trasporto t = trasporto;
             if (t.idDestinazione < 0)
                 t.idDestinazione = cliente;
-            regoledocumenti::ImpostaTrasporto(f.Doc, t);
+            RegoleBolleOrdini::ImpostaTrasporto(f.Doc, t);
         }
         f.Doc.Voci = voci;
         f.Ricalcola(ctx);
@@ -274,13 +274,13 @@ void TestFatturaAcc::controlli()
         f.Doc.IdClifor.reset();
         break;
     case Caso::SenzaDestinazione:
-        regoledocumenti::ImpostaTrasporto(f.Doc, {});
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {});
         break;
     case Caso::InizioTrasportoErrato:
     case Caso::InizioTrasportoVuoto: {
-        Trasporto t = regoledocumenti::TrasportoDi(f.Doc);
+        Trasporto t = RegoleBolleOrdini::TrasportoDi(f.Doc);
         t.DataPart = Caso(caso) == Caso::InizioTrasportoErrato ? QStringLiteral("31/02/2014") : QStringLiteral("  ");
-        regoledocumenti::ImpostaTrasporto(f.Doc, t);
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, t);
         break;
     }
     case Caso::RigaIVASenzaImponibile:
@@ -340,7 +340,7 @@ void TestFatturaAcc::giornale()
     Fattura f = Fattura::Nuova(d.ctx, tipo);
     f.Doc.IdClifor = d.cliente;
     if (tipo == FA)
-        regoledocumenti::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
     f.Doc.Voci = {Ditta::Riga("90", 20)};
     f.Doc.Fattura.SpeseTrasporto = I("5");
     f.Doc.Fattura.SpeseBanca = I("5");
@@ -403,7 +403,7 @@ void TestFatturaAcc::riapertaConLaSuaRegistrazione()
     QCOMPARE(l->Descrizione, QStringLiteral("Vendita con trasporto"));
     QCOMPARE(l->Parti.RigheIVA.first().Imponibile, I("100"));
     QCOMPARE(l->progrIVA, 2);
-    const Trasporto letto = regoledocumenti::TrasportoDi(l->Doc);
+    const Trasporto letto = RegoleBolleOrdini::TrasportoDi(l->Doc);
     QCOMPARE(letto.idDestinazione, d.cliente);
     QCOMPARE(letto.DataPart, QStringLiteral("16/03/2024"));
     QCOMPARE(letto.idVettore1, std::optional<qint32>(d.vettore));

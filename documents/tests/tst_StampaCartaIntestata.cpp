@@ -9,7 +9,7 @@
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 #include "documents/StampaCartaIntestata.h"
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
@@ -17,7 +17,7 @@
 #include "platform/Stampante.h"
 
 using modDocumenti::Documento;
-using namespace modStampaCartaIntestata;
+using namespace StampaCartaIntestata;
 
 namespace {
 
@@ -155,7 +155,7 @@ struct Ditta {
     std::unique_ptr<StampanteRegistrata> Stampa(TipoDocumento tipo, qint32 id, EsitoStampa atteso = EsitoStampa::Stampato)
     {
         auto s = std::make_unique<StampanteRegistrata>();
-        const EsitoStampa e = StampaCartaIntestata(ctx, *s, id, tipo);
+        const EsitoStampa e = StampaCartaIntestata::Stampa(ctx, *s, id, tipo);
         if (e != atteso)
             qWarning("unexpected outcome");
         return e == atteso ? std::move(s) : nullptr;
@@ -724,7 +724,7 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("cliente mancante") << "cliente" << modDatiStampa::TestoAnagraficaMancante;
+        QTest::newRow("cliente mancante") << "cliente" << DatiStampa::TestoAnagraficaMancante;
         QTest::newRow("carattere rifiutato") << "carattere" << "Impossibile assegnare alla stampante il tipo di carattere";
         QTest::newRow("errore della stampante") << "stampante" << "Impossibile stampare";
     }

@@ -12,13 +12,13 @@
 #include "documents/modRigheDocumento.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaDocumenti;
-using EsitoComando = modStampaDocumenti::Esito;
+using namespace StampaDocumenti;
+using EsitoComando = StampaDocumenti::Esito;
 using fatturaprova::Ditta;
 using modDocumenti::Documento;
 
 Q_DECLARE_METATYPE(TipoDocumento)
-Q_DECLARE_METATYPE(modStampaDocumenti::Esito)
+Q_DECLARE_METATYPE(StampaDocumenti::Esito)
 
 namespace {
 

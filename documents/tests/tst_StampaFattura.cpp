@@ -14,7 +14,7 @@
 
 using modDocumenti::Documento;
 using fatturaprova::Ditta;
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
 namespace {
 
@@ -79,7 +79,7 @@ private slots:
         const qint32 id = d.Normale();
         QVERIFY(id > 0);
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         QVERIFY(s.finito);
         QCOMPARE(s.Pagine(), 1);
         auto dato = [&](int o) { return TestoDelDato(d, s, o, riquadri).value_or(QStringLiteral("<nulla>")).trimmed(); };
@@ -120,10 +120,10 @@ private slots:
         d.InUsoSet1({4500});
         const qint32 id = d.Registra(d.Fattura(), {{22, "99", "21,78"}}, {}, true);
         StampanteRegistrata modulo;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, modulo, id, false), EsitoStampa::Stampato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, modulo, id, false), EsitoStampa::Stampato);
         QCOMPARE(TestoDelDato(d, modulo, 4500, false).value_or(QString()), QStringLiteral("NOTA DI ACCREDITO"));
         StampanteRegistrata disegnata;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, disegnata, id, true), EsitoStampa::Stampato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, disegnata, id, true), EsitoStampa::Stampato);
         bool titolo = false;
         for (const auto& o : disegnata.operazioni)
             if (o.testo == u"NOTA DI ACCREDITO" && o.tipo == StampanteRegistrata::Tipo::Testo) {
@@ -147,7 +147,7 @@ private slots:
         f.Fattura.ScontoAbituale = 0;
         const qint32 id = d.Registra(f, {{22, "100", "22"}}, {});
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
         auto dato = [&](int o) { return TestoDelDato(d, s, o, false).value_or(QStringLiteral("<nulla>")).trimmed(); };
         QCOMPARE(dato(1270), QStringLiteral("232.353"));   // 2 x 96.814 + 38.725
         QCOMPARE(dato(1300), QStringLiteral("19.363"));    // 10,00 euro
@@ -165,7 +165,7 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET NumeroOrdine = 801 WHERE TipoDocumento = 'F_' "
                                     "AND TestataRighe = 'T' AND NumeroOrdine = 800"));
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(!s.finito);
         QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("Numero fattura")));
@@ -204,7 +204,7 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET %1 = ? WHERE TipoDocumento = 'F_' AND %2").arg(colonna, dove),
                      {valore});
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(!s.finito);
         const QString messaggio = d.amb.messaggi.Ultimo();
@@ -221,9 +221,9 @@ private slots:
             d.c().Esegui(QStringLiteral("DROP TRIGGER \"%1\"").arg(t[0].toString()));
         d.c().Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {d.cliente});
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
-        QCOMPARE(d.amb.messaggi.Ultimo(), modDatiStampa::TestoAnagraficaMancante);
+        QCOMPARE(d.amb.messaggi.Ultimo(), DatiStampa::TestoAnagraficaMancante);
     }
 
     void piuDiQuattroAliquote_data()
@@ -240,7 +240,7 @@ private slots:
                                      {});
         d.amb.messaggi.risposte = {risposta};
         StampanteRegistrata s;
-        QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, true), risposta ? EsitoStampa::Stampato : EsitoStampa::Abbandonato);
+        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), risposta ? EsitoStampa::Stampato : EsitoStampa::Abbandonato);
         QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
         QCOMPARE(d.amb.messaggi.mostrati.first().testo,
                  QStringLiteral("La fattura n. 7 ha 5 aliquote I.V.A.: il modulo ne stampa solo 4. Stampo ugualmente?"));
@@ -284,11 +284,11 @@ private slots:
         if (scontoComposto)
             f.Voci[0].ScontoTxt = QStringLiteral("10+5");
         const qint32 id = d.Registra(f, {{22, "99", "21,78"}, {8, "18", "0"}}, {{QDate(2024, 4, 30), "69,99"}}, nota);
-        const auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        const auto dati = DatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
         QVERIFY(dati.has_value());
-        const modStampaFattura::FatturaComposta c = modStampaFattura::ComponiFattura(d.ctx, *dati, true);
+        const StampaFattura::FatturaComposta c = StampaFattura::ComponiFattura(d.ctx, *dati, true);
         StampanteRegistrata s;
-        modDisegnoModuli::DisegnaModulo(s, QStringLiteral("F_"), c.Disegno);
+        DisegnoModuli::DisegnaModulo(s, QStringLiteral("F_"), c.Disegno);
         const auto box = Riquadri(s);
         for (const ElementoStampa& e : c.Dati.OgniPagina + c.Dati.UltimaPagina)
             QVERIFY2(Dentro(box, e.X, e.Y), qPrintable(QStringLiteral("%1 at %2,%3").arg(e.Testo).arg(e.X).arg(e.Y)));
@@ -297,7 +297,7 @@ private slots:
             QVERIFY2(Dentro(box, e.X, c.Pagine.InizioRighe + e.Y), qPrintable(e.Testo));
         }
         // The rows band within the rows box of the outline.
-        const modDisegnoModuli::Fascia r = modDisegnoModuli::FasciaRighe(QStringLiteral("F_"), accorciare);
+        const DisegnoModuli::Fascia r = DisegnoModuli::FasciaRighe(QStringLiteral("F_"), accorciare);
         QVERIFY(c.Pagine.InizioRighe > r.inizio + 40);
         QVERIFY(c.Pagine.FineRighe <= r.fine + 40);
     }
@@ -308,10 +308,10 @@ private slots:
     {
         Ditta d;
         const qint32 id = d.Normale();
-        const auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        const auto dati = DatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
         auto componi = [&](int a) {
             d.ctx.Opzioni.Fatturazione.AccorciareStampa = qint16(a);
-            return modStampaFattura::ComponiFattura(d.ctx, *dati, true);
+            return StampaFattura::ComponiFattura(d.ctx, *dati, true);
         };
         const auto lunga = componi(0);
         const auto corta = componi(12);
@@ -323,8 +323,8 @@ private slots:
         for (int k = 0; k < lunga.Dati.OgniPagina.size(); ++k)
             QCOMPARE(corta.Dati.OgniPagina[k].Y, lunga.Dati.OgniPagina[k].Y);
         StampanteRegistrata sl, sc;
-        modDisegnoModuli::DisegnaModulo(sl, QStringLiteral("F_"), lunga.Disegno);
-        modDisegnoModuli::DisegnaModulo(sc, QStringLiteral("F_"), corta.Disegno);
+        DisegnoModuli::DisegnaModulo(sl, QStringLiteral("F_"), lunga.Disegno);
+        DisegnoModuli::DisegnaModulo(sc, QStringLiteral("F_"), corta.Disegno);
         const auto bl = Riquadri(sl), bc = Riquadri(sc);
         QCOMPARE(bc.size(), bl.size());
         for (int k = 0; k < bl.size(); ++k) {
@@ -352,15 +352,15 @@ private slots:
         QFETCH(bool, atteso);
         Contesto ctx;
         ctx.Opzioni.FattureConRitenutaAcconto = opzione;
-        QCOMPARE(modDatiStampa::ApplicaRitenuta(ctx, valore), atteso);
+        QCOMPARE(DatiStampa::ApplicaRitenuta(ctx, valore), atteso);
     }
 
     void codiciDaNonStampareESostituiti()
     {
         Ditta d;
         d.ctx.Impostazioni.CodiceDaNonStampareInDdt = {QStringLiteral("ABC")};
-        QVERIFY(modDatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("ABC")));
-        QVERIFY(!modDatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("abc")));
+        QVERIFY(DatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("ABC")));
+        QVERIFY(!DatiStampa::CodiceNonStampabile(d.ctx, QStringLiteral("abc")));
         const qint64 f1 = datiprova::CliFor(QStringLiteral("F1"), QStringLiteral("F"));
         const qint64 f2 = datiprova::CliFor(QStringLiteral("F2"), QStringLiteral("F"));
         datiprova::Articolo(QStringLiteral("ART"));
@@ -373,12 +373,12 @@ private slots:
         voci[1].Codice = QStringLiteral("NOCOD");
         voci[2].Codice = QStringLiteral("NONE");
         VociDocumento altro = voci;
-        modDatiStampa::SostituisciCodiciFornitore(d.ctx, voci, qint32(f1));
+        DatiStampa::SostituisciCodiciFornitore(d.ctx, voci, qint32(f1));
         QCOMPARE(voci[0].Codice, QStringLiteral("F1-ART"));
         QCOMPARE(voci[1].Codice, QStringLiteral("NOCOD"));
         QCOMPARE(voci[2].Codice, QStringLiteral("NONE"));
         QCOMPARE(voci[3].Codice, QString());
-        modDatiStampa::SostituisciCodiciFornitore(d.ctx, altro, qint32(f2));
+        DatiStampa::SostituisciCodiciFornitore(d.ctx, altro, qint32(f2));
         QCOMPARE(altro[0].Codice, QStringLiteral("ART"));
     }
 
@@ -390,7 +390,7 @@ private slots:
         Documento f = d.Fattura();
         f.Voci[0].Descrizione = QStringLiteral("Viti zincate a testa esagonale per carpenteria metallica leggera, confezione da cento");
         const qint32 id = d.Registra(f, {}, {});
-        auto dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        auto dati = DatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
         QVERIFY(dati.has_value());
         QCOMPARE(dati->Voci.size(), 4);  // three lines and the second row
         QCOMPARE(dati->Voci[0].Codice, QStringLiteral("A1"));
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(decimale::ToDouble(dati->Voci[2].Quantita) == 2);
         QVERIFY(dati->DesPag.isEmpty());
         d.c().Esegui(QStringLiteral("UPDATE TestataFatture SET DescrizioneEstesa = 'S' WHERE IdDocumento = ?"), {id});
-        dati = modDatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
+        dati = DatiStampa::ParteInizialeStampa(d.ctx, TipoDocumento::Fattura, id);
         QCOMPARE(dati->Voci.size(), 3);
     }
 };

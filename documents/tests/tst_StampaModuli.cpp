@@ -8,7 +8,7 @@
 #include "documents/StampaModuli.h"
 #include "platform/Stampante.h"
 
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
 namespace {
 
@@ -264,7 +264,7 @@ private slots:
     void accorciareOgniModulo()
     {
         QFETCH(QString, tipo);
-        modDisegnoModuli::ArgomentiDisegno a;
+        DisegnoModuli::ArgomentiDisegno a;
         a.X = 4;
         a.Y = 40;
         a.Titolo = QStringLiteral("TITOLO");
@@ -274,13 +274,13 @@ private slots:
             a.Accorciare = accorciare;
             StampanteRegistrata s;
             s.ImpostaSpessoreLinea(0.3);
-            modDisegnoModuli::DisegnaModulo(s, tipo, a);
+            DisegnoModuli::DisegnaModulo(s, tipo, a);
             return s;
         };
         const StampanteRegistrata lunga = disegna(0), corta = disegna(10);
         QCOMPARE(corta.SpessoreLinea(), 0.3);
-        const modDisegnoModuli::Fascia f = modDisegnoModuli::FasciaRighe(tipo, 0);
-        QCOMPARE(modDisegnoModuli::FasciaRighe(tipo, 10).fine, f.fine - 10);
+        const DisegnoModuli::Fascia f = DisegnoModuli::FasciaRighe(tipo, 0);
+        QCOMPARE(DisegnoModuli::FasciaRighe(tipo, 10).fine, f.fine - 10);
         QCOMPARE(corta.operazioni.size(), lunga.operazioni.size());
         bool riquadroRighe = false;
         for (int k = 0; k < lunga.operazioni.size(); ++k) {
@@ -313,12 +313,12 @@ private slots:
     {
         QFETCH(QString, titolo);
         QFETCH(double, punti);
-        modDisegnoModuli::ArgomentiDisegno a;
+        DisegnoModuli::ArgomentiDisegno a;
         a.X = 4;
         a.Y = 40;
         a.Titolo = titolo;
         StampanteRegistrata s;
-        modDisegnoModuli::DisegnaModulo(s, QStringLiteral("P_"), a);
+        DisegnoModuli::DisegnaModulo(s, QStringLiteral("P_"), a);
         const auto t = std::find_if(s.operazioni.begin(), s.operazioni.end(), [&](const auto& o) { return o.testo == titolo && o.tipo == StampanteRegistrata::Tipo::Testo; });
         QVERIFY(t != s.operazioni.end());
         QCOMPARE(t->carattere.Punti, punti);

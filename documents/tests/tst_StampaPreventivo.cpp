@@ -7,17 +7,17 @@
 #include "documents/StampaPreventivo.h"
 
 using namespace moduliprova;
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
 namespace {
 
 EsitoStampa Stampa(Ditta& d, StampanteRegistrata& s, TipoDocumento tipo, qint32 id)
 {
     switch (tipo) {
-    case TipoDocumento::Preventivo: return modStampaPreventivo::StampaPreventivoModulo(d.ctx, s, id, true);
-    case TipoDocumento::DocGenerico: return modStampaDocGenerico::StampaPreventivoModulo(d.ctx, s, id, true);
-    case TipoDocumento::OrdineCliente: return modStampaOrdineCliente::StampaOrdineModulo(d.ctx, s, id, true);
-    default: return modStampaOrdineFornitore::StampaOrdineModulo(d.ctx, s, id, true);
+    case TipoDocumento::Preventivo: return StampaPreventivo::StampaPreventivoModulo(d.ctx, s, id, true);
+    case TipoDocumento::DocGenerico: return StampaPreventivo::StampaDocGenericoModulo(d.ctx, s, id, true);
+    case TipoDocumento::OrdineCliente: return StampaPreventivo::StampaOrdineClienteModulo(d.ctx, s, id, true);
+    default: return StampaPreventivo::StampaOrdineFornitoreModulo(d.ctx, s, id, true);
     }
 }
 

@@ -44,7 +44,7 @@ Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const QDate& 
 }
 
 // Saves in one batch unit; the record takes the result once committed.
-void Salva(Documento& d, db::Connessione& c = Db(), const AzioniUpdate& azioni = {})
+void Salva(Documento& d, db::Connessione& c = Db(), const ScrittureAggiuntive& azioni = {})
 {
     DocumentoScritto scritto;
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
@@ -678,7 +678,7 @@ void TestDocumenti::ogniTipo()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idDocumento = ?").arg(righe), {l.IdDocumento}).toInt(), 3);
 
     // Print: marked once, unloaded as the kind says.
-    const VociDocumento stampa = modRigheDocumento::ReadVoci(Db(), righe, l.IdDocumento, Codici::Codice(l.Moneta), QStringLiteral("N"));
+    const VociDocumento stampa = modRigheDocumento::LeggiVoci(Db(), righe, l.IdDocumento, Codici::Codice(l.Moneta), QStringLiteral("N"));
     QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
     QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
     QVERIFY(Documento::Leggi(Db(), tipo, l.IdDocumento)->Stampato);

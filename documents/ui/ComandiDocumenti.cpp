@@ -19,7 +19,7 @@ namespace ComandiDocumenti {
 
 namespace {
 
-using modStampaDocumenti::Esito;
+using StampaDocumenti::Esito;
 
 // The printer window "Scelta stampante", with the copies proposed when given.
 std::optional<int> SceltaStampante(std::optional<int> copie)
@@ -39,7 +39,7 @@ std::optional<int> SceltaStampante(std::optional<int> copie)
 
 struct Comando {
     DomandeUtente domande;
-    modStampaDocumenti::Ambiente ambiente;
+    StampaDocumenti::Ambiente ambiente;
     explicit Comando(TipoDocumento tipo)
         : ambiente{domande, [tipo] { return ProceduraReport::NuovoLavoro(QString::fromUtf8(TipiDocumento::Di(tipo).titolo)); },
                    SceltaStampante, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }}
@@ -53,14 +53,14 @@ bool Stampa(QWidget* finestra, TipoDocumento tipo, qint32 idDocumento)
 {
     Comando c(tipo);
     Clessidra clessidra(finestra);
-    return modStampaDocumenti::StampaDocumento(Contesto::Corrente(), c.ambiente, tipo, idDocumento) == Esito::Stampato;
+    return StampaDocumenti::StampaDocumento(Contesto::Corrente(), c.ambiente, tipo, idDocumento) == Esito::Stampato;
 }
 
 std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
 {
     Contesto& ctx = Contesto::Corrente();
     StackParametri::Push(TipiDocumento::Di(tipo).Codice());
-    std::optional<modStampaDocumenti::Intervallo> intervallo;
+    std::optional<StampaDocumenti::Intervallo> intervallo;
     {
         frmStampaFatture dialogo(finestra);
         Modale::Mostra(&dialogo);
@@ -71,7 +71,7 @@ std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
         return std::nullopt;
     Comando c(tipo);
     Clessidra clessidra(finestra);
-    const modStampaDocumenti::EsitoIntervallo esito = modStampaDocumenti::StampaIntervallo(ctx, c.ambiente, tipo, *intervallo);
+    const StampaDocumenti::EsitoIntervallo esito = StampaDocumenti::StampaIntervallo(ctx, c.ambiente, tipo, *intervallo);
     if (esito.esito == Esito::Annullato)
         return std::nullopt;
     return esito.ultimo;
@@ -80,8 +80,8 @@ std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
 bool Elimina(TipoDocumento tipo, qint32 idDocumento)
 {
     DomandeUtente domande;
-    return modEliminazioneDocumenti::EliminaDocumento(Contesto::Corrente(), domande, tipo, idDocumento)
-           == modEliminazioneDocumenti::Esito::Eliminato;
+    return EliminazioneDocumenti::EliminaDocumento(Contesto::Corrente(), domande, tipo, idDocumento)
+           == EliminazioneDocumenti::Esito::Eliminato;
 }
 
 }  // namespace ComandiDocumenti

@@ -1,7 +1,7 @@
 #pragma once
 // The print and delete commands of the document browse windows, on the user's side: the
 // hourglass, the message boxes, the printer choice, the print jobs and the range dialog around
-// the engine of modStampaDocumenti and modEliminazioneDocumenti.
+// the engine of StampaDocumenti and EliminazioneDocumenti.
 
 #include <optional>
 

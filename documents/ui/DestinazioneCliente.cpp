@@ -6,7 +6,7 @@
 
 #include "core/ui/modScelte.h"
 
-using regoledocumenti::Destinazione;
+using RegoleBolleOrdini::Destinazione;
 
 DestinazioneCliente::DestinazioneCliente(QLineEdit* casella, QWidget* annulla)
     : QObject(casella), m_casella(casella), m_annulla(annulla)
@@ -29,7 +29,7 @@ Destinazione DestinazioneCliente::Lascia(bool aggiunta, qint32 idCliente, const 
     if (QApplication::focusWidget() == m_annulla)
         return Destinazione::Niente;
     const QString testo = m_casella->text();
-    const Destinazione d = regoledocumenti::DopoDestinazione(aggiunta, testo, testo != m_testo || m_cambiata, idCliente > 0);
+    const Destinazione d = RegoleBolleOrdini::DopoDestinazione(aggiunta, testo, testo != m_testo || m_cambiata, idCliente > 0);
     if (d == Destinazione::Cliente) {
         Imposta(idCliente, nomeCliente);
     } else if (d == Destinazione::Cerca) {

@@ -25,7 +25,7 @@ public:
     void Rinomina(const QString& nome);
     // Leaving the box: the rule's decision, carried out here except for an address typed into a
     // delivery note (InBolla), which the window handles.
-    regoledocumenti::Destinazione Lascia(bool aggiunta, qint32 idCliente, const QString& nomeCliente);
+    RegoleBolleOrdini::Destinazione Lascia(bool aggiunta, qint32 idCliente, const QString& nomeCliente);
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -230,10 +230,10 @@ void FinestraTestataDocumento::Avvia()
     modScelte::CaricaComboCondPag(cmbCondPag);
     modScelte::CaricaComboBanche(cmbBancApp);
     m_caricamento = false;
-    m_modelloRighe = new documenti::ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
+    m_modelloRighe = new ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
     TDBGrid1->setModel(m_modelloRighe);
-    griglie::LarghezzeColonne(TDBGrid1, documenti::ModelloRigheDocumento::CampioniColonne(),
-                              documenti::ModelloRigheDocumento::ColDescrizione);
+    griglie::LarghezzeColonne(TDBGrid1, ModelloRigheDocumento::CampioniColonne(),
+                              ModelloRigheDocumento::ColDescrizione);
     if (Aggiunta()) {
         Svuota();
     } else {
@@ -303,7 +303,7 @@ void FinestraTestataDocumento::VisualizzaVociModificate()
 {
     const modDocumenti::Documento& d = m_record;
     m_modelloRighe->Aggiorna();
-    TDBGrid1->setColumnHidden(documenti::ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
+    TDBGrid1->setColumnHidden(ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
     Totali();
 }
 
@@ -596,7 +596,7 @@ void FinestraTestataDocumento::cmdVariaCliente_Click()
     }
 }
 
-bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti)
+bool FinestraTestataDocumento::LeggiPreventivoScelto(DocumentiSorgente::Elenco& sorgenti)
 {
     if (!Aggiunta())
         return false;
@@ -615,7 +615,7 @@ bool FinestraTestataDocumento::LeggiPreventivoScelto(sorgenti::DocumentiSorgente
     DomandeUtente domande;
     Esiti esiti;
     DatiCliFor cliente;
-    const bool letto = sorgenti::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
+    const bool letto = DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
     MostraEsiti(esiti, nullptr);
     if (!letto)
         return false;

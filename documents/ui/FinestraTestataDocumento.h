@@ -19,7 +19,7 @@ class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
-namespace documenti { class ModelloRigheDocumento; }
+class ModelloRigheDocumento;
 
 class FinestraTestataDocumento : public FinestraRecord<modDocumenti::Documento> {
     Q_OBJECT
@@ -111,7 +111,7 @@ protected:
     std::optional<QString> VariaParte(qint32 id, bool fornitore);
     // A quote chosen by number and year read into this new document (its client, rows and, for
     // an order, its header texts), joining `sorgenti`; true when read.
-    bool LeggiPreventivoScelto(sorgenti::DocumentiSorgente& sorgenti);
+    bool LeggiPreventivoScelto(DocumentiSorgente::Elenco& sorgenti);
 
     modDocumenti::Documento Nuovo() override;
     void Mostra() override;
@@ -154,5 +154,5 @@ private:
     Importo m_netto;
     Importo m_iva;
     QFormLayout* m_propri;
-    documenti::ModelloRigheDocumento* m_modelloRighe = nullptr;
+    ModelloRigheDocumento* m_modelloRighe = nullptr;
 };

@@ -16,11 +16,11 @@ MenuCarica::MenuCarica(QWidget* finestra, CaricaDocumenti::TipoDocumento target,
             if (!doc)
                 return;
             if (!v.cliente) {
-                if (CaricaDocumentiUi::UnDocumento(finestra, *doc, v.sorgente) && m_dopo)
+                if (frmFatturaBolle::UnDocumento(finestra, *doc, v.sorgente) && m_dopo)
                     m_dopo();
                 return;
             }
-            if (!CaricaDocumentiUi::DocumentiCliente(finestra, *doc, v.sorgente))
+            if (!frmFatturaBolle::DocumentiCliente(finestra, *doc, v.sorgente))
                 return;
             if (m_dopo)
                 m_dopo();

@@ -11,8 +11,6 @@
 #include "documents/modGrigliaRighe.h"
 #include "platform/Database.h"
 
-namespace documenti {
-
 namespace g = modGrigliaRighe;
 
 struct ModelloRigheDocumento::ArticoloInAttesa {
@@ -307,4 +305,3 @@ void ModelloRigheDocumento::AggiungiRiga() { m_voci.append(RigaDocumento()); }
 
 void ModelloRigheDocumento::EliminaRiga(int riga) { g::EliminaRiga(m_voci, riga); }
 
-}  // namespace documenti

@@ -14,8 +14,6 @@
 
 class Contesto;
 
-namespace documenti {
-
 // How the grid works on the rows of one document.
 struct ParametriGrigliaRighe {
     ::Moneta moneta = ::Moneta::Euro;
@@ -119,4 +117,3 @@ private:
     std::shared_ptr<ArticoloInAttesa> m_articolo;
 };
 
-}  // namespace documenti

@@ -11,7 +11,7 @@
 #include "documents/modDocumenti.h"
 #include "documents/ui/FinestraTestataDocumento.h"
 
-namespace modulotestata {
+namespace ModuloTestata {
 
 namespace {
 
@@ -138,4 +138,4 @@ void Note::Prendi(modDocumenti::Documento& d) const
     d.Imposta(QStringLiteral("StampaNote"), chkStampaNote->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
-}  // namespace modulotestata
+}  // namespace ModuloTestata

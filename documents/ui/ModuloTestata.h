@@ -14,7 +14,7 @@ class QLineEdit;
 class QWidget;
 namespace modDocumenti { struct Documento; }
 
-namespace modulotestata {
+namespace ModuloTestata {
 
 QLineEdit* Casella(QWidget* finestra, const char* nome, const QString& campione = {});
 // A list that also takes a typed text, which it does not add to its items.
@@ -46,4 +46,4 @@ struct Note {
     void Prendi(modDocumenti::Documento& d) const;
 };
 
-}  // namespace modulotestata
+}  // namespace ModuloTestata

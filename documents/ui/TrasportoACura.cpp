@@ -36,7 +36,7 @@ TrasportoACura::TrasportoACura(QWidget* finestra, const Testi& testi, std::funct
         m_gruppo->addButton(o);
         riga->addWidget(o);
     }
-    cmbVett1 = modulotestata::Lista(finestra, "cmbVett1");
+    cmbVett1 = ModuloTestata::Lista(finestra, "cmbVett1");
     cmbVett1->lineEdit()->installEventFilter(this);
     lblVett1 = Controlli::Etichetta(finestra, testi.etichettaVettore, cmbVett1);
     lblVett1->setObjectName(QStringLiteral("lblVett1"));
@@ -83,7 +83,7 @@ QString TrasportoACura::Vettore() const { return cmbVett1->currentText(); }
 
 void TrasportoACura::ProponiVettore(const DatiCliFor& cliente)
 {
-    const std::optional<qint32> vettore = regoledocumenti::VettoreDelCliente(Contesto::Corrente().Db(), cliente);
+    const std::optional<qint32> vettore = RegoleBolleOrdini::VettoreDelCliente(Contesto::Corrente().Db(), cliente);
     modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());
 }
 

@@ -475,7 +475,7 @@ void frmBrDocumenti::mnuScarica_Click()
 {
     const QVariantList chiave = ChiaveCorrente();
     if (chiave.size() == 3)
-        ScaricoDocumentoUi::Scarica(this, chiave.at(2).toInt());
+        frmScaricaDocumento::Scarica(this, chiave.at(2).toInt());
 }
 
 void frmBrDocumenti::Apri(int azione)

@@ -81,10 +81,10 @@ struct Banco {
             break;
         case Griglia::Righe: {
             voci = {righeprova::Riga(QStringLiteral("dadi"))};
-            documenti::ParametriGrigliaRighe p;
+            ParametriGrigliaRighe p;
             p.soloLettura = false;
-            auto* m = new documenti::ModelloRigheDocumento(amb->contesto, voci, p);
-            m->ImpostaRicerca(documenti::RicercaArticoli::Codice);
+            auto* m = new ModelloRigheDocumento(amb->contesto, voci, p);
+            m->ImpostaRicerca(RicercaArticoli::Codice);
             modello.reset(m);
             break;
         }

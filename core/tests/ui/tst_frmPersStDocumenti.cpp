@@ -150,16 +150,16 @@ private slots:
             f.cmdChiudi->click();
             QCOMPARE(f.result(), int(QDialog::Accepted));
         }
-        const modStampaModuli::Tracciato t = modStampaModuli::LeggiTracciato(modDatabase::Db(), QStringLiteral("F_"), false, 0);
+        const StampaModuli::Tracciato t = StampaModuli::LeggiTracciato(modDatabase::Db(), QStringLiteral("F_"), false, 0);
         const auto data = std::find_if(t.Dati.begin(), t.Dati.end(), [](const auto& d) { return d.NumeroOrdine == 700; });
         QCOMPARE(data->X, 50.5);
         QCOMPARE(data->Y, 0.0);
         // The drawn set is left as it was.
-        const modStampaModuli::Tracciato t2 = modStampaModuli::LeggiTracciato(modDatabase::Db(), QStringLiteral("F_"), true, 0);
+        const StampaModuli::Tracciato t2 = StampaModuli::LeggiTracciato(modDatabase::Db(), QStringLiteral("F_"), true, 0);
         QCOMPARE(std::find_if(t2.Dati.begin(), t2.Dati.end(), [](const auto& d) { return d.NumeroOrdine == 700; })->X, 141.0);
         QCOMPARE(OpzioniProgramma.Fatturazione.MargineSuperioreImmaginePrestampato, qint16(7));
         QCOMPARE(OpzioniProgramma.Bolle.MargineSuperioreImmaginePrestampato, qint16(0));
-        modStampaModuli::ComposizioneModulo m(t, 4, 40, 0);
+        StampaModuli::ComposizioneModulo m(t, 4, 40, 0);
         for (const auto& d : t.Dati) {
             if (d.NumeroOrdine == 700)
                 break;

@@ -72,7 +72,7 @@ inline QStringList Descrizioni(FinestraTestataDocumento& f)
     QStringList d;
     const QAbstractItemModel* m = f.TDBGrid1->model();
     for (int r = 0; r < m->rowCount(); ++r)
-        d << m->index(r, documenti::ModelloRigheDocumento::ColDescrizione).data().toString();
+        d << m->index(r, ModelloRigheDocumento::ColDescrizione).data().toString();
     return d;
 }
 

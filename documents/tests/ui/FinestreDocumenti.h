@@ -13,7 +13,7 @@
 
 namespace finestredocumenti {
 
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 
 // A window of one kind: an add, or the change of the document `id`.
 template <class F>

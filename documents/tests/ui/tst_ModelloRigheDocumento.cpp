@@ -12,8 +12,6 @@
 #include "documents/tests/RigheProva.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 
-using documenti::ModelloRigheDocumento;
-using documenti::ParametriGrigliaRighe;
 using modRigheDocumento::NumeroRiga;
 using modRigheDocumento::TestoNumero;
 using M = ModelloRigheDocumento;
@@ -129,7 +127,7 @@ void TestModelloRigheDocumento::rifiuti_data()
     QTest::addColumn<int>("colonna");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QStringList>("messaggi");
-    const int codice = int(documenti::RicercaArticoli::Codice);
+    const int codice = int(RicercaArticoli::Codice);
     QTest::newRow("quantita negativa") << codice << int(M::ColQuantita) << "-2" << QStringList{"Quantità negativa"};
     QTest::newRow("sconto crescente") << codice << int(M::ColSconto) << "10+20" << QStringList{"Sconto non corretto"};
     QTest::newRow("sconto 100") << codice << int(M::ColSconto) << "100" << QStringList{"Sconto non corretto"};
@@ -140,7 +138,7 @@ void TestModelloRigheDocumento::rifiuti_data()
     QTest::newRow("prezzo di 15 cifre") << codice << int(M::ColPrezzo) << "999999999999999" << QStringList{"Importo troppo grande"};
     QTest::newRow("articolo non registrato") << codice << int(M::ColCodice) << "NESSUNO" << QStringList{"Articolo non registrato"};
     QTest::newRow("codice a barre non registrato")
-        << int(documenti::RicercaArticoli::Barcode) << int(M::ColCodice) << "8001234"
+        << int(RicercaArticoli::Barcode) << int(M::ColCodice) << "8001234"
         << QStringList{"Articolo 8001234 non registrato", "Codice a barre non registrato"};
 }
 
@@ -152,7 +150,7 @@ void TestModelloRigheDocumento::rifiuti()
     VociDocumento voci{Riga(QStringLiteral("x"), QStringLiteral("2"), QStringLiteral("10"))};
     const VociDocumento prima = voci;
     M m(amb->contesto, voci, InModifica());
-    m.ImpostaRicerca(documenti::RicercaArticoli(ricerca));
+    m.ImpostaRicerca(RicercaArticoli(ricerca));
     QVERIFY(!m.setData(m.index(0, colonna), testo));
     QTEST(amb->messaggi.Testi(), "messaggi");
     QCOMPARE(voci, prima);
@@ -230,7 +228,7 @@ void TestModelloRigheDocumento::famigliaPoiCodice()
                                                  {QStringLiteral("idTabIVA"), 22}});
     VociDocumento voci;
     M m(amb->contesto, voci, InModifica());
-    m.ImpostaRicerca(documenti::RicercaArticoli::Famiglia);
+    m.ImpostaRicerca(RicercaArticoli::Famiglia);
     QCOMPARE(m.setData(m.index(0, M::ColCodice), testo), !codice.isEmpty());
     QTEST(amb->messaggi.Testi(), "messaggi");
     QCOMPARE(voci.size(), codice.isEmpty() ? 0 : 1);
@@ -264,7 +262,7 @@ void TestModelloRigheDocumento::lireInDittaEuro()
                                                                                        {QStringLiteral("Moneta"), QStringLiteral("L")}}));
     const auto scrivi = [&](const VociDocumento& voci) {
         modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
-            modRigheDocumento::WriteVoci(s, QStringLiteral("RighePreventivi"), id, voci, QStringLiteral("L"));
+            modRigheDocumento::ScriviVoci(s, QStringLiteral("RighePreventivi"), id, voci, QStringLiteral("L"));
         });
     };
     datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), id},
@@ -272,7 +270,7 @@ void TestModelloRigheDocumento::lireInDittaEuro()
                                                              {QStringLiteral("Descrizione"), QStringLiteral("vecchia")},
                                                              {QStringLiteral("quantita"), 2},
                                                              {QStringLiteral("Prezzo"), 1.23}});
-    VociDocumento voci = modRigheDocumento::ReadVoci(ctx.Db(), QStringLiteral("RighePreventivi"), id, QStringLiteral("L"), QString());
+    VociDocumento voci = modRigheDocumento::LeggiVoci(ctx.Db(), QStringLiteral("RighePreventivi"), id, QStringLiteral("L"), QString());
     M m(ctx, voci, InModifica(false, 0, false, Moneta::Lire));
     QCOMPARE(Cella(m, 0, M::ColPrezzo), QStringLiteral("2.381,61"));
     QCOMPARE(Cella(m, 0, M::ColImporto), QStringLiteral("4.763 "));

@@ -11,7 +11,7 @@
 #include "platform/ui/StampanteQt.h"
 
 using namespace moduliprova;
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
 namespace {
 
@@ -55,7 +55,7 @@ private slots:
         const auto prima = modSchedaTrasporto::ImpostaNuovoLavoro([&](const QString&) { return std::make_unique<StampanteQt>(Pdf(scheda)); });
         {
             StampanteQt s(Pdf(bolla));
-            QCOMPARE(modStampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+            QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
         }
         modSchedaTrasporto::ImpostaNuovoLavoro(prima);
         const QString testoBolla = TestoPdf(bolla);

@@ -11,7 +11,7 @@
 #include "platform/ui/StampanteQt.h"
 
 using fatturaprova::Ditta;
-using namespace modStampaModuli;
+using namespace StampaModuli;
 
 class tst_StampaFatturaPdf : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ private slots:
         printer->setPageSize(QPageSize(QPageSize::A4));
         {
             StampanteQt s(std::move(printer));
-            QCOMPARE(modStampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+            QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         }
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});

@@ -137,17 +137,17 @@ void TestFrmBollaDaOrdini::comandoOrdiniCliente()
     GestoreFinestre<frmBollaDaOrdini> annulla([](frmBollaDaOrdini& f, const bool&) {
         QCOMPARE(f.lblNomeCliente->text(), QStringLiteral("ROSSI"));
     });
-    QVERIFY(!BollaDaOrdiniUi::LeggiOrdiniCliente(nullptr, vuota));
+    QVERIFY(!frmBollaDaOrdini::LeggiOrdiniCliente(nullptr, vuota));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("E' necessario aver selezionato un cliente"));
     QCOMPARE(annulla.aperte, 0);
     DocumentoInCorso bolla = Bolla();
-    QVERIFY(BollaDaOrdiniUi::LeggiOrdiniCliente(nullptr, bolla));
+    QVERIFY(frmBollaDaOrdini::LeggiOrdiniCliente(nullptr, bolla));
     QCOMPARE(annulla.aperte, 1);
     QVERIFY(bolla.Voci.isEmpty());
 
     Ordine(1, QStringLiteral("2014-03-02"), rossi, 3);
     GestoreFinestre<frmBollaDaOrdini> ok([](frmBollaDaOrdini& f, const bool&) { f.cmdOk->click(); });
-    QVERIFY(BollaDaOrdiniUi::LeggiOrdiniCliente(nullptr, bolla));
+    QVERIFY(frmBollaDaOrdini::LeggiOrdiniCliente(nullptr, bolla));
     QCOMPARE(bolla.Voci.size(), 4);
     QCOMPARE(bolla.Voci.last().Descrizione, QStringLiteral("Consegna al piano"));
     QCOMPARE(bolla.Sorgenti.size(), 1);
@@ -164,7 +164,7 @@ void TestFrmBollaDaOrdini::unOrdine()
         f.cmdOk->click();
     });
     amb->messaggi.risposte = {true};
-    QVERIFY(BollaDaOrdiniUi::LeggiUnOrdine(nullptr, bolla));
+    QVERIFY(frmBollaDaOrdini::LeggiUnOrdine(nullptr, bolla));
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Questo ordine è già stato trasferito in un documento di trasporto: vuoi proseguire?")});
     QCOMPARE(bolla.Voci.first().Descrizione, QStringLiteral("Ordine cliente n. 8 del 02/03/2014:"));
     QCOMPARE(bolla.Sorgenti.size(), 1);

@@ -730,7 +730,7 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
         f->txtAnno->setText(anno);
         f->cmdSeleziona_Click();
     }
-    using M = documenti::ModelloRigheDocumento;
+    using M = ModelloRigheDocumento;
     GestoreFinestre<frmRigheDocumenti> righe([](frmRigheDocumenti& r, const bool&) {
         M& m = r.Modello();
         m.setData(m.index(0, M::ColDescrizione), QStringLiteral("Riga"));

@@ -35,7 +35,7 @@
 #include "platform/ui/ModelloPaginato.h"
 
 using documenti::TipoDocumento;
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 
 namespace {
 
@@ -359,8 +359,8 @@ void TestFrmEditBolle::destinazioneRinominata_data()
 {
     QTest::addColumn<bool>("cambiata");  // as after "+": the next leaving looks the text up
     QTest::addColumn<int>("esito");
-    QTest::newRow("ricerca in sospeso") << true << int(regoledocumenti::Destinazione::Cerca);
-    QTest::newRow("nessuna ricerca") << false << int(regoledocumenti::Destinazione::Niente);
+    QTest::newRow("ricerca in sospeso") << true << int(RegoleBolleOrdini::Destinazione::Cerca);
+    QTest::newRow("nessuna ricerca") << false << int(RegoleBolleOrdini::Destinazione::Niente);
 }
 
 // The change button's new name is shown; a lookup still due after "+" stays due, none is added.

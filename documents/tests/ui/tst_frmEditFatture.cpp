@@ -30,7 +30,7 @@
 #include "documents/ui/frmBrDocumenti.h"
 #include "platform/ui/ModelloPaginato.h"
 
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 using namespace caricaprova;
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include <optional>
 
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "documents/frmRigheDocumenti.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 
 namespace {
 

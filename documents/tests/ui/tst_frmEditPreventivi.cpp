@@ -26,7 +26,7 @@
 #include "documents/ui/ModelloRigheDocumento.h"
 
 using documenti::TipoDocumento;
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 
 namespace {
 

@@ -184,7 +184,7 @@ void TestFrmFatturaBolle::senzaCliente()
 {
     CaricaDocumenti::DocumentoInCorso doc;
     GestoreFinestre<frmFatturaBolle> finestre([](frmFatturaBolle&, const bool&) {});
-    QVERIFY(!CaricaDocumentiUi::DocumentiCliente(nullptr, doc, TipoDocumento::Ddt));
+    QVERIFY(!frmFatturaBolle::DocumentiCliente(nullptr, doc, TipoDocumento::Ddt));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("E' necessario aver selezionato un cliente"));
     QCOMPARE(finestre.aperte, 0);
     // With a client the dialog opens on it, and the client's notes follow what it loaded.
@@ -199,7 +199,7 @@ void TestFrmFatturaBolle::senzaCliente()
         QCOMPARE(f.lblNomeCliente->text(), QStringLiteral("ROSSI"));
         f.cmdOk->click();
     });
-    QVERIFY(CaricaDocumentiUi::DocumentiCliente(nullptr, doc, TipoDocumento::Ddt));
+    QVERIFY(frmFatturaBolle::DocumentiCliente(nullptr, doc, TipoDocumento::Ddt));
     QCOMPARE(ok.aperte, 1);
     QCOMPARE(doc.Voci.size(), 4);
     QCOMPARE(doc.Voci.last().Descrizione, QStringLiteral("Nota"));

@@ -24,7 +24,7 @@
 #include "documents/ui/ModelloRigheDocumento.h"
 
 using modRigheDocumento::NumeroRiga;
-using M = documenti::ModelloRigheDocumento;
+using M = ModelloRigheDocumento;
 using righeprova::Descrizioni;
 
 namespace {

@@ -168,7 +168,7 @@ void TestFrmStampaFatture::confermaEAnnulla()
         f->cmdOk->click();
         QCOMPARE(f->result(), int(QDialog::Accepted));
         QVERIFY(f->Intervallo());
-        const modStampaDocumenti::Intervallo& i = *f->Intervallo();
+        const StampaDocumenti::Intervallo& i = *f->Intervallo();
         QCOMPARE((QList<int>{i.numeroIni, i.annoIni, i.numeroFin, i.annoFin, i.copie}), (QList<int>{10, 2012, 2, 2013, 2}));
         QVERIFY(i.scarica);
     }

@@ -1,10 +1,10 @@
-#include "documents/DatiStampaDocumento.h"
+#include "documents/DatiStampa.h"
 
 #include "core/Contesto.h"
 #include "core/TipiDocumento.h"
 #include "platform/Database.h"
 
-namespace modDatiStampa {
+namespace DatiStampa {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
         d.UsaRitenutaAcconto =
             c.Valore(QStringLiteral("SELECT UsaRitenutaAcconto FROM TestataFatture WHERE IdDocumento = ?"), {idDocumento}).toString();
     const QString moneta = Codici::Codice(d.Documento.Moneta);
-    d.Voci = modRigheDocumento::ReadVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta,
+    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta,
                                          d.Documento.DescrizioneEstesa ? QStringLiteral("E") : QStringLiteral("N"));
     return d;
 }
@@ -80,4 +80,4 @@ void SostituisciCodiciFornitore(Contesto& ctx, VociDocumento& voci, qint32 idCli
     }
 }
 
-}  // namespace modDatiStampa
+}  // namespace DatiStampa

@@ -12,7 +12,7 @@
 
 class Contesto;
 
-namespace modDatiStampa {
+namespace DatiStampa {
 
 struct DatiStampaDocumento {
     modDocumenti::Documento Documento;
@@ -41,4 +41,4 @@ bool CodiceNonStampabile(const Contesto& ctx, const QString& codice);
 // Every row whose article has a non-blank code at the supplier `idClifor` takes that code.
 void SostituisciCodiciFornitore(Contesto& ctx, VociDocumento& voci, qint32 idClifor);
 
-}  // namespace modDatiStampa
+}  // namespace DatiStampa
