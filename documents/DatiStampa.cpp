@@ -8,7 +8,7 @@ namespace DatiStampa {
 
 namespace {
 
-std::optional<CliFor> Nominativo(Contesto& ctx, const QVariant& id)
+std::optional<CliFor> Anagrafica(Contesto& ctx, const QVariant& id)
 {
     if (id.isNull())
         return std::nullopt;
@@ -23,12 +23,12 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
     auto doc = modDocumenti::Documento::Leggi(c, tipo, idDocumento);
     if (!doc || !doc->IdClifor)
         return std::nullopt;
-    auto cliente = Nominativo(ctx, *doc->IdClifor);
+    auto cliente = Anagrafica(ctx, *doc->IdClifor);
     if (!cliente)
         return std::nullopt;
     DatiStampaDocumento d{std::move(*doc), std::move(*cliente), {}, {}, {}, {}};
     if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt) {
-        auto dest = Nominativo(ctx, d.Documento.Campo(QStringLiteral("idDestinazione")));
+        auto dest = Anagrafica(ctx, d.Documento.Campo(QStringLiteral("idDestinazione")));
         if (!dest)
             return std::nullopt;
         d.Destinazione = std::move(*dest);
