@@ -151,7 +151,7 @@ void frmBrPrimanota::CercaParte()
                                                                    : modScelte::ScegliFornitore(txtCliente->text(), false);
     if (scelto) {
         txtCliente->setText(scelto->nomeAbituale);
-        m_idCliFor = scelto->IdClifor.toInt();
+        m_idCliFor = scelto->idCliFor;
     } else {
         m_idCliFor.reset();
         txtCliente->setFocus();

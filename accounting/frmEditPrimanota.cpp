@@ -427,11 +427,9 @@ void frmEditPrimanota::MostraCliFor(qint32 id)
     IdCliForDocumento = id;
     bool ritenuta = false;
     if (id > 0) {
-        DatiCliFor d;
-        d.IdClifor = QString::number(id);
-        modLetture::LeggiCliFor(d);
-        txtCliFor->setText(d.NonTrovato ? QString() : d.nomeAbituale);
-        ritenuta = !d.NonTrovato && d.Ritenuta;
+        const std::optional<Nominativo> d = modLetture::LeggiCliFor(Contesto::Corrente(), id);
+        txtCliFor->setText(d ? d->nomeAbituale : QString());
+        ritenuta = d && d->Ritenuta;
     } else {
         txtCliFor->clear();
     }
@@ -719,10 +717,10 @@ void frmEditPrimanota::LasciaCliFor()
     }();
     if (!scelto)
         return;
-    MostraCliFor(scelto->IdClifor.toInt());
-    modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag.isEmpty() ? QVariant() : QVariant(scelto->idCondPag));
+    MostraCliFor(scelto->idCliFor);
+    modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag ? QVariant(*scelto->idCondPag) : QVariant());
     // Terms the program fills give their due dates as terms the user chooses do.
-    if (!scelto->idCondPag.isEmpty())
+    if (scelto->idCondPag)
         ScadenzeDaCondizioni();
     VerificaCliFor = false;
     AggiornaVisibilita();

@@ -193,9 +193,7 @@ int main(int argc, char** argv)
     // The grouped composition of the big client against its plain one (reads only).
     const auto componi = [&](bool raggruppa) {
         const FatturazioneDdt::Richiesta r = b.Richiesta(QStringLiteral("01/04/2025"), QStringLiteral("30/04/2025"), raggruppa);
-        DatiCliFor cliente;
-        cliente.IdClifor = QString::number(grande);
-        modLetture::LeggiCliFor(cliente);
+        const Nominativo cliente = modLetture::LeggiCliFor(b.ctx, grande).value_or(Nominativo());
         const QList<FatturazioneDdt::Bolla> elenco = FatturazioneDdt::BolleCliente(b.c, r, grande);
         const auto aliquote = modImportiRiga::AliquoteDaArchivio(b.c);
         QList<double> tempi;

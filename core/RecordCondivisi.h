@@ -7,42 +7,42 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 #include "core/Codici.h"
+#include "platform/Decimale.h"
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
 
-// A client, supplier or agent as documents use it.
-struct DatiCliFor {
-    QString ClienteOFornitore;  // "C" client, "F" supplier, "E" both; the chooser's kind ("A" agents)
-    QString IdClifor;           // the id written as text
+// A client, supplier or agent as the choosers and the documents use it, typed as stored.
+struct Nominativo {
+    qint32 idCliFor = 0;
+    TipoCliFor ClienteOFornitore = TipoCliFor::Cliente;
     QString nomeAbituale;
     QString FasciaDiPrezzo;     // "1".."4"
-    QString idCondPag;          // "" for none
+    std::optional<qint32> idCondPag;
     QString BancaAppoggio;
     QString BancaAppoggio2;
     QString ABI;
     QString CAB;
     QString Vettore1;
     QString Vettore2;
-    QVariant idVettore1;
+    std::optional<qint32> idVettore1;
     QString PartitaIVA;
     QString CodiceFiscale;
-    bool NonTrovato = false;
-    QString idContoCliente;
+    QString idContoCliente;     // account codes, empty for none
     QString idContoFornitore;
     bool Ritenuta = false;
-    QVariant idTabIVA;
-    double ScontoAbituale = 0;
+    std::optional<qint32> idTabIVA;
+    decimale::Numero ScontoAbituale;  // percent, two decimals
     bool NoteInFattura = false;
     bool NoteInBolla = false;
     bool NoteInPreventivo = false;
-    qint32 idAgente = -1;       // -1 for none
+    std::optional<qint32> idAgente;
     Importo SpeseBanca;
     Importo SpeseTrasporto;
     bool LiquidazioneIVAPerCassa = false;
-    QStringList RigheNote;
-    qint16 NumeroRigheNote = 0;
+    QStringList RigheNote;      // only when one of the NoteIn… is set
 };
 
 // An article with its supplier link. Numbers are texts, as read.

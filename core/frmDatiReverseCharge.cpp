@@ -131,7 +131,7 @@ void frmDatiReverseCharge::txtCliente_LostFocus()
         return;
     if (const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), false)) {
         m_ricercaFallita = false;
-        m_idCliFor = scelto->IdClifor.toInt();
+        m_idCliFor = scelto->idCliFor;
         txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
     } else {

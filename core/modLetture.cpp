@@ -104,56 +104,55 @@ QStringList RigheNote(const QVariant& note, int massimo)
     return righe;
 }
 
-void CaricaCliFor(const db::Recordset& rs, DatiCliFor& d)
+Nominativo CaricaCliFor(const db::Recordset& rs)
 {
     const auto testo = [&rs](const char* campo) { return NullAStringa(rs.Campo(QLatin1String(campo))); };
-    d.ClienteOFornitore = testo("ClienteOFornitore");
-    d.IdClifor = testo("idCliFor");
+    const auto id = [&rs](const char* campo) {
+        const QVariant v = rs.Campo(QLatin1String(campo));
+        return v.isNull() ? std::nullopt : std::optional<qint32>(v.toInt());
+    };
+    Nominativo d;
+    d.ClienteOFornitore = Codici::TipoCliForDaCodice(testo("ClienteOFornitore")).value_or(TipoCliFor::Cliente);
+    d.idCliFor = rs.Campo(QStringLiteral("idCliFor")).toInt();
     d.nomeAbituale = testo("nomeAbituale");
     d.FasciaDiPrezzo = testo("FasciaDiPrezzo");
-    d.idCondPag = testo("idCondPag");
+    d.idCondPag = id("idCondPag");
     d.BancaAppoggio = testo("BancaAppoggio");
     d.BancaAppoggio2 = testo("BancaAppoggio2");
     d.ABI = testo("ABI");
     d.CAB = testo("CAB");
     d.Vettore1 = testo("Vettore1");
     d.Vettore2 = testo("Vettore2");
-    d.idVettore1 = rs.Campo(QStringLiteral("idVettore1"));
+    d.idVettore1 = id("idVettore1");
     d.PartitaIVA = testo("PartitaIVA");
     d.CodiceFiscale = testo("CodiceFiscale");
-    d.NonTrovato = false;
     d.idContoCliente = testo("idContoCliente");
     d.idContoFornitore = testo("idContoFornitore");
     d.Ritenuta = testo("Ritenuta") == u"S";
-    d.idTabIVA = rs.Campo(QStringLiteral("idTabIVA"));
+    d.idTabIVA = id("idTabIVA");
+    // The usual discount to two decimals, halves away from zero, as the stored double reads.
     const double sconto = Numero(rs.Campo(QStringLiteral("ScontoAbituale")));
-    d.ScontoAbituale = sconto != 0 ? Arrotonda(sconto, 2) : 0;
+    if (const auto n = sconto != 0 ? decimale::DaDouble(sconto) : std::nullopt)
+        if (const auto cifre = decimale::Riscala(*n, 2, decimale::Regola::MetaLontanoDaZero))
+            d.ScontoAbituale = decimale::Numero{*cifre, 2};
     d.NoteInFattura = SiNo(rs.Campo(QStringLiteral("NoteInFattura")));
     d.NoteInBolla = SiNo(rs.Campo(QStringLiteral("NoteInBolla")));
     d.NoteInPreventivo = SiNo(rs.Campo(QStringLiteral("NoteInPreventivo")));
-    const QVariant agente = rs.Campo(QStringLiteral("idAgente"));
-    d.idAgente = agente.isNull() ? -1 : agente.toInt();
+    d.idAgente = id("idAgente");
     d.SpeseBanca = Importo::DaDb(rs.Campo(QStringLiteral("SpeseBanca")));
     d.SpeseTrasporto = Importo::DaDb(rs.Campo(QStringLiteral("SpeseTrasporto")));
     d.LiquidazioneIVAPerCassa = SiNo(rs.Campo(QStringLiteral("LiquidazioneIVAPerCassa")));
     if (d.NoteInFattura || d.NoteInBolla || d.NoteInPreventivo)
         d.RigheNote = RigheNote(rs.Campo(QStringLiteral("Note")), 18);
-    else
-        d.RigheNote.clear();
-    d.NumeroRigheNote = qint16(d.RigheNote.size());
+    return d;
 }
 
-void LeggiCliFor(DatiCliFor& d)
+std::optional<Nominativo> LeggiCliFor(Contesto& c, qint32 id)
 {
-    const auto id = Chiave(d.IdClifor);
-    if (id) {
-        const db::Recordset rs = db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {*id});
-        if (rs.RecordCount() > 0) {
-            CaricaCliFor(rs, d);
-            return;
-        }
-    }
-    d.NonTrovato = true;
+    const db::Recordset rs = db::Recordset::Apri(c.Db(), QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {id});
+    if (rs.RecordCount() == 0)
+        return std::nullopt;
+    return CaricaCliFor(rs);
 }
 
 QString NomeCliFor(const QVariant& id)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "core/RecordCondivisi.h"
 
@@ -14,10 +15,10 @@ class Contesto;
 namespace modLetture {
 
 // ---- parties and firm ----
-// Copies the current CliFor row of `rs` into the record; NonTrovato becomes false.
-void CaricaCliFor(const db::Recordset& rs, DatiCliFor& d);
-// Reads the party whose id is d.IdClifor; not found: NonTrovato true and nothing else changes.
-void LeggiCliFor(DatiCliFor& d);
+// The party of the current CliFor row of `rs`.
+Nominativo CaricaCliFor(const db::Recordset& rs);
+// The party with that id; nothing when there is none.
+std::optional<Nominativo> LeggiCliFor(Contesto& c, qint32 id);
 // The party's usual name, "" for Null or a missing id.
 QString NomeCliFor(const QVariant& id);
 // RagioneSociale1 and RagioneSociale2 of the firm, each trimmed, joined by one blank.

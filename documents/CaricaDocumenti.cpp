@@ -6,9 +6,10 @@
 #include "core/Contesto.h"
 #include "core/modFileIni.h"
 #include "core/modLetture.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "documents/FatturazioneDdt.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Recordset.h"
 
 namespace CaricaDocumenti {
@@ -27,7 +28,7 @@ QString Nome(T tipo)
     case T::Preventivo: return QStringLiteral("il preventivo");
     case T::OrdineCliente: return QStringLiteral("l'ordine");
     case T::DocGenerico: return QStringLiteral("il documento generico");
-    default: modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
+    default: Messaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
     }
 }
 
@@ -73,14 +74,12 @@ QString DomandaAltroCliente(T target, T sorgente)
         + QStringLiteral(": proseguo e sostituisco il cliente?");
 }
 
-std::optional<DatiCliFor> LeggiCliente(db::Connessione& c, qint32 id)
+std::optional<Nominativo> LeggiCliente(db::Connessione& c, qint32 id)
 {
     db::Recordset rs = db::Recordset::Apri(c, QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {id});
     if (rs.RecordCount() == 0)
         return std::nullopt;
-    DatiCliFor d;
-    modLetture::CaricaCliFor(rs, d);
-    return d;
+    return modLetture::CaricaCliFor(rs);
 }
 
 std::optional<qint32> IdCondPag(const QVariant& v)
@@ -169,7 +168,7 @@ QString ModelloIntestazione(Contesto& ctx, TipoDocumento sorgente)
     case T::DocGenerico:
         return o.TestoPersonalizzatoInFattureDifferite;
     default:
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
     }
 }
 
@@ -188,7 +187,7 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     const bool accompagnatoria = doc.Tipo == T::FatturaAcc;
     if ((fattura && tipo != T::Ddt && tipo != T::Preventivo && tipo != T::OrdineCliente && tipo != T::DocGenerico)
         || (!fattura && tipo != T::OrdineCliente))
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
     db::Connessione& c = ctx.Db();
 
     // Kind checks.
@@ -209,12 +208,12 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     }
 
     // The client, asked about when it replaces another.
-    const std::optional<DatiCliFor> cliente = LeggiCliente(c, sorgente.IdClifor);
+    const std::optional<Nominativo> cliente = LeggiCliente(c, sorgente.IdClifor);
     if (!cliente) {
         esiti.Rifiuta(QString());
         return esiti;
     }
-    if (doc.Cliente && doc.Cliente->IdClifor != cliente->IdClifor && !esiti.Chiedi(domande, DomandaAltroCliente(doc.Tipo, tipo)))
+    if (doc.Cliente && doc.Cliente->idCliFor != cliente->idCliFor && !esiti.Chiedi(domande, DomandaAltroCliente(doc.Tipo, tipo)))
         return esiti;
     // An accompanying invoice takes the note's destination: a missing one stops before anything changes.
     std::optional<qint32> destinazione = doc.idDestinazione;
@@ -243,7 +242,7 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
             nuovo.SpeseTrasporto = cliente->SpeseTrasporto;
         }
         if (tipo == T::Ddt) {
-            nuovo.idCondPag = IdCondPag(cliente->idCondPag);
+            nuovo.idCondPag = cliente->idCondPag;
         } else {
             nuovo.idCondPag = IdCondPag(sorgente.idCondPag);
             if (sorgente.BancaAppoggio != cliente->BancaAppoggio || sorgente.BancaAppoggio2 != cliente->BancaAppoggio2) {
@@ -306,14 +305,13 @@ void Unione::Aggiungi(const RigaDocumento& riga)
         return;
     }
     RigaDocumento& prima = m_voci[*it];
-    const double somma = decimale::ToDouble(prima.Quantita) + decimale::ToDouble(riga.Quantita);
-    prima.Quantita = modRigheDocumento::NumeroDaDb(somma);
+    prima.Quantita = FatturazioneDdt::SommaQuantita(prima.Quantita, riga.Quantita);
 }
 
 QList<Candidato> DocumentiDaFatturare(Contesto& ctx, const Selezione& sel, bool perControllo)
 {
     if (sel.Tipo != T::Ddt && sel.Tipo != T::Preventivo && sel.Tipo != T::DocGenerico && sel.Tipo != T::OrdineCliente)
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
     const bool bolle = sel.Tipo == T::Ddt;
     QString sql = QStringLiteral("SELECT IdDocumento, Numero, %1, Data, PrezziUnitariIVACompresa FROM %2 WHERE IdClifor = ? AND Data >= ? AND Data <= ?")
                       .arg(bolle ? QStringLiteral("LetteraDopoNumero") : QStringLiteral("NULL"), TipiDocumento::Di(sel.Tipo).Testata())
@@ -445,7 +443,7 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
     for (const DatiTestataDocumentoT& d : sorgenti) {
         const T tipo = d.TipoDocumento;
         if (!ammessi.contains(tipo))
-            modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+            Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
         const std::pair<int, qint32> chiave{int(tipo), d.IdDocumento};
         if (marcate.contains(chiave))
             continue;

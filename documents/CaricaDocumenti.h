@@ -36,7 +36,7 @@ struct DocumentoInCorso {
     bool Aggiunta = true;                 // the window is adding a new document
     bool PrezziIVACompresa = false;
     QString Moneta = QStringLiteral("E"); // "L"/"E": rows are read in it
-    std::optional<DatiCliFor> Cliente;    // nothing while no client is chosen
+    std::optional<Nominativo> Cliente;    // nothing while no client is chosen
     QString BancaAppoggio;
     QString BancaAppoggio2;
     QString ABI;

@@ -8,17 +8,11 @@ namespace DatiStampa {
 
 namespace {
 
-std::optional<QVariantMap> Riga(db::Connessione& c, const QString& sql, const QVariant& id)
+std::optional<CliFor> Anagrafica(Contesto& ctx, const QVariant& id)
 {
     if (id.isNull())
         return std::nullopt;
-    QStringList nomi;
-    const QList<QVariantList> r = c.Righe(sql, {id}, &nomi);
-    if (r.isEmpty())
-        return std::nullopt;
-    QVariantMap m;
-    for (int k = 0; k < nomi.size(); ++k) m.insert(nomi[k], r[0][k]);
-    return m;
+    return CliFor::Leggi(ctx, {id, TipoCliFor::Cliente});
 }
 
 }  // namespace
@@ -29,16 +23,15 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
     auto doc = modDocumenti::Documento::Leggi(c, tipo, idDocumento);
     if (!doc || !doc->IdClifor)
         return std::nullopt;
-    const QString cliFor = QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?");
-    auto parte = Riga(c, cliFor, *doc->IdClifor);
-    if (!parte)
+    auto cliente = Anagrafica(ctx, *doc->IdClifor);
+    if (!cliente)
         return std::nullopt;
-    DatiStampaDocumento d{std::move(*doc), std::move(*parte), {}, {}, {}, {}};
+    DatiStampaDocumento d{std::move(*doc), std::move(*cliente), {}, {}, {}, {}};
     if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt) {
-        auto dest = Riga(c, cliFor, d.Documento.Campo(QStringLiteral("idDestinazione")));
+        auto dest = Anagrafica(ctx, d.Documento.Campo(QStringLiteral("idDestinazione")));
         if (!dest)
             return std::nullopt;
-        d.CliForDest = std::move(*dest);
+        d.Destinazione = std::move(*dest);
     }
     if (d.Documento.Importi.idCondPag)
         d.DesPag = c.Valore(QStringLiteral("SELECT Descrizione FROM CondPag WHERE idCondPag = ?"),

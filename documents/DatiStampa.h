@@ -5,10 +5,10 @@
 // delivery notes, the supplier's own codes on supplier orders).
 
 #include <QString>
-#include <QVariantMap>
 #include <optional>
 
 #include "documents/modDocumenti.h"
+#include "masterdata/CliFor.h"
 
 class Contesto;
 
@@ -16,14 +16,11 @@ namespace DatiStampa {
 
 struct DatiStampaDocumento {
     modDocumenti::Documento Documento;
-    QVariantMap CliFor;      // the party's columns by name
-    QVariantMap CliForDest;  // the destination's (accompanying invoices and delivery notes)
+    ::CliFor Cliente;        // the party
+    ::CliFor Destinazione;   // the destination (accompanying invoices and delivery notes)
     QString DesPag;          // empty when the document names no payment terms
     QString UsaRitenutaAcconto;  // as stored: "S", "N" or anything else (the option decides)
     VociDocumento Voci;      // printable lines: descriptions wrapped at 40 (57 extended)
-
-    QString Cliente(const char* colonna) const { return CliFor.value(QLatin1String(colonna)).toString(); }
-    QString Destinazione(const char* colonna) const { return CliForDest.value(QLatin1String(colonna)).toString(); }
 };
 
 // The document with its party and rows; nothing when the document, its party or (accompanying

@@ -3,10 +3,10 @@
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "documents/CaricaDocumenti.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace DocumentiSorgente {
 
@@ -44,10 +44,10 @@ RigaDocumento RigaIntestazione(const QString& testo)
 }
 
 bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
-                     Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte)
+                     Domande& domande, Esiti& esiti, Nominativo& cliente, bool& noteAggiunte)
 {
     if (doc.Tipo != TipoDocumento::Ddt && doc.Tipo != TipoDocumento::OrdineCliente)
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     const bool bolla = Bolla(doc);
     const QString questo = bolla ? QStringLiteral("questo documento di trasporto") : QStringLiteral("questo ordine");
     if (preventivo.PrezziUnitariIVACompresa != doc.PrezziUnitariIVACompresa) {
@@ -65,10 +65,8 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const Dati
                                         : QStringLiteral("Questo preventivo è già stato trasferito in un ordine cliente: vuoi "
                                                          "proseguire?")))
         return false;
-    DatiCliFor letto;
-    letto.IdClifor = QString::number(preventivo.IdClifor);
-    modLetture::LeggiCliFor(letto);
-    if (letto.NonTrovato)
+    const std::optional<Nominativo> letto = modLetture::LeggiCliFor(ctx, preventivo.IdClifor);
+    if (!letto)
         return false;
     if (doc.IdClifor && *doc.IdClifor > 0 && *doc.IdClifor != preventivo.IdClifor
         && !esiti.Chiedi(domande, bolla ? QStringLiteral("Questo preventivo corrisponde ad un cliente diverso da quello del documento "
@@ -98,11 +96,11 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const Dati
     doc.Voci.append(RigaIntestazione(TestoIntestazione(modello, preventivo.Numero, preventivo.Data)));
     doc.Voci.append(righe);
     sorgenti.append(preventivo);
-    if (bolla && doc.Nuovo() && !noteAggiunte && letto.NoteInBolla && !letto.RigheNote.isEmpty()) {
-        modRigheDocumento::AggiungiNoteCliente(doc.Voci, letto.RigheNote);
+    if (bolla && doc.Nuovo() && !noteAggiunte && letto->NoteInBolla && !letto->RigheNote.isEmpty()) {
+        modRigheDocumento::AggiungiNoteCliente(doc.Voci, letto->RigheNote);
         noteAggiunte = true;
     }
-    cliente = letto;
+    cliente = *letto;
     return true;
 }
 

@@ -31,7 +31,7 @@ RigaDocumento RigaIntestazione(const QString& testo);
 // lines meant for delivery notes, once (`noteAggiunte`). Nothing changes unless it succeeds;
 // false also when the quote's client is gone.
 bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
-                     Domande& domande, Esiti& esiti, DatiCliFor& cliente, bool& noteAggiunte);
+                     Domande& domande, Esiti& esiti, Nominativo& cliente, bool& noteAggiunte);
 
 // The further writes of a new document's save on its sources (CaricaDocumenti::MarcaSorgenti
 // with its kind and date): a delivery note links its quotes and orders and marks the orders

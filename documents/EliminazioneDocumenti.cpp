@@ -6,7 +6,6 @@
 #include "core/Record.h"
 #include "core/Schema.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modSistema.h"
 #include "core/modUtenti.h"
 #include "documents/Fatturazione.h"
@@ -106,7 +105,7 @@ void Elimina(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento
         modDocumenti::CancellaDocumento(s, tipo, idDocumento, scollega);
 }
 
-Esito EliminaDocumento(Contesto& ctx, Domande& domande, TipoDocumento tipo, qint32 idDocumento)
+Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocumento tipo, qint32 idDocumento)
 {
     if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 4))
         return Esito::NonEliminato;
@@ -118,10 +117,10 @@ Esito EliminaDocumento(Contesto& ctx, Domande& domande, TipoDocumento tipo, qint
         return Esito::NonEliminato;
     const bool eliminato = modErroriCondivisione::EseguiScrittura(
         ctx.Db(), [&](Scrittura& s) { Elimina(s, ctx, tipo, idDocumento); },
-        [tipo](const db::ErroreDb& e) {
+        [tipo, &esiti](const db::ErroreDb& e) {
             if (e.numero() != db::ErrRiferimento)
                 return int(modErroriCondivisione::NonGestito);
-            modMessaggi::Notifica(MessaggioRifiuto(tipo));
+            esiti.Avvisa(MessaggioRifiuto(tipo));
             return int(modErroriCondivisione::Abbandonato);
         });
     return eliminato ? Esito::Eliminato : Esito::NonEliminato;

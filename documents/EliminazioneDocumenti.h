@@ -5,7 +5,7 @@
 // has already been printed in final form over the registration's date.
 //
 //     EliminazioneDocumenti::Elimina(s, ctx, tipo, id);                       // in the caller's unit
-//     EliminazioneDocumenti::EliminaDocumento(ctx, domande, tipo, id);        // the command
+//     EliminazioneDocumenti::EliminaDocumento(ctx, domande, esiti, tipo, id); // the command
 
 #include <QString>
 
@@ -13,6 +13,7 @@
 
 class Contesto;
 class Domande;
+class Esiti;
 namespace modErroriCondivisione { class Scrittura; }
 
 namespace EliminazioneDocumenti {
@@ -34,7 +35,8 @@ enum class Esito {
 };
 
 // "&Elimina": the right to delete, the external program of delivery notes, the question, then
-// the deletion with the interactive write protocol.
-Esito EliminaDocumento(Contesto& ctx, Domande& domande, TipoDocumento tipo, qint32 idDocumento);
+// the deletion with the interactive write protocol; a document other rows still refer to is
+// refused with a notice in `esiti`.
+Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocumento tipo, qint32 idDocumento);
 
 }  // namespace EliminazioneDocumenti

@@ -4,12 +4,12 @@
 #include "core/Contesto.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
-#include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "documents/modGrigliaRighe.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace Fatturazione {
 
@@ -94,7 +94,7 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
         } else if (Uguale(m.Tipo, "TOT")) {
             aggiungi(m.idConto, t.Imponibile + t.IVA, dare);
         } else {
-            modMessaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+            Messaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
         }
     }
     if (rigaBanca)
@@ -189,7 +189,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
                                       const DatiRegistrazione& dati)
 {
     if (!Fattura(doc.Tipo))
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     db::Connessione& c = ctx.Db();
     const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
     const Moneta anno = MonetaAnno(ctx);
@@ -392,7 +392,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
                         const DatiRegistrazione& dati)
 {
     if (!Fattura(doc.Tipo))
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     FatturaScritta f;
     f.documento = doc.Scrivi(s, ctx, dati.azioni);
     f.chiave = f.documento.chiave;
@@ -440,7 +440,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
 void Elimina(Scrittura& s, Contesto&, TipoDocumento tipo, qint32 idDocumento, const modDocumenti::AltreIstruzioni& altre)
 {
     if (!Fattura(tipo))
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     if (const std::optional<qint32> id = RegistrazioneDi(s, tipo, idDocumento))
         RegistrazioneIVA::Elimina(s, *id);
     modDocumenti::CancellaDocumento(s, tipo, idDocumento, altre, modDocumenti::RitornoContatore::UnoSeUltimo);

@@ -257,7 +257,7 @@ QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFo
 
 // ---- composing ----
 
-Composizione Componi(Contesto& ctx, const Richiesta& r, const DatiCliFor& cliente, const QList<Bolla>& bolle,
+Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote)
 {
     db::Connessione& c = ctx.Db();
@@ -312,9 +312,7 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const DatiCliFor& client
 FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 idCliFor)
 {
     FatturaCliente esito;
-    DatiCliFor cliente;
-    cliente.IdClifor = QString::number(idCliFor);
-    modLetture::LeggiCliFor(cliente);
+    const Nominativo cliente = modLetture::LeggiCliFor(ctx, idCliFor).value_or(Nominativo());
     // Read under the unit's lock: notes invoiced by someone else meanwhile are not seen.
     const QList<Bolla> bolle = s.Passo([&] { return BolleCliente(s.Connessione(), r, idCliFor); });
     if (bolle.isEmpty()) {
@@ -358,9 +356,8 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Importi.ImportoTotale = f.Imponibile;
     doc.Importi.ImportoIVA = f.Imposta;
     // Terms no longer stored count as none: one undated instalment, and no link to a missing row.
-    if (!modTesto::StringaVuota(cliente.idCondPag)
-        && s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {cliente.idCondPag.toInt()}).isValid())
-        doc.Importi.idCondPag = cliente.idCondPag.toInt();
+    if (cliente.idCondPag && s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*cliente.idCondPag}).isValid())
+        doc.Importi.idCondPag = cliente.idCondPag;
     doc.Importi.BancaAppoggio = cliente.BancaAppoggio;
     doc.Importi.BancaAppoggio2 = cliente.BancaAppoggio2;
     doc.Fattura.ABI = cliente.ABI;

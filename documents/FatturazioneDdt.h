@@ -27,7 +27,7 @@
 #include "documents/modRigheDocumento.h"
 
 class Contesto;
-struct DatiCliFor;
+struct Nominativo;
 struct OpzioniDocumento;
 namespace db { class Connessione; }
 
@@ -118,7 +118,7 @@ struct Composizione {
     Importo Imponibile;  // taxable total, charges included
     Importo Imposta;
 };
-Composizione Componi(Contesto& ctx, const Richiesta& r, const DatiCliFor& cliente, const QList<Bolla>& bolle,
+Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote);
 
 // What one client's unit came to.

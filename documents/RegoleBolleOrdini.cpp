@@ -63,10 +63,9 @@ void ImpostaInizioTrasporto(Documento& d, const QString& data, const QString& or
     d.Imposta(QStringLiteral("OraPart"), ora);
 }
 
-std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente)
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const Nominativo& cliente)
 {
-    return modNumeriDocumento::IdVettoreDaDescrizione(
-        c, cliente.idVettore1.isNull() ? std::nullopt : std::optional<qint32>(cliente.idVettore1.toInt()), cliente.Vettore1);
+    return modNumeriDocumento::IdVettoreDaDescrizione(c, cliente.idVettore1, cliente.Vettore1);
 }
 
 void ImpostaTrasporto(Documento& d, const Trasporto& t)

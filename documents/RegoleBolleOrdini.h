@@ -73,7 +73,7 @@ struct Trasporto {
 };
 // The carrier a client's document starts with: the client's usual one, or when it has none
 // the carrier whose description is the client's carrier text; nothing when neither.
-std::optional<qint32> VettoreDelCliente(db::Connessione& c, const DatiCliFor& cliente);
+std::optional<qint32> VettoreDelCliente(db::Connessione& c, const Nominativo& cliente);
 
 // Binds the transport columns of an accompanying invoice in the order its save writes them:
 // destination (Null for none), reason, weight, packages, appearance, start of transport (Null

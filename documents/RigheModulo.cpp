@@ -169,10 +169,10 @@ DisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocume
     return a;
 }
 
-bool SedeLegale(const QVariantMap& cliFor)
+bool SedeLegale(const CliFor& n)
 {
-    for (const char* c : {"SLRagioneSociale1", "SLRagioneSociale2", "SLIndirizzo", "SLcap", "SLCitta", "SLProvincia"})
-        if (Pieno(cliFor.value(QLatin1String(c)).toString()))
+    for (const QString* c : {&n.SLRagioneSociale1, &n.SLRagioneSociale2, &n.SLIndirizzo, &n.SLcap, &n.SLCitta, &n.SLProvincia})
+        if (Pieno(*c))
             return true;
     return false;
 }
@@ -214,10 +214,11 @@ void AggiungiTrasporto(ComposizioneModulo& m, const modDocumenti::Documento& doc
         m.AggiungiDatoNumero(QString::number(colli), ordinali[12], false);
 }
 
-Indirizzo IndirizzoDi(const QVariantMap& cliFor, bool sl)
+Indirizzo IndirizzoDi(const CliFor& p, bool sl)
 {
-    auto c = [&](const char* colonna) { return cliFor.value((sl ? QStringLiteral("SL") : QString()) + QLatin1String(colonna)).toString(); };
-    return {c("RagioneSociale1"), c("RagioneSociale2"), c("Indirizzo"), c("Indirizzo2"), CapCitta(c("cap"), c("Citta"), c("Provincia"))};
+    if (sl)
+        return {p.SLRagioneSociale1, p.SLRagioneSociale2, p.SLIndirizzo, p.SLIndirizzo2, CapCitta(p.SLcap, p.SLCitta, p.SLProvincia)};
+    return {p.RagioneSociale1, p.RagioneSociale2, p.Indirizzo, p.Indirizzo2, CapCitta(p.cap, p.Citta, p.Provincia)};
 }
 
 void AggiungiIndirizzo(ComposizioneModulo& m, const Indirizzo& a, const std::array<int, 5>& ordinali, bool grassetto, double su, double giu)

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <array>
 #include <functional>
 
@@ -14,6 +13,7 @@
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
 #include "documents/modRigheDocumento.h"
+#include "masterdata/CliFor.h"
 #include "platform/Importo.h"
 
 class Contesto;
@@ -82,7 +82,7 @@ DisegnoModuli::ArgomentiDisegno Disegno(const Contesto& ctx, const OpzioniDocume
 
 // Whether a party prints from its registered office: any of its office columns but the second
 // address line filled.
-bool SedeLegale(const QVariantMap& cliFor);
+bool SedeLegale(const CliFor& nominativo);
 // The transport data of delivery notes and accompanying invoices at their thirteen ordinals: an
 // "X" for the sender, the addressee or the carrier (ACura "M", "D", "V"), who in words, reason,
 // carriage, start date and time, the two carriers (only for "V"), appearance, weight (after
@@ -96,8 +96,8 @@ void AggiungiTrasporto(StampaModuli::ComposizioneModulo& m, const modDocumenti::
 struct Indirizzo {
     QString RagioneSociale1, RagioneSociale2, Indirizzo1, Indirizzo2, CapCitta;
 };
-// The party's block from its columns (the registered office's with `sl`).
-Indirizzo IndirizzoDi(const QVariantMap& cliFor, bool sl = false);
+// The party's block (the registered office's with `sl`).
+Indirizzo IndirizzoDi(const CliFor& nominativo, bool sl = false);
 void AggiungiIndirizzo(StampaModuli::ComposizioneModulo& m, const Indirizzo& a, const std::array<int, 5>& ordinali, bool grassetto,
                        double su, double giu);
 

@@ -54,10 +54,10 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
             m.Righe << RigheModulo::RigaModulo(ctx, m, v, col, cr, moneta, doc.TipoCalcoloImportoRighe, aliquote);
 
     // The registered office replaces the whole party block; its second address line alone does not.
-    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.Cliente);
     const bool b = riquadri;
-    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {100, 200, 300, 350, 400}, false, -2, 2);
-    m.AggiungiDatoTesto(dati.Cliente("Tipo"), 450, b);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.Cliente, sedeLegale), {100, 200, 300, 350, 400}, false, -2, 2);
+    m.AggiungiDatoTesto(dati.Cliente.Tipo, 450, b);
 
     // The destination typed into the note, or the linked one; "IDEM" only for a linked
     // destination that is the client itself.
@@ -70,10 +70,10 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
         destinazione = {testo("DDT_RagioneSociale1"), testo("DDT_RagioneSociale2"), testo("DDT_Indirizzo"), testo("DDT_Indirizzo2"),
                         RigheModulo::CapCitta(testo("DDT_cap"), testo("DDT_Citta"), testo("DDT_Provincia"))};
     else
-        destinazione = RigheModulo::IndirizzoDi(dati.CliForDest);
+        destinazione = RigheModulo::IndirizzoDi(dati.Destinazione);
     RigheModulo::AggiungiIndirizzo(m, destinazione, {500, 600, 700, 750, 800}, false, -2, 2);
-    const QString partitaIva = dati.Cliente("PartitaIVA");
-    m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 900, false);
+    const QString partitaIva = dati.Cliente.PartitaIVA;
+    m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente.CodiceFiscale, 900, false);
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 1000, b);
     m.AggiungiDatoNumero(QString::number(doc.Numero), 1100, b, doc.LetteraDopoNumero);
     m.AggiungiNumeroPagina(1200);

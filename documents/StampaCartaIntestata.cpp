@@ -227,12 +227,12 @@ struct RigaPrezzata {
 void BloccoParte(Cornice& k, const DatiStampaDocumento& d)
 {
     k.Grassetto(true);
-    k.Riga(d.Cliente("RagioneSociale1"), 46);
-    k.Riga(d.Cliente("RagioneSociale2"), 46);
-    k.Riga(d.Cliente("Indirizzo"), 46);
-    if (Pieno(d.Cliente("Indirizzo2")))
-        k.Riga(d.Cliente("Indirizzo2"), 46);
-    k.Riga(Localita(d.Cliente("cap"), d.Cliente("Citta"), d.Cliente("Provincia")), 46);
+    k.Riga(d.Cliente.RagioneSociale1, 46);
+    k.Riga(d.Cliente.RagioneSociale2, 46);
+    k.Riga(d.Cliente.Indirizzo, 46);
+    if (Pieno(d.Cliente.Indirizzo2))
+        k.Riga(d.Cliente.Indirizzo2, 46);
+    k.Riga(Localita(d.Cliente.cap, d.Cliente.Citta, d.Cliente.Provincia), 46);
     k.Grassetto(false);
 }
 
@@ -251,19 +251,19 @@ void BloccoDestinazione(Cornice& k, const Indirizzo& dest, const DatiStampaDocum
         k.Colonna(b, 46);
         k.Riga();
     };
-    coppia(dest.nome1, d.Cliente("RagioneSociale1"));
-    coppia(dest.nome2, d.Cliente("RagioneSociale2"));
-    coppia(dest.via, d.Cliente("Indirizzo"));
-    if (Pieno(dest.via2) || Pieno(d.Cliente("Indirizzo2")))
-        coppia(dest.via2, d.Cliente("Indirizzo2"));
-    coppia(dest.localita, Localita(d.Cliente("cap"), d.Cliente("Citta"), d.Cliente("Provincia")));
+    coppia(dest.nome1, d.Cliente.RagioneSociale1);
+    coppia(dest.nome2, d.Cliente.RagioneSociale2);
+    coppia(dest.via, d.Cliente.Indirizzo);
+    if (Pieno(dest.via2) || Pieno(d.Cliente.Indirizzo2))
+        coppia(dest.via2, d.Cliente.Indirizzo2);
+    coppia(dest.localita, Localita(d.Cliente.cap, d.Cliente.Citta, d.Cliente.Provincia));
     k.Riga();
 }
 
 Indirizzo DestinazioneCliFor(const DatiStampaDocumento& d)
 {
-    return {d.Destinazione("RagioneSociale1"), d.Destinazione("RagioneSociale2"), d.Destinazione("Indirizzo"),
-            d.Destinazione("Indirizzo2"), Localita(d.Destinazione("cap"), d.Destinazione("Citta"), d.Destinazione("Provincia"))};
+    return {d.Destinazione.RagioneSociale1, d.Destinazione.RagioneSociale2, d.Destinazione.Indirizzo,
+            d.Destinazione.Indirizzo2, Localita(d.Destinazione.cap, d.Destinazione.Citta, d.Destinazione.Provincia)};
 }
 
 // The title line: the text at column 1 and the page number at column 76, in bold.
@@ -393,9 +393,9 @@ Parti ComponiFattura(Cornice& k, const DatiStampaDocumento& d)
     p.intestazione = [&k, &d, &ctx] {
         const modDocumenti::Documento& doc = d.Documento;
         BloccoParte(k, d);
-        k.Riga(QStringLiteral("Partita I.V.A. ") + d.Cliente("PartitaIVA"));
-        if (Pieno(d.Cliente("CodiceFiscale")))
-            k.Riga(QStringLiteral("Codice Fiscale ") + d.Cliente("CodiceFiscale"));
+        k.Riga(QStringLiteral("Partita I.V.A. ") + d.Cliente.PartitaIVA);
+        if (Pieno(d.Cliente.CodiceFiscale))
+            k.Riga(QStringLiteral("Codice Fiscale ") + d.Cliente.CodiceFiscale);
         k.Linea();
         Titolo(k, (doc.Fattura.NotaAccredito ? QStringLiteral("Nota di accredito") : QStringLiteral("Fattura")) +
                       QStringLiteral(" n. ") + Numero(ctx, doc) + QStringLiteral(" del ") + modDate::DataInTesto(doc.Data));
@@ -463,9 +463,9 @@ Parti ComponiFatturaAcc(Cornice& k, const DatiStampaDocumento& d)
     p.intestazione = [&k, &d, &ctx] {
         const modDocumenti::Documento& doc = d.Documento;
         BloccoDestinazione(k, DestinazioneCliFor(d), d);
-        k.Riga(QStringLiteral("Partita I.V.A. ") + d.Cliente("PartitaIVA"));
-        if (Pieno(d.Cliente("CodiceFiscale")))
-            k.Riga(QStringLiteral("Codice Fiscale ") + d.Cliente("CodiceFiscale"));
+        k.Riga(QStringLiteral("Partita I.V.A. ") + d.Cliente.PartitaIVA);
+        if (Pieno(d.Cliente.CodiceFiscale))
+            k.Riga(QStringLiteral("Codice Fiscale ") + d.Cliente.CodiceFiscale);
         k.Linea();
         Titolo(k, QStringLiteral("Fattura n. ") + Numero(ctx, doc) + QStringLiteral(" del ") + modDate::DataInTesto(doc.Data));
         Pagamento(k, d, doc.Importi.BancaAppoggio, doc.Importi.BancaAppoggio2);
@@ -515,8 +515,8 @@ Parti ComponiBolla(Cornice& k, const DatiStampaDocumento& d)
                                                     Localita(Campo(d, "DDT_cap"), Campo(d, "DDT_Citta"), Campo(d, "DDT_Provincia"))}
                                         : DestinazioneCliFor(d);
         BloccoDestinazione(k, dest, d);
-        const QString piva = d.Cliente("PartitaIVA");
-        k.Riga(QStringLiteral("Partita I.V.A. ") + (Pieno(piva) ? piva : d.Cliente("CodiceFiscale")), 46);
+        const QString piva = d.Cliente.PartitaIVA;
+        k.Riga(QStringLiteral("Partita I.V.A. ") + (Pieno(piva) ? piva : d.Cliente.CodiceFiscale), 46);
         k.Linea();
         Titolo(k, QStringLiteral("Documento di trasporto n. ") + QString::number(d.Documento.Numero) + QStringLiteral(" del ") +
                       modDate::DataInTesto(d.Documento.Data));
@@ -565,8 +565,8 @@ Parti ComponiPrezzato(Cornice& k, const DatiStampaDocumento& d, TipoDocumento ti
     p.intestazione = [&k, &d, fornitore, titolo] {
         BloccoParte(k, d);
         if (!fornitore) {
-            const QString piva = d.Cliente("PartitaIVA");
-            k.Riga(QStringLiteral("Partita I.V.A. ") + (Pieno(piva) ? piva : d.Cliente("CodiceFiscale")));
+            const QString piva = d.Cliente.PartitaIVA;
+            k.Riga(QStringLiteral("Partita I.V.A. ") + (Pieno(piva) ? piva : d.Cliente.CodiceFiscale));
         }
         k.Linea();
         Titolo(k, titolo);

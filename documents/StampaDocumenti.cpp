@@ -15,6 +15,7 @@
 #include "documents/modDocumenti.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Stampante.h"
 
 namespace StampaDocumenti {
@@ -250,7 +251,7 @@ std::variant<Intervallo, RifiutoIntervallo> ValidaIntervallo(const TestiInterval
 EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo, const Intervallo& i)
 {
     if (tipo != T::Fattura && tipo != T::FatturaAcc && tipo != T::Ddt)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     EsitoIntervallo esito;
     if ((ctx.Opzioni.*(TipiDocumento::Di(tipo).opzioni)).ChiedereStampanteDaUsare && !a.sceltaStampante(std::nullopt))
         return esito;

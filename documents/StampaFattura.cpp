@@ -93,12 +93,12 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     r.Aliquote = int(iva.size());
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, doc.LetteraDopoNumero, doc.Anno());
-    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.Cliente);
     const bool b = riquadri;  // bold "with boxes"
-    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, b, -2, 2);
-    m.AggiungiDatoTesto(dati.Cliente("Tipo"), 350, b);
-    m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 400, false);
-    m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 500, false);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.Cliente, sedeLegale), {0, 100, 200, 250, 300}, b, -2, 2);
+    m.AggiungiDatoTesto(dati.Cliente.Tipo, 350, b);
+    m.AggiungiDatoTesto(dati.Cliente.PartitaIVA, 400, false);
+    m.AggiungiDatoTesto(dati.Cliente.CodiceFiscale, 500, false);
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 700, b, false, false, 0, conAnno ? -11 : 0);
     if (conAnno) {
         const RigaTracciato* riga = m.Corrente();
@@ -136,8 +136,8 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
     a.NotaAccredito = f.NotaAccredito;
-    a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
-    a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
+    a.PartitaIva = Pieno(dati.Cliente.PartitaIVA);
+    a.CodiceFiscale = Pieno(dati.Cliente.CodiceFiscale);
     a.StampaScadenze = o.StampaScadenze;
     a.ScontoAbituale = sconto;
     a.Ritenuta = applicaRitenuta ? f.PercRitAcconto : 0;

@@ -65,15 +65,15 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
 
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, QString(), doc.Anno());
-    const bool sedeLegale = RigheModulo::SedeLegale(dati.CliFor);
-    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
+    const bool sedeLegale = RigheModulo::SedeLegale(dati.Cliente);
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.Cliente, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
     const bool idem = ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
-    RigheModulo::Indirizzo destinazione = RigheModulo::IndirizzoDi(dati.CliForDest);
+    RigheModulo::Indirizzo destinazione = RigheModulo::IndirizzoDi(dati.Destinazione);
     if (idem)
         destinazione = {QStringLiteral("IDEM"), {}, {}, {}, {}};
     RigheModulo::AggiungiIndirizzo(m, destinazione, {400, 450, 500, 525, 550}, false, -1.5, 2.5);
-    m.AggiungiDatoTesto(dati.Cliente("PartitaIVA"), 680, false);
-    m.AggiungiDatoTesto(dati.Cliente("CodiceFiscale"), 690, false);
+    m.AggiungiDatoTesto(dati.Cliente.PartitaIVA, 680, false);
+    m.AggiungiDatoTesto(dati.Cliente.CodiceFiscale, 690, false);
 
     const bool b = riquadri;  // bold "with boxes"
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 700, b, false, false, 0, conAnno ? -6 : 0);
@@ -112,8 +112,8 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     r.Pagine = RigheModulo::Pagine(t, o, Tipo, riquadri, &ctx.Opzioni.NoteFinaliFattureAccompagnatorie);
     r.Disegno = RigheModulo::Disegno(ctx, o, accorciare, moneta, doc.DescrizioneEstesa);
     DisegnoModuli::ArgomentiDisegno& a = r.Disegno;
-    a.PartitaIva = Pieno(dati.Cliente("PartitaIVA"));
-    a.CodiceFiscale = Pieno(dati.Cliente("CodiceFiscale"));
+    a.PartitaIva = Pieno(dati.Cliente.PartitaIVA);
+    a.CodiceFiscale = Pieno(dati.Cliente.CodiceFiscale);
     a.ScontoAbituale = sconto;
     a.ScontoComposto = scontoComposto;
     a.NumeroConAnno = conAnno;

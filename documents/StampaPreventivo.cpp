@@ -92,14 +92,14 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
 
     // "Non stampare numero e totale" passes over the rows of the number and totals unchecked.
     const bool senzaNumeroTotale = !fornitore && o.NonStampareNumeroETotale;
-    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.CliFor), {0, 100, 200, 250, 300}, true, -2, 2);
-    const QString partitaIva = dati.Cliente("PartitaIVA");
+    RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.Cliente), {0, 100, 200, 250, 300}, true, -2, 2);
+    const QString partitaIva = dati.Cliente.PartitaIVA;
     if (!fornitore) {
-        m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente("CodiceFiscale"), 400, false);
+        m.AggiungiDatoTesto(Pieno(partitaIva) ? partitaIva : dati.Cliente.CodiceFiscale, 400, false);
         QStringList recapiti;
-        for (const char* colonna : {"Telefono1", "Telefono2", "E-Mail"})
-            if (Pieno(dati.Cliente(colonna)))
-                recapiti << dati.Cliente(colonna);
+        for (const QString& recapito : {dati.Cliente.Telefono1, dati.Cliente.Telefono2, dati.Cliente.EMail})
+            if (Pieno(recapito))
+                recapiti << recapito;
         m.AggiungiDatoTesto(recapiti.join(QStringLiteral(" - ")).left(40), 450, false);
     }
     m.AggiungiDatoTesto(modDate::DataInTesto(doc.Data), 700, true);
@@ -117,7 +117,7 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
     } else {
         m.AggiungiDatoTesto(testo("ConsegnaPrevista"), 1110, false);
         if (doc.Tipo == TipoDocumento::Preventivo)
-            m.AggiungiDatoTesto(dati.Cliente("Fax"), 1115, false);
+            m.AggiungiDatoTesto(dati.Cliente.Fax, 1115, false);
         m.AggiungiDatoTesto(testo("ValiditaOfferta"), 1120, false);
     }
     const bool note = testo("StampaNote") == u"S";

@@ -101,7 +101,7 @@ bool frmBollaDaOrdini::LeggiOrdiniCliente(QWidget* genitore, CaricaDocumenti::Do
         return false;
     }
     StackParametri::Push(bolla.PrezziIVACompresa);
-    StackParametri::Push(bolla.Cliente->IdClifor.toInt());
+    StackParametri::Push(bolla.Cliente->idCliFor);
     StackParametri::Push(bolla.Cliente->nomeAbituale);
     StackParametri::Push(bolla.Moneta);
     frmBollaDaOrdini finestra(genitore);

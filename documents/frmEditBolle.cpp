@@ -295,7 +295,7 @@ Esiti frmEditBolle::Prendi()
     return FinestraTestataDocumento::Prendi();
 }
 
-void frmEditBolle::DopoCliente(const DatiCliFor& c) { trasporto->ProponiVettore(c); }
+void frmEditBolle::DopoCliente(const Nominativo& c) { trasporto->ProponiVettore(c); }
 
 QWidget* frmEditBolle::DopoRighe()
 {
@@ -383,20 +383,15 @@ bool frmEditBolle::Carica(const std::function<bool(CaricaDocumenti::DocumentoInC
     m_inCorso.PrezziIVACompresa = d.PrezziUnitariIVACompresa;
     m_inCorso.Moneta = Codici::Codice(d.Moneta);
     m_inCorso.Cliente.reset();
-    if (d.IdClifor) {
-        DatiCliFor c;
-        c.IdClifor = QString::number(*d.IdClifor);
-        modLetture::LeggiCliFor(c);
-        if (!c.NonTrovato)
-            m_inCorso.Cliente = c;
-    }
+    if (d.IdClifor)
+        m_inCorso.Cliente = modLetture::LeggiCliFor(Contesto::Corrente(), *d.IdClifor);
     m_inCorso.Voci = d.Voci;
     m_inCorso.NoteClienteAggiunte = NoteAggiunte();
     const std::optional<qint32> prima = d.IdClifor;
     if (!caricatore(m_inCorso))
         return false;
     m_record.Voci = m_inCorso.Voci;
-    m_record.IdClifor = m_inCorso.Cliente ? std::optional<qint32>(m_inCorso.Cliente->IdClifor.toInt()) : std::nullopt;
+    m_record.IdClifor = m_inCorso.Cliente ? std::optional<qint32>(m_inCorso.Cliente->idCliFor) : std::nullopt;
     NoteAggiunte() = m_inCorso.NoteClienteAggiunte;
     MostraRecord();
     // A client the loaded document brings is taken as a typed one: its usual carrier.

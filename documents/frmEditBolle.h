@@ -74,8 +74,8 @@ protected:
     QString Guida() const override;
     void MostraPropri() override;
     void PrendiPropri() override;
-    bool NoteCliente(const DatiCliFor& c) const override { return c.NoteInBolla; }
-    void DopoCliente(const DatiCliFor& c) override;
+    bool NoteCliente(const Nominativo& c) const override { return c.NoteInBolla; }
+    void DopoCliente(const Nominativo& c) override;
     QWidget* DopoRighe() override;
     modDocumenti::DocumentoScritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
     QWidget* ControlloDi(const QString& campo) override;

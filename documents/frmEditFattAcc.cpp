@@ -167,7 +167,7 @@ void frmEditFattAcc::PrendiPropri()
     ImpostaTrasporto(m_record, t);
 }
 
-void frmEditFattAcc::DopoCliente(const DatiCliFor& c) { trasporto->ProponiVettore(c); }
+void frmEditFattAcc::DopoCliente(const Nominativo& c) { trasporto->ProponiVettore(c); }
 
 void frmEditFattAcc::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 {

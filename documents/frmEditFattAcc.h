@@ -40,7 +40,7 @@ protected:
     QList<QWidget*> OrdineTab() override;
     void MostraPropri() override;
     void PrendiPropri() override;
-    void DopoCliente(const DatiCliFor& c) override;
+    void DopoCliente(const Nominativo& c) override;
     void ConfermaDigitazione() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     // A delivery note loaded brings its destination.

@@ -767,24 +767,24 @@ void frmEditFatture::LasciaRegistroIVA()
 
 // ---- client and agent ----
 
-void frmEditFatture::AvvisiCliente(const DatiCliFor& c)
+void frmEditFatture::AvvisiCliente(const Nominativo& c)
 {
     if (c.PartitaIVA.trimmed().isEmpty() && c.CodiceFiscale.trimmed().isEmpty())
         modMessaggi::Notifica(QStringLiteral("ATTENZIONE: il cliente selezionato è privo di partita IVA"));
 }
 
-void frmEditFatture::ClienteScelto(const DatiCliFor& c)
+void frmEditFatture::ClienteScelto(const Nominativo& c)
 {
     const Moneta m = m_fattura.Doc.Moneta;
     txtSpeseBanca->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseBanca), m));
-    txtScontoAbituale->setText(Percentuale(c.ScontoAbituale));
+    txtScontoAbituale->setText(Percentuale(decimale::ToDouble(c.ScontoAbituale)));
     // An accompanying invoice takes only these (and its carrier): no ABI, CAB, transport
     // charges, agent or cash-basis VAT.
     if (!m_fattura.Accompagnatoria()) {
         txtABI->setText(c.ABI);
         txtCAB->setText(c.CAB);
         txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
-        m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
+        m_idAgente = c.idAgente && *c.idAgente > 0 ? *c.idAgente : -1;
         txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
         m_testoAgente = txtAgente->text();
         m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
@@ -797,7 +797,7 @@ void frmEditFatture::ClienteScelto(const DatiCliFor& c)
     }
 }
 
-bool frmEditFatture::NoteCliente(const DatiCliFor& c) const { return c.NoteInFattura; }
+bool frmEditFatture::NoteCliente(const Nominativo& c) const { return c.NoteInFattura; }
 
 void frmEditFatture::CercaAgente()
 {
@@ -813,7 +813,7 @@ void frmEditFatture::CercaAgente()
         txtAgente->setFocus();
         return;
     }
-    m_idAgente = scelto->IdClifor.toInt();
+    m_idAgente = scelto->idCliFor;
     txtAgente->setText(scelto->nomeAbituale);
     m_testoAgente = txtAgente->text();
 }
@@ -876,13 +876,8 @@ void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
     doc.PrezziIVACompresa = d.PrezziUnitariIVACompresa;
     doc.Moneta = MonetaDoc();
     doc.Cliente.reset();
-    if (IdCliFor() > 0) {
-        DatiCliFor c;
-        c.IdClifor = QString::number(IdCliFor());
-        modLetture::LeggiCliFor(c);
-        if (!c.NonTrovato)
-            doc.Cliente = c;
-    }
+    if (IdCliFor() > 0)
+        doc.Cliente = modLetture::LeggiCliFor(Contesto::Corrente(), IdCliFor());
     doc.BancaAppoggio = d.Importi.BancaAppoggio;
     doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
     doc.ABI = d.Fattura.ABI;
@@ -897,7 +892,7 @@ void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 void frmEditFatture::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
 {
     modDocumenti::Documento& d = m_record;
-    d.IdClifor = doc.Cliente ? std::optional<qint32>(doc.Cliente->IdClifor.toInt()) : std::nullopt;
+    d.IdClifor = doc.Cliente ? std::optional<qint32>(doc.Cliente->idCliFor) : std::nullopt;
     d.Importi.BancaAppoggio = doc.BancaAppoggio;
     d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
     d.Fattura.ABI = doc.ABI;

@@ -89,9 +89,9 @@ protected:
     QList<QWidget*> OrdineTab() override;
     void Totali() override;
     bool PrezziTotali() const override;
-    void ClienteScelto(const DatiCliFor& c) override;
-    void AvvisiCliente(const DatiCliFor& c) override;
-    bool NoteCliente(const DatiCliFor& c) const override;
+    void ClienteScelto(const Nominativo& c) override;
+    void AvvisiCliente(const Nominativo& c) override;
+    bool NoteCliente(const Nominativo& c) const override;
     void MostraPropri() override;
     void PrendiPropri() override;
 

@@ -58,4 +58,4 @@ void frmEditPreventivi::MostraPropri() { m_note.Mostra(Record()); }
 
 void frmEditPreventivi::PrendiPropri() { m_note.Prendi(m_record); }
 
-bool frmEditPreventivi::NoteCliente(const DatiCliFor& c) const { return Preventivo(Tipo()) && c.NoteInPreventivo; }
+bool frmEditPreventivi::NoteCliente(const Nominativo& c) const { return Preventivo(Tipo()) && c.NoteInPreventivo; }

@@ -25,7 +25,7 @@ protected:
     QString Guida() const override;
     void MostraPropri() override;
     void PrendiPropri() override;
-    bool NoteCliente(const DatiCliFor& c) const override;
+    bool NoteCliente(const Nominativo& c) const override;
 
 private:
     ModuloTestata::Note m_note;

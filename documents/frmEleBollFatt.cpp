@@ -155,7 +155,7 @@ bool frmEleBollFatt::eventFilter(QObject* oggetto, QEvent* evento)
         } else if (const modScelte::CliForScelto c = modScelte::ScegliCliFor(
                        txtCliFor->text(), m_tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("F") : QStringLiteral("C"), true)) {
             txtCliFor->setText(c->nomeAbituale);
-            m_idCliFor = c->IdClifor.toInt();
+            m_idCliFor = c->idCliFor;
         } else {
             m_idCliFor.reset();
             txtCliFor->setFocus();

@@ -155,7 +155,7 @@ bool frmFatturaBolle::ControllaDestinazione()
         return false;
     }
     m_ricercaFallita = false;
-    m_destinazione = scelto->IdClifor.toInt();
+    m_destinazione = scelto->idCliFor;
     txtDestinazione->setText(scelto->nomeAbituale);
     m_destinazioneTrovata = scelto->nomeAbituale;
     return true;
@@ -201,7 +201,7 @@ bool frmFatturaBolle::DocumentiCliente(QWidget* genitore, CaricaDocumenti::Docum
         return false;
     }
     StackParametri::Push(doc.PrezziIVACompresa);
-    StackParametri::Push(doc.Cliente->IdClifor.toInt());
+    StackParametri::Push(doc.Cliente->idCliFor);
     StackParametri::Push(doc.Cliente->nomeAbituale);
     StackParametri::Push(doc.Moneta);
     StackParametri::Push(TipiDocumento::Di(sorgente).Codice());

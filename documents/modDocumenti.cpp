@@ -7,6 +7,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "warehouse/modMagazzino.h"
 
 namespace modDocumenti {
@@ -255,7 +256,7 @@ void Documento::Imposta(const QString& colonna, const QVariant& valore)
     const QString testata = Testata(Tipo);
     const Schema::Colonna* col = Schema::TrovaColonna(testata, colonna);
     if (!col || ColonneProprie.contains(col->nome, Qt::CaseInsensitive))
-        modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, colonna));
+        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, colonna));
     m_altri.insert(col->nome, valore);
     m_impostati.insert(col->nome);
 }

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <stdexcept>
 
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace modImportiRiga {
 
@@ -85,7 +85,7 @@ Importo ImportoRiga(const RigaDocumento& riga, const QString& moneta, int tipoCa
         decimali = 2;
         regola = Regola::MetaLontanoDaZero;
     } else {
-        modMessaggi::ErroreInterno(QStringLiteral("TipoCalcolo non valido"));
+        Messaggi::ErroreInterno(QStringLiteral("TipoCalcolo non valido"));
     }
     const Numero importo = Moltiplica(Moltiplica(prezzo, quantita, decimali + 8), fattore, decimali + 8);
     return DaNumero(importo, decimali, regola);

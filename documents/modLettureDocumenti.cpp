@@ -9,6 +9,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 using modDatabase::Db;
 using modTesto::NullAStringa;
@@ -128,7 +129,7 @@ QString TabellaTestata(const QString& tipo)
 {
     const TipologiaDocumento* t = TipiDocumento::DaCodice(tipo);
     if (!t)
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo documento"));
     return t->Testata();
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/TipiDocumento.h"
 #include "core/modFileIni.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 bool operator==(const RigaDocumento& a, const RigaDocumento& b)
 {
@@ -29,7 +29,7 @@ QString TabellaRigheControllata(const QString& tabella, const char* routine)
 {
     const documenti::DatiTipoDocumento* d = documenti::TipoDaTabellaRighe(tabella);
     if (!d)
-        modMessaggi::ErroreInterno(QStringLiteral("Tabella righe non valida in %1").arg(QLatin1String(routine)));
+        Messaggi::ErroreInterno(QStringLiteral("Tabella righe non valida in %1").arg(QLatin1String(routine)));
     return QString::fromLatin1(d->righe);
 }
 
@@ -142,7 +142,7 @@ VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDoc
                        const QString& aCapo)
 {
     if (moneta != u"L" && moneta != u"E")
-        modMessaggi::ErroreInterno(QStringLiteral("Errore Moneta in LeggiVoci"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore Moneta in LeggiVoci"));
     int larghezza;
     if (aCapo.isEmpty())
         larghezza = 1000;
@@ -151,7 +151,7 @@ VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDoc
     else if (aCapo == u"E")
         larghezza = 57;
     else
-        modMessaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
     const QString t = TabellaRigheControllata(tabella, "LeggiVoci");
     const QString ordine = Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
                                                                             : QStringLiteral(" ORDER BY NumeroRiga");

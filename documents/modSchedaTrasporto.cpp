@@ -4,6 +4,7 @@
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Stampante.h"
 
 namespace modSchedaTrasporto {
@@ -170,7 +171,7 @@ QString Intestazione(const QString& tipoDocumento, qint32 numero, const QDate& d
     else if (tipoDocumento == u"FA")
         documento = QStringLiteral("DELLA FATTURA ACCOMPAGNATORIA");
     else
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo documento non corretto"));
     return QStringLiteral("AD INTEGRAZIONE ") + documento + QStringLiteral(" N. ") + QString::number(numero) +
            QStringLiteral(" DEL ") + modDate::DataInTesto(data) + u'.';
 }

@@ -162,7 +162,7 @@ void frmPagamentiIncassi::RisolviCliente()
                                                                     : modScelte::ScegliCliente(testo, false);
     if (scelto) {
         txtCliente->setText(scelto->nomeAbituale);
-        m_idCliFor = scelto->IdClifor.toInt();
+        m_idCliFor = scelto->idCliFor;
     } else {
         m_idCliFor.reset();
         txtCliente->setFocus();

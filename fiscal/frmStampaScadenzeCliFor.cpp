@@ -129,7 +129,7 @@ bool frmStampaScadenzeCliFor::eventFilter(QObject* oggetto, QEvent* evento)
             m_idAgente.reset();
         } else if (const modScelte::CliForScelto a = modScelte::ScegliAgente(txtAgente->text(), false)) {
             txtAgente->setText(a->nomeAbituale);
-            m_idAgente = a->IdClifor.toInt();
+            m_idAgente = a->idCliFor;
         } else {
             m_idAgente.reset();
             txtAgente->setFocus();

@@ -199,7 +199,7 @@ void frmEditAgenti::txtCliente_LostFocus()
         return;
     if (const modScelte::CliForScelto scelto = modScelte::ScegliFornitore(txtCliente->text(), true)) {
         m_ricercaFallita = false;
-        m_idCliFor = scelto->IdClifor.toInt();
+        m_idCliFor = scelto->idCliFor;
         txtCliente->setText(scelto->nomeAbituale);
         m_testoAllIngresso = txtCliente->text();
     } else {

@@ -719,7 +719,7 @@ void frmEditCliFor::LasciaAgente()
     QCoreApplication::processEvents();
     if (const auto agente = modScelte::ScegliAgente(txtAgente->text(), true)) {
         txtAgente->setText(agente->nomeAbituale);
-        m_idAgente = agente->IdClifor.toInt();
+        m_idAgente = agente->idCliFor;
     } else {
         QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
     }

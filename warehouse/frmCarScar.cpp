@@ -303,7 +303,7 @@ void frmCarScar::txtCliFor_LostFocus()
     if (const modScelte::CliForScelto scelto =
             modScelte::ScegliCliFor(txtCliFor->text(), m_carico ? QStringLiteral("F") : QStringLiteral("C"), true)) {
         txtCliFor->setText(scelto->nomeAbituale);
-        m_idCliFor = scelto->IdClifor;
+        m_idCliFor = QString::number(scelto->idCliFor);
         m_cliForIniziale = txtCliFor->text();
     } else {
         txtCliFor->setFocus();

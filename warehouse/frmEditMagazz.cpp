@@ -430,7 +430,7 @@ bool frmEditMagazz::ControllaFornitore(int riga, QString& testo)
     const auto scelto = modScelte::ScegliFornitore(cercato, true);
     if (!scelto)
         return false;
-    m_fornitoreScelto = std::pair(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+    m_fornitoreScelto = std::pair(scelto->idCliFor, scelto->nomeAbituale);
     testo = scelto->nomeAbituale;
     return true;
 }

@@ -174,7 +174,7 @@ void frmEditMovMag::txtCliFor_LostFocus()
     if (const modScelte::CliForScelto scelto =
             modScelte::ScegliCliFor(txtCliFor->text(), m_mov.scarico ? QStringLiteral("C") : QStringLiteral("F"), true)) {
         txtCliFor->setText(scelto->nomeAbituale);
-        m_mov.IdClifor = scelto->IdClifor.toInt();
+        m_mov.IdClifor = scelto->idCliFor;
         m_cliForIniziale = txtCliFor->text();
         m_modificati = true;
     } else {

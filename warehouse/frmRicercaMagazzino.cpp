@@ -124,7 +124,7 @@ bool frmRicercaMagazzino::VerificaFornitore()
         txtCliente->setFocus();
         return false;
     }
-    m_idFornitore = f->IdClifor.toLongLong();
+    m_idFornitore = f->idCliFor;
     m_fornitoreFallito = false;
     txtCliente->setText(f->nomeAbituale);
     m_testoFornitore = txtCliente->text();

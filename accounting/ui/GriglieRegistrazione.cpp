@@ -151,7 +151,7 @@ bool ModelloGiornale::Controlla(int riga, int colonna, QString& testo)
         const auto scelto = modScelte::ScegliCliFor(testo, marca, true);
         if (!scelto)
             return false;
-        testo = scelto->IdClifor;
+        testo = QString::number(scelto->idCliFor);
         return true;
     }
     }

@@ -87,55 +87,43 @@ void TestModLetture::caricaCliFor()
                               {QStringLiteral("LiquidazioneIVAPerCassa"), 1},
                               {QStringLiteral("NoteInFattura"), 1},
                               {QStringLiteral("Note"), QStringLiteral("prima\r\nseconda")}});
-    DatiCliFor d;
-    d.IdClifor = QString::number(id);
-    LeggiCliFor(d);
-    QVERIFY(!d.NonTrovato);
-    QCOMPARE(d.ClienteOFornitore, QStringLiteral("E"));
-    QCOMPARE(d.nomeAbituale, QStringLiteral("ROSSI"));
-    QCOMPARE(d.FasciaDiPrezzo, QStringLiteral("3"));
-    QCOMPARE(d.idCondPag, QStringLiteral("3"));
-    QCOMPARE(d.BancaAppoggio, QStringLiteral("Banca Uno"));
-    QCOMPARE(d.BancaAppoggio2, QString());  // Null becomes ""
-    QCOMPARE(d.ABI, QStringLiteral("01234"));
-    QCOMPARE(d.PartitaIVA, QStringLiteral("01234567897"));
-    QVERIFY(d.Ritenuta);
-    QCOMPARE(d.idTabIVA.toInt(), 22);
-    QVERIFY(d.idVettore1.isNull());
-    QCOMPARE(d.ScontoAbituale, 12.35);
-    QCOMPARE(d.idAgente, int(agente));
-    QCOMPARE(d.SpeseBanca, *Importo::DaTesto(u"2,5"));
-    QCOMPARE(d.SpeseTrasporto, Importo());
-    QVERIFY(d.LiquidazioneIVAPerCassa);
-    QVERIFY(d.NoteInFattura && !d.NoteInBolla && !d.NoteInPreventivo);
-    QCOMPARE(d.RigheNote, (QStringList{QStringLiteral("prima"), QStringLiteral("seconda")}));
-    QCOMPARE(d.NumeroRigheNote, qint16(2));
+    const std::optional<Nominativo> d = LeggiCliFor(amb->contesto, qint32(id));
+    QVERIFY(d);
+    QCOMPARE(d->idCliFor, qint32(id));
+    QCOMPARE(d->ClienteOFornitore, TipoCliFor::Entrambi);
+    QCOMPARE(d->nomeAbituale, QStringLiteral("ROSSI"));
+    QCOMPARE(d->FasciaDiPrezzo, QStringLiteral("3"));
+    QCOMPARE(d->idCondPag, std::optional<qint32>(3));
+    QCOMPARE(d->BancaAppoggio, QStringLiteral("Banca Uno"));
+    QCOMPARE(d->BancaAppoggio2, QString());  // Null becomes ""
+    QCOMPARE(d->ABI, QStringLiteral("01234"));
+    QCOMPARE(d->PartitaIVA, QStringLiteral("01234567897"));
+    QVERIFY(d->Ritenuta);
+    QCOMPARE(d->idTabIVA, std::optional<qint32>(22));
+    QVERIFY(!d->idVettore1);
+    QCOMPARE(decimale::ToDouble(d->ScontoAbituale), 12.35);
+    QCOMPARE(d->idAgente, std::optional<qint32>(qint32(agente)));
+    QCOMPARE(d->SpeseBanca, *Importo::DaTesto(u"2,5"));
+    QCOMPARE(d->SpeseTrasporto, Importo());
+    QVERIFY(d->LiquidazioneIVAPerCassa);
+    QVERIFY(d->NoteInFattura && !d->NoteInBolla && !d->NoteInPreventivo);
+    QCOMPARE(d->RigheNote, (QStringList{QStringLiteral("prima"), QStringLiteral("seconda")}));
+    QCOMPARE(d->RigheNote.size(), 2);
 
     // A party without agent.
-    DatiCliFor agenteLetto;
-    agenteLetto.IdClifor = QString::number(agente);
-    LeggiCliFor(agenteLetto);
-    QCOMPARE(agenteLetto.idAgente, -1);
-    QCOMPARE(agenteLetto.ScontoAbituale, 0.0);
+    const std::optional<Nominativo> agenteLetto = LeggiCliFor(amb->contesto, qint32(agente));
+    QVERIFY(agenteLetto);
+    QCOMPARE(agenteLetto->idAgente, std::nullopt);
+    QCOMPARE(decimale::ToDouble(agenteLetto->ScontoAbituale), 0.0);
 }
 
 void TestModLetture::leggiCliForMancante()
 {
     const qint64 id = CliFor(QStringLiteral("VERDI"));
-    DatiCliFor d;
-    d.IdClifor = QString::number(id);
-    LeggiCliFor(d);
-    QCOMPARE(d.nomeAbituale, QStringLiteral("VERDI"));
+    QCOMPARE(LeggiCliFor(amb->contesto, qint32(id))->nomeAbituale, QStringLiteral("VERDI"));
     modDatabase::Db().Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {id});
-    LeggiCliFor(d);
-    QVERIFY(d.NonTrovato);
-    QCOMPARE(d.nomeAbituale, QStringLiteral("VERDI"));
-    QCOMPARE(d.IdClifor, QString::number(id));
-
-    d.IdClifor = QStringLiteral("abc");
-    d.NonTrovato = false;
-    LeggiCliFor(d);
-    QVERIFY(d.NonTrovato);
+    QVERIFY(!LeggiCliFor(amb->contesto, qint32(id)));
+    QVERIFY(!LeggiCliFor(amb->contesto, 0));
 }
 
 void TestModLetture::righeNote_data()
@@ -182,12 +170,9 @@ void TestModLetture::noteParteSoloConIndicazione()
     QVariantMap altri{{QStringLiteral("Note"), Righe(3)}};
     if (!flag.isEmpty())
         altri.insert(flag, 1);
-    DatiCliFor d;
-    d.RigheNote = QStringList{QStringLiteral("vecchia")};
-    d.IdClifor = QString::number(CliFor(QStringLiteral("NERI"), QStringLiteral("C"), altri));
-    LeggiCliFor(d);
-    QCOMPARE(d.NumeroRigheNote, qint16(righe));
-    QCOMPARE(d.RigheNote.size(), righe);
+    const std::optional<Nominativo> d = LeggiCliFor(amb->contesto, qint32(CliFor(QStringLiteral("NERI"), QStringLiteral("C"), altri)));
+    QVERIFY(d);
+    QCOMPARE(d->RigheNote.size(), righe);
 }
 
 void TestModLetture::nomeEDitta()

@@ -73,9 +73,7 @@ CliForScelto SceltaCliFor(db::Recordset rs, const QString& tipo, const QString& 
         if (!ScegliInFinestra(FinestraSceltaCliFor, rs, tipo))
             return std::nullopt;
     }
-    DatiCliFor d;
-    modLetture::CaricaCliFor(rs, d);
-    return d;
+    return modLetture::CaricaCliFor(rs);
 }
 
 // Clears the list; the filler then adds its items.

@@ -33,7 +33,7 @@ extern QStringList FatturareDdtCausali;
 namespace modScelte {
 
 // Parties: the chosen party, nothing when none was chosen.
-using CliForScelto = std::optional<DatiCliFor>;
+using CliForScelto = std::optional<Nominativo>;
 CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati);

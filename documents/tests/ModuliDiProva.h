@@ -95,8 +95,9 @@ struct Ditta : fatturaprova::Ditta {
     }
 
     // The text printed on the last page where the layout places datum `ordinale` of `tipo`
-    // (moved `dx` mm across), or nothing (an empty text draws nothing).
-    std::optional<QString> Dato(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0)
+    // (moved `dx` mm across and `dy` mm down), or nothing (an empty text draws nothing).
+    std::optional<QString> Dato(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0,
+                                double dy = 0)
     {
         const QString set = riquadri ? QStringLiteral("2") : QString();
         const QList<QVariantList> r = c().Righe(QStringLiteral("SELECT X%1, Y%1, InizioFine%1 FROM StampaPersonalizzata "
@@ -107,7 +108,7 @@ struct Ditta : fatturaprova::Ditta {
             return std::nullopt;
         const OpzioniDocumento& o = ctx.Opzioni.*(TipiDocumento::DaCodice(tipo)->opzioni);
         const double accorciare = riquadri && r[0][2].toString() != u"I" ? o.AccorciareStampa : 0;
-        const double y = std::nearbyint(r[0][1].toDouble() + o.MargineSuperiore - accorciare);
+        const double y = std::nearbyint(r[0][1].toDouble() + o.MargineSuperiore - accorciare) + dy;
         const double x = std::nearbyint(r[0][0].toDouble() + o.MargineSinistro + dx);
         for (const auto& op : s.operazioni)
             if (op.tipo == StampanteRegistrata::Tipo::Testo && op.pagina == s.Pagine() && std::abs(op.y - y) < 0.6 &&
@@ -115,9 +116,9 @@ struct Ditta : fatturaprova::Ditta {
                 return op.testo;
         return std::nullopt;
     }
-    QString Testo(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0)
+    QString Testo(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0, double dy = 0)
     {
-        return Dato(s, tipo, ordinale, riquadri, dx).value_or(QString()).trimmed();
+        return Dato(s, tipo, ordinale, riquadri, dx, dy).value_or(QString()).trimmed();
     }
 };
 

@@ -392,7 +392,7 @@ void TestBolleOrdini::leggiPreventivo()
     Copione copione;
     copione.risposte = risposte;
     Esiti esiti;
-    DatiCliFor cliente;
+    Nominativo cliente;
     bool noteAggiunte = false;
     const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
     QCOMPARE(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte), letto);
@@ -430,7 +430,7 @@ void TestBolleOrdini::preventivoInOrdine()
     DocumentiSorgente::Elenco fonti;
     Copione copione;
     Esiti esiti;
-    DatiCliFor cliente;
+    Nominativo cliente;
     bool note = false;
     const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
     QVERIFY(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), o, fonti, p, copione, esiti, cliente, note));

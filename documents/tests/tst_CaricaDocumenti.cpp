@@ -120,13 +120,10 @@ struct Fixture {
         return *d;
     }
 
-    DatiCliFor CliFor(qint32 id)
+    Nominativo CliFor(qint32 id)
     {
-        DatiCliFor d;
-        d.IdClifor = QString::number(id);
         db::Recordset rs = db::Recordset::Apri(c(), QStringLiteral("SELECT * FROM CliFor WHERE idCliFor = ?"), {id});
-        modLetture::CaricaCliFor(rs, d);
-        return d;
+        return modLetture::CaricaCliFor(rs);
     }
 };
 
@@ -302,7 +299,7 @@ void TestCaricaDocumenti::rifiutiLascianoLaFattura()
     QCOMPARE(doc.Cliente.has_value(), prima.Cliente.has_value());
     QCOMPARE(doc.BancaAppoggio, prima.BancaAppoggio);
     if (altroCliente)
-        QCOMPARE(doc.Cliente->IdClifor, prima.Cliente->IdClifor);
+        QCOMPARE(doc.Cliente->idCliFor, prima.Cliente->idCliFor);
 }
 
 void TestCaricaDocumenti::altroClienteSostituito_data()
@@ -347,7 +344,7 @@ void TestCaricaDocumenti::altroClienteSostituito()
     const Esiti e = CaricaDocumento(f.ctx, doc, f.Testata(T(tipo), QStringLiteral("2014"), QStringLiteral("4")), domande);
     QVERIFY(e.Valido());
     QCOMPARE(domande.chieste.size(), 1);
-    QCOMPARE(doc.Cliente->IdClifor, QString::number(f.rossi));
+    QCOMPARE(doc.Cliente->idCliFor, qint32(f.rossi));
     QCOMPARE(doc.BancaAppoggio, bancaAttesa);
     QCOMPARE(doc.ABI, abiAtteso);
     QCOMPARE(doc.BancaAppoggio2, QStringLiteral("FILIALE"));
@@ -391,7 +388,7 @@ void TestCaricaDocumenti::accompagnatoriaDestinazione()
              QStringLiteral("Impossibile proseguire: la destinazione di questo documento di trasporto non è presente in archivio"));
     QCOMPARE(domande.chieste.value(0),
              QStringLiteral("Questo documento di trasporto corrisponde ad un cliente diverso da quello della fattura accompagnatoria: proseguo e sostituisco il cliente?"));
-    QCOMPARE(doc.Cliente->IdClifor, QString::number(f.bianchi));
+    QCOMPARE(doc.Cliente->idCliFor, qint32(f.bianchi));
     QCOMPARE(doc.BancaAppoggio, QStringLiteral("BANCA BIANCHI"));
     QVERIFY(doc.Voci.isEmpty());
     QVERIFY(!doc.idDestinazione);

@@ -19,6 +19,7 @@ namespace {
 
 struct DittaElimina : Ditta {
     DomandeProva domande;
+    Esiti esiti;
 
     // Invoices 1..n of 2024, each with its registration (VAT progressives 1..n).
     QList<qint32> Fatture(int n)
@@ -54,7 +55,7 @@ struct DittaElimina : Ditta {
     EsitoElimina Comando(TipoDocumento tipo, qint32 id, bool si = true)
     {
         domande.risposte = {si};
-        return EliminaDocumento(ctx, domande, tipo, id);
+        return EliminaDocumento(ctx, domande, esiti, tipo, id);
     }
 };
 
@@ -75,6 +76,8 @@ private slots:
     void legami();
     void guastoNonCambiaNulla();
     void noDirittiEProgrammaEsterno();
+    void riferitoRifiutatoConAvviso_data();
+    void riferitoRifiutatoConAvviso();
 };
 
 // Invoices 1, 2, 3 with VAT progressives 1, 2, 3: the counters after deleting one.
@@ -307,6 +310,31 @@ void TestEliminazioneDocumenti::noDirittiEProgrammaEsterno()
     QVERIFY(d.domande.chieste.isEmpty());
     QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("non ha il permesso")));
     QCOMPARE(d.Conta(QStringLiteral("TestataBolle")), 1);
+}
+
+void TestEliminazioneDocumenti::riferitoRifiutatoConAvviso_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QString>("avviso");
+    QTest::newRow("bolla") << TipoDocumento::Ddt << "Impossibile eliminare questo documento di trasporto.";
+    QTest::newRow("preventivo") << TipoDocumento::Preventivo << "Impossibile eliminare questo preventivo.";
+}
+
+// A document other rows still refer to stays, and the refusal comes back as a notice for the
+// window to show: the engine shows nothing itself.
+void TestEliminazioneDocumenti::riferitoRifiutatoConAvviso()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QString, avviso);
+    DittaElimina d;
+    const qint32 id = d.Altro(tipo, 2024, 1);
+    const QString testata = TipiDocumento::Di(tipo).Testata();
+    d.c().Esegui(QStringLiteral("CREATE TRIGGER ProvaRiferito BEFORE DELETE ON %1 "
+                                "BEGIN SELECT RAISE(ABORT, 'BREVIX_RIFERIMENTO Altro.id'); END").arg(testata));
+    QCOMPARE(d.Comando(tipo, id), EsitoElimina::NonEliminato);
+    QCOMPARE(d.esiti.Messaggi(), QStringList{avviso});
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    QCOMPARE(d.Conta(testata), 1);
 }
 
 QTEST_MAIN(TestEliminazioneDocumenti)

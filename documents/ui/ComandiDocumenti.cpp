@@ -7,6 +7,7 @@
 #include "core/Record.h"
 #include "core/StackParametri.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/clsPrintDialog.h"
 #include "documents/EliminazioneDocumenti.h"
@@ -80,8 +81,11 @@ std::optional<qint32> StampaIntervallo(QWidget* finestra, TipoDocumento tipo)
 bool Elimina(TipoDocumento tipo, qint32 idDocumento)
 {
     DomandeUtente domande;
-    return EliminazioneDocumenti::EliminaDocumento(Contesto::Corrente(), domande, tipo, idDocumento)
-           == EliminazioneDocumenti::Esito::Eliminato;
+    Esiti esiti;
+    const bool eliminato = EliminazioneDocumenti::EliminaDocumento(Contesto::Corrente(), domande, esiti, tipo, idDocumento)
+                           == EliminazioneDocumenti::Esito::Eliminato;
+    FinestraRecordBase::MostraEsiti(esiti, nullptr);
+    return eliminato;
 }
 
 }  // namespace ComandiDocumenti

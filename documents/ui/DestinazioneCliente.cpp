@@ -35,7 +35,7 @@ Destinazione DestinazioneCliente::Lascia(bool aggiunta, qint32 idCliente, const 
     } else if (d == Destinazione::Cerca) {
         const modScelte::CliForScelto scelto = modScelte::ScegliCliente(testo, true);
         if (scelto) {
-            Imposta(scelto->IdClifor.toInt(), scelto->nomeAbituale);
+            Imposta(scelto->idCliFor, scelto->nomeAbituale);
         } else {
             m_cambiata = true;
             m_id = -1;

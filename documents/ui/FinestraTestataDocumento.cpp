@@ -279,11 +279,9 @@ void FinestraTestataDocumento::Mostra()
     txtNumero->setText(d.Numero > 0 ? QString::number(d.Numero) : QString());
     txtData->SetText(modDate::DataInTesto(d.Data));
     m_idCliFor = d.IdClifor ? *d.IdClifor : -1;
-    m_cliente = DatiCliFor();
-    if (d.IdClifor) {
-        m_cliente.IdClifor = QString::number(*d.IdClifor);
-        modLetture::LeggiCliFor(m_cliente);
-    }
+    m_cliente = Nominativo();
+    if (d.IdClifor)
+        m_cliente = modLetture::LeggiCliFor(Contesto::Corrente(), *d.IdClifor).value_or(Nominativo());
     txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(*d.IdClifor) : QString());
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
@@ -444,15 +442,15 @@ void FinestraTestataDocumento::ConfermaDigitazione()
         CercaCliente();
 }
 
-void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
+void FinestraTestataDocumento::Cliente(const Nominativo& c)
 {
     m_cliente = c;
-    m_idCliFor = c.IdClifor.toInt();
+    m_idCliFor = c.idCliFor;
     txtCliente->setText(c.nomeAbituale);
     cmbBancApp->setCurrentIndex(-1);
     cmbBancApp->setEditText(c.BancaAppoggio);
     txtBancApp2->setText(c.BancaAppoggio2);
-    modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag.isEmpty() ? QVariant() : QVariant(c.idCondPag.toInt()));
+    modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag ? QVariant(*c.idCondPag) : QVariant());
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
     DopoCliente(c);
@@ -478,7 +476,7 @@ void FinestraTestataDocumento::CercaCliente()
     }
     AvvisiCliente(*scelto);
     if (!Fornitore())
-        modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA);
+        modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA ? QVariant(*scelto->idTabIVA) : QVariant());
     Cliente(*scelto);
     IngrandisciRighe(false);
 }
@@ -579,12 +577,10 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
     const std::optional<qint32> id = NuovaParte(Fornitore());
     if (!id)
         return;
-    DatiCliFor c;
-    c.IdClifor = QString::number(*id);
-    modLetture::LeggiCliFor(c);
-    if (c.NonTrovato)
+    const std::optional<Nominativo> c = modLetture::LeggiCliFor(Contesto::Corrente(), *id);
+    if (!c)
         return;
-    Cliente(c);
+    Cliente(*c);
     txtCliente->setFocus();
 }
 
@@ -614,7 +610,7 @@ bool FinestraTestataDocumento::LeggiPreventivoScelto(DocumentiSorgente::Elenco& 
     Prendi();
     DomandeUtente domande;
     Esiti esiti;
-    DatiCliFor cliente;
+    Nominativo cliente;
     const bool letto = DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
     MostraEsiti(esiti, nullptr);
     if (!letto)

@@ -79,7 +79,7 @@ protected:
     virtual void PrendiPropri() {}
     virtual void SvuotaPropri() {}
     // The client's note lines are added after the first visit to the rows editor of a new one.
-    virtual bool NoteCliente(const DatiCliFor&) const { return false; }
+    virtual bool NoteCliente(const Nominativo&) const { return false; }
     // The word of the kind after "Aggiunta " in the caption and in the help topic.
     virtual QString Guida() const = 0;
     // The controls placed in the window, once the kind's fields exist; then the Tab order.
@@ -90,13 +90,13 @@ protected:
     // Passed to the rows editor: the row amounts are typed (invoices).
     virtual bool PrezziTotali() const { return false; }
     // A client was chosen: a kind taking more of its defaults takes them here.
-    virtual void ClienteScelto(const DatiCliFor&) {}
+    virtual void ClienteScelto(const Nominativo&) {}
     // Before the preferential VAT notice of a client found by the lookup.
-    virtual void AvvisiCliente(const DatiCliFor&) {}
+    virtual void AvvisiCliente(const Nominativo&) {}
     // Marks the data changed when the control changes (not while loading).
     void Segui(QLineEdit* c);
     // After a client was chosen or added (its bank and terms are shown already).
-    virtual void DopoCliente(const DatiCliFor&) {}
+    virtual void DopoCliente(const Nominativo&) {}
     // After the rows editor closed and the totals followed; returns where the focus goes.
     virtual QWidget* DopoRighe() { return cmbCondPag; }
     // The client's note lines were added to this new document.
@@ -140,12 +140,12 @@ private:
     void Costruisci();
     void Titolo();
     QString MonetaDocumento() const;
-    void Cliente(const DatiCliFor& c);
+    void Cliente(const Nominativo& c);
 
     TipoDocumento m_tipo;
     qint32 m_idDaAprire = 0;
     qint32 m_idCliFor = -1;
-    DatiCliFor m_cliente;           // the client chosen last (its notes)
+    Nominativo m_cliente;           // the client chosen last (its notes)
     QString m_testoCliente;         // as it was when the box got the focus
     bool m_clienteCambiato = false; // the lookup runs even when the text is the same
     bool m_noteAggiunte = false;

@@ -81,7 +81,7 @@ std::optional<qint32> TrasportoACura::IdVettore() const
 
 QString TrasportoACura::Vettore() const { return cmbVett1->currentText(); }
 
-void TrasportoACura::ProponiVettore(const DatiCliFor& cliente)
+void TrasportoACura::ProponiVettore(const Nominativo& cliente)
 {
     const std::optional<qint32> vettore = RegoleBolleOrdini::VettoreDelCliente(Contesto::Corrente().Db(), cliente);
     modScelte::SelezionaInCombo(cmbVett1, vettore ? QVariant(*vettore) : QVariant());

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-struct DatiCliFor;
+struct Nominativo;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -45,7 +45,7 @@ public:
     std::optional<qint32> IdVettore() const;  // the carrier chosen from the list
     QString Vettore() const;                // the list's text
     // The client's usual carrier, when the list has it.
-    void ProponiVettore(const DatiCliFor& cliente);
+    void ProponiVettore(const Nominativo& cliente);
 
     void Deseleziona();
     void VettoriVisibili();

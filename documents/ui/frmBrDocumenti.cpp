@@ -400,7 +400,7 @@ void frmBrDocumenti::CercaParte()
                                                                   : modScelte::ScegliCliente(txtCliente->text(), false);
     if (scelto) {
         txtCliente->setText(scelto->nomeAbituale);
-        m_idCliFor = scelto->IdClifor.toInt();
+        m_idCliFor = scelto->idCliFor;
     } else {
         m_idCliFor.reset();
         txtCliente->setFocus();

@@ -60,8 +60,8 @@ private:
     {
         DocumentoInCorso b;
         b.Tipo = TipoDocumento::Ddt;
-        b.Cliente = DatiCliFor{};
-        b.Cliente->IdClifor = QString::number(rossi);
+        b.Cliente = Nominativo{};
+        b.Cliente->idCliFor = qint32(rossi);
         b.Cliente->nomeAbituale = QStringLiteral("ROSSI");
         b.Cliente->NoteInBolla = true;
         b.Cliente->RigheNote = {QStringLiteral("Consegna al piano")};

@@ -190,8 +190,8 @@ void TestFrmFatturaBolle::senzaCliente()
     // With a client the dialog opens on it, and the client's notes follow what it loaded.
     Bolla(1, QStringLiteral("2014-03-02"), rossi);
     amb->contesto.Db().Esegui(QStringLiteral("UPDATE CliFor SET Note = 'Nota', NoteInFattura = 1 WHERE idCliFor = ?"), {rossi});
-    doc.Cliente = DatiCliFor{};
-    doc.Cliente->IdClifor = QString::number(rossi);
+    doc.Cliente = Nominativo{};
+    doc.Cliente->idCliFor = qint32(rossi);
     doc.Cliente->nomeAbituale = QStringLiteral("ROSSI");
     doc.Cliente->NoteInFattura = true;
     doc.Cliente->RigheNote = {QStringLiteral("Nota")};

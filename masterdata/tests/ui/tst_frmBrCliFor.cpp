@@ -445,7 +445,7 @@ void TestFrmBrCliFor::sceltaDaElenco()
     QCOMPARE(candidati, (QStringList{"ROSSI", "ROSSINI"}));
     if (conferma) {
         QCOMPARE(scelto->nomeAbituale, QStringLiteral("ROSSINI"));
-        QCOMPARE(scelto->IdClifor, b.IdDi(QStringLiteral("ROSSINI")).toString());
+        QCOMPARE(scelto->idCliFor, b.IdDi(QStringLiteral("ROSSINI")).toInt());
     }
 }
 
