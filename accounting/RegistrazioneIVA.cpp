@@ -355,7 +355,7 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
     const QString contoParte = TipoIVA == QLatin1String("C") ? QString() : ContoCliFor(c, IdCliForDocumento, TipoIVA);
     if (!contoParte.isEmpty())
         for (RigaModello& m : modello)
-            if (modConti::TipoConto(m.idConto) == QLatin1String("CE")) {
+            if (modConti::TipoConto(ctx.Db(), m.idConto) == QLatin1String("CE")) {
                 m.idConto = contoParte;
                 break;
             }
@@ -714,12 +714,12 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             const QString cdc = r.CDC.value_or(QString()).trimmed();
             const QString n = QString::number(i + 1);
             if (cdc.isEmpty()) {
-                if (modConti::TipoConto(r.idConto) == QLatin1String("CE"))
+                if (modConti::TipoConto(ctx.Db(), r.idConto) == QLatin1String("CE"))
                     rifiuta(QStringLiteral("La riga numero ") + n
                                 + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima "
                                                  "di proseguire"),
                             "grdConti");
-            } else if (!modLetture::EsisteCentroDiCosto(cdc, false)) {
+            } else if (!modLetture::EsisteCentroDiCosto(ctx.Db(), cdc)) {
                 rifiuta(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."),
                         "grdConti");
             }
@@ -747,7 +747,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
                 "cmbModelli");
     if (ok) {
         const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
-        if (!modConti::ProgressivoIVACoerente(anno, TipoIVA, registro, progrIVA, dataReg))
+        if (!modConti::ProgressivoIVACoerente(ctx.Db(), anno, TipoIVA, registro, progrIVA, dataReg))
             chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
                                   "proseguire?"),
                    "txtProgrIVA");
@@ -964,7 +964,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
         auto& u = ctx.UltimoDocumentoAcquisto;
         u[1] = modDate::DataInTesto(Data(DataRegistrazione));
         u[2] = IdCliForDocumento > 0 ? QString::number(IdCliForDocumento) : QString();
-        u[3] = IdCliForDocumento > 0 ? modLetture::NomeCliFor(IdCliForDocumento) : QString();
+        u[3] = IdCliForDocumento > 0 ? modLetture::NomeCliFor(ctx.Db(), IdCliForDocumento) : QString();
         u[4] = NDocumento;
         u[6] = modDate::DataInTesto(Data(DataDocumento));
     }

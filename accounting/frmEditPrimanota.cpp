@@ -429,7 +429,7 @@ void frmEditPrimanota::MostraCliFor(qint32 id)
     if (id > 0) {
         DatiCliFor d;
         d.IdClifor = QString::number(id);
-        modLetture::LeggiCliFor(d);
+        modLetture::LeggiCliFor(Contesto::Corrente().Db(), d);
         txtCliFor->setText(d.NonTrovato ? QString() : d.nomeAbituale);
         ritenuta = !d.NonTrovato && d.Ritenuta;
     } else {
@@ -740,7 +740,7 @@ void frmEditPrimanota::cmdNuovoCliFor_Click()
     const qint32 id = StackParametri::Numero() > 0 ? StackParametri::Pop().toInt() : -1;
     if (id <= 0)
         return;
-    txtCliFor->setText(modLetture::NomeCliFor(id));
+    txtCliFor->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), id));
     IdCliForDocumento = id;
     VerificaCliFor = true;
     LasciaCliFor();

@@ -195,7 +195,7 @@ int main(int argc, char** argv)
         const FatturazioneDdt::Richiesta r = b.Richiesta(QStringLiteral("01/04/2025"), QStringLiteral("30/04/2025"), raggruppa);
         DatiCliFor cliente;
         cliente.IdClifor = QString::number(grande);
-        modLetture::LeggiCliFor(cliente);
+        modLetture::LeggiCliFor(b.c, cliente);
         const QList<FatturazioneDdt::Bolla> elenco = FatturazioneDdt::BolleCliente(b.c, r, grande);
         const auto aliquote = modImportiRiga::AliquoteDaArchivio(b.c);
         QList<double> tempi;

@@ -67,7 +67,7 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, DocumentiSorgente& sorgenti,
         return false;
     DatiCliFor letto;
     letto.IdClifor = QString::number(preventivo.IdClifor);
-    modLetture::LeggiCliFor(letto);
+    modLetture::LeggiCliFor(ctx.Db(), letto);
     if (letto.NonTrovato)
         return false;
     if (doc.IdClifor && *doc.IdClifor > 0 && *doc.IdClifor != preventivo.IdClifor

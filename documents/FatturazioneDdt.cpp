@@ -314,7 +314,7 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     FatturaCliente esito;
     DatiCliFor cliente;
     cliente.IdClifor = QString::number(idCliFor);
-    modLetture::LeggiCliFor(cliente);
+    modLetture::LeggiCliFor(ctx.Db(), cliente);
     // Read under the unit's lock: notes invoiced by someone else meanwhile are not seen.
     const QList<Bolla> bolle = s.Passo([&] { return BolleCliente(s.Connessione(), r, idCliFor); });
     if (bolle.isEmpty()) {

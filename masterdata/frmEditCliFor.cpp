@@ -31,6 +31,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Legami.h"
 #include "core/ui/RegistroFinestre.h"
@@ -576,7 +577,7 @@ void frmEditCliFor::Lega()
     l.Aggiungi({txtAgente, C::idAgente,
                 [this](const CliFor& r) {
                     m_idAgente = r.idAgente.isNull() ? -1 : r.idAgente.toInt();
-                    txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(r.idAgente));
+                    txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), r.idAgente));
                 },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idAgente = m_idAgente < 0 ? QVariant() : QVariant(m_idAgente);
@@ -646,7 +647,7 @@ void frmEditCliFor::Lega()
         l.Aggiungi({casella, nome,
                     [casella, campo](const CliFor& r) {
                         casella->setText(r.*campo);
-                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(r.*campo));
+                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(Contesto::Corrente().Db(), r.*campo));
                     },
                     [casella, campo](CliFor& r) -> std::optional<QString> {
                         r.*campo = casella->text();
@@ -703,6 +704,7 @@ bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)
 {
     casella->setToolTip(QString());
     const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), casella->text());
+    avvisi::Mostra(e.avviso);
     if (e.valido && !StringaVuota(casella->text())) {
         casella->setText(e.codice);
         casella->setToolTip(e.descrizione);

@@ -282,9 +282,9 @@ void FinestraTestataDocumento::Mostra()
     m_cliente = DatiCliFor();
     if (d.IdClifor) {
         m_cliente.IdClifor = QString::number(*d.IdClifor);
-        modLetture::LeggiCliFor(m_cliente);
+        modLetture::LeggiCliFor(Contesto::Corrente().Db(), m_cliente);
     }
-    txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(*d.IdClifor) : QString());
+    txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *d.IdClifor) : QString());
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
     modScelte::SelezionaInCombo(cmbCondPag, d.Importi.idCondPag ? QVariant(*d.Importi.idCondPag) : QVariant());
@@ -581,7 +581,7 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
         return;
     DatiCliFor c;
     c.IdClifor = QString::number(*id);
-    modLetture::LeggiCliFor(c);
+    modLetture::LeggiCliFor(Contesto::Corrente().Db(), c);
     if (c.NonTrovato)
         return;
     Cliente(c);

@@ -212,8 +212,10 @@ void TestModCliFor::contoNormalizzato()
     QCOMPARE(e.codice, QStringLiteral("001.002.003"));
     QCOMPARE(e.descrizione, QStringLiteral("Clienti Italia"));
     QVERIFY(conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("  ")).valido);
-    QVERIFY(!conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("9.9.9")).valido);
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Il codice del conto non è presente in archivio")});
+    const conti::EsitoConto mancante = conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("9.9.9"));
+    QVERIFY(!mancante.valido);
+    QCOMPARE(mancante.avviso, QStringLiteral("Il codice del conto non è presente in archivio"));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModCliFor::conversioni()

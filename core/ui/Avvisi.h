@@ -1,0 +1,33 @@
+#pragma once
+// The window side of the notices engine routines give back instead of showing them.
+
+#include <QString>
+#include <optional>
+
+#include "core/modMessaggi.h"
+
+namespace avvisi {
+
+// Shows the notice, if any, as a message box; true when there was none.
+inline bool Nessuno(const std::optional<QString>& avviso)
+{
+    if (avviso)
+        modMessaggi::Messaggio(*avviso);
+    return !avviso;
+}
+
+// Shows a notice given as text, when there is one.
+inline void Mostra(const QString& avviso)
+{
+    if (!avviso.isEmpty())
+        modMessaggi::Messaggio(avviso);
+}
+
+// Shows the notice, if any, as an information box.
+inline void Notifica(const std::optional<QString>& avviso)
+{
+    if (avviso)
+        modMessaggi::Notifica(*avviso);
+}
+
+}  // namespace avvisi
