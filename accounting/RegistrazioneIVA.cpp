@@ -7,8 +7,8 @@
 #include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
-#include "core/modMessaggi.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 using contabilita::Moneta;
 using modErroriCondivisione::Scrittura;
@@ -241,7 +241,7 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
     r.CreatoDa = v.at(13).toString();
     r.TipoIVA = v.at(14).toString();
     if (r.TipoIVA != QLatin1String("A") && r.TipoIVA != QLatin1String("V") && r.TipoIVA != QLatin1String("C"))
-        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     r.Scadenze = v.at(15).toString() == QLatin1String("S");
     r.NotaAccredito = v.at(16).toString() == QLatin1String("S");
     r.NotaAccreditoAnniPrecedenti = v.at(17).toString() == QLatin1String("S");
@@ -330,7 +330,7 @@ bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
         Parti.RigheIVA.append(riga);
     }
     if (m.TipoIVA != QLatin1String("A") && m.TipoIVA != QLatin1String("V") && m.TipoIVA != QLatin1String("C"))
-        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     const bool cambiaTipo = TipoIVA != m.TipoIVA;
     TipoIVA = m.TipoIVA;
     // Choosing the type proposes its progressive, as clicking the option does.
@@ -382,7 +382,7 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
             importo = tot.TotImponibile + tot.TotIVA;
             ContoTotale = m.idConto;
         } else if (m.Tipo != QLatin1String("NO"))
-            modMessaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+            Messaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
         if (m.DareAvere == QLatin1String("D"))
             modGiornale::ImpostaDare(r, importo, moneta);
         else
@@ -773,7 +773,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     const qint16 registro = NRegistroIVA.value_or(1);
     const bool corrispettivi = TipoIVA == QLatin1String("C");
     if (TipoIVA != QLatin1String("A") && TipoIVA != QLatin1String("V") && !corrispettivi)
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
     RegistrazioneScritta scritta;
 
     scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);

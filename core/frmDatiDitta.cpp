@@ -16,7 +16,7 @@
 #include "core/CodiciConto.h"
 #include "core/Contesto.h"
 #include "core/frmDatiReverseCharge.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"

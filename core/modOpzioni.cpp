@@ -9,6 +9,7 @@
 #include "core/modUtenti.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
 #include <QLocale>
@@ -562,7 +563,7 @@ void LeggiMonetaDefault(Contesto& c)
     }
     c.Opzioni.MonetaDefault = moneta;
     if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
-        modMessaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
     if (AllaLetturaMonetaDefault)
         AllaLetturaMonetaDefault(moneta);
 }

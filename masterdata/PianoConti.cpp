@@ -4,10 +4,10 @@
 #include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "masterdata/modPianoConti.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Recordset.h"
 
 namespace C = Colonne::PianoConti;
@@ -74,7 +74,7 @@ PianoConti::Scritto PianoConti::Scrivi(modErroriCondivisione::Scrittura& s, Cont
 {
     const DatiCodiceConto l = modConti::ScomponiCodiceConto(idConto);
     if (!l.Valido)
-        modMessaggi::ErroreInterno(QStringLiteral("Codice del conto non valido: ") + idConto);
+        Messaggi::ErroreInterno(QStringLiteral("Codice del conto non valido: ") + idConto);
     const QStringList colonne = NomiColonne();
     if (!Aggiunta())
         Record::VerificaNonCambiato(s, Tabelle::PianoConti, C::idConto, CodiceLetto(), colonne, m_letti);

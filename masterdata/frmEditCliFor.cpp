@@ -23,7 +23,7 @@
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDate.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
@@ -617,7 +617,7 @@ void frmEditCliFor::Lega()
                 },
                 [this] { return QVariant(txtFasciaPrezzo->text()); }});
     l.Aggiungi({cmbVett1, C::idVettore1,
-                [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(r.idVettore1, r.Vettore1)); },
+                [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(Contesto::Corrente().Db(), r.idVettore1, r.Vettore1)); },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idVettore1 = IdSelezionato(cmbVett1);
                     r.Vettore1 = QStringLiteral("");
@@ -696,8 +696,8 @@ void frmEditCliFor::cmdSedeLegale_Click()
 
 void frmEditCliFor::StampaEtichetta()
 {
-    modCliFor::StampaEtichetta(modCliFor::RigheEtichetta(txtRagSoc1->text(), txtRagSoc2->text(), txtIndirizzo->text(), txtCAP->text(),
-                                                         txtCitta->text(), txtProv->text()));
+    avvisi::Nessuno(modCliFor::ScriviEtichetta(modCliFor::RigheEtichetta(txtRagSoc1->text(), txtRagSoc2->text(), txtIndirizzo->text(),
+                                                                         txtCAP->text(), txtCitta->text(), txtProv->text())));
 }
 
 bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/Record.h"
 #include "core/modMessaggi.h"
 
 namespace avvisi {
@@ -21,6 +22,18 @@ inline void Mostra(const QString& avviso)
 {
     if (!avviso.isEmpty())
         modMessaggi::Messaggio(avviso);
+}
+
+// Shows the refusals (message box) and notices (information box) of an operation in their
+// order; its questions were asked as it ran.
+inline void Mostra(const Esiti& esiti)
+{
+    for (const Esito& e : esiti.Elenco()) {
+        if (e.tipo == Esito::Tipo::Rifiuto)
+            modMessaggi::Messaggio(e.messaggio);
+        else if (e.tipo == Esito::Tipo::Avviso)
+            modMessaggi::Notifica(e.messaggio);
+    }
 }
 
 // Shows the notice, if any, as an information box.

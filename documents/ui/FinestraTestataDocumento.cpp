@@ -17,7 +17,7 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
