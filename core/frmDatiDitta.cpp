@@ -372,7 +372,7 @@ void frmDatiDitta::cmdOK_Click()
         return;
     OpzioniProgramma.NRegistriIVA = qint16(dati.NRegistriIVA.value_or(1));
     OpzioniProgramma.BollatiNonPreintestati = dati.BollatiNonPreintestati;
-    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    avvisi::Mostra(modOpzioni::LeggiOpzioni(Contesto::Corrente()));
     accept();
 }
 

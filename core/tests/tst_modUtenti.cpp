@@ -333,9 +333,9 @@ void TestUtenti::rigaAlterata()
 
     // Loaded through the options at start-up, with one message per row.
     QDir::setCurrent(amb->ProgrammaFile(QStringLiteral("AZ_Alfa")));
-    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    const QStringList avvisi = modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(ElencoUtenti.size(), 2);
-    QVERIFY(amb->messaggi.Testi().contains(TestoUtenteAlterato(QStringLiteral("ZENO"))));
+    QVERIFY(avvisi.contains(TestoUtenteAlterato(QStringLiteral("ZENO"))));
 }
 
 // A save that fails part-way leaves the stored list whole.

@@ -2,6 +2,7 @@
 // The window side of the notices engine routines give back instead of showing them.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/Record.h"
@@ -21,6 +22,13 @@ inline bool Nessuno(const std::optional<QString>& avviso)
 inline void Mostra(const QString& avviso)
 {
     if (!avviso.isEmpty())
+        modMessaggi::Messaggio(avviso);
+}
+
+// Shows each notice as a message box, in order.
+inline void Mostra(const QStringList& avvisi)
+{
+    for (const QString& avviso : avvisi)
         modMessaggi::Messaggio(avviso);
 }
 
