@@ -362,9 +362,9 @@ ControlloAccesso::ControlloAccesso(Pausa pausa, Archivio archivio, Orologio ora)
         m_ora = [] { return QDateTime::currentDateTimeUtc(); };
 }
 
-ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta()
+ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta(Contesto& c)
 {
-    return [](const std::function<void(db::Connessione&)>& lavoro) {
+    return [&c](const std::function<void(db::Connessione&)>& lavoro) {
         // At login the firm's database is usually closed, so that the first command opens it
         // with its checks: it is closed again.
         const bool aperto = modDatabase::DatabaseDitta() != nullptr;
@@ -377,7 +377,7 @@ ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta()
                     modDatabase::ChiudiDatabase();
             }
         } chiusura{!aperto};
-        lavoro(modDatabase::Db());
+        lavoro(c.Db());
     };
 }
 
