@@ -116,14 +116,14 @@ Esiti ArticoloPagamento::Valida(Contesto& ctx, Domande& domande)
     if (ok && ctx.Opzioni.CDC) {
         for (int i = 0; ok && i < Righe.size(); ++i) {
             const RigaGiornale& r = Righe.at(i);
-            if (modConti::TipoConto(r.idConto) != QLatin1String("CE"))
+            if (modConti::TipoConto(ctx.Db(), r.idConto) != QLatin1String("CE"))
                 continue;
             const QString n = QString::number(i + 1);
             if (!r.CDC || r.CDC->trimmed().isEmpty())
                 rifiuta(QStringLiteral("La riga numero ") + n
                         + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima di "
                                          "proseguire"));
-            else if (!modLetture::EsisteCentroDiCosto(*r.CDC, false))
+            else if (!modLetture::EsisteCentroDiCosto(ctx.Db(), *r.CDC))
                 rifiuta(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."));
         }
     }

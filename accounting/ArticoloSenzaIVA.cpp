@@ -160,7 +160,7 @@ Esiti ArticoloSenzaIVA::Valida(Contesto& c, Domande& domande)
             return e;
         }
     for (int i = 0; i < Righe.size(); ++i) {
-        const QString tipo = modConti::ClienteFornitoreConto(Righe.at(i).idConto);
+        const QString tipo = modConti::ClienteFornitoreConto(c.Db(), Righe.at(i).idConto);
         if ((tipo == QLatin1String("C") || tipo == QLatin1String("F")) && !Righe.at(i).IdClifor) {
             e.Rifiuta(Riga(i + 1) + QStringLiteral(" contiene un conto relativo a clienti o fornitori ma non è stato introdotto il "
                                                    "corrispondente nominativo. E' necessario introdurre il nominativo prima di proseguire"),
@@ -181,7 +181,7 @@ Esiti ArticoloSenzaIVA::Valida(Contesto& c, Domande& domande)
     }
     if (c.Opzioni.CDC) {
         for (int i = 0; i < Righe.size(); ++i) {
-            if (modConti::TipoConto(Righe.at(i).idConto) != QLatin1String("CE"))
+            if (modConti::TipoConto(c.Db(), Righe.at(i).idConto) != QLatin1String("CE"))
                 continue;
             const QString cdc = Righe.at(i).CDC.value_or(QString());
             if (modTesto::StringaVuota(cdc)) {
@@ -189,7 +189,7 @@ Esiti ArticoloSenzaIVA::Valida(Contesto& c, Domande& domande)
                           QStringLiteral("Righe"));
                 return e;
             }
-            if (!modLetture::EsisteCentroDiCosto(cdc, false)) {
+            if (!modLetture::EsisteCentroDiCosto(c.Db(), cdc)) {
                 e.Rifiuta(Riga(i + 1) + QStringLiteral(" contiene un centro di costo non registrato."), QStringLiteral("Righe"));
                 return e;
             }

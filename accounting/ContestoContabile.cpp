@@ -10,6 +10,4 @@ ContestoContabile ContestoDi(const Contesto& c)
     return ContestoContabile{Codici::MonetaDaDb(c.Opzioni.MonetaDefault), modSistema::NomeUtenteWindows()};
 }
 
-ContestoContabile ContestoCorrente() { return ContestoDi(Contesto::Corrente()); }
-
 }  // namespace contabilita

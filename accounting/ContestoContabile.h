@@ -24,6 +24,5 @@ struct ContestoContabile {
 
 // The posting context of a program context: its default currency and the login name.
 ContestoContabile ContestoDi(const Contesto& c);
-ContestoContabile ContestoCorrente();
 
 }  // namespace contabilita

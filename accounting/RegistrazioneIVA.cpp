@@ -7,8 +7,8 @@
 #include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
-#include "core/modMessaggi.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 using contabilita::Moneta;
 using modErroriCondivisione::Scrittura;
@@ -241,7 +241,7 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
     r.CreatoDa = v.at(13).toString();
     r.TipoIVA = v.at(14).toString();
     if (r.TipoIVA != QLatin1String("A") && r.TipoIVA != QLatin1String("V") && r.TipoIVA != QLatin1String("C"))
-        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     r.Scadenze = v.at(15).toString() == QLatin1String("S");
     r.NotaAccredito = v.at(16).toString() == QLatin1String("S");
     r.NotaAccreditoAnniPrecedenti = v.at(17).toString() == QLatin1String("S");
@@ -330,7 +330,7 @@ bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
         Parti.RigheIVA.append(riga);
     }
     if (m.TipoIVA != QLatin1String("A") && m.TipoIVA != QLatin1String("V") && m.TipoIVA != QLatin1String("C"))
-        modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     const bool cambiaTipo = TipoIVA != m.TipoIVA;
     TipoIVA = m.TipoIVA;
     // Choosing the type proposes its progressive, as clicking the option does.
@@ -355,7 +355,7 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
     const QString contoParte = TipoIVA == QLatin1String("C") ? QString() : ContoCliFor(c, IdCliForDocumento, TipoIVA);
     if (!contoParte.isEmpty())
         for (RigaModello& m : modello)
-            if (modConti::TipoConto(m.idConto) == QLatin1String("CE")) {
+            if (modConti::TipoConto(ctx.Db(), m.idConto) == QLatin1String("CE")) {
                 m.idConto = contoParte;
                 break;
             }
@@ -382,7 +382,7 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
             importo = tot.TotImponibile + tot.TotIVA;
             ContoTotale = m.idConto;
         } else if (m.Tipo != QLatin1String("NO"))
-            modMessaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+            Messaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
         if (m.DareAvere == QLatin1String("D"))
             modGiornale::ImpostaDare(r, importo, moneta);
         else
@@ -714,12 +714,12 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             const QString cdc = r.CDC.value_or(QString()).trimmed();
             const QString n = QString::number(i + 1);
             if (cdc.isEmpty()) {
-                if (modConti::TipoConto(r.idConto) == QLatin1String("CE"))
+                if (modConti::TipoConto(ctx.Db(), r.idConto) == QLatin1String("CE"))
                     rifiuta(QStringLiteral("La riga numero ") + n
                                 + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima "
                                                  "di proseguire"),
                             "grdConti");
-            } else if (!modLetture::EsisteCentroDiCosto(cdc, false)) {
+            } else if (!modLetture::EsisteCentroDiCosto(ctx.Db(), cdc)) {
                 rifiuta(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."),
                         "grdConti");
             }
@@ -747,7 +747,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
                 "cmbModelli");
     if (ok) {
         const int anno = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
-        if (!modConti::ProgressivoIVACoerente(anno, TipoIVA, registro, progrIVA, dataReg))
+        if (!modConti::ProgressivoIVACoerente(ctx.Db(), anno, TipoIVA, registro, progrIVA, dataReg))
             chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
                                   "proseguire?"),
                    "txtProgrIVA");
@@ -773,7 +773,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     const qint16 registro = NRegistroIVA.value_or(1);
     const bool corrispettivi = TipoIVA == QLatin1String("C");
     if (TipoIVA != QLatin1String("A") && TipoIVA != QLatin1String("V") && !corrispettivi)
-        modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
+        Messaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
     RegistrazioneScritta scritta;
 
     scritta.EsercizioIVA = Aggiunta() ? sessione.AnnoIVA : modConti::AnnoEsercizioIVA(ctx, dataReg);
@@ -964,7 +964,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
         auto& u = ctx.UltimoDocumentoAcquisto;
         u[1] = modDate::DataInTesto(Data(DataRegistrazione));
         u[2] = IdCliForDocumento > 0 ? QString::number(IdCliForDocumento) : QString();
-        u[3] = IdCliForDocumento > 0 ? modLetture::NomeCliFor(IdCliForDocumento) : QString();
+        u[3] = IdCliForDocumento > 0 ? modLetture::NomeCliFor(ctx.Db(), IdCliForDocumento) : QString();
         u[4] = NDocumento;
         u[6] = modDate::DataInTesto(Data(DataDocumento));
     }

@@ -39,7 +39,7 @@ QString ContoConDescrizione(const QString& conto)
 {
     if (conto.toUpper() == QLatin1String("DIVERSI"))
         return conto;
-    return conto + QStringLiteral(" - ") + modConti::DescrizioneConto(conto);
+    return conto + QStringLiteral(" - ") + modConti::DescrizioneConto(Contesto::Corrente().Db(), conto);
 }
 
 }  // namespace

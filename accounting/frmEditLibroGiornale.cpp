@@ -20,6 +20,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -171,7 +172,7 @@ void frmEditLibroGiornale::Costruisci()
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();
         if (r >= 0 && r < m_record.Righe.size())
-            modConti::MostraSaldoConto(Contesto::Corrente(), m_record.Righe.at(r).idConto, modConti::DescrizioneConto(m_record.Righe.at(r).idConto));
+            avvisi::Notifica(modConti::SaldoConto(Contesto::Corrente(), m_record.Righe.at(r).idConto, modConti::DescrizioneConto(Contesto::Corrente().Db(), m_record.Righe.at(r).idConto)));
     });
     connect(cmdSchedaConto, &QPushButton::clicked, this, [this] {
         const int r = grdConti->currentIndex().row();

@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -122,7 +123,7 @@ void frmEditMovimentiPrimanota::Costruisci()
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         const QModelIndex i = grdConti->currentIndex();
         if (i.isValid() && i.row() < m_righe.size())
-            modConti::MostraSaldoConto(Contesto::Corrente(), m_righe.at(i.row()).idConto, griglie::DescrizioneSottoconto(m_righe.at(i.row()).idConto));
+            avvisi::Notifica(modConti::SaldoConto(Contesto::Corrente(), m_righe.at(i.row()).idConto, griglie::DescrizioneSottoconto(m_righe.at(i.row()).idConto)));
     });
     connect(cmdSchedaConto, &QPushButton::clicked, this, [this] {
         const QModelIndex i = grdConti->currentIndex();

@@ -738,7 +738,7 @@ void frmEditPrimanota::cmdNuovoCliFor_Click()
     const qint32 id = StackParametri::Numero() > 0 ? StackParametri::Pop().toInt() : -1;
     if (id <= 0)
         return;
-    txtCliFor->setText(modLetture::NomeCliFor(id));
+    txtCliFor->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), id));
     IdCliForDocumento = id;
     VerificaCliFor = true;
     LasciaCliFor();

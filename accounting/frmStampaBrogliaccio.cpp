@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/modSistema.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
@@ -130,8 +131,8 @@ void frmStampaBrogliaccio::cmdOk_Click()
         }
         o.DataInsIni = Data(txtDataInsIni);
         o.DataInsFin = Data(txtDataInsFin);
-        if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataInsIni, QStringLiteral("data di inserimento iniziale"), true)
-            || !modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataInsFin, QStringLiteral("data di inserimento finale"), true))
+        if (!avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), o.DataInsIni, QStringLiteral("data di inserimento iniziale")))
+            || !avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), o.DataInsFin, QStringLiteral("data di inserimento finale"))))
             return;
         o.NomeUtente = modSistema::NomeUtenteWindows();
     } else {
@@ -141,8 +142,8 @@ void frmStampaBrogliaccio::cmdOk_Click()
         }
         o.DataIni = Data(txtDataIni);
         o.DataFin = Data(txtDataFin);
-        if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataIni, QStringLiteral("data inizio"), true)
-            || !modConti::DataInEsercizioContabile(Contesto::Corrente(), o.DataFin, QStringLiteral("data fine"), true))
+        if (!avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), o.DataIni, QStringLiteral("data inizio")))
+            || !avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), o.DataFin, QStringLiteral("data fine"))))
             return;
         if (o.DataIni > o.DataFin) {
             Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
@@ -156,7 +157,7 @@ void frmStampaBrogliaccio::cmdOk_Click()
     const bool stampante = optStampante->isChecked();
     db::Connessione& c = modDatabase::Db();
     const QStringList intestazione =
-        modBrogliaccio::Intestazione(modLetture::RagioneSocialeDitta(), modDate::DataLavoro(Contesto::Corrente()),
+        modBrogliaccio::Intestazione(modLetture::RagioneSocialeDitta(Contesto::Corrente().Db()), modDate::DataLavoro(Contesto::Corrente()),
                                      o.SoloQuestoUtente ? o.DataInsIni : o.DataIni,
                                      o.SoloQuestoUtente ? o.DataInsFin : o.DataFin, stampante);
     bool stampato = false;

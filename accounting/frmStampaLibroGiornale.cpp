@@ -21,6 +21,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
@@ -178,8 +179,8 @@ void frmStampaLibroGiornale::cmdOk_Click()
         Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
         return;
     }
-    if (!modConti::DataInEsercizioContabile(Contesto::Corrente(), dal, QStringLiteral("data inizio"), true)
-        || !modConti::DataInEsercizioContabile(Contesto::Corrente(), al, QStringLiteral("data fine"), true))
+    if (!avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), dal, QStringLiteral("data inizio")))
+        || !avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), al, QStringLiteral("data fine"))))
         return;
     const bool stampante = optStampante->isChecked();
     const bool pagine = OpzioniProgramma.BollatiNonPreintestati && stampante;

@@ -17,6 +17,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -126,9 +127,10 @@ void frmStampaSchedeConti::ControllaConto(QLineEdit* casella)
     if (casella->text().trimmed().isEmpty())
         return;
     const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), casella->text());
+    avvisi::Mostra(d.Avviso);
     if (!d.Valido)
         return;
-    if (modConti::DescrizioneConto(d.Codice).isEmpty()) {
+    if (modConti::DescrizioneConto(Contesto::Corrente().Db(), d.Codice).isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
         return;
     }
@@ -174,7 +176,7 @@ void frmStampaSchedeConti::cmdOk_Click()
     o.SaldoIniziale = chkSaldoIniziale->isChecked();
     o.CambioPagina = chkCambioPagina->isChecked();
     if (o.EsercizioPrecedente)
-        modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, o.DataFinPrecedente);
+        avvisi::Notifica(modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, o.DataFinPrecedente));
     if (!o.CDCIni.isEmpty() && modStampeContabili::CentriDiCosto(Contesto::Corrente().Db(), o.CDCIni, o.CDCFin).isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Non è stato trovato nessun centro di costo"));
         return;
@@ -183,7 +185,7 @@ void frmStampaSchedeConti::cmdOk_Click()
     const bool stampante = uscita.optStampante->isChecked();
     const ProceduraReport::Uscita u = stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video;
     const QStringList intestazione =
-        modSchedeConti::Intestazione(o, modLetture::RagioneSocialeDitta(), modDate::DataLavoro(Contesto::Corrente()), stampante);
+        modSchedeConti::Intestazione(o, modLetture::RagioneSocialeDitta(Contesto::Corrente().Db()), modDate::DataLavoro(Contesto::Corrente()), stampante);
     const bool fatto = ProceduraReport::Esegui(this, u, intestazione, [&](modStampa::FileStampa& f) {
         modSchedeConti::ScriviSchedeConti(Contesto::Corrente().Db(), f, o);
     });

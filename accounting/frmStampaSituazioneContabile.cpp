@@ -18,6 +18,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -142,9 +143,10 @@ bool frmStampaSituazioneContabile::ControllaContoDaIgnorare()
     if (testo.trimmed().isEmpty())
         return true;
     const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo);
+    avvisi::Mostra(d.Avviso);
     if (!d.Valido)
         return false;
-    const QString descrizione = modConti::DescrizioneConto(d.Codice);
+    const QString descrizione = modConti::DescrizioneConto(Contesto::Corrente().Db(), d.Codice);
     if (descrizione.isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
         return false;
@@ -167,7 +169,7 @@ void frmStampaSituazioneContabile::cmdOk_Click()
     o.EsercizioPrecedente = chkEsercPrec->isChecked();
     if (o.EsercizioPrecedente) {
         QDate fine;
-        modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, fine);
+        avvisi::Notifica(modConti::DateEsercizioPrecedente(Contesto::Corrente(), o.DataIniPrecedente, fine));
     }
     o.Moneta = DatiSessione.MonetaEsercizio;
     o.TotConto = chkTotConto->isChecked();
@@ -186,7 +188,7 @@ void frmStampaSituazioneContabile::cmdOk_Click()
     const bool stampante = uscita.optStampante->isChecked();
     const ProceduraReport::Uscita u = stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video;
     const QDateTime adesso = ImpostazioniTesto.NonStampareDataInSituazioneContabile ? QDateTime() : QDateTime::currentDateTime();
-    const QStringList intestazione = modSituazioneContabile::Intestazione(o, modLetture::RagioneSocialeDitta(), adesso, stampante);
+    const QStringList intestazione = modSituazioneContabile::Intestazione(o, modLetture::RagioneSocialeDitta(Contesto::Corrente().Db()), adesso, stampante);
     const bool fatto = ProceduraReport::Esegui(this, u, intestazione, [&](modStampa::FileStampa& f) {
         modSituazioneContabile::ScriviFileSituazioneContabile(Contesto::Corrente().Db(), f, o);
     });

@@ -1,17 +1,13 @@
 #include "accounting/modConti.h"
 
 #include "core/Contesto.h"
-#include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modRicerche.h"
 #include "platform/Database.h"
 
-using modDatabase::Db;
-using modMessaggi::Messaggio;
-using modMessaggi::Notifica;
 
 namespace modConti {
 
@@ -40,12 +36,11 @@ std::optional<QVariantList> EsercizioDellaData(db::Connessione& c, const QString
     return righe.first();
 }
 
-QVariant CampoConto(const QVariant& idConto, const char* campo)
+QVariant CampoConto(db::Connessione& c, const QVariant& idConto, const char* campo)
 {
     if (idConto.isNull() || idConto.toString().isEmpty())
         return QVariant();
-    return Db().Valore(QStringLiteral("SELECT %1 FROM PianoConti WHERE idConto = ?").arg(QLatin1String(campo)),
-                       {idConto.toString()});
+    return c.Valore(QStringLiteral("SELECT %1 FROM PianoConti WHERE idConto = ?").arg(QLatin1String(campo)), {idConto.toString()});
 }
 
 QString DueDecimali(const Importo& importo) { return modTesto::FormattaCurrency(importo, 2); }
@@ -54,15 +49,15 @@ QString DueDecimali(const Importo& importo) { return modTesto::FormattaCurrency(
 
 // ---- account data ----
 
-QString TipoConto(const QVariant& idConto) { return CampoConto(idConto, "Tipo").toString(); }
+QString TipoConto(db::Connessione& c, const QVariant& idConto) { return CampoConto(c, idConto, "Tipo").toString(); }
 
-QString ClienteFornitoreConto(const QVariant& idConto)
+QString ClienteFornitoreConto(db::Connessione& c, const QVariant& idConto)
 {
-    const QString cf = CampoConto(idConto, "ClienteFornitore").toString();
+    const QString cf = CampoConto(c, idConto, "ClienteFornitore").toString();
     return cf.isEmpty() ? QStringLiteral("A") : cf;
 }
 
-QString DescrizioneLivelliConto(const QVariant& idConto)
+QString DescrizioneLivelliConto(db::Connessione& c, const QVariant& idConto)
 {
     const QString codice = idConto.isNull() ? QString() : idConto.toString();
     if (codice.isEmpty())
@@ -71,20 +66,20 @@ QString DescrizioneLivelliConto(const QVariant& idConto)
     // The levels above the code's own, each followed by " - " when found.
     for (int lunghezza : {3, 7})
         if (codice.size() > lunghezza) {
-            const QVariant d = CampoConto(codice.left(lunghezza), "Descrizione");
+            const QVariant d = CampoConto(c, codice.left(lunghezza), "Descrizione");
             if (!d.isNull())
                 risultato += d.toString() + QStringLiteral(" - ");
         }
-    const QVariant d = CampoConto(codice, "Descrizione");
+    const QVariant d = CampoConto(c, codice, "Descrizione");
     if (!d.isNull())
         risultato += d.toString();
     return risultato;
 }
 
-void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descrizione)
+std::optional<QString> SaldoConto(Contesto& c, const QString& idConto, const QString& descrizione)
 {
     if (idConto.trimmed().isEmpty())
-        return;
+        return std::nullopt;
     const bool lire = c.Sessione.MonetaEsercizio == QLatin1String("L");
     const QString dare = lire ? QStringLiteral("ImportoDare") : QStringLiteral("ImportoDareEuro");
     const QString avere = lire ? QStringLiteral("ImportoAvere") : QStringLiteral("ImportoAvereEuro");
@@ -94,16 +89,15 @@ void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descri
             .arg(dare, avere),
         {idConto.trimmed(), DataDb(c.Sessione.DataIniContabile.addYears(-1)), DataDb(modDate::DataLavoro(c))});
     if (righe.isEmpty() || righe.first().at(0).isNull() || righe.first().at(1).isNull()) {
-        Notifica(QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio"));
-        return;
+        return QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio");
     }
     const QString moneta = lire ? QStringLiteral("L") : QStringLiteral("E");
     const Importo totDare = Importo::DaDb(righe.first().at(0));
     const Importo totAvere = Importo::DaDb(righe.first().at(1));
-    Notifica(QStringLiteral("Conto ") + idConto + QStringLiteral(" - ") + descrizione + CrLf + CrLf
-             + QStringLiteral("Totale dare: ") + modTesto::FormattaImporto(totDare, moneta) + CrLf
-             + QStringLiteral("Totale avere: ") + modTesto::FormattaImporto(totAvere, moneta) + CrLf + CrLf
-             + QStringLiteral("Differenza: ") + modTesto::FormattaImporto(totDare - totAvere, moneta));
+    return QStringLiteral("Conto ") + idConto + QStringLiteral(" - ") + descrizione + CrLf + CrLf
+           + QStringLiteral("Totale dare: ") + modTesto::FormattaImporto(totDare, moneta) + CrLf
+           + QStringLiteral("Totale avere: ") + modTesto::FormattaImporto(totAvere, moneta) + CrLf + CrLf
+           + QStringLiteral("Differenza: ") + modTesto::FormattaImporto(totDare - totAvere, moneta);
 }
 
 // ---- years and dates ----
@@ -126,18 +120,11 @@ std::optional<QString> FuoriIVA(const DatiSessioneT& sessione, const QDate& data
            + QString::number(sessione.AnnoIVA) + QStringLiteral(")");
 }
 
-bool Mostra(const std::optional<QString>& avviso, bool mostra)
-{
-    if (avviso && mostra)
-        Messaggio(*avviso);
-    return !avviso;
-}
-
 }  // namespace
 
-bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& testo, bool mostra)
+bool DataInEsercizioContabile(Contesto& c, const QDate& data)
 {
-    return Mostra(FuoriContabile(c.Sessione, data, testo), mostra);
+    return NelPeriodo(data, c.Sessione.DataIniContabile, c.Sessione.DataFinContabile);
 }
 
 std::optional<QString> DataFuoriEsercizioContabile(Contesto& c, const QDate& data, const QString& testo)
@@ -145,15 +132,17 @@ std::optional<QString> DataFuoriEsercizioContabile(Contesto& c, const QDate& dat
     return FuoriContabile(c.Sessione, data, testo);
 }
 
-bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra)
+bool DataInEsercizioIVA(Contesto& c, const QDate& data)
 {
-    return Mostra(FuoriIVA(c.Sessione, data, testo), mostra);
+    return NelPeriodo(data, c.Sessione.DataIniIVA, c.Sessione.DataFinIVA);
 }
 
-bool DataInEsercizio(Contesto& c, const QDate& data, const QString& testo, bool mostra)
+std::optional<QString> DataFuoriEsercizioIVA(Contesto& c, const QDate& data, const QString& testo)
 {
-    return Mostra(DataFuoriEsercizio(c, data, testo), mostra);
+    return FuoriIVA(c.Sessione, data, testo);
 }
+
+bool DataInEsercizio(Contesto& c, const QDate& data) { return DataInEsercizioContabile(c, data) && DataInEsercizioIVA(c, data); }
 
 std::optional<QString> DataFuoriEsercizio(Contesto& c, const QDate& data, const QString& testo)
 {
@@ -188,7 +177,7 @@ QString ValutaEsercizio(Contesto& c, const QDate& data)
     return modEsercizi::MonetaEsercizio(QDate::fromString(e->at(2).toString(), Qt::ISODate));
 }
 
-void DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
+std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
 {
     dataIni = QDate();
     dataFin = QDate();
@@ -196,12 +185,12 @@ void DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
     if (e) {
         dataIni = QDate::fromString(e->at(1).toString(), Qt::ISODate);
         dataFin = QDate::fromString(e->at(2).toString(), Qt::ISODate);
-        return;
+        return std::nullopt;
     }
-    Notifica(QStringLiteral("ATTENZIONE: non è stato possibile determinare automaticamente l'esercizio precedente. Si consiglia "
-                            "di verificare che i dati relativi agli esercizi contabili siano corretti."));
     dataIni = c.Sessione.DataIniContabile.addYears(-1);
     dataFin = c.Sessione.DataFinContabile.addYears(-1);
+    return QStringLiteral("ATTENZIONE: non è stato possibile determinare automaticamente l'esercizio precedente. Si consiglia "
+                          "di verificare che i dati relativi agli esercizi contabili siano corretti.");
 }
 
 // ---- currency ----
@@ -268,15 +257,15 @@ PropostaNotaAccredito CercaScadenzaNotaAccredito(db::Connessione& c, const QStri
     return p;
 }
 
-int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
-                           int nRegistroIVA)
+int ControllaNotaAccredito(db::Connessione& c, Domande& domande, Esiti& esiti, const QString& tipoIVA, int idCliFor,
+                           const Importo& totale, const QDate& dataRegistrazione, int nRegistroIVA)
 {
-    const PropostaNotaAccredito p = CercaScadenzaNotaAccredito(Db(), tipoIVA, idCliFor, totale, dataRegistrazione, nRegistroIVA);
+    const PropostaNotaAccredito p = CercaScadenzaNotaAccredito(c, tipoIVA, idCliFor, totale, dataRegistrazione, nRegistroIVA);
     if (p.Domanda.isEmpty()) {
-        Notifica(p.Avviso);
+        esiti.Avvisa(p.Avviso);
         return -1;
     }
-    return modMessaggi::ChiediConfermaNo(p.Domanda) ? p.idMovimento : -1;
+    return esiti.Chiedi(domande, p.Domanda) ? p.idMovimento : -1;
 }
 
 void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento, const Importo& importo)
@@ -285,10 +274,10 @@ void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento,
              {importo.PerDb(), idMovimento});
 }
 
-bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data)
+bool ProgressivoIVACoerente(db::Connessione& c, int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data)
 {
     const QVariant d = DataDb(data);
-    const QVariant n = Db().Valore(
+    const QVariant n = c.Valore(
         QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ? "
                        "AND ((progrIVA < ? AND DataRegistrazione > ?) OR (progrIVA > ? AND DataRegistrazione < ?))"),
         {esercizioIVA, tipoIVA, nRegistroIVA, progrIVA, d, progrIVA, d});

@@ -16,6 +16,8 @@
 #include "platform/Recordset.h"
 
 class Contesto;
+class Domande;
+class Esiti;
 namespace modErroriCondivisione { class Scrittura; }
 
 namespace modConti {
@@ -33,24 +35,24 @@ using conti::TestoCodiceErrato;
 
 // ---- account data (a Null or unknown code gives the empty answer) ----
 using conti::DescrizioneConto;
-QString TipoConto(const QVariant& idConto);               // "SP", "CE" or ""
-QString ClienteFornitoreConto(const QVariant& idConto);   // "C", "F", or "A" for anything else
+QString TipoConto(db::Connessione& c, const QVariant& idConto);               // "SP", "CE" or ""
+QString ClienteFornitoreConto(db::Connessione& c, const QVariant& idConto);   // "C", "F", or "A" for anything else
 // The descriptions of the levels present, joined by " - ".
-QString DescrizioneLivelliConto(const QVariant& idConto);
-// A notice with the account's debit and credit totals from one year before the selected
-// accounting year up to the work date; nothing for an empty code.
-void MostraSaldoConto(Contesto& c, const QString& idConto, const QString& descrizione);
+QString DescrizioneLivelliConto(db::Connessione& c, const QVariant& idConto);
+// The notice with the account's debit and credit totals from one year before the selected
+// accounting year up to the work date, for the window to show; nothing for an empty code.
+std::optional<QString> SaldoConto(Contesto& c, const QString& idConto, const QString& descrizione);
 
 // ---- years and dates ----
-// True when the date lies in the selected accounting year, VAT year, or both; otherwise, with
-// `mostra`, a warning naming the date as `testo` ("data di registrazione").
-bool DataInEsercizioContabile(Contesto& c, const QDate& data, const QString& testo, bool mostra);
-// The warning DataInEsercizioContabile gives; nothing when the date lies in the year.
+// True when the date lies in the selected accounting year, VAT year, or both.
+bool DataInEsercizioContabile(Contesto& c, const QDate& data);
+bool DataInEsercizioIVA(Contesto& c, const QDate& data);
+bool DataInEsercizio(Contesto& c, const QDate& data);
+// The warnings when it does not, naming the date as `testo` ("data di registrazione");
+// nothing when the date lies in the year.
 std::optional<QString> DataFuoriEsercizioContabile(Contesto& c, const QDate& data, const QString& testo);
-bool DataInEsercizioIVA(Contesto& c, const QDate& data, const QString& testo, bool mostra);
-bool DataInEsercizio(Contesto& c, const QDate& data, const QString& testo, bool mostra);
-// The warning DataInEsercizio gives (accounting year first, then VAT year); nothing when the
-// date lies in both.
+std::optional<QString> DataFuoriEsercizioIVA(Contesto& c, const QDate& data, const QString& testo);
+// Accounting year first, then VAT year.
 std::optional<QString> DataFuoriEsercizio(Contesto& c, const QDate& data, const QString& testo);
 // The year whose period holds the date: the selected one first, then the first recorded in
 // order of start; -1 when none.
@@ -59,8 +61,9 @@ int AnnoEsercizioIVA(Contesto& c, const QDate& data);
 // "E" or "L", the currency of the accounting year holding the date; "" when none.
 QString ValutaEsercizio(Contesto& c, const QDate& data);
 // The first and last day of the accounting year before the selected one; when no recorded
-// year holds the day before, a notice and the selected year's dates moved back one year.
-void DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin);
+// year holds the day before, the selected year's dates moved back one year and the notice
+// saying so is returned.
+[[nodiscard]] std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin);
 
 // ---- currency ----
 using modTesto::EuroInLire;
@@ -77,11 +80,8 @@ struct Scorporo {
 Scorporo ScorporaLordo(const Importo& lordo, double aliquota, const QString& moneta);
 
 // ---- registrations ----
-// For a credit note, the open due date of the party's previous registration that the note may
-// reduce: asks the user and returns its idMovimento on Yes, else -1 (with a notice saying why
-// when there is none to propose).
-// What ControllaNotaAccredito asks or tells, without showing it: the question with the due
-// date it proposes, or the notice saying why there is none.
+// What ControllaNotaAccredito asks or tells: the question with the due date it proposes, or
+// the notice saying why there is none.
 struct PropostaNotaAccredito {
     int idMovimento = -1;
     QString Domanda;  // empty when there is no due date to propose
@@ -89,13 +89,16 @@ struct PropostaNotaAccredito {
 };
 PropostaNotaAccredito CercaScadenzaNotaAccredito(db::Connessione& c, const QString& tipoIVA, int idCliFor, const Importo& totale,
                                                  const QDate& dataRegistrazione, int nRegistroIVA);
-int ControllaNotaAccredito(const QString& tipoIVA, int idCliFor, const Importo& totale, const QDate& dataRegistrazione,
-                           int nRegistroIVA);
+// For a credit note, the open due date of the party's previous registration that the note may
+// reduce: asks `domande` and returns its idMovimento on Yes, else -1 (with a notice in `esiti`
+// saying why when there is none to propose).
+int ControllaNotaAccredito(db::Connessione& c, Domande& domande, Esiti& esiti, const QString& tipoIVA, int idCliFor,
+                           const Importo& totale, const QDate& dataRegistrazione, int nRegistroIVA);
 // Inside the caller's save transaction.
 void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento, const Importo& importo);
 // True when no registration of the same VAT year, type and register has a smaller progressive
 // and a later date, or a larger progressive and an earlier date.
-bool ProgressivoIVACoerente(int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data);
+bool ProgressivoIVACoerente(db::Connessione& c, int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data);
 // True when the selected accounting year holds payment articles whose due date is gone.
 bool EsistonoMovimentiOrfani(Contesto& c);
 

@@ -90,25 +90,26 @@ int main(int argc, char** argv)
     modDatabase::ApriDatabase();
     Riempi(modDatabase::Db());
 
+    db::Connessione& connessione = modDatabase::Db();
     using modRicerche::CercaArticoli;
     using modRicerche::CercaCliFor;
     const QString C = QStringLiteral("C"), F = QStringLiteral("F");
-    Misura(QStringLiteral("Clienti che iniziano con \"ros\""), [&] { return CercaCliFor(QStringLiteral("ros"), C, true); });
-    Misura(QStringLiteral("Clienti che iniziano con \"rossi 0012\""), [&] { return CercaCliFor(QStringLiteral("rossi 0012"), C, true); });
-    Misura(QStringLiteral("Clienti che iniziano con \"d'am\""), [&] { return CercaCliFor(QStringLiteral("d'am"), C, true); });
+    Misura(QStringLiteral("Clienti che iniziano con \"ros\""), [&] { return CercaCliFor(connessione, QStringLiteral("ros"), C, true); });
+    Misura(QStringLiteral("Clienti che iniziano con \"rossi 0012\""), [&] { return CercaCliFor(connessione, QStringLiteral("rossi 0012"), C, true); });
+    Misura(QStringLiteral("Clienti che iniziano con \"d'am\""), [&] { return CercaCliFor(connessione, QStringLiteral("d'am"), C, true); });
     Misura(QStringLiteral("Clienti che iniziano con \"èrc\" (lettera accentata in testa)"),
-           [&] { return CercaCliFor(QStringLiteral("èrc"), C, true); });
-    Misura(QStringLiteral("Fornitori che iniziano con \"zzz\""), [&] { return CercaCliFor(QStringLiteral("zzz"), F, false); });
+           [&] { return CercaCliFor(connessione, QStringLiteral("èrc"), C, true); });
+    Misura(QStringLiteral("Fornitori che iniziano con \"zzz\""), [&] { return CercaCliFor(connessione, QStringLiteral("zzz"), F, false); });
     Misura(QStringLiteral("Clienti per partita IVA"),
-           [&] { return modRicerche::CercaCliForDaPartitaIva(QStringLiteral("10000012346"), C, true); });
-    Misura(QStringLiteral("Articoli con codice che inizia con \"vit\""), [&] { return CercaArticoli(QStringLiteral("vit"), C, QVariant()); });
+           [&] { return modRicerche::CercaCliForDaPartitaIva(connessione, QStringLiteral("10000012346"), C, true); });
+    Misura(QStringLiteral("Articoli con codice che inizia con \"vit\""), [&] { return CercaArticoli(connessione, QStringLiteral("vit"), C, QVariant()); });
     Misura(QStringLiteral("Articoli con codice che inizia con \"vit0001\""),
-           [&] { return CercaArticoli(QStringLiteral("vit0001"), C, QVariant()); });
-    Misura(QStringLiteral("Articoli della famiglia che inizia con \"ro\""), [&] { return CercaArticoli(QStringLiteral("ro"), F, QVariant()); });
+           [&] { return CercaArticoli(connessione, QStringLiteral("vit0001"), C, QVariant()); });
+    Misura(QStringLiteral("Articoli della famiglia che inizia con \"ro\""), [&] { return CercaArticoli(connessione, QStringLiteral("ro"), F, QVariant()); });
     Misura(QStringLiteral("Articoli con codice fornitore che inizia con \"f0001\""),
-           [&] { return CercaArticoli(QStringLiteral("f0001"), QStringLiteral("P"), 3); });
+           [&] { return CercaArticoli(connessione, QStringLiteral("f0001"), QStringLiteral("P"), 3); });
     Misura(QStringLiteral("Articoli con \"acciaio n. 4999\" nella descrizione"),
-           [&] { return CercaArticoli(QStringLiteral("acciaio n. 4999"), QStringLiteral("D"), QVariant()); });
+           [&] { return CercaArticoli(connessione, QStringLiteral("acciaio n. 4999"), QStringLiteral("D"), QVariant()); });
     modDatabase::ChiudiDatabase();
     return 0;
 }

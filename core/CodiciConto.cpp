@@ -1,13 +1,10 @@
 #include "core/CodiciConto.h"
 
 #include "core/Contesto.h"
-#include "core/modDatabase.h"
-#include "core/modMessaggi.h"
 #include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
-
-using modMessaggi::Messaggio;
+#include "platform/Messaggi.h"
 
 namespace conti {
 
@@ -52,8 +49,9 @@ DatiCodiceConto Valido(const QString& testo, const LivelliConto& l)
 
 DatiCodiceConto Rifiuta(const QString& testo)
 {
-    Messaggio(TestoCodiceErrato());
-    return DatiCodiceConto{testo};
+    DatiCodiceConto d{testo};
+    d.Avviso = TestoCodiceErrato();
+    return d;
 }
 
 }  // namespace
@@ -125,7 +123,7 @@ DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottocont
                         + (descrizione ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY idConto"));
     db::Recordset rs = db::Recordset::Apri(c.Db(), sql, dove.valori);
     if (rs.RecordCount() == 0) {
-        Messaggio(QStringLiteral("Conto non registrato"));
+        d.Avviso = QStringLiteral("Conto non registrato");
         return d;
     }
     if (rs.RecordCount() == 1) {
@@ -134,7 +132,7 @@ DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottocont
         return d;
     }
     if (!Scelta())
-        modMessaggi::ErroreInterno(QStringLiteral("Finestra di scelta del conto non disponibile"));
+        Messaggi::ErroreInterno(QStringLiteral("Finestra di scelta del conto non disponibile"));
     rs.MoveFirst();
     if (const auto scelto = Scelta()(rs)) {
         d.Valido = true;
@@ -162,13 +160,11 @@ SceltaConto ImpostaSceltaConto(SceltaConto scelta)
     return prima;
 }
 
-QString DescrizioneConto(const QVariant& idConto)
+QString DescrizioneConto(db::Connessione& c, const QVariant& idConto)
 {
     if (idConto.isNull() || idConto.toString().isEmpty())
         return QString();
-    return modDatabase::Db()
-        .Valore(QStringLiteral("SELECT Descrizione FROM PianoConti WHERE idConto = ?"), {idConto.toString()})
-        .toString();
+    return c.Valore(QStringLiteral("SELECT Descrizione FROM PianoConti WHERE idConto = ?"), {idConto.toString()}).toString();
 }
 
 // ---- account boxes ----
@@ -180,11 +176,13 @@ EsitoConto ControllaCasellaConto(Contesto& c, const QString& testo)
         return e;
     e.valido = false;
     const DatiCodiceConto conto = InterpretaCodiceConto(c, testo);
-    if (!conto.Valido)
+    if (!conto.Valido) {
+        e.avviso = conto.Avviso;
         return e;
-    e.descrizione = DescrizioneConto(conto.Codice);
+    }
+    e.descrizione = DescrizioneConto(c.Db(), conto.Codice);
     if (e.descrizione.isEmpty()) {
-        Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
+        e.avviso = QStringLiteral("Il codice del conto non è presente in archivio");
         return e;
     }
     e.codice = conto.Codice;
@@ -192,11 +190,11 @@ EsitoConto ControllaCasellaConto(Contesto& c, const QString& testo)
     return e;
 }
 
-QString DescrizioneCasellaConto(const QString& codice)
+QString DescrizioneCasellaConto(db::Connessione& c, const QString& codice)
 {
     if (modTesto::StringaVuota(codice))
         return QString();
-    return DescrizioneConto(codice);
+    return DescrizioneConto(c, codice);
 }
 
 }  // namespace conti

@@ -23,6 +23,7 @@ struct DatiCodiceConto {
     qint16 Conto = -1;      // -1 when the code has one level
     qint16 Sottoconto = -1; // -1 when the code has fewer than three levels
     bool Valido = false;
+    QString Avviso;         // why a typed text gave no account, for the window to show
 };
 
 namespace conti {
@@ -43,14 +44,14 @@ std::optional<LivelliConto> LeggiLivelli(const QString& testo);
 QString TestoCodiceErrato();
 
 // Turns a typed text into a code, searching when it begins with a letter or ends with a
-// point; a malformed code shows TestoCodiceErrato(). Whether the account exists is for the
-// caller to check.
+// point; a malformed code gives the notice TestoCodiceErrato(). Whether the account exists is
+// for the caller to check.
 // With `soloSottoconti` a search offers only three-level accounts with a description, the
 // ones a journal row takes.
 DatiCodiceConto InterpretaCodiceConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
 // Searches the chart by description (a text beginning with a letter: contained anywhere) or
-// by code prefix; one match is taken, several open the account chooser. Valid when an account
-// was taken.
+// by code prefix; one match is taken, several open the account chooser, none gives the notice
+// "Conto non registrato". Valid when an account was taken.
 DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottoconti = false);
 // A code split into its levels; a malformed code is not valid. The second refuses codes
 // without three levels.
@@ -64,20 +65,22 @@ using SceltaConto = std::function<std::optional<QString>(db::Recordset& trovati)
 SceltaConto ImpostaSceltaConto(SceltaConto scelta);
 
 // The account's description; empty for a Null or unknown code.
-QString DescrizioneConto(const QVariant& idConto);
+QString DescrizioneConto(db::Connessione& c, const QVariant& idConto);
 
 // ---- account boxes ----
 
 // An account box: a blank box passes; otherwise the text is interpreted as an account code
 // (a code, a description or a prefix ending with a point, possibly through the account
-// chooser) and must be in the chart of accounts. `codice` is the normalized code.
+// chooser) and must be in the chart of accounts. `codice` is the normalized code; `avviso` says
+// why a box was refused, for the window to show.
 struct EsitoConto {
     bool valido = true;
     QString codice;
     QString descrizione;
+    QString avviso;
 };
 EsitoConto ControllaCasellaConto(Contesto& c, const QString& testo);
 // The description shown beside an account box: empty for a blank code or one not in the chart.
-QString DescrizioneCasellaConto(const QString& codice);
+QString DescrizioneCasellaConto(db::Connessione& c, const QString& codice);
 
 }  // namespace conti

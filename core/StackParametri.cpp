@@ -1,6 +1,6 @@
 #include "core/StackParametri.h"
 
-#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ int conteggio = 0;
 void Push(const QVariant& valore)
 {
     if (conteggio >= Capienza)
-        modMessaggi::ErroreInterno(QStringLiteral("Stack overflow"));
+        Messaggi::ErroreInterno(QStringLiteral("Stack overflow"));
     ++conteggio;
     slot[conteggio] = valore;
 }
@@ -22,7 +22,7 @@ void Push(const QVariant& valore)
 QVariant Pop()
 {
     if (conteggio == 0)
-        modMessaggi::ErroreInterno(QStringLiteral("Stack underflow"));
+        Messaggi::ErroreInterno(QStringLiteral("Stack underflow"));
     QVariant v = slot[conteggio];
     slot[conteggio] = QVariant();
     --conteggio;

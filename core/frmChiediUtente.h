@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include "core/Contesto.h"
 #include "core/modUtenti.h"
 
 class QLineEdit;
@@ -23,5 +24,5 @@ public:
 
 private:
     QList<int> m_indici;  // the position in ElencoUtenti of each listed user
-    modUtenti::ControlloAccesso m_controllo{{}, modUtenti::ControlloAccesso::ArchivioDitta()};
+    modUtenti::ControlloAccesso m_controllo{{}, modUtenti::ControlloAccesso::ArchivioDitta(Contesto::Corrente())};
 };

@@ -16,13 +16,14 @@
 #include "core/CodiciConto.h"
 #include "core/Contesto.h"
 #include "core/frmDatiReverseCharge.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/LimiteColonna.h"
@@ -246,9 +247,9 @@ void frmDatiDitta::Mostra(const modDatiAzienda::DatiAzienda& d)
     modScelte::SelezionaInCombo(cmbModelloNotaAccredito, d.ModelloNotaAccredito);
     modScelte::SelezionaInCombo(cmbCodIVASpBancEsenti, d.CodIVASpBancEsenti);
     txtContoSpeseBancarie->setText(d.ContoSpeseBancarie);
-    lblContoSpeseBancarie->setText(conti::DescrizioneCasellaConto(d.ContoSpeseBancarie));
+    lblContoSpeseBancarie->setText(conti::DescrizioneCasellaConto(Contesto::Corrente().Db(), d.ContoSpeseBancarie));
     txtContoSpeseTrasporto->setText(d.ContoSpeseTrasporto);
-    lblContoSpeseTrasporto->setText(conti::DescrizioneCasellaConto(d.ContoSpeseTrasporto));
+    lblContoSpeseTrasporto->setText(conti::DescrizioneCasellaConto(Contesto::Corrente().Db(), d.ContoSpeseTrasporto));
     chkReverseCharge->setChecked(d.ReverseCharge);
     txtRCRegIVA->setText(TestoIntero(d.RCRegIva));
     txtRCidConto->setText(d.RCidConto);
@@ -321,6 +322,7 @@ void frmDatiDitta::txtPIva_LostFocus()
 bool frmDatiDitta::ControllaConto(QLineEdit* casella, QLabel* descrizione)
 {
     const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), casella->text());
+    avvisi::Mostra(e.avviso);
     if (!e.valido) {
         casella->setFocus();
         return false;
@@ -370,7 +372,7 @@ void frmDatiDitta::cmdOK_Click()
         return;
     OpzioniProgramma.NRegistriIVA = qint16(dati.NRegistriIVA.value_or(1));
     OpzioniProgramma.BollatiNonPreintestati = dati.BollatiNonPreintestati;
-    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    avvisi::Mostra(modOpzioni::LeggiOpzioni(Contesto::Corrente()));
     accept();
 }
 

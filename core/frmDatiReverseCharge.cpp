@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/CodiciConto.h"
+#include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/frmDatiDitta.h"
 #include "core/modLetture.h"
@@ -96,7 +97,7 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     for (auto [mio, suo] : {std::pair{txtRCidConto, ditta.txtRCidConto}, std::pair{txtRCidContoCliente, ditta.txtRCidContoCliente},
                             std::pair{txtRCidContoIvaVendite, ditta.txtRCidContoIvaVendite}}) {
         mio->setText(suo->text());
-        Descrizione(mio)->setText(conti::DescrizioneCasellaConto(mio->text()));
+        Descrizione(mio)->setText(conti::DescrizioneCasellaConto(Contesto::Corrente().Db(), mio->text()));
     }
     txtRCDescrVendita->setText(ditta.txtRCDescrVendita->text());
     txtRCDescrVenditaIncasso->setText(ditta.txtRCDescrVenditaIncasso->text());
@@ -106,7 +107,7 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     if (!ok)
         m_idCliFor = -1;
     if (m_idCliFor != -1)
-        txtCliente->setText(modLetture::NomeCliFor(m_idCliFor));
+        txtCliente->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), m_idCliFor));
     txtRCRegIVA->setFocus();
 }
 

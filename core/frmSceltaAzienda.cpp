@@ -6,6 +6,7 @@
 #include "core/modSistema.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
+#include "platform/Database.h"
 #include "platform/ui/Modale.h"
 
 #include <QApplication>
@@ -65,7 +66,16 @@ frmSceltaAzienda::frmSceltaAzienda(QWidget* genitore) : QDialog(genitore), m_car
 
 void frmSceltaAzienda::RiempiLista()
 {
-    const modAziende::ListaAccesso accesso = modAziende::CaricaListaAccesso(m_cartellaProgramma, modSistema::NomeUtenteWindows());
+    modAziende::ListaAccesso accesso;
+    try {
+        accesso = modAziende::CaricaListaAccesso(m_cartellaProgramma, modSistema::NomeUtenteWindows());
+    } catch (const db::ErroreDb& e) {
+        modMessaggi::ErroreImprevisto(e);
+    }
+    if (!accesso.rifiuto.isEmpty()) {
+        modMessaggi::Messaggio(accesso.rifiuto);
+        modMessaggi::TerminaProgramma(1);
+    }
     lbAziende->clear();
     lbAziende->addItems(modAziende::ElencoAziende(m_cartellaProgramma, accesso));
     AggiornaPulsanti();

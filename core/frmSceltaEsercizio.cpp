@@ -83,7 +83,11 @@ void frmSceltaEsercizio::CaricaEsercizi()
         m_contabili = modEsercizi::LeggiEserciziContabili(c);
         for (const Esercizio& e : m_contabili)
             cmbEsercizioContabile->addItem(QString::number(e.Anno));
-        modOpzioni::LeggiMonetaDefault(Contesto::Corrente());
+        try {
+            modOpzioni::LeggiMonetaDefault(Contesto::Corrente());
+        } catch (const db::ErroreDb& e) {
+            modMessaggi::ErroreImprevisto(e);
+        }
     } catch (const db::ErroreDb& e) {
         modDatabase::ChiudiDatabase();
         Messaggio(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:") + QStringLiteral("\r\n\r\n") + e.descrizione());

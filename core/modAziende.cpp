@@ -1,6 +1,5 @@
 #include "core/modAziende.h"
 
-#include "core/modMessaggi.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -55,36 +54,30 @@ ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString&
     const QString file = QDir(cartellaProgramma).filePath(QStringLiteral("Utenti.mdb"));
     if (!QFileInfo::exists(file))
         return lista;
-    try {
-        db::Connessione c(file, db::Connessione::Modo::SolaLettura);
-        // The list was kept in a Jet file, whose text comparisons ignore case.
-        const auto utenti = c.Righe(QStringLiteral("SELECT AccessoTotale FROM Utenti WHERE UPPER(Utente) = UPPER(?)"), {utente});
-        if (utenti.isEmpty()) {
-            modMessaggi::Messaggio(QStringLiteral("L'utente di Windows corrente (") + utente
-                                   + QStringLiteral(") non è nell'elenco di quelli autorizzati ad accedere agli archivi"));
-            modMessaggi::TerminaProgramma(1);
-        }
-        if (utenti.first().first().toInt() != 0)
-            return lista;
-        const auto gruppi = c.Righe(QStringLiteral("SELECT Gruppo FROM UtentiGruppi WHERE UPPER(Utente) = UPPER(?)"), {utente});
-        if (gruppi.isEmpty()) {
-            modMessaggi::Messaggio(QStringLiteral("L'utente di Windows corrente (") + utente
-                                   + QStringLiteral(") non è assegnato a nessun gruppo"));
-            modMessaggi::TerminaProgramma(1);
-        }
-        const auto aziende = c.Righe(QStringLiteral("SELECT Azienda FROM GruppiAziende WHERE UPPER(Gruppo) = UPPER(?)"),
-                                     {gruppi.first().first()});
-        if (aziende.isEmpty()) {
-            modMessaggi::Messaggio(QStringLiteral("All'utente di Windows corrente (") + utente
-                                   + QStringLiteral(") non è assegnata nessuna azienda"));
-            modMessaggi::TerminaProgramma(1);
-        }
-        lista.ristretta = true;
-        for (const QVariantList& r : aziende)
-            lista.aziende << r.first().toString();
-    } catch (const db::ErroreDb& e) {
-        modMessaggi::ErroreImprevisto(e);
+    db::Connessione c(file, db::Connessione::Modo::SolaLettura);
+    // The list was kept in a Jet file, whose text comparisons ignore case.
+    const auto utenti = c.Righe(QStringLiteral("SELECT AccessoTotale FROM Utenti WHERE UPPER(Utente) = UPPER(?)"), {utente});
+    if (utenti.isEmpty()) {
+        lista.rifiuto = QStringLiteral("L'utente di Windows corrente (") + utente
+                        + QStringLiteral(") non è nell'elenco di quelli autorizzati ad accedere agli archivi");
+        return lista;
     }
+    if (utenti.first().first().toInt() != 0)
+        return lista;
+    const auto gruppi = c.Righe(QStringLiteral("SELECT Gruppo FROM UtentiGruppi WHERE UPPER(Utente) = UPPER(?)"), {utente});
+    if (gruppi.isEmpty()) {
+        lista.rifiuto = QStringLiteral("L'utente di Windows corrente (") + utente + QStringLiteral(") non è assegnato a nessun gruppo");
+        return lista;
+    }
+    const auto aziende = c.Righe(QStringLiteral("SELECT Azienda FROM GruppiAziende WHERE UPPER(Gruppo) = UPPER(?)"),
+                                 {gruppi.first().first()});
+    if (aziende.isEmpty()) {
+        lista.rifiuto = QStringLiteral("All'utente di Windows corrente (") + utente + QStringLiteral(") non è assegnata nessuna azienda");
+        return lista;
+    }
+    lista.ristretta = true;
+    for (const QVariantList& r : aziende)
+        lista.aziende << r.first().toString();
     return lista;
 }
 

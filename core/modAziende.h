@@ -12,10 +12,12 @@ const QString PrefissoCartella = QStringLiteral("AZ_");
 struct ListaAccesso {
     bool ristretta = false;
     QStringList aziende;  // allowed firm names when restricted
+    QString rifiuto;      // why the user may not go on; empty when allowed
 };
 
 // Reads "Utenti.mdb" of the folder for the current user. A user who is not listed, has no
-// group or no firm ends the program with its message.
+// group or no firm gets the refusal with which the program ends. Throws db::ErroreDb when the
+// list cannot be read.
 ListaAccesso CaricaListaAccesso(const QString& cartellaProgramma, const QString& utente);
 bool AziendaConsentita(const ListaAccesso& lista, const QString& nome);
 

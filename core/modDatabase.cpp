@@ -192,7 +192,11 @@ bool ApriDatabase(bool esclusivo)
     for (const QString& avviso : avvisi)
         modMessaggi::Messaggio(avviso);
     PassoApertura([] { LeggiCodiceIvaUnico(); });
-    modOpzioni::LeggiMonetaDefault(C());
+    try {
+        modOpzioni::LeggiMonetaDefault(C());
+    } catch (const db::ErroreDb& e) {
+        modMessaggi::ErroreImprevisto(e);
+    }
     apertura.Riuscita();
     return true;
 }

@@ -131,7 +131,7 @@ bool EseguiScrittura(db::Connessione& c, const Operazione& operazione, const Ges
     // The shell owns the unit: run inside another, its rollback and its questions would act
     // on work it does not own.
     if (c.InTransazione())
-        modMessaggi::ErroreInterno(QStringLiteral("EseguiScrittura chiamata dentro una transazione già aperta"));
+        Messaggi::ErroreInterno(QStringLiteral("EseguiScrittura chiamata dentro una transazione già aperta"));
     for (;;) {
         CopiaRighe copia(rs);
         Scrittura s(c);

@@ -3,9 +3,9 @@
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace modEsercizi {
 
@@ -30,7 +30,7 @@ QString Tabella(const QString& tipo)
         return QStringLiteral("EserciziContabili");
     if (tipo == u"I")
         return QStringLiteral("EserciziIVA");
-    modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+    Messaggi::ErroreInterno(QStringLiteral("Errore parametro"));
 }
 
 QList<Esercizio> LeggiEserciziIVA(db::Connessione& c)

@@ -1,7 +1,6 @@
 #include "core/modFileIni.h"
 
 #include "core/Contesto.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 
 #include <QFile>
@@ -255,26 +254,25 @@ QString Accorciata(const QString& riga)
 
 QString NomeFileIni() { return QStringLiteral("BrevixIni.txt"); }
 
-void LeggiFileIni(Contesto& c)
+QStringList LeggiFileIni(Contesto& c)
 {
+    QStringList avvisi;
     Azzera(c);
     if (!QFileInfo(NomeFileIni()).isFile())
-        return;
+        return avvisi;
 
     QFile file(NomeFileIni());
     if (!file.open(QIODevice::ReadOnly)) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile leggere il file ") + NomeFileIni() + QStringLiteral(": ")
-                               + file.errorString());
-        return;
+        avvisi << QStringLiteral("Impossibile leggere il file ") + NomeFileIni() + QStringLiteral(": ") + file.errorString();
+        return avvisi;
     }
     // Read one byte more than allowed: the size may change between a check and the read.
     const QByteArray dati = file.read(DimensioneMassima + 1);
     file.close();
     if (dati.size() > DimensioneMassima) {
-        modMessaggi::Messaggio(QStringLiteral("Il file ") + NomeFileIni()
-                               + QStringLiteral(" è troppo grande e non è stato letto: la dimensione massima è di %1 byte.")
-                                     .arg(DimensioneMassima));
-        return;
+        avvisi << QStringLiteral("Il file ") + NomeFileIni()
+                      + QStringLiteral(" è troppo grande e non è stato letto: la dimensione massima è di %1 byte.").arg(DimensioneMassima);
+        return avvisi;
     }
     const QString testo = Decodifica(dati);
 
@@ -299,19 +297,20 @@ void LeggiFileIni(Contesto& c)
         QString testoScartate = scartate.join(crlf);
         if (numeroScartate > scartate.size())
             testoScartate += crlf + QStringLiteral("... e altre %1 righe non valide.").arg(numeroScartate - scartate.size());
-        modMessaggi::Messaggio(QStringLiteral("Nel file ") + NomeFileIni()
-                               + QStringLiteral(" ci sono %1 righe non valide, che sono state ignorate:").arg(numeroScartate)
-                               + crlf + crlf + testoScartate);
+        avvisi << QStringLiteral("Nel file ") + NomeFileIni()
+                      + QStringLiteral(" ci sono %1 righe non valide, che sono state ignorate:").arg(numeroScartate) + crlf + crlf
+                      + testoScartate;
     }
 
     const ImpostazioniTestoT& t = c.Impostazioni;
     if (!t.RigaPercentualeImponibileTesto.isEmpty()
         && (t.RigaPercentualeImponibileCodIva < 0 || t.RigaPercentualeImponibileValore == 0))
-        modMessaggi::Messaggio(QStringLiteral("I dati per l'inserimento automatico di una riga con percentuale predefinita "
-                                              "in fattura non sono completi."));
+        avvisi << QStringLiteral("I dati per l'inserimento automatico di una riga con percentuale predefinita "
+                                 "in fattura non sono completi.");
     if (t.NomeSostitutivoDDTSingolare.isEmpty() != t.NomeSostitutivoDDTPlurale.isEmpty())
-        modMessaggi::Messaggio(QStringLiteral("E' necessario specificare il nome sostitutivo per i d.d.t. sia al singolare "
-                                              "che al plurale"));
+        avvisi << QStringLiteral("E' necessario specificare il nome sostitutivo per i d.d.t. sia al singolare "
+                                 "che al plurale");
+    return avvisi;
 }
 
 }  // namespace modFileIni

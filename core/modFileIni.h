@@ -104,9 +104,9 @@ constexpr qsizetype RigheScartateMostrate = 10;
 
 // Rebuilds every value from scratch: defaults first, then the file when it exists. Also sets
 // the options' AbilitaFiltroContiPerSituazioneContabile. Lines that cannot be used are
-// skipped and counted in one message listing the first of them; the rest of the file is
-// still read.
-void LeggiFileIni(Contesto& c);
+// skipped and counted in one notice listing the first of them; the rest of the file is
+// still read. Returns the notices, in order, for the window to show.
+QStringList LeggiFileIni(Contesto& c);
 
 }  // namespace modFileIni
 

@@ -87,7 +87,7 @@ std::function<char16_t(char16_t, modTastiera::StatoCasella&)> FiltroQuantita(Con
 
 double PrezzoIvato(Contesto& c, double prezzo, const QString& codiceIva)
 {
-    const double ivato = prezzo * (1 + modLetture::AliquotaIva(codiceIva) / 100);
+    const double ivato = prezzo * (1 + modLetture::AliquotaIva(c.Db(), codiceIva) / 100);
     // Rounded as the price mask shows it, and read back.
     return modTesto::ValoreDouble(modTesto::FormattaDouble(ivato, DecimaliPrezziMoneta(c, c.Opzioni.MonetaDefault)));
 }

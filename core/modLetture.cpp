@@ -3,14 +3,13 @@
 #include <optional>
 
 #include "core/Contesto.h"
-#include "core/modDatabase.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
+#include "platform/Messaggi.h"
 
-using modDatabase::Db;
 using modTesto::NullAStringa;
 
 namespace modLetture {
@@ -62,21 +61,21 @@ QString DataTesto(const QVariant& v)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
 }
 
-bool Esiste(const QString& sql, const QVariantList& valori) { return !Db().Valore(sql, valori).isNull(); }
+bool Esiste(db::Connessione& c, const QString& sql, const QVariantList& valori) { return !c.Valore(sql, valori).isNull(); }
 
-QVariant RigaIva(const QString& colonna, const QString& codice)
+QVariant RigaIva(db::Connessione& c, const QString& colonna, const QString& codice)
 {
     const auto k = Chiave(codice);
     if (!k)
         return QVariant();
     // colonna comes from this file's fixed names.
-    return Db().Valore(QStringLiteral("SELECT %1 FROM TabellaIVA WHERE idTabIVA = ?").arg(colonna), {*k});
+    return c.Valore(QStringLiteral("SELECT %1 FROM TabellaIVA WHERE idTabIVA = ?").arg(colonna), {*k});
 }
 
-bool EsisteIva(const QString& codice)
+bool EsisteIva(db::Connessione& c, const QString& codice)
 {
     const auto k = Chiave(codice);
-    return k && Esiste(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ?"), {*k});
+    return k && Esiste(c, QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ?"), {*k});
 }
 
 }  // namespace
@@ -155,16 +154,16 @@ std::optional<Nominativo> LeggiCliFor(Contesto& c, qint32 id)
     return CaricaCliFor(rs);
 }
 
-QString NomeCliFor(const QVariant& id)
+QString NomeCliFor(db::Connessione& c, const QVariant& id)
 {
     if (id.isNull())
         return QString();
-    return NullAStringa(Db().Valore(QStringLiteral("SELECT nomeAbituale FROM CliFor WHERE idCliFor = ?"), {id}));
+    return NullAStringa(c.Valore(QStringLiteral("SELECT nomeAbituale FROM CliFor WHERE idCliFor = ?"), {id}));
 }
 
-QString RagioneSocialeDitta()
+QString RagioneSocialeDitta(db::Connessione& c)
 {
-    const auto righe = Db().Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda LIMIT 1"));
+    const auto righe = c.Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda LIMIT 1"));
     if (righe.isEmpty())
         return QString();
     return NullAStringa(righe.first().at(0)).trimmed() + u' ' + NullAStringa(righe.first().at(1)).trimmed();
@@ -183,10 +182,10 @@ void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, cons
     d.PrezzoNetto = testo("PrezzoNetto");
     d.UltimoCarico = Mancante;
     if (!idFornitore.isNull()) {
-        const auto link = Db().Righe(QStringLiteral("SELECT PrezzoNetto, CodPForn, Sc1, Sc2, Sc3, UltimoCarico "
-                                                    "FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ? AND IdClifor = ? "
-                                                    "ORDER BY idMagazzinoFornitori LIMIT 1"),
-                                     {codice, idFornitore});
+        const auto link = c.Db().Righe(QStringLiteral("SELECT PrezzoNetto, CodPForn, Sc1, Sc2, Sc3, UltimoCarico "
+                                                      "FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ? AND IdClifor = ? "
+                                                      "ORDER BY idMagazzinoFornitori LIMIT 1"),
+                                       {codice, idFornitore});
         if (!link.isEmpty()) {
             const QVariantList& l = link.first();
             d.PrezzoNetto = NullAStringa(l.at(0));
@@ -236,54 +235,54 @@ void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const Q
     d.NonTrovato = true;
 }
 
-bool ArticoloHaDistinta(const QString& codice)
+bool ArticoloHaDistinta(db::Connessione& c, const QString& codice)
 {
     if (modTesto::StringaVuota(codice))
         return false;
-    return Esiste(QStringLiteral("SELECT 1 FROM DistinteMagazzino WHERE CodPadre = ? LIMIT 1"), {codice});
+    return Esiste(c, QStringLiteral("SELECT 1 FROM DistinteMagazzino WHERE CodPadre = ? LIMIT 1"), {codice});
 }
 
-QString DescrizioneArticolo(const QString& codice)
+QString DescrizioneArticolo(db::Connessione& c, const QString& codice)
 {
-    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = ?"), {codice}));
+    return NullAStringa(c.Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = ?"), {codice}));
 }
 
-QString DescrizioneArticoloDaBarcode(const QString& barcode)
+QString DescrizioneArticoloDaBarcode(db::Connessione& c, const QString& barcode)
 {
-    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Barcode = ?"), {barcode}));
+    return NullAStringa(c.Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Barcode = ?"), {barcode}));
 }
 
-bool CodiceArticoloGiaRegistrato(const QString& codice, bool mostraMessaggio)
+bool CodiceArticoloGiaRegistrato(db::Connessione& c, const QString& codice, Esiti* avvisi)
 {
     if (modTesto::StringaVuota(codice))
         return false;
-    if (!Esiste(QStringLiteral("SELECT 1 FROM Magazzino WHERE Codice = ?"), {codice}))
+    if (!Esiste(c, QStringLiteral("SELECT 1 FROM Magazzino WHERE Codice = ?"), {codice}))
         return false;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Codice articolo già registrato"));
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Codice articolo già registrato"));
     return true;
 }
 
-bool BarcodeGiaRegistrato(const QString& barcode, bool mostraMessaggio)
+bool BarcodeGiaRegistrato(db::Connessione& c, const QString& barcode, Esiti* avvisi)
 {
     if (modTesto::StringaVuota(barcode))
         return false;
-    if (!Esiste(QStringLiteral("SELECT 1 FROM Magazzino WHERE Barcode = ?"), {barcode}))
+    if (!Esiste(c, QStringLiteral("SELECT 1 FROM Magazzino WHERE Barcode = ?"), {barcode}))
         return false;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Codice a barre già registrato"));
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Codice a barre già registrato"));
     return true;
 }
 
-bool CodPFornGiaRegistrato(const QString& codice, const QVariant& idFornitore, bool mostraMessaggio)
+bool CodPFornGiaRegistrato(db::Connessione& c, const QString& codice, const QVariant& idFornitore, Esiti* avvisi)
 {
     if (modTesto::StringaVuota(codice))
         return false;
-    if (!Esiste(QStringLiteral("SELECT 1 FROM LinkMagazzinoFornitori WHERE IdClifor = ? AND CodPForn = ?"),
+    if (!Esiste(c, QStringLiteral("SELECT 1 FROM LinkMagazzinoFornitori WHERE IdClifor = ? AND CodPForn = ?"),
                 {idFornitore, codice}))
         return false;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Codice presso fornitore già registrato (") + codice + u')');
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Codice presso fornitore già registrato (") + codice + u')');
     return true;
 }
 
@@ -297,7 +296,7 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
     else
         prezzo = Numero(costo) * (1 + percentuale / 100);
     if (!modTesto::StringaVuota(codiceIva))
-        prezzo = prezzo * (100 + AliquotaIva(codiceIva)) / 100;
+        prezzo = prezzo * (100 + AliquotaIva(c.Db(), codiceIva)) / 100;
     switch (c.Opzioni.ArrotondamentoPrezziVendita) {
     case 1:
         break;
@@ -308,7 +307,7 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
         prezzo = Arrotonda(prezzo, 0);
         break;
     default:
-        modMessaggi::ErroreInterno(QStringLiteral("Errore Arro. mag."));
+        Messaggi::ErroreInterno(QStringLiteral("Errore Arro. mag."));
     }
     if (formattato)
         return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
@@ -317,61 +316,61 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
 
 // ---- VAT codes, cost centres, VAT progressives ----
 
-double AliquotaIva(const QString& codice) { return Numero(RigaIva(QStringLiteral("Aliquota"), codice)); }
+double AliquotaIva(db::Connessione& c, const QString& codice) { return Numero(RigaIva(c, QStringLiteral("Aliquota"), codice)); }
 
-QString DescrizioneIva(const QString& codice) { return NullAStringa(RigaIva(QStringLiteral("Descrizione"), codice)); }
+QString DescrizioneIva(db::Connessione& c, const QString& codice) { return NullAStringa(RigaIva(c, QStringLiteral("Descrizione"), codice)); }
 
-int PercentualeDetraibile(const QString& codice)
+int PercentualeDetraibile(db::Connessione& c, const QString& codice)
 {
-    if (!EsisteIva(codice))
+    if (!EsisteIva(c, codice))
         return -1;
-    return RigaIva(QStringLiteral("PercDetr"), codice).toInt();
+    return RigaIva(c, QStringLiteral("PercDetr"), codice).toInt();
 }
 
-bool CodiceIvaReverseCharge(const QString& codice)
+bool CodiceIvaReverseCharge(db::Connessione& c, const QString& codice)
 {
-    return NullAStringa(RigaIva(QStringLiteral("ReverseCharge"), codice)).compare(u"S", Qt::CaseInsensitive) == 0;
+    return NullAStringa(RigaIva(c, QStringLiteral("ReverseCharge"), codice)).compare(u"S", Qt::CaseInsensitive) == 0;
 }
 
-bool EsisteCodiceIva(const QString& codice, bool mostraMessaggio)
+bool EsisteCodiceIva(db::Connessione& c, const QString& codice, Esiti* avvisi)
 {
-    if (EsisteIva(codice))
+    if (EsisteIva(c, codice))
         return true;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Codice IVA non registrato"));
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Codice IVA non registrato"));
     return false;
 }
 
-bool EsisteCentroDiCosto(const QString& cdc, bool mostraMessaggio)
+bool EsisteCentroDiCosto(db::Connessione& c, const QString& cdc, Esiti* avvisi)
 {
     if (modTesto::StringaVuota(cdc))
         return false;
-    if (Esiste(QStringLiteral("SELECT 1 FROM TabellaCDC WHERE CDC = ?"), {cdc}))
+    if (Esiste(c, QStringLiteral("SELECT 1 FROM TabellaCDC WHERE CDC = ?"), {cdc}))
         return true;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Centro di costo non registrato"));
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Centro di costo non registrato"));
     return false;
 }
 
-QString DescrizioneCentroDiCosto(const QVariant& cdc)
+QString DescrizioneCentroDiCosto(db::Connessione& c, const QVariant& cdc)
 {
     if (cdc.isNull())
         return QString();
-    return NullAStringa(Db().Valore(QStringLiteral("SELECT Descrizione FROM TabellaCDC WHERE CDC = ?"), {cdc}));
+    return NullAStringa(c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaCDC WHERE CDC = ?"), {cdc}));
 }
 
-bool EsisteProgressivoIva(int annoIva, const QString& progressivo, const QString& tipoIva, bool mostraMessaggio,
-                          int registro)
+bool EsisteProgressivoIva(db::Connessione& c, int annoIva, const QString& progressivo, const QString& tipoIva,
+                          int registro, Esiti* avvisi)
 {
     if (modTesto::StringaVuota(progressivo))
         return false;
     const auto p = Chiave(progressivo);
-    if (p && Esiste(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? "
-                                   "AND NRegistroIVA = ? AND progrIVA = ? LIMIT 1"),
+    if (p && Esiste(c, QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? "
+                                      "AND NRegistroIVA = ? AND progrIVA = ? LIMIT 1"),
                     {annoIva, tipoIva, registro, *p}))
         return true;
-    if (mostraMessaggio)
-        modMessaggi::Messaggio(QStringLiteral("Progressivo IVA non registrato"));
+    if (avvisi)
+        avvisi->Avvisa(QStringLiteral("Progressivo IVA non registrato"));
     return false;
 }
 

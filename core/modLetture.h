@@ -1,8 +1,8 @@
 #pragma once
 // Small read routines that look something up in the firm database by key: a party, an article,
-// a VAT code, a cost centre, a VAT progressive. Each is one probe on a key or index of the open
-// firm database (modDatabase::Db()); none writes. Database errors reach the caller as
-// db::ErroreDb. "Show message" arguments show the warning named beside each routine.
+// a VAT code, a cost centre, a VAT progressive. Each is one probe on a key or index of the
+// connection given; none writes. Database errors reach the caller as db::ErroreDb. Given an
+// Esiti, a routine adds to it the notice named beside it, for the window to show.
 
 #include <QString>
 #include <QVariant>
@@ -11,6 +11,8 @@
 #include "core/RecordCondivisi.h"
 
 class Contesto;
+class Esiti;
+namespace db { class Connessione; }
 
 namespace modLetture {
 
@@ -20,9 +22,9 @@ Nominativo CaricaCliFor(const db::Recordset& rs);
 // The party with that id; nothing when there is none.
 std::optional<Nominativo> LeggiCliFor(Contesto& c, qint32 id);
 // The party's usual name, "" for Null or a missing id.
-QString NomeCliFor(const QVariant& id);
+QString NomeCliFor(db::Connessione& c, const QVariant& id);
 // RagioneSociale1 and RagioneSociale2 of the firm, each trimmed, joined by one blank.
-QString RagioneSocialeDitta();
+QString RagioneSocialeDitta(db::Connessione& c);
 // The note lines of a party (at most 18) or an article (at most 198): the note split at its
 // line ends, each line cut to 40 characters, up to the first empty line.
 QStringList RigheNote(const QVariant& note, int massimo);
@@ -33,15 +35,16 @@ QStringList RigheNote(const QVariant& note, int massimo);
 void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore);
 // Blank code or no such article: NonTrovato true; else CaricaArticolo.
 void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const QVariant& idFornitore);
-bool ArticoloHaDistinta(const QString& codice);
-QString DescrizioneArticolo(const QString& codice);
-QString DescrizioneArticoloDaBarcode(const QString& barcode);
+bool ArticoloHaDistinta(db::Connessione& c, const QString& codice);
+QString DescrizioneArticolo(db::Connessione& c, const QString& codice);
+QString DescrizioneArticoloDaBarcode(db::Connessione& c, const QString& barcode);
 // "Codice articolo già registrato"
-bool CodiceArticoloGiaRegistrato(const QString& codice, bool mostraMessaggio);
+bool CodiceArticoloGiaRegistrato(db::Connessione& c, const QString& codice, Esiti* avvisi = nullptr);
 // "Codice a barre già registrato"
-bool BarcodeGiaRegistrato(const QString& barcode, bool mostraMessaggio);
+bool BarcodeGiaRegistrato(db::Connessione& c, const QString& barcode, Esiti* avvisi = nullptr);
 // "Codice presso fornitore già registrato (" + code + ")"
-bool CodPFornGiaRegistrato(const QString& codice, const QVariant& idFornitore, bool mostraMessaggio);
+bool CodPFornGiaRegistrato(db::Connessione& c, const QString& codice, const QVariant& idFornitore,
+                           Esiti* avvisi = nullptr);
 // The selling price for a markup (or, with the option "Logica calcolo prezzo di vendita" "S",
 // a discount on the list price), with the VAT of `codiceIva` when it is not blank, rounded as
 // the option "Arrotondamento prezzi vendita" says; formatted as a price in the default
@@ -50,17 +53,17 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
                              const QString& codiceIva, bool formattato);
 
 // ---- VAT codes, cost centres, VAT progressives ----
-double AliquotaIva(const QString& codice);          // 0 when missing
-QString DescrizioneIva(const QString& codice);      // "" when missing
-int PercentualeDetraibile(const QString& codice);   // -1 when missing
-bool CodiceIvaReverseCharge(const QString& codice);
+double AliquotaIva(db::Connessione& c, const QString& codice);          // 0 when missing
+QString DescrizioneIva(db::Connessione& c, const QString& codice);      // "" when missing
+int PercentualeDetraibile(db::Connessione& c, const QString& codice);   // -1 when missing
+bool CodiceIvaReverseCharge(db::Connessione& c, const QString& codice);
 // "Codice IVA non registrato"; a blank code is not registered.
-bool EsisteCodiceIva(const QString& codice, bool mostraMessaggio);
+bool EsisteCodiceIva(db::Connessione& c, const QString& codice, Esiti* avvisi = nullptr);
 // "Centro di costo non registrato"
-bool EsisteCentroDiCosto(const QString& cdc, bool mostraMessaggio);
-QString DescrizioneCentroDiCosto(const QVariant& cdc);
+bool EsisteCentroDiCosto(db::Connessione& c, const QString& cdc, Esiti* avvisi = nullptr);
+QString DescrizioneCentroDiCosto(db::Connessione& c, const QVariant& cdc);
 // "Progressivo IVA non registrato"
-bool EsisteProgressivoIva(int annoIva, const QString& progressivo, const QString& tipoIva, bool mostraMessaggio,
-                          int registro);
+bool EsisteProgressivoIva(db::Connessione& c, int annoIva, const QString& progressivo, const QString& tipoIva,
+                          int registro, Esiti* avvisi = nullptr);
 
 }  // namespace modLetture

@@ -5,10 +5,10 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
-#include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
 #include <QLocale>
@@ -458,7 +458,7 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
     bool rigaImpostazioniLetta = false;
     try {
         modDatabase::ApriDatabaseSenzaControlli();
-        db::Connessione& c = modDatabase::Db();
+        db::Connessione& c = ctx.Db();
 
         const auto kzer = c.Righe(QStringLiteral("SELECT RIBA_Flag FROM KZER00 LIMIT 1"));
         if (kzer.isEmpty())
@@ -506,16 +506,18 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
     return utentiAlterati;
 }
 
-void LeggiOpzioni(Contesto& c)
+QStringList LeggiOpzioni(Contesto& c)
 {
+    QStringList avvisi;
     for (const QString& utente : LeggiOpzioniArchivio(c))
-        modMessaggi::Messaggio(modUtenti::TestoUtenteAlterato(utente));
-    modFileIni::LeggiFileIni(c);
+        avvisi << modUtenti::TestoUtenteAlterato(utente);
+    avvisi += modFileIni::LeggiFileIni(c);
     {
         Registro::Lotto lotto;
         LeggiDaSorgente(c.Opzioni, DalRegistro);
     }
     modImporti::ImpostaFormatiImporti(c);
+    return avvisi;
 }
 
 void SalvaOpzioni(Contesto& c, bool salvaArchivio)
@@ -554,15 +556,10 @@ bool SalvaControlloAccessi(Contesto& ctx)
 
 void LeggiMonetaDefault(Contesto& c)
 {
-    QString moneta;
-    try {
-        moneta = c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
-    } catch (const db::ErroreDb& e) {
-        modMessaggi::ErroreImprevisto(e);
-    }
+    const QString moneta = c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
     c.Opzioni.MonetaDefault = moneta;
     if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
-        modMessaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
     if (AllaLetturaMonetaDefault)
         AllaLetturaMonetaDefault(moneta);
 }

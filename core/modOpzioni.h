@@ -256,8 +256,9 @@ class Contesto;
 namespace modOpzioni {
 
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
-// folder must be the chosen firm's folder.
-void LeggiOpzioni(Contesto& c);
+// folder must be the chosen firm's folder. Returns the notices for the window to show: the
+// users whose stored row failed its check, then those of the settings file.
+QStringList LeggiOpzioni(Contesto& c);
 // The values of the firm database: access control, program users, firm values. Opens the
 // database when it is closed (and closes it again); never shows a message. When the settings
 // row cannot be read ControlloAccessi is taken as yes, so that login is never skipped.
@@ -277,7 +278,8 @@ void SalvaNoteFinali(const QString& sezione, const NoteFinaliDocumento& note);
 // The record as an empty settings store and firm database leave it.
 OpzioniProgrammaT OpzioniPredefinite();
 
-// Fills the options' MonetaDefault from KZER00; DatabaseDitta must be open.
+// Fills the options' MonetaDefault from KZER00; DatabaseDitta must be open. Throws
+// db::ErroreDb when it cannot be read.
 void LeggiMonetaDefault(Contesto& c);
 
 // Called with the default currency each time it is read; the main window hides its euro

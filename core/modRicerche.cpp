@@ -1,10 +1,7 @@
 #include "core/modRicerche.h"
 
-#include "core/modDatabase.h"
-#include "core/modMessaggi.h"
 #include "platform/Database.h"
-
-using modDatabase::Db;
+#include "platform/Messaggi.h"
 
 namespace modRicerche {
 
@@ -111,7 +108,7 @@ Condizione Contiene(const QString& colonna, const QString& testo)
     return r;
 }
 
-db::Recordset CercaCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)
+db::Recordset CercaCliFor(db::Connessione& connessione, const QString& testo, const QString& tipo, bool soloNonAnnullati)
 {
     QString sql;
     QVariantList valori;
@@ -129,22 +126,22 @@ db::Recordset CercaCliFor(const QString& testo, const QString& tipo, bool soloNo
         if (soloNonAnnullati)
             sql += QStringLiteral(" AND IFNULL(Annullato, 0) = 0");
     } else {
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     }
     sql += QStringLiteral(" ORDER BY nomeAbituale");
-    return db::Recordset::Apri(Db(), sql, valori);
+    return db::Recordset::Apri(connessione, sql, valori);
 }
 
-db::Recordset CercaCliForDaPartitaIva(const QString& partitaIva, const QString& tipo, bool soloNonAnnullati)
+db::Recordset CercaCliForDaPartitaIva(db::Connessione& connessione, const QString& partitaIva, const QString& tipo, bool soloNonAnnullati)
 {
     QString sql = QStringLiteral("SELECT * FROM CliFor WHERE ClienteOFornitore IN (?, 'E') AND PartitaIVA = ?");
     if (soloNonAnnullati)
         sql += QStringLiteral(" AND IFNULL(Annullato, 0) = 0");
     sql += QStringLiteral(" ORDER BY nomeAbituale");
-    return db::Recordset::Apri(Db(), sql, {tipo, partitaIva});
+    return db::Recordset::Apri(connessione, sql, {tipo, partitaIva});
 }
 
-db::Recordset CercaArticoli(const QString& testo, const QString& tipo, const QVariant& idFornitore)
+db::Recordset CercaArticoli(db::Connessione& connessione, const QString& testo, const QString& tipo, const QVariant& idFornitore)
 {
     // A blank text lets every article through, those without a family or description too.
     const bool tutti = testo.trimmed().isEmpty();
@@ -182,14 +179,14 @@ db::Recordset CercaArticoli(const QString& testo, const QString& tipo, const QVa
               + QStringLiteral(") ORDER BY Famiglia, Codice");
         valori = descrizione.valori + note.valori;
     } else {
-        modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     }
-    return db::Recordset::Apri(Db(), sql, valori);
+    return db::Recordset::Apri(connessione, sql, valori);
 }
 
-db::Recordset CercaArticoloDaBarcode(const QString& barcode)
+db::Recordset CercaArticoloDaBarcode(db::Connessione& connessione, const QString& barcode)
 {
-    return db::Recordset::Apri(Db(), QStringLiteral("SELECT * FROM Magazzino WHERE Barcode = ?"), {barcode});
+    return db::Recordset::Apri(connessione, QStringLiteral("SELECT * FROM Magazzino WHERE Barcode = ?"), {barcode});
 }
 
 }  // namespace modRicerche

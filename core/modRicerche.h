@@ -34,17 +34,17 @@ Condizione Contiene(const QString& colonna, const QString& testo);
 // Parties of kind "C" (clients and parties marked "E"), "F" (suppliers and "E") or "A"
 // (agents) whose usual name begins with the text, by usual name; with `soloNonAnnullati`
 // cancelled parties are left out.
-db::Recordset CercaCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati);
+db::Recordset CercaCliFor(db::Connessione& c, const QString& testo, const QString& tipo, bool soloNonAnnullati);
 // Parties of kind "C" or "F" with exactly that VAT number.
-db::Recordset CercaCliForDaPartitaIva(const QString& partitaIva, const QString& tipo, bool soloNonAnnullati);
+db::Recordset CercaCliForDaPartitaIva(db::Connessione& c, const QString& partitaIva, const QString& tipo, bool soloNonAnnullati);
 
 // Articles by kind: "C" code begins with the text (by code), "F" family begins with it (by
 // family and code), "P" the party's own article code begins with it (by that code), "D" the
 // description contains it, or the notes for articles whose notes continue their description
 // (by family and code). A blank text matches every article. Any other kind is the internal
 // error "Errore parametro".
-db::Recordset CercaArticoli(const QString& testo, const QString& tipo, const QVariant& idFornitore);
+db::Recordset CercaArticoli(db::Connessione& c, const QString& testo, const QString& tipo, const QVariant& idFornitore);
 // The article with exactly that barcode (none or one row).
-db::Recordset CercaArticoloDaBarcode(const QString& barcode);
+db::Recordset CercaArticoloDaBarcode(db::Connessione& c, const QString& barcode);
 
 }  // namespace modRicerche

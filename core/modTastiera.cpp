@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 
 namespace modTastiera {
 
@@ -82,7 +82,7 @@ char16_t Decimale(char16_t tasto)
 char16_t NDecKeyPress(char16_t tasto, StatoCasella& casella, int lunghezzaTotale, int decimali)
 {
     if (decimali == 0)
-        modMessaggi::ErroreInterno(QStringLiteral("NDecKeyPress va chiamata con decimali"));
+        Messaggi::ErroreInterno(QStringLiteral("NDecKeyPress va chiamata con decimali"));
     tasto = Decimale(tasto);
     if (tasto == 0 || TastoControllo(tasto))
         return tasto;
@@ -128,7 +128,7 @@ char16_t ImportoKeyPress(char16_t tasto, StatoCasella& casella, const QString& m
         return NDecKeyPress(tasto, casella, 15, 2);
     if (moneta == u"L")
         return SoloCifre(tasto);
-    modMessaggi::ErroreInterno(QStringLiteral("Errore moneta in ImportoKeyPress"));
+    Messaggi::ErroreInterno(QStringLiteral("Errore moneta in ImportoKeyPress"));
 }
 
 char16_t ImportoNegKeyPress(char16_t tasto, StatoCasella& casella, const QString& moneta)
@@ -137,7 +137,7 @@ char16_t ImportoNegKeyPress(char16_t tasto, StatoCasella& casella, const QString
         return DecimaleConSegno(tasto, casella, 15, 2);
     if (moneta == u"L")
         return CifreConSegno(tasto, casella);
-    modMessaggi::ErroreInterno(QStringLiteral("Errore moneta in ImportoKeyPress"));
+    Messaggi::ErroreInterno(QStringLiteral("Errore moneta in ImportoKeyPress"));
 }
 
 }  // namespace modTastiera

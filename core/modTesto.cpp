@@ -6,8 +6,8 @@
 #include <QLocale>
 
 #include "core/Contesto.h"
-#include "core/modMessaggi.h"
 #include "platform/Decimale.h"
+#include "platform/Messaggi.h"
 
 using decimale::Intero;
 using decimale::Regola;
@@ -344,7 +344,7 @@ QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& 
         return ImportoInColonna(valore, larghezza, 0);
     if (moneta == u"E")
         return ImportoInColonna(valore, larghezza, 2);
-    modMessaggi::ErroreInterno(QStringLiteral("Errore moneta Imp2StrMoneta"));
+    Messaggi::ErroreInterno(QStringLiteral("Errore moneta Imp2StrMoneta"));
 }
 
 QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta)
@@ -353,7 +353,7 @@ QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QSt
         return ImportoInColonnaNoZero(valore, larghezza, 0);
     if (moneta == u"E")
         return ImportoInColonnaNoZero(valore, larghezza, 2);
-    modMessaggi::ErroreInterno(QStringLiteral("Errore moneta Imp2StrNoZeroMoneta"));
+    Messaggi::ErroreInterno(QStringLiteral("Errore moneta Imp2StrNoZeroMoneta"));
 }
 
 QString FormattaValuta(const QString& testo, bool euro)

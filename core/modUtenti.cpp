@@ -5,6 +5,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
 #include <QThread>
@@ -50,7 +51,7 @@ void InizializzaSodium()
 {
     static const bool pronto = sodium_init() >= 0;
     if (!pronto)
-        modMessaggi::ErroreInterno(QStringLiteral("Impossibile inizializzare la libreria crittografica"));
+        Messaggi::ErroreInterno(QStringLiteral("Impossibile inizializzare la libreria crittografica"));
 }
 
 // The hash of the master password's initial value.
@@ -76,7 +77,7 @@ bool VerificaPermesso(Contesto& c, int area, int azione)
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)
         return true;
     if (area < 1 || area > NumeroAree)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore selezione modulo"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore selezione modulo"));
     const PermessiModulo& m = c.Utente.Permessi.Moduli[area];
     bool ok = !m.NonAccede;
     if (ok && azione == 2) ok = m.Aggiungi;
@@ -222,7 +223,7 @@ QString CalcolaHashPassword(const QString& chiara)
                           minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
-        modMessaggi::ErroreInterno(QStringLiteral("Memoria insufficiente per proteggere la password"));
+        Messaggi::ErroreInterno(QStringLiteral("Memoria insufficiente per proteggere la password"));
     return QString::fromLatin1(hash);
 }
 
@@ -361,9 +362,9 @@ ControlloAccesso::ControlloAccesso(Pausa pausa, Archivio archivio, Orologio ora)
         m_ora = [] { return QDateTime::currentDateTimeUtc(); };
 }
 
-ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta()
+ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta(Contesto& c)
 {
-    return [](const std::function<void(db::Connessione&)>& lavoro) {
+    return [&c](const std::function<void(db::Connessione&)>& lavoro) {
         // At login the firm's database is usually closed, so that the first command opens it
         // with its checks: it is closed again.
         const bool aperto = modDatabase::DatabaseDitta() != nullptr;
@@ -376,7 +377,7 @@ ControlloAccesso::Archivio ControlloAccesso::ArchivioDitta()
                     modDatabase::ChiudiDatabase();
             }
         } chiusura{!aperto};
-        lavoro(modDatabase::Db());
+        lavoro(c.Db());
     };
 }
 

@@ -136,8 +136,9 @@ public:
     using Archivio = std::function<void(const std::function<void(db::Connessione&)>& lavoro)>;
     using Orologio = std::function<QDateTime()>;
     explicit ControlloAccesso(Pausa pausa = {}, Archivio archivio = {}, Orologio ora = {});
-    // The current firm's database, opened for the work and closed again when it was closed.
-    static Archivio ArchivioDitta();
+    // The firm database of `c` (the current context), opened for the work and closed again when
+    // it was closed.
+    static Archivio ArchivioDitta(Contesto& c);
     // `indice` is the chosen user's position in `elenco`, -1 for none. A wait still due from
     // the user's earlier failures, counted by an earlier run or another workstation, comes
     // before the check.

@@ -134,7 +134,7 @@ QStringList Intestazione(Contesto& ctx, const Richiesta& r, bool stampante)
     const Tipologia& t = Di(r.tipo);
     const int lunghezza = LunghezzaLinea(r);
     const QString linea(lunghezza, u'-');
-    const QString ditta = modLetture::RagioneSocialeDitta();
+    const QString ditta = modLetture::RagioneSocialeDitta(ctx.Db());
     const QString oggi = Giorno(modDate::DataLavoro(ctx));
     const qsizetype spazi = lunghezza - ditta.size() - oggi.size();
     const QString prima = ditta + QString(spazi > 0 ? spazi : 0, u' ') + oggi;

@@ -40,7 +40,7 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
     QList<RigaModello> righe = modello;
     if (!contoCliente.isEmpty())
         for (RigaModello& m : righe)
-            if (modConti::TipoConto(m.idConto) == QLatin1String("CE")) {
+            if (modConti::TipoConto(ctx.Db(), m.idConto) == QLatin1String("CE")) {
                 m.idConto = contoCliente;
                 break;
             }

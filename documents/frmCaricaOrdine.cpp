@@ -151,7 +151,7 @@ void frmCaricaOrdine::cmdCerca_Click()
     cmdOk->setDefault(true);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdCerca, txtNumero, txtAnno, udAnno})
         w->setEnabled(false);
-    txtFornitore->setText(modLetture::NomeCliFor(ordine->IdClifor));
+    txtFornitore->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), ordine->IdClifor));
     txtNDoc->setFocus();
 }
 

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/ui/Controlli.h"

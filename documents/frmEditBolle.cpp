@@ -225,7 +225,7 @@ void frmEditBolle::MostraPropri()
     m_inBolla = DestinazioneInBolla(d);
     const qint32 idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
     m_destinazione->Imposta(idDestinazione, m_inBolla ? DestinazioneNellaBolla
-                                            : idDestinazione > 0 ? modLetture::NomeCliFor(idDestinazione)
+                                            : idDestinazione > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), idDestinazione)
                                                                  : QString());
     txtDestinazione->setEnabled(!m_inBolla);
     txtCausale->setCurrentIndex(-1);
@@ -349,7 +349,7 @@ void frmEditBolle::cmdNuovaDestinazione_Click()
     const std::optional<qint32> id = NuovaParte(false);
     if (!id)
         return;
-    m_destinazione->Imposta(*id, modLetture::NomeCliFor(*id), true);
+    m_destinazione->Imposta(*id, modLetture::NomeCliFor(Contesto::Corrente().Db(), *id), true);
     cmdRighe->setFocus();
 }
 

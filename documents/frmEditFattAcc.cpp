@@ -128,7 +128,7 @@ void frmEditFattAcc::MostraPropri()
 {
     frmEditFatture::MostraPropri();
     const Trasporto t = TrasportoDi(Record());
-    m_destinazione->Imposta(t.idDestinazione, t.idDestinazione > 0 ? modLetture::NomeCliFor(t.idDestinazione) : QString());
+    m_destinazione->Imposta(t.idDestinazione, t.idDestinazione > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), t.idDestinazione) : QString());
     txtCausale->setCurrentIndex(-1);
     txtCausale->setEditText(t.Causale);
     txtAspBeni->setCurrentIndex(-1);
@@ -206,7 +206,7 @@ void frmEditFattAcc::cmdNuovaDestinazione_Click()
     const std::optional<qint32> id = NuovaParte(false);
     if (!id)
         return;
-    m_destinazione->Imposta(*id, modLetture::NomeCliFor(*id), true);
+    m_destinazione->Imposta(*id, modLetture::NomeCliFor(Contesto::Corrente().Db(), *id), true);
     DatiModificati = true;
     cmdRighe->setFocus();
 }

@@ -432,7 +432,7 @@ void frmEditFatture::MostraPropri()
     txtLetteraDopoNumeroFattura->setText(d.LetteraDopoNumero);
     (f.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true);
     m_idAgente = f.idAgente.value_or(-1);
-    txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(*f.idAgente) : QString());
+    txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *f.idAgente) : QString());
     m_testoAgente = txtAgente->text();
     chkUsaRitenutaAcconto->setChecked(f.UsaRitenutaAcconto);
     chkGestirePrezziTotali->setChecked(f.GestirePrezziTotali);
@@ -785,7 +785,7 @@ void frmEditFatture::ClienteScelto(const Nominativo& c)
         txtCAB->setText(c.CAB);
         txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
         m_idAgente = c.idAgente && *c.idAgente > 0 ? *c.idAgente : -1;
-        txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
+        txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), m_idAgente) : QString());
         m_testoAgente = txtAgente->text();
         m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
         m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;

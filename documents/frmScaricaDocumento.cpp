@@ -72,7 +72,7 @@ frmScaricaDocumento::frmScaricaDocumento(QWidget* genitore) : QDialog(genitore)
         const QVariantList& t = testata.first();
         const QString data = modDate::DataInTesto(QDate::fromString(t.at(1).toString().left(10), Qt::ISODate));
         lblNumeroData->setText(QStringLiteral("Numero ") + t.at(0).toString() + QStringLiteral(" del ") + data);
-        lblCliente->setText(QStringLiteral("Cliente: ") + modLetture::NomeCliFor(t.at(2)));
+        lblCliente->setText(QStringLiteral("Cliente: ") + modLetture::NomeCliFor(Contesto::Corrente().Db(), t.at(2)));
         txtNDoc->setText(t.at(0).toString());
     }
     const QString lavoro = modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente()));

@@ -594,7 +594,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     if (risposta && opzioni.CDC)
         for (int i = 0; risposta && i < Parti.RigheArticolo.size(); ++i) {
             const RigaGiornale& r = Parti.RigheArticolo.at(i);
-            if (modConti::TipoConto(r.idConto) != QLatin1String("CE"))
+            if (modConti::TipoConto(ctx.Db(), r.idConto) != QLatin1String("CE"))
                 continue;
             const QString cdc = r.CDC.value_or(QString()).trimmed();
             const QString n = QString::number(i + 1);
@@ -603,13 +603,13 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
                          + QStringLiteral(" è priva del centro di costo. E' necessario introdurre il centro di costo prima di "
                                           "proseguire"),
                      "grdConti");
-            else if (!modLetture::EsisteCentroDiCosto(cdc, false))
+            else if (!modLetture::EsisteCentroDiCosto(ctx.Db(), cdc))
                 nega(QStringLiteral("La riga numero ") + n + QStringLiteral(" contiene un centro di costo non registrato."), "grdConti");
         }
     if (risposta && !modDocumenti::NumeroDataCoerenti(c, Doc.Tipo, data, Doc.Numero))
         chiedi(QStringLiteral("Il numero e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
                "txtNumero");
-    if (risposta && !modConti::ProgressivoIVACoerente(sessione.AnnoIVA, QStringLiteral("V"), registro, progrIVA, data))
+    if (risposta && !modConti::ProgressivoIVACoerente(ctx.Db(), sessione.AnnoIVA, QStringLiteral("V"), registro, progrIVA, data))
         chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
                               "proseguire?"),
                "txtProgrIVA");

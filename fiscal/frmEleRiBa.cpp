@@ -288,7 +288,7 @@ void frmEleRiBa::cmdOk_Click()
         const bool stampante = optStampante->isChecked();
         const Periodo p{optDataFattura->isChecked(), *modDate::ConvertiData(txtDataIni->Text()),
                         *modDate::ConvertiData(txtDataFin->Text())};
-        const QStringList intestazione = Intestazione(p, modLetture::RagioneSocialeDitta(),
+        const QStringList intestazione = Intestazione(p, modLetture::RagioneSocialeDitta(Contesto::Corrente().Db()),
                                                       modDate::DataLavoro(Contesto::Corrente()), stampante);
         bool senzaPartitaIVA = false;
         uscito = ProceduraReport::Esegui(

@@ -163,7 +163,7 @@ void frmStampaScadenzeCliFor::cmdOk_Click()
 
     const bool stampante = optStampante->isChecked();
     const QStringList intestazione =
-        scadenzario::Intestazione(o, modLetture::RagioneSocialeDitta(), modDate::DataLavoro(Contesto::Corrente()), stampante);
+        scadenzario::Intestazione(o, modLetture::RagioneSocialeDitta(Contesto::Corrente().Db()), modDate::DataLavoro(Contesto::Corrente()), stampante);
     const bool fatto = ProceduraReport::Esegui(this, stampante ? ProceduraReport::Uscita::Stampante : ProceduraReport::Uscita::Video,
                                                intestazione, [&](modStampa::FileStampa& f) {
                                                    scadenzario::ScriviScadenzario(Contesto::Corrente().Db(), f, o);

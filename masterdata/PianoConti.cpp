@@ -4,10 +4,10 @@
 #include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "masterdata/modPianoConti.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 #include "platform/Recordset.h"
 
 namespace C = Colonne::PianoConti;
@@ -91,7 +91,7 @@ PianoConti::Scritto PianoConti::Scrivi(modErroriCondivisione::Scrittura& s, Cont
 {
     const DatiCodiceConto l = modConti::ScomponiCodiceConto(idConto);
     if (!l.Valido)
-        modMessaggi::ErroreInterno(QStringLiteral("Codice del conto non valido: ") + idConto);
+        Messaggi::ErroreInterno(QStringLiteral("Codice del conto non valido: ") + idConto);
     // A conto or sottoconto has the kind of its mastro.
     PianoConti scritto = *this;
     if (l.Conto >= 0) {

@@ -3,10 +3,10 @@
 #include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "masterdata/modTabelle.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ modTabelle::Tabella TabellaDi(const QString& tipo)
 {
     const std::optional<modTabelle::Tabella> t = modTabelle::Generica(tipo);
     if (!t)
-        modMessaggi::ErroreInterno(QStringLiteral("Errore tipo tabella"));
+        Messaggi::ErroreInterno(QStringLiteral("Errore tipo tabella"));
     return *t;
 }
 }  // namespace

@@ -22,7 +22,7 @@ ElencoTabella::Impostazioni ImpostazioniRegistro()
     // The agent's row, in the order of its party's usual name.
     i.sql = QStringLiteral("SELECT Agenti.* FROM Agenti ORDER BY (SELECT CliFor.nomeAbituale FROM CliFor "
                            "WHERE CliFor.idCliFor = Agenti.idCliFor)");
-    i.colonne = {{QStringLiteral("Nome abituale"), QStringLiteral("idCliFor"), [](const QVariant& id) { return modLetture::NomeCliFor(id); }}};
+    i.colonne = {{QStringLiteral("Nome abituale"), QStringLiteral("idCliFor"), [](const QVariant& id) { return modLetture::NomeCliFor(Contesto::Corrente().Db(), id); }}};
     i.guida = QStringLiteral("SelezioneAgenti.htm");
     i.domandaElimina = modAgenti::TestoDomandaElimina();
     i.messaggioInUso = modAgenti::TestoInUso();

@@ -110,7 +110,7 @@ void frmEditAgenti::Lega()
     m_legami.Aggiungi({txtCliente, m_legami.CampoDi(&Agente::idCliFor),
                        [this](const Agente& r) {
                            m_idCliFor = r.idCliFor;
-                           txtCliente->setText(r.idCliFor >= 0 ? modLetture::NomeCliFor(r.idCliFor) : QString());
+                           txtCliente->setText(r.idCliFor >= 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), r.idCliFor) : QString());
                        },
                        [this](Agente& r) -> std::optional<QString> {
                            r.idCliFor = m_idCliFor >= 0 && !txtCliente->text().isEmpty() ? m_idCliFor : -1;

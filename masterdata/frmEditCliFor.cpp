@@ -23,7 +23,7 @@
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDate.h"
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
@@ -31,6 +31,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Legami.h"
 #include "core/ui/RegistroFinestre.h"
@@ -576,7 +577,7 @@ void frmEditCliFor::Lega()
     l.Aggiungi({txtAgente, l.CampoDi(&CliFor::idAgente),
                 [this](const CliFor& r) {
                     m_idAgente = r.idAgente.isNull() ? -1 : r.idAgente.toInt();
-                    txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(r.idAgente));
+                    txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), r.idAgente));
                 },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idAgente = m_idAgente < 0 ? QVariant() : QVariant(m_idAgente);
@@ -614,7 +615,7 @@ void frmEditCliFor::Lega()
                 },
                 [this] { return QVariant(txtFasciaPrezzo->text()); }});
     l.Aggiungi({cmbVett1, l.CampoDi(&CliFor::idVettore1),
-                [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(r.idVettore1, r.Vettore1)); },
+                [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(Contesto::Corrente().Db(), r.idVettore1, r.Vettore1)); },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idVettore1 = IdSelezionato(cmbVett1);
                     r.Vettore1 = QStringLiteral("");
@@ -644,7 +645,7 @@ void frmEditCliFor::Lega()
         l.Aggiungi({casella, l.CampoDi(campo),
                     [casella, campo](const CliFor& r) {
                         casella->setText(r.*campo);
-                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(r.*campo));
+                        casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(Contesto::Corrente().Db(), r.*campo));
                     },
                     [casella, campo](CliFor& r) -> std::optional<QString> {
                         r.*campo = casella->text();
@@ -693,14 +694,15 @@ void frmEditCliFor::cmdSedeLegale_Click()
 
 void frmEditCliFor::StampaEtichetta()
 {
-    modCliFor::StampaEtichetta(modCliFor::RigheEtichetta(txtRagSoc1->text(), txtRagSoc2->text(), txtIndirizzo->text(), txtCAP->text(),
-                                                         txtCitta->text(), txtProv->text()));
+    avvisi::Nessuno(modCliFor::ScriviEtichetta(modCliFor::RigheEtichetta(txtRagSoc1->text(), txtRagSoc2->text(), txtIndirizzo->text(),
+                                                                         txtCAP->text(), txtCitta->text(), txtProv->text())));
 }
 
 bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)
 {
     casella->setToolTip(QString());
     const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), casella->text());
+    avvisi::Mostra(e.avviso);
     if (e.valido && !StringaVuota(casella->text())) {
         casella->setText(e.codice);
         casella->setToolTip(e.descrizione);

@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
@@ -117,7 +118,7 @@ frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : FinestraRegistro(genit
     });
     connect(cmdSaldoConto, &QPushButton::clicked, this, [this] {
         setCursor(Qt::WaitCursor);
-        modConti::MostraSaldoConto(Contesto::Corrente(), txtCodice->text(), txtDescr->text());
+        avvisi::Notifica(modConti::SaldoConto(Contesto::Corrente(), txtCodice->text(), txtDescr->text()));
         unsetCursor();
     });
     Lega();

@@ -3,7 +3,7 @@
 #include <QFormLayout>
 
 #include "core/Colonne.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
 #include "masterdata/modTabelle.h"

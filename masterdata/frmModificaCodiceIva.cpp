@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Contesto.h"
+#include "core/Record.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -68,8 +71,12 @@ void frmModificaCodiceIva::cmdOK_Click()
 {
     const auto scelto = [](QComboBox* lista) { return lista->currentIndex() < 0 ? QVariant() : lista->currentData(); };
     setCursor(Qt::WaitCursor);
-    const bool fatto = modCodiciIva::ModificaCodiceIvaArticoli(scelto(cmbIvaVecchio), scelto(cmbIvaNuovo));
+    DomandeUtente domande;
+    Esiti esiti;
+    const bool fatto = modCodiciIva::ModificaCodiceIvaArticoli(Contesto::Corrente().Db(), domande, esiti, scelto(cmbIvaVecchio),
+                                                               scelto(cmbIvaNuovo));
     unsetCursor();
+    avvisi::Mostra(esiti);
     if (fatto)
         accept();
 }

@@ -1,9 +1,9 @@
 #include "masterdata/modAgenti.h"
 
 #include "core/modDatiAzienda.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Messaggi.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ RegolaAgente LeggiAgente(db::Connessione& c, qint32 idCliFor)
                                    + QStringLiteral(" FROM Agenti WHERE idCliFor = ?"),
                                {idCliFor});
     if (righe.isEmpty())
-        modMessaggi::ErroreInterno(QStringLiteral("Agente non registrato"));
+        Messaggi::ErroreInterno(QStringLiteral("Agente non registrato"));
     const QVariantList& r = righe.first();
     RegolaAgente regola;
     regola.TipoProvvigione = r.at(0).toString();
@@ -53,11 +53,11 @@ float ProvvigioneDaSconto(const RegolaAgente& regola, float sconto)
 float ProvvigioneArticolo(db::Connessione& c, const QString& codice)
 {
     if (modTesto::StringaVuota(codice))
-        modMessaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
+        Messaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
                                                   "articoli fatturati, ma una fattura contiene un importo privo di codice di magazzino"));
     const auto righe = c.Righe(QStringLiteral("SELECT provvigione FROM Magazzino WHERE Codice = ?"), {codice});
     if (righe.isEmpty())
-        modMessaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
+        Messaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
                                                   "articoli fatturati ma una fattura contiene il codice \"")
                                    + codice + QStringLiteral("\" che non è registrato in magazzino"));
     return righe.first().first().toFloat();

@@ -5,16 +5,14 @@
 #include <iconv.h>
 
 #include "core/Contesto.h"
-#include "core/modDatabase.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
 #include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
+#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
-using modDatabase::Db;
 using modTesto::StringaVuota;
 
 namespace modCliFor {
@@ -27,7 +25,7 @@ const QString OrdineNome = QStringLiteral(" ORDER BY NomeAbituale");
 void VerificaTipo(const QString& tipo)
 {
     if (!TipoValido(tipo))
-        modMessaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
+        Messaggi::ErroreInterno(QStringLiteral("CliFor non corretto"));
 }
 
 void Aggiungi(Interrogazione& q, const modRicerche::Condizione& c)
@@ -124,7 +122,7 @@ Interrogazione RicercaAvanzata(const QString& tipo, const QList<Criterio>& crite
     for (const Criterio& c : criteri) {
         // Column names reach the SQL only from the program's own list.
         if (!ColonneRicerca().contains(c.colonna))
-            modMessaggi::ErroreInterno(QStringLiteral("Colonna di ricerca non prevista: ") + c.colonna);
+            Messaggi::ErroreInterno(QStringLiteral("Colonna di ricerca non prevista: ") + c.colonna);
         if (StringaVuota(c.testo))
             continue;
         switch (c.modo) {
@@ -143,7 +141,7 @@ Interrogazione RicercaAvanzata(const QString& tipo, const QList<Criterio>& crite
     return q;
 }
 
-bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const QVariant& idEscluso)
+bool PartitaIvaGiaPresente(db::Connessione& c, const QString& partitaIva, const QString& tipo, const QVariant& idEscluso)
 {
     VerificaTipo(tipo);
     QString sql = QStringLiteral("SELECT 1 FROM CliFor WHERE PartitaIVA = ? AND ClienteOFornitore IN ('E', ?)");
@@ -152,7 +150,7 @@ bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const
         sql += QStringLiteral(" AND idCliFor <> ?");
         valori << idEscluso;
     }
-    return Db().Valore(sql + QStringLiteral(" LIMIT 1"), valori).isValid();
+    return c.Valore(sql + QStringLiteral(" LIMIT 1"), valori).isValid();
 }
 
 // ---- boxes and row ----
@@ -219,12 +217,11 @@ bool Vero(const QVariant& valore)
     return valore.toLongLong() != 0;
 }
 
-QVariant VettoreCliFor(const QVariant& idVettore1, const QString& vettore1)
+QVariant VettoreCliFor(db::Connessione& c, const QVariant& idVettore1, const QString& vettore1)
 {
     if (!idVettore1.isNull() || StringaVuota(vettore1))
         return idVettore1;
-    return Db().Valore(QStringLiteral("SELECT idRecord FROM TabellaVettori WHERE Descrizione = ? ORDER BY idRecord LIMIT 1"),
-                       {vettore1});
+    return c.Valore(QStringLiteral("SELECT idRecord FROM TabellaVettori WHERE Descrizione = ? ORDER BY idRecord LIMIT 1"), {vettore1});
 }
 
 // ---- quick label ----
@@ -302,17 +299,15 @@ QString DispositivoEtichette()
     return Registro::Leggi(QStringLiteral("Etichette"), QStringLiteral("Dispositivo"), QStringLiteral("/dev/lp0"));
 }
 
-bool StampaEtichetta(const QStringList& righe, const QString& dispositivo)
+std::optional<QString> ScriviEtichetta(const QStringList& righe, const QString& dispositivo)
 {
     const QByteArray dati = TestoEtichetta(righe);
     QFile f(dispositivo);
     if (StringaVuota(dispositivo) || !f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-        || f.write(dati) != dati.size()) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare l'etichetta sulla stampante \"") + dispositivo
-                               + QStringLiteral("\".") + (f.errorString().isEmpty() ? QString() : u' ' + f.errorString()));
-        return false;
-    }
-    return true;
+        || f.write(dati) != dati.size())
+        return QStringLiteral("Impossibile stampare l'etichetta sulla stampante \"") + dispositivo + QStringLiteral("\".")
+               + (f.errorString().isEmpty() ? QString() : u' ' + f.errorString());
+    return std::nullopt;
 }
 
 }  // namespace modCliFor

@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <optional>
 
+namespace db { class Connessione; }
+
 namespace modCliFor {
 
 // ---- registers ----
@@ -59,7 +61,7 @@ Interrogazione RicercaAvanzata(const QString& tipo, const QList<Criterio>& crite
 
 // Another party of the same register (or marked "E") has this VAT number; `idEscluso` is the
 // party being changed (Null for a new one).
-bool PartitaIvaGiaPresente(const QString& partitaIva, const QString& tipo, const QVariant& idEscluso);
+bool PartitaIvaGiaPresente(db::Connessione& c, const QString& partitaIva, const QString& tipo, const QVariant& idEscluso);
 
 // ---- boxes and row ----
 
@@ -76,7 +78,7 @@ QString TestoData(const QVariant& valore);
 bool Vero(const QVariant& valore);
 // The carrier of a party: `idVettore1` when set, else the carrier whose description is the
 // party's old free text `vettore1` (Null when none).
-QVariant VettoreCliFor(const QVariant& idVettore1, const QString& vettore1);
+QVariant VettoreCliFor(db::Connessione& c, const QVariant& idVettore1, const QString& vettore1);
 
 // ---- quick label ----
 
@@ -93,8 +95,8 @@ QByteArray TestoEtichetta(const QStringList& righe);
 // The printer device or print queue file of the labels (settings section "Etichette", key
 // "Dispositivo"); "/dev/lp0" when not set.
 QString DispositivoEtichette();
-// Writes the label to the device; a device that cannot be written shows a message. True when
-// written.
-bool StampaEtichetta(const QStringList& righe, const QString& dispositivo = DispositivoEtichette());
+// Writes the label to the device; nothing when written, else the message saying why not, for
+// the window to show.
+[[nodiscard]] std::optional<QString> ScriviEtichetta(const QStringList& righe, const QString& dispositivo = DispositivoEtichette());
 
 }  // namespace modCliFor

@@ -2,9 +2,8 @@
 
 #include <limits>
 
-#include "core/modDatabase.h"
+#include "core/Record.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
@@ -120,27 +119,27 @@ int ContaArticoli(db::Connessione& c, qint32 codice)
     return c.Valore(QStringLiteral("SELECT COUNT(idTabIVA) FROM Magazzino WHERE idTabIVA = ?"), {codice}).toInt();
 }
 
-bool ModificaCodiceIvaArticoli(const QVariant& vecchio, const QVariant& nuovo)
+bool ModificaCodiceIvaArticoli(db::Connessione& c, Domande& domande, Esiti& esiti, const QVariant& vecchio,
+                               const QVariant& nuovo)
 {
     if (vecchio.isNull() || nuovo.isNull()) {
-        modMessaggi::Messaggio(QStringLiteral("E' necessario selezionare entrambi i codici I.V.A."));
+        esiti.Rifiuta(QStringLiteral("E' necessario selezionare entrambi i codici I.V.A."));
         return false;
     }
-    db::Connessione& c = modDatabase::Db();
     const int articoli = ContaArticoli(c, vecchio.toInt());
     if (articoli == 0) {
-        modMessaggi::Notifica(QStringLiteral("Impossibile proseguire: non ci sono articoli di magazzino con il vecchio codice I.V.A."));
+        esiti.Avvisa(QStringLiteral("Impossibile proseguire: non ci sono articoli di magazzino con il vecchio codice I.V.A."));
         return false;
     }
-    if (!modMessaggi::ChiediConfermaNo(QStringLiteral("Questo comando modificherà il codice I.V.A. di ") + QString::number(articoli)
-                                       + QStringLiteral(" articoli di magazzino: sei sicuro di voler proseguire?")))
+    if (!esiti.Chiedi(domande, QStringLiteral("Questo comando modificherà il codice I.V.A. di ") + QString::number(articoli)
+                                   + QStringLiteral(" articoli di magazzino: sei sicuro di voler proseguire?")))
         return false;
     const bool fatto = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
         s.Esegui(QStringLiteral("UPDATE Magazzino SET idTabIVA = ? WHERE idTabIVA = ?"), {nuovo.toInt(), vecchio.toInt()});
     });
     if (!fatto)
         return false;
-    modMessaggi::Notifica(QStringLiteral("Il codice I.V.A. è stato modificato"));
+    esiti.Avvisa(QStringLiteral("Il codice I.V.A. è stato modificato"));
     return true;
 }
 

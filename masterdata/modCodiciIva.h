@@ -9,6 +9,9 @@
 
 namespace db { class Connessione; }
 
+class Domande;
+class Esiti;
+
 namespace modCodiciIva {
 
 QString TestoDomandaElimina();
@@ -49,8 +52,10 @@ EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizio
 // Articles that carry a code.
 int ContaArticoli(db::Connessione& c, qint32 codice);
 // "OK" of the window that moves the articles from one code to another: the checks, the
-// question, the change in one transaction and the final notice. Null codes are lists without a
-// selection. True when the articles were changed (the window then closes).
-bool ModificaCodiceIvaArticoli(const QVariant& vecchio, const QVariant& nuovo);
+// question put to `domande`, the change in one transaction and the final notice, all recorded
+// in `esiti` for the window to show. Null codes are lists without a selection. True when the
+// articles were changed (the window then closes).
+bool ModificaCodiceIvaArticoli(db::Connessione& c, Domande& domande, Esiti& esiti, const QVariant& vecchio,
+                               const QVariant& nuovo);
 
 }  // namespace modCodiciIva

@@ -363,7 +363,7 @@ RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, do
     }
     const QString iva = CodiceIva(c, idTabIVA);
     if (!iva.isEmpty())
-        netto /= (100 + modLetture::AliquotaIva(iva)) / 100;
+        netto /= (100 + modLetture::AliquotaIva(c.Db(), iva)) / 100;
     if (sconto) {
         r.ricarico = (prezzoListino - netto) / prezzoListino * 100;
         if (r.ricarico > 999) {

@@ -56,10 +56,10 @@ QList<ModelloPaginato::Colonna> Colonne()
 {
     const Qt::Alignment destra = Qt::AlignRight | Qt::AlignVCenter;
     return {{QStringLiteral("Codice"), QStringLiteral("Codice"), {}},
-            {QStringLiteral("Descrizione"), QStringLiteral("Codice"), [](const QVariant& c) { return modLetture::DescrizioneArticolo(c.toString()); }},
+            {QStringLiteral("Descrizione"), QStringLiteral("Codice"), [](const QVariant& c) { return modLetture::DescrizioneArticolo(Contesto::Corrente().Db(), c.toString()); }},
             {QStringLiteral("Q.tà"), QStringLiteral("quantita"), Quantita, destra},
             {QStringLiteral("Data"), QStringLiteral("DataMovimento"), Data},
-            {QStringLiteral("Cliente/Forn."), QStringLiteral("IdClifor"), [](const QVariant& id) { return id.isNull() ? QString() : modLetture::NomeCliFor(id); }}};
+            {QStringLiteral("Cliente/Forn."), QStringLiteral("IdClifor"), [](const QVariant& id) { return id.isNull() ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), id); }}};
 }
 
 }  // namespace

@@ -502,7 +502,7 @@ void frmEditMagazz::Mostra()
     m_righe = a.Fornitori;
     MostraGriglia();
     AggiornaPrezzi();
-    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(a.Codice));
+    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(Contesto::Corrente().Db(), a.Codice));
 }
 
 Esiti frmEditMagazz::Prendi()

@@ -135,13 +135,13 @@ void frmEditMovMag::Mostra(qint32 id)
     m_mov = *m;
     m_mostrando = true;
     txtCodice->setText(m_mov.Codice);
-    txtDescr->setText(modLetture::DescrizioneArticolo(m_mov.Codice));
+    txtDescr->setText(modLetture::DescrizioneArticolo(Contesto::Corrente().Db(), m_mov.Codice));
     txtQMov->setText(m_mov.Quantita);
     txtDataMov->SetText(m_mov.DataMovimento);
     txtNDoc->setText(m_mov.NDocumento);
     txtDataDoc->SetText(m_mov.DataDocumento);
     lblCliFor->setText(m_mov.scarico ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
-    txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(m_mov.IdClifor));
+    txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), m_mov.IdClifor));
     m_cliForIniziale = txtCliFor->text();
     txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Numero(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
     m_mostrando = false;

@@ -225,7 +225,7 @@ QStringList Intestazione(Contesto& ctx, Elenco tipo, const QString& codice, cons
     db::Connessione& c = ctx.Db();
     const bool impegno = ctx.Opzioni.GestireQuantitaImpegnata;
     const int n = Larghezza(tipo, impegno);
-    QString ditta = modLetture::RagioneSocialeDitta();
+    QString ditta = modLetture::RagioneSocialeDitta(ctx.Db());
     const QString data = modDate::DataInTesto(modDate::DataLavoro(ctx));
     modStampa::AccodaInColonna(ditta, data, n - int(data.size()) + 1);
     const QString trattini(n, u'-');

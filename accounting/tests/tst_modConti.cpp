@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "accounting/modConti.h"
 #include "core/DatiSessione.h"
+#include "core/Record.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
@@ -218,11 +219,11 @@ void TestModConti::interpreta()
     QCOMPARE(ok, !codice.isEmpty());
     if (ok) {
         QCOMPARE(conto.Codice, codice);
-        QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+        QVERIFY(conto.Avviso.isEmpty());
     } else {
-        QCOMPARE(d.amb.messaggi.Testi(), QStringList{TestoCodiceErrato()});
-        QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::Messaggio);
+        QCOMPARE(conto.Avviso, TestoCodiceErrato());
     }
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModConti::ricerche_data()
@@ -262,7 +263,8 @@ void TestModConti::ricerche()
         QCOMPARE(scelta.correnteAllApertura, mostrati.first());
     if (ok)
         QCOMPARE(conto.Codice, codice);
-    QCOMPARE(d.amb.messaggi.Testi(), ok ? QStringList() : QStringList{NonRegistrato});
+    QCOMPARE(conto.Avviso, ok ? QString() : NonRegistrato);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModConti::ricercaAnnullata()
@@ -273,6 +275,7 @@ void TestModConti::ricercaAnnullata()
     QVERIFY(!conto.Valido);
     QVERIFY(conto.Codice.isEmpty());
     QCOMPARE(scelta.aperture, 1);
+    QVERIFY(conto.Avviso.isEmpty());
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
@@ -306,21 +309,21 @@ void TestModConti::ricercheSoloSottoconti()
 void TestModConti::datiConto()
 {
     Ditta d;
-    QCOMPARE(DescrizioneConto(QStringLiteral("002.012.001")), QStringLiteral("Cassa"));
-    QCOMPARE(DescrizioneConto(QVariant()), QString());
-    QCOMPARE(DescrizioneConto(QStringLiteral("009.009.009")), QString());
-    QCOMPARE(TipoConto(QStringLiteral("003.001.001")), QStringLiteral("CE"));
-    QCOMPARE(TipoConto(QStringLiteral("009")), QString());
-    QCOMPARE(ClienteFornitoreConto(QStringLiteral("002.013")), QStringLiteral("C"));
-    QCOMPARE(ClienteFornitoreConto(QStringLiteral("003.001")), QStringLiteral("F"));
-    QCOMPARE(ClienteFornitoreConto(QVariant()), QStringLiteral("A"));
-    QCOMPARE(ClienteFornitoreConto(QStringLiteral("009")), QStringLiteral("A"));
-    QCOMPARE(DescrizioneLivelliConto(QStringLiteral("002.012.123")),
+    QCOMPARE(DescrizioneConto(d.Db(), QStringLiteral("002.012.001")), QStringLiteral("Cassa"));
+    QCOMPARE(DescrizioneConto(d.Db(), QVariant()), QString());
+    QCOMPARE(DescrizioneConto(d.Db(), QStringLiteral("009.009.009")), QString());
+    QCOMPARE(TipoConto(d.Db(), QStringLiteral("003.001.001")), QStringLiteral("CE"));
+    QCOMPARE(TipoConto(d.Db(), QStringLiteral("009")), QString());
+    QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("002.013")), QStringLiteral("C"));
+    QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("003.001")), QStringLiteral("F"));
+    QCOMPARE(ClienteFornitoreConto(d.Db(), QVariant()), QStringLiteral("A"));
+    QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("009")), QStringLiteral("A"));
+    QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("002.012.123")),
              QStringLiteral("Attivo circolante - Disponibilità liquide - Banca Popolare"));
-    QCOMPARE(DescrizioneLivelliConto(QStringLiteral("002.012")), QStringLiteral("Attivo circolante - Disponibilità liquide"));
-    QCOMPARE(DescrizioneLivelliConto(QStringLiteral("002")), QStringLiteral("Attivo circolante"));
-    QCOMPARE(DescrizioneLivelliConto(QStringLiteral("004.001.001")), QStringLiteral("Sottoconto senza mastro"));
-    QCOMPARE(DescrizioneLivelliConto(QVariant()), QString());
+    QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("002.012")), QStringLiteral("Attivo circolante - Disponibilità liquide"));
+    QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("002")), QStringLiteral("Attivo circolante"));
+    QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("004.001.001")), QStringLiteral("Sottoconto senza mastro"));
+    QCOMPARE(DescrizioneLivelliConto(d.Db(), QVariant()), QString());
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
@@ -342,18 +345,20 @@ void TestModConti::dataInEsercizio()
     QFETCH(bool, contabile);
     QFETCH(bool, iva);
     Ditta d;
-    QCOMPARE(DataInEsercizioContabile(Contesto::Corrente(), data, QStringLiteral("data"), false), contabile);
-    QCOMPARE(DataInEsercizioIVA(Contesto::Corrente(), data, QStringLiteral("data"), false), iva);
-    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
-    QCOMPARE(DataInEsercizio(Contesto::Corrente(), data, QStringLiteral("data di registrazione"), true), contabile && iva);
+    QCOMPARE(DataInEsercizioContabile(Contesto::Corrente(), data), contabile);
+    QCOMPARE(DataInEsercizioIVA(Contesto::Corrente(), data), iva);
+    QCOMPARE(!DataFuoriEsercizioContabile(Contesto::Corrente(), data, QStringLiteral("data")), contabile);
+    QCOMPARE(!DataFuoriEsercizioIVA(Contesto::Corrente(), data, QStringLiteral("data")), iva);
+    QCOMPARE(DataInEsercizio(Contesto::Corrente(), data), contabile && iva);
+    const std::optional<QString> avviso = DataFuoriEsercizio(Contesto::Corrente(), data, QStringLiteral("data di registrazione"));
     if (!contabile)
-        QCOMPARE(d.amb.messaggi.Testi(),
-                 QStringList{QStringLiteral("La data di registrazione non fa parte dell'esercizio contabile selezionato (2004)")});
+        QCOMPARE(avviso, QStringLiteral("La data di registrazione non fa parte dell'esercizio contabile selezionato (2004)"));
     else if (!iva)
-        QCOMPARE(d.amb.messaggi.Testi(),
-                 QStringList{QStringLiteral("La data di registrazione non fa parte dell'esercizio I.V.A. selezionato (2004)")});
+        QCOMPARE(avviso, QStringLiteral("La data di registrazione non fa parte dell'esercizio I.V.A. selezionato (2004)"));
     else
-        QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+        QVERIFY(!avviso);
+    // The engine only gives the warnings back.
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModConti::anniEValuta()
@@ -378,19 +383,18 @@ void TestModConti::esercizioPrecedente()
     QDate ini, fin;
     DatiSessione.DataIniContabile = QDate(2003, 1, 1);
     DatiSessione.DataFinContabile = QDate(2003, 12, 31);
-    DateEsercizioPrecedente(Contesto::Corrente(), ini, fin);
+    QVERIFY(!DateEsercizioPrecedente(Contesto::Corrente(), ini, fin));
     QCOMPARE(ini, QDate(2002, 1, 1));
     QCOMPARE(fin, QDate(2002, 12, 31));
-    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 
     DatiSessione.DataIniContabile = QDate(2003, 3, 1);  // 28/02/2003 lies in no year
     DatiSessione.DataFinContabile = QDate(2004, 2, 29);
-    DateEsercizioPrecedente(Contesto::Corrente(), ini, fin);
+    const std::optional<QString> avviso = DateEsercizioPrecedente(Contesto::Corrente(), ini, fin);
     QCOMPARE(ini, QDate(2002, 3, 1));
     QCOMPARE(fin, QDate(2003, 2, 28));
-    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
-    QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::Notifica);
-    QVERIFY(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("ATTENZIONE: non è stato possibile determinare")));
+    QVERIFY(avviso);
+    QVERIFY(avviso->startsWith(QStringLiteral("ATTENZIONE: non è stato possibile determinare")));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModConti::conversioni_data()
@@ -514,17 +518,22 @@ void TestModConti::notaAccredito()
         idScadenza = int(d.Db().UltimoId());
     }
     d.amb.messaggi.risposte = {risposta};
-    const int r = ControllaNotaAccredito(QStringLiteral("A"), 7, I("50"), QDate(2004, 5, 2), 1);
-    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    DomandeUtente domande;
+    Esiti esiti;
+    const int r = ControllaNotaAccredito(d.Db(), domande, esiti, QStringLiteral("A"), 7, I("50"), QDate(2004, 5, 2), 1);
+    QCOMPARE(esiti.Elenco().size(), 1);
     if (!motivo.isEmpty()) {
         QCOMPARE(r, -1);
-        QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::Notifica);
-        QCOMPARE(d.amb.messaggi.Ultimo(), motivo + QStringLiteral("\r\n\r\nSe questa nota di accredito modifica la scadenza di "
+        QCOMPARE(esiti.Elenco().first().tipo, Esito::Tipo::Avviso);
+        QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+        QCOMPARE(esiti.Messaggi().last(), motivo + QStringLiteral("\r\n\r\nSe questa nota di accredito modifica la scadenza di "
                                                                    "pagamento/incasso di un documento precedente sarà necessario "
                                                                    "modificarla manualmente."));
         return;
     }
     QCOMPARE(r, risposta ? idScadenza : -1);
+    QCOMPARE(esiti.Elenco().first().tipo, Esito::Tipo::Domanda);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
     QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
     QCOMPARE(d.amb.messaggi.Ultimo(),
              QStringLiteral("Si sta registrando una nota di accredito che potrebbe modificare la scadenza di un documento precedente "
@@ -569,7 +578,7 @@ void TestModConti::progressivoIva()
     d.Db().Esegui(ins, {2004, "V", 2, 1, "2004-12-31"});
     d.Db().Esegui(ins, {2004, "A", 1, 1, "2004-12-31"});
     d.Db().Esegui(ins, {2003, "V", 1, 1, "2004-12-31"});
-    QCOMPARE(ProgressivoIVACoerente(2004, QStringLiteral("V"), 1, progressivo, data), coerente);
+    QCOMPARE(ProgressivoIVACoerente(d.Db(), 2004, QStringLiteral("V"), 1, progressivo, data), coerente);
 }
 
 void TestModConti::movimentiOrfani()
@@ -591,10 +600,9 @@ void TestModConti::movimentiOrfani()
 void TestModConti::saldoConto()
 {
     Ditta d;
-    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("  "), QStringLiteral("niente"));
-    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
-    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio")});
+    QVERIFY(!SaldoConto(Contesto::Corrente(), QStringLiteral("  "), QStringLiteral("niente")));
+    QCOMPARE(SaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa")),
+             QStringLiteral("Non ci sono registrazioni su questo conto per questo esercizio"));
 
     const auto articolo = [&](const char* data, const char* dare, const char* avere) {
         d.Db().Esegui(QStringLiteral("INSERT INTO GiornaleTestata (DataCompetenza) VALUES (?)"), {QString::fromLatin1(data)});
@@ -606,11 +614,10 @@ void TestModConti::saldoConto()
     articolo("2004-10-15", "0,1", "250,55");  // the work date counts
     articolo("2004-10-16", "99", "0");        // after the work date
     articolo("2002-12-31", "99", "0");        // more than a year before
-    d.amb.messaggi.Pulisci();
-    MostraSaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa"));
-    QCOMPARE(d.amb.messaggi.Testi(),
-             QStringList{QStringLiteral("Conto 002.012.001 - Cassa\r\n\r\nTotale dare: 1.000,10\r\nTotale avere: 250,55\r\n\r\n"
-                                        "Differenza: 749,55")});
+    QCOMPARE(SaldoConto(Contesto::Corrente(), QStringLiteral("002.012.001"), QStringLiteral("Cassa")),
+             QStringLiteral("Conto 002.012.001 - Cassa\r\n\r\nTotale dare: 1.000,10\r\nTotale avere: 250,55\r\n\r\n"
+                            "Differenza: 749,55"));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestModConti)

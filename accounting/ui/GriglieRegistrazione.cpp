@@ -19,6 +19,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
@@ -52,9 +53,10 @@ bool ControllaConto(QString& testo)
         return false;
     }
     const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), testo, true);
+    avvisi::Mostra(d.Avviso);
     if (!d.Valido)
         return false;
-    if (modConti::DescrizioneConto(d.Codice).isEmpty() || !modConti::ScomponiCodiceSottoconto(d.Codice).Valido) {
+    if (modConti::DescrizioneConto(Contesto::Corrente().Db(), d.Codice).isEmpty() || !modConti::ScomponiCodiceSottoconto(d.Codice).Valido) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
         return false;
     }
@@ -65,7 +67,7 @@ bool ControllaConto(QString& testo)
 QString DescrizioneSottoconto(const QString& idConto)
 {
     const DatiCodiceConto d = modConti::ScomponiCodiceSottoconto(idConto);
-    return d.Valido ? modConti::DescrizioneConto(d.Codice) : QString();
+    return d.Valido ? modConti::DescrizioneConto(Contesto::Corrente().Db(), d.Codice) : QString();
 }
 
 void MostraSchedaConto(const QString& idConto, QWidget* genitore)
@@ -139,7 +141,7 @@ bool ModelloGiornale::Controlla(int riga, int colonna, QString& testo)
     case 5:
         if (testo.trimmed().isEmpty())
             return true;
-        if (!modLetture::EsisteCentroDiCosto(testo, false))
+        if (!modLetture::EsisteCentroDiCosto(Contesto::Corrente().Db(), testo))
             return Rifiuta(QStringLiteral("Centro di costo non registrato"));
         return true;
     case 7: {
@@ -147,7 +149,7 @@ bool ModelloGiornale::Controlla(int riga, int colonna, QString& testo)
             return true;
         QString marca = riga < m_segni.size() ? m_segni.at(riga).marca : QString();
         if (marca.isEmpty())
-            marca = RigaNuova(riga) ? QStringLiteral("A") : modConti::ClienteFornitoreConto(m_righe.at(riga).idConto);
+            marca = RigaNuova(riga) ? QStringLiteral("A") : modConti::ClienteFornitoreConto(Contesto::Corrente().Db(), m_righe.at(riga).idConto);
         const auto scelto = modScelte::ScegliCliFor(testo, marca, true);
         if (!scelto)
             return false;
@@ -217,13 +219,13 @@ char16_t ModelloGiornale::FiltraTasto(int riga, int colonna, char16_t tasto, mod
     const QString& conto = m_righe.at(riga).idConto;
     if (colonna == 5) {
         if (s.tipo.isEmpty()) {
-            s.tipo = modConti::TipoConto(conto);
+            s.tipo = modConti::TipoConto(Contesto::Corrente().Db(), conto);
             RigaCambiata(riga);
         }
         return s.tipo == u"CE" ? Maiuscolo(tasto) : 0;
     }
     if (s.marca.isEmpty()) {
-        s.marca = modConti::ClienteFornitoreConto(conto);
+        s.marca = modConti::ClienteFornitoreConto(Contesto::Corrente().Db(), conto);
         RigaCambiata(riga);
     }
     return s.marca != u"A" ? Maiuscolo(tasto) : 0;
@@ -364,7 +366,7 @@ bool ModelloIVA::Controlla(int, int colonna, QString& testo)
 void ModelloIVA::ImpostaCodice(RigaIVA& riga, qint32 idTabIVA)
 {
     riga.idTabIVA = idTabIVA;
-    riga.PercDetr = modLetture::PercentualeDetraibile(QString::number(idTabIVA));
+    riga.PercDetr = modLetture::PercentualeDetraibile(Contesto::Corrente().Db(), QString::number(idTabIVA));
 }
 
 void ModelloIVA::Memorizza(int riga, int colonna, const QString& testo)

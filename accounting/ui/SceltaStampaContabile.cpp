@@ -9,6 +9,7 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/DateGiornoMeseUD.h"
 
 namespace SceltaStampaContabile {
@@ -32,8 +33,8 @@ bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, 
         modMessaggi::Messaggio(QStringLiteral("La data finale è precedente alla data iniziale"));
         return false;
     }
-    if (inEsercizio && (!modConti::DataInEsercizioContabile(Contesto::Corrente(), *d, QStringLiteral("data inizio"), true)
-                        || !modConti::DataInEsercizioContabile(Contesto::Corrente(), *a, QStringLiteral("data fine"), true)))
+    if (inEsercizio && (!avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), *d, QStringLiteral("data inizio")))
+                        || !avvisi::Nessuno(modConti::DataFuoriEsercizioContabile(Contesto::Corrente(), *a, QStringLiteral("data fine")))))
         return false;
     dal = *d;
     al = *a;
@@ -48,12 +49,12 @@ bool ControllaCentri(QLineEdit* ini, QLineEdit* fin)
         modMessaggi::Messaggio(QStringLiteral("E' necessario specificare entrambi i centri di costo"));
         return false;
     }
-    if (!vuotoIni && !modLetture::EsisteCentroDiCosto(ini->text().trimmed(), false)) {
+    if (!vuotoIni && !modLetture::EsisteCentroDiCosto(Contesto::Corrente().Db(), ini->text().trimmed())) {
         modMessaggi::Messaggio(QStringLiteral("Centro di costo iniziale non registrato"));
         ini->setFocus();
         return false;
     }
-    if (!vuotoFin && !modLetture::EsisteCentroDiCosto(fin->text().trimmed(), false)) {
+    if (!vuotoFin && !modLetture::EsisteCentroDiCosto(Contesto::Corrente().Db(), fin->text().trimmed())) {
         modMessaggi::Messaggio(QStringLiteral("Centro di costo finale non registrato"));
         fin->setFocus();
         return false;

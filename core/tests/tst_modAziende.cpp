@@ -252,8 +252,10 @@ void TestAziende::listaAccesso()
         QCOMPARE(ElencoAziende(amb.Programma(), lista), elencate);
         QVERIFY(amb.messaggi.mostrati.isEmpty());
     } else {
-        QVERIFY_TERMINA(CaricaListaAccesso(amb.Programma(), utente));
-        QCOMPARE(amb.messaggi.Ultimo(), rifiuto);
+        const ListaAccesso lista = CaricaListaAccesso(amb.Programma(), utente);
+        QCOMPARE(lista.rifiuto, rifiuto);
+        QVERIFY(!lista.ristretta && lista.aziende.isEmpty());
+        QVERIFY(amb.messaggi.mostrati.isEmpty());
     }
 }
 

@@ -327,12 +327,13 @@ void TestFileIni::lettura()
         f.write(file);
         f.close();
     }
-    modFileIni::LeggiFileIni(Contesto::Corrente());
+    const QStringList avvisi = modFileIni::LeggiFileIni(Contesto::Corrente());
     QStringList differenze = Differenze(base);
     differenze.sort();
     attese.sort();
     QCOMPARE(differenze, attese);
-    QCOMPARE(amb.messaggi.Testi(), messaggi);
+    QCOMPARE(avvisi, messaggi);
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 
 void TestFileIni::azzerataAdOgniLettura()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/Record.h"
 #include "core/RecordCondivisi.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
@@ -178,12 +179,12 @@ void TestModLetture::noteParteSoloConIndicazione()
 void TestModLetture::nomeEDitta()
 {
     const qint64 id = CliFor(QStringLiteral("BIANCHI"));
-    QCOMPARE(NomeCliFor(id), QStringLiteral("BIANCHI"));
-    QCOMPARE(NomeCliFor(QVariant()), QString());
-    QCOMPARE(NomeCliFor(id + 100), QString());
+    QCOMPARE(NomeCliFor(amb->contesto.Db(), id), QStringLiteral("BIANCHI"));
+    QCOMPARE(NomeCliFor(amb->contesto.Db(), QVariant()), QString());
+    QCOMPARE(NomeCliFor(amb->contesto.Db(), id + 100), QString());
     modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = ?, RagioneSociale2 = ?"),
                              {QStringLiteral("  Alfa  "), QStringLiteral(" S.r.l. ")});
-    QCOMPARE(RagioneSocialeDitta(), QStringLiteral("Alfa S.r.l."));
+    QCOMPARE(RagioneSocialeDitta(amb->contesto.Db()), QStringLiteral("Alfa S.r.l."));
 }
 
 void TestModLetture::articolo_data()
@@ -367,25 +368,28 @@ void TestModLetture::esistenzeArticolo()
     Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("FIGLIO")},
                                                          {QStringLiteral("IdClifor"), fornitore},
                                                          {QStringLiteral("CodPForn"), QStringLiteral("X-1")}});
-    QVERIFY(ArticoloHaDistinta(QStringLiteral("PADRE")));
-    QVERIFY(!ArticoloHaDistinta(QStringLiteral("FIGLIO")));
-    QVERIFY(!ArticoloHaDistinta(QString()));
-    QCOMPARE(DescrizioneArticolo(QStringLiteral("PADRE")), QStringLiteral("Il padre"));
-    QCOMPARE(DescrizioneArticolo(QStringLiteral("NO")), QString());
-    QCOMPARE(DescrizioneArticoloDaBarcode(QStringLiteral("8001")), QStringLiteral("Il padre"));
+    QVERIFY(ArticoloHaDistinta(amb->contesto.Db(), QStringLiteral("PADRE")));
+    QVERIFY(!ArticoloHaDistinta(amb->contesto.Db(), QStringLiteral("FIGLIO")));
+    QVERIFY(!ArticoloHaDistinta(amb->contesto.Db(), QString()));
+    QCOMPARE(DescrizioneArticolo(amb->contesto.Db(), QStringLiteral("PADRE")), QStringLiteral("Il padre"));
+    QCOMPARE(DescrizioneArticolo(amb->contesto.Db(), QStringLiteral("NO")), QString());
+    QCOMPARE(DescrizioneArticoloDaBarcode(amb->contesto.Db(), QStringLiteral("8001")), QStringLiteral("Il padre"));
 
-    QVERIFY(!CodiceArticoloGiaRegistrato(QStringLiteral("NUOVO"), true));
-    QVERIFY(!CodiceArticoloGiaRegistrato(QStringLiteral(" "), true));
+    Esiti avvisi;
+    QVERIFY(!CodiceArticoloGiaRegistrato(amb->contesto.Db(), QStringLiteral("NUOVO"), &avvisi));
+    QVERIFY(!CodiceArticoloGiaRegistrato(amb->contesto.Db(), QStringLiteral(" "), &avvisi));
+    QVERIFY(avvisi.Elenco().isEmpty());
+    QVERIFY(CodiceArticoloGiaRegistrato(amb->contesto.Db(), QStringLiteral("padre")));
+    QVERIFY(avvisi.Elenco().isEmpty());
+    QVERIFY(CodiceArticoloGiaRegistrato(amb->contesto.Db(), QStringLiteral("PADRE"), &avvisi));
+    QVERIFY(BarcodeGiaRegistrato(amb->contesto.Db(), QStringLiteral("8001"), &avvisi));
+    QVERIFY(CodPFornGiaRegistrato(amb->contesto.Db(), QStringLiteral("X-1"), fornitore, &avvisi));
+    QVERIFY(!CodPFornGiaRegistrato(amb->contesto.Db(), QStringLiteral("X-1"), fornitore + 1, &avvisi));
+    QCOMPARE(avvisi.Messaggi(), (QStringList{QStringLiteral("Codice articolo già registrato"),
+                                             QStringLiteral("Codice a barre già registrato"),
+                                             QStringLiteral("Codice presso fornitore già registrato (X-1)")}));
+    // Notices are given back, never shown.
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QVERIFY(CodiceArticoloGiaRegistrato(QStringLiteral("padre"), false));
-    QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QVERIFY(CodiceArticoloGiaRegistrato(QStringLiteral("PADRE"), true));
-    QVERIFY(BarcodeGiaRegistrato(QStringLiteral("8001"), true));
-    QVERIFY(CodPFornGiaRegistrato(QStringLiteral("X-1"), fornitore, true));
-    QVERIFY(!CodPFornGiaRegistrato(QStringLiteral("X-1"), fornitore + 1, true));
-    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Codice articolo già registrato"),
-                                                 QStringLiteral("Codice a barre già registrato"),
-                                                 QStringLiteral("Codice presso fornitore già registrato (X-1)")}));
 }
 
 void TestModLetture::codiciIva()
@@ -393,43 +397,47 @@ void TestModLetture::codiciIva()
     IVA(22, QStringLiteral("Aliquota 22%"), 22, {{QStringLiteral("PercDetr"), 100}});
     IVA(17, QStringLiteral("Reverse charge"), 0, {{QStringLiteral("ReverseCharge"), QStringLiteral("S")},
                                                   {QStringLiteral("PercDetr"), 40}});
-    QCOMPARE(AliquotaIva(QStringLiteral("22")), 22.0);
-    QCOMPARE(AliquotaIva(QStringLiteral("5")), 0.0);
-    QCOMPARE(AliquotaIva(QStringLiteral("x")), 0.0);
-    QCOMPARE(DescrizioneIva(QStringLiteral("17")), QStringLiteral("Reverse charge"));
-    QCOMPARE(DescrizioneIva(QStringLiteral("5")), QString());
-    QCOMPARE(PercentualeDetraibile(QStringLiteral("17")), 40);
-    QCOMPARE(PercentualeDetraibile(QStringLiteral("5")), -1);
-    QVERIFY(CodiceIvaReverseCharge(QStringLiteral("17")));
-    QVERIFY(!CodiceIvaReverseCharge(QStringLiteral("22")));
-    QVERIFY(!CodiceIvaReverseCharge(QStringLiteral("5")));
-    QVERIFY(EsisteCodiceIva(QStringLiteral(" 22 "), true));
-    QVERIFY(!EsisteCodiceIva(QString(), false));
+    QCOMPARE(AliquotaIva(amb->contesto.Db(), QStringLiteral("22")), 22.0);
+    QCOMPARE(AliquotaIva(amb->contesto.Db(), QStringLiteral("5")), 0.0);
+    QCOMPARE(AliquotaIva(amb->contesto.Db(), QStringLiteral("x")), 0.0);
+    QCOMPARE(DescrizioneIva(amb->contesto.Db(), QStringLiteral("17")), QStringLiteral("Reverse charge"));
+    QCOMPARE(DescrizioneIva(amb->contesto.Db(), QStringLiteral("5")), QString());
+    QCOMPARE(PercentualeDetraibile(amb->contesto.Db(), QStringLiteral("17")), 40);
+    QCOMPARE(PercentualeDetraibile(amb->contesto.Db(), QStringLiteral("5")), -1);
+    QVERIFY(CodiceIvaReverseCharge(amb->contesto.Db(), QStringLiteral("17")));
+    QVERIFY(!CodiceIvaReverseCharge(amb->contesto.Db(), QStringLiteral("22")));
+    QVERIFY(!CodiceIvaReverseCharge(amb->contesto.Db(), QStringLiteral("5")));
+    Esiti avvisi;
+    QVERIFY(EsisteCodiceIva(amb->contesto.Db(), QStringLiteral(" 22 "), &avvisi));
+    QVERIFY(!EsisteCodiceIva(amb->contesto.Db(), QString()));
+    QVERIFY(avvisi.Elenco().isEmpty());
+    QVERIFY(!EsisteCodiceIva(amb->contesto.Db(), QStringLiteral("5"), &avvisi));
+    QCOMPARE(avvisi.Messaggi(), QStringList{QStringLiteral("Codice IVA non registrato")});
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QVERIFY(!EsisteCodiceIva(QStringLiteral("5"), true));
-    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Codice IVA non registrato")});
 }
 
 void TestModLetture::centriDiCostoEProgressivi()
 {
     Inserisci(QStringLiteral("TabellaCDC"), {{QStringLiteral("CDC"), QStringLiteral("NORD")},
                                              {QStringLiteral("Descrizione"), QStringLiteral("Filiale nord")}});
-    QVERIFY(EsisteCentroDiCosto(QStringLiteral("nord"), true));
-    QVERIFY(!EsisteCentroDiCosto(QStringLiteral("  "), true));
-    QVERIFY(!EsisteCentroDiCosto(QStringLiteral("SUD"), true));
-    QCOMPARE(DescrizioneCentroDiCosto(QStringLiteral("NORD")), QStringLiteral("Filiale nord"));
-    QCOMPARE(DescrizioneCentroDiCosto(QVariant()), QString());
+    Esiti avvisi;
+    QVERIFY(EsisteCentroDiCosto(amb->contesto.Db(), QStringLiteral("nord"), &avvisi));
+    QVERIFY(!EsisteCentroDiCosto(amb->contesto.Db(), QStringLiteral("  "), &avvisi));
+    QVERIFY(!EsisteCentroDiCosto(amb->contesto.Db(), QStringLiteral("SUD"), &avvisi));
+    QCOMPARE(DescrizioneCentroDiCosto(amb->contesto.Db(), QStringLiteral("NORD")), QStringLiteral("Filiale nord"));
+    QCOMPARE(DescrizioneCentroDiCosto(amb->contesto.Db(), QVariant()), QString());
 
     Inserisci(QStringLiteral("PrimanotaDocumenti"), {{QStringLiteral("EsercizioIVA"), 2005},
                                                      {QStringLiteral("TipoIVA"), QStringLiteral("V")},
                                                      {QStringLiteral("NRegistroIVA"), 1},
                                                      {QStringLiteral("progrIVA"), 7}});
-    QVERIFY(EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("V"), true, 1));
-    QVERIFY(!EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("V"), true, 2));
-    QVERIFY(!EsisteProgressivoIva(2005, QStringLiteral("7"), QStringLiteral("A"), false, 1));
-    QVERIFY(!EsisteProgressivoIva(2005, QString(), QStringLiteral("V"), true, 1));
-    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Centro di costo non registrato"),
-                                                 QStringLiteral("Progressivo IVA non registrato")}));
+    QVERIFY(EsisteProgressivoIva(amb->contesto.Db(), 2005, QStringLiteral("7"), QStringLiteral("V"), 1, &avvisi));
+    QVERIFY(!EsisteProgressivoIva(amb->contesto.Db(), 2005, QStringLiteral("7"), QStringLiteral("V"), 2, &avvisi));
+    QVERIFY(!EsisteProgressivoIva(amb->contesto.Db(), 2005, QStringLiteral("7"), QStringLiteral("A"), 1));
+    QVERIFY(!EsisteProgressivoIva(amb->contesto.Db(), 2005, QString(), QStringLiteral("V"), 1, &avvisi));
+    QCOMPARE(avvisi.Messaggi(), (QStringList{QStringLiteral("Centro di costo non registrato"),
+                                             QStringLiteral("Progressivo IVA non registrato")}));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 void TestModLetture::ddtConLettera_data()

@@ -209,7 +209,7 @@ void TestModRicerche::cliForPerTipo()
     CliFor(QStringLiteral("BIANCHI ANNULLATO"), QStringLiteral("C"), {{QStringLiteral("Annullato"), 1}});
     CliFor(QStringLiteral("VERDI"), QStringLiteral("C"));
     Agente(QStringLiteral("BIANCHI AGENTE"));
-    QCOMPARE(Nomi(CercaCliFor(QStringLiteral("bianchi"), tipo, soloNonAnnullati)), trovati);
+    QCOMPARE(Nomi(CercaCliFor(amb->contesto.Db(), QStringLiteral("bianchi"), tipo, soloNonAnnullati)), trovati);
 }
 
 void TestModRicerche::cliForDaPartitaIva()
@@ -218,10 +218,10 @@ void TestModRicerche::cliForDaPartitaIva()
     CliFor(QStringLiteral("DUE"), QStringLiteral("F"), {{QStringLiteral("PartitaIVA"), QStringLiteral("01234567897")}});
     CliFor(QStringLiteral("TRE"), QStringLiteral("E"),
            {{QStringLiteral("PartitaIVA"), QStringLiteral("01234567897")}, {QStringLiteral("Annullato"), 1}});
-    QCOMPARE(Nomi(CercaCliForDaPartitaIva(QStringLiteral("01234567897"), QStringLiteral("C"), false)),
+    QCOMPARE(Nomi(CercaCliForDaPartitaIva(amb->contesto.Db(), QStringLiteral("01234567897"), QStringLiteral("C"), false)),
              (QStringList{QStringLiteral("TRE"), QStringLiteral("UNO")}));
-    QCOMPARE(Nomi(CercaCliForDaPartitaIva(QStringLiteral("01234567897"), QStringLiteral("F"), true)), QStringList{QStringLiteral("DUE")});
-    QCOMPARE(Nomi(CercaCliForDaPartitaIva(QStringLiteral("0123456789"), QStringLiteral("C"), false)), QStringList());
+    QCOMPARE(Nomi(CercaCliForDaPartitaIva(amb->contesto.Db(), QStringLiteral("01234567897"), QStringLiteral("F"), true)), QStringList{QStringLiteral("DUE")});
+    QCOMPARE(Nomi(CercaCliForDaPartitaIva(amb->contesto.Db(), QStringLiteral("0123456789"), QStringLiteral("C"), false)), QStringList());
 }
 
 void TestModRicerche::articoli_data()
@@ -269,12 +269,12 @@ void TestModRicerche::articoli()
     link("BULL", fornitore, "F-9");
     link("VITE8", fornitore, "F-1");
     link("VITE10", altro, "F-2");
-    QCOMPARE(Codici(CercaArticoli(testo, tipo, fornitore)), trovati);
+    QCOMPARE(Codici(CercaArticoli(amb->contesto.Db(), testo, tipo, fornitore)), trovati);
 }
 
 void TestModRicerche::articoliTipoErrato()
 {
-    QVERIFY_TERMINA(CercaArticoli(QStringLiteral("A"), QStringLiteral("X"), QVariant()));
+    QVERIFY_TERMINA(CercaArticoli(amb->contesto.Db(), QStringLiteral("A"), QStringLiteral("X"), QVariant()));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore parametro"));
 }
 

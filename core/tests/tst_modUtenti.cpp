@@ -333,9 +333,9 @@ void TestUtenti::rigaAlterata()
 
     // Loaded through the options at start-up, with one message per row.
     QDir::setCurrent(amb->ProgrammaFile(QStringLiteral("AZ_Alfa")));
-    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    const QStringList avvisi = modOpzioni::LeggiOpzioni(Contesto::Corrente());
     QCOMPARE(ElencoUtenti.size(), 2);
-    QVERIFY(amb->messaggi.Testi().contains(TestoUtenteAlterato(QStringLiteral("ZENO"))));
+    QVERIFY(avvisi.contains(TestoUtenteAlterato(QStringLiteral("ZENO"))));
 }
 
 // A save that fails part-way leaves the stored list whole.
@@ -442,7 +442,7 @@ void TestUtenti::fallimentiDopoRiavvio()
     const auto orologio = [&] { return ora; };
     UtenteProgramma corrente;
     {
-        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(Contesto::Corrente()), orologio);
         for (int i = 0; i < 4; ++i)
             QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
         QCOMPARE(accesso.Fallimenti(), 4);
@@ -465,7 +465,7 @@ void TestUtenti::fallimentiDopoRiavvio()
     ora = ultimo.addMSecs(500);
     pause.clear();
     {
-        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+        ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(Contesto::Corrente()), orologio);
         QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
         QCOMPARE(accesso.Fallimenti(), 5);
         QCOMPARE(pause, (QList<int>{1500, 4000}));
@@ -479,7 +479,7 @@ void TestUtenti::fallimentiDopoRiavvio()
     }
     // Another start: nothing is owed, the count starts again.
     pause.clear();
-    ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(), orologio);
+    ControlloAccesso accesso(pausa, ControlloAccesso::ArchivioDitta(Contesto::Corrente()), orologio);
     QVERIFY(!accesso.Accedi(elenco, 1, QStringLiteral("NO"), corrente).ok);
     QCOMPARE(accesso.Fallimenti(), 1);
     QVERIFY(pause.isEmpty());

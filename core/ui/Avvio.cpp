@@ -9,6 +9,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/IstanzaUnica.h"
@@ -94,7 +95,7 @@ frmMain* Avvia(const QStringList& argomenti)
         principale->setWindowTitle(frmMain::TitoloBase() + QStringLiteral(" - ") + scelta.AziendaScelta());
     }
 
-    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    avvisi::Mostra(modOpzioni::LeggiOpzioni(Contesto::Corrente()));
     principale->ApplicaOpzioni();
     modFinestre::RipristinaPosizione(principale, false);
     principale->show();

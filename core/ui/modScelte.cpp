@@ -118,7 +118,7 @@ CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNo
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaCliFor(testo, tipo, soloNonAnnullati);
+        rs = modRicerche::CercaCliFor(Db(), testo, tipo, soloNonAnnullati);
     }
     return SceltaCliFor(std::move(rs), tipo, Parola(tipo) + QStringLiteral(" non registrato"));
 }
@@ -130,7 +130,7 @@ CliForScelto ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo,
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
+        rs = modRicerche::CercaCliForDaPartitaIva(Db(), testo, tipo, soloNonAnnullati);
     }
     return SceltaCliFor(std::move(rs), tipo,
                         tipo == u"C" ? QStringLiteral("Cliente non registrato") : QStringLiteral("Fornitore non registrato"));
@@ -194,7 +194,7 @@ DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVa
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaArticoli(testo, tipo, idFornitore);
+        rs = modRicerche::CercaArticoli(Db(), testo, tipo, idFornitore);
     }
     return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Articolo non registrato"));
 }
@@ -206,16 +206,16 @@ DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVarian
     db::Recordset rs;
     {
         Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaArticoli(testo, QStringLiteral("F"), idFornitore);
+        rs = modRicerche::CercaArticoli(Db(), testo, QStringLiteral("F"), idFornitore);
         if (rs.RecordCount() == 0)
-            rs = modRicerche::CercaArticoli(testo, QStringLiteral("C"), idFornitore);
+            rs = modRicerche::CercaArticoli(Db(), testo, QStringLiteral("C"), idFornitore);
     }
     return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Famiglia non trovata"));
 }
 
 DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)
 {
-    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(barcode);
+    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(Db(), barcode);
     if (rs.RecordCount() == 0) {
         modMessaggi::Messaggio(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
         return std::nullopt;

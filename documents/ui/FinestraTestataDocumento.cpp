@@ -17,7 +17,7 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
@@ -282,7 +282,7 @@ void FinestraTestataDocumento::Mostra()
     m_cliente = Nominativo();
     if (d.IdClifor)
         m_cliente = modLetture::LeggiCliFor(Contesto::Corrente(), *d.IdClifor).value_or(Nominativo());
-    txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(*d.IdClifor) : QString());
+    txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *d.IdClifor) : QString());
     m_testoCliente = txtCliente->text();
     m_clienteCambiato = false;
     modScelte::SelezionaInCombo(cmbCondPag, d.Importi.idCondPag ? QVariant(*d.Importi.idCondPag) : QVariant());

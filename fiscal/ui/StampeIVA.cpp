@@ -13,6 +13,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/modStampanti.h"
@@ -83,8 +84,8 @@ bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, 
         return false;
     }
     Contesto& ctx = Contesto::Corrente();
-    return modConti::DataInEsercizioIVA(ctx, dal, QStringLiteral("data inizio"), true)
-           && modConti::DataInEsercizioIVA(ctx, al, QStringLiteral("data fine"), true);
+    return avvisi::Nessuno(modConti::DataFuoriEsercizioIVA(ctx, dal, QStringLiteral("data inizio")))
+           && avvisi::Nessuno(modConti::DataFuoriEsercizioIVA(ctx, al, QStringLiteral("data fine")));
 }
 
 void AbilitaUscita(bool stampante, QCheckBox* chkDefinitiva, const Pagine& p)

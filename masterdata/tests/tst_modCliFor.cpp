@@ -118,7 +118,7 @@ void TestModCliFor::partitaIvaGiaPresente()
     Ditta d;
     const qint64 id = d.Aggiungi(QStringLiteral("ESISTENTE"), tipoEsistente, QString(), QStringLiteral("01234567897"));
     d.Aggiungi(QStringLiteral("SENZA"), tipo);
-    QCOMPARE(modCliFor::PartitaIvaGiaPresente(piva, tipo, escludiEsistente ? QVariant(id) : QVariant()), atteso);
+    QCOMPARE(modCliFor::PartitaIvaGiaPresente(Contesto::Corrente().Db(), piva, tipo, escludiEsistente ? QVariant(id) : QVariant()), atteso);
 }
 
 void TestModCliFor::selezioneRapida_data()
@@ -212,8 +212,10 @@ void TestModCliFor::contoNormalizzato()
     QCOMPARE(e.codice, QStringLiteral("001.002.003"));
     QCOMPARE(e.descrizione, QStringLiteral("Clienti Italia"));
     QVERIFY(conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("  ")).valido);
-    QVERIFY(!conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("9.9.9")).valido);
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Il codice del conto non è presente in archivio")});
+    const conti::EsitoConto mancante = conti::ControllaCasellaConto(Contesto::Corrente(), QStringLiteral("9.9.9"));
+    QVERIFY(!mancante.valido);
+    QCOMPARE(mancante.avviso, QStringLiteral("Il codice del conto non è presente in archivio"));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
 void TestModCliFor::conversioni()
@@ -273,15 +275,16 @@ void TestModCliFor::stampaEtichetta()
     QCOMPARE(modCliFor::DispositivoEtichette(), file);
     const QStringList righe = modCliFor::RigheEtichetta(QStringLiteral("Rossi"), QString(), QStringLiteral("Via Po"), QString(),
                                                         QStringLiteral("Roma"), QString());
-    QVERIFY(modCliFor::StampaEtichetta(righe));
+    QVERIFY(!modCliFor::ScriviEtichetta(righe));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("Rossi\r\n\r\nVia Po\r\nRoma\r\n\r\n\r\n\r\n\r\n\r\n"));
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 
     const QString mancante = amb.ProgrammaFile(QStringLiteral("nessuna/cartella/lp0"));
-    QVERIFY(!modCliFor::StampaEtichetta(righe, mancante));
-    QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Impossibile stampare l'etichetta sulla stampante \"") + mancante));
+    const std::optional<QString> rifiuto = modCliFor::ScriviEtichetta(righe, mancante);
+    QVERIFY(rifiuto);
+    QVERIFY(rifiuto->startsWith(QStringLiteral("Impossibile stampare l'etichetta sulla stampante \"") + mancante));
 }
 
 QTEST_GUILESS_MAIN(TestModCliFor)

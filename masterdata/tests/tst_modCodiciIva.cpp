@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/Record.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "masterdata/modCodiciIva.h"
@@ -177,8 +178,10 @@ void TestModCodiciIva::modificaArticoli()
     QFETCH(QString, articoli);
     Ditta d;
     d.amb.messaggi.risposte = risposte;
-    QCOMPARE(ModificaCodiceIvaArticoli(vecchio, nuovo), chiude);
-    QCOMPARE(d.amb.messaggi.Testi(), messaggi);
+    DomandeUtente domande;
+    Esiti esiti;
+    QCOMPARE(ModificaCodiceIvaArticoli(d.Db(), domande, esiti, vecchio, nuovo), chiude);
+    QCOMPARE(esiti.Messaggi(), messaggi);
     QCOMPARE(d.Codici(), articoli);
     QVERIFY(!d.Db().InTransazione());
 }
@@ -191,7 +194,9 @@ void TestModCodiciIva::modificaConBloccoAnnullata()
     QList<int> pause;
     const auto prima = modErroriCondivisione::ImpostaPausa([&](int ms) { pause << ms; });
     d.amb.messaggi.risposte = {true, false};  // Yes to the question, Cancel to Retry/Cancel
-    QVERIFY(!ModificaCodiceIvaArticoli(22, 4));
+    DomandeUtente domande;
+    Esiti esiti;
+    QVERIFY(!ModificaCodiceIvaArticoli(d.Db(), domande, esiti, 22, 4));
     modErroriCondivisione::ImpostaPausa(prima);
     QCOMPARE(pause, (QList<int>{1000, 1000}));
     QCOMPARE(d.amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::RiprovaAnnulla);

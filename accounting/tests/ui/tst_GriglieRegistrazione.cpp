@@ -147,7 +147,7 @@ void TestGriglieRegistrazione::contoGiornale()
     if (conto.isEmpty())
         return;
     QCOMPARE(righe.at(0).idConto, conto);
-    QCOMPARE(m.index(0, 1).data().toString(), modConti::DescrizioneConto(conto));
+    QCOMPARE(m.index(0, 1).data().toString(), modConti::DescrizioneConto(Contesto::Corrente().Db(), conto));
     QCOMPARE(vai.size(), 1);
     QCOMPARE(vai.at(0).at(1).toInt(), 2);
     QCOMPARE(m.rowCount(), 2);

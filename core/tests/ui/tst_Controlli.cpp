@@ -3,7 +3,7 @@
 #include <QFont>
 
 #include "Fixture.h"
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 #include "core/modOpzioni.h"
 #include "core/ui/modStampanti.h"
 

@@ -1,4 +1,4 @@
-#include "core/modControlli.h"
+#include "core/ui/modControlli.h"
 
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
