@@ -1028,8 +1028,9 @@ void RegistrazioneIVA::Elimina(Scrittura& s, qint32 id)
     // The counter of the registration's own VAT year steps back when it held the last number;
     // a missing counter row is an inconsistency left alone.
     const QString chiave = ChiaveContatore(v.at(0).toString(), v.at(1).isNull() ? 1 : v.at(1).toInt());
-    if (!chiave.isEmpty())
-        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = Progressivo - 1 WHERE Anno = ? AND TipoDocumento = ? "
-                                "AND Progressivo = ?"),
-                 {v.at(3), chiave, v.at(2)});
+    if (chiave.isEmpty() || v.at(2).isNull())
+        return;
+    const QVariant contatore = Contatori::Valore(s, v.at(3).toInt(), chiave);
+    if (!contatore.isNull() && contatore.toLongLong() == v.at(2).toLongLong())
+        Contatori::Alza(s, v.at(3).toInt(), chiave, v.at(2).toInt() - 1, Contatori::Verso::AncheInBasso);
 }

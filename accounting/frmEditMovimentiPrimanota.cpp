@@ -273,7 +273,7 @@ ArticoloPagamento frmEditMovimentiPrimanota::Articolo() const
     return a;
 }
 
-bool frmEditMovimentiPrimanota::RecordValidated()
+bool frmEditMovimentiPrimanota::ValidaDati()
 {
     ArticoloPagamento a = Articolo();
     DomandeUtente domande;
@@ -311,7 +311,7 @@ void frmEditMovimentiPrimanota::cmdOk_Click()
     QApplication::processEvents();
     grdConti->ConfermaModifica();
     if (DatiModificati) {
-        if (!RecordValidated())
+        if (!ValidaDati())
             return;
         MovimentoConfermato = true;
         DaControlsARecord();

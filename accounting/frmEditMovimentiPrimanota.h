@@ -28,7 +28,7 @@ public:
 
     void cmdOk_Click();
     void cmdAbort_Click() { reject(); }
-    bool RecordValidated();
+    bool ValidaDati();
     void DaControlsARecord();
 
     DateGiornoMeseUD* txtData;
