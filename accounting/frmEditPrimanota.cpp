@@ -18,7 +18,6 @@
 #include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/Codici.h"
-#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -310,15 +309,15 @@ void frmEditPrimanota::Costruisci()
     Lega();
 }
 
-// The binding of the header boxes to the registration's fields, in the order they are shown
-// and taken. Takings have no party document: its number and date are taken empty.
+// The binding of the header boxes to the entries of the registration's fields, in the order
+// they are shown and taken. Takings have no party document: its number and date are taken empty.
 void frmEditPrimanota::Lega()
 {
-    namespace C = Colonne::PrimanotaDocumenti;
     using R = RegistrazioneIVA;
     auto& l = m_legami;
-    const auto data = [&l](DateGiornoUD* d, std::optional<QDate> R::*campo, const QString& nome, std::function<bool()> vuota) {
-        l.Aggiungi({d, nome,
+    const auto nome = [](auto R::*campo) { return Legami<R>::VoceDi(campo).Nome(); };
+    const auto data = [&l, nome](DateGiornoUD* d, std::optional<QDate> R::*campo, std::function<bool()> vuota) {
+        l.Aggiungi({d, nome(campo),
                     [d, campo](const R& r) { d->SetText(r.*campo ? modDate::DataInTesto(*(r.*campo)) : QString()); },
                     [d, campo, vuota](R& r) -> std::optional<QString> {
                         r.*campo = vuota() ? std::nullopt : DataDa(d->Text());
@@ -344,8 +343,8 @@ void frmEditPrimanota::Lega()
                     },
                     [c] { c->setCurrentIndex(-1); }, [c] { return QVariant(c->currentIndex()); }});
     };
-    const auto id = [&l](QComboBox* c, std::optional<qint32> R::*campo, const QString& nome) {
-        l.Aggiungi({c, nome,
+    const auto id = [&l, nome](QComboBox* c, std::optional<qint32> R::*campo) {
+        l.Aggiungi({c, nome(campo),
                     [c, campo](const R& r) { modScelte::SelezionaInCombo(c, r.*campo ? QVariant(*(r.*campo)) : QVariant()); },
                     [c, campo](R& r) -> std::optional<QString> {
                         r.*campo = c->currentIndex() >= 0 ? std::optional<qint32>(c->currentData().toInt()) : std::nullopt;
@@ -355,16 +354,16 @@ void frmEditPrimanota::Lega()
     };
     const auto corrispettivi = [this] { return TipoIVA() == u"C"; };
 
-    data(txtDataReg, &R::DataRegistrazione, C::DataRegistrazione, [] { return false; });
-    data(txtDataDoc, &R::DataDocumento, C::DataDocumento, corrispettivi);
+    data(txtDataReg, &R::DataRegistrazione, [] { return false; });
+    data(txtDataDoc, &R::DataDocumento, corrispettivi);
     casella(
-        txtNDoc, C::NDocumento, [](const R& r) { return r.NDocumento; },
+        txtNDoc, nome(&R::NDocumento), [](const R& r) { return r.NDocumento; },
         [corrispettivi](R& r, const QString& t) { r.NDocumento = corrispettivi() ? QString() : t.trimmed(); });
     casella(
-        txtProgrIVA, C::progrIVA, [](const R& r) { return r.progrIVA > 0 ? QString::number(r.progrIVA) : QString(); },
+        txtProgrIVA, nome(&R::progrIVA), [](const R& r) { return r.progrIVA > 0 ? QString::number(r.progrIVA) : QString(); },
         [](R& r, const QString& t) { r.progrIVA = t.toInt(); });
     casella(
-        txtNRegistroIVA, C::NRegistroIVA, [](const R& r) { return r.NRegistroIVA ? QString::number(*r.NRegistroIVA) : QString(); },
+        txtNRegistroIVA, nome(&R::NRegistroIVA), [](const R& r) { return r.NRegistroIVA ? QString::number(*r.NRegistroIVA) : QString(); },
         [](R& r, const QString& t) {
             if (t.trimmed().isEmpty())
                 r.NRegistroIVA.reset();
@@ -372,47 +371,47 @@ void frmEditPrimanota::Lega()
                 r.NRegistroIVA = qint16(t.toInt());
         });
     // The party: the box shows its name, the window keeps its id.
-    l.Aggiungi({txtCliFor, C::IdClifor, [this](const R& r) { MostraCliFor(r.IdCliForDocumento); },
+    l.Aggiungi({txtCliFor, nome(&R::IdCliForDocumento), [this](const R& r) { MostraCliFor(r.IdCliForDocumento); },
                 [this](R& r) -> std::optional<QString> {
                     r.IdCliForDocumento = IdCliForDocumento;
                     return std::nullopt;
                 },
                 [this] { MostraCliFor(-1); }, [this] { return QVariant(txtCliFor->text()); }});
     casella(
-        txtTotDocumento, C::ImportoTotale, [this](const R& r) { return TestoImporto(r.ImportoTotale, MonetaEsercizio()); },
+        txtTotDocumento, nome(&R::ImportoTotale), [this](const R& r) { return TestoImporto(r.ImportoTotale, MonetaEsercizio()); },
         [](R& r, const QString& t) { r.ImportoTotale = griglie::LeggiImporto(t); });
     // Shown only for a party with withholding tax; hidden, nothing is taken.
     casella(
-        txtImpNonSoggRitenuta, C::ImpNonSoggRitenuta,
+        txtImpNonSoggRitenuta, nome(&R::ImpNonSoggRitenuta),
         [this](const R& r) { return TestoImporto(r.ImpNonSoggRitenuta, MonetaDefault()); },
         [this](R& r, const QString& t) {
             r.ImpNonSoggRitenuta = txtImpNonSoggRitenuta->isVisible() ? griglie::LeggiImporto(t) : Importo();
         });
     // The list's items are "Inviare" (1), "Non inviare" (3), "Inviare come documento riepilogativo" (5).
     scelta(
-        cmbComunicazioneIVA, C::ComunicazioneIVA,
+        cmbComunicazioneIVA, nome(&R::ComunicazioneIVA),
         [](const R& r) { return r.ComunicazioneIVA == 3 ? 1 : (r.ComunicazioneIVA == 5 ? 2 : 0); },
         [](R& r, int i) { r.ComunicazioneIVA = qint16(i == 1 ? 3 : (i == 2 ? 5 : 1)); });
     // An empty item, then the kinds "A" to "E".
     scelta(
-        cmbNoleggioLeasing, C::NoleggioLeasing,
+        cmbNoleggioLeasing, nome(&R::NoleggioLeasing),
         [](const R& r) {
             const int i = r.NoleggioLeasing.size() == 1 ? r.NoleggioLeasing.at(0).unicode() - u'A' + 1 : 0;
             return i >= 1 && i <= 5 ? i : 0;
         },
         [](R& r, int i) { r.NoleggioLeasing = i >= 1 && i <= 5 ? QString(QChar(u'A' + i - 1)) : QString(); });
-    id(cmbModelli, &R::idModello, C::idModello);
-    id(cmbCondPag, &R::idCondPag, C::idCondPag);
-    l.Aggiungi({frIVA, C::TipoIVA, [this](const R& r) { MostraTipoIVA(r.TipoIVA); },
+    id(cmbModelli, &R::idModello);
+    id(cmbCondPag, &R::idCondPag);
+    l.Aggiungi({frIVA, nome(&R::TipoIVA), [this](const R& r) { MostraTipoIVA(r.TipoIVA); },
                 [this](R& r) -> std::optional<QString> {
                     r.TipoIVA = TipoIVA();
                     return std::nullopt;
                 },
                 [this] { optAcquisti->setChecked(true); }, [this] { return QVariant(TipoIVA()); }});
-    l.Spunta(chkScadenze, &R::Scadenze, C::Scadenze);
-    l.Spunta(chkNotaAccredito, &R::NotaAccredito, C::NotaAccredito);
-    l.Spunta(chkNotaAccreditoAnniPrecedenti, &R::NotaAccreditoAnniPrecedenti, C::NotaAccreditoAnniPrecedenti);
-    // Of the journal article, no column of the registration's row.
+    l.Spunta(chkScadenze, &R::Scadenze);
+    l.Spunta(chkNotaAccredito, &R::NotaAccredito);
+    l.Spunta(chkNotaAccreditoAnniPrecedenti, &R::NotaAccreditoAnniPrecedenti);
+    // The journal article's, no column of the registration's row.
     l.Testo(txtDescrizione, &R::Descrizione, QStringLiteral("Descrizione"));
 }
 
