@@ -748,13 +748,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     modMovimentiGiornale::LeggiMovimentoGiornale(cache, cache.TestataMovimento, cache.RigheMovimento);
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
-    StackParametri::Push(QVariant::fromValue(scadenza.Importo));
-    StackParametri::Push(TipoIVA());
-    {
-        frmEditMovimentiPrimanota f(cache, this);
-        Modale::Mostra(&f);
-    }
-    if (StackParametri::Pop().toBool()) {
+    if (frmEditMovimentiPrimanota::Registra(cache, scadenza.Importo, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
         m_scadenze->Aggiorna();
