@@ -287,9 +287,9 @@ public:
     {
         Record::VerificaNonCambiato(s, Nome(tabella), m_chiave, chiaveLetta, m_colonne, letti);
     }
-    // Writes `r` in the caller's unit: a new row when nothing was read (`letti` empty), else,
-    // once the row is found as read, over the row of `chiaveLetta`. Returns the key and the row
-    // as stored, which the record keeps as read.
+    // Writes `r` in the caller's unit: a new row when no key was read (`chiaveLetta` Null),
+    // else, once the row is found as `letti` holds it, over the row of `chiaveLetta`. Returns
+    // the key and the row as stored, which the record keeps as read.
     Record::RigaScritta<QVariant> Scrivi(modErroriCondivisione::Scrittura& s, const R& r, const QVariant& chiaveLetta,
                                          const QVariantList& letti, const QString& tabella = QString()) const
     {
@@ -305,7 +305,7 @@ public:
             }
         const bool propria = m_indiceChiave >= 0 && m_voci.at(m_indiceChiave).Scritta();
         QVariant chiave;
-        if (letti.isEmpty()) {
+        if (chiaveLetta.isNull()) {
             chiave = Record::ScriviRiga(s, t, m_chiave, QVariant(), m_scritte, valori);
         } else {
             VerificaNonCambiato(s, chiaveLetta, letti, t);

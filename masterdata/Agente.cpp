@@ -24,7 +24,7 @@ const campi::Tabella<Agente>& Agente::Campi()
     using R = Agente;
     static const campi::Tabella<R> t = [] {
         // A percentage as typed: stored as its value, shown as its text.
-        const auto percentuale = [](const QString& colonna, QString R::*campo) {
+        const auto percentuale = [](const campi::NomeColonna& colonna, QString R::*campo) {
             return campi::Con<R>(
                 colonna, campo, [campo](const R& r) { return QVariant(modAgenti::ValorePercentuale(r.*campo)); },
                 [campo](R& r, const QVariant& v) { r.*campo = modAgenti::TestoPercentuale(v); });
@@ -39,8 +39,8 @@ const campi::Tabella<Agente>& Agente::Campi()
             campi::Con<R>(
                 IdCliFor, &R::idCliFor, [](const R& r) { return QVariant(r.Aggiunta() ? r.idCliFor : r.ChiaveLetta().toInt()); },
                 [](R& r, const QVariant& v) { r.idCliFor = v.toInt(); }),
-            campi::Testo(QStringLiteral("TipoProvvigione"), &R::TipoProvvigione),
-            percentuale(QStringLiteral("ProvvFissa"), &R::ProvvFissa)};
+            campi::Testo(Colonne::Agenti::TipoProvvigione, &R::TipoProvvigione),
+            percentuale(Colonne::Agenti::ProvvFissa, &R::ProvvFissa)};
         for (int i = 0; i < NumeroFasce; ++i)
             voci << fascia(Fin(i), &R::FasciaFin, i);
         for (int i = 0; i < NumeroFasce; ++i)

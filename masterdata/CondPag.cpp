@@ -37,7 +37,7 @@ const campi::Tabella<CondizionePagamento>& CondizionePagamento::Campi()
                                   std::move(daDb)};
         };
         QList<campi::Voce<R>> voci{campi::Contatore(QStringLiteral("idCondPag"), &R::idCondPag),
-                                   campi::Testo(QStringLiteral("Descrizione"), &R::Descrizione)};
+                                   campi::Testo(Colonne::CondPag::Descrizione, &R::Descrizione)};
         for (int i = 0; i < modCondPag::NumeroRate; ++i) {
             voci << rata(QStringLiteral("Percentuale"), i, &R::Percentuale,
                          [i](const R& r) {
@@ -52,7 +52,7 @@ const campi::Tabella<CondizionePagamento>& CondizionePagamento::Campi()
                          [i](R& r, const QVariant& v) { r.FineMese[i] = v.toBool(); });
         }
         voci << campi::Con<R>(
-            QStringLiteral("RicevutaBancaria"), &R::RicevutaBancaria, [](const R& r) { return QVariant(r.RicevutaBancaria ? 1 : 0); },
+            Colonne::CondPag::RicevutaBancaria, &R::RicevutaBancaria, [](const R& r) { return QVariant(r.RicevutaBancaria ? 1 : 0); },
             [](R& r, const QVariant& v) { r.RicevutaBancaria = v.toBool(); });
         return campi::Tabella<R>(Tabelle::CondPag, QStringLiteral("idCondPag"), voci);
     }();

@@ -131,6 +131,12 @@ public:
         Valore<T>(c, campo, VoceDi(campo).Nome(), std::move(mostra), std::move(leggi), rifiuto);
     }
 
+    // The field (the column) of the entry that holds a member, for a control bound its own way.
+    template <class M>
+    static QString CampoDi(M R::*campo)
+    {
+        return VoceDi(campo).Nome();
+    }
     // The entry of the record's field table that holds a member.
     template <class M>
     static const campi::Voce<R>& VoceDi(M R::*campo)
