@@ -190,14 +190,14 @@ void frmEditLibroGiornale::Lega()
 {
     using R = ArticoloSenzaIVA;
     for (auto [d, campo] : {std::pair{txtData, &R::TestoData}, std::pair{txtDataCompetenza, &R::TestoCompetenza}})
-        m_legami.Aggiungi({d, Legami<R>::VoceDi(campo).Nome(), [d, campo](const R& a) { d->SetText(a.*campo); },
+        m_legami.Aggiungi({d, Legami<R>::CampoDi(campo), [d, campo](const R& a) { d->SetText(a.*campo); },
                            [d, campo](R& a) -> std::optional<QString> {
                                a.*campo = d->Text();
                                return std::nullopt;
                            },
                            [d] { d->SetText(QString()); }, [d] { return QVariant(d->Text()); }});
     m_legami.Testo(txtDescrizione, &R::Descrizione);
-    m_legami.Aggiungi({cmbModelli, Legami<R>::VoceDi(&R::idModello).Nome(),
+    m_legami.Aggiungi({cmbModelli, Legami<R>::CampoDi(&R::idModello),
                        [this](const R& a) {
                            modScelte::SelezionaInCombo(cmbModelli, a.idModello ? QVariant(*a.idModello) : QVariant());
                            if (!a.idModello)

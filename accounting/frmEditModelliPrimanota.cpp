@@ -139,7 +139,7 @@ void frmEditModelliPrimanota::Lega()
 {
     using R = ModelloContabile;
     const bool conIva = m_tipo == QLatin1String("I");
-    const auto nome = [](auto R::*campo) { return Legami<R>::VoceDi(campo).Nome(); };
+    const auto nome = [](auto R::*campo) { return Legami<R>::CampoDi(campo); };
     using Opzioni = QList<std::pair<QRadioButton*, QString>>;  // each option with its value
     const auto scelta = [](const Opzioni& o) {
         for (const auto& [opzione, valore] : o)

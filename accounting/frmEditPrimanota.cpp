@@ -315,7 +315,7 @@ void frmEditPrimanota::Lega()
 {
     using R = RegistrazioneIVA;
     auto& l = m_legami;
-    const auto nome = [](auto R::*campo) { return Legami<R>::VoceDi(campo).Nome(); };
+    const auto nome = [](auto R::*campo) { return Legami<R>::CampoDi(campo); };
     const auto data = [&l, nome](DateGiornoUD* d, std::optional<QDate> R::*campo, std::function<bool()> vuota) {
         l.Aggiungi({d, nome(campo),
                     [d, campo](const R& r) { d->SetText(r.*campo ? modDate::DataInTesto(*(r.*campo)) : QString()); },
