@@ -3,6 +3,7 @@
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
@@ -14,10 +15,16 @@ using contabilita::Moneta;
 
 namespace {
 
-const QStringList ColonneLette = {QStringLiteral("DataArticolo"), QStringLiteral("DataCompetenza"), QStringLiteral("Descrizione"),
-                                  QStringLiteral("ContoDare"),    QStringLiteral("ContoAvere"),     QStringLiteral("Importo"),
-                                  QStringLiteral("ImportoEuro"),  QStringLiteral("idPrimanota"),    QStringLiteral("idModello"),
-                                  QStringLiteral("UltimaModifica")};
+// A date kept as typed: stored as a date, read back as "dd/mm/yyyy".
+campi::Voce<ArticoloSenzaIVA> Data(campi::NomeColonna colonna, QString ArticoloSenzaIVA::*m)
+{
+    return campi::Con<ArticoloSenzaIVA>(
+        std::move(colonna), m, [m](const ArticoloSenzaIVA& a) { return contabilita::DataDb(modDate::ConvertiData(a.*m).value_or(QDate())); },
+        [m](ArticoloSenzaIVA& a, const QVariant& v) { a.*m = modDate::DataInTesto(contabilita::DataDaDb(v)); });
+}
+
+// A column the header's writer derives from the rows: only compared.
+campi::Voce<ArticoloSenzaIVA> Derivata(campi::NomeColonna colonna) { return {std::move(colonna), {}, {}, {}}; }
 
 Moneta MonetaSessione(Contesto& c) { return c.Sessione.MonetaEsercizio == QLatin1String("L") ? Moneta::Lire : Moneta::Euro; }
 
@@ -39,6 +46,18 @@ QString ContoLato(const QList<RigaGiornale>& righe, bool dare)
 
 }  // namespace
 
+const campi::Tabella<ArticoloSenzaIVA>& ArticoloSenzaIVA::Campi()
+{
+    namespace C = Colonne::GiornaleTestata;
+    using R = ArticoloSenzaIVA;
+    static const campi::Tabella<R> t(Tabelle::GiornaleTestata, C::idTestata,
+                                     {Data(C::DataArticolo, &R::TestoData), Data(C::DataCompetenza, &R::TestoCompetenza),
+                                      campi::Testo(C::Descrizione, &R::Descrizione), Derivata(C::ContoDare), Derivata(C::ContoAvere),
+                                      Derivata(C::Importo), Derivata(C::ImportoEuro), campi::Id(C::idPrimanota, &R::idPrimanota),
+                                      campi::Id(C::idModello, &R::idModello), Derivata(C::UltimaModifica)});
+    return t;
+}
+
 ArticoloSenzaIVA ArticoloSenzaIVA::Nuovo(Contesto& c)
 {
     ArticoloSenzaIVA a;
@@ -50,17 +69,12 @@ ArticoloSenzaIVA ArticoloSenzaIVA::Nuovo(Contesto& c)
 
 std::optional<ArticoloSenzaIVA> ArticoloSenzaIVA::Leggi(Contesto& c, qint32 id)
 {
-    const auto letti = Record::LeggiRiga(c.Db(), QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata"), id, ColonneLette);
+    ArticoloSenzaIVA a;
+    const auto letti = Campi().Leggi(c.Db(), id, a);
     if (!letti)
         return std::nullopt;
-    ArticoloSenzaIVA a;
     a.m_letti = *letti;
     a.idTestata = id;
-    a.TestoData = modDate::DataInTesto(contabilita::DataDaDb(letti->at(0)));
-    a.TestoCompetenza = modDate::DataInTesto(contabilita::DataDaDb(letti->at(1)));
-    a.Descrizione = letti->at(2).toString();
-    a.idPrimanota = contabilita::IdDaDb(letti->at(7));
-    a.idModello = contabilita::IdDaDb(letti->at(8));
     a.MonetaArticolo = MonetaPerCompetenza(c, a.TestoCompetenza);
     a.Righe = modGiornale::LeggiRigheGiornale(c.Db(), id);
     return a;
@@ -224,10 +238,9 @@ TestataGiornale ArticoloSenzaIVA::Testata(Contesto& c) const
 ArticoloSenzaIVA::Scritto ArticoloSenzaIVA::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
     if (idTestata)
-        Record::VerificaNonCambiato(s, QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata"), *idTestata, ColonneLette, m_letti);
+        Campi().VerificaNonCambiato(s, *idTestata, m_letti);
     const qint32 id = modGiornale::ScriviArticoloGiornale(s, contabilita::ContestoDi(c), Testata(c), Righe);
-    const auto letti = Record::LeggiRiga(s.Connessione(), QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata"), id, ColonneLette);
-    return {id, letti.value_or(QVariantList())};
+    return {id, Campi().LeggiRiga(s.Connessione(), id).value_or(QVariantList())};
 }
 
 void ArticoloSenzaIVA::Applica(Contesto& c, const Scritto& scritto)

@@ -16,6 +16,7 @@
 
 #include "accounting/ContestoContabile.h"
 #include "accounting/modGiornale.h"
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 
 class Contesto;
@@ -76,6 +77,9 @@ struct ArticoloSenzaIVA {
     // Deletes an article without VAT with its rows; an article of a registration is refused
     // (3200) and nothing changes.
     static void Elimina(modErroriCondivisione::Scrittura& s, qint32 idTestata);
+
+    // The header's columns as read and compared; the journal routines write them (Testata).
+    static const campi::Tabella<ArticoloSenzaIVA>& Campi();
 
 private:
     QVariantList m_letti;  // header columns as read, for the optimistic check

@@ -1,18 +1,23 @@
 #include "accounting/ModelloContabile.h"
 
 #include "accounting/ValoriDb.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 
-namespace {
-
-const QStringList Colonne = {QStringLiteral("Descrizione"), QStringLiteral("TipoIVA"),     QStringLiteral("TipoIVARiferimento"),
-                             QStringLiteral("idTabIVA"),    QStringLiteral("Scadenze"),    QStringLiteral("NotaAccredito"),
-                             QStringLiteral("UltimaModifica")};
-
-}  // namespace
+const campi::Tabella<ModelloContabile>& ModelloContabile::Campi()
+{
+    namespace C = Colonne::ModelliTestata;
+    using R = ModelloContabile;
+    static const campi::Tabella<R> t(Tabelle::ModelliTestata, C::idModello,
+                                     {campi::Testo(C::Descrizione, &R::Descrizione), campi::Testo(C::TipoIVA, &R::TipoIVA),
+                                      campi::Testo(C::TipoIVARiferimento, &R::TipoIVARiferimento), campi::Id(C::idTabIVA, &R::idTabIVA),
+                                      campi::Testo(C::Scadenze, &R::Scadenze), campi::Testo(C::NotaAccredito, &R::NotaAccredito),
+                                      campi::Calcolata<R>(C::UltimaModifica, [](const R&) { return contabilita::AdessoDb(); })});
+    return t;
+}
 
 QString ModelloContabile::TestoDescrizioneDuplicata() { return QStringLiteral("Questa descrizione è già presente in archivio"); }
 
@@ -25,18 +30,12 @@ ModelloContabile ModelloContabile::Nuovo(const QString& tipo)
 
 std::optional<ModelloContabile> ModelloContabile::Leggi(Contesto& c, qint32 id)
 {
-    const auto letti = Record::LeggiRiga(c.Db(), QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), id, Colonne);
+    ModelloContabile m;
+    const auto letti = Campi().Leggi(c.Db(), id, m);
     if (!letti)
         return std::nullopt;
-    ModelloContabile m;
     m.m_letti = *letti;
     m.idModello = id;
-    m.Descrizione = letti->at(0).toString();
-    m.TipoIVA = letti->at(1).toString();
-    m.TipoIVARiferimento = letti->at(2).toString();
-    m.idTabIVA = contabilita::IdDaDb(letti->at(3));
-    m.Scadenze = letti->at(4).toString();
-    m.NotaAccredito = letti->at(5).toString();
     m.Righe = modModelli::LeggiRigheModello(c.Db(), id);
     return m;
 }
@@ -76,21 +75,10 @@ Esiti ModelloContabile::Valida(Contesto& c, Domande&)
 
 ModelloContabile::Scritto ModelloContabile::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    if (idModello)
-        Record::VerificaNonCambiato(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), *idModello, Colonne, m_letti);
-    const QVariantList valori = {Descrizione,
-                                 TipoIVA,
-                                 TipoIVARiferimento,
-                                 contabilita::NullabileDb(idTabIVA),
-                                 Scadenze,
-                                 NotaAccredito,
-                                 contabilita::AdessoDb()};
-    const qint32 id = Record::ScriviRiga(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"),
-                                         idModello ? QVariant(*idModello) : QVariant(), Colonne, valori)
-                          .toInt();
+    const auto scritta = Campi().Scrivi(s, *this, idModello ? QVariant(*idModello) : QVariant(), m_letti);
+    const qint32 id = scritta.chiave.toInt();
     modModelli::SalvaRigheModello(s, id, Righe);
-    const auto letti = Record::LeggiRiga(s.Connessione(), QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), id, Colonne);
-    return {id, letti.value_or(QVariantList())};
+    return {id, scritta.letti};
 }
 
 void ModelloContabile::Applica(Contesto&, const Scritto& scritto)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "accounting/modModelli.h"
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 
 class Contesto;
@@ -45,6 +46,9 @@ struct ModelloContabile {
     void Applica(Contesto& c, const Scritto& scritto);
 
     static QString TestoDescrizioneDuplicata();
+
+    // The header's columns; the stamp is written at each save.
+    static const campi::Tabella<ModelloContabile>& Campi();
 
 private:
     QVariantList m_letti;

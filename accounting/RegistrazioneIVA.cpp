@@ -2,6 +2,7 @@
 
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
+#include "core/Colonne.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/Contatori.h"
@@ -18,17 +19,32 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString Diversi = QStringLiteral("DIVERSI");
 
-// The columns of PrimanotaDocumenti a registration reads, in this order.
-const QStringList ColonneLette = {
-    QStringLiteral("DataRegistrazione"), QStringLiteral("DataDocumento"), QStringLiteral("NDocumento"),
-    QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"), QStringLiteral("EsercizioIVA"),
-    QStringLiteral("IdClifor"), QStringLiteral("ImportoTotale"), QStringLiteral("ImpNonSoggRitenuta"),
-    QStringLiteral("ComunicazioneIVA"), QStringLiteral("NoleggioLeasing"), QStringLiteral("idModello"),
-    QStringLiteral("idCondPag"), QStringLiteral("CreatoDa"), QStringLiteral("TipoIVA"),
-    QStringLiteral("Scadenze"), QStringLiteral("NotaAccredito"), QStringLiteral("NotaAccreditoAnniPrecedenti"),
-    QStringLiteral("IdDocumento"), QStringLiteral("UltimaModifica")};
+using R = RegistrazioneIVA;
 
-QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
+// A text stored as it is held.
+campi::Voce<R> Testo(campi::NomeColonna colonna, QString R::*m)
+{
+    return campi::Con<R>(std::move(colonna), m, [m](const R& r) { return QVariant(r.*m); }, [m](R& r, const QVariant& v) { r.*m = v.toString(); });
+}
+// A date as typed: none when the column is Null.
+campi::Voce<R> Data(campi::NomeColonna colonna, std::optional<QDate> R::*m)
+{
+    return campi::Con<R>(
+        std::move(colonna), m, [m](const R& r) { return contabilita::DataDb((r.*m).value_or(QDate())); },
+        [m](R& r, const QVariant& v) { r.*m = v.isNull() ? std::nullopt : std::optional<QDate>(contabilita::DataDaDb(v)); });
+}
+
+// The columns a write stores and their values, but for those left as stored.
+std::pair<QStringList, QVariantList> Scritte(const R& r, const QStringList& tenute)
+{
+    std::pair<QStringList, QVariantList> s;
+    for (const campi::Voce<R>& v : R::Campi().Voci())
+        if (v.Scritta() && !tenute.contains(v.Nome())) {
+            s.first << v.Nome();
+            s.second << v.perDb(r);
+        }
+    return s;
+}
 
 Moneta MonetaAnno(const Contesto& ctx)
 {
@@ -194,6 +210,54 @@ QString ContoDelTotale(const QString& contoTotale, const QList<RigaModello>& mod
 
 }  // namespace
 
+const campi::Tabella<RegistrazioneIVA>& RegistrazioneIVA::Campi()
+{
+    namespace C = Colonne::PrimanotaDocumenti;
+    static const campi::Tabella<R> t(
+        Tabelle::PrimanotaDocumenti, C::idPrimanota,
+        {Data(C::DataRegistrazione, &R::DataRegistrazione),
+         Data(C::DataDocumento, &R::DataDocumento),
+         Testo(C::NDocumento, &R::NDocumento),
+         campi::Intero(C::progrIVA, &R::progrIVA),
+         // Null is register 1.
+         campi::Con<R>(
+             C::NRegistroIVA, &R::NRegistroIVA, [](const R& r) { return QVariant(qint16(r.NRegistroIVA.value_or(1))); },
+             [](R& r, const QVariant& v) { r.NRegistroIVA = qint16(v.isNull() ? 1 : v.toInt()); }),
+         campi::Intero(C::EsercizioIVA, &R::EsercizioIVA),
+         campi::Con<R>(
+             C::IdClifor, &R::IdCliForDocumento, [](const R& r) { return QVariant(r.IdCliForDocumento); },
+             [](R& r, const QVariant& v) { r.IdCliForDocumento = v.isNull() ? -1 : v.toInt(); }),
+         campi::Denaro(C::ImportoTotale, &R::ImportoTotale),
+         campi::Denaro(C::ImpNonSoggRitenuta, &R::ImpNonSoggRitenuta),
+         // Any other value is "send" (1).
+         campi::Con<R>(
+             C::ComunicazioneIVA, &R::ComunicazioneIVA,
+             [](const R& r) { return QVariant(r.ComunicazioneIVA == 3 || r.ComunicazioneIVA == 5 ? int(r.ComunicazioneIVA) : 1); },
+             [](R& r, const QVariant& v) {
+                 const int comunicazione = v.toInt();
+                 r.ComunicazioneIVA = qint16(comunicazione == 3 || comunicazione == 5 ? comunicazione : 1);
+             }),
+         // "A" to "E", anything else none.
+         campi::Con<R>(
+             C::NoleggioLeasing, &R::NoleggioLeasing, [](const R& r) { return QVariant(r.NoleggioLeasing); },
+             [](R& r, const QVariant& v) {
+                 const QString noleggio = v.toString();
+                 r.NoleggioLeasing =
+                     noleggio.size() == 1 && noleggio >= QLatin1String("A") && noleggio <= QLatin1String("E") ? noleggio : QString();
+             }),
+         campi::Id(C::idModello, &R::idModello),
+         campi::Id(C::idCondPag, &R::idCondPag),
+         Testo(C::CreatoDa, &R::CreatoDa),
+         Testo(C::TipoIVA, &R::TipoIVA),
+         campi::SN(C::Scadenze, &R::Scadenze),
+         campi::SN(C::NotaAccredito, &R::NotaAccredito),
+         campi::SN(C::NotaAccreditoAnniPrecedenti, &R::NotaAccreditoAnniPrecedenti),
+         campi::Calcolata<R>(C::Saldato, [](const R& r) { return QVariant(r.Saldato()); }),
+         campi::Id(C::IdDocumento, &R::IdDocumento),
+         Testo(C::UltimaModifica, &R::UltimaModifica)});
+    return t;
+}
+
 // ---- reading and starting ----
 
 RegistrazioneIVA RegistrazioneIVA::Nuova(Contesto& ctx, AzioneRegistrazione azione)
@@ -213,40 +277,13 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
                                                         AzioneRegistrazione azione)
 {
     db::Connessione& c = ctx.Db();
-    const auto riga = Record::LeggiRiga(c, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), idPrimanota,
-                                        ColonneLette);
-    if (!riga)
-        return std::nullopt;
-    const QVariantList& v = *riga;
     RegistrazioneIVA r;
+    if (!Campi().Leggi(c, idPrimanota, r))
+        return std::nullopt;
     r.Azione = azione;
     r.idPrimanota = idPrimanota;
-    if (!v.at(0).isNull())
-        r.DataRegistrazione = contabilita::DataDaDb(v.at(0));
-    if (!v.at(1).isNull())
-        r.DataDocumento = contabilita::DataDaDb(v.at(1));
-    r.NDocumento = v.at(2).toString();
-    r.progrIVA = v.at(3).toInt();
-    r.NRegistroIVA = qint16(v.at(4).isNull() ? 1 : v.at(4).toInt());
-    r.EsercizioIVA = v.at(5).toInt();
-    r.IdCliForDocumento = v.at(6).isNull() ? -1 : v.at(6).toInt();
-    r.ImportoTotale = Importo::DaDb(v.at(7));
-    r.ImpNonSoggRitenuta = Importo::DaDb(v.at(8));
-    const int comunicazione = v.at(9).toInt();
-    r.ComunicazioneIVA = qint16(comunicazione == 3 || comunicazione == 5 ? comunicazione : 1);
-    const QString noleggio = v.at(10).toString();
-    r.NoleggioLeasing = noleggio.size() == 1 && noleggio >= QLatin1String("A") && noleggio <= QLatin1String("E") ? noleggio : QString();
-    r.idModello = contabilita::IdDaDb(v.at(11));
-    r.idCondPag = contabilita::IdDaDb(v.at(12));
-    r.CreatoDa = v.at(13).toString();
-    r.TipoIVA = v.at(14).toString();
     if (r.TipoIVA != QLatin1String("A") && r.TipoIVA != QLatin1String("V") && r.TipoIVA != QLatin1String("C"))
         Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
-    r.Scadenze = v.at(15).toString() == QLatin1String("S");
-    r.NotaAccredito = v.at(16).toString() == QLatin1String("S");
-    r.NotaAccreditoAnniPrecedenti = v.at(17).toString() == QLatin1String("S");
-    r.IdDocumento = contabilita::IdDaDb(v.at(18));
-    r.UltimaModifica = v.at(19).toString();
 
     r.Parti = Registrazione::Leggi(c, idPrimanota, avvisi);
     r.Parti.NRegistroIVA = *r.NRegistroIVA;
@@ -812,35 +849,27 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     if (Aggiunta())
         Contatori::Alza(s, sessione.AnnoIVA, ChiaveContatore(TipoIVA, registro), progrIVA);
 
-    // The row.
+    // The row as stored: the VAT year, the new stamp, and "P_" for one added in the entry window.
     scritta.UltimaModifica = Contatori::NuovoTimbro(UltimaModifica);
-    QStringList colonne = {QStringLiteral("DataRegistrazione"), QStringLiteral("progrIVA"), QStringLiteral("NRegistroIVA"),
-                           QStringLiteral("EsercizioIVA")};
-    QVariantList valori = {contabilita::DataDb(dataReg), progrIVA, registro, scritta.EsercizioIVA};
-    if (!corrispettivi) {
-        colonne << QStringLiteral("NDocumento") << QStringLiteral("DataDocumento");
-        valori << NDocumento << contabilita::DataDb(Data(DataDocumento));
-    }
-    if (IdCliForDocumento > 0) {
-        colonne << QStringLiteral("IdClifor");
-        valori << IdCliForDocumento;
-    }
-    colonne << QStringLiteral("ImportoTotale") << QStringLiteral("ImpNonSoggRitenuta") << QStringLiteral("ComunicazioneIVA")
-            << QStringLiteral("NoleggioLeasing") << QStringLiteral("idModello") << QStringLiteral("idCondPag")
-            << QStringLiteral("TipoIVA") << QStringLiteral("Scadenze") << QStringLiteral("NotaAccredito")
-            << QStringLiteral("NotaAccreditoAnniPrecedenti") << QStringLiteral("Saldato") << QStringLiteral("UltimaModifica");
-    valori << ImportoTotale.PerDb() << ImpNonSoggRitenuta.PerDb()
-           << (ComunicazioneIVA == 3 || ComunicazioneIVA == 5 ? ComunicazioneIVA : 1) << NoleggioLeasing
-           << contabilita::NullabileDb(idModello) << contabilita::NullabileDb(idCondPag) << TipoIVA << SiNo(Scadenze)
-           << SiNo(NotaAccredito) << SiNo(NotaAccreditoAnniPrecedenti) << Saldato() << scritta.UltimaModifica;
-    if (Azione == AzioneRegistrazione::Aggiunta || (Aggiunta() && !CreatoDa.isEmpty())) {
-        colonne << QStringLiteral("CreatoDa");
-        valori << (Azione == AzioneRegistrazione::Aggiunta ? QStringLiteral("P_") : CreatoDa);
-    }
-    if (Aggiunta() && IdDocumento) {
-        colonne << QStringLiteral("IdDocumento");
-        valori << *IdDocumento;
-    }
+    RegistrazioneIVA riga = *this;
+    riga.EsercizioIVA = scritta.EsercizioIVA;
+    riga.UltimaModifica = scritta.UltimaModifica;
+    if (Azione == AzioneRegistrazione::Aggiunta)
+        riga.CreatoDa = QStringLiteral("P_");
+    // Left as stored: the document of takings, a party when there is none, who created a
+    // registration when it is not added or added by another window without saying, and the
+    // document a stored registration comes from.
+    namespace C = Colonne::PrimanotaDocumenti;
+    QStringList tenute;
+    if (corrispettivi)
+        tenute << C::NDocumento << C::DataDocumento;
+    if (IdCliForDocumento <= 0)
+        tenute << C::IdClifor;
+    if (!(Azione == AzioneRegistrazione::Aggiunta || (Aggiunta() && !CreatoDa.isEmpty())))
+        tenute << C::CreatoDa;
+    if (!(Aggiunta() && IdDocumento))
+        tenute << C::IdDocumento;
+    const auto [colonne, valori] = Scritte(riga, tenute);
     const QVariant chiave = Aggiunta() ? QVariant() : QVariant(*idPrimanota);
     scritta.chiave = Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), chiave,
                                              colonne, valori)
@@ -894,19 +923,24 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     const qint32 progressivo = *libero;
     Contatori::Alza(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
 
-    // The sale: a credit note when the purchase is one, so that its VAT due falls.
-    const QStringList colonne = {
-        QStringLiteral("DataRegistrazione"), QStringLiteral("DataDocumento"), QStringLiteral("progrIVA"),
-        QStringLiteral("NRegistroIVA"), QStringLiteral("NDocumento"), QStringLiteral("EsercizioIVA"),
-        QStringLiteral("IdClifor"), QStringLiteral("ImportoTotale"), QStringLiteral("ImpNonSoggRitenuta"),
-        QStringLiteral("CreatoDa"), QStringLiteral("TipoIVA"), QStringLiteral("Scadenze"),
-        QStringLiteral("NotaAccredito"), QStringLiteral("NotaAccreditoAnniPrecedenti"), QStringLiteral("Saldato"),
-        QStringLiteral("ComunicazioneIVA"), QStringLiteral("NoleggioLeasing"), QStringLiteral("UltimaModifica")};
-    const QVariantList valori = {contabilita::DataDb(data), contabilita::DataDb(data), progressivo, o.RCRegIva, NDocumento,
-                                 ctx.Sessione.AnnoIVA, o.RCidCliFor, ImportoTotale.PerDb(), Importo().PerDb(),
-                                 QStringLiteral("P_"), QStringLiteral("V"), QStringLiteral("S"), SiNo(NotaAccredito),
-                                 SiNo(NotaAccredito && NotaAccreditoAnniPrecedenti), QStringLiteral("S"), 1, QString(),
-                                 acquisto.UltimaModifica};
+    // The sale: a credit note when the purchase is one, so that its VAT due falls. Its due date
+    // is paid: it is stored paid.
+    RegistrazioneIVA testata;
+    testata.DataRegistrazione = testata.DataDocumento = data;
+    testata.progrIVA = progressivo;
+    testata.NRegistroIVA = o.RCRegIva;
+    testata.NDocumento = NDocumento;
+    testata.EsercizioIVA = ctx.Sessione.AnnoIVA;
+    testata.IdCliForDocumento = o.RCidCliFor;
+    testata.ImportoTotale = ImportoTotale;
+    testata.CreatoDa = QStringLiteral("P_");
+    testata.TipoIVA = QStringLiteral("V");
+    testata.Scadenze = true;
+    testata.NotaAccredito = NotaAccredito;
+    testata.NotaAccreditoAnniPrecedenti = NotaAccredito && NotaAccreditoAnniPrecedenti;
+    testata.UltimaModifica = acquisto.UltimaModifica;
+    namespace C = Colonne::PrimanotaDocumenti;
+    const auto [colonne, valori] = Scritte(testata, {C::idModello, C::idCondPag, C::IdDocumento});
     const qint32 idVendita =
         Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), QVariant(), colonne, valori)
             .toInt();
@@ -1028,8 +1062,9 @@ void RegistrazioneIVA::Elimina(Scrittura& s, qint32 id)
     // The counter of the registration's own VAT year steps back when it held the last number;
     // a missing counter row is an inconsistency left alone.
     const QString chiave = ChiaveContatore(v.at(0).toString(), v.at(1).isNull() ? 1 : v.at(1).toInt());
-    if (!chiave.isEmpty())
-        s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = Progressivo - 1 WHERE Anno = ? AND TipoDocumento = ? "
-                                "AND Progressivo = ?"),
-                 {v.at(3), chiave, v.at(2)});
+    if (chiave.isEmpty() || v.at(2).isNull())
+        return;
+    const QVariant contatore = Contatori::Valore(s, v.at(3).toInt(), chiave);
+    if (!contatore.isNull() && contatore.toLongLong() == v.at(2).toLongLong())
+        Contatori::Alza(s, v.at(3).toInt(), chiave, v.at(2).toInt() - 1, Contatori::Verso::AncheInBasso);
 }

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "accounting/Registrazione.h"
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Importo.h"
@@ -196,6 +197,9 @@ struct RegistrazioneIVA {
     // when it held the last number (a missing counter row is left alone). A row already gone
     // raises 3167.
     static void Elimina(modErroriCondivisione::Scrittura& s, qint32 idPrimanota);
+
+    // The columns of the registration's row: read whole; a save leaves some as stored.
+    static const campi::Tabella<RegistrazioneIVA>& Campi();
 
     // Messages the window shows itself.
     static QString TestoScadenzaResto();

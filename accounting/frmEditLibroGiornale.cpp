@@ -182,6 +182,34 @@ void frmEditLibroGiornale::Costruisci()
     for (QObject* o : {static_cast<QObject*>(txtData->txtData()), static_cast<QObject*>(txtDataCompetenza->txtData()),
                        static_cast<QObject*>(txtDescrizione), static_cast<QObject*>(cmbModelli), static_cast<QObject*>(txtImporto)})
         o->installEventFilter(this);
+    Lega();
+}
+
+// The header's boxes bound to the article's fields: the dates as typed, the description and
+// the template.
+void frmEditLibroGiornale::Lega()
+{
+    using R = ArticoloSenzaIVA;
+    for (auto [d, campo] : {std::pair{txtData, &R::TestoData}, std::pair{txtDataCompetenza, &R::TestoCompetenza}})
+        m_legami.Aggiungi({d, Legami<R>::CampoDi(campo), [d, campo](const R& a) { d->SetText(a.*campo); },
+                           [d, campo](R& a) -> std::optional<QString> {
+                               a.*campo = d->Text();
+                               return std::nullopt;
+                           },
+                           [d] { d->SetText(QString()); }, [d] { return QVariant(d->Text()); }});
+    m_legami.Testo(txtDescrizione, &R::Descrizione);
+    m_legami.Aggiungi({cmbModelli, Legami<R>::CampoDi(&R::idModello),
+                       [this](const R& a) {
+                           modScelte::SelezionaInCombo(cmbModelli, a.idModello ? QVariant(*a.idModello) : QVariant());
+                           if (!a.idModello)
+                               cmbModelli->setCurrentIndex(-1);
+                       },
+                       [this](R& a) -> std::optional<QString> {
+                           const QVariant modello = cmbModelli->currentIndex() >= 0 ? cmbModelli->currentData() : QVariant();
+                           a.idModello = modello.isValid() && !modello.isNull() ? std::optional<qint32>(modello.toInt()) : std::nullopt;
+                           return std::nullopt;
+                       },
+                       [this] { cmbModelli->setCurrentIndex(-1); }, [this] { return QVariant(cmbModelli->currentIndex()); }});
 }
 
 QWidget* frmEditLibroGiornale::PrimoControllo() { return txtImporto; }
@@ -206,28 +234,13 @@ void frmEditLibroGiornale::Mostra()
 {
     const ArticoloSenzaIVA& a = m_record;
     m_modello->Aggiorna();  // the grid follows the rows at once
-    txtData->SetText(a.TestoData);
-    txtDataCompetenza->SetText(a.TestoCompetenza);
-    txtDescrizione->setText(a.Descrizione);
-    modScelte::SelezionaInCombo(cmbModelli, a.idModello ? QVariant(*a.idModello) : QVariant());
-    if (!a.idModello)
-        cmbModelli->setCurrentIndex(-1);
+    FinestraRecord::Mostra();
     txtImporto->clear();
     AbilitaInput(!a.NonModificabile());
     ImpostaMoneta(a.MonetaArticolo);
     m_modello->Aggiorna();
     Totali();
     m_competenzaModificata = false;
-}
-
-Esiti frmEditLibroGiornale::Prendi()
-{
-    m_record.TestoData = txtData->Text();
-    m_record.TestoCompetenza = txtDataCompetenza->Text();
-    m_record.Descrizione = txtDescrizione->text();
-    const QVariant modello = cmbModelli->currentIndex() >= 0 ? cmbModelli->currentData() : QVariant();
-    m_record.idModello = modello.isValid() && !modello.isNull() ? std::optional<qint32>(modello.toInt()) : std::nullopt;
-    return {};
 }
 
 void frmEditLibroGiornale::Totali()
@@ -249,13 +262,12 @@ Esiti frmEditLibroGiornale::Controlla(Domande& domande)
 
 QWidget* frmEditLibroGiornale::ControlloDi(const QString& campo)
 {
-    if (campo == QLatin1String("DataArticolo"))
-        return txtData->txtData();
-    if (campo == QLatin1String("DataCompetenza"))
-        return txtDataCompetenza->txtData();
     if (campo == QLatin1String("Righe"))
         return grdConti;
-    return FinestraRecord::ControlloDi(campo);
+    QWidget* w = FinestraRecord::ControlloDi(campo);
+    if (auto* d = qobject_cast<DateGiornoUD*>(w))
+        return d->txtData();
+    return w;
 }
 
 void frmEditLibroGiornale::DopoScrittura(const Scritto& scritto)

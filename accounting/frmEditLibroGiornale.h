@@ -45,7 +45,6 @@ public:
 protected:
     ArticoloSenzaIVA Nuovo() override { return ArticoloSenzaIVA::Nuovo(Contesto::Corrente()); }
     void Mostra() override;
-    Esiti Prendi() override;
     Esiti Controlla(Domande& domande) override;
     QWidget* ControlloDi(const QString& campo) override;
     bool Vai(const QVariant& chiave) override;
@@ -57,6 +56,7 @@ protected:
 
 private:
     void Costruisci();
+    void Lega();
     void ImpostaMoneta(contabilita::Moneta moneta);
     void Totali();
     void LasciaData();

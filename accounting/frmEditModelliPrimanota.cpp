@@ -124,18 +124,90 @@ void frmEditModelliPrimanota::Costruisci()
     frIVARif->setVisible(!conIva);
     modFinestre::ImpostaArgomentoGuida(this, Guida(m_tipo));
 
-    m_legami.Testo(txtDescr, &ModelloContabile::Descrizione, QStringLiteral("Descrizione"));
+    Lega();
     SeguiLegami();
-    const auto cambiato = [this] {
+    connect(m_righe, &griglie::ModelloGriglia::Modificato, this, [this] {
         if (!m_caricamento)
             DatiModificati = true;
+    });
+}
+
+// The header's boxes bound to the template's fields. Every field is shown; a template with VAT
+// takes its VAT type, code, due dates and credit note from the boxes, one without VAT its type
+// "N" and the type of the registrations it serves.
+void frmEditModelliPrimanota::Lega()
+{
+    using R = ModelloContabile;
+    const bool conIva = m_tipo == QLatin1String("I");
+    const auto nome = [](auto R::*campo) { return Legami<R>::CampoDi(campo); };
+    using Opzioni = QList<std::pair<QRadioButton*, QString>>;  // each option with its value
+    const auto scelta = [](const Opzioni& o) {
+        for (const auto& [opzione, valore] : o)
+            if (opzione->isChecked())
+                return valore;
+        return QString();
     };
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{optAcquisti, optVendite, optCorrispScorporo, optRifNessuna,
-                                                                       optRifAcquisti, optRifVendite, optRifCorrispScorporo,
-                                                                       chkScadenze, chkNotaAccredito})
-        connect(b, &QAbstractButton::toggled, this, cambiato);
-    connect(cmbIva, &QComboBox::currentIndexChanged, this, cambiato);
-    connect(m_righe, &griglie::ModelloGriglia::Modificato, this, cambiato);
+    const Opzioni iva({{optAcquisti, QStringLiteral("A")}, {optVendite, QStringLiteral("V")}, {optCorrispScorporo, QStringLiteral("C")}});
+    const Opzioni rif({{optRifAcquisti, QStringLiteral("A")},
+                       {optRifVendite, QStringLiteral("V")},
+                       {optRifCorrispScorporo, QStringLiteral("C")},
+                       {optRifNessuna, QStringLiteral("N")}});
+
+    m_legami.Testo(txtDescr, &R::Descrizione);
+    m_legami.Aggiungi({frIVA, nome(&R::TipoIVA),
+                       [conIva, iva](const R& m) {
+                           if (!conIva)
+                               return;
+                           for (const auto& [opzione, valore] : iva)
+                               if (m.TipoIVA == valore) {
+                                   opzione->setChecked(true);
+                                   return;
+                               }
+                           modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+                       },
+                       [conIva, iva, scelta](R& m) -> std::optional<QString> {
+                           m.TipoIVA = conIva ? scelta(iva) : QStringLiteral("N");
+                           if (m.TipoIVA.isEmpty())
+                               modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
+                           return std::nullopt;
+                       },
+                       [] {}, [iva, scelta] { return QVariant(scelta(iva)); }});
+    // Any other stored type is shown as none.
+    m_legami.Aggiungi({frIVARif, nome(&R::TipoIVARiferimento),
+                       [rif](const R& m) {
+                           QRadioButton* scelto = rif.last().first;
+                           for (const auto& [opzione, valore] : rif)
+                               if (m.TipoIVARiferimento == valore) {
+                                   scelto = opzione;
+                                   break;
+                               }
+                           scelto->setChecked(true);
+                       },
+                       [conIva, rif, scelta](R& m) -> std::optional<QString> {
+                           if (!conIva)
+                               m.TipoIVARiferimento = scelta(rif);
+                           return std::nullopt;
+                       },
+                       [] {}, [rif, scelta] { return QVariant(scelta(rif)); }});
+    m_legami.Aggiungi({cmbIva, nome(&R::idTabIVA),
+                       [this](const R& m) { modScelte::SelezionaInCombo(cmbIva, m.idTabIVA ? QVariant(*m.idTabIVA) : QVariant()); },
+                       [this, conIva](R& m) -> std::optional<QString> {
+                           if (!conIva)
+                               return std::nullopt;
+                           const QVariant iva = cmbIva->currentIndex() >= 0 ? cmbIva->currentData() : QVariant();
+                           m.idTabIVA = iva.isValid() && !iva.isNull() ? std::optional<qint32>(iva.toInt()) : std::nullopt;
+                           return std::nullopt;
+                       },
+                       [this] { cmbIva->setCurrentIndex(-1); }, [this] { return QVariant(cmbIva->currentIndex()); }});
+    // The marks are kept as "S" and "N".
+    for (auto [casella, campo] : {std::pair{chkScadenze, &R::Scadenze}, std::pair{chkNotaAccredito, &R::NotaAccredito}})
+        m_legami.Aggiungi({casella, nome(campo), [casella, campo](const R& m) { casella->setChecked(m.*campo == QLatin1String("S")); },
+                           [casella, campo, conIva](R& m) -> std::optional<QString> {
+                               if (conIva)
+                                   m.*campo = casella->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+                               return std::nullopt;
+                           },
+                           [casella] { casella->setChecked(false); }, [casella] { return QVariant(casella->isChecked()); }});
 }
 
 QWidget* frmEditModelliPrimanota::PrimoControllo() { return txtDescr; }
@@ -143,54 +215,7 @@ QWidget* frmEditModelliPrimanota::PrimoControllo() { return txtDescr; }
 void frmEditModelliPrimanota::Mostra()
 {
     FinestraRecord::Mostra();
-    const ModelloContabile& m = m_record;
-    if (m_tipo == QLatin1String("I")) {
-        if (m.TipoIVA == QLatin1String("A"))
-            optAcquisti->setChecked(true);
-        else if (m.TipoIVA == QLatin1String("V"))
-            optVendite->setChecked(true);
-        else if (m.TipoIVA == QLatin1String("C"))
-            optCorrispScorporo->setChecked(true);
-        else
-            modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
-    }
-    const QString r = m.TipoIVARiferimento;
-    (r == QLatin1String("A")   ? optRifAcquisti
-     : r == QLatin1String("V") ? optRifVendite
-     : r == QLatin1String("C") ? optRifCorrispScorporo
-                               : optRifNessuna)
-        ->setChecked(true);
-    modScelte::SelezionaInCombo(cmbIva, m.idTabIVA ? QVariant(*m.idTabIVA) : QVariant());
-    chkScadenze->setChecked(m.Scadenze == QLatin1String("S"));
-    chkNotaAccredito->setChecked(m.NotaAccredito == QLatin1String("S"));
     m_righe->Aggiorna();
-}
-
-Esiti frmEditModelliPrimanota::Prendi()
-{
-    const Esiti presi = FinestraRecord::Prendi();
-    ModelloContabile& m = m_record;
-    if (m_tipo == QLatin1String("I")) {
-        if (optAcquisti->isChecked())
-            m.TipoIVA = QStringLiteral("A");
-        else if (optVendite->isChecked())
-            m.TipoIVA = QStringLiteral("V");
-        else if (optCorrispScorporo->isChecked())
-            m.TipoIVA = QStringLiteral("C");
-        else
-            modMessaggi::ErroreInterno(QStringLiteral("Tipo iva non valido"));
-        const QVariant iva = cmbIva->currentIndex() >= 0 ? cmbIva->currentData() : QVariant();
-        m.idTabIVA = iva.isValid() && !iva.isNull() ? std::optional<qint32>(iva.toInt()) : std::nullopt;
-        m.Scadenze = chkScadenze->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-        m.NotaAccredito = chkNotaAccredito->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    } else {
-        m.TipoIVA = QStringLiteral("N");
-        m.TipoIVARiferimento = optRifAcquisti->isChecked()          ? QStringLiteral("A")
-                               : optRifVendite->isChecked()         ? QStringLiteral("V")
-                               : optRifCorrispScorporo->isChecked() ? QStringLiteral("C")
-                                                                    : QStringLiteral("N");
-    }
-    return presi;
 }
 
 Esiti frmEditModelliPrimanota::Controlla(Domande& domande)

@@ -47,7 +47,6 @@ public:
 protected:
     ModelloContabile Nuovo() override { return ModelloContabile::Nuovo(m_tipo); }
     void Mostra() override;
-    Esiti Prendi() override;
     Esiti Controlla(Domande& domande) override;
     QWidget* ControlloDi(const QString& campo) override;
     int ErroreParticolare(const db::ErroreDb& e) override;
@@ -57,6 +56,7 @@ protected:
 
 private:
     void Costruisci();
+    void Lega();
     QString m_tipo;
     griglie::ModelloModelli* m_righe = nullptr;
 };

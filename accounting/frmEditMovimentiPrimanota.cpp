@@ -27,23 +27,53 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmEditMovimentiPrimanota)
 
 using contabilita::Moneta;
 
+namespace {
+
+// The arguments on the parameter stack: the kind on top, the amount under it.
+std::pair<QString, Importo> DallaPila()
+{
+    const QString tipo = StackParametri::Pop().toString();
+    const QVariant importo = StackParametri::Pop();
+    return {tipo, importo.canConvert<Importo>() ? importo.value<Importo>() : Importo()};
+}
+
+}  // namespace
+
+bool frmEditMovimentiPrimanota::Registra(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore)
+{
+    frmEditMovimentiPrimanota f(cache, dovuto, tipo, genitore);
+    Modale::Mostra(&f);
+    return f.MovimentoConfermato;
+}
+
 frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, QWidget* genitore)
     : QDialog(genitore), m_cache(cache)
 {
+    const auto [tipo, dovuto] = DallaPila();
     Costruisci();
-    Carica();
+    Carica(tipo, dovuto);
+}
+
+frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo,
+                                                     QWidget* genitore)
+    : QDialog(genitore), m_cache(cache), m_rispostaInPila(false)
+{
+    Costruisci();
+    Carica(tipo, dovuto);
 }
 
 frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(QWidget* genitore)
     : QDialog(genitore), m_proprio(std::make_unique<CacheMovimentiGiornale>()), m_cache(*m_proprio)
 {
+    const auto [tipo, dovuto] = DallaPila();
     Costruisci();
-    Carica();
+    Carica(tipo, dovuto);
 }
 
 frmEditMovimentiPrimanota::~frmEditMovimentiPrimanota()
@@ -152,11 +182,10 @@ void frmEditMovimentiPrimanota::Costruisci()
         w->installEventFilter(this);
 }
 
-void frmEditMovimentiPrimanota::Carica()
+void frmEditMovimentiPrimanota::Carica(const QString& tipo, const Importo& dovuto)
 {
     m_caricamento = true;
     MovimentoConfermato = false;
-    const QString tipo = StackParametri::Pop().toString();
     modScelte::CaricaComboModelli(cmbModelli, QStringLiteral("N"), tipo);
     const TestataGiornale& t = m_cache.TestataMovimento;
     txtData->SetText(modDate::DataInTesto(t.DataArticolo));
@@ -179,8 +208,6 @@ void frmEditMovimentiPrimanota::Carica()
     connect(m_modello, &griglie::ModelloGriglia::RigaEliminata, this, [this] { Totali(); });
     connect(grdConti->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AggiornaPredefinito(); });
     Totali();
-    const QVariant importo = StackParametri::Pop();
-    const Importo dovuto = importo.canConvert<Importo>() ? importo.value<Importo>() : Importo();
     if (m_righe.isEmpty())
         txtImporto->setText(modTesto::FormattaImporto(dovuto, contabilita::CodiceMoneta(m_moneta)));
     m_movimentoNuovo = m_righe.isEmpty();
@@ -274,7 +301,7 @@ ArticoloPagamento frmEditMovimentiPrimanota::Articolo() const
     return a;
 }
 
-bool frmEditMovimentiPrimanota::RecordValidated()
+bool frmEditMovimentiPrimanota::ValidaDati()
 {
     ArticoloPagamento a = Articolo();
     DomandeUtente domande;
@@ -312,7 +339,7 @@ void frmEditMovimentiPrimanota::cmdOk_Click()
     QApplication::processEvents();
     grdConti->ConfermaModifica();
     if (DatiModificati) {
-        if (!RecordValidated())
+        if (!ValidaDati())
             return;
         MovimentoConfermato = true;
         DaControlsARecord();
@@ -332,7 +359,8 @@ void frmEditMovimentiPrimanota::done(int risultato)
 {
     if (!m_chiuso) {
         m_chiuso = true;
-        StackParametri::Push(MovimentoConfermato);
+        if (m_rispostaInPila)
+            StackParametri::Push(MovimentoConfermato);
     }
     QDialog::done(risultato);
 }

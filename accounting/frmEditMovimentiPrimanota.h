@@ -15,20 +15,26 @@ class ModelloGiornale;
 }  // namespace griglie
 
 // "Registrazione incasso/pagamento": the payment article of one due date, edited in the work
-// article of the registration's cache (never written here). The caller fills the work article,
-// pushes the due date's amount and the kind ("A", "V", "C") and pops the answer: true when the
-// work article holds the confirmed article.
+// article of the registration's cache (never written here). The caller fills the work article
+// and opens it with the due date's amount and the kind ("A", "V", "C"): Registra, or through
+// the parameter stack (the amount pushed, then the kind; the answer popped). The answer is true
+// when the work article holds the confirmed article.
 class frmEditMovimentiPrimanota : public QDialog {
     Q_OBJECT
 public:
+    // Shows the window modally over the work article of `cache`; true when confirmed.
+    static bool Registra(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore);
+
+    // Pops the kind and the amount; pushes the answer when it closes.
     frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, QWidget* genitore = nullptr);
+    frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore);
     // Opened by name: an article of its own.
     explicit frmEditMovimentiPrimanota(QWidget* genitore = nullptr);
     ~frmEditMovimentiPrimanota() override;
 
     void cmdOk_Click();
     void cmdAbort_Click() { reject(); }
-    bool RecordValidated();
+    bool ValidaDati();
     void DaControlsARecord();
 
     DateGiornoMeseUD* txtData;
@@ -58,7 +64,7 @@ protected:
 
 private:
     void Costruisci();
-    void Carica();
+    void Carica(const QString& tipo, const Importo& dovuto);
     void ImpostaMonetaMovimento();
     void ApplicaModello();
     void Totali();
@@ -74,4 +80,5 @@ private:
     bool m_movimentoNuovo = false;
     bool m_caricamento = true;
     bool m_chiuso = false;
+    bool m_rispostaInPila = true;  // opened through the parameter stack: the answer is pushed
 };

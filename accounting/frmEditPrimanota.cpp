@@ -306,6 +306,113 @@ void frmEditPrimanota::Costruisci()
                        static_cast<QWidget*>(txtNRegistroIVA), static_cast<QWidget*>(txtDataReg->txtData()),
                        static_cast<QWidget*>(grdConti), static_cast<QWidget*>(cmdAbort)})
         w->installEventFilter(this);
+    Lega();
+}
+
+// The binding of the header boxes to the entries of the registration's fields, in the order
+// they are shown and taken. Takings have no party document: its number and date are taken empty.
+void frmEditPrimanota::Lega()
+{
+    using R = RegistrazioneIVA;
+    auto& l = m_legami;
+    const auto nome = [](auto R::*campo) { return Legami<R>::CampoDi(campo); };
+    const auto data = [&l, nome](DateGiornoUD* d, std::optional<QDate> R::*campo, std::function<bool()> vuota) {
+        l.Aggiungi({d, nome(campo),
+                    [d, campo](const R& r) { d->SetText(r.*campo ? modDate::DataInTesto(*(r.*campo)) : QString()); },
+                    [d, campo, vuota](R& r) -> std::optional<QString> {
+                        r.*campo = vuota() ? std::nullopt : DataDa(d->Text());
+                        return std::nullopt;
+                    },
+                    [d] { d->SetText(QString()); }, [d] { return QVariant(d->Text()); }});
+    };
+    const auto casella = [&l](QLineEdit* t, const QString& nome, std::function<QString(const R&)> mostra,
+                             std::function<void(R&, const QString&)> prendi) {
+        l.Aggiungi({t, nome, [t, mostra](const R& r) { t->setText(mostra(r)); },
+                    [t, prendi](R& r) -> std::optional<QString> {
+                        prendi(r, t->text());
+                        return std::nullopt;
+                    },
+                    [t] { t->clear(); }, [t] { return QVariant(t->text()); }});
+    };
+    const auto scelta = [&l](QComboBox* c, const QString& nome, std::function<int(const R&)> mostra,
+                             std::function<void(R&, int)> prendi) {
+        l.Aggiungi({c, nome, [c, mostra](const R& r) { c->setCurrentIndex(mostra(r)); },
+                    [c, prendi](R& r) -> std::optional<QString> {
+                        prendi(r, c->currentIndex());
+                        return std::nullopt;
+                    },
+                    [c] { c->setCurrentIndex(-1); }, [c] { return QVariant(c->currentIndex()); }});
+    };
+    const auto id = [&l, nome](QComboBox* c, std::optional<qint32> R::*campo) {
+        l.Aggiungi({c, nome(campo),
+                    [c, campo](const R& r) { modScelte::SelezionaInCombo(c, r.*campo ? QVariant(*(r.*campo)) : QVariant()); },
+                    [c, campo](R& r) -> std::optional<QString> {
+                        r.*campo = c->currentIndex() >= 0 ? std::optional<qint32>(c->currentData().toInt()) : std::nullopt;
+                        return std::nullopt;
+                    },
+                    [c] { c->setCurrentIndex(-1); }, [c] { return QVariant(c->currentIndex()); }});
+    };
+    const auto corrispettivi = [this] { return TipoIVA() == u"C"; };
+
+    data(txtDataReg, &R::DataRegistrazione, [] { return false; });
+    data(txtDataDoc, &R::DataDocumento, corrispettivi);
+    casella(
+        txtNDoc, nome(&R::NDocumento), [](const R& r) { return r.NDocumento; },
+        [corrispettivi](R& r, const QString& t) { r.NDocumento = corrispettivi() ? QString() : t.trimmed(); });
+    casella(
+        txtProgrIVA, nome(&R::progrIVA), [](const R& r) { return r.progrIVA > 0 ? QString::number(r.progrIVA) : QString(); },
+        [](R& r, const QString& t) { r.progrIVA = t.toInt(); });
+    casella(
+        txtNRegistroIVA, nome(&R::NRegistroIVA), [](const R& r) { return r.NRegistroIVA ? QString::number(*r.NRegistroIVA) : QString(); },
+        [](R& r, const QString& t) {
+            if (t.trimmed().isEmpty())
+                r.NRegistroIVA.reset();
+            else
+                r.NRegistroIVA = qint16(t.toInt());
+        });
+    // The party: the box shows its name, the window keeps its id.
+    l.Aggiungi({txtCliFor, nome(&R::IdCliForDocumento), [this](const R& r) { MostraCliFor(r.IdCliForDocumento); },
+                [this](R& r) -> std::optional<QString> {
+                    r.IdCliForDocumento = IdCliForDocumento;
+                    return std::nullopt;
+                },
+                [this] { MostraCliFor(-1); }, [this] { return QVariant(txtCliFor->text()); }});
+    casella(
+        txtTotDocumento, nome(&R::ImportoTotale), [this](const R& r) { return TestoImporto(r.ImportoTotale, MonetaEsercizio()); },
+        [](R& r, const QString& t) { r.ImportoTotale = griglie::LeggiImporto(t); });
+    // Shown only for a party with withholding tax; hidden, nothing is taken.
+    casella(
+        txtImpNonSoggRitenuta, nome(&R::ImpNonSoggRitenuta),
+        [this](const R& r) { return TestoImporto(r.ImpNonSoggRitenuta, MonetaDefault()); },
+        [this](R& r, const QString& t) {
+            r.ImpNonSoggRitenuta = txtImpNonSoggRitenuta->isVisible() ? griglie::LeggiImporto(t) : Importo();
+        });
+    // The list's items are "Inviare" (1), "Non inviare" (3), "Inviare come documento riepilogativo" (5).
+    scelta(
+        cmbComunicazioneIVA, nome(&R::ComunicazioneIVA),
+        [](const R& r) { return r.ComunicazioneIVA == 3 ? 1 : (r.ComunicazioneIVA == 5 ? 2 : 0); },
+        [](R& r, int i) { r.ComunicazioneIVA = qint16(i == 1 ? 3 : (i == 2 ? 5 : 1)); });
+    // An empty item, then the kinds "A" to "E".
+    scelta(
+        cmbNoleggioLeasing, nome(&R::NoleggioLeasing),
+        [](const R& r) {
+            const int i = r.NoleggioLeasing.size() == 1 ? r.NoleggioLeasing.at(0).unicode() - u'A' + 1 : 0;
+            return i >= 1 && i <= 5 ? i : 0;
+        },
+        [](R& r, int i) { r.NoleggioLeasing = i >= 1 && i <= 5 ? QString(QChar(u'A' + i - 1)) : QString(); });
+    id(cmbModelli, &R::idModello);
+    id(cmbCondPag, &R::idCondPag);
+    l.Aggiungi({frIVA, nome(&R::TipoIVA), [this](const R& r) { MostraTipoIVA(r.TipoIVA); },
+                [this](R& r) -> std::optional<QString> {
+                    r.TipoIVA = TipoIVA();
+                    return std::nullopt;
+                },
+                [this] { optAcquisti->setChecked(true); }, [this] { return QVariant(TipoIVA()); }});
+    l.Spunta(chkScadenze, &R::Scadenze);
+    l.Spunta(chkNotaAccredito, &R::NotaAccredito);
+    l.Spunta(chkNotaAccreditoAnniPrecedenti, &R::NotaAccreditoAnniPrecedenti);
+    // The journal article's, no column of the registration's row.
+    l.Testo(txtDescrizione, &R::Descrizione, QStringLiteral("Descrizione"));
 }
 
 void frmEditPrimanota::Carica(qint32 id)
@@ -370,19 +477,19 @@ QString frmEditPrimanota::TipoIVA() const
     return QStringLiteral("A");
 }
 
-void frmEditPrimanota::MostraTipoIVA()
+void frmEditPrimanota::MostraTipoIVA(const QString& tipo)
 {
-    if (m_record.TipoIVA == u"A")
+    if (tipo == u"A")
         optAcquisti->setChecked(true);
-    else if (m_record.TipoIVA == u"V")
+    else if (tipo == u"V")
         optVendite->setChecked(true);
-    else if (m_record.TipoIVA == u"C")
+    else if (tipo == u"C")
         optCorrispScorporo->setChecked(true);
     else
         modMessaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     // Takings: only the total is typed, and split.
-    m_iva->BloccaColonna(1, m_record.TipoIVA == u"C");
-    m_iva->BloccaColonna(2, m_record.TipoIVA == u"C");
+    m_iva->BloccaColonna(1, tipo == u"C");
+    m_iva->BloccaColonna(2, tipo == u"C");
     m_iva->Aggiorna();
 }
 
@@ -390,36 +497,6 @@ void frmEditPrimanota::Modificato()
 {
     if (!m_inCaricamento)
         DatiModificati = true;
-}
-
-void frmEditPrimanota::MostraRegistrazione()
-{
-    const bool prima = m_inCaricamento;
-    m_inCaricamento = true;
-    const Moneta anno = MonetaEsercizio();
-    txtDataReg->SetText(m_record.DataRegistrazione ? modDate::DataInTesto(*m_record.DataRegistrazione) : QString());
-    txtDataDoc->SetText(m_record.DataDocumento ? modDate::DataInTesto(*m_record.DataDocumento) : QString());
-    txtNDoc->setText(m_record.NDocumento);
-    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
-    txtNRegistroIVA->setText(m_record.NRegistroIVA ? QString::number(*m_record.NRegistroIVA) : QString());
-    MostraCliFor(m_record.IdCliForDocumento);
-    txtTotDocumento->setText(TestoImporto(m_record.ImportoTotale, anno));
-    txtImpNonSoggRitenuta->setText(TestoImporto(m_record.ImpNonSoggRitenuta, MonetaDefault()));
-    cmbComunicazioneIVA->setCurrentIndex(m_record.ComunicazioneIVA == 3 ? 1 : (m_record.ComunicazioneIVA == 5 ? 2 : 0));
-    const int noleggio = m_record.NoleggioLeasing.size() == 1 ? m_record.NoleggioLeasing.at(0).unicode() - u'A' + 1 : 0;
-    cmbNoleggioLeasing->setCurrentIndex(noleggio >= 1 && noleggio <= 5 ? noleggio : 0);
-    modScelte::SelezionaInCombo(cmbModelli, m_record.idModello ? QVariant(*m_record.idModello) : QVariant());
-    modScelte::SelezionaInCombo(cmbCondPag, m_record.idCondPag ? QVariant(*m_record.idCondPag) : QVariant());
-    MostraTipoIVA();
-    chkScadenze->setChecked(m_record.Scadenze);
-    chkNotaAccredito->setChecked(m_record.NotaAccredito);
-    chkNotaAccreditoAnniPrecedenti->setChecked(m_record.NotaAccreditoAnniPrecedenti);
-    txtDescrizione->setText(m_record.Descrizione);
-    m_conti->Aggiorna();
-    m_scadenze->Aggiorna();
-    TotaliGiornale();
-    AggiornaVisibilita();
-    m_inCaricamento = prima;
 }
 
 void frmEditPrimanota::MostraCliFor(qint32 id)
@@ -478,7 +555,12 @@ void frmEditPrimanota::Mostra()
     m_inCaricamento = true;
     if (!Aggiunta())
         m_record.Azione = CurAz == modArchivi::AzModificaEsterna ? AzioneRegistrazione::ModificaEsterna : AzioneRegistrazione::Modifica;
-    MostraRegistrazione();
+    // The bound boxes, then the grids, totals and what the boxes shown leave visible.
+    FinestraRecord::Mostra();
+    m_conti->Aggiorna();
+    m_scadenze->Aggiorna();
+    TotaliGiornale();
+    AggiornaVisibilita();
     if (Aggiunta()) {
         cmbModelli->setCurrentIndex(-1);
         cmbCondPag->setCurrentIndex(-1);
@@ -507,38 +589,19 @@ void frmEditPrimanota::PreparaInserimento()
 
 // ---- controls to the registration, validation and save ----
 
-void frmEditPrimanota::DaControlsARecord()
+// The bound boxes, then what the window itself knows of the registration.
+Esiti frmEditPrimanota::PrendiTestata()
 {
-    m_record.DataRegistrazione = DataDa(txtDataReg->Text());
-    m_record.DataDocumento = TipoIVA() == u"C" ? std::nullopt : DataDa(txtDataDoc->Text());
-    m_record.NDocumento = TipoIVA() == u"C" ? QString() : txtNDoc->text().trimmed();
-    m_record.progrIVA = txtProgrIVA->text().toInt();
-    if (txtNRegistroIVA->text().trimmed().isEmpty())
-        m_record.NRegistroIVA.reset();
-    else
-        m_record.NRegistroIVA = qint16(txtNRegistroIVA->text().toInt());
-    m_record.IdCliForDocumento = IdCliForDocumento;
-    m_record.ImportoTotale = griglie::LeggiImporto(txtTotDocumento->text());
-    m_record.ImpNonSoggRitenuta = txtImpNonSoggRitenuta->isVisible() ? griglie::LeggiImporto(txtImpNonSoggRitenuta->text()) : Importo();
-    m_record.ComunicazioneIVA = qint16(cmbComunicazioneIVA->currentIndex() == 1 ? 3 : (cmbComunicazioneIVA->currentIndex() == 2 ? 5 : 1));
-    const int noleggio = cmbNoleggioLeasing->currentIndex();
-    m_record.NoleggioLeasing = noleggio >= 1 && noleggio <= 5 ? QString(QChar(u'A' + noleggio - 1)) : QString();
-    m_record.idModello = cmbModelli->currentIndex() >= 0 ? std::optional<qint32>(cmbModelli->currentData().toInt()) : std::nullopt;
-    m_record.idCondPag = cmbCondPag->currentIndex() >= 0 ? std::optional<qint32>(cmbCondPag->currentData().toInt()) : std::nullopt;
-    m_record.TipoIVA = TipoIVA();
-    m_record.Scadenze = chkScadenze->isChecked();
-    m_record.NotaAccredito = chkNotaAccredito->isChecked();
-    m_record.NotaAccreditoAnniPrecedenti = chkNotaAccreditoAnniPrecedenti->isChecked();
-    m_record.Descrizione = txtDescrizione->text();
+    const Esiti e = FinestraRecord::Prendi();
     m_record.DatiModificati = DatiModificati;
     m_record.ArticoloModificato = ArticoloModificato || Aggiunta();
+    return e;
 }
 
 Esiti frmEditPrimanota::Prendi()
 {
     ConfermaGriglie();
-    DaControlsARecord();
-    return {};
+    return PrendiTestata();
 }
 
 Esiti frmEditPrimanota::Controlla(Domande& domande)
@@ -613,14 +676,14 @@ void frmEditPrimanota::SceltaModello()
     if (cmbModelli->currentIndex() < 0 || (CurAz == modArchivi::AzModifica && !m_record.Parti.RigheIVA.isEmpty()))
         return;
     Contesto& ctx = Contesto::Corrente();
-    DaControlsARecord();
+    PrendiTestata();
     if (!m_record.ApplicaModello(ctx, cmbModelli->currentData().toInt())) {
         modMessaggi::Messaggio(RegistrazioneIVA::TestoModelloNonTrovato());
         return;
     }
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
-    MostraTipoIVA();
+    MostraTipoIVA(m_record.TipoIVA);
     chkScadenze->setChecked(m_record.Scadenze);
     chkNotaAccredito->setChecked(m_record.NotaAccredito);
     txtDescrizione->setText(m_record.Descrizione);
@@ -636,7 +699,7 @@ void frmEditPrimanota::RigheDaModello()
     if (!m_record.Parti.RigheArticolo.isEmpty() || cmbModelli->currentIndex() < 0)
         return;
     ConfermaGriglie();
-    DaControlsARecord();
+    PrendiTestata();
     m_record.RigheDaModello(Contesto::Corrente());
     m_conti->Aggiorna();
     TotaliGiornale();
@@ -660,7 +723,7 @@ void frmEditPrimanota::TotaliGiornale()
 
 void frmEditPrimanota::ScadenzeDaCondizioni()
 {
-    DaControlsARecord();
+    PrendiTestata();
     if (m_record.CalcolaScadenze(Contesto::Corrente())) {
         m_scadenze->Aggiorna();
         m_scadenzeProposte = true;
@@ -683,13 +746,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     modMovimentiGiornale::LeggiMovimentoGiornale(cache, cache.TestataMovimento, cache.RigheMovimento);
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
-    StackParametri::Push(QVariant::fromValue(scadenza.Importo));
-    StackParametri::Push(TipoIVA());
-    {
-        frmEditMovimentiPrimanota f(cache, this);
-        Modale::Mostra(&f);
-    }
-    if (StackParametri::Pop().toBool()) {
+    if (frmEditMovimentiPrimanota::Registra(cache, scadenza.Importo, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
         m_scadenze->Aggiorna();

@@ -95,11 +95,11 @@ protected:
 
 private:
     void Costruisci();
+    void Lega();
     void Carica(qint32 id);
     QStringList m_avvisiLettura;  // payment articles left out while reading, told once shown
-    void MostraRegistrazione();
     void AggiornaVisibilita();
-    void MostraTipoIVA();
+    void MostraTipoIVA(const QString& tipo);
     void MostraCliFor(qint32 id);
     void ProponiProgressivoIVAPrimanota();
     // The progressive and document number of the registration in their boxes (after the engine
@@ -117,7 +117,7 @@ private:
     contabilita::Moneta MonetaEsercizio() const;
     contabilita::Moneta MonetaDefault() const;
     void Modificato();
-    void DaControlsARecord();
+    Esiti PrendiTestata();
     void PreparaInserimento();
 
     griglie::ModelloIVA* m_iva = nullptr;

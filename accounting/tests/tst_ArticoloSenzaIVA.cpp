@@ -64,6 +64,10 @@ private slots:
     void giornaleStampato();
     void articoloInLire();
     void modificatoDaAltri();
+    void letto_data();
+    void letto();
+    void colonnaCambiataDaAltri_data();
+    void colonnaCambiataDaAltri();
     void modello();
     void elimina();
     void modelliRifiutati_data();
@@ -260,6 +264,67 @@ void TestArticoloSenzaIVA::modificatoDaAltri()
     QCOMPARE(errore, int(db::ErrRecordModificato));
     QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata")).toString(), QStringLiteral("Altro"));
     QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), 3);
+}
+
+void TestArticoloSenzaIVA::letto_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("letto");
+    QTest::newRow("data") << "TestoData" << "10/03/2024";
+    QTest::newRow("competenza") << "TestoCompetenza" << "28/02/2024";
+    QTest::newRow("descrizione") << "Descrizione" << "Affitto";
+    QTest::newRow("registrazione") << "idPrimanota" << "7";
+    QTest::newRow("modello") << "idModello" << "3";
+}
+
+// Each column of a stored header, all of them different, reaches its own field.
+void TestArticoloSenzaIVA::letto()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, letto);
+    Ditta d;
+    const qint32 id = d.Articolo(QStringLiteral("2024-03-10"), "50", 7, QStringLiteral("Affitto"));
+    d.Esegui(QStringLiteral("UPDATE GiornaleTestata SET DataCompetenza = '2024-02-28', idModello = 3"));
+    const auto a = ArticoloSenzaIVA::Leggi(Contesto::Corrente(), id);
+    QVERIFY(a);
+    const auto id_ = [](const std::optional<qint32>& v) { return v ? QString::number(*v) : QString(); };
+    const QMap<QString, QString> campi = {{QStringLiteral("TestoData"), a->TestoData},
+                                          {QStringLiteral("TestoCompetenza"), a->TestoCompetenza},
+                                          {QStringLiteral("Descrizione"), a->Descrizione},
+                                          {QStringLiteral("idPrimanota"), id_(a->idPrimanota)},
+                                          {QStringLiteral("idModello"), id_(a->idModello)}};
+    QCOMPARE(campi.value(campo), letto);
+}
+
+void TestArticoloSenzaIVA::colonnaCambiataDaAltri_data()
+{
+    QTest::addColumn<QString>("assegnazione");
+    QTest::newRow("data") << "DataArticolo = '2024-03-11'";
+    QTest::newRow("competenza") << "DataCompetenza = '2024-03-11'";
+    QTest::newRow("conto dare") << "ContoDare = '005.001.002'";
+    QTest::newRow("conto avere") << "ContoAvere = '001.002.001'";
+    QTest::newRow("importo") << "Importo = 1";
+    QTest::newRow("importo euro") << "ImportoEuro = 1";
+    QTest::newRow("modello") << "idModello = 3";
+    QTest::newRow("timbro") << "UltimaModifica = '2024-03-11 10:00:00'";
+}
+
+// Whatever column of the header another user changed since it was read, the save is refused.
+void TestArticoloSenzaIVA::colonnaCambiataDaAltri()
+{
+    QFETCH(QString, assegnazione);
+    Ditta d;
+    Contesto& c = Contesto::Corrente();
+    ArticoloSenzaIVA a = Diversi(c);
+    DomandePolitica si(true);
+    QVERIFY(a.Valida(c, si).Valido());
+    QVERIFY(Salva(a, c));
+    auto mio = ArticoloSenzaIVA::Leggi(c, *a.idTestata);
+    QVERIFY(mio);
+    d.Esegui(QStringLiteral("UPDATE GiornaleTestata SET ") + assegnazione);
+    mio->Descrizione = QStringLiteral("Mia");
+    QCOMPARE(Errore([&] { Salva(*mio, c); }), int(db::ErrRecordModificato));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata")).toString(), QStringLiteral("Spese del mese"));
 }
 
 void TestArticoloSenzaIVA::modello()

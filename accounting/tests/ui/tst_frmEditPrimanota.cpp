@@ -155,6 +155,67 @@ void SalvaAltroUtente()
     modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (2024, 'IVA_ACQ', 1)"));
 }
 
+// A purchase saved through the window, then given a value of its own in every header column,
+// so that a box showing or taking another column than its own shows or saves the wrong value.
+// A second supplier (id 50, with the same terms) and other terms (id 4) to change to.
+qint32 RegistrazioneDistinta(Ditta& d)
+{
+    db::Connessione& c = modDatabase::Db();
+    c.Esegui(QStringLiteral("UPDATE CliFor SET Ritenuta = 'S'"));
+    c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1, ClienteOFornitore, idContoFornitore, "
+                            "Ritenuta, idCondPag) VALUES (50, 'ROSSI', 'Rossi spa', 'F', '005.001.002', 'S', 3)"));
+    c.Esegui(QStringLiteral("INSERT INTO CondPag (idCondPag, Descrizione, Percentuale1, Giorni1, FineMese1) "
+                            "VALUES (4, '60 giorni', 100, 60, 0)"));
+    {
+        StackParametri::Push(4);
+        frmEditPrimanota f;
+        Mostra(f);
+        Acquisto(&f);
+        Scegli(f.cmbCondPag, QStringLiteral("30 giorni"));
+        f.cmdOk->click();
+        if (f.isVisible())
+            qFatal("%s", qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    }
+    c.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET DataRegistrazione = '2024-03-20', DataDocumento = '2024-03-18', "
+                            "NDocumento = 'F/77', progrIVA = 7, NRegistroIVA = 2, ImpNonSoggRitenuta = 300000, ComunicazioneIVA = 5, "
+                            "NoleggioLeasing = 'C', NotaAccreditoAnniPrecedenti = 'S'"));
+    c.Esegui(QStringLiteral("UPDATE GiornaleTestata SET Descrizione = 'Merci marzo' WHERE Tipo = 'D'"));
+    d.amb.messaggi.Pulisci();
+    return d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+}
+
+// What a header control shows: a box's text, a list's item, a check as "S" or "N", the VAT
+// type as the name of its chosen option.
+QString Mostrato(QWidget* w)
+{
+    if (auto* t = qobject_cast<QLineEdit*>(w))
+        return t->text();
+    if (auto* l = qobject_cast<QComboBox*>(w))
+        return l->currentText();
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    for (QRadioButton* o : w->findChildren<QRadioButton*>())
+        if (o->isChecked())
+            return o->objectName();
+    return QString();
+}
+
+// The header of the registration as stored, by column (the description is the journal article's).
+QVariantMap Testata()
+{
+    const QStringList colonne = {"DataRegistrazione", "DataDocumento", "NDocumento", "progrIVA", "NRegistroIVA", "IdClifor",
+                                 "ImportoTotale", "ImpNonSoggRitenuta", "ComunicazioneIVA", "NoleggioLeasing", "idModello",
+                                 "idCondPag", "TipoIVA", "Scadenze", "NotaAccredito", "NotaAccreditoAnniPrecedenti"};
+    const QVariantList riga =
+        modDatabase::Db().Righe(QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM PrimanotaDocumenti")).value(0);
+    QVariantMap t;
+    for (int i = 0; i < colonne.size(); ++i)
+        t.insert(colonne.at(i), riga.value(i));
+    t.insert(QStringLiteral("Descrizione"),
+             modDatabase::Db().Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'")));
+    return t;
+}
+
 }  // namespace
 
 class TestFrmEditPrimanota : public QObject {
@@ -178,6 +239,10 @@ private slots:
     void inserimentiMultipli();
     void progressivoPropostoPresoDaAltri_data();
     void progressivoPropostoPresoDaAltri();
+    void testataMostrata_data();
+    void testataMostrata();
+    void testataRipresa_data();
+    void testataRipresa();
 };
 
 void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
@@ -557,6 +622,92 @@ void TestFrmEditPrimanota::progressivoPropostoPresoDaAltri()
     QCOMPARE(f.txtProgrIVA->text(), QStringLiteral("2"));
     QCOMPARE(modDatabase::Db().Righe(QStringLiteral("SELECT progrIVA, NDocumento FROM PrimanotaDocumenti ORDER BY progrIVA")),
              (QList<QVariantList>{{1, QStringLiteral("ALTRO")}, {2, QStringLiteral("15")}}));
+}
+
+void TestFrmEditPrimanota::testataMostrata_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("mostrato");
+    QTest::newRow("data registrazione") << "txtDataRegTesto" << "20/03/2024";
+    QTest::newRow("data documento") << "txtDataDocTesto" << "18/03/2024";
+    QTest::newRow("numero documento") << "txtNDoc" << "F/77";
+    QTest::newRow("progressivo") << "txtProgrIVA" << "7";
+    QTest::newRow("registro") << "txtNRegistroIVA" << "2";
+    QTest::newRow("parte") << "txtCliFor" << "BIANCHI";
+    QTest::newRow("totale") << "txtTotDocumento" << "122,00";
+    QTest::newRow("non soggetto a ritenuta") << "txtImpNonSoggRitenuta" << "30,00";
+    QTest::newRow("comunicazione") << "cmbComunicazioneIVA" << "Inviare come documento riepilogativo";
+    QTest::newRow("noleggio") << "cmbNoleggioLeasing" << "Altri veicoli";
+    QTest::newRow("modello") << "cmbModelli" << "Acquisto merci";
+    QTest::newRow("condizioni") << "cmbCondPag" << "30 giorni";
+    QTest::newRow("tipo") << "frIVA" << "optAcquisti";
+    QTest::newRow("scadenze") << "chkScadenze" << "S";
+    QTest::newRow("nota accredito") << "chkNotaAccredito" << "N";
+    QTest::newRow("anni precedenti") << "chkNotaAccreditoAnniPrecedenti" << "S";
+    QTest::newRow("descrizione") << "txtDescrizione" << "Merci marzo";
+}
+
+// A stored registration shows each header column in its own control.
+void TestFrmEditPrimanota::testataMostrata()
+{
+    QFETCH(QString, controllo);
+    QFETCH(QString, mostrato);
+    Ditta d;
+    StackParametri::Push(RegistrazioneDistinta(d));
+    StackParametri::Push(2);
+    frmEditPrimanota f;
+    Mostra(f);
+    QCOMPARE(Mostrato(Controllo<QWidget>(&f, qPrintable(controllo))), mostrato);
+    QVERIFY(!f.DatiModificati);
+}
+
+void TestFrmEditPrimanota::testataRipresa_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("digitato");  // a box's text, a list's item, a check as "S" or "N"
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QVariant>("salvato");
+    QTest::newRow("data registrazione") << "txtDataRegTesto" << "21/03/2024" << "DataRegistrazione" << QVariant("2024-03-21");
+    QTest::newRow("data documento") << "txtDataDocTesto" << "19/03/2024" << "DataDocumento" << QVariant("2024-03-19");
+    QTest::newRow("numero documento") << "txtNDoc" << "F/78" << "NDocumento" << QVariant("F/78");
+    QTest::newRow("parte") << "txtCliFor" << "ROSSI" << "IdClifor" << QVariant(50);
+    QTest::newRow("non soggetto a ritenuta") << "txtImpNonSoggRitenuta" << "40" << "ImpNonSoggRitenuta" << QVariant(400000);
+    QTest::newRow("comunicazione") << "cmbComunicazioneIVA" << "Non inviare" << "ComunicazioneIVA" << QVariant(3);
+    QTest::newRow("noleggio") << "cmbNoleggioLeasing" << "Aeromobili" << "NoleggioLeasing" << QVariant("E");
+    QTest::newRow("condizioni") << "cmbCondPag" << "60 giorni" << "idCondPag" << QVariant(4);
+    QTest::newRow("anni precedenti") << "chkNotaAccreditoAnniPrecedenti" << "N" << "NotaAccreditoAnniPrecedenti" << QVariant("N");
+    QTest::newRow("descrizione") << "txtDescrizione" << "Fattura 77" << "Descrizione" << QVariant("Fattura 77");
+}
+
+// A change of one header control is saved in its own column, and every other column stays.
+void TestFrmEditPrimanota::testataRipresa()
+{
+    QFETCH(QString, controllo);
+    QFETCH(QString, digitato);
+    QFETCH(QString, colonna);
+    QFETCH(QVariant, salvato);
+    Ditta d;
+    StackParametri::Push(RegistrazioneDistinta(d));
+    QVariantMap atteso = Testata();
+    atteso[colonna] = salvato;
+    StackParametri::Push(2);
+    frmEditPrimanota f;
+    Mostra(f);
+    QWidget* w = Controllo<QWidget>(&f, qPrintable(controllo));
+    if (auto* t = qobject_cast<QLineEdit*>(w)) {
+        t->setFocus();
+        t->setText(digitato);
+        f.txtNDoc->setFocus();
+    } else if (auto* l = qobject_cast<QComboBox*>(w)) {
+        Scegli(l, digitato);
+    } else {
+        qobject_cast<QCheckBox*>(w)->setChecked(digitato == u"S");
+    }
+    QVERIFY(f.DatiModificati);
+    d.amb.messaggi.risposte = {true, true, true};
+    f.cmdOk->click();
+    QVERIFY2(!f.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(Testata(), atteso);
 }
 
 QTEST_MAIN(TestFrmEditPrimanota)

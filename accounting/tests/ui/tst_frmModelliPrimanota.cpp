@@ -31,6 +31,20 @@ void Scrivi(frmEditModelliPrimanota& f, const QString& descrizione, const QStrin
     }
 }
 
+// The header of the template as stored, by column.
+QVariantMap Testata(Ditta& d, const QString& descrizione)
+{
+    const QStringList colonne = {"Descrizione", "TipoIVA", "TipoIVARiferimento", "idTabIVA", "Scadenze", "NotaAccredito"};
+    const QVariantList riga = d.c()
+                                  .Righe(QStringLiteral("SELECT ") + colonne.join(u',') + QStringLiteral(" FROM ModelliTestata WHERE idModello = ?"),
+                                         {d.Valore(QStringLiteral("SELECT idModello FROM ModelliTestata WHERE Descrizione = ?"), {descrizione})})
+                                  .value(0);
+    QVariantMap t;
+    for (int i = 0; i < colonne.size(); ++i)
+        t.insert(colonne.at(i), riga.value(i).toString());
+    return t;
+}
+
 }  // namespace
 
 class TestFrmModelliPrimanota : public QObject {
@@ -43,6 +57,8 @@ private slots:
     void nuoviModelli_data();
     void nuoviModelli();
     void descrizioneDuplicata();
+    void modificaUnCampo_data();
+    void modificaUnCampo();
 };
 
 void TestFrmModelliPrimanota::parametro_data()
@@ -132,6 +148,59 @@ void TestFrmModelliPrimanota::descrizioneDuplicata()
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Questa descrizione è già presente in archivio")});
     QCOMPARE(d.Conta(QStringLiteral("ModelliTestata")), 1);
     QCOMPARE(d.Conta(QStringLiteral("ModelliRighe")), 0);
+}
+
+void TestFrmModelliPrimanota::modificaUnCampo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("controllo");  // a box takes "Servizi", a list the code 10, a button is clicked
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("salvato");
+    QTest::newRow("descrizione") << "I" << "txtDescr" << "Descrizione" << "Servizi";
+    QTest::newRow("tipo") << "I" << "optVendite" << "TipoIVA" << "V";
+    QTest::newRow("codice iva") << "I" << "cmbIva" << "idTabIVA" << "10";
+    QTest::newRow("scadenze") << "I" << "chkScadenze" << "Scadenze" << "S";
+    QTest::newRow("nota accredito") << "I" << "chkNotaAccredito" << "NotaAccredito" << "N";
+    QTest::newRow("riferimento") << "N" << "optRifCorrispScorporo" << "TipoIVARiferimento" << "C";
+}
+
+// A stored template, every column its own value, changed in one control: that column is saved
+// and every other is saved as it was shown.
+void TestFrmModelliPrimanota::modificaUnCampo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, controllo);
+    QFETCH(QString, colonna);
+    QFETCH(QString, salvato);
+    Ditta d;
+    d.Esegui(QStringLiteral("INSERT OR IGNORE INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES "
+                            "(10, 'IVA 10%', 10, 100), (22, 'IVA 22%', 22, 100)"));
+    d.Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, NotaAccredito) "
+                            "VALUES ('Corrispettivi', 'C', 'A', 22, 'N', 'S'), ('Giroconto', 'N', 'V', NULL, 'S', 'N')"));
+    d.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) "
+                            "SELECT idModello, 1, '001.001.001', 'TOT', 'D' FROM ModelliTestata"));
+    const QString descrizione = tipo == u"I" ? QStringLiteral("Corrispettivi") : QStringLiteral("Giroconto");
+    QVariantMap atteso = Testata(d, descrizione);
+    atteso[colonna] = salvato;
+    GestoreFinestre<frmEditModelliPrimanota> g([&](frmEditModelliPrimanota& f, const bool&) {
+        QWidget* w = f.findChild<QWidget*>(controllo);
+        QVERIFY(w);
+        if (auto* t = qobject_cast<QLineEdit*>(w))
+            t->setText(salvato);
+        else if (auto* l = qobject_cast<QComboBox*>(w))
+            l->setCurrentIndex(l->findData(salvato.toInt()));
+        else
+            qobject_cast<QAbstractButton*>(w)->click();
+        QVERIFY(f.DatiModificati);
+        f.cmdOK->click();
+    });
+    StackParametri::Push(tipo);
+    frmBrModelliPrimanota b;
+    QCOMPARE(b.DBGrid1->model()->rowCount(), 1);
+    b.cmdVar->click();
+    QCOMPARE(g.aperte, 1);
+    QVERIFY2(!g.rimastaAperta, qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(Testata(d, colonna == u"Descrizione" ? salvato : descrizione), atteso);
 }
 
 QTEST_MAIN(TestFrmModelliPrimanota)
