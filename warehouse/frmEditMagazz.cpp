@@ -37,6 +37,8 @@
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 #include "platform/ui/ControlloDati.h"
+#include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 using modTesto::StringaVuota;
 namespace C = Colonne::Magazzino;
@@ -52,26 +54,20 @@ constexpr int AltezzaNoteIngrandite = AltezzaNote + 1500 / modFinestre::TwipPerP
 
 QString MonetaDitta() { return OpzioniProgramma.MonetaDefault; }
 
-double Numero(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
+using decimale::Numero;
+using modValoriMagazzino::Decimale;
 
-QString TestoNumero(double v, int decimali) { return v == 0 ? QString() : modTesto::FormattaDouble(v, decimali); }
+QString TestoNumero(const Numero& v, int decimali) { return v.cifre == 0 ? QString() : modTesto::FormattaDecimale(v, decimali); }
 
 // A mark-up at full precision as text (the hidden boxes).
-QString TestoRicarico(double v) { return modTesto::FormattaDouble(v, 6); }
+QString TestoRicarico(const Numero& v) { return modTesto::FormattaDecimale(v, 6); }
 
 // "0.0#": one decimal, a second only when it is not zero.
-QString TestoSconto(double v)
+QString TestoSconto(const Numero& v)
 {
-    if (v == 0)
+    if (v.cifre == 0)
         return QString();
-    QString t = modTesto::FormattaDouble(v, 2);
+    QString t = modTesto::FormattaDecimale(v, 2);
     if (t.endsWith(u'0'))
         t.chop(1);
     return t;
@@ -284,17 +280,17 @@ void frmEditMagazz::Modificato()
         DatiModificati = true;
 }
 
-double frmEditMagazz::ListinoDigitato() const { return Numero(txtPrezzo->text()); }
+Numero frmEditMagazz::ListinoDigitato() const { return Decimale(txtPrezzo->text()); }
 
-double frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
+Numero frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
 {
     return Articolo::CostoRiferimento(m_righe, ListinoDigitato());
 }
 
 void frmEditMagazz::AggiornaPrezzi()
 {
-    const double costo = CalcolaPrezzoAcqRiferimento();
-    const double listino = ListinoDigitato();
+    const Numero costo = CalcolaPrezzoAcqRiferimento();
+    const Numero listino = ListinoDigitato();
     const bool caricamento = m_caricamento;
     m_caricamento = true;
     for (int i = 0; i < 4; ++i)
@@ -302,11 +298,12 @@ void frmEditMagazz::AggiornaPrezzi()
     m_caricamento = caricamento;
 }
 
-void frmEditMagazz::ImpostaRicarico(int fascia, double valore)
+void frmEditMagazz::ImpostaRicarico(int fascia, const Numero& valore)
 {
     m_ricar[fascia] = valore;
     txtRicar[fascia]->setText(TestoRicarico(valore));
-    txtVisRicar[fascia]->setText(QString::number(std::llround(valore)));
+    const Numero intero = modMagazzino::Arrotondato(valore, 0);
+    txtVisRicar[fascia]->setText(decimale::Testo(intero.cifre, intero.scala, false));
 }
 
 bool frmEditMagazz::PrezzoDigitato(int fascia)
@@ -334,14 +331,14 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
         ImpostaRicarico(fascia, r.ricarico);
         DatiModificati = true;
     }
-    const double valore = Numero(prezzo->text());
+    const Numero valore = Decimale(prezzo->text());
     prezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), valore, MonetaDitta()));
     return true;
 }
 
 void frmEditMagazz::RicaricoDigitato(int fascia)
 {
-    ImpostaRicarico(fascia, Numero(txtVisRicar[fascia]->text()));
+    ImpostaRicarico(fascia, Decimale(txtVisRicar[fascia]->text()));
     txtPrVend[fascia]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
                                                                ListinoDigitato(), IdScelto(cmbIva)));
     DatiModificati = true;
@@ -350,7 +347,7 @@ void frmEditMagazz::RicaricoDigitato(int fascia)
 void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 {
     const QString codice = m_record.CodiceLetto().isEmpty() ? txtCodice->text().trimmed() : m_record.CodiceLetto();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Articolo::CostoDistinta(Contesto::Corrente(), codice), MonetaDitta()));
     DatiModificati = true;
     AggiornaPrezzi();
 }
@@ -361,9 +358,9 @@ void frmEditMagazz::CreaGriglia()
 {
     using Riga = RigaFornitoreArticolo;
     using Colonna = griglie::ColonnaRiga<Riga>;
-    const auto sconto = [](double Riga::*membro) {
+    const auto sconto = [](Numero Riga::*membro) {
         return Colonna{QString(), [membro](const Riga& r) { return TestoSconto(r.*membro); },
-                       [membro](Riga& r, const QString& t) { r.*membro = Numero(t); }, {}, {}, {}, true};
+                       [membro](Riga& r, const QString& t) { r.*membro = Decimale(t); }, {}, {}, {}, true};
     };
     QList<Colonna> colonne(NumeroColonne);
     colonne[ColFornitore] = {QStringLiteral("Fornitore"), [](const Riga& r) { return r.NomeAbituale; },
@@ -386,10 +383,10 @@ void frmEditMagazz::CreaGriglia()
     colonne[ColSc3] = sconto(&Riga::Sc3);
     colonne[ColSc3].titolo = QStringLiteral("Sc3");
     colonne[ColNetto] = {QStringLiteral("Costo netto"),
-                         [](const Riga& r) { return r.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), r.PrezzoNetto, MonetaDitta()); },
+                         [](const Riga& r) { return r.PrezzoNetto.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), r.PrezzoNetto, MonetaDitta()); },
                          [](Riga& r, const QString& t) {
-                             r.PrezzoNetto = Numero(t);
-                             r.Sc1 = r.Sc2 = r.Sc3 = 0;
+                             r.PrezzoNetto = Decimale(t);
+                             r.Sc1 = r.Sc2 = r.Sc3 = Numero{};
                          },
                          {}, {}, {}, true};
     colonne[ColCodPForn] = {QStringLiteral("Codice presso fornitore"), [](const Riga& r) { return r.CodPForn; },
@@ -473,7 +470,7 @@ void frmEditMagazz::Mostra()
         cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
         cmbProduttori->setCurrentIndex(-1);
         for (int i = 0; i < 4; ++i) {
-            ImpostaRicarico(i, 0);
+            ImpostaRicarico(i, Numero{});
             txtPrVend[i]->clear();
         }
         m_righe.clear();
@@ -487,7 +484,7 @@ void frmEditMagazz::Mostra()
     txtFam->setText(a.Famiglia);
     txtBarcode->setText(a.Barcode);
     txtCollocazione->setText(a.Collocazione);
-    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(Contesto::Corrente(), a.PrezzoListino, MonetaDitta()));
+    txtPrezzo->setText(a.PrezzoListino.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), a.PrezzoListino, MonetaDitta()));
     txtScMin->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.ScortaMinima));
     txtQMinRiord->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QRiordino));
     txtQConf->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.Qconfezione));
@@ -515,11 +512,11 @@ Esiti frmEditMagazz::Prendi()
     a.Barcode = txtBarcode->text().trimmed();
     a.Collocazione = txtCollocazione->text();
     a.PrezzoListino = ListinoDigitato();
-    a.ScortaMinima = Numero(txtScMin->text());
-    a.QRiordino = Numero(txtQMinRiord->text());
-    a.Qconfezione = Numero(txtQConf->text());
-    a.QImpegnata = Numero(txtQImpegnata->text());
-    a.provvigione = Numero(txtProvvigione->text());
+    a.ScortaMinima = Decimale(txtScMin->text());
+    a.QRiordino = Decimale(txtQMinRiord->text());
+    a.Qconfezione = Decimale(txtQConf->text());
+    a.QImpegnata = Decimale(txtQImpegnata->text());
+    a.provvigione = Decimale(txtProvvigione->text());
     a.Note = txtNote->toPlainText();
     a.Note2Descr = chkNote2Descr->isChecked();
     a.idTabIVA = IdScelto(cmbIva);
