@@ -91,6 +91,10 @@ private slots:
     void valoriRicordati();
     void caricoRegistrato();
     void netto();
+    void nettoEsatto_data();
+    void nettoEsatto();
+    void correzioneEsatta_data();
+    void correzioneEsatta();
 
     void modificaConCorrezione_data();
     void modificaConCorrezione();
@@ -273,6 +277,52 @@ void TestMovimentiMagazzino::netto()
     QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("10"), QString()),
              QStringLiteral("81,00"));
     QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QString(), QString(), QString(), QString()), QStringLiteral("0,00"));
+}
+
+// Half cents of a cascade of discounts: the binary product fell below them.
+void TestMovimentiMagazzino::nettoEsatto_data()
+{
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<QStringList>("sconti");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("998,145") << "13308,6" << QStringList{"92,5", "", ""} << "998,15";
+    QTest::newRow("9113,125") << "130187,5" << QStringList{"93", "", ""} << "9.113,13";
+    QTest::newRow("9056,805 in cascata") << "241514,8" << QStringList{"92,5", "50", ""} << "9.056,81";
+    QTest::newRow("tre sconti") << "99,99" << QStringList{"10", "10", "10"} << "72,89";
+}
+
+void TestMovimentiMagazzino::nettoEsatto()
+{
+    QFETCH(QString, listino);
+    QFETCH(QStringList, sconti);
+    QTEST(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), listino, sconti.at(0), sconti.at(1), sconti.at(2)), "atteso");
+}
+
+// A quantity changed by tenths corrects the stock by exactly the difference.
+void TestMovimentiMagazzino::correzioneEsatta_data()
+{
+    QTest::addColumn<int>("causale");
+    QTest::addColumn<double>("letta");
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<QString>("giacenza");
+    QTest::addRow("carico da 0,1 a 0,3") << 1 << 0.1 << "0,3" << "10,2";
+    QTest::addRow("scarico da 0,3 a 0,1") << 2 << 0.3 << "0,1" << "10,2";
+    QTest::addRow("carico da 0,7 a 0,1") << 1 << 0.7 << "0,1" << "9,4";
+}
+
+void TestMovimentiMagazzino::correzioneEsatta()
+{
+    QFETCH(int, causale);
+    QFETCH(double, letta);
+    QFETCH(QString, nuova);
+    const qint32 id = Movimento(QStringLiteral("L'ARTICOLO"), letta, causale);
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
+    m.Quantita = nuova;
+    DomandeScript d;
+    d.risposte = {true};
+    QVERIFY(m.Valida(Contesto::Corrente(), d).Valido());
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
+    QTEST(Testo(decimale::DaDb(Giacenza(QStringLiteral("L'ARTICOLO")))), "giacenza");
 }
 
 // Changing the quantity of a load or an unload from 5 to 3, with and without the correction.
