@@ -302,27 +302,31 @@ void TestMovimentiMagazzino::nettoEsatto()
 void TestMovimentiMagazzino::correzioneEsatta_data()
 {
     QTest::addColumn<int>("causale");
+    QTest::addColumn<double>("prima");
     QTest::addColumn<double>("letta");
     QTest::addColumn<QString>("nuova");
     QTest::addColumn<QString>("giacenza");
-    QTest::addRow("carico da 0,1 a 0,3") << 1 << 0.1 << "0,3" << "10,2";
-    QTest::addRow("scarico da 0,3 a 0,1") << 2 << 0.3 << "0,1" << "10,2";
-    QTest::addRow("carico da 0,7 a 0,1") << 1 << 0.7 << "0,1" << "9,4";
+    QTest::addRow("carico da 0,1 a 0,2") << 1 << 0.2 << 0.1 << "0,2" << "0,3";
+    QTest::addRow("carico da 0,2 a 0,3") << 1 << 0.1 << 0.2 << "0,3" << "0,2";
+    QTest::addRow("carico da 0,6 a 0,7") << 1 << 0.3 << 0.6 << "0,7" << "0,4";
+    QTest::addRow("scarico da 0,2 a 0,1") << 2 << 0.2 << 0.2 << "0,1" << "0,3";
 }
 
 void TestMovimentiMagazzino::correzioneEsatta()
 {
     QFETCH(int, causale);
+    QFETCH(double, prima);
     QFETCH(double, letta);
     QFETCH(QString, nuova);
-    const qint32 id = Movimento(QStringLiteral("L'ARTICOLO"), letta, causale);
+    datiprova::Articolo(QStringLiteral("DECIMI"), {{QStringLiteral("Giacenza"), prima}});
+    const qint32 id = Movimento(QStringLiteral("DECIMI"), letta, causale);
     MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
     m.Quantita = nuova;
     DomandeScript d;
     d.risposte = {true};
     QVERIFY(m.Valida(Contesto::Corrente(), d).Valido());
     QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
-    QTEST(Testo(decimale::DaDb(Giacenza(QStringLiteral("L'ARTICOLO")))), "giacenza");
+    QTEST(Testo(decimale::DaDb(Giacenza(QStringLiteral("DECIMI")))), "giacenza");
 }
 
 // Changing the quantity of a load or an unload from 5 to 3, with and without the correction.
