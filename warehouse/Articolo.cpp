@@ -25,59 +25,12 @@ using modTesto::StringaVuota;
 
 namespace {
 
-QVariant Testo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
 using decimale::Numero;
 using modMagazzino::NumeroDb;
 using modMagazzino::Prodotto;
 using modMagazzino::Reale;
 QVariant Id(const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toLongLong()); }
-
-// Each column the article window writes, with the field it comes from and goes to.
-struct Campo {
-    QLatin1String colonna;
-    std::function<QVariant(const Articolo&)> valore;
-    std::function<void(Articolo&, const QVariant&)> imposta;
-};
-
-#define TESTO(col) Campo{C::col, [](const Articolo& a) { return Testo(a.col); }, [](Articolo& a, const QVariant& v) { a.col = Testo(v); }}
-#define NUMERO(col) Campo{C::col, [](const Articolo& a) { return Reale(a.col); }, [](Articolo& a, const QVariant& v) { a.col = NumeroDb(v); }}
-#define ID(col) Campo{C::col, [](const Articolo& a) { return Id(a.col); }, [](Articolo& a, const QVariant& v) { a.col = Id(v); }}
-#define RICARICO(col, i) Campo{C::col, [](const Articolo& a) { return Reale(a.Ricar[i]); }, [](Articolo& a, const QVariant& v) { a.Ricar[i] = NumeroDb(v); }}
-
-const QList<Campo>& Campi()
-{
-    static const QList<Campo> campi = {
-        TESTO(Codice), TESTO(Famiglia), TESTO(UM), TESTO(Descrizione),
-        Campo{C::Barcode, [](const Articolo& a) { return modTesto::StringaANull(a.Barcode.trimmed()); },
-              [](Articolo& a, const QVariant& v) { a.Barcode = Testo(v); }},
-        TESTO(Collocazione), NUMERO(PrezzoListino),
-        // What Scrivi stores is the reference purchase cost of the links as they are now.
-        Campo{C::PrezzoNetto, [](const Articolo& a) { return Reale(a.CostoRiferimento()); },
-              [](Articolo& a, const QVariant& v) { a.PrezzoNetto = NumeroDb(v); }},
-        ID(idTabIVA), ID(idProduttore), NUMERO(ScortaMinima), NUMERO(QRiordino), NUMERO(Qconfezione), NUMERO(QImpegnata),
-        TESTO(Note),
-        Campo{C::Note2Descr, [](const Articolo& a) { return QVariant(a.Note2Descr ? 1 : 0); },
-              [](Articolo& a, const QVariant& v) { a.Note2Descr = v.toInt() != 0; }},
-        RICARICO(Ricar1, 0), RICARICO(Ricar2, 1), RICARICO(Ricar3, 2), RICARICO(Ricar4, 3), NUMERO(provvigione),
-        Campo{C::UltimaModifica, [](const Articolo& a) { return DataOraDb(a.UltimaModifica); },
-              [](Articolo& a, const QVariant& v) { a.UltimaModifica = DataOraDaDb(v); }},
-    };
-    return campi;
-}
-
-#undef TESTO
-#undef NUMERO
-#undef ID
-#undef RICARICO
-
-QStringList NomiColonne()
-{
-    QStringList c;
-    for (const Campo& f : Campi())
-        c << f.colonna;
-    return c;
-}
 
 QList<RigaFornitoreArticolo> LeggiFornitori(db::Connessione& c, const QString& codice)
 {
@@ -120,13 +73,51 @@ bool operator==(const RigaFornitoreArticolo& a, const RigaFornitoreArticolo& b)
         && a.UltimoCarico == b.UltimoCarico;
 }
 
+const campi::Tabella<Articolo>& Articolo::Campi()
+{
+    using R = Articolo;
+    using campi::Con;
+    const auto numero = [](const ColonnaDb& colonna, Numero R::*m) {
+        return Con<R>(colonna, m, [m](const R& r) { return Reale(r.*m); }, [m](R& r, const QVariant& v) { r.*m = NumeroDb(v); });
+    };
+    const auto ricarico = [](const ColonnaDb& colonna, int i) {
+        return Con<R>(colonna, &R::Ricar, [i](const R& r) { return Reale(r.Ricar[i]); },
+                      [i](R& r, const QVariant& v) { r.Ricar[i] = NumeroDb(v); });
+    };
+    const auto id = [](const ColonnaDb& colonna, QVariant R::*m) {
+        return Con<R>(colonna, m, [m](const R& r) { return Id(r.*m); }, [m](R& r, const QVariant& v) { r.*m = Id(v); });
+    };
+    static const campi::Tabella<R> t(
+        Tabelle::Magazzino, C::Codice,
+        {campi::Testo(C::Codice, &R::Codice), campi::Testo(C::Famiglia, &R::Famiglia), campi::Testo(C::UM, &R::UM),
+         campi::Testo(C::Descrizione, &R::Descrizione),
+         Con<R>(C::Barcode, &R::Barcode, [](const R& r) { return modTesto::StringaANull(r.Barcode.trimmed()); },
+                [](R& r, const QVariant& v) { r.Barcode = campi::TestoDaDb(v); }),
+         campi::Testo(C::Collocazione, &R::Collocazione), numero(C::PrezzoListino, &R::PrezzoListino),
+         // What Scrivi stores is the reference purchase cost of the links as they are now.
+         Con<R>(C::PrezzoNetto, &R::PrezzoNetto, [](const R& r) { return Reale(r.CostoRiferimento()); },
+                [](R& r, const QVariant& v) { r.PrezzoNetto = NumeroDb(v); }),
+         id(C::idTabIVA, &R::idTabIVA), id(C::idProduttore, &R::idProduttore), numero(C::ScortaMinima, &R::ScortaMinima),
+         numero(C::QRiordino, &R::QRiordino), numero(C::Qconfezione, &R::Qconfezione), numero(C::QImpegnata, &R::QImpegnata),
+         campi::Testo(C::Note, &R::Note),
+         Con<R>(C::Note2Descr, &R::Note2Descr, [](const R& r) { return QVariant(r.Note2Descr ? 1 : 0); },
+                [](R& r, const QVariant& v) { r.Note2Descr = v.toInt() != 0; }),
+         ricarico(C::Ricar1, 0), ricarico(C::Ricar2, 1), ricarico(C::Ricar3, 2), ricarico(C::Ricar4, 3),
+         numero(C::provvigione, &R::provvigione),
+         Con<R>(C::UltimaModifica, &R::UltimaModifica, [](const R& r) { return DataOraDb(r.UltimaModifica); },
+                [](R& r, const QVariant& v) { r.UltimaModifica = DataOraDaDb(v); })});
+    return t;
+}
+
 Articolo Articolo::Nuovo() { return Articolo(); }
 
 std::optional<Articolo> Articolo::Leggi(Contesto& c, const QString& codice) { return Leggi(c.Db(), codice); }
 
 std::optional<Articolo> Articolo::Leggi(db::Connessione& c, const QString& codice)
 {
-    QStringList colonne = NomiColonne();
+    // The stock is read beside the table's columns: it is never written here, and a movement
+    // booked meanwhile does not stop a save.
+    QStringList colonne = Campi().Colonne();
     colonne << C::Giacenza;
     const auto riga = Record::LeggiRiga(c, Tabelle::Magazzino, C::Codice, codice, colonne);
     if (!riga)
@@ -134,8 +125,7 @@ std::optional<Articolo> Articolo::Leggi(db::Connessione& c, const QString& codic
     Articolo a;
     QVariantList letti = *riga;
     a.Giacenza = NumeroDb(letti.takeLast());
-    for (int i = 0; i < Campi().size(); ++i)
-        Campi().at(i).imposta(a, letti.at(i));
+    Campi().DaValori(a, letti);
     a.m_letti = letti;
     a.m_codiceLetto = a.Codice;
     a.Fornitori = LeggiFornitori(c, a.Codice);
@@ -273,19 +263,17 @@ Esiti Articolo::Valida(Contesto& c, Domande&) const
 
 Articolo::Scritto Articolo::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    const QStringList colonne = NomiColonne();
+    const QStringList& colonne = Campi().ColonneScritte();
     // The values written: the only link is the preferred one, whatever it was marked.
     Articolo scritto = *this;
     if (scritto.Fornitori.size() == 1)
         scritto.Fornitori.first().Preferenziale = QStringLiteral("S");
     scritto.UltimaModifica = contabilita::Adesso();
-    QVariantList v;
-    for (const Campo& f : Campi())
-        v << f.valore(scritto);
+    const QVariantList v = Campi().Valori(scritto);
     if (Aggiunta()) {
         Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, QVariant(), colonne, v);
     } else {
-        Record::VerificaNonCambiato(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, m_letti);
+        Campi().VerificaNonCambiato(s, m_codiceLetto, m_letti);
         // The links and the bills of materials follow the code through the schema's relations;
         // the stock journal is carried here, in the same unit.
         Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, v);

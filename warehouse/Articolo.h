@@ -18,6 +18,7 @@
 #include <array>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 #include "platform/Decimale.h"
 
@@ -106,6 +107,10 @@ struct Articolo {
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     // Once committed: the record is the stored copy, the one the next write compares with.
     void Applica(Contesto& c, const Scritto& scritto);
+
+    // The Magazzino columns the article reads, writes and checks against the row as read (the
+    // stock, read beside them, is none of them).
+    static const campi::Tabella<Articolo>& Campi();
 
     // The messages of the checks.
     static QString TestoCodiceMancante();

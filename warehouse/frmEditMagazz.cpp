@@ -97,6 +97,7 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore)
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoliMagazzino.htm"));
     CreaControlli();
 
+    Lega();
     m_caricamento = true;
     modScelte::CaricaComboIva(cmbIva);
     modScelte::CaricaComboProduttori(cmbProduttori);
@@ -459,84 +460,81 @@ void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
 
 // ---- the contract ----
 
+void frmEditMagazz::Lega()
+{
+    using A = Articolo;
+    Legami<A>& l = m_legami;
+    // Codes are kept without the blanks around them.
+    const auto codice = [&l](QLineEdit* c, QString A::*m) {
+        l.Valore<QString>(c, m, [](const QString& t) { return t; }, [](const QString& t) { return std::optional(t.trimmed()); }, QString());
+    };
+    const auto numero = [&l](QLineEdit* c, Numero A::*m, std::function<QString(const Numero&)> mostra) {
+        l.Valore<Numero>(c, m, std::move(mostra), [](const QString& t) { return std::optional(Decimale(t)); }, QString());
+    };
+    const auto quantita = [](const Numero& q) { return modTesto::FormattaQuantita(Contesto::Corrente(), q); };
+    const auto lista = [&l](QComboBox* c, QVariant A::*m) {
+        l.Aggiungi({c, Legami<A>::CampoDi(m), [c, m](const A& a) { modScelte::SelezionaInCombo(c, a.*m); },
+                    [c, m](A& a) -> std::optional<QString> {
+                        a.*m = IdScelto(c);
+                        return std::nullopt;
+                    },
+                    [c] { c->setCurrentIndex(-1); }, [c] { return IdScelto(c); }});
+    };
+    codice(txtCodice, &A::Codice);
+    l.Testo(txtDescr, &A::Descrizione, Legami<A>::CampoDi(&A::Descrizione));
+    l.Testo(txtUM, &A::UM, Legami<A>::CampoDi(&A::UM));
+    l.Testo(txtFam, &A::Famiglia, Legami<A>::CampoDi(&A::Famiglia));
+    codice(txtBarcode, &A::Barcode);
+    l.Testo(txtCollocazione, &A::Collocazione, Legami<A>::CampoDi(&A::Collocazione));
+    numero(txtPrezzo, &A::PrezzoListino, [](const Numero& p) {
+        return p.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), p, MonetaDitta());
+    });
+    lista(cmbIva, &A::idTabIVA);
+    lista(cmbProduttori, &A::idProduttore);
+    numero(txtScMin, &A::ScortaMinima, quantita);
+    numero(txtQMinRiord, &A::QRiordino, quantita);
+    numero(txtQConf, &A::Qconfezione, quantita);
+    numero(txtQImpegnata, &A::QImpegnata, quantita);
+    numero(txtProvvigione, &A::provvigione, [](const Numero& p) { return TestoNumero(p, 2); });
+    l.Testo(txtNote, &A::Note);
+    l.Spunta(chkNote2Descr, &A::Note2Descr);
+    // The mark-ups are kept at full precision beside their boxes.
+    const std::array<QString, 4> ricar{C::Ricar1, C::Ricar2, C::Ricar3, C::Ricar4};
+    for (int i = 0; i < 4; ++i)
+        l.Aggiungi({txtRicar[i], ricar[i],
+                    [this, i](const A& a) { ImpostaRicarico(i, a.Ricar[i]); },
+                    [this, i](A& a) -> std::optional<QString> {
+                        a.Ricar[i] = m_ricar[i];
+                        return std::nullopt;
+                    },
+                    [this, i] { ImpostaRicarico(i, Numero{}); }, [this, i] { return QVariant(txtRicar[i]->text()); }});
+    l.Aggiungi({grdFornitori, QStringLiteral("Fornitori"),
+                [this](const A& a) {
+                    m_righe = a.Fornitori;
+                    MostraGriglia();
+                },
+                [this](A& a) -> std::optional<QString> {
+                    a.Fornitori = m_righe;
+                    return std::nullopt;
+                },
+                [this] {
+                    m_righe.clear();
+                    MostraGriglia();
+                },
+                [this] { return QVariant(m_righe.size()); }});
+}
+
 void frmEditMagazz::Mostra()
 {
+    m_legami.Mostra(m_record);
     if (m_record.Aggiunta() && m_record.Codice.isEmpty()) {
-        for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
-                             txtQImpegnata, txtProvvigione})
-            t->clear();
-        txtNote->clear();
-        chkNote2Descr->setChecked(false);
         cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
-        cmbProduttori->setCurrentIndex(-1);
-        for (int i = 0; i < 4; ++i) {
-            ImpostaRicarico(i, Numero{});
-            txtPrVend[i]->clear();
-        }
-        m_righe.clear();
-        MostraGriglia();
+        for (QLineEdit* t : txtPrVend)
+            t->clear();
         return;
     }
-    const Articolo& a = m_record;
-    txtCodice->setText(a.Codice);
-    txtDescr->setText(a.Descrizione);
-    txtUM->setText(a.UM);
-    txtFam->setText(a.Famiglia);
-    txtBarcode->setText(a.Barcode);
-    txtCollocazione->setText(a.Collocazione);
-    txtPrezzo->setText(a.PrezzoListino.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), a.PrezzoListino, MonetaDitta()));
-    txtScMin->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.ScortaMinima));
-    txtQMinRiord->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QRiordino));
-    txtQConf->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.Qconfezione));
-    txtQImpegnata->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QImpegnata));
-    txtProvvigione->setText(TestoNumero(a.provvigione, 2));
-    txtNote->setPlainText(a.Note);
-    chkNote2Descr->setChecked(a.Note2Descr);
-    modScelte::SelezionaInCombo(cmbIva, a.idTabIVA);
-    modScelte::SelezionaInCombo(cmbProduttori, a.idProduttore);
-    for (int i = 0; i < 4; ++i)
-        ImpostaRicarico(i, a.Ricar[i]);
-    m_righe = a.Fornitori;
-    MostraGriglia();
     AggiornaPrezzi();
-    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(a.Codice));
-}
-
-Esiti frmEditMagazz::Prendi()
-{
-    Articolo& a = m_record;
-    a.Codice = txtCodice->text().trimmed();
-    a.Descrizione = txtDescr->text();
-    a.UM = txtUM->text();
-    a.Famiglia = txtFam->text();
-    a.Barcode = txtBarcode->text().trimmed();
-    a.Collocazione = txtCollocazione->text();
-    a.PrezzoListino = ListinoDigitato();
-    a.ScortaMinima = Decimale(txtScMin->text());
-    a.QRiordino = Decimale(txtQMinRiord->text());
-    a.Qconfezione = Decimale(txtQConf->text());
-    a.QImpegnata = Decimale(txtQImpegnata->text());
-    a.provvigione = Decimale(txtProvvigione->text());
-    a.Note = txtNote->toPlainText();
-    a.Note2Descr = chkNote2Descr->isChecked();
-    a.idTabIVA = IdScelto(cmbIva);
-    a.idProduttore = IdScelto(cmbProduttori);
-    a.Ricar = m_ricar;
-    a.Fornitori = m_righe;
-    return {};
-}
-
-QWidget* frmEditMagazz::ControlloDi(const QString& campo)
-{
-    if (campo == C::Codice)
-        return txtCodice;
-    if (campo == C::Descrizione)
-        return txtDescr;
-    if (campo == C::idTabIVA)
-        return cmbIva;
-    if (campo == C::Barcode)
-        return txtBarcode;
-    return grdFornitori;
+    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(m_record.Codice));
 }
 
 void frmEditMagazz::DopoScrittura(const Scritto&)

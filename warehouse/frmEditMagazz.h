@@ -82,8 +82,6 @@ public:
 protected:
     Articolo Nuovo() override { return Articolo::Nuovo(); }
     void Mostra() override;
-    Esiti Prendi() override;
-    QWidget* ControlloDi(const QString& campo) override;
     int ErroreParticolare(const db::ErroreDb& e) override;
     void DopoScrittura(const Scritto& scritto) override;
     void ConfermaDigitazione() override;
@@ -94,6 +92,8 @@ protected:
 
 private:
     void CreaControlli();
+    // Binds the controls to the article's fields.
+    void Lega();
     void Modificato();
     void CreaGriglia();
     void MostraGriglia();
