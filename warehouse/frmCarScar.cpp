@@ -410,14 +410,18 @@ void frmCarScar::cmdOk_Click()
     modNumeriDocumento::SalvaRipristinaValori(ricordati, false);
     bool sottoScorta = false;
     bool ok = false;
+    Esiti avvisi;
     try {
         ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto());
+            avvisi = Esiti();
+            sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto(), avvisi);
         });
     } catch (const modMagazzino::DistintaCiclica& x) {
         modMessaggi::Messaggio(x.Messaggio());
         return;
     }
+    for (const QString& avviso : avvisi.Messaggi())
+        modMessaggi::Notifica(avviso);
     if (!ok)
         return;
     m_movimentato = true;

@@ -109,10 +109,10 @@ void CaricoScarico::Ripristina(const modNumeriDocumento::ValoriCondivisi& v, con
     CodPForn = carico && NumeroOZero(v[5]).cifre != 0;
 }
 
-bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro)
+bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro, Esiti& avvisi)
 {
     bool sottoScorta = false;
-    modMagazzino::MovimentaMagazzino(s, c, m.Movimento(dataLavoro), sottoScorta);
+    modMagazzino::MovimentaMagazzino(s, c, m.Movimento(dataLavoro), sottoScorta, avvisi);
     return sottoScorta;
 }
 

@@ -65,10 +65,10 @@ QList<Componente> Componenti(Scrittura& s, const QString& codice)
     return c;
 }
 
-void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, Esiti& avvisi, QStringList& percorso);
 
 void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
-                       const QDate& dataMovimento, bool& sottoScorta, QStringList& percorso)
+                       const QDate& dataMovimento, bool& sottoScorta, Esiti& avvisi, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
         if (InPercorso(percorso, c.codice))
@@ -82,7 +82,7 @@ void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const
         f.AggiornaCostiPrezzi = true;
         bool proprio = false;
         percorso.append(c.codice);
-        Movimenta(s, ctx, f, proprio, percorso);
+        Movimenta(s, ctx, f, proprio, avvisi, percorso);
         percorso.removeLast();
         if (proprio)
             sottoScorta = true;
@@ -103,7 +103,7 @@ void Impegna(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& q
     }
 }
 
-void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, Esiti& avvisi, QStringList& percorso)
 {
     // The reason's direction comes with the article: one statement for every row of a document.
     const QList<QVariantList> articolo = s.Passo([&] {
@@ -120,8 +120,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     const Numero& listino = m.PrezzoListino;
     const Numero& netto = m.PrezzoNetto;
     if (articolo.isEmpty()) {
-        modMessaggi::Notifica(QStringLiteral("L'Articolo di codice ") + m.Codice
-                              + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico"));
+        avvisi.Avvisa(TestoArticoloMancante(m.Codice));
         return;
     }
     const QVariantList& a = articolo.first();
@@ -196,7 +195,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     const QString criterio = ctx.Opzioni.CriterioScaricoDistintaArticoli;
     const bool esplodi = criterio == u"N" ? false : criterio == u"C" ? !scarico : criterio == u"S" ? scarico : true;
     if (esplodi)
-        ScaricaComponenti(s, ctx, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, percorso);
+        ScaricaComponenti(s, ctx, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, avvisi, percorso);
 }
 
 }  // namespace
@@ -213,10 +212,16 @@ QString DistintaCiclica::Messaggio() const
                             "il movimento di magazzino.");
 }
 
-void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta)
+void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta, Esiti& avvisi)
 {
     QStringList percorso{m.Codice};
-    Movimenta(s, c, m, SottoScorta, percorso);
+    Movimenta(s, c, m, SottoScorta, avvisi, percorso);
+}
+
+QString TestoArticoloMancante(const QString& codice)
+{
+    return QStringLiteral("L'Articolo di codice ") + codice
+           + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico");
 }
 
 bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
@@ -234,10 +239,10 @@ bool IsFamigliaNonScaricare(Scrittura& s, Contesto& c, const QString& codice)
 }
 
 void ScaricaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
-                               const QDate& dataMovimento, bool& SottoScorta)
+                               const QDate& dataMovimento, bool& SottoScorta, Esiti& avvisi)
 {
     QStringList percorso{codice};
-    ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
+    ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, avvisi, percorso);
 }
 
 bool Impegna(Scrittura& s, const QString& codice, const Numero& quantita)

@@ -401,7 +401,9 @@ void TestArticolo::modificaDaAltraConnessione()
             m.idCausale = 2;
             m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
             bool sotto = false;
-            modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
+            Esiti avvisi;
+            modErroriCondivisione::EseguiSenzaDomande(
+                altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto, avvisi); });
         } else {
             altra.Esegui(modifica);
         }

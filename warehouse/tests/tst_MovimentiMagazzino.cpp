@@ -259,7 +259,8 @@ void TestMovimentiMagazzino::caricoRegistrato()
     m.PrezzoNetto = QStringLiteral("2,50");
     m.AggiornaCostiPrezzi = true;
     bool sotto = true;
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
+    Esiti avvisi;
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi, avvisi); }), 0);
     QVERIFY(!sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), 13.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idCausale || '|' || DataRegistrazione || '|' || IdClifor FROM GiornaleMagazzino")).toString(),
@@ -267,7 +268,7 @@ void TestMovimentiMagazzino::caricoRegistrato()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT PrezzoNetto FROM LinkMagazzinoFornitori WHERE IdClifor = ?"), {fornitore}).toDouble(), 2.5);
     m.carico = false;
     m.Quantita = QStringLiteral("20");
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi, avvisi); }), 0);
     QVERIFY(sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), -7.0);
 }
