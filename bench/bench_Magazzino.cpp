@@ -164,7 +164,7 @@ int main(int argc, char** argv)
             if (!art || art->Fornitori.size() != 2)
                 return 3;
             art->Descrizione = descrizione;
-            art->Fornitori.first().PrezzoNetto = 9.5;
+            art->Fornitori.first().PrezzoNetto = decimale::Numero{95, 1};  // 9,5
             QElapsedTimer t;
             t.start();
             modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) { art->Scrivi(s, contesto); });

@@ -328,6 +328,15 @@ QString FormattaDouble(double numero, int decimali, int larghezzaMassima)
     return testo;
 }
 
+QString FormattaDecimale(const decimale::Numero& numero, int decimali, int larghezzaMassima)
+{
+    const QString altrimenti = decimale::Testo(numero.cifre, numero.scala, false);
+    QString testo = Formatta(numero, altrimenti, decimali, true);
+    if (larghezzaMassima > 0 && testo.size() > larghezzaMassima)
+        testo = Formatta(numero, altrimenti, decimali, false);
+    return testo;
+}
+
 QString FormattaImporto(const Importo& importo, const QString& moneta)
 {
     return FormattaCurrency(importo, moneta == u"L" ? 0 : 2);
@@ -336,6 +345,11 @@ QString FormattaImporto(const Importo& importo, const QString& moneta)
 QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima)
 {
     return FormattaDouble(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
+}
+
+QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima)
+{
+    return FormattaDecimale(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
 }
 
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta)
@@ -376,6 +390,14 @@ QString FormattaQuantita(Contesto& c, double quantita)
         return QString();
     const int decimali = c.Decimali.Quantita > 0 ? c.Decimali.Quantita : 0;
     return Formatta(decimale::DaDouble(quantita), QString::number(quantita), decimali, false);
+}
+
+QString FormattaQuantita(Contesto& c, const decimale::Numero& quantita)
+{
+    if (quantita.cifre == 0)
+        return QString();
+    const int decimali = c.Decimali.Quantita > 0 ? c.Decimali.Quantita : 0;
+    return Formatta(quantita, decimale::Testo(quantita.cifre, quantita.scala, false), decimali, false);
 }
 
 // ---- lire and euro ----

@@ -88,10 +88,13 @@ QString NumeroDecimaliInColonna(const ValoreNumero& valore, int larghezza, int d
 // ---- formats without a fixed width ----
 QString FormattaCurrency(const Importo& importo, int decimali, int larghezzaMassima = 0);
 QString FormattaDouble(double numero, int decimali, int larghezzaMassima = 0);
+// The same from an exact number.
+QString FormattaDecimale(const decimale::Numero& numero, int decimali, int larghezzaMassima = 0);
 // "L" without decimals, any other currency with two.
 QString FormattaImporto(const Importo& importo, const QString& moneta);
 // Unit prices: "L" with two decimals, any other currency with the decimals of unit costs.
 QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima = 0);
+QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima = 0);
 // Other currencies than "L" and "E" end the program with an internal error.
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
 QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
@@ -107,6 +110,7 @@ void FormattaCampoImporto(Casella* casella, bool euro = false)
 }
 // Blank for zero, else the decimals of quantities.
 QString FormattaQuantita(Contesto& c, double quantita);
+QString FormattaQuantita(Contesto& c, const decimale::Numero& quantita);
 
 // ---- lire and euro ----
 // Lire to euro at 1936,27: the exact quotient to the nearest cent, halves away from zero.

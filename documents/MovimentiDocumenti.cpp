@@ -4,6 +4,7 @@
 
 #include "core/Contesto.h"
 #include "core/modDate.h"
+#include "core/modMessaggi.h"
 #include "warehouse/modMagazzino.h"
 #include "platform/Database.h"
 
@@ -75,7 +76,10 @@ void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, cons
         mov.AggiornaCostiPrezzi = aggiornaCosti;
         mov.NonAggiornareSconti = aggiornaCosti;
         bool sottoScorta = false;
-        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta);
+        Esiti avvisi;
+        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta, avvisi);
+        for (const QString& avviso : avvisi.Messaggi())
+            modMessaggi::Notifica(avviso);
     }
     s.Esegui(QStringLiteral("UPDATE TestataOrdForn SET Caricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
 }
@@ -96,7 +100,10 @@ void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, c
         mov.Quantita = r.Quantita;
         mov.PrezzoNetto = r.Prezzo;
         bool sottoScorta = false;
-        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta);
+        Esiti avvisi;
+        modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta, avvisi);
+        for (const QString& avviso : avvisi.Messaggi())
+            modMessaggi::Notifica(avviso);
     }
     s.Esegui(QStringLiteral("UPDATE TestataDocGen1 SET Scaricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
 }

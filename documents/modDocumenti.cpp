@@ -510,7 +510,10 @@ bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDoc
         m.Quantita = r.Quantita;
         m.PrezzoNetto = r.Prezzo;
         bool sotto = false;
-        modMagazzino::MovimentaMagazzino(s, ctx, m, sotto);
+        Esiti avvisi;
+        modMagazzino::MovimentaMagazzino(s, ctx, m, sotto, avvisi);
+        for (const QString& avviso : avvisi.Messaggi())
+            modMessaggi::Notifica(avviso);
         sottoScorta = sottoScorta || sotto;
     }
     return true;

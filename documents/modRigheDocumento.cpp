@@ -33,6 +33,47 @@ QString TabellaRigheControllata(const QString& tabella, const char* routine)
     return QString::fromLatin1(d->righe);
 }
 
+// A stored price in the document's currency, cut to 15 significant digits as a converted
+// price was always read: a price stored as a binary quotient by the rate comes back whole.
+decimale::Numero PrezzoInMonetaDocumento(const decimale::Numero& prezzo, const QString& monetaDocumento,
+                                         const QString& monetaApplicazione)
+{
+    using decimale::Intero;
+    using decimale::Regola;
+    constexpr Intero cambio = 193627;  // 1936,27
+    const decimale::Numero p = decimale::Normalizzato(prezzo);
+    const bool perCambio = monetaDocumento == u"L" && monetaApplicazione == u"E";
+    const bool diviso = monetaDocumento == u"E" && monetaApplicazione == u"L";
+    if (p.cifre == 0 || (!perCambio && !diviso))
+        return p;
+    auto cifre = [](Intero x) {
+        int n = 0;
+        for (x = x < 0 ? -x : x; x > 0; x /= 10)
+            ++n;
+        return n;
+    };
+    Intero q;
+    int scala;
+    if (perCambio) {
+        q = p.cifre * cambio;
+        scala = p.scala + 2;
+    } else {
+        // p / 1936,27 = p.cifre * 100 / 193627, carried to some 30 digits before the cut.
+        const int k = std::max(0, 34 - cifre(p.cifre));
+        q = decimale::Dividi(p.cifre * decimale::Potenza10(k) * 100, cambio, Regola::MetaPari);
+        scala = p.scala + k;
+    }
+    if (const int taglio = std::max(cifre(q) - 15, scala - 36); taglio > 0) {
+        q = decimale::Dividi(q, decimale::Potenza10(taglio), Regola::MetaPari);
+        scala -= taglio;
+    }
+    if (scala < 0) {
+        q *= decimale::Potenza10(-scala);
+        scala = 0;
+    }
+    return decimale::Normalizzato({q, scala});
+}
+
 }  // namespace
 
 double ConvertiInMonetaApplicazione(double importo, const QString& monetaDocumento, const QString& monetaApplicazione)
@@ -65,11 +106,11 @@ QString TestoNumero(const decimale::Numero& valore)
     return decimale::Testo(m.cifre, m.scala, false);
 }
 
-decimale::Numero NumeroDaDb(const QVariant& valore)
+decimale::Numero NumeroDaDb(const QVariant& valore) { return decimale::DaDb(valore); }
+
+decimale::Numero NumeroDaDb(double valore)
 {
-    if (valore.isNull())
-        return {};
-    return decimale::Normalizzato(decimale::DaDouble(valore.toDouble()).value_or(decimale::Numero{}));
+    return decimale::Normalizzato(decimale::DaDouble(valore).value_or(decimale::Numero{}));
 }
 
 bool StessoValore(const decimale::Numero& a, const decimale::Numero& b)
@@ -167,7 +208,7 @@ VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDoc
         const QStringList linee = SpezzaDescrizione(v.at(1).toString(), larghezza);
         RigaDocumento ultima;
         ultima.Quantita = NumeroDaDb(v.at(2));
-        ultima.Prezzo = NumeroDaDb(ConvertiInMonetaDocumento(v.at(3).toDouble(), moneta, monetaApp));
+        ultima.Prezzo = PrezzoInMonetaDocumento(NumeroDaDb(v.at(3)), moneta, monetaApp);
         ultima.Sconto = NumeroDaDb(v.at(4));
         ultima.UM = v.at(5).toString();
         if (!v.at(6).isNull())

@@ -51,8 +51,11 @@ double DoubleRiga(const QString& testo);
 QString TestoNumero(double valore);
 // A row number as text: its own decimals, decimal comma, no grouping ("2,5", "0").
 QString TestoNumero(const decimale::Numero& valore);
-// A stored REAL as a row number, read through its 15 significant digits (0 for Null).
+// A stored number as a row number, exactly as the column holds it (0 for Null): a REAL
+// written from a row number reads back as that number.
 decimale::Numero NumeroDaDb(const QVariant& valore);
+// A double computed in binary, through its 15 significant digits (the binary noise dropped).
+decimale::Numero NumeroDaDb(double valore);
 bool StessoValore(const decimale::Numero& a, const decimale::Numero& b);
 
 // The lines of a description cut at `larghezza` characters, at a blank after the tenth

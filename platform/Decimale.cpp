@@ -105,35 +105,52 @@ std::optional<Numero> DaTesto(QStringView testo)
     return n;
 }
 
-std::optional<Numero> DaDouble(double valore)
+namespace {
+
+// The number a run of digits with an optional point and exponent stands for ("-1.25e-3");
+// nothing for anything else or a value out of range.
+std::optional<Numero> DaNotazioneC(const char* p, const char* fine)
 {
-    if (!std::isfinite(valore) || std::fabs(valore) >= 1e30)
-        return std::nullopt;
-    if (valore == 0)
-        return Numero{};
-    char buf[64];
-    // d.dddddddddddddde±x: 15 significant digits, independent of the C locale.
-    const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
-    *r.ptr = 0;
     Intero mantissa = 0;
     int esponente = 0;
+    int cifre = 0;
     bool negativo = false;
-    const char* p = buf;
-    if (*p == '-') {
-        negativo = true;
+    if (p < fine && (*p == '-' || *p == '+')) {
+        negativo = *p == '-';
         ++p;
     }
-    for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
+    bool punto = false;
+    for (; p < fine && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.' && !punto) {
+            punto = true;
+        } else if (*p >= '0' && *p <= '9') {
+            if (mantissa == 0 && *p == '0') {
+                if (punto)
+                    --esponente;
+                continue;
+            }
+            if (++cifre > MaxCifre - 1)
+                return std::nullopt;
             mantissa = mantissa * 10 + (*p - '0');
-            --esponente;
+            if (punto)
+                --esponente;
+        } else {
+            return std::nullopt;
         }
     }
-    esponente += 1;  // one digit stands before the point
-    if (*p == 'e')
-        esponente += std::atoi(p + 1);
+    if (p < fine) {  // the exponent
+        int e = 0;
+        const auto r = std::from_chars(p + 1 + (p + 1 < fine && p[1] == '+'), fine, e);
+        if (r.ec != std::errc() || r.ptr != fine)
+            return std::nullopt;
+        esponente += e;
+    }
+    if (mantissa == 0)
+        return Numero{};
     Numero n;
     if (esponente >= 0) {
+        if (cifre + esponente > 30)
+            return std::nullopt;
         n.cifre = mantissa * Potenza10(esponente);
     } else {
         n.cifre = mantissa;
@@ -147,6 +164,51 @@ std::optional<Numero> DaDouble(double valore)
     if (negativo)
         n.cifre = -n.cifre;
     return Normalizzato(n);
+}
+
+}  // namespace
+
+std::optional<Numero> DaDouble(double valore)
+{
+    if (!std::isfinite(valore) || std::fabs(valore) >= 1e30)
+        return std::nullopt;
+    if (valore == 0)
+        return Numero{};
+    char buf[64];
+    // d.dddddddddddddde±x: 15 significant digits, independent of the C locale.
+    const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific, 14);
+    return DaNotazioneC(buf, r.ptr);
+}
+
+std::optional<Numero> DaReale(double valore)
+{
+    if (!std::isfinite(valore) || std::fabs(valore) >= 1e30)
+        return std::nullopt;
+    if (valore == 0)
+        return Numero{};
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific);
+    return DaNotazioneC(buf, r.ptr);
+}
+
+Numero DaDb(const QVariant& valore)
+{
+    switch (valore.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+        return Numero{valore.toLongLong(), 0};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DaReale(valore.toDouble()).value_or(Numero{});
+    case QMetaType::QString: {
+        const QByteArray t = valore.toString().trimmed().toLatin1();
+        return DaNotazioneC(t.constData(), t.constData() + t.size()).value_or(Numero{});
+    }
+    default:
+        return Numero{};
+    }
 }
 
 std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola)

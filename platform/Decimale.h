@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <optional>
 
 namespace decimale {
@@ -30,6 +31,13 @@ Intero Dividi(Intero n, Intero d, Regola regola);
 std::optional<Numero> DaTesto(QStringView testo);
 // The double's 15 significant digits; nothing for NaN, infinities and magnitudes >= 1e30.
 std::optional<Numero> DaDouble(double valore);
+// The shortest decimal that reads back as the same double: a number written to a REAL column
+// from its decimal value (up to 15 significant digits, or 17 that round-trip) comes back as it
+// was. Nothing for NaN, infinities and magnitudes >= 1e30.
+std::optional<Numero> DaReale(double valore);
+// A stored number exactly as the column holds it: an INTEGER as it is, a REAL by DaReale, a
+// TEXT in the database's own notation ("1.25", "-3e2"); 0 for Null and anything else.
+Numero DaDb(const QVariant& valore);
 // The number as a count of 10^-scala, rounded by the rule; nothing on overflow.
 std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola);
 // The fewest decimals that keep the value exact.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <stdexcept>
 
 #include "accounting/ValoriDb.h"
 #include "core/Colonne.h"
@@ -24,56 +25,12 @@ using modTesto::StringaVuota;
 
 namespace {
 
-QVariant Testo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
-double Numero(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
+using decimale::Numero;
+using modMagazzino::NumeroDb;
+using modMagazzino::Prodotto;
+using modMagazzino::Reale;
 QVariant Id(const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant() : QVariant(v.toLongLong()); }
-
-// Each column the article window writes, with the field it comes from and goes to.
-struct Campo {
-    QLatin1String colonna;
-    std::function<QVariant(const Articolo&)> valore;
-    std::function<void(Articolo&, const QVariant&)> imposta;
-};
-
-#define TESTO(col) Campo{C::col, [](const Articolo& a) { return Testo(a.col); }, [](Articolo& a, const QVariant& v) { a.col = Testo(v); }}
-#define NUMERO(col) Campo{C::col, [](const Articolo& a) { return QVariant(a.col); }, [](Articolo& a, const QVariant& v) { a.col = Numero(v); }}
-#define ID(col) Campo{C::col, [](const Articolo& a) { return Id(a.col); }, [](Articolo& a, const QVariant& v) { a.col = Id(v); }}
-#define RICARICO(col, i) Campo{C::col, [](const Articolo& a) { return QVariant(a.Ricar[i]); }, [](Articolo& a, const QVariant& v) { a.Ricar[i] = Numero(v); }}
-
-const QList<Campo>& Campi()
-{
-    static const QList<Campo> campi = {
-        TESTO(Codice), TESTO(Famiglia), TESTO(UM), TESTO(Descrizione),
-        Campo{C::Barcode, [](const Articolo& a) { return modTesto::StringaANull(a.Barcode.trimmed()); },
-              [](Articolo& a, const QVariant& v) { a.Barcode = Testo(v); }},
-        TESTO(Collocazione), NUMERO(PrezzoListino),
-        // What Scrivi stores is the reference purchase cost of the links as they are now.
-        Campo{C::PrezzoNetto, [](const Articolo& a) { return QVariant(a.CostoRiferimento()); },
-              [](Articolo& a, const QVariant& v) { a.PrezzoNetto = Numero(v); }},
-        ID(idTabIVA), ID(idProduttore), NUMERO(ScortaMinima), NUMERO(QRiordino), NUMERO(Qconfezione), NUMERO(QImpegnata),
-        TESTO(Note),
-        Campo{C::Note2Descr, [](const Articolo& a) { return QVariant(a.Note2Descr ? 1 : 0); },
-              [](Articolo& a, const QVariant& v) { a.Note2Descr = v.toInt() != 0; }},
-        RICARICO(Ricar1, 0), RICARICO(Ricar2, 1), RICARICO(Ricar3, 2), RICARICO(Ricar4, 3), NUMERO(provvigione),
-        Campo{C::UltimaModifica, [](const Articolo& a) { return DataOraDb(a.UltimaModifica); },
-              [](Articolo& a, const QVariant& v) { a.UltimaModifica = DataOraDaDb(v); }},
-    };
-    return campi;
-}
-
-#undef TESTO
-#undef NUMERO
-#undef ID
-#undef RICARICO
-
-QStringList NomiColonne()
-{
-    QStringList c;
-    for (const Campo& f : Campi())
-        c << f.colonna;
-    return c;
-}
 
 QList<RigaFornitoreArticolo> LeggiFornitori(db::Connessione& c, const QString& codice)
 {
@@ -91,10 +48,10 @@ QList<RigaFornitoreArticolo> LeggiFornitori(db::Connessione& c, const QString& c
         f.CodiceArticolo = Testo(r.at(2));
         f.NomeAbituale = Testo(r.at(3));
         f.Preferenziale = Testo(r.at(4)) == u"S" ? QStringLiteral("S") : QStringLiteral("N");
-        f.Sc1 = Numero(r.at(5));
-        f.Sc2 = Numero(r.at(6));
-        f.Sc3 = Numero(r.at(7));
-        f.PrezzoNetto = Numero(r.at(8));
+        f.Sc1 = NumeroDb(r.at(5));
+        f.Sc2 = NumeroDb(r.at(6));
+        f.Sc3 = NumeroDb(r.at(7));
+        f.PrezzoNetto = NumeroDb(r.at(8));
         f.CodPForn = Testo(r.at(9));
         f.UltimoCarico = DataDaDb(r.at(10));
         fornitori << f;
@@ -104,7 +61,53 @@ QList<RigaFornitoreArticolo> LeggiFornitori(db::Connessione& c, const QString& c
 
 bool Preferito(const RigaFornitoreArticolo& f) { return f.Preferenziale == u"S"; }
 
+bool Uguali(const Numero& a, const Numero& b) { return modMagazzino::Confronta(a, b) == 0; }
+
 }  // namespace
+
+bool operator==(const RigaFornitoreArticolo& a, const RigaFornitoreArticolo& b)
+{
+    return a.idMagazzinoFornitori == b.idMagazzinoFornitori && a.IdClifor == b.IdClifor && a.CodiceArticolo == b.CodiceArticolo
+        && a.NomeAbituale == b.NomeAbituale && a.Preferenziale == b.Preferenziale && Uguali(a.Sc1, b.Sc1) && Uguali(a.Sc2, b.Sc2)
+        && Uguali(a.Sc3, b.Sc3) && Uguali(a.PrezzoNetto, b.PrezzoNetto) && a.CodPForn == b.CodPForn
+        && a.UltimoCarico == b.UltimoCarico;
+}
+
+const campi::Tabella<Articolo>& Articolo::Campi()
+{
+    using R = Articolo;
+    using campi::Con;
+    const auto numero = [](const ColonnaDb& colonna, Numero R::*m) {
+        return Con<R>(colonna, m, [m](const R& r) { return Reale(r.*m); }, [m](R& r, const QVariant& v) { r.*m = NumeroDb(v); });
+    };
+    const auto ricarico = [](const ColonnaDb& colonna, int i) {
+        return Con<R>(colonna, &R::Ricar, [i](const R& r) { return Reale(r.Ricar[i]); },
+                      [i](R& r, const QVariant& v) { r.Ricar[i] = NumeroDb(v); });
+    };
+    const auto id = [](const ColonnaDb& colonna, QVariant R::*m) {
+        return Con<R>(colonna, m, [m](const R& r) { return Id(r.*m); }, [m](R& r, const QVariant& v) { r.*m = Id(v); });
+    };
+    static const campi::Tabella<R> t(
+        Tabelle::Magazzino, C::Codice,
+        {campi::Testo(C::Codice, &R::Codice), campi::Testo(C::Famiglia, &R::Famiglia), campi::Testo(C::UM, &R::UM),
+         campi::Testo(C::Descrizione, &R::Descrizione),
+         Con<R>(C::Barcode, &R::Barcode, [](const R& r) { return modTesto::StringaANull(r.Barcode.trimmed()); },
+                [](R& r, const QVariant& v) { r.Barcode = campi::TestoDaDb(v); }),
+         campi::Testo(C::Collocazione, &R::Collocazione), numero(C::PrezzoListino, &R::PrezzoListino),
+         // What Scrivi stores is the reference purchase cost of the links as they are now.
+         Con<R>(C::PrezzoNetto, &R::PrezzoNetto, [](const R& r) { return Reale(r.CostoRiferimento()); },
+                [](R& r, const QVariant& v) { r.PrezzoNetto = NumeroDb(v); }),
+         id(C::idTabIVA, &R::idTabIVA), id(C::idProduttore, &R::idProduttore), numero(C::ScortaMinima, &R::ScortaMinima),
+         numero(C::QRiordino, &R::QRiordino), numero(C::Qconfezione, &R::Qconfezione), numero(C::QImpegnata, &R::QImpegnata),
+         campi::Testo(C::Note, &R::Note),
+         Con<R>(C::Note2Descr, &R::Note2Descr, [](const R& r) { return QVariant(r.Note2Descr ? 1 : 0); },
+                [](R& r, const QVariant& v) { r.Note2Descr = v.toInt() != 0; }),
+         ricarico(C::Ricar1, 0), ricarico(C::Ricar2, 1), ricarico(C::Ricar3, 2), ricarico(C::Ricar4, 3),
+         numero(C::provvigione, &R::provvigione),
+         Con<R>(C::UltimaModifica, &R::UltimaModifica, [](const R& r) { return DataOraDb(r.UltimaModifica); },
+                [](R& r, const QVariant& v) { r.UltimaModifica = DataOraDaDb(v); })});
+    return t;
+}
 
 Articolo Articolo::Nuovo() { return Articolo(); }
 
@@ -112,23 +115,24 @@ std::optional<Articolo> Articolo::Leggi(Contesto& c, const QString& codice) { re
 
 std::optional<Articolo> Articolo::Leggi(db::Connessione& c, const QString& codice)
 {
-    QStringList colonne = NomiColonne();
+    // The stock is read beside the table's columns: it is never written here, and a movement
+    // booked meanwhile does not stop a save.
+    QStringList colonne = Campi().Colonne();
     colonne << C::Giacenza;
     const auto riga = Record::LeggiRiga(c, Tabelle::Magazzino, C::Codice, codice, colonne);
     if (!riga)
         return std::nullopt;
     Articolo a;
     QVariantList letti = *riga;
-    a.Giacenza = Numero(letti.takeLast());
-    for (int i = 0; i < Campi().size(); ++i)
-        Campi().at(i).imposta(a, letti.at(i));
+    a.Giacenza = NumeroDb(letti.takeLast());
+    Campi().DaValori(a, letti);
     a.m_letti = letti;
     a.m_codiceLetto = a.Codice;
     a.Fornitori = LeggiFornitori(c, a.Codice);
     return a;
 }
 
-double Articolo::CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, double prezzoListino)
+Numero Articolo::CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, const Numero& prezzoListino)
 {
     if (fornitori.size() == 1)
         return fornitori.first().PrezzoNetto;
@@ -138,30 +142,35 @@ double Articolo::CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori,
     return prezzoListino;
 }
 
-double Articolo::CostoNetto(Contesto& c, double prezzoListino, double sc1, double sc2, double sc3)
+namespace {
+
+// a·b exactly; factors beyond 38 digits first lose what lies past the 18th decimal.
+Numero Per(const Numero& a, const Numero& b)
 {
-    using decimale::Numero;
-    auto numero = [](double v) { return decimale::DaDouble(v).value_or(Numero{}); };
-    // a·b exactly; factors beyond 38 digits first lose what lies past the 18th decimal.
-    auto per = [](const Numero& a, const Numero& b) {
-        try {
-            return modMagazzino::Prodotto(a, b);
-        } catch (const std::overflow_error&) {
-            auto corto = [](const Numero& n) {
-                return Numero{decimale::Riscala(n, 18, decimale::Regola::MetaLontanoDaZero).value_or(0), 18};
-            };
-            return modMagazzino::Prodotto(corto(a), corto(b));
-        }
-    };
-    Numero netto = numero(prezzoListino);
-    for (const double sconto : {sc1, sc2, sc3}) {
-        const Numero s = numero(sconto);
-        // (100 - s) / 100
-        netto = per(netto, Numero{decimale::Potenza10(s.scala + 2) - s.cifre, s.scala + 2});
+    try {
+        return Prodotto(a, b);
+    } catch (const std::overflow_error&) {
+        auto corto = [](const Numero& n) { return modMagazzino::Arrotondato(n, 18); };
+        return Prodotto(corto(a), corto(b));
     }
+}
+
+// 1 + p/100, exactly.
+Numero PiuPercento(const Numero& p)
+{
+    const Numero n = decimale::Normalizzato(p);
+    return Numero{decimale::Potenza10(n.scala + 2) + n.cifre, n.scala + 2};
+}
+
+}  // namespace
+
+Numero Articolo::CostoNetto(Contesto& c, const Numero& prezzoListino, const Numero& sc1, const Numero& sc2, const Numero& sc3)
+{
+    Numero netto = prezzoListino;
+    for (const Numero& sconto : {sc1, sc2, sc3})
+        netto = Per(netto, PiuPercento(Numero{-sconto.cifre, sconto.scala}));
     const int decimali = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
-    const auto r = decimale::Riscala(netto, decimali, decimale::Regola::MetaLontanoDaZero);
-    return r ? decimale::ToDouble(Numero{*r, decimali}) : decimale::ToDouble(netto);
+    return modMagazzino::Arrotondato(netto, decimali);
 }
 
 QString Articolo::TestoCodiceMancante() { return QStringLiteral("Codice mancante"); }
@@ -254,19 +263,17 @@ Esiti Articolo::Valida(Contesto& c, Domande&) const
 
 Articolo::Scritto Articolo::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    const QStringList colonne = NomiColonne();
+    const QStringList& colonne = Campi().ColonneScritte();
     // The values written: the only link is the preferred one, whatever it was marked.
     Articolo scritto = *this;
     if (scritto.Fornitori.size() == 1)
         scritto.Fornitori.first().Preferenziale = QStringLiteral("S");
     scritto.UltimaModifica = contabilita::Adesso();
-    QVariantList v;
-    for (const Campo& f : Campi())
-        v << f.valore(scritto);
+    const QVariantList v = Campi().Valori(scritto);
     if (Aggiunta()) {
         Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, QVariant(), colonne, v);
     } else {
-        Record::VerificaNonCambiato(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, m_letti);
+        Campi().VerificaNonCambiato(s, m_codiceLetto, m_letti);
         // The links and the bills of materials follow the code through the schema's relations;
         // the stock journal is carried here, in the same unit.
         Record::ScriviRiga(s, Tabelle::Magazzino, C::Codice, m_codiceLetto, colonne, v);
@@ -294,8 +301,8 @@ Articolo::Scritto Articolo::Scrivi(modErroriCondivisione::Scrittura& s, Contesto
         s.Esegui(QStringLiteral("INSERT INTO LinkMagazzinoFornitori (idMagazzinoFornitori, CodiceArticolo, IdClifor, "
                                 "Preferenziale, Sc1, Sc2, Sc3, PrezzoNetto, CodPForn, UltimoCarico) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {id, Codice, f.IdClifor, f.Preferenziale == u"S" ? QStringLiteral("S") : QStringLiteral("N"), f.Sc1, f.Sc2,
-                  f.Sc3, f.PrezzoNetto, modTesto::StringaANull(f.CodPForn.trimmed()), ultimo});
+                 {id, Codice, f.IdClifor, f.Preferenziale == u"S" ? QStringLiteral("S") : QStringLiteral("N"), Reale(f.Sc1),
+                  Reale(f.Sc2), Reale(f.Sc3), Reale(f.PrezzoNetto), modTesto::StringaANull(f.CodPForn.trimmed()), ultimo});
     }
 
     return {Codice, *Leggi(s.Connessione(), Codice)};
@@ -303,22 +310,27 @@ Articolo::Scritto Articolo::Scrivi(modErroriCondivisione::Scrittura& s, Contesto
 
 void Articolo::Applica(Contesto&, const Scritto& scritto) { *this = scritto.letto; }
 
-double Articolo::CostoDistinta(db::Connessione& c, const QString& codice)
+Numero Articolo::CostoDistinta(Contesto& c, const QString& codice)
 {
-    return Numero(c.Valore(QStringLiteral("SELECT SUM(d.quantita * m.PrezzoNetto) FROM DistinteMagazzino d "
-                                          "JOIN Magazzino m ON m.Codice = d.CodFiglio WHERE d.CodPadre = ?"),
-                           {codice}));
+    Numero costo;
+    for (const QVariantList& r : c.Db().Righe(QStringLiteral("SELECT d.quantita, m.PrezzoNetto FROM DistinteMagazzino d "
+                                                             "JOIN Magazzino m ON m.Codice = d.CodFiglio WHERE d.CodPadre = ?"),
+                                              {codice}))
+        costo = modMagazzino::Somma(costo, Per(NumeroDb(r.at(0)), NumeroDb(r.at(1))));
+    return costo;
 }
 
 namespace modPrezziArticolo {
 
 namespace {
 
-QString CodiceIva(Contesto& c, const QVariant& idTabIVA)
+// The VAT rate added to band prices: none unless prices include VAT and the code is given
+// (a code not in the table adds none).
+Numero Aliquota(Contesto& c, const QVariant& idTabIVA)
 {
     if (!c.Opzioni.PrezziArticoliIVACompresa || Id(idTabIVA).isNull())
-        return QString();
-    return QString::number(idTabIVA.toLongLong());
+        return Numero{};
+    return NumeroDb(c.Db().Valore(QStringLiteral("SELECT Aliquota FROM TabellaIVA WHERE idTabIVA = ?"), {idTabIVA.toLongLong()}));
 }
 
 }  // namespace
@@ -335,49 +347,61 @@ QString TestoListinoZero()
     return QStringLiteral("Costo listino mancante: impossibile calcolare lo sconto dal prezzo digitato");
 }
 
-QString PrezzoFascia(Contesto& c, double ricarico, double costoRiferimento, double prezzoListino, const QVariant& idTabIVA)
+QString PrezzoFascia(Contesto& c, const Numero& ricarico, const Numero& costoRiferimento, const Numero& prezzoListino,
+                     const QVariant& idTabIVA)
 {
-    return modLetture::CalcolaPrezzoVendita(c, ricarico, costoRiferimento, prezzoListino, CodiceIva(c, idTabIVA), true);
+    Numero prezzo = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S"
+                        ? Per(prezzoListino, PiuPercento(Numero{-ricarico.cifre, ricarico.scala}))
+                        : Per(costoRiferimento, PiuPercento(ricarico));
+    prezzo = Per(prezzo, PiuPercento(Aliquota(c, idTabIVA)));
+    switch (c.Opzioni.ArrotondamentoPrezziVendita) {
+    case 1:
+        break;
+    case 2:
+        prezzo = modMagazzino::Arrotondato(prezzo, 1);
+        break;
+    case 3:
+        prezzo = modMagazzino::Arrotondato(prezzo, 0);
+        break;
+    default:
+        throw std::logic_error("Errore Arro. mag.");
+    }
+    return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
 }
 
-RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, double costoRiferimento, double prezzoListino,
-                                          const QVariant& idTabIVA)
+RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, const Numero& costoRiferimento,
+                                          const Numero& prezzoListino, const QVariant& idTabIVA)
 {
+    using modMagazzino::Confronta;
+    using modMagazzino::Differenza;
     RicaricoDaPrezzo r;
-    double netto;
+    Numero digitato;
     try {
-        netto = modTesto::ValoreDouble(prezzo);
+        digitato = modTesto::ValoreDecimale(prezzo);
     } catch (const modTesto::ErroreValore&) {
         return r;
     }
     const bool sconto = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S";
     // Only the mark-up is stored: a price with no cost under it to give one would be shown and
     // lost, so it is refused. A price of 0 is the one such a band shows anyway.
-    const double base = sconto ? prezzoListino : costoRiferimento;
-    if (base == 0) {
-        if (netto != 0) {
+    const Numero& base = sconto ? prezzoListino : costoRiferimento;
+    if (base.cifre == 0) {
+        if (digitato.cifre != 0) {
             r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
             r.messaggio = sconto ? TestoListinoZero() : TestoCostoZero();
         }
         return r;
     }
-    const QString iva = CodiceIva(c, idTabIVA);
-    if (!iva.isEmpty())
-        netto /= (100 + modLetture::AliquotaIva(c.Db(), iva)) / 100;
-    if (sconto) {
-        r.ricarico = (prezzoListino - netto) / prezzoListino * 100;
-        if (r.ricarico > 999) {
-            r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
-            r.messaggio = TestoScontoEccessivo();
-            return r;
-        }
-    } else {
-        r.ricarico = (netto / costoRiferimento - 1) * 100;
-        if (r.ricarico > 999 || r.ricarico < 0) {
-            r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
-            r.messaggio = r.ricarico > 999 ? TestoRicaricoEccessivo() : TestoRicaricoNegativo();
-            return r;
-        }
+    // The price less its VAT is digitato / f, f = 1 + rate/100; in one fraction with the base:
+    // mark-up = (digitato - base·f) / (base·f), discount = (base·f - digitato) / (base·f).
+    const Numero baseIvata = Per(base, PiuPercento(Aliquota(c, idTabIVA)));
+    const Numero differenza = sconto ? Differenza(baseIvata, digitato) : Differenza(digitato, baseIvata);
+    r.ricarico = modMagazzino::Quoziente(Per(differenza, Numero{100, 0}), baseIvata, 15);
+    const Numero limite{999, 0};
+    if (Confronta(r.ricarico, limite) > 0 || (!sconto && r.ricarico.cifre < 0)) {
+        r.esito = RicaricoDaPrezzo::Esito::Rifiutato;
+        r.messaggio = sconto ? TestoScontoEccessivo() : r.ricarico.cifre < 0 ? TestoRicaricoNegativo() : TestoRicaricoEccessivo();
+        return r;
     }
     r.esito = RicaricoDaPrezzo::Esito::Calcolato;
     return r;

@@ -18,7 +18,9 @@
 #include <array>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Record.h"
+#include "platform/Decimale.h"
 
 class Contesto;
 namespace db { class Connessione; }
@@ -30,14 +32,15 @@ struct RigaFornitoreArticolo {
     QString CodiceArticolo;         // the article code read with the link
     QString NomeAbituale;           // the supplier's usual name
     QString Preferenziale = QStringLiteral("N");
-    double Sc1 = 0;
-    double Sc2 = 0;
-    double Sc3 = 0;
-    double PrezzoNetto = 0;
+    decimale::Numero Sc1;  // discounts, percent
+    decimale::Numero Sc2;
+    decimale::Numero Sc3;
+    decimale::Numero PrezzoNetto;  // a unit cost: more than four decimals may be kept
     QString CodPForn;  // empty: none
     QDate UltimoCarico;  // invalid: none
 
-    friend bool operator==(const RigaFornitoreArticolo&, const RigaFornitoreArticolo&) = default;
+    // Numbers compare by value (2,50 is 2,5).
+    friend bool operator==(const RigaFornitoreArticolo&, const RigaFornitoreArticolo&);
 };
 
 struct Articolo {
@@ -50,22 +53,24 @@ struct Articolo {
     QString Descrizione;
     QString Barcode;  // empty: none (stored as Null)
     QString Collocazione;
-    double PrezzoListino = 0;
-    double PrezzoNetto = 0;  // reference purchase cost, set from the links by Scrivi
+    // Prices are exact numbers rather than amounts: their REAL columns may hold more than four
+    // decimals.
+    decimale::Numero PrezzoListino;
+    decimale::Numero PrezzoNetto;  // reference purchase cost, set from the links by Scrivi
     QVariant idTabIVA;       // Null: none
     QVariant idProduttore;   // Null: none
-    double ScortaMinima = 0;
-    double QRiordino = 0;
-    double Qconfezione = 0;
-    double QImpegnata = 0;
+    decimale::Numero ScortaMinima;
+    decimale::Numero QRiordino;
+    decimale::Numero Qconfezione;
+    decimale::Numero QImpegnata;
     QString Note;
     bool Note2Descr = false;
-    std::array<double, 4> Ricar{0, 0, 0, 0};  // Ricar1..Ricar4: mark-up (or discount) % of each band
-    double provvigione = 0;
+    std::array<decimale::Numero, 4> Ricar{};  // Ricar1..Ricar4: mark-up (or discount) % of each band
+    decimale::Numero provvigione;  // percent
     QDateTime UltimaModifica;
 
     // Read only: the stock moves through modMagazzino, never through this record.
-    double Giacenza = 0;
+    decimale::Numero Giacenza;
 
     // The supplier links, the preferred one first.
     QList<RigaFornitoreArticolo> Fornitori;
@@ -82,14 +87,16 @@ struct Articolo {
 
     // The reference purchase cost: the only link's net cost; with several links the preferred
     // one's, or the list cost when none is preferred; with none the list cost.
-    static double CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori, double prezzoListino);
-    double CostoRiferimento() const { return CostoRiferimento(Fornitori, PrezzoListino); }
+    static decimale::Numero CostoRiferimento(const QList<RigaFornitoreArticolo>& fornitori,
+                                             const decimale::Numero& prezzoListino);
+    decimale::Numero CostoRiferimento() const { return CostoRiferimento(Fornitori, PrezzoListino); }
     // A link's net cost: the list cost less three cascaded discounts (percent), computed exactly
     // and rounded halves away from zero to the decimals of unit costs (two for lire).
-    static double CostoNetto(Contesto& c, double prezzoListino, double sc1, double sc2, double sc3);
+    static decimale::Numero CostoNetto(Contesto& c, const decimale::Numero& prezzoListino, const decimale::Numero& sc1,
+                                       const decimale::Numero& sc2, const decimale::Numero& sc3);
     // The list cost a bill of materials gives: each component's quantity times its reference
-    // purchase cost.
-    static double CostoDistinta(db::Connessione& c, const QString& codice);
+    // purchase cost, summed exactly.
+    static decimale::Numero CostoDistinta(Contesto& c, const QString& codice);
 
     // The checks of the article window, in its order; the first refusal ends them.
     Esiti Valida(Contesto& c, Domande& domande) const;
@@ -100,6 +107,10 @@ struct Articolo {
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     // Once committed: the record is the stored copy, the one the next write compares with.
     void Applica(Contesto& c, const Scritto& scritto);
+
+    // The Magazzino columns the article reads, writes and checks against the row as read (the
+    // stock, read beside them, is none of them).
+    static const campi::Tabella<Articolo>& Campi();
 
     // The messages of the checks.
     static QString TestoCodiceMancante();
@@ -133,20 +144,23 @@ namespace modPrezziArticolo {
 
 // The band price for a mark-up (or discount) %, formatted in the firm's default currency.
 // `idTabIVA` Null or invalid: no VAT added even with VAT-inclusive prices.
-QString PrezzoFascia(Contesto& c, double ricarico, double costoRiferimento, double prezzoListino, const QVariant& idTabIVA);
+// Computed exactly: the cost (or list cost) with the mark-up (or less the discount), the VAT,
+// the rounding of the options.
+QString PrezzoFascia(Contesto& c, const decimale::Numero& ricarico, const decimale::Numero& costoRiferimento,
+                     const decimale::Numero& prezzoListino, const QVariant& idTabIVA);
 
 // A band price typed by the user turned back into its mark-up (or discount).
 struct RicaricoDaPrezzo {
     enum class Esito { Calcolato, Invariato, Rifiutato };
     Esito esito = Esito::Invariato;
-    double ricarico = 0;  // full precision, when Calcolato
+    decimale::Numero ricarico;  // to 15 decimals, when Calcolato
     QString messaggio;    // when Rifiutato
 };
 // Invariato when the price cannot be read as a number, or is 0 with nothing to compute from;
 // any other price with nothing to compute from (no reference purchase cost for a mark-up, no
 // list cost for a discount) is Rifiutato: only the mark-up is stored.
-RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, double costoRiferimento,
-                                          double prezzoListino, const QVariant& idTabIVA);
+RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, const decimale::Numero& costoRiferimento,
+                                          const decimale::Numero& prezzoListino, const QVariant& idTabIVA);
 
 // The messages of a typed band price.
 QString TestoRicaricoEccessivo();

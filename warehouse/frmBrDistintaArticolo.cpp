@@ -29,13 +29,13 @@ QString Giacenza(const QVariant& figlio)
 {
     const QVariant g = modDatabase::Db().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {figlio});
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDouble(g.toDouble(), decimali);
+    return modTesto::FormattaDecimale(decimale::DaDb(g), decimali);
 }
 
 QString Quantita(const QVariant& q)
 {
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDouble(q.toDouble(), qMax(decimali, 0));
+    return modTesto::FormattaDecimale(decimale::DaDb(q), qMax(decimali, 0));
 }
 
 ElencoTabella::Impostazioni ImpostazioniDistinta(const QString& padre)

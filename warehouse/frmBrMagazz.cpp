@@ -227,7 +227,7 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
     m_lista = lista;
     m_datiLetti = false;
     const auto quantita = [](const QVariant& v) {
-        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), v.toDouble())
+        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), decimale::DaDb(v))
                                                     : modTesto::NullAStringa(v);
     };
     const QList<ModelloPaginato::Colonna> colonne = {

@@ -42,8 +42,8 @@ constexpr int Eliminazione = 4;
 QString Quantita(const QVariant& v)
 {
     if (OpzioniProgramma.QuantitaConDecimali)
-        return modTesto::FormattaDouble(v.toDouble(), OpzioniProgramma.NumeroDecimaliQuantita);
-    return modValoriMagazzino::Testo(v.toDouble());
+        return modTesto::FormattaDecimale(decimale::DaDb(v), OpzioniProgramma.NumeroDecimaliQuantita);
+    return modValoriMagazzino::Testo(decimale::DaDb(v));
 }
 
 QString Data(const QVariant& v)

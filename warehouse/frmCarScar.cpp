@@ -29,6 +29,7 @@
 #include "core/ui/modScelte.h"
 #include "warehouse/modValoriMagazzino.h"
 #include "warehouse/ui/CaselleMagazzino.h"
+#include "warehouse/ui/DomandeSi.h"
 
 REGISTRA_FINESTRA(frmCarScar)
 
@@ -45,12 +46,13 @@ QLineEdit* SolaLettura(QWidget* genitore, const char* nome, const Lunghezza& lun
     return c;
 }
 
-using modValoriMagazzino::Numero;
+using Numero = decimale::Numero;
+using modValoriMagazzino::Decimale;
 
 // The chooser's numbers as the boxes show them.
-QString TestoQuantita(const QString& testo) { return modValoriMagazzino::Testo(Numero(testo)); }
+QString TestoQuantita(const QString& testo) { return modValoriMagazzino::Testo(Decimale(testo)); }
 
-QString Prezzo(double v) { return modTesto::FormattaPrezzo(Contesto::Corrente(), v, OpzioniProgramma.MonetaDefault); }
+QString Prezzo(const Numero& v) { return modTesto::FormattaPrezzo(Contesto::Corrente(), v, OpzioniProgramma.MonetaDefault); }
 
 QString DataLavoroTesto() { return modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente())); }
 
@@ -283,7 +285,7 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
             c->selectAll();
     } else if (tipo == QEvent::FocusOut) {
         if (oggetto == txtPrNetto)
-            txtPrNetto->setText(Prezzo(Numero(txtPrNetto->text())));
+            txtPrNetto->setText(Prezzo(Decimale(txtPrNetto->text())));
         else
             CalcPrNetto();
     }
@@ -342,8 +344,8 @@ void frmCarScar::txtCodice_LostFocus()
     txtUM->setText(d->UM);
     txtGiacenza->setText(TestoQuantita(d->Giacenza));
     if (m_carico) {
-        txtPrezzo->setText(Prezzo(Numero(d->PrezzoListino)));
-        txtPrNetto->setText(Prezzo(Numero(d->PrezzoNetto)));
+        txtPrezzo->setText(Prezzo(Decimale(d->PrezzoListino)));
+        txtPrNetto->setText(Prezzo(Decimale(d->PrezzoNetto)));
         txtSc1->setText(TestoQuantita(d->Sc1));
         txtSc2->setText(TestoQuantita(d->Sc2));
         txtSc3->setText(TestoQuantita(d->Sc3));
@@ -360,7 +362,7 @@ void frmCarScar::CalcPrNetto()
         return;
     txtPrNetto->setText(
         modCaricoScarico::CalcolaNetto(Contesto::Corrente(), txtPrezzo->text(), txtSc1->text(), txtSc2->text(), txtSc3->text()));
-    txtPrezzo->setText(Prezzo(Numero(txtPrezzo->text())));
+    txtPrezzo->setText(Prezzo(Decimale(txtPrezzo->text())));
 }
 
 modCaricoScarico::CaricoScarico frmCarScar::Valori() const
@@ -390,7 +392,7 @@ modCaricoScarico::CaricoScarico frmCarScar::Valori() const
 void frmCarScar::cmdOk_Click()
 {
     const modCaricoScarico::CaricoScarico v = Valori();
-    modValoriMagazzino::DomandeSi domande;
+    DomandeSi domande;
     const Esiti e = v.Valida(domande);
     if (!e.Valido()) {
         for (const Esito& x : e.Elenco())
@@ -408,14 +410,18 @@ void frmCarScar::cmdOk_Click()
     modNumeriDocumento::SalvaRipristinaValori(ricordati, false);
     bool sottoScorta = false;
     bool ok = false;
+    Esiti avvisi;
     try {
         ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto());
+            avvisi = Esiti();
+            sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto(), avvisi);
         });
     } catch (const modMagazzino::DistintaCiclica& x) {
         modMessaggi::Messaggio(x.Messaggio());
         return;
     }
+    for (const QString& avviso : avvisi.Messaggi())
+        modMessaggi::Notifica(avviso);
     if (!ok)
         return;
     m_movimentato = true;

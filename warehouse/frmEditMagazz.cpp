@@ -37,6 +37,8 @@
 #include "core/ui/modScelte.h"
 #include "platform/Database.h"
 #include "platform/ui/ControlloDati.h"
+#include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 using modTesto::StringaVuota;
 namespace C = Colonne::Magazzino;
@@ -52,26 +54,20 @@ constexpr int AltezzaNoteIngrandite = AltezzaNote + 1500 / modFinestre::TwipPerP
 
 QString MonetaDitta() { return OpzioniProgramma.MonetaDefault; }
 
-double Numero(const QString& testo)
-{
-    try {
-        return modTesto::ValoreDouble(testo);
-    } catch (const modTesto::ErroreValore&) {
-        return 0;
-    }
-}
+using decimale::Numero;
+using modValoriMagazzino::Decimale;
 
-QString TestoNumero(double v, int decimali) { return v == 0 ? QString() : modTesto::FormattaDouble(v, decimali); }
+QString TestoNumero(const Numero& v, int decimali) { return v.cifre == 0 ? QString() : modTesto::FormattaDecimale(v, decimali); }
 
 // A mark-up at full precision as text (the hidden boxes).
-QString TestoRicarico(double v) { return modTesto::FormattaDouble(v, 6); }
+QString TestoRicarico(const Numero& v) { return modTesto::FormattaDecimale(v, 6); }
 
 // "0.0#": one decimal, a second only when it is not zero.
-QString TestoSconto(double v)
+QString TestoSconto(const Numero& v)
 {
-    if (v == 0)
+    if (v.cifre == 0)
         return QString();
-    QString t = modTesto::FormattaDouble(v, 2);
+    QString t = modTesto::FormattaDecimale(v, 2);
     if (t.endsWith(u'0'))
         t.chop(1);
     return t;
@@ -101,6 +97,7 @@ frmEditMagazz::frmEditMagazz(QWidget* genitore)
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("InsVarArticoliMagazzino.htm"));
     CreaControlli();
 
+    Lega();
     m_caricamento = true;
     modScelte::CaricaComboIva(cmbIva);
     modScelte::CaricaComboProduttori(cmbProduttori);
@@ -284,17 +281,17 @@ void frmEditMagazz::Modificato()
         DatiModificati = true;
 }
 
-double frmEditMagazz::ListinoDigitato() const { return Numero(txtPrezzo->text()); }
+Numero frmEditMagazz::ListinoDigitato() const { return Decimale(txtPrezzo->text()); }
 
-double frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
+Numero frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
 {
     return Articolo::CostoRiferimento(m_righe, ListinoDigitato());
 }
 
 void frmEditMagazz::AggiornaPrezzi()
 {
-    const double costo = CalcolaPrezzoAcqRiferimento();
-    const double listino = ListinoDigitato();
+    const Numero costo = CalcolaPrezzoAcqRiferimento();
+    const Numero listino = ListinoDigitato();
     const bool caricamento = m_caricamento;
     m_caricamento = true;
     for (int i = 0; i < 4; ++i)
@@ -302,11 +299,12 @@ void frmEditMagazz::AggiornaPrezzi()
     m_caricamento = caricamento;
 }
 
-void frmEditMagazz::ImpostaRicarico(int fascia, double valore)
+void frmEditMagazz::ImpostaRicarico(int fascia, const Numero& valore)
 {
     m_ricar[fascia] = valore;
     txtRicar[fascia]->setText(TestoRicarico(valore));
-    txtVisRicar[fascia]->setText(QString::number(std::llround(valore)));
+    const Numero intero = modMagazzino::Arrotondato(valore, 0);
+    txtVisRicar[fascia]->setText(decimale::Testo(intero.cifre, intero.scala, false));
 }
 
 bool frmEditMagazz::PrezzoDigitato(int fascia)
@@ -334,14 +332,14 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
         ImpostaRicarico(fascia, r.ricarico);
         DatiModificati = true;
     }
-    const double valore = Numero(prezzo->text());
+    const Numero valore = Decimale(prezzo->text());
     prezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), valore, MonetaDitta()));
     return true;
 }
 
 void frmEditMagazz::RicaricoDigitato(int fascia)
 {
-    ImpostaRicarico(fascia, Numero(txtVisRicar[fascia]->text()));
+    ImpostaRicarico(fascia, Decimale(txtVisRicar[fascia]->text()));
     txtPrVend[fascia]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
                                                                ListinoDigitato(), IdScelto(cmbIva)));
     DatiModificati = true;
@@ -350,7 +348,7 @@ void frmEditMagazz::RicaricoDigitato(int fascia)
 void frmEditMagazz::cmdCalcolaPrezzoDistinta_Click()
 {
     const QString codice = m_record.CodiceLetto().isEmpty() ? txtCodice->text().trimmed() : m_record.CodiceLetto();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Articolo::CostoDistinta(modDatabase::Db(), codice), MonetaDitta()));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Articolo::CostoDistinta(Contesto::Corrente(), codice), MonetaDitta()));
     DatiModificati = true;
     AggiornaPrezzi();
 }
@@ -361,9 +359,9 @@ void frmEditMagazz::CreaGriglia()
 {
     using Riga = RigaFornitoreArticolo;
     using Colonna = griglie::ColonnaRiga<Riga>;
-    const auto sconto = [](double Riga::*membro) {
+    const auto sconto = [](Numero Riga::*membro) {
         return Colonna{QString(), [membro](const Riga& r) { return TestoSconto(r.*membro); },
-                       [membro](Riga& r, const QString& t) { r.*membro = Numero(t); }, {}, {}, {}, true};
+                       [membro](Riga& r, const QString& t) { r.*membro = Decimale(t); }, {}, {}, {}, true};
     };
     QList<Colonna> colonne(NumeroColonne);
     colonne[ColFornitore] = {QStringLiteral("Fornitore"), [](const Riga& r) { return r.NomeAbituale; },
@@ -386,10 +384,10 @@ void frmEditMagazz::CreaGriglia()
     colonne[ColSc3] = sconto(&Riga::Sc3);
     colonne[ColSc3].titolo = QStringLiteral("Sc3");
     colonne[ColNetto] = {QStringLiteral("Costo netto"),
-                         [](const Riga& r) { return r.PrezzoNetto == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), r.PrezzoNetto, MonetaDitta()); },
+                         [](const Riga& r) { return r.PrezzoNetto.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), r.PrezzoNetto, MonetaDitta()); },
                          [](Riga& r, const QString& t) {
-                             r.PrezzoNetto = Numero(t);
-                             r.Sc1 = r.Sc2 = r.Sc3 = 0;
+                             r.PrezzoNetto = Decimale(t);
+                             r.Sc1 = r.Sc2 = r.Sc3 = Numero{};
                          },
                          {}, {}, {}, true};
     colonne[ColCodPForn] = {QStringLiteral("Codice presso fornitore"), [](const Riga& r) { return r.CodPForn; },
@@ -462,84 +460,81 @@ void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
 
 // ---- the contract ----
 
+void frmEditMagazz::Lega()
+{
+    using A = Articolo;
+    Legami<A>& l = m_legami;
+    // Codes are kept without the blanks around them.
+    const auto codice = [&l](QLineEdit* c, QString A::*m) {
+        l.Valore<QString>(c, m, [](const QString& t) { return t; }, [](const QString& t) { return std::optional(t.trimmed()); }, QString());
+    };
+    const auto numero = [&l](QLineEdit* c, Numero A::*m, std::function<QString(const Numero&)> mostra) {
+        l.Valore<Numero>(c, m, std::move(mostra), [](const QString& t) { return std::optional(Decimale(t)); }, QString());
+    };
+    const auto quantita = [](const Numero& q) { return modTesto::FormattaQuantita(Contesto::Corrente(), q); };
+    const auto lista = [&l](QComboBox* c, QVariant A::*m) {
+        l.Aggiungi({c, Legami<A>::CampoDi(m), [c, m](const A& a) { modScelte::SelezionaInCombo(c, a.*m); },
+                    [c, m](A& a) -> std::optional<QString> {
+                        a.*m = IdScelto(c);
+                        return std::nullopt;
+                    },
+                    [c] { c->setCurrentIndex(-1); }, [c] { return IdScelto(c); }});
+    };
+    codice(txtCodice, &A::Codice);
+    l.Testo(txtDescr, &A::Descrizione, Legami<A>::CampoDi(&A::Descrizione));
+    l.Testo(txtUM, &A::UM, Legami<A>::CampoDi(&A::UM));
+    l.Testo(txtFam, &A::Famiglia, Legami<A>::CampoDi(&A::Famiglia));
+    codice(txtBarcode, &A::Barcode);
+    l.Testo(txtCollocazione, &A::Collocazione, Legami<A>::CampoDi(&A::Collocazione));
+    numero(txtPrezzo, &A::PrezzoListino, [](const Numero& p) {
+        return p.cifre == 0 ? QString() : modTesto::FormattaPrezzo(Contesto::Corrente(), p, MonetaDitta());
+    });
+    lista(cmbIva, &A::idTabIVA);
+    lista(cmbProduttori, &A::idProduttore);
+    numero(txtScMin, &A::ScortaMinima, quantita);
+    numero(txtQMinRiord, &A::QRiordino, quantita);
+    numero(txtQConf, &A::Qconfezione, quantita);
+    numero(txtQImpegnata, &A::QImpegnata, quantita);
+    numero(txtProvvigione, &A::provvigione, [](const Numero& p) { return TestoNumero(p, 2); });
+    l.Testo(txtNote, &A::Note);
+    l.Spunta(chkNote2Descr, &A::Note2Descr);
+    // The mark-ups are kept at full precision beside their boxes.
+    const std::array<QString, 4> ricar{C::Ricar1, C::Ricar2, C::Ricar3, C::Ricar4};
+    for (int i = 0; i < 4; ++i)
+        l.Aggiungi({txtRicar[i], ricar[i],
+                    [this, i](const A& a) { ImpostaRicarico(i, a.Ricar[i]); },
+                    [this, i](A& a) -> std::optional<QString> {
+                        a.Ricar[i] = m_ricar[i];
+                        return std::nullopt;
+                    },
+                    [this, i] { ImpostaRicarico(i, Numero{}); }, [this, i] { return QVariant(txtRicar[i]->text()); }});
+    l.Aggiungi({grdFornitori, QStringLiteral("Fornitori"),
+                [this](const A& a) {
+                    m_righe = a.Fornitori;
+                    MostraGriglia();
+                },
+                [this](A& a) -> std::optional<QString> {
+                    a.Fornitori = m_righe;
+                    return std::nullopt;
+                },
+                [this] {
+                    m_righe.clear();
+                    MostraGriglia();
+                },
+                [this] { return QVariant(m_righe.size()); }});
+}
+
 void frmEditMagazz::Mostra()
 {
+    m_legami.Mostra(m_record);
     if (m_record.Aggiunta() && m_record.Codice.isEmpty()) {
-        for (QLineEdit* t : {txtCodice, txtDescr, txtUM, txtFam, txtBarcode, txtCollocazione, txtPrezzo, txtScMin, txtQMinRiord, txtQConf,
-                             txtQImpegnata, txtProvvigione})
-            t->clear();
-        txtNote->clear();
-        chkNote2Descr->setChecked(false);
         cmbIva->setCurrentIndex(cmbIva->count() == 1 ? 0 : -1);
-        cmbProduttori->setCurrentIndex(-1);
-        for (int i = 0; i < 4; ++i) {
-            ImpostaRicarico(i, 0);
-            txtPrVend[i]->clear();
-        }
-        m_righe.clear();
-        MostraGriglia();
+        for (QLineEdit* t : txtPrVend)
+            t->clear();
         return;
     }
-    const Articolo& a = m_record;
-    txtCodice->setText(a.Codice);
-    txtDescr->setText(a.Descrizione);
-    txtUM->setText(a.UM);
-    txtFam->setText(a.Famiglia);
-    txtBarcode->setText(a.Barcode);
-    txtCollocazione->setText(a.Collocazione);
-    txtPrezzo->setText(modImporti::FormattaPrezzoNoZero(Contesto::Corrente(), a.PrezzoListino, MonetaDitta()));
-    txtScMin->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.ScortaMinima));
-    txtQMinRiord->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QRiordino));
-    txtQConf->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.Qconfezione));
-    txtQImpegnata->setText(modTesto::FormattaQuantita(Contesto::Corrente(), a.QImpegnata));
-    txtProvvigione->setText(TestoNumero(a.provvigione, 2));
-    txtNote->setPlainText(a.Note);
-    chkNote2Descr->setChecked(a.Note2Descr);
-    modScelte::SelezionaInCombo(cmbIva, a.idTabIVA);
-    modScelte::SelezionaInCombo(cmbProduttori, a.idProduttore);
-    for (int i = 0; i < 4; ++i)
-        ImpostaRicarico(i, a.Ricar[i]);
-    m_righe = a.Fornitori;
-    MostraGriglia();
     AggiornaPrezzi();
-    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(Contesto::Corrente().Db(), a.Codice));
-}
-
-Esiti frmEditMagazz::Prendi()
-{
-    Articolo& a = m_record;
-    a.Codice = txtCodice->text().trimmed();
-    a.Descrizione = txtDescr->text();
-    a.UM = txtUM->text();
-    a.Famiglia = txtFam->text();
-    a.Barcode = txtBarcode->text().trimmed();
-    a.Collocazione = txtCollocazione->text();
-    a.PrezzoListino = ListinoDigitato();
-    a.ScortaMinima = Numero(txtScMin->text());
-    a.QRiordino = Numero(txtQMinRiord->text());
-    a.Qconfezione = Numero(txtQConf->text());
-    a.QImpegnata = Numero(txtQImpegnata->text());
-    a.provvigione = Numero(txtProvvigione->text());
-    a.Note = txtNote->toPlainText();
-    a.Note2Descr = chkNote2Descr->isChecked();
-    a.idTabIVA = IdScelto(cmbIva);
-    a.idProduttore = IdScelto(cmbProduttori);
-    a.Ricar = m_ricar;
-    a.Fornitori = m_righe;
-    return {};
-}
-
-QWidget* frmEditMagazz::ControlloDi(const QString& campo)
-{
-    if (campo == C::Codice)
-        return txtCodice;
-    if (campo == C::Descrizione)
-        return txtDescr;
-    if (campo == C::idTabIVA)
-        return cmbIva;
-    if (campo == C::Barcode)
-        return txtBarcode;
-    return grdFornitori;
+    cmdCalcolaPrezzoDistinta->setVisible(modLetture::ArticoloHaDistinta(Contesto::Corrente().Db(), m_record.Codice));
 }
 
 void frmEditMagazz::DopoScrittura(const Scritto&)

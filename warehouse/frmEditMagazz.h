@@ -40,7 +40,7 @@ public:
     // The band prices from the hidden mark-ups and the reference purchase cost.
     void AggiornaPrezzi();
     // The reference purchase cost of the grid's rows and the list cost box.
-    double CalcolaPrezzoAcqRiferimento() const;
+    decimale::Numero CalcolaPrezzoAcqRiferimento() const;
     // A band price typed (leaving the box): the band's mark-up or discount from it; false when
     // refused (the focus goes back to the price).
     bool PrezzoDigitato(int fascia);
@@ -82,8 +82,6 @@ public:
 protected:
     Articolo Nuovo() override { return Articolo::Nuovo(); }
     void Mostra() override;
-    Esiti Prendi() override;
-    QWidget* ControlloDi(const QString& campo) override;
     int ErroreParticolare(const db::ErroreDb& e) override;
     void DopoScrittura(const Scritto& scritto) override;
     void ConfermaDigitazione() override;
@@ -94,6 +92,8 @@ protected:
 
 private:
     void CreaControlli();
+    // Binds the controls to the article's fields.
+    void Lega();
     void Modificato();
     void CreaGriglia();
     void MostraGriglia();
@@ -102,14 +102,14 @@ private:
     // What a value stored in the grid changes in the row, the other rows and the bands.
     void ColonnaFornitoreAggiornata(int riga, int colonna);
     void IngrandisciNote(bool ingrandite);
-    double ListinoDigitato() const;
-    void ImpostaRicarico(int fascia, double valore);
+    decimale::Numero ListinoDigitato() const;
+    void ImpostaRicarico(int fascia, const decimale::Numero& valore);
 
     bool m_noteIngrandite = false;
     QList<RigaFornitoreArticolo> m_righe;
     griglie::ModelloRighe<RigaFornitoreArticolo>* m_fornitori = nullptr;
     std::optional<std::pair<qint32, QString>> m_fornitoreScelto;  // id and usual name of the supplier just looked up
-    std::array<double, 4> m_ricar{0, 0, 0, 0};  // the hidden mark-ups at full precision
+    std::array<decimale::Numero, 4> m_ricar{};  // the hidden mark-ups at full precision
     bool m_prezzoRifiutato = false;  // a band price refused on leaving its box since the last OK
     QString m_testoEntrata;  // a band price's or visible mark-up's text when it got the focus
 };

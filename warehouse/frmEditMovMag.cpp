@@ -27,12 +27,14 @@
 #include "warehouse/frmBrMovMag.h"
 #include "warehouse/modValoriMagazzino.h"
 #include "warehouse/ui/CaselleMagazzino.h"
+#include "warehouse/ui/DomandeSi.h"
 
 namespace {
 
 using CaselleMagazzino::Casella;
 
-using modValoriMagazzino::Numero;
+using Numero = decimale::Numero;
+using modValoriMagazzino::Decimale;
 
 }  // namespace
 
@@ -143,7 +145,7 @@ void frmEditMovMag::Mostra(qint32 id)
     lblCliFor->setText(m_mov.scarico ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
     txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), m_mov.IdClifor));
     m_cliForIniziale = txtCliFor->text();
-    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Numero(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
+    txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Decimale(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
     m_mostrando = false;
     m_modificati = false;
 }
@@ -156,7 +158,7 @@ bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
         else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
             txtCliFor_LostFocus();
     } else if (oggetto == txtPrezzo && evento->type() == QEvent::FocusOut && !txtPrezzo->text().isEmpty()) {
-        txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Numero(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
+        txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Decimale(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
     } else if (oggetto == txtQMov && evento->type() == QEvent::FocusIn) {
         txtQMov->selectAll();
     }
@@ -194,7 +196,7 @@ bool frmEditMovMag::Salva()
     m.Prezzo = txtPrezzo->text();
     if (txtCliFor->text().isEmpty())
         m.IdClifor = -1;
-    modValoriMagazzino::DomandeSi domande;
+    DomandeSi domande;
     const Esiti e = m.Valida(Contesto::Corrente(), domande);
     if (!e.Valido()) {
         for (const QString& t : e.Messaggi())

@@ -39,7 +39,7 @@ QLineEdit* Mostrato(QWidget* genitore, const char* nome)
 QString Quantita(const QVariant& v)
 {
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDouble(v.toDouble(), decimali);
+    return modTesto::FormattaDecimale(decimale::DaDb(v), decimali);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ public:
             return c < 0 ? QVariant() : m_righe.Riga(i.row()).at(c);
         };
         const auto quantita = [](const QVariant& v) {
-            return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), v.toDouble())
+            return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), decimale::DaDb(v))
                                                         : modTesto::NullAStringa(v);
         };
         switch (i.column()) {
@@ -149,7 +149,7 @@ void frmScArt::chkSoloPresenti_Click()
     const int giacenza = m_righe->IndiceCampo(QStringLiteral("Giacenza"));
     int prima = -1;
     for (int r = 0; r < m_righe->RecordCount(); ++r) {
-        const bool nascosta = solo && giacenza >= 0 && m_righe->Riga(r).at(giacenza).toDouble() == 0;
+        const bool nascosta = solo && giacenza >= 0 && decimale::DaDb(m_righe->Riga(r).at(giacenza)).cifre == 0;
         DBGrid1->setRowHidden(r, nascosta);
         if (!nascosta && prima < 0)
             prima = r;

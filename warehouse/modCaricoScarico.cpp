@@ -7,6 +7,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Decimale.h"
+#include "warehouse/Articolo.h"
 #include "warehouse/modValoriMagazzino.h"
 
 namespace modCaricoScarico {
@@ -14,13 +15,13 @@ namespace modCaricoScarico {
 namespace {
 
 // The number a box shows ("1.234,50" -> 1234,5); what is not a number counts as 0.
-decimale::Numero NumeroOZero(const QString& testo)
+decimale::Numero NumeroOZero(const QString& testo) { return modValoriMagazzino::Decimale(testo); }
+
+// The whole part of the number a box shows.
+qint64 Intero(const QString& testo)
 {
-    try {
-        return decimale::Normalizzato(modTesto::ValoreDecimale(testo));
-    } catch (const modTesto::ErroreValore&) {
-        return {};
-    }
+    const decimale::Numero n = NumeroOZero(testo);
+    return qint64(n.cifre / decimale::Potenza10(n.scala));
 }
 
 // A typed date "dd/mm/yyyy"; invalid for a blank or unreadable text.
@@ -70,7 +71,7 @@ modMagazzino::MovimentoMagazzino CaricoScarico::Movimento(const QString& dataLav
     modMagazzino::MovimentoMagazzino m;
     m.Codice = CodArt;
     m.Quantita = modTesto::ValoreDecimale(Quantita);
-    m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(modValoriMagazzino::Numero(IdCliFor));
+    m.IdClifor = IdCliFor.trimmed().isEmpty() ? -1 : qint32(Intero(IdCliFor));
     m.NDocumento = NDocumento;
     m.DataDocumento = Data(DataDocumento);
     m.DataRegistrazione = Data(dataLavoro);
@@ -105,20 +106,20 @@ void CaricoScarico::Ripristina(const modNumeriDocumento::ValoriCondivisi& v, con
     NDocumento = v[4];
     DataMovimento = v[1].isEmpty() ? dataLavoro : v[1];
     DataDocumento = v[6].isEmpty() ? dataLavoro : v[6];
-    CodPForn = carico && modValoriMagazzino::Numero(v[5]) != 0;
+    CodPForn = carico && NumeroOZero(v[5]).cifre != 0;
 }
 
-bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro)
+bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro, Esiti& avvisi)
 {
     bool sottoScorta = false;
-    modMagazzino::MovimentaMagazzino(s, c, m.Movimento(dataLavoro), sottoScorta);
+    modMagazzino::MovimentaMagazzino(s, c, m.Movimento(dataLavoro), sottoScorta, avvisi);
     return sottoScorta;
 }
 
 QString CalcolaNetto(Contesto& c, const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3)
 {
-    using modValoriMagazzino::Numero;
-    const double netto = Numero(listino) * (1 - Numero(sc1) / 100) * (1 - Numero(sc2) / 100) * (1 - Numero(sc3) / 100);
+    const decimale::Numero netto =
+        Articolo::CostoNetto(c, NumeroOZero(listino), NumeroOZero(sc1), NumeroOZero(sc2), NumeroOZero(sc3));
     return modTesto::FormattaPrezzo(c, netto, c.Opzioni.MonetaDefault);
 }
 

@@ -49,7 +49,8 @@ struct CaricoScarico {
 };
 
 // Books the movement in the caller's unit; true when the article ended below its minimum stock.
-bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro);
+// The notices of the movement are added to `avvisi`.
+bool Registra(modErroriCondivisione::Scrittura& s, Contesto& c, const CaricoScarico& m, const QString& dataLavoro, Esiti& avvisi);
 
 // The net cost of a list cost and three cascaded discounts, as the box shows it.
 QString CalcolaNetto(Contesto& c, const QString& listino, const QString& sc1, const QString& sc2, const QString& sc3);

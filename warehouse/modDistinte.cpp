@@ -35,7 +35,10 @@ const QString ColonneV = QStringLiteral("Seq.  Codice           Descrizione     
 const QString ColonneNImp = QStringLiteral("Seq.  Codice           Descrizione                              UM Necessario  Presente Impegnato  Mancante");
 const QString ColonneN = QStringLiteral("Seq.  Codice           Descrizione                              UM Necessario   Presente   Mancante");
 
-using modValoriMagazzino::Numero;
+using decimale::Numero;
+using modMagazzino::NumeroDb;
+using modMagazzino::Reale;
+using modValoriMagazzino::Decimale;
 
 bool Registrato(db::Connessione& c, const QString& codice)
 {
@@ -52,18 +55,18 @@ QString TestoCiclo(const QString& padre, const QString& figlio)
 
 namespace {
 
-// The value rounded to `decimali`, exactly.
-decimale::Numero Arrotonda(double v, int decimali)
+// The value rounded to `decimali`, halves away from zero.
+Numero Arrotonda(const Numero& n, int decimali)
 {
-    const auto n = decimale::DaDouble(v).value_or(decimale::Numero{});
-    return decimale::Numero{decimale::Riscala(n, decimali, decimale::Regola::MetaLontanoDaZero).value_or(0), decimali};
+    return Numero{decimale::Riscala(n, decimali, decimale::Regola::MetaLontanoDaZero).value_or(0), decimali};
 }
 
 int DecimaliQuantitaElenco(const OpzioniProgrammaT& o) { return o.QuantitaConDecimali ? o.NumeroDecimaliQuantita : 0; }
 
-QString Quantita(double v, int larghezza, int decimali)
+// The exact number in a column, through its text.
+QString Quantita(const Numero& v, int larghezza, int decimali)
 {
-    return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(v), larghezza, decimali);
+    return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(modValoriMagazzino::Testo(v)), larghezza, decimali);
 }
 
 int Larghezza(Elenco tipo, bool impegno)
@@ -84,7 +87,7 @@ std::optional<ComponenteDistinta> ComponenteDistinta::Leggi(Contesto& ctx, qint3
     d.idDistinte = id;
     d.CodPadre = riga->at(0).toString();
     d.CodFiglio = riga->at(1).toString();
-    d.Quantita = modValoriMagazzino::Testo(riga->at(2).toDouble());
+    d.Quantita = modValoriMagazzino::Testo(NumeroDb(riga->at(2)));
     d.Sequenza = riga->at(3).toString();
     d.letti = *riga;
     return d;
@@ -112,7 +115,7 @@ ComponenteDistinta::Scritto ComponenteDistinta::Scrivi(Scrittura& s, Contesto&) 
     // Checked again in the unit: another user may have changed a bill meanwhile.
     if (s.Passo([&] { return CreaCiclo(s.Connessione(), CodPadre, CodFiglio); }))
         throw modMagazzino::DistintaCiclica(CodFiglio);
-    const QVariantList valori{CodPadre, CodFiglio, Numero(Quantita), Sequenza};
+    const QVariantList valori{CodPadre, CodFiglio, Reale(Decimale(Quantita)), Sequenza};
     if (!Aggiunta())
         Record::VerificaNonCambiato(s, Tabella, ColonnaChiave, idDistinte, Colonne, letti);
     return {Record::ScriviRiga(s, Tabella, ColonnaChiave, idDistinte, Colonne, valori).toInt(), valori};
@@ -190,9 +193,7 @@ Esiti ValidaImpegno(const QString& quantita)
 
 void ImpegnaArticolo(Scrittura& s, Contesto& c, const QString& codice, const QString& quantita)
 {
-    if (s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
-                 {Numero(quantita), codice})
-        == 0)
+    if (!modMagazzino::Impegna(s, codice, Decimale(quantita)))
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
     modMagazzino::ImpegnaComponentiDistinta(s, c, codice, modTesto::ValoreDecimale(quantita));
 }
@@ -254,9 +255,9 @@ void ScriviDistinta(Contesto& ctx, modStampa::FileStampa& file, Elenco tipo, con
     const bool impegno = ctx.Opzioni.GestireQuantitaImpegnata;
     const int dp = modImporti::DecimaliPrezzi(ctx).toInt();
     const int dq = DecimaliQuantitaElenco(ctx.Opzioni);
-    const double daProdurre = Numero(quantitaDaProdurre);
-    auto costo = [&](const decimale::Numero& v) {
-        return modTesto::ImportoInColonnaNoZero(modTesto::ValoreNumero(decimale::ToDouble(v)), 13, dp);
+    const Numero daProdurre = Decimale(quantitaDaProdurre);
+    auto costo = [&](const Numero& v) {
+        return modTesto::ImportoInColonnaNoZero(modTesto::ValoreNumero(modValoriMagazzino::Testo(v)), 13, dp);
     };
     decimale::Intero totale = 0;
     db::Cursore righe(c, QStringLiteral("SELECT d.Sequenza, d.CodFiglio, m.Descrizione, m.UM, d.quantita, m.PrezzoNetto, "
@@ -269,10 +270,10 @@ void ScriviDistinta(Contesto& ctx, modStampa::FileStampa& file, Elenco tipo, con
         file.Colonna(righe.Testo(1), 7);
         file.Colonna(righe.Testo(2), 24);
         file.Colonna(righe.Testo(3), 65);
-        const double perUnita = righe.Reale(4);
+        const Numero perUnita = NumeroDb(righe.Valore(4));
         if (tipo == Elenco::Valorizzata) {
-            const decimale::Numero q = Arrotonda(perUnita, dq);
-            const decimale::Numero unitario = Arrotonda(righe.Reale(5), dp);
+            const Numero q = Arrotonda(perUnita, dq);
+            const Numero unitario = Arrotonda(NumeroDb(righe.Valore(5)), dp);
             const decimale::Numero riga{
                 decimale::Riscala(decimale::Numero{q.cifre * unitario.cifre, q.scala + unitario.scala}, dp,
                                   decimale::Regola::MetaLontanoDaZero)
@@ -283,15 +284,17 @@ void ScriviDistinta(Contesto& ctx, modStampa::FileStampa& file, Elenco tipo, con
             file.Colonna(costo(unitario), 77);
             file.Colonna(costo(riga), 91);
         } else {
-            const double necessario = daProdurre * perUnita;
-            const double giacenza = righe.Reale(6);
-            const double impegnata = righe.Reale(7);
-            const double mancante = impegno ? necessario - (giacenza - impegnata) : necessario - giacenza;
+            using modMagazzino::Differenza;
+            const Numero necessario = modMagazzino::Prodotto(daProdurre, perUnita);
+            const Numero giacenza = NumeroDb(righe.Valore(6));
+            const Numero impegnata = NumeroDb(righe.Valore(7));
+            const Numero mancante =
+                impegno ? Differenza(necessario, Differenza(giacenza, impegnata)) : Differenza(necessario, giacenza);
             file.Colonna(Quantita(necessario, 8, dq), 70);
             file.Colonna(Quantita(giacenza, 8, dq), impegno ? 80 : 81);
             if (impegno)
                 file.Colonna(Quantita(impegnata, 8, dq), 90);
-            if (mancante > 0)
+            if (mancante.cifre > 0)
                 file.Colonna(Quantita(mancante, 8, dq), impegno ? 100 : 92);
         }
         file.ScriviRiga();

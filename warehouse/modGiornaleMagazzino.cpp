@@ -32,11 +32,19 @@ QVariant DataDb(const QString& testo)
     return d ? QVariant(d->toString(Qt::ISODate)) : QVariant();
 }
 
-using modValoriMagazzino::Numero;
+using decimale::Numero;
+using modValoriMagazzino::Decimale;
 
-void CambiaGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, double variazione)
+// The new stock is computed here and written whole: a statement run again after a lock error
+// sets the same value instead of moving the stock twice.
+void CambiaGiacenza(modErroriCondivisione::Scrittura& s, const QString& codice, const Numero& variazione)
 {
-    s.Esegui(QStringLiteral("UPDATE Magazzino SET Giacenza = COALESCE(Giacenza, 0) + ? WHERE Codice = ?"), {variazione, codice});
+    const QList<QVariantList> giacenza = s.Passo(
+        [&] { return s.Connessione().Righe(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {codice}); });
+    if (giacenza.isEmpty())
+        return;
+    const Numero nuova = modMagazzino::Somma(modMagazzino::NumeroDb(giacenza.first().at(0)), variazione);
+    s.Esegui(QStringLiteral("UPDATE Magazzino SET Giacenza = ? WHERE Codice = ?"), {modMagazzino::Reale(nuova), codice});
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(Contesto& ctx, qint32 
     m.NDocumento = r.at(5).toString();
     m.DataDocumento = TestoData(r.at(6));
     m.IdClifor = r.at(7).isNull() ? -1 : r.at(7).toInt();
-    m.Prezzo = modValoriMagazzino::Testo(r.at(8).toDouble());
+    m.Prezzo = modValoriMagazzino::Testo(modMagazzino::NumeroDb(r.at(8)));
     const QVariant direzione = c.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {m.idCausale});
     m.scarico = direzione.toString() == u"S";
     return m;
@@ -66,7 +74,7 @@ std::optional<MovimentoGiornale> MovimentoGiornale::Leggi(Contesto& ctx, qint32 
 
 void MovimentoGiornale::DaLetti(const QVariantList& r)
 {
-    quantitaLetta = r.at(1).toDouble();
+    quantitaLetta = modMagazzino::NumeroDb(r.at(1));
     letti = r;
 }
 
@@ -79,7 +87,7 @@ Esiti MovimentoGiornale::Valida(Contesto&, Domande& domande)
         e.Rifiuta(QStringLiteral("Data movimento non corretta"), QStringLiteral("txtDataMov"));
     else if (modTesto::StringaVuota(Quantita))
         e.Rifiuta(QStringLiteral("Quantità mancante"), QStringLiteral("txtQMov"));
-    else if (Numero(Quantita) == 0)
+    else if (Decimale(Quantita).cifre == 0)
         e.Rifiuta(QStringLiteral("Quantità 0 non accettabile: se è il caso è possibile eliminare il movimento"),
                   QStringLiteral("txtQMov"));
     if (!modTesto::StringaVuota(DataDocumento) && !modDate::DataValida(DataDocumento))
@@ -88,17 +96,17 @@ Esiti MovimentoGiornale::Valida(Contesto&, Domande& domande)
     return e;
 }
 
-bool MovimentoGiornale::QuantitaCambiata() const { return Numero(Quantita) != quantitaLetta; }
+bool MovimentoGiornale::QuantitaCambiata() const { return modMagazzino::Confronta(Decimale(Quantita), quantitaLetta) != 0; }
 
 bool MovimentoGiornale::ChiediCorrezione(Domande& domande) const
 {
     return QuantitaCambiata() && domande.Chiedi(DomandaCorrezione());
 }
 
-double MovimentoGiornale::Correzione() const
+Numero MovimentoGiornale::Correzione() const
 {
-    const double nuova = Numero(Quantita);
-    return scarico ? quantitaLetta - nuova : nuova - quantitaLetta;
+    const Numero nuova = Decimale(Quantita);
+    return scarico ? modMagazzino::Differenza(quantitaLetta, nuova) : modMagazzino::Differenza(nuova, quantitaLetta);
 }
 
 MovimentoGiornale::Scritto MovimentoGiornale::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
@@ -106,8 +114,8 @@ MovimentoGiornale::Scritto MovimentoGiornale::Scrivi(modErroriCondivisione::Scri
     Record::VerificaNonCambiato(s, Tabella, ColonnaChiave, idGiornaleMagazzino, Colonne, letti);
     s.Esegui(QStringLiteral("UPDATE GiornaleMagazzino SET Codice = ?, quantita = ?, DataMovimento = ?, NDocumento = ?, "
                             "DataDocumento = ?, PrezzoNetto = ?, IdClifor = ? WHERE idGiornaleMagazzino = ?"),
-             {Codice, Numero(Quantita), DataDb(DataMovimento), NDocumento,
-              modTesto::StringaVuota(DataDocumento) ? QVariant() : DataDb(DataDocumento), Numero(Prezzo),
+             {Codice, modMagazzino::Reale(Decimale(Quantita)), DataDb(DataMovimento), NDocumento,
+              modTesto::StringaVuota(DataDocumento) ? QVariant() : DataDb(DataDocumento), modMagazzino::Reale(Decimale(Prezzo)),
               IdClifor == -1 ? QVariant() : QVariant(IdClifor), idGiornaleMagazzino});
     if (CorreggiGiacenza && QuantitaCambiata())
         CambiaGiacenza(s, Codice, Correzione());
@@ -131,8 +139,8 @@ void EliminaMovimento(modErroriCondivisione::Scrittura& s, qint32 id, bool corre
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
     if (correggiGiacenza) {
         const QVariantList& r = riga.first();
-        const double q = r.at(1).toDouble();
-        CambiaGiacenza(s, r.at(0).toString(), modMagazzino::IsCausaleScarico(s, r.at(2).toInt()) ? q : -q);
+        const Numero q = modMagazzino::NumeroDb(r.at(1));
+        CambiaGiacenza(s, r.at(0).toString(), modMagazzino::IsCausaleScarico(s, r.at(2).toInt()) ? q : Numero{-q.cifre, q.scala});
     }
     s.Esegui(QStringLiteral("DELETE FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id});
 }

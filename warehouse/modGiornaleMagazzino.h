@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/Record.h"
+#include "platform/Decimale.h"
 
 class Contesto;
 namespace db { class Connessione; }
@@ -31,7 +32,7 @@ struct MovimentoGiornale {
     QString Prezzo;         // PrezzoNetto; empty: 0
     qint32 idCausale = 0;
     bool scarico = false;       // the reason unloads
-    double quantitaLetta = 0;   // as read, for the stock correction
+    decimale::Numero quantitaLetta;  // as read, for the stock correction
     QVariantList letti;         // every column as read: the optimistic check
     bool CorreggiGiacenza = false;  // the write corrects the article's stock too
 
@@ -47,7 +48,7 @@ struct MovimentoGiornale {
     // Asked when the quantity changed: true to correct the stock too (Yes is the default).
     bool ChiediCorrezione(Domande& domande) const;
     // The signed change of the article's stock that follows the new quantity.
-    double Correzione() const;
+    decimale::Numero Correzione() const;
     // Writes the row when it is still as read (3197/3167 otherwise; a movement never stored
     // is 3167) and, with CorreggiGiacenza, corrects the stock in the same unit.
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;

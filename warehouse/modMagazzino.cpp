@@ -31,22 +31,12 @@ Numero Somma(const Numero& a, const Numero& b, int segno)
         Numero{a.cifre * decimale::Potenza10(scala - a.scala) + segno * b.cifre * decimale::Potenza10(scala - b.scala), scala});
 }
 
-// -1, 0 or 1 as a is below, equal to or above b.
-int Confronta(const Numero& a, const Numero& b)
-{
-    const Intero d = Somma(a, b, -1).cifre;
-    return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
 // a + segno·b, rounded to four decimals halves away from zero, as "0.0000" does.
 Numero SommaQuattroDecimali(const Numero& a, const Numero& b, int segno)
 {
     const auto r = decimale::Riscala(Somma(a, b, segno), 4, Regola::MetaLontanoDaZero);
     return decimale::Normalizzato(Numero{r.value_or(0), 4});
 }
-
-// The value bound to a REAL column.
-QVariant Reale(const Numero& n) { return decimale::ToDouble(n); }
 
 // The stored date; Null for an invalid one.
 QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
@@ -75,10 +65,10 @@ QList<Componente> Componenti(Scrittura& s, const QString& codice)
     return c;
 }
 
-void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso);
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, Esiti& avvisi, QStringList& percorso);
 
 void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
-                       const QDate& dataMovimento, bool& sottoScorta, QStringList& percorso)
+                       const QDate& dataMovimento, bool& sottoScorta, Esiti& avvisi, QStringList& percorso)
 {
     for (const Componente& c : Componenti(s, codice)) {
         if (InPercorso(percorso, c.codice))
@@ -92,7 +82,7 @@ void ScaricaComponenti(Scrittura& s, Contesto& ctx, const QString& codice, const
         f.AggiornaCostiPrezzi = true;
         bool proprio = false;
         percorso.append(c.codice);
-        Movimenta(s, ctx, f, proprio, percorso);
+        Movimenta(s, ctx, f, proprio, avvisi, percorso);
         percorso.removeLast();
         if (proprio)
             sottoScorta = true;
@@ -106,15 +96,14 @@ void Impegna(Scrittura& s, Contesto& ctx, const QString& codice, const Numero& q
             throw DistintaCiclica(c.codice);
         // Exactly the component's share; the quantity rounded as the options say feeds the next level.
         const Numero aggiunta = Prodotto(c.quantita, quantita);
-        s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = COALESCE(QImpegnata, 0) + ? WHERE Codice = ?"),
-                 {Reale(aggiunta), c.codice});
+        modMagazzino::Impegna(s, c.codice, aggiunta);
         percorso.append(c.codice);
         Impegna(s, ctx, c.codice, QuantitaOpzioni(ctx, aggiunta), percorso);
         percorso.removeLast();
     }
 }
 
-void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, QStringList& percorso)
+void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& sottoScorta, Esiti& avvisi, QStringList& percorso)
 {
     // The reason's direction comes with the article: one statement for every row of a document.
     const QList<QVariantList> articolo = s.Passo([&] {
@@ -131,8 +120,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     const Numero& listino = m.PrezzoListino;
     const Numero& netto = m.PrezzoNetto;
     if (articolo.isEmpty()) {
-        modMessaggi::Notifica(QStringLiteral("L'Articolo di codice ") + m.Codice
-                              + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico"));
+        avvisi.Avvisa(TestoArticoloMancante(m.Codice));
         return;
     }
     const QVariantList& a = articolo.first();
@@ -207,7 +195,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     const QString criterio = ctx.Opzioni.CriterioScaricoDistintaArticoli;
     const bool esplodi = criterio == u"N" ? false : criterio == u"C" ? !scarico : criterio == u"S" ? scarico : true;
     if (esplodi)
-        ScaricaComponenti(s, ctx, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, percorso);
+        ScaricaComponenti(s, ctx, m.Codice, m.Quantita, m.DataRegistrazione, m.DataMovimento, sottoScorta, avvisi, percorso);
 }
 
 }  // namespace
@@ -224,10 +212,16 @@ QString DistintaCiclica::Messaggio() const
                             "il movimento di magazzino.");
 }
 
-void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta)
+void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta, Esiti& avvisi)
 {
     QStringList percorso{m.Codice};
-    Movimenta(s, c, m, SottoScorta, percorso);
+    Movimenta(s, c, m, SottoScorta, avvisi, percorso);
+}
+
+QString TestoArticoloMancante(const QString& codice)
+{
+    return QStringLiteral("L'Articolo di codice ") + codice
+           + QStringLiteral(" non è più presente in archivio: impossibile effettuarne lo scarico");
 }
 
 bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
@@ -245,10 +239,21 @@ bool IsFamigliaNonScaricare(Scrittura& s, Contesto& c, const QString& codice)
 }
 
 void ScaricaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const Numero& quantita, const QDate& dataRegistrazione,
-                               const QDate& dataMovimento, bool& SottoScorta)
+                               const QDate& dataMovimento, bool& SottoScorta, Esiti& avvisi)
 {
     QStringList percorso{codice};
-    ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, percorso);
+    ScaricaComponenti(s, c, codice, quantita, dataRegistrazione, dataMovimento, SottoScorta, avvisi, percorso);
+}
+
+bool Impegna(Scrittura& s, const QString& codice, const Numero& quantita)
+{
+    const QList<QVariantList> riga = s.Passo(
+        [&] { return s.Connessione().Righe(QStringLiteral("SELECT QImpegnata FROM Magazzino WHERE Codice = ?"), {codice}); });
+    if (riga.isEmpty())
+        return false;
+    s.Esegui(QStringLiteral("UPDATE Magazzino SET QImpegnata = ? WHERE Codice = ?"),
+             {Reale(Somma(NumeroDb(riga.first().at(0)), quantita)), codice});
+    return true;
 }
 
 void ImpegnaComponentiDistinta(Scrittura& s, Contesto& c, const QString& codice, const Numero& quantita)
@@ -279,11 +284,36 @@ Numero Prodotto(const Numero& a, const Numero& b)
     return decimale::Normalizzato(Numero{p, scala});
 }
 
-Numero NumeroDb(const QVariant& valore)
+Numero Somma(const Numero& a, const Numero& b) { return Somma(a, b, 1); }
+Numero Differenza(const Numero& a, const Numero& b) { return Somma(a, b, -1); }
+
+int Confronta(const Numero& a, const Numero& b)
 {
-    if (valore.isNull())
-        return {};
-    return decimale::DaDouble(valore.toDouble()).value_or(Numero{});
+    const Intero d = Somma(a, b, -1).cifre;
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
 }
+
+Numero Quoziente(const Numero& a, const Numero& b, int scala)
+{
+    const Numero x = decimale::Normalizzato(a);
+    const Numero y = decimale::Normalizzato(b);
+    // x / y = x.cifre·10^(y.scala + scala - x.scala) / y.cifre, counted in 10^-scala.
+    const int e = y.scala + scala - x.scala;
+    Intero n = x.cifre;
+    Intero d = y.cifre;
+    if (__builtin_mul_overflow(e >= 0 ? n : d, decimale::Potenza10(std::abs(e)), e >= 0 ? &n : &d))
+        throw std::overflow_error("quoziente fuori misura");
+    return decimale::Normalizzato(Numero{decimale::Dividi(n, d, Regola::MetaLontanoDaZero), scala});
+}
+
+Numero Arrotondato(const Numero& n, int decimali)
+{
+    const auto r = decimale::Riscala(n, decimali, Regola::MetaLontanoDaZero);
+    return r ? decimale::Normalizzato(Numero{*r, decimali}) : n;
+}
+
+Numero NumeroDb(const QVariant& valore) { return decimale::DaDb(valore); }
+
+QVariant Reale(const Numero& n) { return decimale::ToDouble(n); }
 
 }  // namespace modMagazzino

@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <stdexcept>
 
+#include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Decimale.h"
 
@@ -49,7 +51,10 @@ private:
 
 // Books the movement. `SottoScorta` is set when the article (or a component) ended below zero
 // or below its minimum stock; an article of a family that is never unloaded leaves it as it was.
-void MovimentaMagazzino(modErroriCondivisione::Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta);
+// An article no longer in the archive moves nothing: its notice is added to `avvisi`, for the
+// window to show.
+void MovimentaMagazzino(modErroriCondivisione::Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta,
+                        Esiti& avvisi);
 
 // True when the reason unloads; a reason not in CausMovMag is an internal error.
 bool IsCausaleScarico(modErroriCondivisione::Scrittura& s, qint32 idCausale);
@@ -60,16 +65,33 @@ bool IsFamigliaNonScaricare(modErroriCondivisione::Scrittura& s, Contesto& c, co
 // Unloads the components of a composite for a quantity of it (reason 5).
 void ScaricaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice,
                                const decimale::Numero& quantita, const QDate& dataRegistrazione, const QDate& dataMovimento,
-                               bool& SottoScorta);
+                               bool& SottoScorta, Esiti& avvisi);
+// Adds `quantita` to the article's committed quantity (computed here, written whole); false
+// when the article is not in Magazzino.
+bool Impegna(modErroriCondivisione::Scrittura& s, const QString& codice, const decimale::Numero& quantita);
 // Adds the committed quantity of the components, at every level.
 void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c, const QString& codice,
                                const decimale::Numero& quantita);
+
+// The notice of an article no longer in the archive.
+QString TestoArticoloMancante(const QString& codice);
 
 // A quantity rounded to the options' quantity decimals (a whole number without them).
 decimale::Numero QuantitaOpzioni(Contesto& c, const decimale::Numero& quantita);
 // The exact product of two numbers; std::overflow_error beyond 38 digits.
 decimale::Numero Prodotto(const decimale::Numero& a, const decimale::Numero& b);
-// A stored REAL read through its 15 significant digits (0 for Null).
+// a + b and a - b, exactly.
+decimale::Numero Somma(const decimale::Numero& a, const decimale::Numero& b);
+decimale::Numero Differenza(const decimale::Numero& a, const decimale::Numero& b);
+// -1, 0 or 1 as a is below, equal to or above b.
+int Confronta(const decimale::Numero& a, const decimale::Numero& b);
+// a / b to `scala` decimals, halves away from zero; b must not be 0.
+decimale::Numero Quoziente(const decimale::Numero& a, const decimale::Numero& b, int scala);
+// The number rounded to `decimali`, halves away from zero.
+decimale::Numero Arrotondato(const decimale::Numero& n, int decimali);
+// A stored number exactly as its column holds it (0 for Null).
 decimale::Numero NumeroDb(const QVariant& valore);
+// The value bound to a REAL column.
+QVariant Reale(const decimale::Numero& n);
 
 }  // namespace modMagazzino

@@ -1,29 +1,22 @@
 #include "warehouse/modValoriMagazzino.h"
 
-#include "core/modMessaggi.h"
 #include "core/modTesto.h"
-#include "platform/Decimale.h"
 
 namespace modValoriMagazzino {
 
-double Numero(const QString& testo)
+decimale::Numero Decimale(const QString& testo)
 {
     try {
-        return modTesto::ValoreDouble(testo);
+        return decimale::Normalizzato(modTesto::ValoreDecimale(testo));
     } catch (const modTesto::ErroreValore&) {
-        return 0;
+        return {};
     }
 }
 
-QString Testo(double valore)
+QString Testo(const decimale::Numero& valore)
 {
-    const auto n = decimale::DaDouble(valore);
-    if (!n)
-        return QString::number(valore);
-    const decimale::Numero p = decimale::Normalizzato(*n);
+    const decimale::Numero p = decimale::Normalizzato(valore);
     return decimale::Testo(p.cifre, p.scala, false);
 }
-
-bool DomandeSi::Chiedi(const QString& domanda) { return modMessaggi::ChiediConferma(domanda); }
 
 }  // namespace modValoriMagazzino

@@ -1,23 +1,16 @@
 #pragma once
-// Small conversions the stock windows and routines share: numbers typed the Italian way, and
-// questions whose default answer is Yes.
+// Small conversions the stock windows and routines share: numbers typed the Italian way.
 
 #include <QString>
 
-#include "core/Record.h"
+#include "platform/Decimale.h"
 
 namespace modValoriMagazzino {
 
-// The number a box holds (decimal comma, optional grouping); 0 for a blank or what is not a
-// number.
-double Numero(const QString& testo);
+// The exact number a box holds (decimal comma, optional grouping); 0 for a blank or what is
+// not a number.
+decimale::Numero Decimale(const QString& testo);
 // The value with as many decimals as it has, decimal comma, no grouping ("2,5", "4").
-QString Testo(double valore);
-
-// The message box with Yes as the default answer.
-class DomandeSi : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override;
-};
+QString Testo(const decimale::Numero& valore);
 
 }  // namespace modValoriMagazzino

@@ -90,7 +90,7 @@ private slots:
     void numeroPresoDaAltroUtente();
     void dueConnessioniInsieme();
     void numeroDuplicato();
-    void erroreInAzioniUpdate();
+    void erroreNelleScrittureAggiuntive();
     void leggiEModifica();
     void timbroAlMillesimo();
     void modificatoOEliminatoDaAltri();
@@ -305,7 +305,7 @@ void TestDocumenti::numeroDuplicato()
     QVERIFY(amb->messaggi.Ultimo().startsWith(QStringLiteral("Un documento generico con lo stesso numero")));
 }
 
-void TestDocumenti::erroreInAzioniUpdate()
+void TestDocumenti::erroreNelleScrittureAggiuntive()
 {
     Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
     qint32 visto = 0;

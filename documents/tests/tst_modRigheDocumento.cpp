@@ -62,6 +62,8 @@ private slots:
     void campiMemorizzati();
     void conversioneMonete_data();
     void conversioneMonete();
+    void letturaEsatta_data();
+    void letturaEsatta();
     void letturaACapo();
     void ordinePerCodice();
     void righeVuoteFinaliENote();
@@ -202,6 +204,37 @@ void TestRigheDocumento::conversioneMonete()
     const VociDocumento letti = LeggiVoci(modDatabase::Db(), Righe, id, documento, QString());
     QCOMPARE(decimale::ToDouble(letti.at(0).Prezzo), DoubleRiga(prezzo));
     QCOMPARE(ConvertiInMonetaDocumento(ConvertiInMonetaApplicazione(7, documento, ditta), documento, ditta), 7.0);
+}
+
+// Quantities and prices come back from their REAL columns as they were written, to the last
+// of their digits; a converted price comes back whole.
+void TestRigheDocumento::letturaEsatta_data()
+{
+    QTest::addColumn<QString>("ditta");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("quantità di 16 cifre") << "E" << "E" << "1234567890,123456";
+    QTest::newRow("prezzo di 16 cifre") << "E" << "E" << "98765432,12345678";
+    QTest::newRow("un decimo") << "E" << "E" << "0,1";
+    QTest::newRow("lire in euro") << "E" << "L" << "1000";
+    QTest::newRow("lire in euro con decimali") << "E" << "L" << "12345,67";
+    QTest::newRow("euro in lire") << "L" << "E" << "0,516457";
+}
+
+void TestRigheDocumento::letturaEsatta()
+{
+    QFETCH(QString, ditta);
+    QFETCH(QString, documento);
+    QFETCH(QString, numero);
+    OpzioniProgramma.MonetaDefault = ditta;
+    const qint32 id = NuovaTestata();
+    RigaDocumento r = Riga(QStringLiteral("A"), QStringLiteral("a"), numero, numero);
+    r.Sconto = NumeroRiga(numero);
+    Scrivi(id, {r}, documento);
+    const VociDocumento letti = LeggiVoci(modDatabase::Db(), Righe, id, documento, QString());
+    QCOMPARE(TestoNumero(letti.at(0).Quantita), numero);
+    QCOMPARE(TestoNumero(letti.at(0).Prezzo), numero);
+    QCOMPARE(TestoNumero(letti.at(0).Sconto), numero);
 }
 
 void TestRigheDocumento::letturaACapo()

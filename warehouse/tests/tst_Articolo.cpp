@@ -21,6 +21,10 @@ Q_DECLARE_METATYPE(RicaricoDaPrezzo::Esito)
 
 namespace {
 
+// The short numbers of the cases as exact numbers, and back.
+decimale::Numero N(double v) { return decimale::Normalizzato(*decimale::DaDouble(v)); }
+double D(const decimale::Numero& n) { return decimale::ToDouble(n); }
+
 struct Ditta {
     AmbienteTest amb;
     qint64 rossi = 0;
@@ -54,7 +58,7 @@ RigaFornitoreArticolo Riga(qint64 idCliFor, double netto, const QString& prefere
 {
     RigaFornitoreArticolo r;
     r.IdClifor = qint32(idCliFor);
-    r.PrezzoNetto = netto;
+    r.PrezzoNetto = N(netto);
     r.Preferenziale = preferenziale;
     r.CodPForn = codPForn;
     return r;
@@ -66,11 +70,12 @@ Articolo Nuovo(const QString& codice)
     a.Codice = codice;
     a.Descrizione = QStringLiteral("Vite da 8");
     a.idTabIVA = 1;
-    a.PrezzoListino = 10;
+    a.PrezzoListino = N(10);
     return a;
 }
 
 QString Valore(const QString& sql, const QVariantList& v = {}) { return Db().Valore(sql, v).toString(); }
+
 
 }  // namespace
 
@@ -93,6 +98,8 @@ private slots:
     void cambioCodice();
     void legamiRiscritti();
     void costoDistinta();
+    void costoDistintaEsatto_data();
+    void costoDistintaEsatto();
     void copia();
     void validaCopia_data();
     void validaCopia();
@@ -120,6 +127,9 @@ void TestArticolo::prezzoFascia_data()
     QTest::newRow("a 0,1 euro") << "R" << false << 2 << 33.0 << 10.07 << 0.0 << QVariant() << 13.4;
     QTest::newRow("a 1 euro") << "R" << false << 3 << 33.0 << 10.07 << 0.0 << QVariant() << 13.0;
     QTest::newRow("a 1 euro per eccesso") << "R" << false << 3 << 36.0 << 10.07 << 0.0 << QVariant() << 14.0;
+    // Half cents the binary product left below the half.
+    QTest::newRow("sconto 95,9: 56901,235") << "S" << false << 1 << 95.9 << 0.0 << 1387835.0 << QVariant() << 56901.24;
+    QTest::newRow("sconto 97,4: 75029,435") << "S" << false << 1 << 97.4 << 0.0 << 2885747.5 << QVariant() << 75029.44;
 }
 
 void TestArticolo::prezzoFascia()
@@ -136,7 +146,7 @@ void TestArticolo::prezzoFascia()
     d.c().Opzioni.LogicaCalcoloPrezzoDiVendita = logica;
     d.c().Opzioni.PrezziArticoliIVACompresa = ivaCompresa;
     d.c().Opzioni.ArrotondamentoPrezziVendita = qint16(arrotondamento);
-    const QString prezzo = modPrezziArticolo::PrezzoFascia(d.c(), ricarico, costo, listino, iva);
+    const QString prezzo = modPrezziArticolo::PrezzoFascia(d.c(), N(ricarico), N(costo), N(listino), iva);
     QCOMPARE(prezzo, modTesto::FormattaPrezzo(d.c(), atteso, d.c().Opzioni.MonetaDefault));
 }
 
@@ -192,11 +202,11 @@ void TestArticolo::ricaricoDaPrezzo()
     Ditta d;
     d.c().Opzioni.LogicaCalcoloPrezzoDiVendita = logica;
     d.c().Opzioni.PrezziArticoliIVACompresa = ivaCompresa;
-    const RicaricoDaPrezzo r = modPrezziArticolo::RicaricoDaPrezzoDigitato(d.c(), prezzo, costo, listino, 1);
+    const RicaricoDaPrezzo r = modPrezziArticolo::RicaricoDaPrezzoDigitato(d.c(), prezzo, N(costo), N(listino), 1);
     QCOMPARE(r.esito, esito);
     QCOMPARE(r.messaggio, messaggio);
     if (esito == RicaricoDaPrezzo::Esito::Calcolato)
-        QVERIFY2(qAbs(r.ricarico - ricarico) < 1e-9, qPrintable(QString::number(r.ricarico, 'g', 17)));
+        QVERIFY2(qAbs(D(r.ricarico) - ricarico) < 1e-9, qPrintable(QString::number(D(r.ricarico), 'g', 17)));
 }
 
 void TestArticolo::costoRiferimento_data()
@@ -220,7 +230,7 @@ void TestArticolo::costoRiferimento()
     QList<RigaFornitoreArticolo> righe;
     for (int i = 0; i < netti.size(); ++i)
         righe << Riga(i + 1, netti.at(i), preferiti.at(i));
-    QCOMPARE(Articolo::CostoRiferimento(righe, 7), atteso);
+    QCOMPARE(D(Articolo::CostoRiferimento(righe, N(7))), atteso);
 }
 
 // Half cents round away from zero on the exact net cost, where the binary product falls short.
@@ -248,7 +258,7 @@ void TestArticolo::costoNetto()
     Ditta d;
     d.c().Opzioni.MonetaDefault = QStringLiteral("E");
     d.c().Decimali.Costi = decimali;
-    QTEST(Articolo::CostoNetto(d.c(), listino, sconti.at(0), sconti.at(1), sconti.at(2)), "atteso");
+    QTEST(D(Articolo::CostoNetto(d.c(), N(listino), N(sconti.at(0)), N(sconti.at(1)), N(sconti.at(2)))), "atteso");
 }
 
 void TestArticolo::validazione_data()
@@ -332,10 +342,10 @@ void TestArticolo::aggiuntaConLegami()
     Ditta d;
     Articolo a = Nuovo(QStringLiteral("VITE8"));
     a.Famiglia = QStringLiteral("VIT");
-    a.Ricar = {50, 40, 30, 12.5};
+    a.Ricar = {N(50), N(40), N(30), N(12.5)};
     a.Note = QStringLiteral("nota");
     RigaFornitoreArticolo r = Riga(d.rossi, 6);
-    r.Sc1 = 10;
+    r.Sc1 = N(10);
     r.CodPForn = QStringLiteral("R8");
     a.Fornitori = {r};
     DomandePolitica no(false);
@@ -343,16 +353,17 @@ void TestArticolo::aggiuntaConLegami()
     QCOMPARE(Salva(a), 0);
 
     const Articolo letto = *Articolo::Leggi(Contesto::Corrente(), QStringLiteral("VITE8"));
-    QCOMPARE(letto.Ricar, (std::array<double, 4>{50, 40, 30, 12.5}));
+    QCOMPARE((std::array<double, 4>{D(letto.Ricar[0]), D(letto.Ricar[1]), D(letto.Ricar[2]), D(letto.Ricar[3])}),
+             (std::array<double, 4>{50, 40, 30, 12.5}));
     QCOMPARE(letto.Barcode, QString());
     QVERIFY(Db().Valore(QStringLiteral("SELECT Barcode FROM Magazzino WHERE Codice = 'VITE8'")).isNull());
-    QCOMPARE(letto.PrezzoNetto, 6.0);  // the only supplier's net cost
+    QCOMPARE(D(letto.PrezzoNetto), 6.0);  // the only supplier's net cost
     QVERIFY(letto.UltimaModifica.isValid());
     QCOMPARE(letto.Fornitori.size(), 1);
     QCOMPARE(letto.Fornitori.first().Preferenziale, QStringLiteral("S"));  // the only link is the preferred one
     QCOMPARE(letto.Fornitori.first().NomeAbituale, QStringLiteral("ROSSI"));
     QCOMPARE(letto.Fornitori.first().CodPForn, QStringLiteral("R8"));
-    QCOMPARE(letto.Fornitori.first().Sc1, 10.0);
+    QCOMPARE(D(letto.Fornitori.first().Sc1), 10.0);
     QVERIFY(!letto.Fornitori.first().UltimoCarico.isValid());
     QVERIFY(!letto.Aggiunta());
     QVERIFY(!a.Aggiunta());  // the saved record is the copy read back
@@ -390,7 +401,9 @@ void TestArticolo::modificaDaAltraConnessione()
             m.idCausale = 2;
             m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
             bool sotto = false;
-            modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
+            Esiti avvisi;
+            modErroriCondivisione::EseguiSenzaDomande(
+                altra, [&](Scrittura& s) { modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto, avvisi); });
         } else {
             altra.Esegui(modifica);
         }
@@ -494,7 +507,7 @@ void TestArticolo::legamiRiscritti()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT UltimoCarico FROM LinkMagazzinoFornitori WHERE idMagazzinoFornitori = ?"), {idRossi})
                  .toString(),
              QStringLiteral("2026-03-12"));
-    QCOMPARE(a.PrezzoNetto, 6.0);
+    QCOMPARE(D(a.PrezzoNetto), 6.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT PrezzoNetto FROM Magazzino")).toDouble(), 6.0);
 }
 
@@ -508,8 +521,37 @@ void TestArticolo::costoDistinta()
         datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("P")},
                                                                    {QStringLiteral("CodFiglio"), QLatin1String(figlio)},
                                                                    {QStringLiteral("quantita"), q}});
-    QCOMPARE(Articolo::CostoDistinta(Db(), QStringLiteral("P")), 9.5);
-    QCOMPARE(Articolo::CostoDistinta(Db(), QStringLiteral("A")), 0.0);
+    QCOMPARE(D(Articolo::CostoDistinta(d.c(), QStringLiteral("P"))), 9.5);
+    QCOMPARE(D(Articolo::CostoDistinta(d.c(), QStringLiteral("A"))), 0.0);
+}
+
+// Each component's share summed exactly: no binary remainder reaches the cost shown.
+void TestArticolo::costoDistintaEsatto_data()
+{
+    QTest::addColumn<QList<double>>("quantita");
+    QTest::addColumn<QList<double>>("costi");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("0,1 per tre componenti") << QList<double>{0.1, 0.1, 0.1} << QList<double>{0.1, 0.2, 0.3} << "0,06";
+    QTest::newRow("0,3 per tre componenti") << QList<double>{0.3, 0.3, 0.3} << QList<double>{0.1, 0.1, 0.1} << "0,09";
+    QTest::newRow("costi di cinque decimali") << QList<double>{3, 0.7, 1.1} << QList<double>{1.00001, 2.00003, 0.12345} << "4,535846";
+}
+
+void TestArticolo::costoDistintaEsatto()
+{
+    QFETCH(QList<double>, quantita);
+    QFETCH(QList<double>, costi);
+    QFETCH(QString, atteso);
+    Ditta d;
+    datiprova::Articolo(QStringLiteral("P"));
+    for (int i = 0; i < quantita.size(); ++i) {
+        const QString figlio = QStringLiteral("F%1").arg(i);
+        datiprova::Articolo(figlio, {{QStringLiteral("PrezzoNetto"), costi.at(i)}});
+        datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("P")},
+                                                                   {QStringLiteral("CodFiglio"), figlio},
+                                                                   {QStringLiteral("quantita"), quantita.at(i)}});
+    }
+    const decimale::Numero costo = decimale::Normalizzato(Articolo::CostoDistinta(d.c(), QStringLiteral("P")));
+    QCOMPARE(decimale::Testo(costo.cifre, costo.scala, false), atteso);
 }
 
 void TestArticolo::copia()

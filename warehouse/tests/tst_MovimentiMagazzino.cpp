@@ -91,6 +91,10 @@ private slots:
     void valoriRicordati();
     void caricoRegistrato();
     void netto();
+    void nettoEsatto_data();
+    void nettoEsatto();
+    void correzioneEsatta_data();
+    void correzioneEsatta();
 
     void modificaConCorrezione_data();
     void modificaConCorrezione();
@@ -255,7 +259,8 @@ void TestMovimentiMagazzino::caricoRegistrato()
     m.PrezzoNetto = QStringLiteral("2,50");
     m.AggiornaCostiPrezzi = true;
     bool sotto = true;
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
+    Esiti avvisi;
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi, avvisi); }), 0);
     QVERIFY(!sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), 13.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idCausale || '|' || DataRegistrazione || '|' || IdClifor FROM GiornaleMagazzino")).toString(),
@@ -263,7 +268,7 @@ void TestMovimentiMagazzino::caricoRegistrato()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT PrezzoNetto FROM LinkMagazzinoFornitori WHERE IdClifor = ?"), {fornitore}).toDouble(), 2.5);
     m.carico = false;
     m.Quantita = QStringLiteral("20");
-    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi); }), 0);
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { sotto = modCaricoScarico::Registra(s, Contesto::Corrente(), m, Oggi, avvisi); }), 0);
     QVERIFY(sotto);
     QCOMPARE(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), -7.0);
 }
@@ -273,6 +278,56 @@ void TestMovimentiMagazzino::netto()
     QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("10"), QString()),
              QStringLiteral("81,00"));
     QCOMPARE(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), QString(), QString(), QString(), QString()), QStringLiteral("0,00"));
+}
+
+// Half cents of a cascade of discounts: the binary product fell below them.
+void TestMovimentiMagazzino::nettoEsatto_data()
+{
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<QStringList>("sconti");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("998,145") << "13308,6" << QStringList{"92,5", "", ""} << "998,15";
+    QTest::newRow("9113,125") << "130187,5" << QStringList{"93", "", ""} << "9.113,13";
+    QTest::newRow("9056,805 in cascata") << "241514,8" << QStringList{"92,5", "50", ""} << "9.056,81";
+    QTest::newRow("tre sconti") << "99,99" << QStringList{"10", "10", "10"} << "72,89";
+}
+
+void TestMovimentiMagazzino::nettoEsatto()
+{
+    QFETCH(QString, listino);
+    QFETCH(QStringList, sconti);
+    QTEST(modCaricoScarico::CalcolaNetto(Contesto::Corrente(), listino, sconti.at(0), sconti.at(1), sconti.at(2)), "atteso");
+}
+
+// A quantity changed by tenths corrects the stock by exactly the difference.
+void TestMovimentiMagazzino::correzioneEsatta_data()
+{
+    QTest::addColumn<int>("causale");
+    QTest::addColumn<double>("prima");
+    QTest::addColumn<double>("letta");
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<QString>("giacenza");
+    QTest::addRow("carico da 0,1 a 0,2") << 1 << 0.2 << 0.1 << "0,2" << "0,3";
+    QTest::addRow("carico da 0,2 a 0,3") << 1 << 0.1 << 0.2 << "0,3" << "0,2";
+    QTest::addRow("carico da 0,6 a 0,7") << 1 << 0.3 << 0.6 << "0,7" << "0,4";
+    QTest::addRow("scarico da 0,2 a 0,1") << 2 << 0.2 << 0.2 << "0,1" << "0,3";
+}
+
+void TestMovimentiMagazzino::correzioneEsatta()
+{
+    QFETCH(int, causale);
+    QFETCH(double, prima);
+    QFETCH(double, letta);
+    QFETCH(QString, nuova);
+    datiprova::Articolo(QStringLiteral("DECIMI"), {{QStringLiteral("Giacenza"), prima}});
+    const qint32 id = Movimento(QStringLiteral("DECIMI"), letta, causale);
+    MovimentoGiornale m = *MovimentoGiornale::Leggi(Contesto::Corrente(), id);
+    m.Quantita = nuova;
+    DomandeScript d;
+    d.risposte = {true};
+    QVERIFY(m.Valida(Contesto::Corrente(), d).Valido());
+    QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
+    QTEST(Testo(decimale::DaDb(Giacenza(QStringLiteral("DECIMI")))), "giacenza");
 }
 
 // Changing the quantity of a load or an unload from 5 to 3, with and without the correction.

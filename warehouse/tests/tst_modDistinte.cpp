@@ -109,6 +109,10 @@ private slots:
     void valorizzata();
     void materialiNecessari_data();
     void materialiNecessari();
+    void materialiEsatti_data();
+    void materialiEsatti();
+    void impegnoEsatto_data();
+    void impegnoEsatto();
     void intestazioneStampante();
 
 private:
@@ -327,6 +331,67 @@ void TestDistinte::materialiNecessari()
     QCOMPARE(r.size(), 10);
     QCOMPARE(r.at(4), QStringLiteral("Quantità da produrre: 10"));
     QTEST(r.mid(6), "righe");
+}
+
+// Three components of 0,1 each: what is needed and what is in stock compare exactly, so a
+// component in stock enough shows no missing figure.
+void TestDistinte::materialiEsatti_data()
+{
+    QTest::addColumn<bool>("impegno");
+    QTest::addColumn<double>("giacenza");
+    QTest::addColumn<double>("impegnata");
+    QTest::addColumn<QString>("mancante");
+    QTest::newRow("presente quanto serve") << false << 0.3 << 0.0 << "";
+    QTest::newRow("presente quanto serve, tolto l'impegnato") << true << 0.5 << 0.2 << "";
+    QTest::newRow("ne manca un decimo") << false << 0.2 << 0.0 << "0,10";
+    QTest::newRow("ne manca un decimo, tolto l'impegnato") << true << 0.3 << 0.1 << "0,10";
+}
+
+void TestDistinte::materialiEsatti()
+{
+    QFETCH(bool, impegno);
+    QFETCH(double, giacenza);
+    QFETCH(double, impegnata);
+    QFETCH(QString, mancante);
+    OpzioniProgramma.GestireQuantitaImpegnata = impegno;
+    OpzioniProgramma.QuantitaConDecimali = true;
+    OpzioniProgramma.NumeroDecimaliQuantita = 2;
+    for (const QString& figlio : {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}) {
+        datiprova::Articolo(figlio, {{QStringLiteral("Giacenza"), giacenza}, {QStringLiteral("QImpegnata"), impegnata}});
+        Componente(QStringLiteral("TAVOLO"), figlio, 0.1, figlio.right(1));
+    }
+    const QStringList r = Report(Elenco::MaterialiNecessari, QStringLiteral("TAVOLO"), QStringLiteral("3"));
+    QCOMPARE(r.size(), 11);
+    for (const QString& riga : r.mid(8)) {
+        QCOMPARE(riga.mid(69, 8), Destra(QStringLiteral("0,30"), 8));
+        QCOMPARE(riga.mid(impegno ? 99 : 91).trimmed(), mancante);
+    }
+}
+
+// Commitments added one after the other keep the exact sum in the column.
+void TestDistinte::impegnoEsatto_data()
+{
+    QTest::addColumn<QStringList>("quantita");
+    QTest::addColumn<QString>("tavolo");
+    QTest::addColumn<QString>("vite");
+    QTest::newRow("un decimo e due") << QStringList{"0,1", "0,2"} << "0,3" << "0,6";
+    QTest::newRow("tre decimi") << QStringList{"0,1", "0,1", "0,1"} << "0,3" << "0,6";
+    QTest::newRow("interi") << QStringList{"1", "2"} << "3" << "6";
+}
+
+void TestDistinte::impegnoEsatto()
+{
+    QFETCH(QStringList, quantita);
+    Componente(QStringLiteral("TAVOLO"), QStringLiteral("VITE"), 2);
+    for (const QString& q : quantita)
+        QCOMPARE(Esegui([&](Scrittura& s) { modDistinte::ImpegnaArticolo(s, Contesto::Corrente(), QStringLiteral("TAVOLO"), q); }), 0);
+    const auto impegnata = [](const QString& codice) {
+        const decimale::Numero n =
+            decimale::DaDb(Db().Valore(QStringLiteral("SELECT QImpegnata FROM Magazzino WHERE Codice = ?"), {codice}));
+        return decimale::Testo(n.cifre, n.scala, false);
+    };
+    QTEST(impegnata(QStringLiteral("TAVOLO")), "tavolo");
+    QTEST(impegnata(QStringLiteral("VITE")), "vite");
 }
 
 void TestDistinte::intestazioneStampante()

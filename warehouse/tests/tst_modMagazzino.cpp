@@ -36,9 +36,15 @@ MovimentoMagazzino Movimento(const QString& codice, const QString& quantita, int
     return m;
 }
 
+// The notices of the last movement.
+Esiti avvisi;
+
 bool Muovi(const MovimentoMagazzino& m, bool sottoScorta = false)
 {
-    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sottoScorta); });
+    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
+        avvisi = Esiti();
+        MovimentaMagazzino(s, Contesto::Corrente(), m, sottoScorta, avvisi);
+    });
     return sottoScorta;
 }
 
@@ -345,14 +351,17 @@ void TestMagazzino::famigliaNonScaricata()
     // A listed empty family matches a missing article: no notice.
     ImpostazioniTesto.FamigliaArticoliNonScaricare << QString();
     Muovi(Movimento(QStringLiteral("NONCE"), QStringLiteral("1"), 2));
+    QVERIFY(avvisi.Messaggi().isEmpty());
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 void TestMagazzino::articoloMancanteECausale()
 {
     Muovi(Movimento(QStringLiteral("NONCE"), QStringLiteral("1"), 2));
-    QCOMPARE(amb->messaggi.Ultimo(),
-             QStringLiteral("L'Articolo di codice NONCE non è più presente in archivio: impossibile effettuarne lo scarico"));
+    // Told by the window once the unit has ended: the engine shows nothing.
+    QCOMPARE(avvisi.Messaggi(),
+             QStringList{QStringLiteral("L'Articolo di codice NONCE non è più presente in archivio: impossibile effettuarne lo scarico")});
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(Giornale(), 0);
     QVERIFY_TERMINA(Muovi(Movimento(QStringLiteral("A"), QStringLiteral("1"), 99)));
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Codice causale movimento non registrato")));
@@ -512,7 +521,9 @@ void TestMagazzino::bloccoRipetutoUnaVolta()
     m.PrezzoNetto = N(QStringLiteral("2"));
     m.AggiornaCostiPrezzi = true;
     bool sotto = false;
-    const bool ok = modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sotto); });
+    Esiti avvisiUnita;
+    const bool ok =
+        modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) { MovimentaMagazzino(s, Contesto::Corrente(), m, sotto, avvisiUnita); });
     QVERIFY(ok);
     QCOMPARE(pausa.pause, (QList<int>{1000, 1000}));
     QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 14.0);

@@ -63,6 +63,7 @@ private slots:
     void cleanup() { QCOMPARE(StackParametri::Numero(), 0); }
     void caricoDaFornitore();
     void scaricoNascondeICosti();
+    void articoloEliminatoNelFrattempo();
     void controlliDiOk();
     void quantitaGrande_data();
     void quantitaGrande();
@@ -150,6 +151,23 @@ void TestFrmCarScar::scaricoNascondeICosti()
     QCOMPARE(Giacenza(), 4.0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idCausale || '|' || PrezzoNetto || '|' || IFNULL(IdClifor, 'null') FROM GiornaleMagazzino")).toString(),
              QStringLiteral("2|0.0|null"));
+}
+
+// Another user deletes the article found: the movement books nothing and the window tells
+// why, once the unit has ended.
+void TestFrmCarScar::articoloEliminatoNelFrattempo()
+{
+    Ditta d;
+    auto f = Apri(QStringLiteral("S"), QStringLiteral("VITE'8"));
+    f->show();
+    f->txtCodice_LostFocus();
+    Db().Esegui(QStringLiteral("DELETE FROM Magazzino"));
+    Scrivi(f->txtQMov, QStringLiteral("6"));
+    Premi(f.get(), "cmdOk");
+    QCOMPARE(d.amb.messaggi.Testi(),
+             QStringList{QStringLiteral("L'Articolo di codice VITE'8 non è più presente in archivio: impossibile effettuarne lo scarico")});
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 0);
+    QVERIFY(!Db().InTransazione());
 }
 
 void TestFrmCarScar::controlliDiOk()

@@ -436,7 +436,8 @@ void TestFrmEditMagazz::altroUtente()
                 m.DataRegistrazione = m.DataMovimento = QDate(2026, 3, 12);
                 bool sotto = false;
                 modErroriCondivisione::EseguiSenzaDomande(altra, [&](modErroriCondivisione::Scrittura& s) {
-                    modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto);
+                    Esiti avvisi;
+                    modMagazzino::MovimentaMagazzino(s, Contesto::Corrente(), m, sotto, avvisi);
                 });
             } else {
                 altra.Esegui(QStringLiteral("UPDATE Magazzino SET Descrizione = 'altro'"));

@@ -1,0 +1,73 @@
+#include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "platform/Decimale.h"
+
+namespace {
+
+QString Testo(const decimale::Numero& n)
+{
+    const decimale::Numero m = decimale::Normalizzato(n);
+    return decimale::Testo(m.cifre, m.scala, false);
+}
+
+// The number typed, as a REAL column receives it.
+double Reale(const char* testo) { return decimale::ToDouble(*decimale::DaTesto(QString::fromLatin1(testo))); }
+
+}  // namespace
+
+class TestDecimale : public QObject {
+    Q_OBJECT
+
+private slots:
+    void daDb_data();
+    void daDb();
+};
+
+// A number goes to its column and comes back as it went: REAL, INTEGER or TEXT.
+void TestDecimale::daDb_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<QString>("atteso");
+
+    QTest::newRow("un decimo") << "REAL" << QVariant(Reale("0,1")) << "0,1";
+    QTest::newRow("2,675") << "REAL" << QVariant(Reale("2,675")) << "2,675";
+    QTest::newRow("negativo") << "REAL" << QVariant(Reale("-12,5")) << "-12,5";
+    QTest::newRow("sedici cifre") << "REAL" << QVariant(Reale("1234567890,123456")) << "1234567890,123456";
+    QTest::newRow("diciassette cifre") << "REAL" << QVariant(Reale("0,30000000000000004")) << "0,30000000000000004";
+    QTest::newRow("piccolo") << "REAL" << QVariant(Reale("0,000000001")) << "0,000000001";
+    QTest::newRow("intero grande") << "INTEGER" << QVariant(qint64(1234567890123456789)) << "1234567890123456789";
+    QTest::newRow("intero") << "INTEGER" << QVariant(qint64(-42)) << "-42";
+    QTest::newRow("testo") << "TEXT" << QVariant(QStringLiteral("1.25")) << "1,25";
+    QTest::newRow("testo con esponente") << "TEXT" << QVariant(QStringLiteral("-3e2")) << "-300";
+    QTest::newRow("testo non numero") << "TEXT" << QVariant(QStringLiteral("1,5")) << "0";
+    QTest::newRow("Null") << "REAL" << QVariant() << "0";
+}
+
+void TestDecimale::daDb()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QVariant, valore);
+    QFETCH(QString, atteso);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("decimali"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        // No affinity: the column keeps the storage class of the value bound.
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE T (v)")));
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO T (v) VALUES (?)")));
+        q.addBindValue(valore);
+        QVERIFY(q.exec());
+        QVERIFY(q.exec(QStringLiteral("SELECT v, typeof(v) FROM T")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toString(), valore.isNull() ? QStringLiteral("null") : tipo.toLower());
+        QCOMPARE(Testo(decimale::DaDb(q.value(0))), atteso);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("decimali"));
+}
+
+QTEST_GUILESS_MAIN(TestDecimale)
+#include "tst_Decimale.moc"
