@@ -497,13 +497,13 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
     // Closed where it was: the settings are not even read.
     if (posizioniNote.contains(chiave) && valori == prima)
         return;
-    // One rewrite of the settings file for the window, none when it holds these values already.
-    Registro::Lotto lotto;
-    Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(twip.y()));
-    Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(twip.x()));
+    // Written once control is back in the event loop, not while the window closes: one rewrite
+    // of the settings file for what changed meanwhile, none when it holds these values already.
+    Registro::ScriviDopo(sezione, QStringLiteral("Top"), QString::number(twip.y()));
+    Registro::ScriviDopo(sezione, QStringLiteral("Left"), QString::number(twip.x()));
     if (ridimensionabile) {
-        Registro::Scrivi(sezione, QStringLiteral("Width"), QString::number(valori[2]));
-        Registro::Scrivi(sezione, QStringLiteral("Height"), QString::number(valori[3]));
+        Registro::ScriviDopo(sezione, QStringLiteral("Width"), QString::number(valori[2]));
+        Registro::ScriviDopo(sezione, QStringLiteral("Height"), QString::number(valori[3]));
     }
     posizioniNote.insert(chiave, valori);
 }

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +81,7 @@ private slots:
     void soloFinestreDiLavoro();
     void chiusuraScriveUnaVolta_data();
     void chiusuraScriveUnaVolta();
+    void chiusuraPrimaDellUscita();
     void espansione_data();
     void espansione();
     void espandi();
@@ -202,8 +204,9 @@ void TestModFinestre::chiusuraScriveUnaVolta_data()
     QTest::newRow("lasciata com'era") << QPoint() << QSize(0, 0) << 0;
 }
 
-// Closing a window writes its place and size in one rewrite of the settings file, and leaves
-// the file alone when the window stayed as it opened.
+// Closing a window writes nothing while it closes: its place and size reach the settings file
+// in one rewrite once control is back in the event loop, and the file is left alone when the
+// window stayed as it opened.
 void TestModFinestre::chiusuraScriveUnaVolta()
 {
     QFETCH(QPoint, spostamento);
@@ -216,6 +219,7 @@ void TestModFinestre::chiusuraScriveUnaVolta()
         f.setGeometry(QRect(40, 50, 320, 240));
         f.hide();
     }
+    QCoreApplication::processEvents();
     const auto inode = [] {
         struct stat st {};
         return ::stat(QFile::encodeName(Registro::NomeFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
@@ -229,12 +233,40 @@ void TestModFinestre::chiusuraScriveUnaVolta()
     QCOMPARE(f.geometry(), QRect(40, 50, 320, 240));
     f.setGeometry(QRect(f.geometry().topLeft() + spostamento, f.size() + crescita));
     f.hide();
+    QCOMPARE(Registro::Riscritture() - scritte, 0);
+    QCOMPARE(inode(), prima);
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 40 + spostamento.x());  // read back at once
+    QCoreApplication::processEvents();
     QCOMPARE(Registro::Riscritture() - scritte, riscritture);
     QCOMPARE(inode() != prima, riscritture > 0);  // the store rewrites by renaming a new copy
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 40 + spostamento.x());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 50 + spostamento.y());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 320 + crescita.width());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Height"), 240 + crescita.height());
+    const QSettings file(Registro::NomeFile(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Left")).toInt() / Twip, 40 + spostamento.x());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Top")).toInt() / Twip, 50 + spostamento.y());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Width")).toInt() / Twip, 320 + crescita.width());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Height")).toInt() / Twip, 240 + crescita.height());
+}
+
+// A window closed just before the program ends keeps its place for the next run: the end of
+// the event loop writes what was waiting.
+void TestModFinestre::chiusuraPrimaDellUscita()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            Finestra f;
+            f.show();
+            f.setGeometry(QRect(QPoint(61, 73), f.size()));
+            f.hide();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::exec();
+    const QSettings file(Registro::NomeFile(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Left")).toInt() / Twip, 61);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Top")).toInt() / Twip, 73);
+    Finestra g;
+    g.show();
+    QCOMPARE(g.geometry().topLeft(), QPoint(61, 73));
 }
 
 void TestModFinestre::espansione_data()
