@@ -4,15 +4,13 @@
 // and OK is never pressed from the grid.
 #include <QtTest>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
 #include "Fixture.h"
+#include "GrigliaConOK.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/modDatabase.h"
 #include "documents/tests/RigheProva.h"
@@ -233,22 +231,10 @@ void TestTastiGriglie::tasti()
     QVERIFY(b.amb);
     ModelloGriglia& m = *b.modello;
 
-    QDialog d;
-    d.setObjectName(QStringLiteral("frmProva"));
-    auto* g = new GrigliaRegistrazione(&d);
-    g->ImpostaModello(&m);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(g);
-    l->addWidget(ok);
-    int premuto = 0;
-    connect(ok, &QPushButton::clicked, &d, [&premuto] { ++premuto; });
-    d.resize(1000, 400);
-    d.show();
-    d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    g->setFocus();
+    GrigliaConOK w(m);
+    w.d.resize(1000, 400);
+    QVERIFY(w.Mostra());
+    GrigliaRegistrazione* g = w.g;
 
     // Into the row from its first cell, as the new-row line asks.
     g->setCurrentIndex(m.index(da.x(), 0));
@@ -271,8 +257,8 @@ void TestTastiGriglie::tasti()
     if (azione == Azione::TabInvio)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the moves a stored value asks for
-    QCOMPARE(premuto, 0);
-    QVERIFY(d.isVisible());
+    QCOMPARE(w.premuto, 0);
+    QVERIFY(w.d.isVisible());
 
     QCOMPARE(g->currentIndex(), m.index(a.x(), a.y()));
     QVERIFY(NellaGriglia(g));
@@ -283,7 +269,7 @@ void TestTastiGriglie::tasti()
         QTEST(m.index(a.x(), a.y()).data().toString().trimmed(), "atteso");
     }
     QTEST(m.NumeroRighe(), "righe");
-    QCOMPARE(premuto, 0);
+    QCOMPARE(w.premuto, 0);
     QCOMPARE(b.amb->messaggi.mostrati.size(), 0);
 }
 
