@@ -474,8 +474,17 @@ void EspandiForm(QWidget* finestra)
         if (griglia->property("ColonneMisurate").toBool())
             continue;
         QHeaderView* h = griglia->horizontalHeader();
-        for (int i = 0; i < h->count(); ++i)
+        // The column that takes the width left, and those the grid sizes itself, follow the
+        // larger window and font on their own: enlarged again they would overflow it.
+        int distesa = -1;
+        for (int v = h->count() - 1; h->stretchLastSection() && v >= 0 && distesa < 0; --v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                distesa = h->logicalIndex(v);
+        for (int i = 0; i < h->count(); ++i) {
+            if (i == distesa || h->sectionResizeMode(i) == QHeaderView::Stretch || h->sectionResizeMode(i) == QHeaderView::ResizeToContents)
+                continue;
             h->resizeSection(i, std::max(Espandi(h->sectionSize(i)), h->isSectionHidden(i) ? 0 : static_cast<QAbstractItemView*>(griglia)->sizeHintForColumn(i)));
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,8 @@ private slots:
     void espansione_data();
     void espansione();
     void espandi();
+    void espansioneColonneAdattate_data();
+    void espansioneColonneAdattate();
     void espansioneSoloSeEntra_data();
     void espansioneSoloSeEntra();
     void espansioneTroppoGrandeEvitata();
@@ -293,6 +296,36 @@ void TestModFinestre::espansione()
     QCOMPARE(f.font().pointSizeF(), carattere * fattore);
     QCOMPARE(f.cmdAiuto->font().pointSizeF(), carattere * fattore);
     QCOMPARE(f.griglia->horizontalHeader()->sectionSize(0), qRound(colonna * fattore));
+}
+
+void TestModFinestre::espansioneColonneAdattate_data()
+{
+    QTest::addColumn<bool>("ultimaDistesa");
+    QTest::addColumn<QHeaderView::ResizeMode>("modo");
+    QTest::newRow("ultima distesa") << true << QHeaderView::Interactive;
+    QTest::newRow("misurate sul contenuto") << false << QHeaderView::ResizeToContents;
+    QTest::newRow("misurate, ultima distesa") << true << QHeaderView::ResizeToContents;
+    QTest::newRow("distese") << false << QHeaderView::Stretch;
+}
+
+// Columns the grid sizes itself (to the width left, to their contents) are left to it on an
+// enlarged window: an empty list shows no horizontal scroll bar.
+void TestModFinestre::espansioneColonneAdattate()
+{
+    QFETCH(bool, ultimaDistesa);
+    QFETCH(QHeaderView::ResizeMode, modo);
+    modFinestre::ImpostaEspansione(true);
+    if (!modFinestre::EspansioneAttiva())
+        QSKIP("screen too narrow");
+    Finestra f(QStringLiteral("frmProva"), QSize(400, 200));
+    f.griglia->setRowCount(0);
+    f.griglia->horizontalHeader()->setStretchLastSection(ultimaDistesa);
+    f.griglia->horizontalHeader()->setSectionResizeMode(modo);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), QSize(500, 250));
+    QCOMPARE(f.griglia->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(f.griglia->horizontalHeader()->length() <= f.griglia->viewport()->width());
 }
 
 void TestModFinestre::espandi()
