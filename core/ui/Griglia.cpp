@@ -1,6 +1,8 @@
 #include "core/ui/Griglia.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -256,7 +258,10 @@ protected:
                 emit commitData(lista);
                 emit closeEditor(lista, QAbstractItemDelegate::EditNextItem);
                 return true;
-            default: break;
+            default:
+                if (PerCodice(lista, k->text()))
+                    return true;
+                break;
             }
         }
         // The message of a refusal takes the focus: the check under way is not run again.
@@ -266,6 +271,26 @@ protected:
     }
 
 private:
+    // A list takes what is typed as the start of an item's code ("22" for "Iva 22%") before
+    // its text: keys typed in quick succession make one code.
+    static bool PerCodice(QComboBox* lista, const QString& tasto)
+    {
+        if (tasto.isEmpty() || !tasto.at(0).isPrint())
+            return false;
+        const qint64 ora = QDateTime::currentMSecsSinceEpoch();
+        const bool seguito = ora - lista->property("digitatoAlle").toLongLong() < QApplication::keyboardInputInterval();
+        const QString digitato = (seguito ? lista->property("digitato").toString() : QString()) + tasto;
+        lista->setProperty("digitatoAlle", ora);
+        lista->setProperty("digitato", digitato);
+        int trovato = lista->findData(digitato, Qt::UserRole, Qt::MatchFixedString);
+        if (trovato < 0)
+            trovato = lista->findData(digitato, Qt::UserRole, Qt::MatchStartsWith);
+        if (trovato < 0)
+            return false;
+        lista->setCurrentIndex(trovato);
+        return true;
+    }
+
     GrigliaRegistrazione* m_griglia;
     bool m_controllo = false;
 };

@@ -207,6 +207,7 @@ void TestTastiGriglie::tasti_data()
     riga("iva: Tab sull'ultima colonna", G::IVA, A::Tab, {0, 3}, "244", "244,00", {1, 0}, "I", "Iva 10%", 2);
     riga("iva: Invio dopo il Tab", G::IVA, A::TabInvio, {0, 3}, "244", "244,00", {1, 1}, "", "", 1);
     riga("iva: scelta dalla lista sulla riga nuova", G::IVA, A::Scelta, {1, 0}, "Iva 22%", "Iva 22%", {1, 1}, "100", "100,00", 2);
+    riga("iva: codice digitato sulla lista", G::IVA, A::Tab, {1, 0}, "22", "Iva 22%", {1, 1}, "100", "100,00", 2);
     riga("iva: clic durante la modifica", G::IVA, A::Clic, {0, 1}, "200", "200,00", {0, 2}, "40", "40,00", 1);
     riga("giornale: Tab sull'ultima colonna", G::Giornale, A::Tab, {0, 5}, "", "", {1, 0}, "5.1.1", "005.001.001", 2);
     riga("giornale: Invio dopo il Tab", G::Giornale, A::TabInvio, {0, 5}, "", "", {1, 1}, "", "", 1);
