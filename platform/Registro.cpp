@@ -108,7 +108,11 @@ QString Applicazione() { return applicazione; }
 
 void ImpostaCartella(const QString& cartella)
 {
-    ScriviInAttesa();
+    // Into the folder they were meant for; a folder removed meanwhile takes them with it.
+    if (QFileInfo(NomeFile()).absoluteDir().exists())
+        ScriviInAttesa();
+    else
+        inAttesa.clear();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cartella);
 }
 
