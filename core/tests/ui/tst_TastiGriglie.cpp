@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 
 #include "DatiProva.h"
@@ -29,6 +30,7 @@ enum class Azione {
     Invio,     // Enter on the cell being typed
     Scelta,    // an item picked from the start cell's list, then Tab
     Clic,      // a click on the end cell while the start cell is being typed
+    Codice,    // a code typed in the start cell's open list, Enter, then Tab
 };
 
 Importo I(const char* t) { return *Importo::DaTesto(QString::fromUtf8(t)); }
@@ -143,8 +145,9 @@ void Scrivi(GrigliaRegistrazione* g, const QString& testo)
     QTest::keyClicks(casella, testo.mid(inizio));
 }
 
-// Picks an item from the cell's open list, as with the mouse or the keyboard in its popup.
-void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
+// Opens the cell's list and works its popup as a person does, then Enter: the pick closes the
+// list and the focus stays in the grid.
+void NellaListaAperta(GrigliaRegistrazione* g, const QModelIndex& i, const std::function<void(QComboBox*)>& azione)
 {
     g->ApriLista(i);
     auto* lista = qobject_cast<QComboBox*>(g->indexWidget(i));
@@ -154,14 +157,30 @@ void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
     // Under a window manager the window has no focused control while the popup is open and gets
     // the focus back only after the pick, when the list is gone.
     lista->clearFocus();
-    const int k = lista->findText(voce);
-    QVERIFY(k >= 0);
-    lista->view()->setCurrentIndex(lista->model()->index(k, 0));
+    azione(lista);
+    if (QTest::currentTestFailed())
+        return;
     QTest::keyClick(lista->view(), Qt::Key_Return);
     QTRY_VERIFY(!lista->view()->isVisible());
     // The window's focus stays in the grid: it does not pass to the window's next control.
     QCOMPARE(g->window()->focusWidget(), g);
     ChiudiLista(g, lista);
+}
+
+// Picks an item from the cell's open list, as with the mouse or the keyboard in its popup.
+void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
+{
+    NellaListaAperta(g, i, [&](QComboBox* lista) {
+        const int k = lista->findText(voce);
+        QVERIFY(k >= 0);
+        lista->view()->setCurrentIndex(lista->model()->index(k, 0));
+    });
+}
+
+// Types a code into the cell's open list.
+void DigitaNellaLista(GrigliaRegistrazione* g, const QModelIndex& i, const QString& testo)
+{
+    NellaListaAperta(g, i, [&](QComboBox* lista) { QTest::keyClicks(lista->view(), testo); });
 }
 
 }  // namespace
@@ -208,6 +227,7 @@ void TestTastiGriglie::tasti_data()
     riga("iva: Invio dopo il Tab", G::IVA, A::TabInvio, {0, 3}, "244", "244,00", {1, 1}, "", "", 1);
     riga("iva: scelta dalla lista sulla riga nuova", G::IVA, A::Scelta, {1, 0}, "Iva 22%", "Iva 22%", {1, 1}, "100", "100,00", 2);
     riga("iva: codice digitato sulla lista", G::IVA, A::Tab, {1, 0}, "22", "Iva 22%", {1, 1}, "100", "100,00", 2);
+    riga("iva: codice digitato sulla lista aperta", G::IVA, A::Codice, {1, 0}, "22", "Iva 22%", {1, 1}, "100", "100,00", 2);
     riga("iva: clic durante la modifica", G::IVA, A::Clic, {0, 1}, "200", "200,00", {0, 2}, "40", "40,00", 1);
     riga("giornale: Tab sull'ultima colonna", G::Giornale, A::Tab, {0, 5}, "", "", {1, 0}, "5.1.1", "005.001.001", 2);
     riga("giornale: Invio dopo il Tab", G::Giornale, A::TabInvio, {0, 5}, "", "", {1, 1}, "", "", 1);
@@ -243,6 +263,8 @@ void TestTastiGriglie::tasti()
     g->setCurrentIndex(inizio);
     if (azione == Azione::Scelta) {
         Scegli(g, inizio, testo);
+    } else if (azione == Azione::Codice) {
+        DigitaNellaLista(g, inizio, testo);
     } else if (!testo.isEmpty()) {
         Scrivi(g, testo);
     }
@@ -251,7 +273,8 @@ void TestTastiGriglie::tasti()
     switch (azione) {
     case Azione::Tab:
     case Azione::TabInvio:
-    case Azione::Scelta: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+    case Azione::Scelta:
+    case Azione::Codice: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
     case Azione::Invio: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
     case Azione::Clic: QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m.index(a.x(), a.y())).center()); break;
     }
