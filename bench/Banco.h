@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,14 +19,21 @@
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
+// A new firm: the empty firm template copied to the folder, writable by its owner. The
+// database file's path.
+inline QString NuovaDitta(const QString& cartella)
+{
+    const QString file = QDir(cartella).filePath(QStringLiteral("Brevix.mdb"));
+    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+
 class Banco {
 public:
     explicit Banco(int righe)
     {
-        const QString file = m_dir.filePath(QStringLiteral("Brevix.mdb"));
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        c = std::make_unique<db::Connessione>(file);
+        c = std::make_unique<db::Connessione>(NuovaDitta(m_dir.path()));
         prova::CreaTabelle(*c);
         db::Transazione t(*c);
         for (int i = 0; i < righe; ++i)
@@ -60,13 +68,7 @@ struct DittaNuova {
     Contesto ctx;
 
 private:
-    static QString Crea(const QTemporaryDir& dir)
-    {
-        const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        return file;
-    }
+    static QString Crea(const QTemporaryDir& dir) { return NuovaDitta(dir.path()); }
 };
 
 // Milliseconds of each run: the median, the fastest and the slowest.
@@ -107,6 +109,28 @@ inline void SenzaSchermo()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// How a benchmark's main starts: offscreen when there is no display, the application, messages
+// written to the error output, and the command line's arguments.
+class AvvioBanco {
+    struct Schermo {
+        Schermo() { SenzaSchermo(); }
+    };
+
+public:
+    AvvioBanco(int& argc, char** argv) : m_argc(argc), m_argv(argv), m_app(argc, argv) { Messaggi::ImpostaGestore(&m_silenzio); }
+    // The n-th argument (from 1) as a number, or the default when it is not given.
+    int Numero(int n, int predefinito) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]).toInt() : predefinito; }
+    // The n-th argument as text, empty when it is not given.
+    QString Testo(int n) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]) : QString(); }
+
+private:
+    Schermo m_schermo;
+    int m_argc;
+    char** m_argv;
+    QApplication m_app;
+    GestoreSilenzioso m_silenzio;
+};
 
 // Lets a shown window paint, and makes sure its grid's visible rows were painted once: when the
 // platform painted nothing of the grid, it is painted on a pixmap instead.

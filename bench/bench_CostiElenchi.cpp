@@ -1,7 +1,8 @@
 // What a person feels of a browse, each beside a plain Qt window of the same run:
 //   1. closing a browse over 20,000 rows, left where it opened and moved before closing
 //      (its place and size kept in the settings), beside a plain dialog with a grid and buttons
-//      shown and closed;
+//      shown and closed; and, apart, the settings file's rewrite the moved one leaves to the
+//      event loop;
 //   2. the warehouse browse over many articles opened until its first screen is painted, beside
 //      a plain Qt window with the same menus, boxes, buttons and a grid over the same first
 //      page read through the SQLite C API.
@@ -87,12 +88,9 @@ double Millisecondi(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    const int articoli = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
-    const int volte = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
-    GestoreSilenzioso silenzioso;
-    Messaggi::ImpostaGestore(&silenzioso);
+    const AvvioBanco avvio(argc, argv);
+    const int articoli = avvio.Numero(1, 50000);
+    const int volte = avvio.Numero(2, 20);
     QTemporaryDir impostazioni;
     Registro::ImpostaCartella(impostazioni.path());  // the user's own settings are left alone
     QTextStream out(stdout);
@@ -100,7 +98,7 @@ int main(int argc, char** argv)
     // 1. Closing.
     {
         Banco banco(20000);
-        QList<double> ferma, spostata, semplice;
+        QList<double> ferma, spostata, differita, semplice;
         for (int i = 0; i < volte; ++i) {
             for (const bool sposta : {false, true}) {
                 prova::frmBrProva br;
@@ -112,6 +110,11 @@ int main(int argc, char** argv)
                 t.start();
                 br.hide();
                 (sposta ? spostata : ferma) << Millisecondi(t);
+                // What follows in the event loop: the settings file rewritten for the moved one.
+                t.start();
+                QCoreApplication::processEvents();
+                if (sposta)
+                    differita << Millisecondi(t);
             }
             // The same controls: a focused grid and a column of buttons.
             QDialog d;
@@ -136,6 +139,7 @@ int main(int argc, char** argv)
         Riporta(QStringLiteral("Chiusura dell'elenco lasciato dove si era aperto"), ferma);
         Riporta(QStringLiteral("Chiusura dell'elenco spostato"), spostata);
         Riporta(QStringLiteral("Chiusura di una finestra Qt semplice"), semplice);
+        Riporta(QStringLiteral("Dopo la chiusura dell'elenco spostato, nel ciclo degli eventi (scrittura delle impostazioni)"), differita);
         const double base = MedianaTempi(semplice);
         out << "  rapporti con la finestra semplice: fermo " << QString::number(MedianaTempi(ferma) / base, 'f', 2) << ", spostato "
             << QString::number(MedianaTempi(spostata) / base, 'f', 2) << " (obiettivo: entro 2)" << Qt::endl;

@@ -98,12 +98,9 @@ qint64 Grezzo(sqlite3* h, const QByteArray& base)
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int ricevute = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const int volte = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const AvvioBanco avvio(argc, argv);
+    const int ricevute = avvio.Numero(1, 10000);
+    const int volte = avvio.Numero(2, 5);
 
     DittaNuova ditta;
     db::Connessione& c = ditta.c;

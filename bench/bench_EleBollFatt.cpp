@@ -103,12 +103,9 @@ void Grezzo(sqlite3* h, const char* percorso)
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int volte = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const AvvioBanco avvio(argc, argv);
+    const int fatture = avvio.Numero(1, 100000);
+    const int volte = avvio.Numero(2, 3);
 
     DittaNuova ditta;
     db::Connessione& c = ditta.c;
@@ -144,8 +141,8 @@ int main(int argc, char** argv)
         tempiNostri << t.nsecsElapsed() / 1e6;
         memoriaDopo = MemoriaKb();
     }
-    if (argc > 3)
-        QFile::copy(nostro, QString::fromLocal8Bit(argv[3]));
+    if (!avvio.Testo(3).isEmpty())
+        QFile::copy(nostro, avvio.Testo(3));
     QTextStream out(stdout);
     out << fatture << " fatture, elenco per cliente con i totali e le ritenute (" << QFileInfo(nostro).size() << " byte; grezzo "
         << QFileInfo(QString::fromLocal8Bit(grezzo)).size() << " byte)" << Qt::endl;

@@ -33,17 +33,12 @@ QString Codice(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    const int articoli = argc > 1 ? QByteArray(argv[1]).toInt() : 50000;
-    const int volte = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
+    const AvvioBanco avvio(argc, argv);
+    const int articoli = avvio.Numero(1, 50000);
+    const int volte = avvio.Numero(2, 20);
     const int fornitori = 200;
-    GestoreSilenzioso silenzioso;
-    Messaggi::ImpostaGestore(&silenzioso);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString file = NuovaDitta(dir.path());
     Contesto contesto;
     contesto.ImpostaConnessione(std::make_unique<db::Connessione>(file));
     db::Connessione& c = contesto.Db();

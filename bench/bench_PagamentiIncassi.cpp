@@ -88,13 +88,10 @@ void Grezzo(sqlite3* h, const QList<pagamenti::ScadenzaAperta>& scadenze, int mo
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int scadenze = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int pagate = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
-    const int volte = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+    const AvvioBanco avvio(argc, argv);
+    const int scadenze = avvio.Numero(1, 100000);
+    const int pagate = avvio.Numero(2, 1000);
+    const int volte = avvio.Numero(3, 5);
     if (2 * pagate * volte > scadenze) {
         QTextStream(stderr) << "servono almeno " << 2 * pagate * volte << " scadenze aperte" << Qt::endl;
         return 1;

@@ -40,12 +40,9 @@ qint64 Grezzo(sqlite3* h)
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int scadenze = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int volte = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const AvvioBanco avvio(argc, argv);
+    const int scadenze = avvio.Numero(1, 200000);
+    const int volte = avvio.Numero(2, 3);
 
     DittaNuova ditta;
     db::Connessione& c = ditta.c;

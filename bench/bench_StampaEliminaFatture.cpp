@@ -115,15 +115,10 @@ double Grezzo(const QString& file, const QList<QVariantList>& fatture)
 
 int main(int argc, char** argv)
 {
-    SenzaSchermo();
-    QApplication app(argc, argv);
-    GestoreSilenzioso silenzio;
-    Messaggi::ImpostaGestore(&silenzio);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const AvvioBanco avvio(argc, argv);
+    const int n = avvio.Numero(1, 1000);
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench_StampaEliminaFatture-XXXXXX"));
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString file = NuovaDitta(dir.path());
     Contesto ctx;
     ctx.ImpostaConnessione(std::make_unique<db::Connessione>(file));
     Prepara(ctx, n);

@@ -328,6 +328,7 @@ QWidget* frmPersonalizzazione::NuovaPagina(const QString& titolo, QFormLayout*& 
     auto* scorrimento = new QScrollArea;
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setFocusPolicy(Qt::NoFocus);  // no stop of its own: Tab goes to its controls
     scorrimento->setWidget(pagina);
     TabStrip1->addTab(scorrimento, titolo);
     m_pagine << pagina;

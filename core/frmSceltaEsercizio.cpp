@@ -102,6 +102,7 @@ bool frmSceltaEsercizio::SelezionaEsercizi()
     if (!modDate::DataValida(txtData->Text()))
         return false;
     const QDate data = *modDate::ConvertiData(txtData->Text());
+    m_dataScelta = txtData->Text();
     const int iva = modEsercizi::EsercizioDellaData(m_iva, data);
     if (iva >= 0)
         cmbEsercizioIVA->setCurrentIndex(iva);
@@ -177,6 +178,9 @@ void frmSceltaEsercizio::cmdOK_Click()
     m_okDopoAvviso = false;
     if (m_caricamento)
         return;
+    // Return pressed in a date just typed: the years follow it, as leaving the box does.
+    if (txtData->Text() != m_dataScelta)
+        SelezionaEsercizi();
     const Esercizio* iva = Selezionato(cmbEsercizioIVA, m_iva);
     const Esercizio* contabile = Selezionato(cmbEsercizioContabile, m_contabili);
     const modEsercizi::EsitoScelta esito =

@@ -45,4 +45,5 @@ private:
     QDate m_fineEsercizioPrecedente;
     bool m_caricamento = true;
     bool m_okDopoAvviso = false;  // a click on OK whose release the notice took
+    QString m_dataScelta;         // the date the years were last selected for
 };

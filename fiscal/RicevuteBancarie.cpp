@@ -8,6 +8,8 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 
+#include <optional>
+
 namespace ricevute {
 
 namespace {
@@ -15,19 +17,15 @@ namespace {
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 bool Vuoto(const QString& s) { return s.trimmed().isEmpty(); }
 
-bool Cifre(QByteArrayView t, qsizetype da, qsizetype n)
-{
-    for (qsizetype i = da; i < da + n; ++i)
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-    return true;
-}
-
-int Numero(QByteArrayView t, qsizetype da, qsizetype n)
+// The number the n digits at `da` write; nothing when one of them is not a digit.
+std::optional<int> Cifre(QByteArrayView t, qsizetype da, qsizetype n)
 {
     int v = 0;
-    for (qsizetype i = da; i < da + n; ++i)
+    for (qsizetype i = da; i < da + n; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
         v = v * 10 + (t[i] - '0');
+    }
     return v;
 }
 
@@ -38,10 +36,10 @@ QDate DataDb(const db::Cursore& k, int colonna)
     if (k.Nullo(colonna))
         return {};
     const QByteArrayView t = k.TestoUtf8(colonna);
-    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && Cifre(t, 0, 4) && Cifre(t, 5, 2) && Cifre(t, 8, 2)) {
-        const int anno = Numero(t, 0, 4);
-        if (anno > 0)
-            return QDate(anno, Numero(t, 5, 2), Numero(t, 8, 2));
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-') {
+        const std::optional<int> anno = Cifre(t, 0, 4), mese = Cifre(t, 5, 2), giorno = Cifre(t, 8, 2);
+        if (anno && mese && giorno && *anno > 0)
+            return QDate(*anno, *mese, *giorno);
     }
     return QDate::fromString(k.Testo(colonna).left(10), Qt::ISODate);
 }

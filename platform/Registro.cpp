@@ -1,11 +1,15 @@
 #include "platform/Registro.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSettings>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace Registro {
 
@@ -16,6 +20,8 @@ int lottiAperti = 0;
 std::unique_ptr<QSettings> inLotto;  // the store written by the open batch
 bool lottoCambiato = false;          // the open batch changed something
 int riscritture = 0;
+// Writes waiting for the event loop, by path in the store, in their order.
+QList<std::pair<QString, QString>> inAttesa;
 
 // QSettings reads "/" and "\" in a key as group separators: encode them so that keys such as
 // "Cercare cli/for anche per piva" come back unchanged.
@@ -57,12 +63,58 @@ struct Accesso {
 
 QString Percorso(const QString& sezione, const QString& chiave) { return Codifica(sezione) + QLatin1Char('/') + Codifica(chiave); }
 
+const QString* InAttesa(const QString& percorso)
+{
+    for (const auto& [p, valore] : inAttesa)
+        if (p == percorso)
+            return &valore;
+    return nullptr;
+}
+
+void TogliDaInAttesa(const QString& percorso)
+{
+    inAttesa.removeIf([&](const std::pair<QString, QString>& v) { return v.first == percorso; });
+}
+
+// The waiting writes reach the file after the current event, and surely at a normal end: the
+// application's quit, or the end of the process for a program that never ran its event loop.
+void Pianifica()
+{
+    static bool allaFine = false;
+    if (!allaFine) {
+        allaFine = true;
+        std::atexit(ScriviInAttesa);
+    }
+    static QPointer<QCoreApplication> collegata;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && collegata != app) {
+        collegata = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ScriviInAttesa);
+    }
+    if (app)
+        QMetaObject::invokeMethod(app, &ScriviInAttesa, Qt::QueuedConnection);
+    else
+        ScriviInAttesa();
+}
+
 }  // namespace
 
-void ImpostaApplicazione(const QString& nome) { applicazione = nome.isEmpty() ? QStringLiteral("Brevix") : nome; }
+void ImpostaApplicazione(const QString& nome)
+{
+    ScriviInAttesa();  // into the store they were meant for
+    applicazione = nome.isEmpty() ? QStringLiteral("Brevix") : nome;
+}
 QString Applicazione() { return applicazione; }
 
-void ImpostaCartella(const QString& cartella) { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cartella); }
+void ImpostaCartella(const QString& cartella)
+{
+    // Into the folder they were meant for; a folder removed meanwhile takes them with it.
+    if (QFileInfo(NomeFile()).absoluteDir().exists())
+        ScriviInAttesa();
+    else
+        inAttesa.clear();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cartella);
+}
 
 QString NomeFile() { return Accesso()->fileName(); }
 
@@ -85,20 +137,30 @@ bool FileScrivibile()
 
 QString Leggi(const QString& sezione, const QString& chiave, const QString& predefinito)
 {
-    return Accesso()->value(Percorso(sezione, chiave), predefinito).toString();
+    const QString percorso = Percorso(sezione, chiave);
+    if (const QString* v = InAttesa(percorso))
+        return *v;
+    return Accesso()->value(percorso, predefinito).toString();
 }
 
-QString LeggiDa(const QString& applicazione, const QString& sezione, const QString& chiave)
+QString LeggiDa(const QString& altra, const QString& sezione, const QString& chiave)
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, applicazione).value(Percorso(sezione, chiave)).toString();
+    if (altra == applicazione)
+        return Leggi(sezione, chiave);
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, altra).value(Percorso(sezione, chiave)).toString();
 }
 
-bool Esiste(const QString& sezione, const QString& chiave) { return Accesso()->contains(Percorso(sezione, chiave)); }
+bool Esiste(const QString& sezione, const QString& chiave)
+{
+    const QString percorso = Percorso(sezione, chiave);
+    return InAttesa(percorso) || Accesso()->contains(percorso);
+}
 
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
 {
-    Accesso a;
     const QString percorso = Percorso(sezione, chiave);
+    TogliDaInAttesa(percorso);  // this one supersedes it
+    Accesso a;
     // The same value again leaves the file alone: the store would rewrite it all.
     if (a->contains(percorso) && a->value(percorso).toString() == valore)
         return;
@@ -106,10 +168,35 @@ void Scrivi(const QString& sezione, const QString& chiave, const QString& valore
     a.Scritto();
 }
 
+void ScriviDopo(const QString& sezione, const QString& chiave, const QString& valore)
+{
+    const QString percorso = Percorso(sezione, chiave);
+    TogliDaInAttesa(percorso);
+    const bool primo = inAttesa.isEmpty();
+    inAttesa.append({percorso, valore});
+    if (primo)
+        Pianifica();
+}
+
+void ScriviInAttesa()
+{
+    if (inAttesa.isEmpty())
+        return;
+    const QList<std::pair<QString, QString>> scritture = std::exchange(inAttesa, {});
+    Lotto lotto;
+    Accesso a;
+    for (const auto& [percorso, valore] : scritture)
+        if (!a->contains(percorso) || a->value(percorso).toString() != valore) {
+            a->setValue(percorso, valore);
+            a.Scritto();
+        }
+}
+
 void Elimina(const QString& sezione, const QString& chiave)
 {
-    Accesso a;
     const QString percorso = Percorso(sezione, chiave);
+    TogliDaInAttesa(percorso);
+    Accesso a;
     if (!a->contains(percorso))
         return;
     a->remove(percorso);
@@ -122,7 +209,11 @@ QStringList Chiavi(const QString& sezione)
 {
     Accesso a;
     QStringList chiavi;
-    for (const QString& k : a->allKeys()) {
+    QStringList tutte = a->allKeys();
+    for (const auto& [percorso, valore] : inAttesa)
+        if (!tutte.contains(percorso))
+            tutte << percorso;
+    for (const QString& k : tutte) {
         const int barra = k.indexOf(QLatin1Char('/'));
         if (barra > 0 && Decodifica(k.left(barra)) == sezione)
             chiavi << Decodifica(k.mid(barra + 1));

@@ -28,6 +28,13 @@ bool Esiste(const QString& sezione, const QString& chiave);
 // "Brevix" whatever the profile).
 QString LeggiDa(const QString& applicazione, const QString& sezione, const QString& chiave);
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore);
+// A write that may wait: read back at once, written to the file with the others waiting once
+// control returns to the event loop, before the store changes, and at the latest when the
+// program ends normally. A crash loses only these.
+void ScriviDopo(const QString& sezione, const QString& chiave, const QString& valore);
+// Writes at once what ScriviDopo keeps waiting (one rewrite of the file, none when nothing
+// differs from it).
+void ScriviInAttesa();
 void Elimina(const QString& sezione, const QString& chiave);
 QStringList Chiavi(const QString& sezione);
 // How many times this process has rewritten a settings file.

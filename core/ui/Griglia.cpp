@@ -1,6 +1,9 @@
 #include "core/ui/Griglia.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -129,6 +132,43 @@ void ModelloGriglia::RigaCambiata(int riga) { emit dataChanged(index(riga, 0), i
 
 namespace {
 
+// A list takes what is typed as the start of an item's code ("22" for "Iva 22%") before
+// its text: keys typed in quick succession make one code.
+int PerCodice(QComboBox* lista, const QString& tasto)
+{
+    if (tasto.isEmpty() || !tasto.at(0).isPrint())
+        return -1;
+    const qint64 ora = QDateTime::currentMSecsSinceEpoch();
+    const bool seguito = ora - lista->property("digitatoAlle").toLongLong() < QApplication::keyboardInputInterval();
+    const QString digitato = (seguito ? lista->property("digitato").toString() : QString()) + tasto;
+    lista->setProperty("digitatoAlle", ora);
+    lista->setProperty("digitato", digitato);
+    const int trovato = lista->findData(digitato, Qt::UserRole, Qt::MatchFixedString);
+    return trovato >= 0 ? trovato : lista->findData(digitato, Qt::UserRole, Qt::MatchStartsWith);
+}
+
+// The same in the list's open popup, whose view takes the keys.
+class CodiceNellaListaAperta : public QObject {
+public:
+    explicit CodiceNellaListaAperta(QComboBox* lista) : QObject(lista), m_lista(lista) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int trovato = PerCodice(m_lista, static_cast<QKeyEvent*>(evento)->text());
+            if (trovato >= 0) {
+                m_lista->view()->setCurrentIndex(m_lista->model()->index(trovato, m_lista->modelColumn()));
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QComboBox* m_lista;
+};
+
 // Opens a line edit with the column's key filter, or a list for a column with a value list;
 // a refused value keeps the edit open on the old text.
 class DelegatoGriglia : public QStyledItemDelegate {
@@ -145,6 +185,8 @@ public:
                 lista->addItem(v.testo, v.valore);
             // Choosing an item ends the edit; the cell stays current and the grid takes the
             // focus back from the popup (else the window would give it to its next control).
+            // The open list takes a typed code too.
+            lista->view()->installEventFilter(new CodiceNellaListaAperta(lista));
             connect(lista, &QComboBox::activated, this, [this, lista] {
                 auto* d = const_cast<DelegatoGriglia*>(this);
                 emit d->commitData(lista);
@@ -256,7 +298,12 @@ protected:
                 emit commitData(lista);
                 emit closeEditor(lista, QAbstractItemDelegate::EditNextItem);
                 return true;
-            default: break;
+            default:
+                if (const int trovato = PerCodice(lista, k->text()); trovato >= 0) {
+                    lista->setCurrentIndex(trovato);
+                    return true;
+                }
+                break;
             }
         }
         // The message of a refusal takes the focus: the check under way is not run again.

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSet>
 #include <QTableView>
@@ -284,6 +285,20 @@ Q_COREAPP_STARTUP_FUNCTION(InstallaGestore)
 
 namespace {
 
+// Where a widget stands in the window, with any page it is on scrolled back to its top: the
+// walk does not change with how far a page was scrolled.
+QPoint PostoSullaPagina(QWidget* w, QWidget* finestra)
+{
+    QPoint p = w->mapTo(finestra, QPoint(0, 0));
+    for (QWidget* su = w; su && su != finestra; su = su->parentWidget()) {
+        QWidget* vista = su->parentWidget();
+        auto* s = vista ? qobject_cast<QScrollArea*>(vista->parentWidget()) : nullptr;
+        if (s && s->widget() == su)
+            p -= su->pos();
+    }
+    return p;
+}
+
 // The screen's order of the window's stops.
 QList<QWidget*> OrdineSchermo(QWidget* finestra)
 {
@@ -294,7 +309,7 @@ QList<QWidget*> OrdineSchermo(QWidget* finestra)
     QList<Voce> voci;
     for (QWidget* w : finestra->findChildren<QWidget*>())
         if (Fermata(w, finestra))
-            voci.append({w, QRect(w->mapTo(finestra, QPoint(0, 0)), w->size())});
+            voci.append({w, QRect(PostoSullaPagina(w, finestra), w->size())});
     std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.r.center().y() < b.r.center().y(); });
     // Fields first, command buttons after them: a column of buttons beside the fields would
     // otherwise cut the fields' walk. Then lines: the widgets whose middle lies within the
@@ -368,7 +383,12 @@ bool SpostaFuoco(QWidget* da, bool avanti)
         i = ordine.indexOf(p);
     const qsizetype n = ordine.size();
     const qsizetype prossimo = i < 0 ? (avanti ? 0 : n - 1) : (i + (avanti ? 1 : n - 1)) % n;
-    ordine.at(prossimo)->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* arrivo = ordine.at(prossimo);
+    arrivo->setFocus(avanti ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // On a scrolled page the control the keys reached comes into view.
+    for (QWidget* su = arrivo->parentWidget(); su && su != finestra; su = su->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(su))
+            s->ensureWidgetVisible(arrivo);
     return true;
 }
 
@@ -454,8 +474,17 @@ void EspandiForm(QWidget* finestra)
         if (griglia->property("ColonneMisurate").toBool())
             continue;
         QHeaderView* h = griglia->horizontalHeader();
-        for (int i = 0; i < h->count(); ++i)
+        // The column that takes the width left, and those the grid sizes itself, follow the
+        // larger window and font on their own: enlarged again they would overflow it.
+        int distesa = -1;
+        for (int v = h->count() - 1; h->stretchLastSection() && v >= 0 && distesa < 0; --v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                distesa = h->logicalIndex(v);
+        for (int i = 0; i < h->count(); ++i) {
+            if (i == distesa || h->sectionResizeMode(i) == QHeaderView::Stretch || h->sectionResizeMode(i) == QHeaderView::ResizeToContents)
+                continue;
             h->resizeSection(i, std::max(Espandi(h->sectionSize(i)), h->isSectionHidden(i) ? 0 : static_cast<QAbstractItemView*>(griglia)->sizeHintForColumn(i)));
+        }
     }
 }
 
@@ -497,13 +526,13 @@ void SalvaPosizione(QWidget* finestra, bool ridimensionabile)
     // Closed where it was: the settings are not even read.
     if (posizioniNote.contains(chiave) && valori == prima)
         return;
-    // One rewrite of the settings file for the window, none when it holds these values already.
-    Registro::Lotto lotto;
-    Registro::Scrivi(sezione, QStringLiteral("Top"), QString::number(twip.y()));
-    Registro::Scrivi(sezione, QStringLiteral("Left"), QString::number(twip.x()));
+    // Written once control is back in the event loop, not while the window closes: one rewrite
+    // of the settings file for what changed meanwhile, none when it holds these values already.
+    Registro::ScriviDopo(sezione, QStringLiteral("Top"), QString::number(twip.y()));
+    Registro::ScriviDopo(sezione, QStringLiteral("Left"), QString::number(twip.x()));
     if (ridimensionabile) {
-        Registro::Scrivi(sezione, QStringLiteral("Width"), QString::number(valori[2]));
-        Registro::Scrivi(sezione, QStringLiteral("Height"), QString::number(valori[3]));
+        Registro::ScriviDopo(sezione, QStringLiteral("Width"), QString::number(valori[2]));
+        Registro::ScriviDopo(sezione, QStringLiteral("Height"), QString::number(valori[3]));
     }
     posizioniNote.insert(chiave, valori);
 }

@@ -563,6 +563,8 @@ void frmBrDocumenti::RigaCambiata()
     const bool righe = Modello() && Modello()->rowCount() > 0;
     cmdStampa->setEnabled(righe);
     cmdDel->setEnabled(righe);
+    if (cmdRicBanc)
+        cmdRicBanc->setEnabled(righe);  // the receipt of the current invoice
     if (m_segnaFatturato)
         m_segnaFatturato->setEnabled(riga >= 0 && Valore(riga, m_colFattura).toString().isEmpty());
 }

@@ -2,13 +2,11 @@
 // from a cell, through the models and through the view with the keyboard.
 #include <QtTest>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Fixture.h"
 #include "GestoreFinestre.h"
+#include "GrigliaConOK.h"
 #include "accounting/modConti.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
@@ -482,28 +480,16 @@ void TestGriglieRegistrazione::invioNonPremeOK()
     Banco b;
     QList<RigaGiornale> righe = {Riga(QStringLiteral("001.001.001"))};
     ModelloGiornale m(righe, Moneta::Euro, false);
-    QDialog d;
-    d.setObjectName(QStringLiteral("frmProva"));
-    auto* g = new GrigliaRegistrazione(&d);
-    g->ImpostaModello(&m);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(g);
-    l->addWidget(ok);
-    int premuto = 0;
-    connect(ok, &QPushButton::clicked, &d, [&premuto] { ++premuto; });
-    d.show();
-    d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    g->setFocus();
+    GrigliaConOK w(m);
+    QVERIFY(w.Mostra());
+    GrigliaRegistrazione* g = w.g;
     g->setCurrentIndex(m.index(0, 2));
     QTest::keyClick(g, Qt::Key_Return);
     QCOMPARE(g->currentIndex(), m.index(0, 3));
     QTest::keyClick(g, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(g->currentIndex(), m.index(0, 4));
-    QCOMPARE(premuto, 0);
-    QVERIFY(d.isVisible());
+    QCOMPARE(w.premuto, 0);
+    QVERIFY(w.d.isVisible());
     QCOMPARE(righe.size(), 1);
     QVERIFY(b.Messaggi().isEmpty());
 }
@@ -517,21 +503,10 @@ void TestGriglieRegistrazione::tastieraSuiModelli()
     QList<RigaModello> righe;
     ModelloModelli m(righe);
     m.AggiungiTipiImporto({{QStringLiteral("IMP"), QStringLiteral("Imponibile")}, {QStringLiteral("IVA"), QStringLiteral("Imposta")}});
-    QDialog d;
-    d.setObjectName(QStringLiteral("frmProva"));
-    auto* g = new GrigliaRegistrazione(&d);
-    g->ImpostaModello(&m);
-    auto* dopo = new QLineEdit(&d);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(g);
-    l->addWidget(dopo);
-    l->addWidget(ok);
-    d.show();
-    d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    g->setFocus();
+    GrigliaConOK w(m, true);
+    QVERIFY(w.Mostra());
+    GrigliaRegistrazione* g = w.g;
+    QLineEdit* dopo = w.dopo;
     g->setCurrentIndex(m.index(0, 0));
     QTest::keyClick(Digita(*g, QStringLiteral("5.1.1")), Qt::Key_Tab);
     QCoreApplication::processEvents();

@@ -4,15 +4,14 @@
 // and OK is never pressed from the grid.
 #include <QtTest>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "DatiProva.h"
 #include "FinestreModali.h"
 #include "Fixture.h"
+#include "GrigliaConOK.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/modDatabase.h"
 #include "documents/tests/RigheProva.h"
@@ -31,6 +30,7 @@ enum class Azione {
     Invio,     // Enter on the cell being typed
     Scelta,    // an item picked from the start cell's list, then Tab
     Clic,      // a click on the end cell while the start cell is being typed
+    Codice,    // a code typed in the start cell's open list, Enter, then Tab
 };
 
 Importo I(const char* t) { return *Importo::DaTesto(QString::fromUtf8(t)); }
@@ -145,8 +145,9 @@ void Scrivi(GrigliaRegistrazione* g, const QString& testo)
     QTest::keyClicks(casella, testo.mid(inizio));
 }
 
-// Picks an item from the cell's open list, as with the mouse or the keyboard in its popup.
-void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
+// Opens the cell's list and works its popup as a person does, then Enter: the pick closes the
+// list and the focus stays in the grid.
+void NellaListaAperta(GrigliaRegistrazione* g, const QModelIndex& i, const std::function<void(QComboBox*)>& azione)
 {
     g->ApriLista(i);
     auto* lista = qobject_cast<QComboBox*>(g->indexWidget(i));
@@ -156,14 +157,30 @@ void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
     // Under a window manager the window has no focused control while the popup is open and gets
     // the focus back only after the pick, when the list is gone.
     lista->clearFocus();
-    const int k = lista->findText(voce);
-    QVERIFY(k >= 0);
-    lista->view()->setCurrentIndex(lista->model()->index(k, 0));
+    azione(lista);
+    if (QTest::currentTestFailed())
+        return;
     QTest::keyClick(lista->view(), Qt::Key_Return);
     QTRY_VERIFY(!lista->view()->isVisible());
     // The window's focus stays in the grid: it does not pass to the window's next control.
     QCOMPARE(g->window()->focusWidget(), g);
     ChiudiLista(g, lista);
+}
+
+// Picks an item from the cell's open list, as with the mouse or the keyboard in its popup.
+void Scegli(GrigliaRegistrazione* g, const QModelIndex& i, const QString& voce)
+{
+    NellaListaAperta(g, i, [&](QComboBox* lista) {
+        const int k = lista->findText(voce);
+        QVERIFY(k >= 0);
+        lista->view()->setCurrentIndex(lista->model()->index(k, 0));
+    });
+}
+
+// Types a code into the cell's open list.
+void DigitaNellaLista(GrigliaRegistrazione* g, const QModelIndex& i, const QString& testo)
+{
+    NellaListaAperta(g, i, [&](QComboBox* lista) { QTest::keyClicks(lista->view(), testo); });
 }
 
 }  // namespace
@@ -209,6 +226,8 @@ void TestTastiGriglie::tasti_data()
     riga("iva: Tab sull'ultima colonna", G::IVA, A::Tab, {0, 3}, "244", "244,00", {1, 0}, "I", "Iva 10%", 2);
     riga("iva: Invio dopo il Tab", G::IVA, A::TabInvio, {0, 3}, "244", "244,00", {1, 1}, "", "", 1);
     riga("iva: scelta dalla lista sulla riga nuova", G::IVA, A::Scelta, {1, 0}, "Iva 22%", "Iva 22%", {1, 1}, "100", "100,00", 2);
+    riga("iva: codice digitato sulla lista", G::IVA, A::Tab, {1, 0}, "22", "Iva 22%", {1, 1}, "100", "100,00", 2);
+    riga("iva: codice digitato sulla lista aperta", G::IVA, A::Codice, {1, 0}, "22", "Iva 22%", {1, 1}, "100", "100,00", 2);
     riga("iva: clic durante la modifica", G::IVA, A::Clic, {0, 1}, "200", "200,00", {0, 2}, "40", "40,00", 1);
     riga("giornale: Tab sull'ultima colonna", G::Giornale, A::Tab, {0, 5}, "", "", {1, 0}, "5.1.1", "005.001.001", 2);
     riga("giornale: Invio dopo il Tab", G::Giornale, A::TabInvio, {0, 5}, "", "", {1, 1}, "", "", 1);
@@ -233,22 +252,10 @@ void TestTastiGriglie::tasti()
     QVERIFY(b.amb);
     ModelloGriglia& m = *b.modello;
 
-    QDialog d;
-    d.setObjectName(QStringLiteral("frmProva"));
-    auto* g = new GrigliaRegistrazione(&d);
-    g->ImpostaModello(&m);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
-    ok->setDefault(true);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(g);
-    l->addWidget(ok);
-    int premuto = 0;
-    connect(ok, &QPushButton::clicked, &d, [&premuto] { ++premuto; });
-    d.resize(1000, 400);
-    d.show();
-    d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
-    g->setFocus();
+    GrigliaConOK w(m);
+    w.d.resize(1000, 400);
+    QVERIFY(w.Mostra());
+    GrigliaRegistrazione* g = w.g;
 
     // Into the row from its first cell, as the new-row line asks.
     g->setCurrentIndex(m.index(da.x(), 0));
@@ -256,6 +263,8 @@ void TestTastiGriglie::tasti()
     g->setCurrentIndex(inizio);
     if (azione == Azione::Scelta) {
         Scegli(g, inizio, testo);
+    } else if (azione == Azione::Codice) {
+        DigitaNellaLista(g, inizio, testo);
     } else if (!testo.isEmpty()) {
         Scrivi(g, testo);
     }
@@ -264,15 +273,16 @@ void TestTastiGriglie::tasti()
     switch (azione) {
     case Azione::Tab:
     case Azione::TabInvio:
-    case Azione::Scelta: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+    case Azione::Scelta:
+    case Azione::Codice: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
     case Azione::Invio: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
     case Azione::Clic: QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m.index(a.x(), a.y())).center()); break;
     }
     if (azione == Azione::TabInvio)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the moves a stored value asks for
-    QCOMPARE(premuto, 0);
-    QVERIFY(d.isVisible());
+    QCOMPARE(w.premuto, 0);
+    QVERIFY(w.d.isVisible());
 
     QCOMPARE(g->currentIndex(), m.index(a.x(), a.y()));
     QVERIFY(NellaGriglia(g));
@@ -283,7 +293,7 @@ void TestTastiGriglie::tasti()
         QTEST(m.index(a.x(), a.y()).data().toString().trimmed(), "atteso");
     }
     QTEST(m.NumeroRighe(), "righe");
-    QCOMPARE(premuto, 0);
+    QCOMPARE(w.premuto, 0);
     QCOMPARE(b.amb->messaggi.mostrati.size(), 0);
 }
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "Fixture.h"
@@ -112,6 +114,8 @@ private slots:
     void controlloAccessi();
     void spessoreRiquadri();
     void regoleDiVisibilita();
+    void tabSullePagineLunghe_data();
+    void tabSullePagineLunghe();
     void portaSerialeNonDisponibile();
     void documentiGenerici_data();
     void documentiGenerici();
@@ -355,6 +359,57 @@ void TestFrmPersonalizzazione::regoleDiVisibilita()
     utenti->setCurrentIndex(0);
     QVERIFY(w.findChild<QLineEdit*>(QStringLiteral("txtUtente1"))->isEnabled());
     QVERIFY(!w.findChild<QLineEdit*>(QStringLiteral("txtUtente2"))->isEnabled());
+}
+
+void TestFrmPersonalizzazione::tabSullePagineLunghe_data()
+{
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<bool>("inFondo");  // the page scrolled to its end before the walk
+    QTest::newRow("Generale") << 0 << false;
+    QTest::newRow("Fatture") << 6 << false;
+    QTest::newRow("Fatture, in fondo") << 6 << true;
+    QTest::newRow("Vendite") << 9 << false;
+}
+
+// Tab through a page longer than the window, from the tabs round to them again: the page is
+// no stop of its own, it follows the control the keys reach, and its order does not change
+// with how far it was scrolled.
+void TestFrmPersonalizzazione::tabSullePagineLunghe()
+{
+    QFETCH(int, scheda);
+    QFETCH(bool, inFondo);
+    Ditta d;
+    frmPersonalizzazione w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.TabStrip1->setCurrentIndex(scheda);
+    auto* pagina = qobject_cast<QScrollArea*>(w.TabStrip1->currentWidget());
+    QVERIFY(pagina);
+    QScrollBar* barra = pagina->verticalScrollBar();
+    QVERIFY(barra->maximum() > 0);
+    if (inFondo)
+        barra->setValue(barra->maximum());
+    w.TabStrip1->tabBar()->setFocus();
+    QWidget* const inizio = QApplication::focusWidget();
+    QList<QWidget*> giro;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* ora = QApplication::focusWidget();
+        QVERIFY(ora && ora != pagina);
+        QVERIFY2(!giro.contains(ora), qPrintable(ora->objectName()));
+        giro << ora;
+        if (pagina->widget()->isAncestorOf(ora))
+            QVERIFY2(pagina->viewport()->rect().contains(QRect(ora->mapTo(pagina->viewport(), QPoint(0, 0)), ora->size())),
+                     qPrintable(ora->objectName()));
+    } while (QApplication::focusWidget() != inizio && giro.size() < 100);
+    QCOMPARE(QApplication::focusWidget(), inizio);
+    // The walk enters the page at its top.
+    QVERIFY(pagina->widget()->isAncestorOf(giro.first()));
+    const auto altezza = [&](QWidget* c) { return c->mapTo(pagina->widget(), QPoint(0, 0)).y(); };
+    for (QWidget* c : giro)
+        if (pagina->widget()->isAncestorOf(c))
+            QVERIFY2(altezza(giro.first()) <= altezza(c), qPrintable(c->objectName()));
 }
 
 void TestFrmPersonalizzazione::portaSerialeNonDisponibile()

@@ -33,6 +33,7 @@ private slots:
 
     void avvioSceglieGliEserciziDiOggi();
     void cambioDataSceglieIPrecedenti();
+    void invioDopoLaData();
     void fineEsercizioPrecedente();
     void controlliOk_data();
     void controlliOk();
@@ -153,6 +154,24 @@ void TestFrmSceltaEsercizio::cambioDataSceglieIPrecedenti()
     QCOMPARE(amb->messaggi.Testi(), QStringList{modEsercizi::TestoEserciziNonTrovati()});
     QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::Notifica);
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("\r\n\r\nProbabilmente siamo all'inizio di un nuovo anno")));
+}
+
+// A date typed and Return at once, without leaving the box: the years of that date are taken.
+void TestFrmSceltaEsercizio::invioDopoLaData()
+{
+    CreaEsercizi({Anno - 1, Anno});
+    frmSceltaEsercizio f;
+    Mostra(f);
+    QLineEdit* casella = f.txtData->txtData();
+    casella->setFocus();
+    casella->selectAll();
+    QTest::keyClicks(casella, QStringLiteral("3112%1").arg(Anno - 1));
+    QTest::keyClick(casella, Qt::Key_Return);
+    QCOMPARE(amb->messaggi.Testi(), QStringList());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(DatiSessione.AnnoContabile, Anno - 1);
+    QCOMPARE(DatiSessione.AnnoIVA, Anno - 1);
+    QCOMPARE(DatiSessione.DataDiLavoro, QDate(Anno - 1, 12, 31));
 }
 
 void TestFrmSceltaEsercizio::fineEsercizioPrecedente()

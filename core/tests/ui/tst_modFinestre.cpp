@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,9 +82,12 @@ private slots:
     void soloFinestreDiLavoro();
     void chiusuraScriveUnaVolta_data();
     void chiusuraScriveUnaVolta();
+    void chiusuraPrimaDellUscita();
     void espansione_data();
     void espansione();
     void espandi();
+    void espansioneColonneAdattate_data();
+    void espansioneColonneAdattate();
     void espansioneSoloSeEntra_data();
     void espansioneSoloSeEntra();
     void espansioneTroppoGrandeEvitata();
@@ -202,8 +207,9 @@ void TestModFinestre::chiusuraScriveUnaVolta_data()
     QTest::newRow("lasciata com'era") << QPoint() << QSize(0, 0) << 0;
 }
 
-// Closing a window writes its place and size in one rewrite of the settings file, and leaves
-// the file alone when the window stayed as it opened.
+// Closing a window writes nothing while it closes: its place and size reach the settings file
+// in one rewrite once control is back in the event loop, and the file is left alone when the
+// window stayed as it opened.
 void TestModFinestre::chiusuraScriveUnaVolta()
 {
     QFETCH(QPoint, spostamento);
@@ -216,6 +222,7 @@ void TestModFinestre::chiusuraScriveUnaVolta()
         f.setGeometry(QRect(40, 50, 320, 240));
         f.hide();
     }
+    QCoreApplication::processEvents();
     const auto inode = [] {
         struct stat st {};
         return ::stat(QFile::encodeName(Registro::NomeFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
@@ -229,12 +236,40 @@ void TestModFinestre::chiusuraScriveUnaVolta()
     QCOMPARE(f.geometry(), QRect(40, 50, 320, 240));
     f.setGeometry(QRect(f.geometry().topLeft() + spostamento, f.size() + crescita));
     f.hide();
+    QCOMPARE(Registro::Riscritture() - scritte, 0);
+    QCOMPARE(inode(), prima);
+    QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 40 + spostamento.x());  // read back at once
+    QCoreApplication::processEvents();
     QCOMPARE(Registro::Riscritture() - scritte, riscritture);
     QCOMPARE(inode() != prima, riscritture > 0);  // the store rewrites by renaming a new copy
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Left"), 40 + spostamento.x());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 50 + spostamento.y());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 320 + crescita.width());
-    QCOMPARE(Letto(QStringLiteral("frmProva"), "Height"), 240 + crescita.height());
+    const QSettings file(Registro::NomeFile(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Left")).toInt() / Twip, 40 + spostamento.x());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Top")).toInt() / Twip, 50 + spostamento.y());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Width")).toInt() / Twip, 320 + crescita.width());
+    QCOMPARE(file.value(QStringLiteral("frmProva/Height")).toInt() / Twip, 240 + crescita.height());
+}
+
+// A window closed just before the program ends keeps its place for the next run: the end of
+// the event loop writes what was waiting.
+void TestModFinestre::chiusuraPrimaDellUscita()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            Finestra f;
+            f.show();
+            f.setGeometry(QRect(QPoint(61, 73), f.size()));
+            f.hide();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::exec();
+    const QSettings file(Registro::NomeFile(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Left")).toInt() / Twip, 61);
+    QCOMPARE(file.value(QStringLiteral("frmProva/Top")).toInt() / Twip, 73);
+    Finestra g;
+    g.show();
+    QCOMPARE(g.geometry().topLeft(), QPoint(61, 73));
 }
 
 void TestModFinestre::espansione_data()
@@ -261,6 +296,36 @@ void TestModFinestre::espansione()
     QCOMPARE(f.font().pointSizeF(), carattere * fattore);
     QCOMPARE(f.cmdAiuto->font().pointSizeF(), carattere * fattore);
     QCOMPARE(f.griglia->horizontalHeader()->sectionSize(0), qRound(colonna * fattore));
+}
+
+void TestModFinestre::espansioneColonneAdattate_data()
+{
+    QTest::addColumn<bool>("ultimaDistesa");
+    QTest::addColumn<QHeaderView::ResizeMode>("modo");
+    QTest::newRow("ultima distesa") << true << QHeaderView::Interactive;
+    QTest::newRow("misurate sul contenuto") << false << QHeaderView::ResizeToContents;
+    QTest::newRow("misurate, ultima distesa") << true << QHeaderView::ResizeToContents;
+    QTest::newRow("distese") << false << QHeaderView::Stretch;
+}
+
+// Columns the grid sizes itself (to the width left, to their contents) are left to it on an
+// enlarged window: an empty list shows no horizontal scroll bar.
+void TestModFinestre::espansioneColonneAdattate()
+{
+    QFETCH(bool, ultimaDistesa);
+    QFETCH(QHeaderView::ResizeMode, modo);
+    modFinestre::ImpostaEspansione(true);
+    if (!modFinestre::EspansioneAttiva())
+        QSKIP("screen too narrow");
+    Finestra f(QStringLiteral("frmProva"), QSize(400, 200));
+    f.griglia->setRowCount(0);
+    f.griglia->horizontalHeader()->setStretchLastSection(ultimaDistesa);
+    f.griglia->horizontalHeader()->setSectionResizeMode(modo);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.size(), QSize(500, 250));
+    QCOMPARE(f.griglia->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(f.griglia->horizontalHeader()->length() <= f.griglia->viewport()->width());
 }
 
 void TestModFinestre::espandi()

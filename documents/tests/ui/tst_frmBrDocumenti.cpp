@@ -202,6 +202,7 @@ void TestFrmBrDocumenti::tipoVuoto()
     QVERIFY(!f->cmdVar->isEnabled());
     QVERIFY(!f->cmdDel->isEnabled());
     QVERIFY(!f->cmdStampa->isEnabled());
+    QVERIFY(!f->cmdRicBanc || !f->cmdRicBanc->isEnabled());
     QVERIFY(f->cmdIns->isEnabled());
 }
 
