@@ -757,19 +757,18 @@ void frmEditFatture::AvvisiCliente(const DatiCliFor& c)
 
 void frmEditFatture::ClienteScelto(const DatiCliFor& c)
 {
+    modFatture::ValoriCliente(m_record.Doc, c, modFatture::OrigineCliente::Scelto);
+    const modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
     const Moneta m = m_record.Doc.Moneta;
-    txtSpeseBanca->setText(SenzaZero(m_record.InMonetaDocumento(c.SpeseBanca), m));
-    txtScontoAbituale->setText(Percentuale(c.ScontoAbituale));
-    // An accompanying invoice takes only these (and its carrier): no ABI, CAB, transport
-    // charges, agent or cash-basis VAT.
+    txtSpeseBanca->setText(SenzaZero(m_record.SpeseBanca(), m));
+    txtScontoAbituale->setText(Percentuale(f.ScontoAbituale));
     if (!m_record.Accompagnatoria()) {
-        txtABI->setText(c.ABI);
-        txtCAB->setText(c.CAB);
-        txtSpeseTraspImb->setText(SenzaZero(m_record.InMonetaDocumento(c.SpeseTrasporto), m));
-        m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
-        txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
+        txtABI->setText(f.ABI);
+        txtCAB->setText(f.CAB);
+        txtSpeseTraspImb->setText(SenzaZero(m_record.SpeseTrasporto(), m));
+        m_idAgente = f.idAgente.value_or(-1);
+        txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(*f.idAgente) : QString());
         m_testoAgente = txtAgente->text();
-        m_record.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
     }
     // Another client over rows already typed: its charges and discount change the totals.
     if (!m_record.Doc.Voci.isEmpty()) {

@@ -222,6 +222,29 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 // ---- amounts ----
 
 Importo Fattura::InMonetaFirma(const Importo& v) const { return Converti(v, Doc.Moneta, MonetaFirma); }
+void ValoriCliente(Documento& doc, const DatiCliFor& c, OrigineCliente origine)
+{
+    const bool scelto = origine == OrigineCliente::Scelto;
+    const bool accompagnatoria = doc.Tipo == TipoDocumento::FatturaAcc;
+    doc.Importi.BancaAppoggio = c.BancaAppoggio;
+    doc.Importi.BancaAppoggio2 = c.BancaAppoggio2;
+    doc.Importi.idCondPag = modTesto::StringaVuota(c.idCondPag) ? std::nullopt : std::optional<qint32>(c.idCondPag.toInt());
+    modDocumenti::DatiFattura& f = doc.Fattura;
+    if (scelto)
+        f.ScontoAbituale = c.ScontoAbituale;
+    if (scelto || !accompagnatoria)
+        f.SpeseBanca = c.SpeseBanca;
+    if (accompagnatoria)
+        return;
+    f.ABI = c.ABI;
+    f.CAB = c.CAB;
+    f.SpeseTrasporto = c.SpeseTrasporto;
+    if (scelto) {
+        f.idAgente = c.idAgente > 0 ? std::optional<qint32>(c.idAgente) : std::nullopt;
+        f.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    }
+}
+
 Importo Fattura::InMonetaDocumento(const Importo& v) const { return Converti(v, MonetaFirma, Doc.Moneta); }
 
 Importo Fattura::SpeseBanca() const { return Converti(Doc.Fattura.SpeseBanca, MonetaFirma, Doc.Moneta); }

@@ -21,6 +21,7 @@
 
 #include "accounting/Registrazione.h"
 #include "core/Record.h"
+#include "core/RecordCondivisi.h"
 #include "documents/Fatturazione.h"
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
@@ -40,6 +41,17 @@ QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total
 QString TestoScadenzePagate();   // recomputing refused: a due date is paid
 QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
+
+// Where an invoice's client comes from.
+enum class OrigineCliente {
+    Scelto,     // chosen in the window
+    Documenti,  // with the documents the invoice bills (loaded into the window, or a batch run)
+};
+// The client's defaults on an invoice: the bank lines and the terms (none when blank); ABI, CAB
+// and the bank and transport charges but on an accompanying invoice. A client chosen in the
+// window also brings its usual discount and its bank charges, and to an invoice its agent and
+// cash-basis VAT. Nothing else of `doc` changes.
+void ValoriCliente(Documento& doc, const DatiCliFor& c, OrigineCliente origine);
 
 struct Fattura {
     using Chiave = modDocumenti::ChiaveDocumento;
