@@ -206,8 +206,6 @@ void frmEditFatture::Costruisci()
     for (QLineEdit* c : {txtLetteraDopoNumeroFattura, txtAgente, txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli,
                          txtPercRitAcc, txtImpRitAcc, txtNRegistroIVA, txtABI, txtCAB, txtProgrIVA, txtDescrizione})
         Segui(c);
-    for (QLineEdit* t : {txtNumero, txtProgrIVA})
-        connect(t, &QLineEdit::textEdited, this, [this] { m_record.NumeriDigitati = true; });
     connect(chkGestirePrezziTotali, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
     connect(cmbComunicazioneIVA, &QComboBox::activated, this, [this] { DatiModificati = true; });
     connect(optFattura, &QRadioButton::clicked, this, [this] { TipoDocumentoCliccato(false); });

@@ -576,7 +576,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
             nega(Contatori::TestoNumerazioneEsaurita, "txtProgrIVA");
     }
     // A kind numbered on its own differs from the register by design: asked only about numbers typed.
-    if (risposta && progrIVA != Doc.Numero && (accompagnatoria ? NumeriDigitati : AvvisoNumeroProgressivo))
+    if (risposta && progrIVA != Doc.Numero && (accompagnatoria ? NumeriDigitati() : AvvisoNumeroProgressivo))
         chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
                               "registrazione di una vendita.")
                    + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),

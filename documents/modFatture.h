@@ -81,7 +81,6 @@ struct Fattura {
     bool PagamentiModificati = false;
     bool ImportoTroppoGrande = false;     // the last recalculation met an amount beyond the money range
     bool AvvisoNumeroProgressivo = true;  // no accompanying invoice numbered in the work year
-    bool NumeriDigitati = false;          // the user typed the number or the VAT progressive
     qint32 ScadenzaDaRidurre = -1;        // set by Valida for a new credit note
 
     bool Aggiunta() const { return Doc.Nuovo(); }
@@ -110,6 +109,8 @@ struct Fattura {
     // reserved: the counter moves when the invoice is saved), as the proposal.
     void ProponiProgressivoIVA(Contesto& ctx);
     bool ProgressivoDigitato() const { return progrIVA != progrIVAProposto; }
+    // A new invoice whose number or VAT progressive is not the one the program proposed.
+    bool NumeriDigitati() const { return Aggiunta() && (Doc.NumeroDigitato() || ProgressivoDigitato()); }
     // A proposed number or progressive was saved by another user: the number and the progressive
     // that were proposed (not typed) become the first free ones. False when a numbering is
     // exhausted.
