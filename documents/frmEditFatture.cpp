@@ -76,6 +76,41 @@ QString Percentuale(double v)
     return v == 0 ? QString() : modTesto::FormattaDouble(v, 2).remove(QRegularExpression(QStringLiteral(",?0+$")));
 }
 
+using modFatture::Fattura;
+
+// A box bound to a field of the invoice: how the field is shown, and how the text is taken.
+void Casella(Legami<Fattura>& l, QLineEdit* c, const QString& campo, std::function<QString(const Fattura&)> mostra,
+             std::function<void(Fattura&, const QString&)> prendi)
+{
+    l.Aggiungi({c, campo, [c, mostra](const Fattura& f) { c->setText(mostra(f)); },
+                [c, prendi](Fattura& f) -> std::optional<QString> {
+                    prendi(f, c->text());
+                    return std::nullopt;
+                },
+                [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
+}
+
+// A check box bound to a flag of the invoice's data, reached by `flag`.
+void Spunta(Legami<Fattura>& l, QCheckBox* c, const QString& campo, bool modDocumenti::DatiFattura::*flag)
+{
+    l.Aggiungi({c, campo, [c, flag](const Fattura& f) { c->setChecked(f.Doc.Fattura.*flag); },
+                [c, flag](Fattura& f) -> std::optional<QString> {
+                    f.Doc.Fattura.*flag = c->isChecked();
+                    return std::nullopt;
+                },
+                [c] { c->setChecked(false); }, [c] { return QVariant(c->isChecked()); }});
+}
+
+// An amount of the document's currency in a box, stored in the firm's.
+void Spesa(Legami<Fattura>& l, QLineEdit* c, const QString& campo, Importo modDocumenti::DatiFattura::*spesa)
+{
+    Casella(
+        l, c, campo, [spesa](const Fattura& f) { return SenzaZero(f.InMonetaDocumento(f.Doc.Fattura.*spesa), f.Doc.Moneta); },
+        [spesa](Fattura& f, const QString& t) { f.Doc.Fattura.*spesa = f.InMonetaFirma(Importo::DaTesto(t.trimmed()).value_or(Importo())); });
+}
+
+QString NumeroOVuoto(qint32 n) { return n > 0 ? QString::number(n) : QString(); }
+
 }  // namespace
 
 frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo) : frmEditFatture(genitore, tipo, SenzaAvvio{})
@@ -88,6 +123,54 @@ frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo, SenzaAvvio
     : FinestraTestataDocumento(genitore, QLatin1String(Parole(tipo).nome), DallaPila(tipo))
 {
     Costruisci();
+    Lega();
+}
+
+void frmEditFatture::Lega()
+{
+    using Fattura = modFatture::Fattura;
+    Legami<Fattura>& l = m_legami;
+    using F = modDocumenti::DatiFattura;
+    Casella(
+        l, txtLetteraDopoNumeroFattura, QString(Colonne::TestataFatture::LetteraDopoNumero),
+        [](const Fattura& f) { return f.Doc.LetteraDopoNumero; }, [](Fattura& f, const QString& t) { f.Doc.LetteraDopoNumero = t; });
+    Spunta(l, chkUsaRitenutaAcconto, QStringLiteral("UsaRitenutaAcconto"), &F::UsaRitenutaAcconto);
+    Spunta(l, chkGestirePrezziTotali, QStringLiteral("GestirePrezziTotali"), &F::GestirePrezziTotali);
+    Spesa(l, txtSpeseTraspImb, QStringLiteral("SpeseTrasporto"), &F::SpeseTrasporto);
+    Spesa(l, txtSpeseBanca, QStringLiteral("SpeseBanca"), &F::SpeseBanca);
+    Spesa(l, txtSpeseBolli, QStringLiteral("SpeseBolli"), &F::SpeseBolli);
+    Casella(
+        l, txtScontoAbituale, QStringLiteral("ScontoAbituale"), [](const Fattura& f) { return Percentuale(f.Doc.Fattura.ScontoAbituale); },
+        [](Fattura& f, const QString& t) { f.Doc.Fattura.ScontoAbituale = Importo::DaTesto(t.trimmed()).value_or(Importo()).ToDouble(); });
+    // Without the withholding its percentage is 0 whatever the hidden box holds.
+    Casella(
+        l, txtPercRitAcc, QStringLiteral("PercRitAcconto"), [](const Fattura& f) { return Percentuale(f.Doc.Fattura.PercRitAcconto); },
+        [](Fattura& f, const QString& t) {
+            f.Doc.Fattura.PercRitAcconto = f.Doc.Fattura.UsaRitenutaAcconto ? Importo::DaTesto(t.trimmed()).value_or(Importo()).ToDouble() : 0;
+        });
+    Casella(
+        l, txtABI, QString(Colonne::TestataFatture::ABI), [](const Fattura& f) { return f.Doc.Fattura.ABI; },
+        [](Fattura& f, const QString& t) { f.Doc.Fattura.ABI = t; });
+    Casella(
+        l, txtCAB, QString(Colonne::TestataFatture::CAB), [](const Fattura& f) { return f.Doc.Fattura.CAB; },
+        [](Fattura& f, const QString& t) { f.Doc.Fattura.CAB = t; });
+    // The registration's.
+    Casella(
+        l, txtNRegistroIVA, QStringLiteral("NRegistroIVA"),
+        [](const Fattura& f) { return f.NRegistroIVA ? QString::number(*f.NRegistroIVA) : QString(); },
+        [](Fattura& f, const QString& t) { f.NRegistroIVA = t.trimmed().isEmpty() ? std::nullopt : std::optional<qint16>(qint16(t.toInt())); });
+    Casella(
+        l, txtProgrIVA, QStringLiteral("progrIVA"), [](const Fattura& f) { return NumeroOVuoto(f.progrIVA); },
+        [](Fattura& f, const QString& t) { f.progrIVA = t.toInt(); });
+    QComboBox* comunicazione = cmbComunicazioneIVA;
+    l.Aggiungi({comunicazione, QStringLiteral("ComunicazioneIVA"),
+                [comunicazione](const Fattura& f) { comunicazione->setCurrentIndex(f.ComunicazioneIVA); },
+                [comunicazione](Fattura& f) -> std::optional<QString> {
+                    f.ComunicazioneIVA = qint16(std::max(0, comunicazione->currentIndex()));
+                    return std::nullopt;
+                },
+                [comunicazione] { comunicazione->setCurrentIndex(0); }, [comunicazione] { return QVariant(comunicazione->currentIndex()); }});
+    l.Testo(txtDescrizione, &Fattura::Descrizione, QStringLiteral("Descrizione"));
 }
 
 QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
@@ -423,27 +506,11 @@ void frmEditFatture::Mostra()
 
 void frmEditFatture::MostraPropri()
 {
-    const modDocumenti::Documento& d = m_record.Doc;
-    const modDocumenti::DatiFattura& f = d.Fattura;
-    const Moneta m = d.Moneta;
-    txtLetteraDopoNumeroFattura->setText(d.LetteraDopoNumero);
+    const modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
     (f.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true);
     m_idAgente = f.idAgente.value_or(-1);
     txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(*f.idAgente) : QString());
     m_testoAgente = txtAgente->text();
-    chkUsaRitenutaAcconto->setChecked(f.UsaRitenutaAcconto);
-    chkGestirePrezziTotali->setChecked(f.GestirePrezziTotali);
-    txtSpeseTraspImb->setText(SenzaZero(m_record.SpeseTrasporto(), m));
-    txtSpeseBanca->setText(SenzaZero(m_record.SpeseBanca(), m));
-    txtSpeseBolli->setText(SenzaZero(m_record.SpeseBolli(), m));
-    txtScontoAbituale->setText(Percentuale(f.ScontoAbituale));
-    txtPercRitAcc->setText(Percentuale(f.PercRitAcconto));
-    txtABI->setText(f.ABI);
-    txtCAB->setText(f.CAB);
-    txtNRegistroIVA->setText(m_record.NRegistroIVA ? QString::number(*m_record.NRegistroIVA) : QString());
-    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
-    cmbComunicazioneIVA->setCurrentIndex(m_record.ComunicazioneIVA);
-    txtDescrizione->setText(m_record.Descrizione);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
         w->setVisible(f.UsaRitenutaAcconto);
     for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtPercRitAcc, txtImpRitAcc})
@@ -452,38 +519,17 @@ void frmEditFatture::MostraPropri()
 
 void frmEditFatture::PrendiPropri()
 {
-    modDocumenti::Documento& d = m_record.Doc;
-    modDocumenti::DatiFattura& f = d.Fattura;
-    d.LetteraDopoNumero = txtLetteraDopoNumeroFattura->text();
+    modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
     f.NotaAccredito = optNotaCredito->isChecked();
-    f.UsaRitenutaAcconto = chkUsaRitenutaAcconto->isChecked();
-    f.GestirePrezziTotali = chkGestirePrezziTotali->isChecked();
-    f.SpeseTrasporto = m_record.InMonetaFirma(Numero(txtSpeseTraspImb));
-    f.SpeseBanca = m_record.InMonetaFirma(Numero(txtSpeseBanca));
-    f.SpeseBolli = m_record.InMonetaFirma(Numero(txtSpeseBolli));
-    f.ScontoAbituale = Numero(txtScontoAbituale).ToDouble();
-    f.PercRitAcconto = f.UsaRitenutaAcconto ? Numero(txtPercRitAcc).ToDouble() : 0;
     f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_record.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
     f.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
-    f.ABI = txtABI->text();
-    f.CAB = txtCAB->text();
 }
 
 Esiti frmEditFatture::Prendi()
 {
     const Esiti e = FinestraTestataDocumento::Prendi();
-    DaControlli();
-    return e;
-}
-
-void frmEditFatture::DaControlli()
-{
-    m_record.progrIVA = txtProgrIVA->text().toInt();
-    m_record.NRegistroIVA = txtNRegistroIVA->text().trimmed().isEmpty() ? std::nullopt
-                                                                         : std::optional<qint16>(qint16(txtNRegistroIVA->text().toInt()));
-    m_record.ComunicazioneIVA = qint16(std::max(0, cmbComunicazioneIVA->currentIndex()));
-    m_record.Descrizione = txtDescrizione->text();
     m_record.DatiModificati = DatiModificati;
+    return e;
 }
 
 Esiti frmEditFatture::Controlla(Domande& domande)
@@ -740,7 +786,7 @@ void frmEditFatture::LasciaRegistroIVA()
 {
     if (txtNRegistroIVA->text().trimmed().isEmpty())
         txtNRegistroIVA->setText(QStringLiteral("1"));
-    DaControlli();
+    Prendi();
     m_record.ProponiProgressivoIVA(Contesto::Corrente());
     txtProgrIVA->setText(QString::number(m_record.progrIVA));
 }

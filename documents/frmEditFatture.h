@@ -121,8 +121,8 @@ protected:
 
 private:
     void Costruisci();
-    // The registration's controls into the invoice, without recomputing.
-    void DaControlli();
+    // The header and registration controls bound to the invoice's fields.
+    void Lega();
     // The engine's recalculation after the controls were taken, then shown.
     void Ricalcolo();
     void ControllaTotale();

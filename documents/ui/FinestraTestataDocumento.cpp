@@ -317,6 +317,7 @@ void FinestraTestataDocumento<R>::Mostra()
     txtBancApp2->setText(d.Importi.BancaAppoggio2);
     for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca})
         t->clear();
+    this->m_legami.Mostra(m_record);
     MostraPropri();
     m_modelloRighe->ImpostaMoneta(d.Moneta);
     VisualizzaVociModificate();
@@ -379,8 +380,9 @@ Esiti FinestraTestataDocumento<R>::Prendi()
     d.Importi.idCondPag = cmbCondPag->currentIndex() < 0 ? std::nullopt : std::optional<qint32>(cmbCondPag->currentData().toInt());
     d.Importi.BancaAppoggio = cmbBancApp->currentText();
     d.Importi.BancaAppoggio2 = txtBancApp2->text();
+    const Esiti e = this->m_legami.Prendi(m_record);
     PrendiPropri();
-    return {};
+    return e;
 }
 
 template <class R>

@@ -2,7 +2,8 @@
 // What the header windows of every document kind share: number, date and client with its
 // lookup, payment terms and bank, the rows button over the rows editor and the read-only copy
 // of the rows with their totals, the hidden currency and charge boxes the VAT summary reads.
-// A kind's window adds its own fields (MostraPropri/PrendiPropri) and its words. Rules, checks
+// A kind's window adds its own fields, bound through m_legami (shown and taken after the shared
+// ones; MostraPropri/PrendiPropri for what a binding does not say), and its words. Rules, checks
 // and writes are the record's: the window only binds controls to it.
 //
 // R is the record the window edits: the document itself, or a record holding its document as
