@@ -171,6 +171,29 @@ void frmEditFatture::Lega()
                 },
                 [comunicazione] { comunicazione->setCurrentIndex(0); }, [comunicazione] { return QVariant(comunicazione->currentIndex()); }});
     l.Testo(txtDescrizione, &Fattura::Descrizione, QStringLiteral("Descrizione"));
+    l.Aggiungi({frTipoDocumento, QStringLiteral("TipoDocumento"),
+                [this](const Fattura& f) { (f.Doc.Fattura.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true); },
+                [this](Fattura& f) -> std::optional<QString> {
+                    f.Doc.Fattura.NotaAccredito = optNotaCredito->isChecked();
+                    return std::nullopt;
+                },
+                [this] { optFattura->setChecked(true); }, [this] { return QVariant(optNotaCredito->isChecked()); }});
+    // The agent's box shows its name; the id is the one its lookup found.
+    l.Aggiungi({txtAgente, QString(Colonne::TestataFatture::idAgente),
+                [this](const Fattura& f) {
+                    m_idAgente = f.Doc.Fattura.idAgente.value_or(-1);
+                    txtAgente->setText(f.Doc.Fattura.idAgente ? modLetture::NomeCliFor(*f.Doc.Fattura.idAgente) : QString());
+                    m_testoAgente = txtAgente->text();
+                },
+                [this](Fattura& f) -> std::optional<QString> {
+                    f.Doc.Fattura.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
+                    return std::nullopt;
+                },
+                [this] {
+                    m_idAgente = -1;
+                    txtAgente->clear();
+                },
+                [this] { return QVariant(m_idAgente); }});
 }
 
 QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
@@ -507,10 +530,6 @@ void frmEditFatture::Mostra()
 void frmEditFatture::MostraPropri()
 {
     const modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
-    (f.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true);
-    m_idAgente = f.idAgente.value_or(-1);
-    txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(*f.idAgente) : QString());
-    m_testoAgente = txtAgente->text();
     for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
         w->setVisible(f.UsaRitenutaAcconto);
     for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtPercRitAcc, txtImpRitAcc})
@@ -519,10 +538,9 @@ void frmEditFatture::MostraPropri()
 
 void frmEditFatture::PrendiPropri()
 {
+    // The withholding's amount is shown with the other amounts the engine computes.
     modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
-    f.NotaAccredito = optNotaCredito->isChecked();
     f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_record.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
-    f.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
 }
 
 Esiti frmEditFatture::Prendi()
