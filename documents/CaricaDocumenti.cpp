@@ -8,6 +8,7 @@
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "documents/FatturazioneDdt.h"
+#include "documents/modFatture.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 #include "platform/Recordset.h"
@@ -87,6 +88,28 @@ std::optional<qint32> IdCondPag(const QVariant& v)
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return std::nullopt;
     return v.toInt();
+}
+
+// The client's defaults on the invoice being loaded into, as the invoice takes them.
+void ValoriCliente(DocumentoInCorso& doc, const Nominativo& cliente)
+{
+    modDocumenti::Documento d;
+    d.Tipo = doc.Tipo;
+    d.Importi.BancaAppoggio = doc.BancaAppoggio;
+    d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
+    d.Importi.idCondPag = doc.idCondPag;
+    d.Fattura.ABI = doc.ABI;
+    d.Fattura.CAB = doc.CAB;
+    d.Fattura.SpeseBanca = doc.SpeseBanca;
+    d.Fattura.SpeseTrasporto = doc.SpeseTrasporto;
+    modFatture::ValoriCliente(d, cliente, modFatture::OrigineCliente::Documenti);
+    doc.BancaAppoggio = d.Importi.BancaAppoggio;
+    doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
+    doc.idCondPag = d.Importi.idCondPag;
+    doc.ABI = d.Fattura.ABI;
+    doc.CAB = d.Fattura.CAB;
+    doc.SpeseBanca = d.Fattura.SpeseBanca;
+    doc.SpeseTrasporto = d.Fattura.SpeseTrasporto;
 }
 
 bool SenzaPrezzo(const RigaDocumento& r) { return r.Prezzo.cifre == 0; }
@@ -231,19 +254,12 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     nuovo.Cliente = cliente;
     nuovo.idDestinazione = destinazione;
     if (fattura) {
-        // An accompanying invoice takes only the first bank line for a note, and never ABI, CAB or expenses.
-        nuovo.BancaAppoggio = cliente->BancaAppoggio;
-        if (!accompagnatoria || tipo != T::Ddt)
-            nuovo.BancaAppoggio2 = cliente->BancaAppoggio2;
-        if (!accompagnatoria) {
-            nuovo.ABI = cliente->ABI;
-            nuovo.CAB = cliente->CAB;
-            nuovo.SpeseBanca = cliente->SpeseBanca;
-            nuovo.SpeseTrasporto = cliente->SpeseTrasporto;
-        }
-        if (tipo == T::Ddt) {
-            nuovo.idCondPag = cliente->idCondPag;
-        } else {
+        const QString banca2 = nuovo.BancaAppoggio2;
+        ValoriCliente(nuovo, *cliente);
+        // An accompanying invoice takes only the first bank line for a note.
+        if (accompagnatoria && tipo == T::Ddt)
+            nuovo.BancaAppoggio2 = banca2;
+        if (tipo != T::Ddt) {
             nuovo.idCondPag = IdCondPag(sorgente.idCondPag);
             if (sorgente.BancaAppoggio != cliente->BancaAppoggio || sorgente.BancaAppoggio2 != cliente->BancaAppoggio2) {
                 nuovo.BancaAppoggio = sorgente.BancaAppoggio;

@@ -11,6 +11,7 @@
 #include "core/modTesto.h"
 #include "documents/Fatturazione.h"
 #include "documents/modDocumenti.h"
+#include "documents/modFatture.h"
 #include "platform/Database.h"
 
 namespace FatturazioneDdt {
@@ -355,15 +356,11 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Importi.ImportoVoci = f.Imponibile;
     doc.Importi.ImportoTotale = f.Imponibile;
     doc.Importi.ImportoIVA = f.Imposta;
+    modFatture::ValoriCliente(doc, cliente, modFatture::OrigineCliente::Documenti);
     // Terms no longer stored count as none: one undated instalment, and no link to a missing row.
-    if (cliente.idCondPag && s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*cliente.idCondPag}).isValid())
-        doc.Importi.idCondPag = cliente.idCondPag;
-    doc.Importi.BancaAppoggio = cliente.BancaAppoggio;
-    doc.Importi.BancaAppoggio2 = cliente.BancaAppoggio2;
-    doc.Fattura.ABI = cliente.ABI;
-    doc.Fattura.CAB = cliente.CAB;
-    doc.Fattura.SpeseBanca = cliente.SpeseBanca;
-    doc.Fattura.SpeseTrasporto = cliente.SpeseTrasporto;
+    if (doc.Importi.idCondPag
+        && !s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*doc.Importi.idCondPag}).isValid())
+        doc.Importi.idCondPag.reset();
     doc.Voci = f.Voci;
 
     Fatturazione::DatiRegistrazione dati;

@@ -222,6 +222,29 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 // ---- amounts ----
 
 Importo Fattura::InMonetaFirma(const Importo& v) const { return Converti(v, Doc.Moneta, MonetaFirma); }
+void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
+{
+    const bool scelto = origine == OrigineCliente::Scelto;
+    const bool accompagnatoria = doc.Tipo == TipoDocumento::FatturaAcc;
+    doc.Importi.BancaAppoggio = c.BancaAppoggio;
+    doc.Importi.BancaAppoggio2 = c.BancaAppoggio2;
+    doc.Importi.idCondPag = c.idCondPag;
+    modDocumenti::DatiFattura& f = doc.Fattura;
+    if (scelto)
+        f.ScontoAbituale = decimale::ToDouble(c.ScontoAbituale);
+    if (scelto || !accompagnatoria)
+        f.SpeseBanca = c.SpeseBanca;
+    if (accompagnatoria)
+        return;
+    f.ABI = c.ABI;
+    f.CAB = c.CAB;
+    f.SpeseTrasporto = c.SpeseTrasporto;
+    if (scelto) {
+        f.idAgente = c.idAgente && *c.idAgente > 0 ? c.idAgente : std::nullopt;
+        f.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+    }
+}
+
 Importo Fattura::InMonetaDocumento(const Importo& v) const { return Converti(v, MonetaFirma, Doc.Moneta); }
 
 Importo Fattura::SpeseBanca() const { return Converti(Doc.Fattura.SpeseBanca, MonetaFirma, Doc.Moneta); }
@@ -553,7 +576,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
             nega(Contatori::TestoNumerazioneEsaurita, "txtProgrIVA");
     }
     // A kind numbered on its own differs from the register by design: asked only about numbers typed.
-    if (risposta && progrIVA != Doc.Numero && (accompagnatoria ? NumeriDigitati : AvvisoNumeroProgressivo))
+    if (risposta && progrIVA != Doc.Numero && (accompagnatoria ? NumeriDigitati() : AvvisoNumeroProgressivo))
         chiedi(QStringLiteral("Il numero della fattura è diverso dal progressivo IVA. Questa è una situazione anomala per la "
                               "registrazione di una vendita.")
                    + CrLf + CrLf + QStringLiteral("Sei sicuro di voler proseguire?"),

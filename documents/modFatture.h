@@ -21,6 +21,7 @@
 
 #include "accounting/Registrazione.h"
 #include "core/Record.h"
+#include "core/RecordCondivisi.h"
 #include "documents/Fatturazione.h"
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
@@ -40,6 +41,17 @@ QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total
 QString TestoScadenzePagate();   // recomputing refused: a due date is paid
 QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
+
+// Where an invoice's client comes from.
+enum class OrigineCliente {
+    Scelto,     // chosen in the window
+    Documenti,  // with the documents the invoice bills (loaded into the window, or a batch run)
+};
+// The client's defaults on an invoice: the bank lines and the terms (none when blank); ABI, CAB
+// and the bank and transport charges but on an accompanying invoice. A client chosen in the
+// window also brings its usual discount and its bank charges, and to an invoice its agent and
+// cash-basis VAT. Nothing else of `doc` changes.
+void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine);
 
 struct Fattura {
     using Chiave = modDocumenti::ChiaveDocumento;
@@ -69,7 +81,6 @@ struct Fattura {
     bool PagamentiModificati = false;
     bool ImportoTroppoGrande = false;     // the last recalculation met an amount beyond the money range
     bool AvvisoNumeroProgressivo = true;  // no accompanying invoice numbered in the work year
-    bool NumeriDigitati = false;          // the user typed the number or the VAT progressive
     qint32 ScadenzaDaRidurre = -1;        // set by Valida for a new credit note
 
     bool Aggiunta() const { return Doc.Nuovo(); }
@@ -98,6 +109,8 @@ struct Fattura {
     // reserved: the counter moves when the invoice is saved), as the proposal.
     void ProponiProgressivoIVA(Contesto& ctx);
     bool ProgressivoDigitato() const { return progrIVA != progrIVAProposto; }
+    // A new invoice whose number or VAT progressive is not the one the program proposed.
+    bool NumeriDigitati() const { return Aggiunta() && (Doc.NumeroDigitato() || ProgressivoDigitato()); }
     // A proposed number or progressive was saved by another user: the number and the progressive
     // that were proposed (not typed) become the first free ones. False when a numbering is
     // exhausted.

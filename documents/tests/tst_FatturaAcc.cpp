@@ -293,8 +293,10 @@ void TestFatturaAcc::controlli()
     }
     case Caso::ProgressivoDiverso:
     case Caso::ProgressivoDiversoProposto:
+        // Typed: another number than the one proposed.
         f.Doc.Numero = f.progrIVA + 1;
-        f.NumeriDigitati = Caso(caso) == Caso::ProgressivoDiverso;
+        if (Caso(caso) == Caso::ProgressivoDiversoProposto)
+            f.Doc.NumeroProposto = f.Doc.Numero;
         break;
     case Caso::ConaiDelTipo:
         d.ctx.Opzioni.FattureAccompagnatorie.ControllaDicituraCONAI = true;
@@ -303,7 +305,6 @@ void TestFatturaAcc::controlli()
     case Caso::NumeroUsato:
     case Caso::NumeroDiUnaFattura:
         f.Doc.Numero = 1;
-        f.NumeriDigitati = true;
         break;
     }
     // Due dates and journal as proposed: nothing else asks.

@@ -11,6 +11,8 @@
 
 using modFatture::Fattura;
 
+Q_DECLARE_METATYPE(modFatture::OrigineCliente)
+
 namespace {
 
 // Answers the questions from a script and remembers them; a question past the script is
@@ -110,6 +112,8 @@ private slots:
     void incasso();
     void speseBancaEsenti_data();
     void speseBancaEsenti();
+    void valoriCliente_data();
+    void valoriCliente();
 };
 
 void TestModFatture::ritenuta_data()
@@ -819,6 +823,66 @@ void TestModFatture::speseBancaEsenti()
     QCOMPARE(notifiche.size(), avvisi);
     if (avvisi)
         QCOMPARE(notifiche.first(), Fatturazione::TestoCodiceSpeseEsentiMancante());
+}
+
+// A client's defaults by kind and origin: what is not taken keeps the invoice's value.
+void TestModFatture::valoriCliente_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<modFatture::OrigineCliente>("origine");
+    QTest::addColumn<QString>("attesi");
+    using O = modFatture::OrigineCliente;
+    QTest::newRow("fattura, scelto") << TipoDocumento::Fattura << O::Scelto << "banca abi spese sconto agente cassa";
+    QTest::newRow("fattura, documenti") << TipoDocumento::Fattura << O::Documenti << "banca abi spese";
+    QTest::newRow("accompagnatoria, scelto") << TipoDocumento::FatturaAcc << O::Scelto << "banca speseBanca sconto";
+    QTest::newRow("accompagnatoria, documenti") << TipoDocumento::FatturaAcc << O::Documenti << "banca";
+}
+
+void TestModFatture::valoriCliente()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(modFatture::OrigineCliente, origine);
+    QFETCH(QString, attesi);
+    const QStringList presi = attesi.split(QLatin1Char(' '));
+    Nominativo c;
+    c.BancaAppoggio = QStringLiteral("BANCA UNO");
+    c.BancaAppoggio2 = QStringLiteral("FILIALE 2");
+    c.idCondPag = 7;
+    c.ABI = QStringLiteral("01234");
+    c.CAB = QStringLiteral("56789");
+    c.SpeseBanca = Importo::DaTesto(QStringLiteral("2,50")).value();
+    c.SpeseTrasporto = Importo::DaTesto(QStringLiteral("10")).value();
+    c.ScontoAbituale = decimale::Numero{35, 1};
+    c.idAgente = 44;
+    c.LiquidazioneIVAPerCassa = true;
+    modDocumenti::Documento d;
+    d.Tipo = tipo;
+    d.Importi.idCondPag = 1;
+    d.Fattura.ABI = QStringLiteral("ABI");
+    d.Fattura.CAB = QStringLiteral("CAB");
+    d.Fattura.SpeseBanca = Importo::DaTesto(QStringLiteral("1")).value();
+    d.Fattura.SpeseTrasporto = Importo::DaTesto(QStringLiteral("1")).value();
+    d.Fattura.ScontoAbituale = 1;
+    d.Fattura.idAgente = 1;
+    const modDocumenti::Documento prima = d;
+    modFatture::ValoriCliente(d, c, origine);
+    QCOMPARE(d.Importi.BancaAppoggio, c.BancaAppoggio);
+    QCOMPARE(d.Importi.BancaAppoggio2, c.BancaAppoggio2);
+    QCOMPARE(d.Importi.idCondPag, std::optional<qint32>(7));
+    const bool abi = presi.contains(QStringLiteral("abi"));
+    const bool spese = presi.contains(QStringLiteral("spese"));
+    const bool speseBanca = spese || presi.contains(QStringLiteral("speseBanca"));
+    QCOMPARE(d.Fattura.ABI, abi ? c.ABI : prima.Fattura.ABI);
+    QCOMPARE(d.Fattura.CAB, abi ? c.CAB : prima.Fattura.CAB);
+    QCOMPARE(d.Fattura.SpeseBanca, speseBanca ? c.SpeseBanca : prima.Fattura.SpeseBanca);
+    QCOMPARE(d.Fattura.SpeseTrasporto, spese ? c.SpeseTrasporto : prima.Fattura.SpeseTrasporto);
+    QCOMPARE(d.Fattura.ScontoAbituale, presi.contains(QStringLiteral("sconto")) ? decimale::ToDouble(c.ScontoAbituale) : prima.Fattura.ScontoAbituale);
+    QCOMPARE(d.Fattura.idAgente, presi.contains(QStringLiteral("agente")) ? std::optional<qint32>(44) : prima.Fattura.idAgente);
+    QCOMPARE(d.Fattura.LiquidazioneIVAPerCassa, presi.contains(QStringLiteral("cassa")));
+    // No terms are none.
+    c.idCondPag = std::nullopt;
+    modFatture::ValoriCliente(d, c, origine);
+    QCOMPARE(d.Importi.idCondPag, std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestModFatture)
