@@ -35,7 +35,8 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
         return std::nullopt;
     DatiStampaDocumento d{std::move(*doc), std::move(*parte), {}, {}, {}, {}};
     if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt) {
-        auto dest = Riga(c, cliFor, d.Documento.Campo(QStringLiteral("idDestinazione")));
+        const std::optional<qint32> destinazione = d.Documento.Trasporto.idDestinazione;
+        auto dest = Riga(c, cliFor, destinazione ? QVariant(*destinazione) : QVariant());
         if (!dest)
             return std::nullopt;
         d.CliForDest = std::move(*dest);

@@ -16,7 +16,8 @@ namespace {
 
 bool Bolla(const Documento& d) { return d.Tipo == TipoDocumento::Ddt; }
 
-QVariant TestoONull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+// An empty text is stored Null.
+QString TestoONull(const QString& t) { return t.isEmpty() ? QString() : t; }
 
 }  // namespace
 
@@ -85,12 +86,12 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const Dati
             preventivo.idCondPag.isNull() ? std::nullopt : std::optional<qint32>(preventivo.idCondPag.toInt());
         doc.Importi.BancaAppoggio = preventivo.BancaAppoggio;
         doc.Importi.BancaAppoggio2 = preventivo.BancaAppoggio2;
-        doc.Imposta(QStringLiteral("ConsegnaPrevista"), TestoONull(preventivo.ConsegnaPrevista));
-        doc.Imposta(QStringLiteral("ValiditaOfferta"), TestoONull(preventivo.ValiditaOfferta));
-        doc.Imposta(QStringLiteral("Note1"), TestoONull(preventivo.Note1));
-        doc.Imposta(QStringLiteral("Note2"), TestoONull(preventivo.Note2));
-        doc.Imposta(QStringLiteral("Note3"), TestoONull(preventivo.Note3));
-        doc.Imposta(QStringLiteral("StampaNote"), preventivo.StampaNote ? QStringLiteral("S") : QStringLiteral("N"));
+        doc.Offerta.ConsegnaPrevista = TestoONull(preventivo.ConsegnaPrevista);
+        doc.Offerta.ValiditaOfferta = TestoONull(preventivo.ValiditaOfferta);
+        doc.Note.Note1 = TestoONull(preventivo.Note1);
+        doc.Note.Note2 = TestoONull(preventivo.Note2);
+        doc.Note.Note3 = TestoONull(preventivo.Note3);
+        doc.Note.StampaNote = preventivo.StampaNote;
     }
     const OpzioniDocumento& o = ctx.Opzioni.Preventivi;
     const QString modello = o.PersonalizzaTestoInFattureDifferite ? o.TestoPersonalizzatoInFattureDifferite

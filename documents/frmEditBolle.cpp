@@ -42,13 +42,6 @@ namespace {
 
 constexpr int AreaClienti = 1;
 
-QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
-
-QString DataMostrata(const QVariant& v)
-{
-    return v.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(v.toString().left(10), Qt::ISODate));
-}
-
 }  // namespace
 
 frmEditBolle::frmEditBolle(QWidget* genitore)
@@ -206,12 +199,12 @@ modDocumenti::Documento frmEditBolle::Nuovo()
     const OpzioniDocumento& o = ctx.Opzioni.Bolle;
     if (o.StampaLetteraDopoNumero)
         d.LetteraDopoNumero = o.LetteraDopoNumero;
-    d.Imposta(QStringLiteral("Causale"), ImpostazioniTesto.CausaleTrasportoDefault);
-    d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-    d.Imposta(QStringLiteral("AspBeni"), ImpostazioniTesto.AspettoBeniDefault);
+    d.Trasporto.Causale = ImpostazioniTesto.CausaleTrasportoDefault;
+    d.Bolla.FatturareDDT = true;
+    d.Trasporto.AspBeni = ImpostazioniTesto.AspettoBeniDefault;
     if (o.ProporreInizioTrasporto)
         ImpostaInizioTrasporto(d, modDate::DataInTesto(d.Data), OraProposta());
-    d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(o.StampaPrezzi));
+    d.Bolla.StampaPrezzi = o.StampaPrezzi;
     m_inCorso = CaricaDocumenti::DocumentoInCorso();
     m_inCorso.Tipo = TipoDocumento::Ddt;
     return d;
@@ -220,37 +213,35 @@ modDocumenti::Documento frmEditBolle::Nuovo()
 void frmEditBolle::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
-    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
+    const DatiTrasporto& t = d.Trasporto;
     txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero);
     m_inBolla = DestinazioneInBolla(d);
-    const qint32 idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
+    const qint32 idDestinazione = t.idDestinazione.value_or(-1);
     m_destinazione->Imposta(idDestinazione, m_inBolla ? DestinazioneNellaBolla
                                             : idDestinazione > 0 ? modLetture::NomeCliFor(idDestinazione)
                                                                  : QString());
     txtDestinazione->setEnabled(!m_inBolla);
     txtCausale->setCurrentIndex(-1);
-    txtCausale->setEditText(testo("Causale"));
-    chkFatturareDDt->setChecked(testo("FatturareDDT") == u"S");
-    const double peso = d.Campo(QStringLiteral("Peso")).toDouble();
+    txtCausale->setEditText(t.Causale);
+    chkFatturareDDt->setChecked(d.Bolla.FatturareDDT);
+    const double peso = t.Peso;
     txtPeso->setText(peso == 0 ? QString() : modRigheDocumento::TestoNumero(peso));
-    const int colli = d.Campo(QStringLiteral("NColli")).toInt();
+    const int colli = t.NColli;
     txtNColli->setText(colli == 0 ? QString() : QString::number(colli));
     txtAspBeni->setCurrentIndex(-1);
-    txtAspBeni->setEditText(testo("AspBeni"));
-    txtDIniTrasp->setText(DataMostrata(d.Campo(QStringLiteral("DataPart"))));
-    txtHIniTrasp->setText(testo("OraPart"));
-    txtPorto->setText(testo("Porto"));
-    txtNote1->setText(testo("Note1"));
-    txtNote2->setText(testo("Note2"));
-    const QVariant idVettore = d.Campo(QStringLiteral("idVettore1"));
-    trasporto->Mostra(testo("ACura"), idVettore.isNull() ? std::nullopt : std::optional<qint32>(idVettore.toInt()), testo("Vettore1"));
+    txtAspBeni->setEditText(t.AspBeni);
+    txtDIniTrasp->setText(t.DataPart.isValid() ? modDate::DataInTesto(t.DataPart) : QString());
+    txtHIniTrasp->setText(t.OraPart);
+    txtPorto->setText(t.Porto);
+    txtNote1->setText(d.Note.Note1);
+    txtNote2->setText(d.Note.Note2);
+    trasporto->Mostra(t.ACura, t.idVettore1, t.Vettore1);
     const IndirizzoDestinazione a = IndirizzoDi(d);
     const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2, a.Cap, a.Citta, a.Provincia};
     for (int i = 0; i < 7; ++i)
         txtDestinazioneInBolla[i]->setText(righe[i]);
-    txtUMPeso->setText(testo("UMPeso"));
-    const QString stampa = testo("StampaPrezzi");
-    chkStampaPrezzi->setChecked(stampa == u"S" || (stampa != u"N" && Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+    txtUMPeso->setText(d.Bolla.UMPeso);
+    chkStampaPrezzi->setChecked(d.Bolla.StampaPrezzi.value_or(Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
 }
 
 void frmEditBolle::PrendiPropri()
@@ -262,24 +253,24 @@ void frmEditBolle::PrendiPropri()
                         {t(txtDestinazioneInBolla[0]), t(txtDestinazioneInBolla[1]), t(txtDestinazioneInBolla[2]),
                          t(txtDestinazioneInBolla[3]), t(txtDestinazioneInBolla[4]), t(txtDestinazioneInBolla[5]),
                          t(txtDestinazioneInBolla[6])});
-    d.Imposta(QStringLiteral("Causale"), txtCausale->currentText());
-    d.Imposta(QStringLiteral("FatturareDDT"), SiNo(chkFatturareDDt->isChecked()));
-    d.Imposta(QStringLiteral("Peso"), m_peso);
-    d.Imposta(QStringLiteral("NColli"), txtNColli->text().toInt());
-    d.Imposta(QStringLiteral("AspBeni"), txtAspBeni->currentText());
+    DatiTrasporto& tr = d.Trasporto;
+    tr.Causale = txtCausale->currentText();
+    d.Bolla.FatturareDDT = chkFatturareDDt->isChecked();
+    tr.Peso = m_peso;
+    tr.NColli = txtNColli->text().toInt();
+    tr.AspBeni = txtAspBeni->currentText();
     ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
-    const std::optional<qint32> idVettore = trasporto->IdVettore();
-    d.Imposta(QStringLiteral("idVettore1"), idVettore ? QVariant(*idVettore) : QVariant());
-    d.Imposta(QStringLiteral("Vettore1"), trasporto->Vettore());
+    tr.idVettore1 = trasporto->IdVettore();
+    tr.Vettore1 = trasporto->Vettore();
     // None chosen is stored as an empty text.
     const QString aCura = trasporto->ACura();
-    d.Imposta(QStringLiteral("ACura"), aCura.isEmpty() ? QStringLiteral("") : aCura);
-    d.Imposta(QStringLiteral("Porto"), txtPorto->text());
-    d.Imposta(QStringLiteral("Note1"), txtNote1->text());
-    d.Imposta(QStringLiteral("Note2"), txtNote2->text());
-    d.Imposta(QStringLiteral("UMPeso"), txtUMPeso->text());
+    tr.ACura = aCura.isEmpty() ? QStringLiteral("") : aCura;
+    tr.Porto = txtPorto->text();
+    d.Note.Note1 = txtNote1->text();
+    d.Note.Note2 = txtNote2->text();
+    d.Bolla.UMPeso = txtUMPeso->text();
     if (Aggiunta())
-        d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(chkStampaPrezzi->isChecked()));
+        d.Bolla.StampaPrezzi = chkStampaPrezzi->isChecked();
 }
 
 Esiti frmEditBolle::Prendi()

@@ -84,20 +84,17 @@ void frmEditOrdCli::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
     m_note.Mostra(d);
-    const bool evaso = d.Campo(QStringLiteral("Evaso")).toString() == u"S";
-    chkEvaso->setChecked(evaso);
-    MostraEvaso(evaso);
-    const QVariant data = d.Campo(QStringLiteral("DataEvasione"));
-    txtDataEvasione->setText(data.isNull() ? QString()
-                                           : modDate::DataInTesto(QDate::fromString(data.toString().left(10), Qt::ISODate)));
-    chkIgnoraBolleFatture->setChecked(d.Campo(QStringLiteral("IgnoraBolleFatture")).toString() == u"S");
+    chkEvaso->setChecked(d.Ordine.Evaso);
+    MostraEvaso(d.Ordine.Evaso);
+    txtDataEvasione->setText(d.Ordine.DataEvasione.isValid() ? modDate::DataInTesto(d.Ordine.DataEvasione) : QString());
+    chkIgnoraBolleFatture->setChecked(d.Ordine.IgnoraBolleFatture);
 }
 
 void frmEditOrdCli::PrendiPropri()
 {
     m_note.Prendi(m_record);
     RegoleBolleOrdini::ImpostaEvaso(m_record, chkEvaso->isChecked(), txtDataEvasione->text());
-    m_record.Imposta(QStringLiteral("IgnoraBolleFatture"), chkIgnoraBolleFatture->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    m_record.Ordine.IgnoraBolleFatture = chkIgnoraBolleFatture->isChecked();
 }
 
 modDocumenti::DocumentoScritto frmEditOrdCli::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)

@@ -45,13 +45,13 @@ void frmEditOrdForn::MostraPropri()
     m_note.Mostra(d);
     for (QComboBox* v : {cmbVett1, cmbVett2}) {
         v->setCurrentIndex(-1);
-        v->setEditText(d.Campo(v == cmbVett1 ? QStringLiteral("Vettore1") : QStringLiteral("Vettore2")).toString());
+        v->setEditText(v == cmbVett1 ? d.Trasporto.Vettore1 : d.Trasporto.Vettore2);
     }
 }
 
 void frmEditOrdForn::PrendiPropri()
 {
     m_note.Prendi(m_record);
-    m_record.Imposta(QStringLiteral("Vettore1"), cmbVett1->currentText());
-    m_record.Imposta(QStringLiteral("Vettore2"), cmbVett2->currentText());
+    m_record.Trasporto.Vettore1 = cmbVett1->currentText();
+    m_record.Trasporto.Vettore2 = cmbVett2->currentText();
 }

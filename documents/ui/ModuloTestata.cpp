@@ -114,28 +114,28 @@ void Note::Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std:
 
 void Note::Mostra(const modDocumenti::Documento& d)
 {
-    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
     if (txtConsegnaPrevista) {
-        txtConsegnaPrevista->setText(testo("ConsegnaPrevista"));
-        txtValiditaOfferta->setText(testo("ValiditaOfferta"));
+        txtConsegnaPrevista->setText(d.Offerta.ConsegnaPrevista);
+        txtValiditaOfferta->setText(d.Offerta.ValiditaOfferta);
     }
-    txtNote1->setText(testo("Note1"));
-    txtNote2->setText(testo("Note2"));
-    txtNote3->setText(testo("Note3"));
-    chkStampaNote->setChecked(testo("StampaNote") == QLatin1String("S"));
+    txtNote1->setText(d.Note.Note1);
+    txtNote2->setText(d.Note.Note2);
+    txtNote3->setText(d.Note.Note3);
+    chkStampaNote->setChecked(d.Note.StampaNote);
 }
 
 void Note::Prendi(modDocumenti::Documento& d) const
 {
-    const auto testo = [](const QLineEdit* t) { return t->text().isEmpty() ? QVariant() : QVariant(t->text()); };
+    // An empty box is stored Null.
+    const auto testo = [](const QLineEdit* t) { return t->text().isEmpty() ? QString() : t->text(); };
     if (txtConsegnaPrevista) {
-        d.Imposta(QStringLiteral("ConsegnaPrevista"), testo(txtConsegnaPrevista));
-        d.Imposta(QStringLiteral("ValiditaOfferta"), testo(txtValiditaOfferta));
+        d.Offerta.ConsegnaPrevista = testo(txtConsegnaPrevista);
+        d.Offerta.ValiditaOfferta = testo(txtValiditaOfferta);
     }
-    d.Imposta(QStringLiteral("Note1"), testo(txtNote1));
-    d.Imposta(QStringLiteral("Note2"), testo(txtNote2));
-    d.Imposta(QStringLiteral("Note3"), testo(txtNote3));
-    d.Imposta(QStringLiteral("StampaNote"), chkStampaNote->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    d.Note.Note1 = testo(txtNote1);
+    d.Note.Note2 = testo(txtNote2);
+    d.Note.Note3 = testo(txtNote3);
+    d.Note.StampaNote = chkStampaNote->isChecked();
 }
 
 }  // namespace ModuloTestata
