@@ -13,8 +13,6 @@ const QString ColAnno = QStringLiteral("Anno");
 const QString ColDataIni = QStringLiteral("DataIni");
 const QString ColDataFin = QStringLiteral("DataFin");
 
-QStringList NomiColonne() { return {ColAnno, ColDataIni, ColDataFin}; }
-
 QDate DataDaIso(const QVariant& v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
 QVariant DataPerDb(const QString& testo)
@@ -28,28 +26,39 @@ QDate Data(const QString& testo) { return *modDate::ConvertiData(testo); }
 
 }  // namespace
 
+const campi::Tabella<EsercizioFiscale>& EsercizioFiscale::Campi()
+{
+    using R = EsercizioFiscale;
+    // A date as typed is stored as its day, or Null when it is none; stored, it shows as the
+    // program writes dates.
+    const auto data = [](const QString& colonna, QString R::*campo) {
+        return campi::Con<R>(
+            colonna, campo, [campo](const R& r) { return DataPerDb(r.*campo); },
+            [campo](R& r, const QVariant& v) { r.*campo = modDate::DataInTesto(DataDaIso(v)); });
+    };
+    // Both tables have these columns: the kind names the table at each read and write.
+    static const campi::Tabella<R> t(QString(), ColAnno,
+                                     {campi::Con<R>(
+                                          ColAnno, &R::Anno, [](const R& r) { return QVariant(r.Anno.trimmed().toInt()); },
+                                          [](R& r, const QVariant& v) { r.Anno = modTesto::NullAStringa(v); }),
+                                      data(ColDataIni, &R::DataIni), data(ColDataFin, &R::DataFin)});
+    return t;
+}
+
 std::optional<EsercizioFiscale> EsercizioFiscale::Leggi(Contesto& c, const Chiave& chiave)
 {
-    const auto riga = Record::LeggiRiga(c.Db(), modEsercizi::Tabella(chiave.tipo), ColAnno, chiave.anno, NomiColonne());
-    if (!riga)
-        return std::nullopt;
     EsercizioFiscale r;
     r.tipo = chiave.tipo;
-    r.DaValori(*riga);
+    const auto riga = Campi().Leggi(c.Db(), chiave.anno, r, modEsercizi::Tabella(chiave.tipo));
+    if (!riga)
+        return std::nullopt;
+    r.m_letti = *riga;
     return r;
 }
 
-void EsercizioFiscale::DaValori(const QVariantList& v)
-{
-    Anno = modTesto::NullAStringa(v.at(0));
-    DataIni = modDate::DataInTesto(DataDaIso(v.at(1)));
-    DataFin = modDate::DataInTesto(DataDaIso(v.at(2)));
-    m_letti = v;
-}
-
-qint32 EsercizioFiscale::AnnoLetto() const { return m_letti.isEmpty() ? 0 : m_letti.at(0).toInt(); }
-QDate EsercizioFiscale::DataIniLetta() const { return m_letti.isEmpty() ? QDate() : DataDaIso(m_letti.at(1)); }
-QDate EsercizioFiscale::DataFinLetta() const { return m_letti.isEmpty() ? QDate() : DataDaIso(m_letti.at(2)); }
+qint32 EsercizioFiscale::AnnoLetto() const { return Campi().Letto(m_letti, ColAnno).toInt(); }
+QDate EsercizioFiscale::DataIniLetta() const { return DataDaIso(Campi().Letto(m_letti, ColDataIni)); }
+QDate EsercizioFiscale::DataFinLetta() const { return DataDaIso(Campi().Letto(m_letti, ColDataFin)); }
 
 QString EsercizioFiscale::TestoCodiceDoppio()
 {
@@ -93,14 +102,8 @@ EsercizioFiscale::Scritto EsercizioFiscale::Scrivi(modErroriCondivisione::Scritt
 {
     const QString tabella = modEsercizi::Tabella(tipo);
     const qint32 anno = Anno.trimmed().toInt();
-    const QVariantList valori{anno, DataPerDb(DataIni), DataPerDb(DataFin)};
-    if (Aggiunta()) {
-        Record::ScriviRiga(s, tabella, ColAnno, QVariant(), NomiColonne(), valori);
-    } else {
-        Record::VerificaNonCambiato(s, tabella, ColAnno, AnnoLetto(), NomiColonne(), m_letti);
-        Record::ScriviRiga(s, tabella, ColAnno, AnnoLetto(), NomiColonne(), valori);
-    }
-    Scritto scritto{{tipo, anno}, *Record::LeggiRiga(s.Connessione(), tabella, ColAnno, anno, NomiColonne()), QString()};
+    auto r = Campi().Scrivi(s, *this, Aggiunta() ? QVariant() : QVariant(AnnoLetto()), m_letti, tabella);
+    Scritto scritto{{tipo, anno}, std::move(r.letti), QString()};
     // The row is written: it cannot overlap itself under its new code.
     scritto.rifiuto =
         s.Passo([&] { return modEsercizi::ControllaDateEsercizio(s.Connessione(), tipo, Data(DataIni), Data(DataFin), anno); });
@@ -110,7 +113,8 @@ EsercizioFiscale::Scritto EsercizioFiscale::Scrivi(modErroriCondivisione::Scritt
 void EsercizioFiscale::Applica(Contesto&, const Scritto& scritto)
 {
     tipo = scritto.chiave.tipo;
-    DaValori(scritto.letti);
+    Campi().DaValori(*this, scritto.letti);
+    m_letti = scritto.letti;
 }
 
 void EsercizioFiscale::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave)

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 
 class Contesto;
@@ -47,8 +48,10 @@ struct EsercizioFiscale {
     static QString TestoCodiceDoppio();
     static QString TestoCodiceInUso();
 
+    // The same columns in both tables: the kind names the table.
+    static const campi::Tabella<EsercizioFiscale>& Campi();
+
 private:
-    void DaValori(const QVariantList& v);
     QVariantList m_letti;
 };
 static_assert(RecordTipizzato<EsercizioFiscale>);

@@ -19,16 +19,35 @@ QString Provv(int i) { return QStringLiteral("Fascia%1Provv").arg(i + 1); }
 
 }  // namespace
 
-QString Agente::Tabella() { return Tabelle::Agenti; }
-
-QStringList Agente::NomiColonne()
+const campi::Tabella<Agente>& Agente::Campi()
 {
-    QStringList c{IdCliFor, QStringLiteral("TipoProvvigione"), QStringLiteral("ProvvFissa")};
-    for (int i = 0; i < NumeroFasce; ++i)
-        c << Fin(i);
-    for (int i = 0; i < NumeroFasce; ++i)
-        c << Provv(i);
-    return c;
+    using R = Agente;
+    static const campi::Tabella<R> t = [] {
+        // A percentage as typed: stored as its value, shown as its text.
+        const auto percentuale = [](const campi::NomeColonna& colonna, QString R::*campo) {
+            return campi::Con<R>(
+                colonna, campo, [campo](const R& r) { return QVariant(modAgenti::ValorePercentuale(r.*campo)); },
+                [campo](R& r, const QVariant& v) { r.*campo = modAgenti::TestoPercentuale(v); });
+        };
+        const auto fascia = [](const QString& colonna, std::array<QString, NumeroFasce> R::*serie, int i) {
+            return campi::Voce<R>{colonna, [serie, i](const R& r) -> const void* { return &(r.*serie)[i]; },
+                                  [serie, i](const R& r) { return QVariant(modAgenti::ValorePercentuale((r.*serie)[i])); },
+                                  [serie, i](R& r, const QVariant& v) { (r.*serie)[i] = modAgenti::TestoPercentuale(v); }};
+        };
+        // An agent's party never changes.
+        QList<campi::Voce<R>> voci{
+            campi::Con<R>(
+                IdCliFor, &R::idCliFor, [](const R& r) { return QVariant(r.Aggiunta() ? r.idCliFor : r.ChiaveLetta().toInt()); },
+                [](R& r, const QVariant& v) { r.idCliFor = v.toInt(); }),
+            campi::Testo(Colonne::Agenti::TipoProvvigione, &R::TipoProvvigione),
+            percentuale(Colonne::Agenti::ProvvFissa, &R::ProvvFissa)};
+        for (int i = 0; i < NumeroFasce; ++i)
+            voci << fascia(Fin(i), &R::FasciaFin, i);
+        for (int i = 0; i < NumeroFasce; ++i)
+            voci << fascia(Provv(i), &R::FasciaProvv, i);
+        return campi::Tabella<R>(Tabelle::Agenti, IdCliFor, voci);
+    }();
+    return t;
 }
 
 namespace {
@@ -49,17 +68,6 @@ QString Campo(const QString& casella)
 
 }  // namespace
 
-void Agente::DaValori(const QVariantList& v)
-{
-    idCliFor = v.at(0).toInt();
-    TipoProvvigione = modTesto::NullAStringa(v.at(1));
-    ProvvFissa = modAgenti::TestoPercentuale(v.at(2));
-    for (int i = 0; i < NumeroFasce; ++i) {
-        FasciaFin[i] = modAgenti::TestoPercentuale(v.at(3 + i));
-        FasciaProvv[i] = modAgenti::TestoPercentuale(v.at(3 + NumeroFasce + i));
-    }
-}
-
 Esiti Agente::Valida(Contesto& c, Domande&) const
 {
     modAgenti::DatiAgente d;
@@ -75,15 +83,4 @@ Esiti Agente::Valida(Contesto& c, Domande&) const
     else if (Aggiunta() && !c.Db().Righe(QStringLiteral("SELECT 1 FROM Agenti WHERE idCliFor = ?"), {idCliFor}).isEmpty())
         e.Rifiuta(modAgenti::TestoGiaAgente(), IdCliFor);
     return e;
-}
-
-QVariantList Agente::Valori() const
-{
-    // An agent's party never changes.
-    QVariantList valori{Aggiunta() ? idCliFor : ChiaveLetta().toInt(), TipoProvvigione, modAgenti::ValorePercentuale(ProvvFissa)};
-    for (const QString& t : FasciaFin)
-        valori << modAgenti::ValorePercentuale(t);
-    for (const QString& t : FasciaProvv)
-        valori << modAgenti::ValorePercentuale(t);
-    return valori;
 }

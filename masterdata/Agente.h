@@ -24,10 +24,7 @@ struct Agente : modTabelle::RigaTabella<Agente, qint32> {
     // its party stays in any case.
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = false;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    // The party keyed, then the method and the percentages as the checks read them.
+    static const campi::Tabella<Agente>& Campi();
 };
 static_assert(RecordTipizzato<Agente>);

@@ -16,13 +16,6 @@ using modTesto::StringaVuota;
 
 namespace {
 
-QVariant Testo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
-QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
-QVariant SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
-QVariant SiNo(bool si) { return si ? 1 : 0; }
-using modCliFor::Vero;
-QVariant Data(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
-QDate Data(const QVariant& v) { return v.isNull() ? QDate() : QDate::fromString(v.toString().left(10), Qt::ISODate); }
 QVariant Conto(const QString& codice)
 {
     if (StringaVuota(codice))
@@ -31,70 +24,43 @@ QVariant Conto(const QString& codice)
     return l ? l->Codice : codice.trimmed();
 }
 
-// Each column with the field it comes from and goes to.
-struct Campo {
-    QLatin1String colonna;
-    std::function<QVariant(const CliFor&)> valore;
-    std::function<void(CliFor&, const QVariant&)> imposta;
-};
-
-#define TESTO(col, campo) Campo{C::col, [](const CliFor& r) { return Testo(r.campo); }, [](CliFor& r, const QVariant& v) { r.campo = Testo(v); }}
-#define SINO(col, campo) Campo{C::col, [](const CliFor& r) { return SiNo(r.campo); }, [](CliFor& r, const QVariant& v) { r.campo = Vero(v); }}
-#define SIGLA(col, campo) Campo{C::col, [](const CliFor& r) { return SN(r.campo); }, [](CliFor& r, const QVariant& v) { r.campo = Testo(v) == u"S"; }}
-#define ID(col, campo) Campo{C::col, [](const CliFor& r) { return r.campo; }, [](CliFor& r, const QVariant& v) { r.campo = v; }}
-
-const QList<Campo>& Campi()
-{
-    static const QList<Campo> campi = {
-        TESTO(nomeAbituale, nomeAbituale), TESTO(Tipo, Tipo), TESTO(RagioneSociale1, RagioneSociale1),
-        TESTO(RagioneSociale2, RagioneSociale2), TESTO(PartitaIVA, PartitaIVA), TESTO(CodiceFiscale, CodiceFiscale),
-        TESTO(Indirizzo, Indirizzo), TESTO(Indirizzo2, Indirizzo2), TESTO(cap, cap), TESTO(Citta, Citta),
-        TESTO(Provincia, Provincia), TESTO(E_Mail, EMail), TESTO(Telefono1, Telefono1), TESTO(Telefono2, Telefono2),
-        TESTO(Fax, Fax), TESTO(BancaAppoggio, BancaAppoggio), TESTO(BancaAppoggio2, BancaAppoggio2), TESTO(Note, Note),
-        TESTO(ABI, ABI), TESTO(CAB, CAB),
-        Campo{C::ClienteOFornitore, [](const CliFor& r) { return QVariant(Codici::Codice(r.ClienteOFornitore)); },
-              [](CliFor& r, const QVariant& v) {
-                  r.ClienteOFornitore = Codici::TipoCliForDaCodice(Testo(v)).value_or(r.Registro);
-              }},
-        TESTO(FasciaDiPrezzo, FasciaDiPrezzo), ID(idVettore1, idVettore1), TESTO(Vettore1, Vettore1), TESTO(Vettore2, Vettore2),
-        SINO(Annullato, Annullato), SINO(NoteInFattura, NoteInFattura), SINO(NoteInBolla, NoteInBolla),
-        SINO(NoteInPreventivo, NoteInPreventivo), ID(idAgente, idAgente),
-        Campo{C::SpeseBanca, [](const CliFor& r) { return r.SpeseBanca.PerDb(); },
-              [](CliFor& r, const QVariant& v) { r.SpeseBanca = Importo::DaDb(v); }},
-        Campo{C::SpeseTrasporto, [](const CliFor& r) { return r.SpeseTrasporto.PerDb(); },
-              [](CliFor& r, const QVariant& v) { r.SpeseTrasporto = Importo::DaDb(v); }},
-        TESTO(SLRagioneSociale1, SLRagioneSociale1), TESTO(SLRagioneSociale2, SLRagioneSociale2),
-        TESTO(SLIndirizzo, SLIndirizzo), TESTO(SLIndirizzo2, SLIndirizzo2), TESTO(SLcap, SLcap), TESTO(SLCitta, SLCitta),
-        TESTO(SLProvincia, SLProvincia),
-        Campo{C::ScontoAbituale, [](const CliFor& r) { return QVariant(r.ScontoAbituale); },
-              [](CliFor& r, const QVariant& v) { r.ScontoAbituale = v.isNull() ? 0 : v.toDouble(); }},
-        Campo{C::idContoCliente, [](const CliFor& r) { return Conto(r.idContoCliente); },
-              [](CliFor& r, const QVariant& v) { r.idContoCliente = Testo(v); }},
-        Campo{C::idContoFornitore, [](const CliFor& r) { return Conto(r.idContoFornitore); },
-              [](CliFor& r, const QVariant& v) { r.idContoFornitore = Testo(v); }},
-        SIGLA(Ritenuta, Ritenuta),
-        Campo{C::DNascita, [](const CliFor& r) { return Data(r.DNascita); }, [](CliFor& r, const QVariant& v) { r.DNascita = Data(v); }},
-        TESTO(LNascita, LNascita), TESTO(PNascita, PNascita), TESTO(ResIndirizzo, ResIndirizzo), TESTO(ResCitta, ResCitta),
-        TESTO(ResProvincia, ResProvincia), SIGLA(IgnoraInElencoCliFor, IgnoraInElencoCliFor),
-        SINO(LiquidazioneIVAPerCassa, LiquidazioneIVAPerCassa), ID(idCondPag, idCondPag), ID(idTabIVA, idTabIVA),
-    };
-    return campi;
-}
-
-#undef TESTO
-#undef SINO
-#undef SIGLA
-#undef ID
-
-QStringList NomiColonne()
-{
-    QStringList c;
-    for (const Campo& f : Campi())
-        c << f.colonna;
-    return c;
-}
-
 }  // namespace
+
+const campi::Tabella<CliFor>& CliFor::Campi()
+{
+    using R = CliFor;
+    using namespace campi;
+    static const Tabella<R> t(
+        Tabelle::CliFor, C::idCliFor,
+        {Testo(C::nomeAbituale, &R::nomeAbituale), Testo(C::Tipo, &R::Tipo), Testo(C::RagioneSociale1, &R::RagioneSociale1),
+         Testo(C::RagioneSociale2, &R::RagioneSociale2), Testo(C::PartitaIVA, &R::PartitaIVA), Testo(C::CodiceFiscale, &R::CodiceFiscale),
+         Testo(C::Indirizzo, &R::Indirizzo), Testo(C::Indirizzo2, &R::Indirizzo2), Testo(C::cap, &R::cap), Testo(C::Citta, &R::Citta),
+         Testo(C::Provincia, &R::Provincia), Testo(C::E_Mail, &R::EMail), Testo(C::Telefono1, &R::Telefono1),
+         Testo(C::Telefono2, &R::Telefono2), Testo(C::Fax, &R::Fax), Testo(C::BancaAppoggio, &R::BancaAppoggio),
+         Testo(C::BancaAppoggio2, &R::BancaAppoggio2), Testo(C::Note, &R::Note), Testo(C::ABI, &R::ABI), Testo(C::CAB, &R::CAB),
+         Con<R>(
+             C::ClienteOFornitore, &R::ClienteOFornitore, [](const R& r) { return QVariant(Codici::Codice(r.ClienteOFornitore)); },
+             [](R& r, const QVariant& v) { r.ClienteOFornitore = Codici::TipoCliForDaCodice(TestoDaDb(v)).value_or(r.Registro); }),
+         Testo(C::FasciaDiPrezzo, &R::FasciaDiPrezzo), Id(C::idVettore1, &R::idVettore1), Testo(C::Vettore1, &R::Vettore1),
+         Testo(C::Vettore2, &R::Vettore2), SiNo(C::Annullato, &R::Annullato), SiNo(C::NoteInFattura, &R::NoteInFattura),
+         SiNo(C::NoteInBolla, &R::NoteInBolla), SiNo(C::NoteInPreventivo, &R::NoteInPreventivo), Id(C::idAgente, &R::idAgente),
+         Denaro(C::SpeseBanca, &R::SpeseBanca), Denaro(C::SpeseTrasporto, &R::SpeseTrasporto),
+         Testo(C::SLRagioneSociale1, &R::SLRagioneSociale1), Testo(C::SLRagioneSociale2, &R::SLRagioneSociale2),
+         Testo(C::SLIndirizzo, &R::SLIndirizzo), Testo(C::SLIndirizzo2, &R::SLIndirizzo2), Testo(C::SLcap, &R::SLcap),
+         Testo(C::SLCitta, &R::SLCitta), Testo(C::SLProvincia, &R::SLProvincia), Reale(C::ScontoAbituale, &R::ScontoAbituale),
+         // An account code is stored as the chart writes it.
+         Con<R>(
+             C::idContoCliente, &R::idContoCliente, [](const R& r) { return Conto(r.idContoCliente); },
+             [](R& r, const QVariant& v) { r.idContoCliente = TestoDaDb(v); }),
+         Con<R>(
+             C::idContoFornitore, &R::idContoFornitore, [](const R& r) { return Conto(r.idContoFornitore); },
+             [](R& r, const QVariant& v) { r.idContoFornitore = TestoDaDb(v); }),
+         SN(C::Ritenuta, &R::Ritenuta), Data(C::DNascita, &R::DNascita), Testo(C::LNascita, &R::LNascita),
+         Testo(C::PNascita, &R::PNascita), Testo(C::ResIndirizzo, &R::ResIndirizzo), Testo(C::ResCitta, &R::ResCitta),
+         Testo(C::ResProvincia, &R::ResProvincia), SN(C::IgnoraInElencoCliFor, &R::IgnoraInElencoCliFor),
+         SiNo(C::LiquidazioneIVAPerCassa, &R::LiquidazioneIVAPerCassa), Id(C::idCondPag, &R::idCondPag), Id(C::idTabIVA, &R::idTabIVA)});
+    return t;
+}
 
 CliFor CliFor::Nuovo(TipoCliFor registro)
 {
@@ -106,12 +72,12 @@ CliFor CliFor::Nuovo(TipoCliFor registro)
 
 std::optional<CliFor> CliFor::Leggi(Contesto& c, const Chiave& chiave)
 {
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::CliFor, C::idCliFor, chiave.idCliFor, NomiColonne());
+    CliFor r = Nuovo(chiave.Registro);
+    const auto riga = Campi().Leggi(c.Db(), chiave.idCliFor, r);
     if (!riga)
         return std::nullopt;
-    CliFor r = Nuovo(chiave.Registro);
     r.idCliFor = chiave.idCliFor;
-    r.DaValori(*riga);
+    r.m_letti = *riga;
     return r;
 }
 
@@ -120,25 +86,11 @@ CliFor CliFor::DaRiga(const db::Recordset& rs, TipoCliFor registro)
     CliFor r = Nuovo(registro);
     r.idCliFor = rs.Campo(C::idCliFor);
     QVariantList valori;
-    for (const Campo& f : Campi())
-        valori << rs.Campo(f.colonna);
-    r.DaValori(valori);
+    for (const QString& colonna : Campi().Colonne())
+        valori << rs.Campo(colonna);
+    Campi().DaValori(r, valori);
+    r.m_letti = valori;
     return r;
-}
-
-void CliFor::DaValori(const QVariantList& valori)
-{
-    for (int i = 0; i < Campi().size(); ++i)
-        Campi().at(i).imposta(*this, valori.at(i));
-    m_letti = valori;
-}
-
-QVariantList CliFor::Valori() const
-{
-    QVariantList v;
-    for (const Campo& f : Campi())
-        v << f.valore(*this);
-    return v;
 }
 
 QString CliFor::TestoPartitaIvaDoppia()
@@ -169,7 +121,7 @@ Esiti CliFor::Valida(Contesto& c, Domande& domande) const
     } else if (StringaVuota(RagioneSociale1)) {
         e.Rifiuta(QStringLiteral("Ragione sociale mancante"), C::RagioneSociale1);
     } else if (!StringaVuota(PartitaIVA)
-               && (Aggiunta() || PartitaIVADigitata || m_letti.isEmpty() || Testo(m_letti.at(NomiColonne().indexOf(C::PartitaIVA))) != PartitaIVA)) {
+               && (Aggiunta() || PartitaIVADigitata || m_letti.isEmpty() || campi::TestoDaDb(Campi().Letto(m_letti, C::PartitaIVA)) != PartitaIVA)) {
         QString sql = QStringLiteral("SELECT 1 FROM CliFor WHERE PartitaIVA = ? AND ClienteOFornitore IN ('E', ?)");
         QVariantList valori{PartitaIVA, registro};
         if (!Aggiunta()) {
@@ -210,18 +162,14 @@ Esiti CliFor::Valida(Contesto& c, Domande& domande) const
 
 CliFor::Scritto CliFor::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    const QStringList colonne = NomiColonne();
-    if (!Aggiunta())
-        Record::VerificaNonCambiato(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, m_letti);
-    Scritto scritto;
-    scritto.chiave = {Record::ScriviRiga(s, Tabelle::CliFor, C::idCliFor, idCliFor, colonne, Valori()), Registro};
-    scritto.letti = *Record::LeggiRiga(s.Connessione(), Tabelle::CliFor, C::idCliFor, scritto.chiave.idCliFor, colonne);
-    return scritto;
+    auto r = Campi().Scrivi(s, *this, idCliFor, m_letti);
+    return {{r.chiave, Registro}, std::move(r.letti)};
 }
 
 void CliFor::Applica(Contesto&, const Scritto& scritto)
 {
     idCliFor = scritto.chiave.idCliFor;
     PartitaIVADigitata = false;
-    DaValori(scritto.letti);
+    Campi().DaValori(*this, scritto.letti);
+    m_letti = scritto.letti;
 }

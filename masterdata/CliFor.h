@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Codici.h"
 #include "core/Record.h"
 #include "platform/Importo.h"
@@ -115,10 +116,11 @@ struct CliFor {
     static QString TestoContoAssente();
     static QString TestoContoNonEconomico(bool cliente);
 
+    // Every column but the key, which the table numbers.
+    static const campi::Tabella<CliFor>& Campi();
+
 private:
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& valori);
-    QVariantList m_letti;  // the row as read, in Colonne() order; empty for a new party
+    QVariantList m_letti;  // the row as read, in Campi() order; empty for a new party
 };
 
 static_assert(RecordTipizzato<CliFor>);

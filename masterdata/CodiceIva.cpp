@@ -9,29 +9,27 @@
 
 namespace C = Colonne::TabellaIVA;
 
-QString CodiceIva::Tabella() { return Tabelle::TabellaIVA; }
-
-QStringList CodiceIva::NomiColonne()
+const campi::Tabella<CodiceIva>& CodiceIva::Campi()
 {
-    return {C::idTabIVA, C::Descrizione, C::Aliquota, C::PercDetr, C::Esente, C::NonImponibile, C::EsclusoFuoriCampo,
-            C::NonEsposta, C::IgnoraInElencoCliFor, C::ReverseCharge};
-}
-
-namespace {
-
-QString SN(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }
-
-}  // namespace
-
-void CodiceIva::DaValori(const QVariantList& v)
-{
-    idTabIVA = modTesto::NullAStringa(v.at(0));
-    Descrizione = modTesto::NullAStringa(v.at(1));
-    Aliquota = modCodiciIva::TestoAliquota(v.at(2));
-    PercDetr = modTesto::NullAStringa(v.at(3));
-    bool* const nature[] = {&Esente, &NonImponibile, &EsclusoFuoriCampo, &NonEsposta, &IgnoraInElencoCliFor, &ReverseCharge};
-    for (int i = 0; i < 6; ++i)
-        *nature[i] = v.at(4 + i).toString() == u"S";
+    using R = CodiceIva;
+    // The checks have read every box already.
+    static const campi::Tabella<R> t(
+        Tabelle::TabellaIVA, C::idTabIVA,
+        {campi::Con<R>(
+             C::idTabIVA, &R::idTabIVA,
+             [](const R& r) { return QVariant(r.Aggiunta() ? modCodiciIva::LeggiCodice(r.idTabIVA).value_or(0) : r.ChiaveLetta().toInt()); },
+             [](R& r, const QVariant& v) { r.idTabIVA = campi::TestoDaDb(v); }),
+         campi::Testo(C::Descrizione, &R::Descrizione),
+         campi::Con<R>(
+             C::Aliquota, &R::Aliquota, [](const R& r) { return QVariant(modCodiciIva::LeggiAliquota(r.Aliquota).value_or(0)); },
+             [](R& r, const QVariant& v) { r.Aliquota = modCodiciIva::TestoAliquota(v); }),
+         campi::Con<R>(
+             C::PercDetr, &R::PercDetr, [](const R& r) { return QVariant(modCodiciIva::LeggiPercDetr(r.PercDetr).value_or(0)); },
+             [](R& r, const QVariant& v) { r.PercDetr = campi::TestoDaDb(v); }),
+         campi::SN(C::Esente, &R::Esente), campi::SN(C::NonImponibile, &R::NonImponibile),
+         campi::SN(C::EsclusoFuoriCampo, &R::EsclusoFuoriCampo), campi::SN(C::NonEsposta, &R::NonEsposta),
+         campi::SN(C::IgnoraInElencoCliFor, &R::IgnoraInElencoCliFor), campi::SN(C::ReverseCharge, &R::ReverseCharge)});
+    return t;
 }
 
 void CodiceIva::Completa()
@@ -58,20 +56,4 @@ Esiti CodiceIva::Valida(Contesto& c, Domande&) const
         && !c.Db().Righe(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ?"), {*modCodiciIva::LeggiCodice(idTabIVA)}).isEmpty())
         e.Rifiuta(modCodiciIva::TestoCodiceDoppio(), C::idTabIVA);
     return e;
-}
-
-QVariantList CodiceIva::Valori() const
-{
-    // The checks have read every box already; a stored row keeps its code.
-    const qint32 codice = Aggiunta() ? modCodiciIva::LeggiCodice(idTabIVA).value_or(0) : ChiaveLetta().toInt();
-    return {codice,
-            Descrizione.isNull() ? QStringLiteral("") : Descrizione,
-            modCodiciIva::LeggiAliquota(Aliquota).value_or(0),
-            modCodiciIva::LeggiPercDetr(PercDetr).value_or(0),
-            SN(Esente),
-            SN(NonImponibile),
-            SN(EsclusoFuoriCampo),
-            SN(NonEsposta),
-            SN(IgnoraInElencoCliFor),
-            SN(ReverseCharge)};
 }

@@ -28,10 +28,7 @@ struct CodiceIva : modTabelle::RigaTabella<CodiceIva, qint32> {
     // articles, documents or registrations use is not deleted.
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = false;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    // A stored row keeps its code; the rate and percentage are written as the checks read them.
+    static const campi::Tabella<CodiceIva>& Campi();
 };
 static_assert(RecordTipizzato<CodiceIva>);

@@ -10,20 +10,6 @@ namespace {
 
 QString Numero(const QString& nome, int i) { return nome + QString::number(i + 1); }
 
-}  // namespace
-
-QStringList CondizionePagamento::NomiColonne()
-{
-    QStringList c{QStringLiteral("idCondPag"), QStringLiteral("Descrizione")};
-    for (int i = 0; i < modCondPag::NumeroRate; ++i)
-        c << Numero(QStringLiteral("Percentuale"), i) << Numero(QStringLiteral("Giorni"), i) << Numero(QStringLiteral("FineMese"), i);
-    return c << QStringLiteral("RicevutaBancaria");
-}
-
-QString CondizionePagamento::Tabella() { return Tabelle::CondPag; }
-
-namespace {
-
 // Shares and days as the boxes show them: 0 and Null as blank.
 QString TestoPercentuale(const QVariant& v)
 {
@@ -40,16 +26,37 @@ QString TestoGiorni(const QVariant& v) { return (v.isNull() || v.toInt() == 0) ?
 
 }  // namespace
 
-void CondizionePagamento::DaValori(const QVariantList& v)
+const campi::Tabella<CondizionePagamento>& CondizionePagamento::Campi()
 {
-    idCondPag = v.at(0).toInt();
-    Descrizione = modTesto::NullAStringa(v.at(1));
-    for (int i = 0; i < modCondPag::NumeroRate; ++i) {
-        Percentuale[i] = TestoPercentuale(v.at(2 + 3 * i));
-        Giorni[i] = TestoGiorni(v.at(3 + 3 * i));
-        FineMese[i] = v.at(4 + 3 * i).toBool();
-    }
-    RicevutaBancaria = v.last().toBool();
+    using R = CondizionePagamento;
+    static const campi::Tabella<R> t = [] {
+        // The i-th instalment's member of a series.
+        const auto rata = [](const QString& nome, int i, auto R::*serie, std::function<QVariant(const R&)> perDb,
+                             std::function<void(R&, const QVariant&)> daDb) {
+            return campi::Voce<R>{Numero(nome, i), [serie, i](const R& r) -> const void* { return &(r.*serie)[i]; }, std::move(perDb),
+                                  std::move(daDb)};
+        };
+        QList<campi::Voce<R>> voci{campi::Contatore(QStringLiteral("idCondPag"), &R::idCondPag),
+                                   campi::Testo(Colonne::CondPag::Descrizione, &R::Descrizione)};
+        for (int i = 0; i < modCondPag::NumeroRate; ++i) {
+            voci << rata(QStringLiteral("Percentuale"), i, &R::Percentuale,
+                         [i](const R& r) {
+                             const decimale::Intero quota = modCondPag::LeggiPercentuale(r.Percentuale[i]).value_or(0);
+                             return QVariant(decimale::ToDouble(decimale::Numero{quota, modCondPag::DecimaliPercentuale}));
+                         },
+                         [i](R& r, const QVariant& v) { r.Percentuale[i] = TestoPercentuale(v); })
+                 << rata(QStringLiteral("Giorni"), i, &R::Giorni,
+                         [i](const R& r) { return QVariant(modCondPag::LeggiGiorni(r.Giorni[i]).value_or(0)); },
+                         [i](R& r, const QVariant& v) { r.Giorni[i] = TestoGiorni(v); })
+                 << rata(QStringLiteral("FineMese"), i, &R::FineMese, [i](const R& r) { return QVariant(r.FineMese[i] ? 1 : 0); },
+                         [i](R& r, const QVariant& v) { r.FineMese[i] = v.toBool(); });
+        }
+        voci << campi::Con<R>(
+            Colonne::CondPag::RicevutaBancaria, &R::RicevutaBancaria, [](const R& r) { return QVariant(r.RicevutaBancaria ? 1 : 0); },
+            [](R& r, const QVariant& v) { r.RicevutaBancaria = v.toBool(); });
+        return campi::Tabella<R>(Tabelle::CondPag, QStringLiteral("idCondPag"), voci);
+    }();
+    return t;
 }
 
 Esiti CondizionePagamento::Valida(Contesto&, Domande&) const
@@ -64,16 +71,4 @@ Esiti CondizionePagamento::Valida(Contesto&, Domande&) const
     for (int i = 0; i < v.messaggi.size(); ++i)
         e.Rifiuta(v.messaggi.at(i), i + 1 == v.messaggi.size() ? campo : QString());
     return e;
-}
-
-QVariantList CondizionePagamento::Valori() const
-{
-    QVariantList valori{idCondPag, Descrizione.isNull() ? QStringLiteral("") : Descrizione};
-    for (int i = 0; i < modCondPag::NumeroRate; ++i) {
-        // The checks have read every share and day already.
-        const decimale::Intero quota = modCondPag::LeggiPercentuale(Percentuale[i]).value_or(0);
-        valori << decimale::ToDouble(decimale::Numero{quota, modCondPag::DecimaliPercentuale})
-               << modCondPag::LeggiGiorni(Giorni[i]).value_or(0) << (FineMese[i] ? 1 : 0);
-    }
-    return valori << (RicevutaBancaria ? 1 : 0);
 }

@@ -25,10 +25,7 @@ struct CondizionePagamento : modTabelle::RigaTabella<CondizionePagamento, qint32
     // is not deleted.
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = true;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    // The shares and days written as the checks read them.
+    static const campi::Tabella<CondizionePagamento>& Campi();
 };
 static_assert(RecordTipizzato<CondizionePagamento>);

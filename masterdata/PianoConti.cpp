@@ -14,45 +14,62 @@ namespace C = Colonne::PianoConti;
 
 namespace {
 
-QStringList NomiColonne()
-{
-    return {C::idConto, C::Conto, C::SConto, C::SSConto, C::Descrizione, C::ClienteFornitore, C::IgnoraInSituazioneContabile,
-            C::Tipo, C::Tipo2};
-}
-
 QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
+
+// A level of the code as the chart stores it.
+template <class L>
+QVariant Livello(const PianoConti& r, L livello)
+{
+    return QVariant(modConti::ScomponiCodiceConto(r.idConto).*livello);
+}
 
 }  // namespace
 
+const campi::Tabella<PianoConti>& PianoConti::Campi()
+{
+    using R = PianoConti;
+    using namespace campi;
+    static const Tabella<R> t(
+        Tabelle::PianoConti, C::idConto,
+        {Con<R>(
+             C::idConto, &R::idConto, [](const R& r) { return QVariant(modConti::ScomponiCodiceConto(r.idConto).Codice); },
+             [](R& r, const QVariant& v) { r.idConto = Testo(v); }),
+         Calcolata<R>(C::Conto, [](const R& r) { return Livello(r, &DatiCodiceConto::Mastro); }),
+         Calcolata<R>(C::SConto, [](const R& r) { return Livello(r, &DatiCodiceConto::Conto); }),
+         Calcolata<R>(C::SSConto, [](const R& r) { return Livello(r, &DatiCodiceConto::Sottoconto); }),
+         Con<R>(
+             C::Descrizione, &R::Descrizione, [](const R& r) { return QVariant(r.Descrizione); },
+             [](R& r, const QVariant& v) { r.Descrizione = Testo(v); }),
+         Con<R>(
+             C::ClienteFornitore, &R::ClienteFornitore,
+             [](const R& r) { return QVariant(r.ClienteFornitore.isEmpty() ? QStringLiteral("A") : r.ClienteFornitore); },
+             [](R& r, const QVariant& v) { r.ClienteFornitore = Testo(v); }),
+         SN(C::IgnoraInSituazioneContabile, &R::IgnoraInSituazioneContabile),
+         Con<R>(
+             C::Tipo, &R::Tipo, [](const R& r) { return QVariant(r.Tipo); }, [](R& r, const QVariant& v) { r.Tipo = Testo(v); }),
+         TestoONull(C::Tipo2, &R::Tipo2)});
+    return t;
+}
+
 std::optional<PianoConti> PianoConti::Leggi(Contesto& c, const QString& idConto)
 {
-    const auto riga = Record::LeggiRiga(c.Db(), Tabelle::PianoConti, C::idConto, idConto, NomiColonne());
+    PianoConti r;
+    const auto riga = Campi().Leggi(c.Db(), idConto, r);
     if (!riga)
         return std::nullopt;
-    PianoConti r;
-    r.DaValori(*riga);
+    r.m_letti = *riga;
     return r;
 }
 
 PianoConti PianoConti::DaRiga(const db::Recordset& rs)
 {
     QVariantList valori;
-    for (const QString& c : NomiColonne())
+    for (const QString& c : Campi().Colonne())
         valori << rs.Campo(c);
     PianoConti r;
-    r.DaValori(valori);
+    Campi().DaValori(r, valori);
+    r.m_letti = valori;
     return r;
-}
-
-void PianoConti::DaValori(const QVariantList& v)
-{
-    idConto = Testo(v.at(0));
-    Descrizione = Testo(v.at(4));
-    ClienteFornitore = Testo(v.at(5));
-    IgnoraInSituazioneContabile = Testo(v.at(6)) == u"S";
-    Tipo = Testo(v.at(7));
-    Tipo2 = Testo(v.at(8));
-    m_letti = v;
 }
 
 QString PianoConti::CodiceLetto() const { return m_letti.isEmpty() ? QString() : Testo(m_letti.first()); }
@@ -75,32 +92,24 @@ PianoConti::Scritto PianoConti::Scrivi(modErroriCondivisione::Scrittura& s, Cont
     const DatiCodiceConto l = modConti::ScomponiCodiceConto(idConto);
     if (!l.Valido)
         modMessaggi::ErroreInterno(QStringLiteral("Codice del conto non valido: ") + idConto);
-    const QStringList colonne = NomiColonne();
-    if (!Aggiunta())
-        Record::VerificaNonCambiato(s, Tabelle::PianoConti, C::idConto, CodiceLetto(), colonne, m_letti);
     // A conto or sottoconto has the kind of its mastro.
-    QString tipo = Tipo;
+    PianoConti scritto = *this;
     if (l.Conto >= 0) {
         const QVariant delMastro = s.Valore(QStringLiteral("SELECT Tipo FROM PianoConti WHERE idConto = ?"), {l.Codice.left(3)});
         if (!delMastro.isNull())
-            tipo = delMastro.toString();
+            scritto.Tipo = delMastro.toString();
     }
-    const QVariantList valori{l.Codice,
-                              l.Mastro,
-                              l.Conto,
-                              l.Sottoconto,
-                              Descrizione,
-                              ClienteFornitore.isEmpty() ? QStringLiteral("A") : ClienteFornitore,
-                              IgnoraInSituazioneContabile ? QStringLiteral("S") : QStringLiteral("N"),
-                              tipo,
-                              Tipo2.isEmpty() ? QVariant() : QVariant(Tipo2)};
-    Record::ScriviRiga(s, Tabelle::PianoConti, C::idConto, Aggiunta() ? QVariant() : QVariant(CodiceLetto()), colonne, valori);
+    auto r = Campi().Scrivi(s, scritto, Aggiunta() ? QVariant() : QVariant(CodiceLetto()), m_letti);
     if (l.Conto < 0)
-        modPianoConti::AggiornaTipoMastro(s, l.Codice, tipo, Tipo2);
-    return {l.Codice, *Record::LeggiRiga(s.Connessione(), Tabelle::PianoConti, C::idConto, l.Codice, colonne)};
+        modPianoConti::AggiornaTipoMastro(s, l.Codice, scritto.Tipo, Tipo2);
+    return {r.chiave.toString(), std::move(r.letti)};
 }
 
-void PianoConti::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
+void PianoConti::Applica(Contesto&, const Scritto& scritto)
+{
+    Campi().DaValori(*this, scritto.letti);
+    m_letti = scritto.letti;
+}
 
 void PianoConti::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& idConto)
 {

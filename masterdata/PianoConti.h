@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Record.h"
 
 class Contesto;
@@ -43,8 +44,10 @@ struct PianoConti {
     // An account that journal rows, templates or parties use raises db::ErrRiferimento.
     static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& idConto);
 
+    // The levels are written from the code, never read back.
+    static const campi::Tabella<PianoConti>& Campi();
+
 private:
-    void DaValori(const QVariantList& valori);
     QVariantList m_letti;  // the row as read; empty for a new account
 };
 

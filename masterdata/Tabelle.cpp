@@ -10,10 +10,6 @@
 
 namespace {
 
-QString Testo(const QVariant& v) { return modTesto::NullAStringa(v); }
-// A blank box is stored as an empty text, not as Null.
-QVariant PerDb(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
-
 Esiti SoloDescrizione(const modTabelle::Tabella& t, const QString& testo, const QString& campo)
 {
     Esiti e;
@@ -27,25 +23,6 @@ Esiti SoloDescrizione(const modTabelle::Tabella& t, const QString& testo, const 
 
 namespace modTabelle {
 
-Record::RigaScritta<QVariant> ScriviTabella(modErroriCondivisione::Scrittura& s, const QString& tabella, const QStringList& colonne,
-                                            const QVariantList& letti, const QVariantList& valori, bool contatore)
-{
-    // A counter is never written: the table gives it to a new row and it never changes.
-    const QStringList scritte = contatore ? colonne.mid(1) : colonne;
-    const QVariantList daScrivere = contatore ? valori.mid(1) : valori;
-    QVariant chiave;
-    if (letti.isEmpty()) {
-        chiave = Record::ScriviRiga(s, tabella, colonne.first(), QVariant(), scritte, daScrivere);
-        if (!contatore)
-            chiave = valori.first();
-    } else {
-        Record::VerificaNonCambiato(s, tabella, colonne.first(), letti.first(), colonne, letti);
-        Record::ScriviRiga(s, tabella, colonne.first(), letti.first(), scritte, daScrivere);
-        chiave = contatore ? letti.first() : valori.first();
-    }
-    return {chiave, *Record::LeggiRiga(s.Connessione(), tabella, colonne.first(), chiave, colonne)};
-}
-
 void EliminaDaTabella(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave, const QVariant& chiave)
 {
     s.Esegui(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabella, colonnaChiave), {chiave});
@@ -57,28 +34,15 @@ void EliminaDaTabella(modErroriCondivisione::Scrittura& s, const QString& tabell
 
 namespace CV = Colonne::TabellaVettori;
 
-QString Vettore::Tabella() { return Tabelle::TabellaVettori; }
-
-QStringList Vettore::NomiColonne()
+const campi::Tabella<Vettore>& Vettore::Campi()
 {
-    return {CV::idRecord, CV::Descrizione, CV::Descrizione2, CV::Descrizione3, CV::Descrizione4, CV::PartitaIVA, CV::IscrizioneAlbo};
-}
-
-void Vettore::DaValori(const QVariantList& v)
-{
-    idRecord = v.at(0).toInt();
-    Descrizione = Testo(v.at(1));
-    Descrizione2 = Testo(v.at(2));
-    Descrizione3 = Testo(v.at(3));
-    Descrizione4 = Testo(v.at(4));
-    PartitaIVA = Testo(v.at(5));
-    IscrizioneAlbo = Testo(v.at(6));
-}
-
-QVariantList Vettore::Valori() const
-{
-    return {idRecord,           PerDb(Descrizione), PerDb(Descrizione2), PerDb(Descrizione3), PerDb(Descrizione4),
-            PerDb(PartitaIVA), PerDb(IscrizioneAlbo)};
+    using R = Vettore;
+    static const campi::Tabella<R> t(Tabelle::TabellaVettori, CV::idRecord,
+                                     {campi::Contatore(CV::idRecord, &R::idRecord), campi::Testo(CV::Descrizione, &R::Descrizione),
+                                      campi::Testo(CV::Descrizione2, &R::Descrizione2), campi::Testo(CV::Descrizione3, &R::Descrizione3),
+                                      campi::Testo(CV::Descrizione4, &R::Descrizione4), campi::Testo(CV::PartitaIVA, &R::PartitaIVA),
+                                      campi::Testo(CV::IscrizioneAlbo, &R::IscrizioneAlbo)});
+    return t;
 }
 
 Esiti Vettore::Valida(Contesto&, Domande&) const { return SoloDescrizione(modTabelle::Vettori(), Descrizione, CV::Descrizione); }
@@ -87,20 +51,15 @@ Esiti Vettore::Valida(Contesto&, Domande&) const { return SoloDescrizione(modTab
 
 namespace CB = Colonne::BancheAppoggio;
 
-QString BancaAppoggio::Tabella() { return Tabelle::BancheAppoggio; }
-
-QStringList BancaAppoggio::NomiColonne() { return {CB::idBanca, CB::BancaAppoggio, CB::BancaAppoggio2, CB::ABI, CB::CAB}; }
-
-void BancaAppoggio::DaValori(const QVariantList& v)
+const campi::Tabella<BancaAppoggio>& BancaAppoggio::Campi()
 {
-    idBanca = v.at(0).toInt();
-    Descrizione = Testo(v.at(1));
-    Descrizione2 = Testo(v.at(2));
-    ABI = Testo(v.at(3));
-    CAB = Testo(v.at(4));
+    using R = BancaAppoggio;
+    static const campi::Tabella<R> t(Tabelle::BancheAppoggio, CB::idBanca,
+                                     {campi::Contatore(CB::idBanca, &R::idBanca), campi::Testo(CB::BancaAppoggio, &R::Descrizione),
+                                      campi::Testo(CB::BancaAppoggio2, &R::Descrizione2), campi::Testo(CB::ABI, &R::ABI),
+                                      campi::Testo(CB::CAB, &R::CAB)});
+    return t;
 }
-
-QVariantList BancaAppoggio::Valori() const { return {idBanca, PerDb(Descrizione), PerDb(Descrizione2), PerDb(ABI), PerDb(CAB)}; }
 
 Esiti BancaAppoggio::Valida(Contesto&, Domande&) const
 {
@@ -111,20 +70,13 @@ Esiti BancaAppoggio::Valida(Contesto&, Domande&) const
 
 namespace CT = Colonne::TabellaCausaliTrasporto;
 
-QString CausaleTrasporto::Tabella() { return Tabelle::TabellaCausaliTrasporto; }
-
-QStringList CausaleTrasporto::NomiColonne() { return {CT::idRecord, CT::Descrizione, CT::FatturareDDT}; }
-
-void CausaleTrasporto::DaValori(const QVariantList& v)
+const campi::Tabella<CausaleTrasporto>& CausaleTrasporto::Campi()
 {
-    idRecord = v.at(0).toInt();
-    Descrizione = Testo(v.at(1));
-    FatturareDDT = Testo(v.at(2)) == u"S";
-}
-
-QVariantList CausaleTrasporto::Valori() const
-{
-    return {idRecord, PerDb(Descrizione), FatturareDDT ? QStringLiteral("S") : QStringLiteral("N")};
+    using R = CausaleTrasporto;
+    static const campi::Tabella<R> t(Tabelle::TabellaCausaliTrasporto, CT::idRecord,
+                                     {campi::Contatore(CT::idRecord, &R::idRecord), campi::Testo(CT::Descrizione, &R::Descrizione),
+                                      campi::SN(CT::FatturareDDT, &R::FatturareDDT)});
+    return t;
 }
 
 Esiti CausaleTrasporto::Valida(Contesto&, Domande&) const
@@ -136,17 +88,17 @@ Esiti CausaleTrasporto::Valida(Contesto&, Domande&) const
 
 namespace CC = Colonne::TabellaCDC;
 
-QString CentroDiCosto::Tabella() { return Tabelle::TabellaCDC; }
-
-QStringList CentroDiCosto::NomiColonne() { return {CC::CDC, CC::Descrizione}; }
-
-void CentroDiCosto::DaValori(const QVariantList& v)
+const campi::Tabella<CentroDiCosto>& CentroDiCosto::Campi()
 {
-    CDC = Testo(v.at(0));
-    Descrizione = Testo(v.at(1));
+    using R = CentroDiCosto;
+    // The code is stored in upper case, without surrounding blanks.
+    static const campi::Tabella<R> t(Tabelle::TabellaCDC, CC::CDC,
+                                     {campi::Con<R>(
+                                          CC::CDC, &R::CDC, [](const R& r) { return QVariant(modTabelle::CodiceCDC(r.CDC)); },
+                                          [](R& r, const QVariant& v) { r.CDC = campi::TestoDaDb(v); }),
+                                      campi::Testo(CC::Descrizione, &R::Descrizione)});
+    return t;
 }
-
-QVariantList CentroDiCosto::Valori() const { return {modTabelle::CodiceCDC(CDC), PerDb(Descrizione)}; }
 
 Esiti CentroDiCosto::Valida(Contesto& c, Domande&) const
 {
@@ -157,7 +109,7 @@ Esiti CentroDiCosto::Valida(Contesto& c, Domande&) const
         e.Rifiuta(m, codice.isEmpty() ? CC::CDC : CC::Descrizione);
     if (!rifiuti.isEmpty())
         return e;
-    const bool nuovoCodice = Aggiunta() || codice != Testo(ChiaveLetta());
+    const bool nuovoCodice = Aggiunta() || codice != campi::TestoDaDb(ChiaveLetta());
     if (nuovoCodice && !c.Db().Righe(QStringLiteral("SELECT 1 FROM TabellaCDC WHERE CDC = ?"), {codice}).isEmpty())
         e.Rifiuta(modTabelle::TestoCodiceDoppio(), CC::CDC);
     return e;
@@ -178,22 +130,24 @@ modTabelle::Tabella TabellaDi(const QString& tipo)
 }
 }  // namespace
 
-std::optional<VoceTabella> VoceTabella::Leggi(Contesto& c, const Chiave& chiave)
+const campi::Tabella<VoceTabella>& VoceTabella::Campi()
 {
-    const auto riga = Record::LeggiRiga(c.Db(), TabellaDi(chiave.tipo).tabella, IdRecord, chiave.id, {IdRecord, DescrizioneVoce});
-    if (!riga)
-        return std::nullopt;
-    VoceTabella r;
-    r.tipo = chiave.tipo;
-    r.DaValori(*riga);
-    return r;
+    // Each generic table has these columns: the table is named at each read and write.
+    static const campi::Tabella<VoceTabella> t(QString(), IdRecord,
+                                               {campi::Contatore(IdRecord, &VoceTabella::idRecord),
+                                                campi::Testo(DescrizioneVoce, &VoceTabella::Descrizione)});
+    return t;
 }
 
-void VoceTabella::DaValori(const QVariantList& v)
+std::optional<VoceTabella> VoceTabella::Leggi(Contesto& c, const Chiave& chiave)
 {
-    idRecord = v.at(0).toInt();
-    Descrizione = Testo(v.at(1));
-    m_letti = v;
+    VoceTabella r;
+    r.tipo = chiave.tipo;
+    const auto riga = Campi().Leggi(c.Db(), chiave.id, r, TabellaDi(chiave.tipo).tabella);
+    if (!riga)
+        return std::nullopt;
+    r.m_letti = *riga;
+    return r;
 }
 
 Esiti VoceTabella::Valida(Contesto&, Domande&) const
@@ -208,12 +162,15 @@ Esiti VoceTabella::Valida(Contesto&, Domande&) const
 
 VoceTabella::Scritto VoceTabella::Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
 {
-    const auto r = modTabelle::ScriviTabella(s, TabellaDi(tipo).tabella, {IdRecord, DescrizioneVoce}, m_letti,
-                                             {idRecord, PerDb(Descrizione)}, true);
+    const auto r = Campi().Scrivi(s, *this, ChiaveLetta(), m_letti, TabellaDi(tipo).tabella);
     return {{tipo, r.chiave.toInt()}, r.letti};
 }
 
-void VoceTabella::Applica(Contesto&, const Scritto& scritto) { DaValori(scritto.letti); }
+void VoceTabella::Applica(Contesto&, const Scritto& scritto)
+{
+    Campi().DaValori(*this, scritto.letti);
+    m_letti = scritto.letti;
+}
 
 void VoceTabella::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave)
 {

@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/Record.h"
 
@@ -28,18 +29,12 @@ protected:
     QVariantList m_letti;
 };
 
-// Writes `valori` of `colonne` (the key column first) in the caller's unit: a new row when
-// nothing was read (a counter key is left to the table), else over the row read, after the
-// check against `letti`. Returns the key and the row as stored.
-Record::RigaScritta<QVariant> ScriviTabella(modErroriCondivisione::Scrittura& s, const QString& tabella, const QStringList& colonne,
-                                            const QVariantList& letti, const QVariantList& valori, bool contatore);
 // Deletes the row of `chiave`; one that other tables use raises db::ErrRiferimento.
 void EliminaDaTabella(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonnaChiave, const QVariant& chiave);
 
 // The contract of a record stored as one row of one table, keyed by its first column. R gives
-// Tabella(), NomiColonne() (the key first), Contatore (a key the table numbers), Valori() (the
-// columns to store, in that order), DaValori() (the fields from the columns as stored) and its
-// own Valida.
+// its field table Campi() (the key first: a counter the table numbers, or the record's own
+// code) and its own Valida.
 template <class R, class K>
 class RigaTabella : public RigaLetta {
 public:
@@ -48,27 +43,27 @@ public:
 
     static std::optional<R> Leggi(Contesto& c, const Chiave& chiave)
     {
-        const auto riga = Record::LeggiRiga(c.Db(), R::Tabella(), R::NomiColonne().first(), chiave, R::NomiColonne());
+        R r;
+        const auto riga = R::Campi().Leggi(c.Db(), chiave, r);
         if (!riga)
             return std::nullopt;
-        R r;
-        r.Applica(c, {chiave, *riga});
+        r.m_letti = *riga;
         return r;
     }
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto&) const
     {
-        auto r = ScriviTabella(s, R::Tabella(), R::NomiColonne(), m_letti, static_cast<const R&>(*this).Valori(), R::Contatore);
+        auto r = R::Campi().Scrivi(s, static_cast<const R&>(*this), ChiaveLetta(), m_letti);
         return {r.chiave.template value<K>(), std::move(r.letti)};
     }
     void Applica(Contesto&, const Scritto& scritto)
     {
-        static_cast<R&>(*this).DaValori(scritto.letti);
+        R::Campi().DaValori(static_cast<R&>(*this), scritto.letti);
         m_letti = scritto.letti;
     }
     // A row that other tables use raises db::ErrRiferimento.
     static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave)
     {
-        EliminaDaTabella(s, R::Tabella(), R::NomiColonne().first(), chiave);
+        EliminaDaTabella(s, R::Campi().NomeTabella(), R::Campi().ColonnaChiave(), chiave);
     }
 };
 
@@ -86,11 +81,7 @@ struct Vettore : modTabelle::RigaTabella<Vettore, qint32> {
     // "Nominativo mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = true;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    static const campi::Tabella<Vettore>& Campi();
 };
 static_assert(RecordTipizzato<Vettore>);
 
@@ -104,11 +95,7 @@ struct BancaAppoggio : modTabelle::RigaTabella<BancaAppoggio, qint32> {
     // "Prima riga mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = true;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    static const campi::Tabella<BancaAppoggio>& Campi();
 };
 static_assert(RecordTipizzato<BancaAppoggio>);
 
@@ -120,11 +107,7 @@ struct CausaleTrasporto : modTabelle::RigaTabella<CausaleTrasporto, qint32> {
     // "Descrizione mancante".
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = true;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    static const campi::Tabella<CausaleTrasporto>& Campi();
 };
 static_assert(RecordTipizzato<CausaleTrasporto>);
 
@@ -138,11 +121,7 @@ struct CentroDiCosto : modTabelle::RigaTabella<CentroDiCosto, QString> {
     // centre has.
     Esiti Valida(Contesto& c, Domande& domande) const;
 
-    static QString Tabella();
-    static QStringList NomiColonne();
-    static constexpr bool Contatore = false;
-    QVariantList Valori() const;
-    void DaValori(const QVariantList& v);
+    static const campi::Tabella<CentroDiCosto>& Campi();
 };
 static_assert(RecordTipizzato<CentroDiCosto>);
 
@@ -165,7 +144,7 @@ struct VoceTabella : modTabelle::RigaLetta {
     void Applica(Contesto& c, const Scritto& scritto);
     static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave);
 
-private:
-    void DaValori(const QVariantList& v);
+    // The same columns in each generic table.
+    static const campi::Tabella<VoceTabella>& Campi();
 };
 static_assert(RecordTipizzato<VoceTabella>);

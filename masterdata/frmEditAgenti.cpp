@@ -107,7 +107,7 @@ frmEditAgenti::frmEditAgenti(QWidget* genitore)
 
 void frmEditAgenti::Lega()
 {
-    m_legami.Aggiungi({txtCliente, Colonne::Agenti::idCliFor,
+    m_legami.Aggiungi({txtCliente, m_legami.CampoDi(&Agente::idCliFor),
                        [this](const Agente& r) {
                            m_idCliFor = r.idCliFor;
                            txtCliente->setText(r.idCliFor >= 0 ? modLetture::NomeCliFor(r.idCliFor) : QString());
@@ -117,7 +117,7 @@ void frmEditAgenti::Lega()
                            return std::nullopt;
                        },
                        [this] { txtCliente->clear(); }, [this] { return QVariant(txtCliente->text()); }});
-    m_legami.Aggiungi({optProvvFissa->parentWidget(), Colonne::Agenti::TipoProvvigione,
+    m_legami.Aggiungi({optProvvFissa->parentWidget(), m_legami.CampoDi(&Agente::TipoProvvigione),
                        [this](const Agente& r) {
                            optProvvFissa->setChecked(r.TipoProvvigione == u"F");
                            optProvvSconto->setChecked(r.TipoProvvigione == u"S");
@@ -128,7 +128,7 @@ void frmEditAgenti::Lega()
                            return std::nullopt;
                        },
                        [this] { optProvvFissa->setChecked(true); }, [this] { return QVariant(Metodo()); }});
-    m_legami.Testo(txtProvvFissa, &Agente::ProvvFissa, Colonne::Agenti::ProvvFissa);
+    m_legami.Testo(txtProvvFissa, &Agente::ProvvFissa);
     // The bands are array members: each is bound by hand.
     const auto fascia = [](QLineEdit* c, std::array<QString, modAgenti::NumeroFasce> Agente::*serie, int i, const QString& campo) {
         return Legami<Agente>::Voce{c, campo, [c, serie, i](const Agente& r) { c->setText((r.*serie)[i]); },

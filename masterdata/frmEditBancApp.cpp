@@ -25,10 +25,9 @@ frmEditBancApp::frmEditBancApp(QWidget* genitore)
     campi->addRow(QStringLiteral("CAB"), txtCAB);
     Corpo()->addLayout(campi);
 
-    namespace C = Colonne::BancheAppoggio;
-    m_legami.Testo(txtDescr, &BancaAppoggio::Descrizione, C::BancaAppoggio);
-    m_legami.Testo(txtDescr2, &BancaAppoggio::Descrizione2, C::BancaAppoggio2);
-    m_legami.Testo(txtABI, &BancaAppoggio::ABI, C::ABI);
-    m_legami.Testo(txtCAB, &BancaAppoggio::CAB, C::CAB);
+    m_legami.Testo(txtDescr, &BancaAppoggio::Descrizione);
+    m_legami.Testo(txtDescr2, &BancaAppoggio::Descrizione2);
+    m_legami.Testo(txtABI, &BancaAppoggio::ABI);
+    m_legami.Testo(txtCAB, &BancaAppoggio::CAB);
     Carica(modTabelle::BancheAppoggio().titoloAggiunta, modTabelle::BancheAppoggio().titoloModifica);
 }

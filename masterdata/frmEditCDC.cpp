@@ -18,9 +18,8 @@ frmEditCDC::frmEditCDC(QWidget* genitore) : FinestraRegistro(genitore, QStringLi
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
 
-    namespace C = Colonne::TabellaCDC;
-    m_legami.Testo(txtCodice, &CentroDiCosto::CDC, C::CDC);
-    m_legami.Testo(txtDescr, &CentroDiCosto::Descrizione, C::Descrizione);
+    m_legami.Testo(txtCodice, &CentroDiCosto::CDC);
+    m_legami.Testo(txtDescr, &CentroDiCosto::Descrizione);
     Carica(modTabelle::CentriDiCosto().titoloAggiunta, modTabelle::CentriDiCosto().titoloModifica);
 }
 

@@ -15,8 +15,7 @@ frmEditCausTrasp::frmEditCausTrasp(QWidget* genitore)
     campi->addRow(chkFatturareDDt);
     Corpo()->addLayout(campi);
 
-    namespace C = Colonne::TabellaCausaliTrasporto;
-    m_legami.Testo(txtDescr, &CausaleTrasporto::Descrizione, C::Descrizione);
-    m_legami.Spunta(chkFatturareDDt, &CausaleTrasporto::FatturareDDT, C::FatturareDDT);
+    m_legami.Testo(txtDescr, &CausaleTrasporto::Descrizione);
+    m_legami.Spunta(chkFatturareDDt, &CausaleTrasporto::FatturareDDT);
     Carica(modTabelle::CausaliTrasporto().titoloAggiunta, modTabelle::CausaliTrasporto().titoloModifica);
 }

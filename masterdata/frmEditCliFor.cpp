@@ -540,22 +540,22 @@ void frmEditCliFor::Lega()
 {
     namespace C = Colonne::CliFor;
     auto& l = m_legami;
-    l.Testo(txtNomeAbit, &CliFor::nomeAbituale, C::nomeAbituale);
-    l.Testo(txtTipo, &CliFor::Tipo, C::Tipo);
-    l.Testo(txtRagSoc1, &CliFor::RagioneSociale1, C::RagioneSociale1);
-    l.Testo(txtRagSoc2, &CliFor::RagioneSociale2, C::RagioneSociale2);
-    l.Testo(txtPIva, &CliFor::PartitaIVA, C::PartitaIVA);
-    l.Testo(txtCodFisc, &CliFor::CodiceFiscale, C::CodiceFiscale);
-    l.Testo(txtIndirizzo, &CliFor::Indirizzo, C::Indirizzo);
-    l.Testo(txtIndirizzo2, &CliFor::Indirizzo2, C::Indirizzo2);
-    l.Testo(txtCAP, &CliFor::cap, C::cap);
-    l.Testo(txtCitta, &CliFor::Citta, C::Citta);
-    l.Testo(txtProv, &CliFor::Provincia, C::Provincia);
-    l.Testo(txtEMail, &CliFor::EMail, C::E_Mail);
-    l.Testo(txtTelef1, &CliFor::Telefono1, C::Telefono1);
-    l.Testo(txtTelef2, &CliFor::Telefono2, C::Telefono2);
-    l.Testo(txtFax, &CliFor::Fax, C::Fax);
-    l.Aggiungi({cmbBancApp, C::BancaAppoggio,
+    l.Testo(txtNomeAbit, &CliFor::nomeAbituale);
+    l.Testo(txtTipo, &CliFor::Tipo);
+    l.Testo(txtRagSoc1, &CliFor::RagioneSociale1);
+    l.Testo(txtRagSoc2, &CliFor::RagioneSociale2);
+    l.Testo(txtPIva, &CliFor::PartitaIVA);
+    l.Testo(txtCodFisc, &CliFor::CodiceFiscale);
+    l.Testo(txtIndirizzo, &CliFor::Indirizzo);
+    l.Testo(txtIndirizzo2, &CliFor::Indirizzo2);
+    l.Testo(txtCAP, &CliFor::cap);
+    l.Testo(txtCitta, &CliFor::Citta);
+    l.Testo(txtProv, &CliFor::Provincia);
+    l.Testo(txtEMail, &CliFor::EMail);
+    l.Testo(txtTelef1, &CliFor::Telefono1);
+    l.Testo(txtTelef2, &CliFor::Telefono2);
+    l.Testo(txtFax, &CliFor::Fax);
+    l.Aggiungi({cmbBancApp, l.CampoDi(&CliFor::BancaAppoggio),
                 [this](const CliFor& r) {
                     cmbBancApp->setCurrentIndex(-1);
                     cmbBancApp->setEditText(r.BancaAppoggio);
@@ -569,11 +569,11 @@ void frmEditCliFor::Lega()
                     cmbBancApp->setEditText(QString());
                 },
                 [this] { return QVariant(cmbBancApp->lineEdit()->text()); }});
-    l.Testo(txtBancApp2, &CliFor::BancaAppoggio2, C::BancaAppoggio2);
-    l.Testo(txtNote, &CliFor::Note, C::Note);
-    l.Testo(txtABI, &CliFor::ABI, C::ABI);
-    l.Testo(txtCAB, &CliFor::CAB, C::CAB);
-    l.Aggiungi({txtAgente, C::idAgente,
+    l.Testo(txtBancApp2, &CliFor::BancaAppoggio2);
+    l.Testo(txtNote, &CliFor::Note);
+    l.Testo(txtABI, &CliFor::ABI);
+    l.Testo(txtCAB, &CliFor::CAB);
+    l.Aggiungi({txtAgente, l.CampoDi(&CliFor::idAgente),
                 [this](const CliFor& r) {
                     m_idAgente = r.idAgente.isNull() ? -1 : r.idAgente.toInt();
                     txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(r.idAgente));
@@ -587,19 +587,17 @@ void frmEditCliFor::Lega()
                     m_idAgente = -1;
                 },
                 [this] { return QVariant(txtAgente->text()); }});
-    l.Valore<Importo>(txtSpeseBanca, &CliFor::SpeseBanca, C::SpeseBanca, &TestoImporto, &ImportoDaTesto,
+    l.Valore<Importo>(txtSpeseBanca, &CliFor::SpeseBanca, &TestoImporto, &ImportoDaTesto,
                       QStringLiteral("Importo non corretto"));
-    l.Valore<Importo>(txtSpeseTrasporto, &CliFor::SpeseTrasporto, C::SpeseTrasporto, &TestoImporto, &ImportoDaTesto,
+    l.Valore<Importo>(txtSpeseTrasporto, &CliFor::SpeseTrasporto, &TestoImporto, &ImportoDaTesto,
                       QStringLiteral("Importo non corretto"));
-    for (auto [casella, campo, nome] : {std::tuple{txtSLRagSoc1, &CliFor::SLRagioneSociale1, C::SLRagioneSociale1},
-                                        std::tuple{txtSLRagSoc2, &CliFor::SLRagioneSociale2, C::SLRagioneSociale2},
-                                        std::tuple{txtSLIndirizzo, &CliFor::SLIndirizzo, C::SLIndirizzo},
-                                        std::tuple{txtSLIndirizzo2, &CliFor::SLIndirizzo2, C::SLIndirizzo2},
-                                        std::tuple{txtSLCAP, &CliFor::SLcap, C::SLcap}, std::tuple{txtSLCitta, &CliFor::SLCitta, C::SLCitta},
-                                        std::tuple{txtSLProv, &CliFor::SLProvincia, C::SLProvincia}})
-        l.Testo(casella, campo, nome);
+    for (auto [casella, campo] : {std::pair{txtSLRagSoc1, &CliFor::SLRagioneSociale1}, std::pair{txtSLRagSoc2, &CliFor::SLRagioneSociale2},
+                                  std::pair{txtSLIndirizzo, &CliFor::SLIndirizzo}, std::pair{txtSLIndirizzo2, &CliFor::SLIndirizzo2},
+                                  std::pair{txtSLCAP, &CliFor::SLcap}, std::pair{txtSLCitta, &CliFor::SLCitta},
+                                  std::pair{txtSLProv, &CliFor::SLProvincia}})
+        l.Testo(casella, campo);
     // A band outside "1" to "4" is shown, and saved, as "1".
-    l.Aggiungi({fraFasciaPrezzo, C::FasciaDiPrezzo,
+    l.Aggiungi({fraFasciaPrezzo, l.CampoDi(&CliFor::FasciaDiPrezzo),
                 [this](const CliFor& r) {
                     const int fascia = r.FasciaDiPrezzo.trimmed().toInt();
                     const int scelta = fascia >= 1 && fascia <= 4 ? fascia : 1;
@@ -615,7 +613,7 @@ void frmEditCliFor::Lega()
                     txtFasciaPrezzo->setText(QStringLiteral("1"));
                 },
                 [this] { return QVariant(txtFasciaPrezzo->text()); }});
-    l.Aggiungi({cmbVett1, C::idVettore1,
+    l.Aggiungi({cmbVett1, l.CampoDi(&CliFor::idVettore1),
                 [this](const CliFor& r) { modScelte::SelezionaInCombo(cmbVett1, modCliFor::VettoreCliFor(r.idVettore1, r.Vettore1)); },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idVettore1 = IdSelezionato(cmbVett1);
@@ -623,27 +621,27 @@ void frmEditCliFor::Lega()
                     return std::nullopt;
                 },
                 [this] { cmbVett1->setCurrentIndex(-1); }, [this] { return IdSelezionato(cmbVett1); }});
-    l.Spunta(chkAnnullato, &CliFor::Annullato, C::Annullato);
-    l.Aggiungi({chkCliFor, C::ClienteOFornitore,
+    l.Spunta(chkAnnullato, &CliFor::Annullato);
+    l.Aggiungi({chkCliFor, l.CampoDi(&CliFor::ClienteOFornitore),
                 [this](const CliFor& r) { chkCliFor->setChecked(r.ClienteOFornitore == TipoCliFor::Entrambi); },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.ClienteOFornitore = chkCliFor->isChecked() ? TipoCliFor::Entrambi : Registro();
                     return std::nullopt;
                 },
                 [] {}, [this] { return QVariant(chkCliFor->isChecked()); }});
-    l.Spunta(chkNoteInFattura, &CliFor::NoteInFattura, C::NoteInFattura);
-    l.Spunta(chkNoteInBolla, &CliFor::NoteInBolla, C::NoteInBolla);
-    l.Spunta(chkNoteInPreventivo, &CliFor::NoteInPreventivo, C::NoteInPreventivo);
-    l.Spunta(chkLiquidazioneIVAPerCassa, &CliFor::LiquidazioneIVAPerCassa, C::LiquidazioneIVAPerCassa);
-    l.Spunta(chkRitenuta, &CliFor::Ritenuta, C::Ritenuta);
-    l.Spunta(chkIgnoraInElencoCliFor, &CliFor::IgnoraInElencoCliFor, C::IgnoraInElencoCliFor);
-    l.Valore<double>(txtScontoAbituale, &CliFor::ScontoAbituale, C::ScontoAbituale,
+    l.Spunta(chkNoteInFattura, &CliFor::NoteInFattura);
+    l.Spunta(chkNoteInBolla, &CliFor::NoteInBolla);
+    l.Spunta(chkNoteInPreventivo, &CliFor::NoteInPreventivo);
+    l.Spunta(chkLiquidazioneIVAPerCassa, &CliFor::LiquidazioneIVAPerCassa);
+    l.Spunta(chkRitenuta, &CliFor::Ritenuta);
+    l.Spunta(chkIgnoraInElencoCliFor, &CliFor::IgnoraInElencoCliFor);
+    l.Valore<double>(txtScontoAbituale, &CliFor::ScontoAbituale,
                      [](const double& v) { return modCliFor::TestoSconto(v); }, &modCliFor::ScontoDaTesto,
                      QStringLiteral("Sconto non corretto"));
     for (auto [casella, campo, nome] : {std::tuple{txtContoCliente, &CliFor::idContoCliente, C::idContoCliente},
                                         std::tuple{txtContoFornitore, &CliFor::idContoFornitore, C::idContoFornitore}}) {
         limitecolonna::Applica(casella, nome);
-        l.Aggiungi({casella, nome,
+        l.Aggiungi({casella, l.CampoDi(campo),
                     [casella, campo](const CliFor& r) {
                         casella->setText(r.*campo);
                         casella->setToolTip(StringaVuota(r.*campo) ? QString() : conti::DescrizioneCasellaConto(r.*campo));
@@ -658,15 +656,15 @@ void frmEditCliFor::Lega()
                     },
                     [casella] { return QVariant(casella->text()); }});
     }
-    l.Valore<QDate>(txtDNascita, &CliFor::DNascita, C::DNascita, &modDate::DataInTesto, &DataDaTesto,
+    l.Valore<QDate>(txtDNascita, &CliFor::DNascita, &modDate::DataInTesto, &DataDaTesto,
                     QStringLiteral("Data di nascita non corretta"));
-    l.Testo(txtLNascita, &CliFor::LNascita, C::LNascita);
-    l.Testo(txtPNascita, &CliFor::PNascita, C::PNascita);
-    l.Testo(txtResIndirizzo, &CliFor::ResIndirizzo, C::ResIndirizzo);
-    l.Testo(txtResCitta, &CliFor::ResCitta, C::ResCitta);
-    l.Testo(txtResProvincia, &CliFor::ResProvincia, C::ResProvincia);
-    l.Lista(cmbCondPag, &CliFor::idCondPag, C::idCondPag);
-    l.Lista(cmbIva, &CliFor::idTabIVA, C::idTabIVA);
+    l.Testo(txtLNascita, &CliFor::LNascita);
+    l.Testo(txtPNascita, &CliFor::PNascita);
+    l.Testo(txtResIndirizzo, &CliFor::ResIndirizzo);
+    l.Testo(txtResCitta, &CliFor::ResCitta);
+    l.Testo(txtResProvincia, &CliFor::ResProvincia);
+    l.Lista(cmbCondPag, &CliFor::idCondPag);
+    l.Lista(cmbIva, &CliFor::idTabIVA);
 }
 
 int frmEditCliFor::ErroreParticolare(const db::ErroreDb& e)

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "core/Colonne.h"
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -58,17 +57,16 @@ frmEditCodIva::frmEditCodIva(QWidget* genitore)
     filtrocasella::Applica(txtAliquota, [](char16_t tasto, modTastiera::StatoCasella& c) { return modTastiera::NDecKeyPress(tasto, c, 5, 2); });
     chkReverseCharge->setVisible(OpzioniProgramma.ReverseCharge);
 
-    namespace C = Colonne::TabellaIVA;
-    m_legami.Testo(txtCodice, &CodiceIva::idTabIVA, C::idTabIVA);
-    m_legami.Testo(txtDescr, &CodiceIva::Descrizione, C::Descrizione);
-    m_legami.Testo(txtAliquota, &CodiceIva::Aliquota, C::Aliquota);
-    m_legami.Testo(txtPercDetr, &CodiceIva::PercDetr, C::PercDetr);
-    m_legami.Spunta(chkEsente, &CodiceIva::Esente, C::Esente);
-    m_legami.Spunta(chkNonImponibile, &CodiceIva::NonImponibile, C::NonImponibile);
-    m_legami.Spunta(chkEsclusoFuoriCampo, &CodiceIva::EsclusoFuoriCampo, C::EsclusoFuoriCampo);
-    m_legami.Spunta(chkNonEsposta, &CodiceIva::NonEsposta, C::NonEsposta);
-    m_legami.Spunta(chkIgnoraInElencoCliFor, &CodiceIva::IgnoraInElencoCliFor, C::IgnoraInElencoCliFor);
-    m_legami.Spunta(chkReverseCharge, &CodiceIva::ReverseCharge, C::ReverseCharge);
+    m_legami.Testo(txtCodice, &CodiceIva::idTabIVA);
+    m_legami.Testo(txtDescr, &CodiceIva::Descrizione);
+    m_legami.Testo(txtAliquota, &CodiceIva::Aliquota);
+    m_legami.Testo(txtPercDetr, &CodiceIva::PercDetr);
+    m_legami.Spunta(chkEsente, &CodiceIva::Esente);
+    m_legami.Spunta(chkNonImponibile, &CodiceIva::NonImponibile);
+    m_legami.Spunta(chkEsclusoFuoriCampo, &CodiceIva::EsclusoFuoriCampo);
+    m_legami.Spunta(chkNonEsposta, &CodiceIva::NonEsposta);
+    m_legami.Spunta(chkIgnoraInElencoCliFor, &CodiceIva::IgnoraInElencoCliFor);
+    m_legami.Spunta(chkReverseCharge, &CodiceIva::ReverseCharge);
     Carica(QStringLiteral("Aggiunta codici I.V.A."), QStringLiteral("Modifica codici I.V.A."));
 }
 

@@ -19,7 +19,7 @@ frmEditCondPag::frmEditCondPag(QWidget* genitore)
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Descrizione"), txtDescr);
     Corpo()->addLayout(campi);
-    m_legami.Testo(txtDescr, &CondizionePagamento::Descrizione, Colonne::CondPag::Descrizione);
+    m_legami.Testo(txtDescr, &CondizionePagamento::Descrizione);
 
     const QStringList titoli = {QStringLiteral("Primo pagamento"), QStringLiteral("Secondo pagamento"),
                                 QStringLiteral("Terzo pagamento"), QStringLiteral("Quarto pagamento")};
@@ -72,7 +72,7 @@ frmEditCondPag::frmEditCondPag(QWidget* genitore)
     Corpo()->addLayout(rate);
     chkRicBanc = NuovaSpunta("chkRicBanc", QStringLiteral("Ricevuta bancaria"));
     Corpo()->addWidget(chkRicBanc);
-    m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria, Colonne::CondPag::RicevutaBancaria);
+    m_legami.Spunta(chkRicBanc, &CondizionePagamento::RicevutaBancaria);
 
     // Each instalment whole, then the next: "50 Tab 30" is half at 30 days.
     QList<QWidget*> ordine{txtDescr};

@@ -174,10 +174,9 @@ Esiti frmEditPianoConti::Controlla(Domande& domande)
 // The binding of the controls to the account's fields.
 void frmEditPianoConti::Lega()
 {
-    namespace C = Colonne::PianoConti;
-    m_legami.Testo(txtCodice, &PianoConti::idConto, C::idConto);
-    m_legami.Testo(txtDescr, &PianoConti::Descrizione, C::Descrizione);
-    m_legami.Aggiungi({chkClienti, C::ClienteFornitore,
+    m_legami.Testo(txtCodice, &PianoConti::idConto);
+    m_legami.Testo(txtDescr, &PianoConti::Descrizione);
+    m_legami.Aggiungi({chkClienti, m_legami.CampoDi(&PianoConti::ClienteFornitore),
                        [this](const PianoConti& r) {
                            chkClienti->setChecked(r.ClienteFornitore == QLatin1String("C"));
                            chkFornitori->setChecked(r.ClienteFornitore == QLatin1String("F"));
@@ -194,7 +193,7 @@ void frmEditPianoConti::Lega()
                        },
                        [this] { return QVariant(chkClienti->isChecked() ? 1 : chkFornitori->isChecked() ? 2 : 0); }});
     // Clearing keeps the kind and the subdivision as they are.
-    m_legami.Aggiungi({frTipoConto, C::Tipo,
+    m_legami.Aggiungi({frTipoConto, m_legami.CampoDi(&PianoConti::Tipo),
                        [this](const PianoConti& r) {
                            (r.Tipo == QLatin1String("CE") ? optEconomico : optPatrimoniale)->setChecked(true);
                        },
@@ -203,7 +202,7 @@ void frmEditPianoConti::Lega()
                            return std::nullopt;
                        },
                        [] {}, [this] { return QVariant(optEconomico->isChecked()); }});
-    m_legami.Aggiungi({frSuddivisione, C::Tipo2,
+    m_legami.Aggiungi({frSuddivisione, m_legami.CampoDi(&PianoConti::Tipo2),
                        [this](const PianoConti& r) {
                            SvuotaSuddivisione();
                            if (r.Tipo2 == QLatin1String("AC"))
@@ -221,7 +220,7 @@ void frmEditPianoConti::Lega()
                        [] {},
                        [this] { return QVariant(optAttivitaCosti->isChecked() ? 1 : optPassivitaRicavi->isChecked() ? 2 : 0); }});
     // A ticked box leaves the account out of the filtered prints.
-    m_legami.Spunta(chkConsideraContoPerSitCont, &PianoConti::IgnoraInSituazioneContabile, C::IgnoraInSituazioneContabile);
+    m_legami.Spunta(chkConsideraContoPerSitCont, &PianoConti::IgnoraInSituazioneContabile);
     // Its state is part of ClienteFornitore.
     connect(chkFornitori, &QCheckBox::toggled, this, [this] {
         if (!m_caricamento)

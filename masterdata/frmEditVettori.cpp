@@ -29,13 +29,12 @@ frmEditVettori::frmEditVettori(QWidget* genitore)
     Corpo()->addLayout(campi);
     connect(txtPIva, &QLineEdit::editingFinished, this, &frmEditVettori::txtPIva_LostFocus);
 
-    namespace C = Colonne::TabellaVettori;
-    m_legami.Testo(txtDescr, &Vettore::Descrizione, C::Descrizione);
-    m_legami.Testo(txtDescr2, &Vettore::Descrizione2, C::Descrizione2);
-    m_legami.Testo(txtDescr3, &Vettore::Descrizione3, C::Descrizione3);
-    m_legami.Testo(txtDescr4, &Vettore::Descrizione4, C::Descrizione4);
-    m_legami.Testo(txtPIva, &Vettore::PartitaIVA, C::PartitaIVA);
-    m_legami.Testo(txtNAlbo, &Vettore::IscrizioneAlbo, C::IscrizioneAlbo);
+    m_legami.Testo(txtDescr, &Vettore::Descrizione);
+    m_legami.Testo(txtDescr2, &Vettore::Descrizione2);
+    m_legami.Testo(txtDescr3, &Vettore::Descrizione3);
+    m_legami.Testo(txtDescr4, &Vettore::Descrizione4);
+    m_legami.Testo(txtPIva, &Vettore::PartitaIVA);
+    m_legami.Testo(txtNAlbo, &Vettore::IscrizioneAlbo);
     Carica(modTabelle::Vettori().titoloAggiunta, modTabelle::Vettori().titoloModifica);
 }
 

@@ -4,13 +4,17 @@
 // (Modificati) all come, and which tells the control of a field (for the focus after a
 // refusal).
 //
-//   Legami<CliFor> l;
-//   l.Testo(txtNomeAbit, &CliFor::nomeAbituale, Colonne::CliFor::nomeAbituale);
-//   l.Spunta(chkAnnullato, &CliFor::Annullato, Colonne::CliFor::Annullato);
+//   Legami<CodiceIva> l;
+//   l.Testo(txtDescr, &CodiceIva::Descrizione);
+//   l.Spunta(chkEsente, &CodiceIva::Esente);
 //   l.Mostra(record);  ...  const Esiti e = l.Prendi(record);
 //
-// A text box bound by its generated column name takes the column's length: a longer text
-// typed or pasted is cut in the box and never reaches the record.
+// A control bound to a member of the record's field table (R::Campi()) is bound to that
+// entry: its field is the entry's column, the name the record's outcomes give. A member the
+// table does not hold is bound with the field's name given.
+//
+// A text box bound to a generated column name takes the column's length: a longer text typed
+// or pasted is cut in the box and never reaches the record.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -23,7 +27,9 @@
 #include <functional>
 #include <optional>
 
+#include "core/CampiRecord.h"
 #include "core/Record.h"
+#include "core/modMessaggi.h"
 #include "core/ui/LimiteColonna.h"
 
 template <class R>
@@ -105,6 +111,40 @@ public:
                       return std::nullopt;
                   },
                   [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
+    }
+
+    // Bound to the entries of the field table that hold the members.
+    void Testo(QLineEdit* c, QString R::*campo)
+    {
+        const campi::Voce<R>& v = VoceDi(campo);
+        if (v.colonna.generata)
+            limitecolonna::Applica(c, v.colonna.tabella, v.Nome(), v.Lunghezza());
+        Testo(c, campo, v.Nome());
+    }
+    void Testo(QPlainTextEdit* c, QString R::*campo) { Testo(c, campo, VoceDi(campo).Nome()); }
+    void Spunta(QCheckBox* c, bool R::*campo) { Spunta(c, campo, VoceDi(campo).Nome()); }
+    void Lista(QComboBox* c, QVariant R::*campo) { Lista(c, campo, VoceDi(campo).Nome()); }
+    template <class T>
+    void Valore(QLineEdit* c, T R::*campo, std::function<QString(const T&)> mostra, std::function<std::optional<T>(const QString&)> leggi,
+                const QString& rifiuto)
+    {
+        Valore<T>(c, campo, VoceDi(campo).Nome(), std::move(mostra), std::move(leggi), rifiuto);
+    }
+
+    // The field (the column) of the entry that holds a member, for a control bound its own way.
+    template <class M>
+    static QString CampoDi(M R::*campo)
+    {
+        return VoceDi(campo).Nome();
+    }
+    // The entry of the record's field table that holds a member.
+    template <class M>
+    static const campi::Voce<R>& VoceDi(M R::*campo)
+    {
+        const campi::Voce<R>* v = R::Campi().Di(campo);
+        if (!v)
+            modMessaggi::ErroreInterno(QStringLiteral("Campo senza colonna nella tabella ") + R::Campi().NomeTabella());
+        return *v;
     }
 
     // Shows the record; the controls are then unchanged.

@@ -19,10 +19,14 @@ inline int Lunghezza(const ColonnaDb& colonna) { return colonna.lunghezza > 0 ? 
 
 // Limits `casella` to the column's length (a longer text typed, pasted or set is cut) and
 // names the column on it.
+inline void Applica(QLineEdit* casella, const QString& tabella, const QString& colonna, int lunghezza)
+{
+    casella->setMaxLength(lunghezza > 0 ? lunghezza : SenzaLimite);
+    casella->setProperty(Proprieta, tabella + QLatin1Char('.') + colonna);
+}
 inline void Applica(QLineEdit* casella, const ColonnaDb& colonna)
 {
-    casella->setMaxLength(Lunghezza(colonna));
-    casella->setProperty(Proprieta, QString::fromLatin1(colonna.tabella) + QLatin1Char('.') + QString(colonna));
+    Applica(casella, QString::fromLatin1(colonna.tabella), QString(colonna), colonna.lunghezza);
 }
 
 }  // namespace limitecolonna
