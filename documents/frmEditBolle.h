@@ -18,7 +18,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 
-class frmEditBolle : public FinestraTestataDocumento {
+class frmEditBolle : public FinestraTestataDocumento<modDocumenti::Documento> {
     Q_OBJECT
 public:
     explicit frmEditBolle(QWidget* genitore = nullptr);

@@ -127,7 +127,7 @@ QList<QWidget*> frmEditFattAcc::OrdineTab()
 void frmEditFattAcc::MostraPropri()
 {
     frmEditFatture::MostraPropri();
-    const Trasporto t = TrasportoDi(Record());
+    const Trasporto t = TrasportoDi(Record().Doc);
     m_destinazione->Imposta(t.idDestinazione, t.idDestinazione > 0 ? modLetture::NomeCliFor(t.idDestinazione) : QString());
     txtCausale->setCurrentIndex(-1);
     txtCausale->setEditText(t.Causale);
@@ -137,7 +137,7 @@ void frmEditFattAcc::MostraPropri()
     txtPeso->setText(t.Peso == 0 ? QString() : modRigheDocumento::TestoNumero(t.Peso));
     txtPorto->setText(t.Porto);
     // Clearing for the next one leaves the start of transport as it was.
-    if (!Record().Nuovo()) {
+    if (!Record().Doc.Nuovo()) {
         txtDIniTrasp->setText(t.DataPart);
         txtHIniTrasp->setText(t.OraPart);
     }
@@ -164,7 +164,7 @@ void frmEditFattAcc::PrendiPropri()
     t.Vettore1 = trasporto->Vettore();
     t.ACura = trasporto->ACura();
     t.Porto = txtPorto->text();
-    ImpostaTrasporto(m_record, t);
+    ImpostaTrasporto(m_record.Doc, t);
 }
 
 void frmEditFattAcc::DopoCliente(const DatiCliFor& c) { trasporto->ProponiVettore(c); }
@@ -179,11 +179,11 @@ void frmEditFattAcc::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 void frmEditFattAcc::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
 {
     // Shown with the rest of the record.
-    m_record.Trasporto.idDestinazione = doc.idDestinazione;
-    const std::optional<qint32> prima = Record().IdClifor;
+    m_record.Doc.Trasporto.idDestinazione = doc.idDestinazione;
+    const std::optional<qint32> prima = Record().Doc.IdClifor;
     frmEditFatture::DalCaricamento(doc);
     // A client the loaded document brings is taken as a typed one: its usual carrier.
-    if (doc.Cliente && Record().IdClifor != prima)
+    if (doc.Cliente && Record().Doc.IdClifor != prima)
         DopoCliente(*doc.Cliente);
 }
 

@@ -92,7 +92,7 @@ frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo, SenzaAvvio
 
 QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
 QString frmEditFatture::Guida() const { return QLatin1String(Parole(Tipo()).guida); }
-QString frmEditFatture::MonetaDoc() const { return Codice(m_fattura.Doc.Moneta); }
+QString frmEditFatture::MonetaDoc() const { return Codice(m_record.Doc.Moneta); }
 
 void frmEditFatture::Costruisci()
 {
@@ -190,8 +190,8 @@ void frmEditFatture::Costruisci()
 
     // The grids over the registration being edited.
     const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
-        this, m_fattura.Parti, MonetaAnno(), MonetaDitta(),
-        [this] { return m_fattura.InMonetaFirma(m_fattura.TotaleDocumento() - m_fattura.Ritenuta()); }, grdIVA, grdConti, grdScadenze,
+        this, m_record.Parti, MonetaAnno(), MonetaDitta(),
+        [this] { return m_record.InMonetaFirma(m_record.TotaleDocumento() - m_record.Ritenuta()); }, grdIVA, grdConti, grdScadenze,
         ctx.Opzioni.CDC,
         {[this] {
              if (!m_caricamento)
@@ -207,7 +207,7 @@ void frmEditFatture::Costruisci()
                          txtPercRitAcc, txtImpRitAcc, txtNRegistroIVA, txtABI, txtCAB, txtProgrIVA, txtDescrizione})
         Segui(c);
     for (QLineEdit* t : {txtNumero, txtProgrIVA})
-        connect(t, &QLineEdit::textEdited, this, [this] { m_fattura.NumeriDigitati = true; });
+        connect(t, &QLineEdit::textEdited, this, [this] { m_record.NumeriDigitati = true; });
     connect(chkGestirePrezziTotali, &QCheckBox::clicked, this, [this] { DatiModificati = true; });
     connect(cmbComunicazioneIVA, &QComboBox::activated, this, [this] { DatiModificati = true; });
     connect(optFattura, &QRadioButton::clicked, this, [this] { TipoDocumentoCliccato(false); });
@@ -369,23 +369,23 @@ QList<QWidget*> frmEditFatture::OrdineTab()
 
 // ---- the record ----
 
-modDocumenti::Documento frmEditFatture::Nuovo()
+modFatture::Fattura frmEditFatture::Nuovo()
 {
-    FinestraTestataDocumento::Nuovo();
     Contesto& ctx = Contesto::Corrente();
-    m_fattura = modFatture::Fattura::Nuova(ctx, Tipo());
+    modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, Tipo());
     // With "Inserimenti multipli" the next document keeps the kind of the one just saved.
-    if (m_notaAccredito && !m_fattura.ImpostaNotaAccredito(ctx, true))
+    if (m_notaAccredito && !f.ImpostaNotaAccredito(ctx, true))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
+    NoteAggiunte() = false;
     m_idAgente = -1;
     m_giornaleProposto = false;
     m_inCorso = {};
     if (m_carica)
         m_carica->Svuota();
-    return m_fattura.Doc;
+    return f;
 }
 
-std::optional<modDocumenti::Documento> frmEditFatture::Leggi(const modDocumenti::ChiaveDocumento& chiave)
+std::optional<modFatture::Fattura> frmEditFatture::Leggi(const modDocumenti::ChiaveDocumento& chiave)
 {
     QString errore;
     std::optional<modFatture::Fattura> f = modFatture::Fattura::Apri(Contesto::Corrente(), chiave, errore);
@@ -398,9 +398,8 @@ std::optional<modDocumenti::Documento> frmEditFatture::Leggi(const modDocumenti:
         }
         return std::nullopt;
     }
-    m_fattura = std::move(*f);
     m_inCorso = {};
-    return m_fattura.Doc;
+    return f;
 }
 
 void frmEditFatture::showEvent(QShowEvent* e)
@@ -419,14 +418,14 @@ void frmEditFatture::Mostra()
         w->setEnabled(aggiunta);
     cmdFattDocumenti->setVisible(!m_carica->actions().isEmpty());
     // VAT rows are typed in the year's currency only over a document of the firm's.
-    grdIVA->setEnabled(m_fattura.Doc.Moneta == MonetaDitta());
+    grdIVA->setEnabled(m_record.Doc.Moneta == MonetaDitta());
     PaginaScadenze();
     MostraGriglie();
 }
 
 void frmEditFatture::MostraPropri()
 {
-    const modDocumenti::Documento& d = m_fattura.Doc;
+    const modDocumenti::Documento& d = m_record.Doc;
     const modDocumenti::DatiFattura& f = d.Fattura;
     const Moneta m = d.Moneta;
     txtLetteraDopoNumeroFattura->setText(d.LetteraDopoNumero);
@@ -436,17 +435,17 @@ void frmEditFatture::MostraPropri()
     m_testoAgente = txtAgente->text();
     chkUsaRitenutaAcconto->setChecked(f.UsaRitenutaAcconto);
     chkGestirePrezziTotali->setChecked(f.GestirePrezziTotali);
-    txtSpeseTraspImb->setText(SenzaZero(m_fattura.SpeseTrasporto(), m));
-    txtSpeseBanca->setText(SenzaZero(m_fattura.SpeseBanca(), m));
-    txtSpeseBolli->setText(SenzaZero(m_fattura.SpeseBolli(), m));
+    txtSpeseTraspImb->setText(SenzaZero(m_record.SpeseTrasporto(), m));
+    txtSpeseBanca->setText(SenzaZero(m_record.SpeseBanca(), m));
+    txtSpeseBolli->setText(SenzaZero(m_record.SpeseBolli(), m));
     txtScontoAbituale->setText(Percentuale(f.ScontoAbituale));
     txtPercRitAcc->setText(Percentuale(f.PercRitAcconto));
     txtABI->setText(f.ABI);
     txtCAB->setText(f.CAB);
-    txtNRegistroIVA->setText(m_fattura.NRegistroIVA ? QString::number(*m_fattura.NRegistroIVA) : QString());
-    txtProgrIVA->setText(m_fattura.progrIVA > 0 ? QString::number(m_fattura.progrIVA) : QString());
-    cmbComunicazioneIVA->setCurrentIndex(m_fattura.ComunicazioneIVA);
-    txtDescrizione->setText(m_fattura.Descrizione);
+    txtNRegistroIVA->setText(m_record.NRegistroIVA ? QString::number(*m_record.NRegistroIVA) : QString());
+    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
+    cmbComunicazioneIVA->setCurrentIndex(m_record.ComunicazioneIVA);
+    txtDescrizione->setText(m_record.Descrizione);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
         w->setVisible(f.UsaRitenutaAcconto);
     for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtPercRitAcc, txtImpRitAcc})
@@ -455,26 +454,21 @@ void frmEditFatture::MostraPropri()
 
 void frmEditFatture::PrendiPropri()
 {
-    modDocumenti::Documento& d = m_record;
+    modDocumenti::Documento& d = m_record.Doc;
     modDocumenti::DatiFattura& f = d.Fattura;
     d.LetteraDopoNumero = txtLetteraDopoNumeroFattura->text();
     f.NotaAccredito = optNotaCredito->isChecked();
     f.UsaRitenutaAcconto = chkUsaRitenutaAcconto->isChecked();
     f.GestirePrezziTotali = chkGestirePrezziTotali->isChecked();
-    f.SpeseTrasporto = m_fattura.InMonetaFirma(Numero(txtSpeseTraspImb));
-    f.SpeseBanca = m_fattura.InMonetaFirma(Numero(txtSpeseBanca));
-    f.SpeseBolli = m_fattura.InMonetaFirma(Numero(txtSpeseBolli));
+    f.SpeseTrasporto = m_record.InMonetaFirma(Numero(txtSpeseTraspImb));
+    f.SpeseBanca = m_record.InMonetaFirma(Numero(txtSpeseBanca));
+    f.SpeseBolli = m_record.InMonetaFirma(Numero(txtSpeseBolli));
     f.ScontoAbituale = Numero(txtScontoAbituale).ToDouble();
     f.PercRitAcconto = f.UsaRitenutaAcconto ? Numero(txtPercRitAcc).ToDouble() : 0;
-    f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_fattura.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
+    f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_record.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
     f.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
     f.ABI = txtABI->text();
     f.CAB = txtCAB->text();
-    f.LiquidazioneIVAPerCassa = m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa;
-    // The amounts are the engine's, not the skeleton's.
-    d.Importi.ImportoVoci = m_fattura.Doc.Importi.ImportoVoci;
-    d.Importi.ImportoIVA = m_fattura.Doc.Importi.ImportoIVA;
-    d.Importi.ImportoTotale = m_fattura.Doc.Importi.ImportoTotale;
 }
 
 Esiti frmEditFatture::Prendi()
@@ -486,13 +480,12 @@ Esiti frmEditFatture::Prendi()
 
 void frmEditFatture::DaControlli()
 {
-    m_fattura.Doc = m_record;
-    m_fattura.progrIVA = txtProgrIVA->text().toInt();
-    m_fattura.NRegistroIVA = txtNRegistroIVA->text().trimmed().isEmpty() ? std::nullopt
+    m_record.progrIVA = txtProgrIVA->text().toInt();
+    m_record.NRegistroIVA = txtNRegistroIVA->text().trimmed().isEmpty() ? std::nullopt
                                                                          : std::optional<qint16>(qint16(txtNRegistroIVA->text().toInt()));
-    m_fattura.ComunicazioneIVA = qint16(std::max(0, cmbComunicazioneIVA->currentIndex()));
-    m_fattura.Descrizione = txtDescrizione->text();
-    m_fattura.DatiModificati = DatiModificati;
+    m_record.ComunicazioneIVA = qint16(std::max(0, cmbComunicazioneIVA->currentIndex()));
+    m_record.Descrizione = txtDescrizione->text();
+    m_record.DatiModificati = DatiModificati;
 }
 
 Esiti frmEditFatture::Controlla(Domande& domande)
@@ -501,9 +494,8 @@ Esiti frmEditFatture::Controlla(Domande& domande)
     // rows the user deleted stay deleted.
     if (Aggiunta() && !m_giornaleProposto)
         ProponiGiornale();
-    const Esiti e = m_fattura.Valida(Contesto::Corrente(), domande);
+    const Esiti e = m_record.Valida(Contesto::Corrente(), domande);
     // The checks drop trailing empty rows and the due dates of a model without them.
-    m_record.Voci = m_fattura.Doc.Voci;
     MostraNumeri();
     const bool prima = m_caricamento;
     m_caricamento = true;
@@ -513,30 +505,29 @@ Esiti frmEditFatture::Controlla(Domande& domande)
     return e;
 }
 
-modDocumenti::DocumentoScritto frmEditFatture::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
+frmEditFatture::Scritto frmEditFatture::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
-    m_scritta = m_fattura.Scrivi(
-        s, ctx, CaricaDocumenti::MarcaturaAlSalvataggio(ctx, Tipo(), Aggiunta(), m_fattura.Doc.Data, m_inCorso.Sorgenti));
-    return m_scritta.documento;
+    return std::as_const(m_record).Scrivi(
+        s, ctx, CaricaDocumenti::MarcaturaAlSalvataggio(ctx, Tipo(), Aggiunta(), m_record.Doc.Data, m_inCorso.Sorgenti));
 }
 
-std::optional<QString> frmEditFatture::Rifiuto(const modDocumenti::DocumentoScritto& scritto) const
+std::optional<QString> frmEditFatture::Rifiuto(const Scritto& scritto) const
 {
     if (const std::optional<QString> numero = FinestraTestataDocumento::Rifiuto(scritto))
         return numero;
-    return m_scritta.registrazione.Rifiuto;
+    return scritto.registrazione.Rifiuto;
 }
 
-bool frmEditFatture::DaRimediare(const modDocumenti::DocumentoScritto& scritto) const
+bool frmEditFatture::DaRimediare(const Scritto& scritto) const
 {
-    return FinestraTestataDocumento::DaRimediare(scritto) || m_scritta.registrazione.ProgressivoOccupato;
+    return FinestraTestataDocumento::DaRimediare(scritto) || scritto.registrazione.ProgressivoOccupato;
 }
 
-bool frmEditFatture::Rimedia(const modDocumenti::DocumentoScritto&)
+bool frmEditFatture::Rimedia(const Scritto&)
 {
     // Another user saved the proposed number or progressive meanwhile: the next free ones,
     // checked again.
-    if (m_fattura.RiproponiNumeri(Contesto::Corrente())) {
+    if (m_record.RiproponiNumeri(Contesto::Corrente())) {
         MostraNumeri();
         return true;
     }
@@ -547,24 +538,18 @@ bool frmEditFatture::Rimedia(const modDocumenti::DocumentoScritto&)
 void frmEditFatture::MostraNumeri()
 {
     // A proposal another user took meanwhile was proposed again.
-    m_record.Numero = m_fattura.Doc.Numero;
-    m_record.NumeroProposto = m_fattura.Doc.NumeroProposto;
-    m_record.NumeroRiproposto = m_fattura.Doc.NumeroRiproposto;
     MostraNumero();
-    if (txtProgrIVA->text().toInt() == m_fattura.progrIVA)
+    if (txtProgrIVA->text().toInt() == m_record.progrIVA)
         return;
     const bool prima = m_caricamento;
     m_caricamento = true;
-    txtProgrIVA->setText(m_fattura.progrIVA > 0 ? QString::number(m_fattura.progrIVA) : QString());
+    txtProgrIVA->setText(m_record.progrIVA > 0 ? QString::number(m_record.progrIVA) : QString());
     m_caricamento = prima;
 }
 
-void frmEditFatture::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
+void frmEditFatture::DopoScrittura(const Scritto& scritto)
 {
-    Contesto& ctx = Contesto::Corrente();
-    m_fattura.Applica(ctx, m_scritta);
-    m_record = m_fattura.Doc;
-    m_notaAccredito = m_fattura.Doc.Fattura.NotaAccredito;
+    m_notaAccredito = m_record.Doc.Fattura.NotaAccredito;
     FinestraTestataDocumento::DopoScrittura(scritto);
     const bool prima = m_caricamento;
     m_caricamento = true;
@@ -572,7 +557,7 @@ void frmEditFatture::DopoScrittura(const modDocumenti::DocumentoScritto& scritto
     m_caricamento = prima;
 }
 
-bool frmEditFatture::DaSalvare() const { return DatiModificati || m_fattura.PagamentiModificati; }
+bool frmEditFatture::DaSalvare() const { return DatiModificati || m_record.PagamentiModificati; }
 
 QWidget* frmEditFatture::ControlloDi(const QString& campo)
 {
@@ -594,7 +579,7 @@ void frmEditFatture::ConfermaDigitazione()
     // An amount typed and not left yet counts as left.
     if (txtPercRitAcc->isModified()) {
         Prendi();
-        m_fattura.CalcolaRitenutaAcconto();
+        m_record.CalcolaRitenutaAcconto();
         txtPercRitAcc->setModified(false);
         MostraImporti();
     }
@@ -623,11 +608,9 @@ void frmEditFatture::Ricalcolo()
     Contesto& ctx = Contesto::Corrente();
     Prendi();
     QStringList avvisi;
-    m_fattura.Ricalcola(ctx, &avvisi);
+    m_record.Ricalcola(ctx, &avvisi);
     for (const QString& a : avvisi)
         modMessaggi::Notifica(a);
-    m_record.Importi = m_fattura.Doc.Importi;
-    m_record.Fattura = m_fattura.Doc.Fattura;
     const bool prima = m_caricamento;
     m_caricamento = true;
     MostraImporti();
@@ -640,7 +623,7 @@ void frmEditFatture::ControllaTotale()
 {
     DomandeUtente domande;
     Esiti esiti;
-    if (m_fattura.ControllaTotaleCambiato(Contesto::Corrente(), domande, esiti)) {
+    if (m_record.ControllaTotaleCambiato(Contesto::Corrente(), domande, esiti)) {
         MostraGriglie();
         TabStrip1->setCurrentWidget(pagContabilita);
         DatiModificati = true;
@@ -652,7 +635,7 @@ void frmEditFatture::Esponi(const Esiti& esiti) { MostraEsiti(esiti, nullptr); }
 
 void frmEditFatture::ImportiCambiati()
 {
-    const bool euro = m_fattura.Doc.Moneta == Moneta::Euro;
+    const bool euro = m_record.Doc.Moneta == Moneta::Euro;
     for (QLineEdit* t : {txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli})
         modTesto::FormattaCampoImporto(t, euro);
     Ricalcolo();
@@ -664,13 +647,13 @@ void frmEditFatture::ImportiCambiati()
 void frmEditFatture::MostraImporti()
 {
     const QString moneta = MonetaDoc();
-    txtImpVoci->setText(modTesto::FormattaImporto(m_fattura.TotaleMerce, moneta));
-    txtNettoMerce->setText(modTesto::FormattaImporto(m_fattura.NettoMerce(), moneta));
-    txtImpTot->setText(modTesto::FormattaImporto(m_fattura.ImponibileTotale, moneta));
-    txtImpIva->setText(modTesto::FormattaImporto(m_fattura.IVATotale, moneta));
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+    txtImpVoci->setText(modTesto::FormattaImporto(m_record.TotaleMerce, moneta));
+    txtNettoMerce->setText(modTesto::FormattaImporto(m_record.NettoMerce(), moneta));
+    txtImpTot->setText(modTesto::FormattaImporto(m_record.ImponibileTotale, moneta));
+    txtImpIva->setText(modTesto::FormattaImporto(m_record.IVATotale, moneta));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
     if (chkUsaRitenutaAcconto->isChecked())
-        txtImpRitAcc->setText(modTesto::FormattaImporto(m_fattura.Ritenuta(), moneta));
+        txtImpRitAcc->setText(modTesto::FormattaImporto(m_record.Ritenuta(), moneta));
 }
 
 void frmEditFatture::MostraGriglie()
@@ -679,29 +662,29 @@ void frmEditFatture::MostraGriglie()
     m_scadenze->Aggiorna();
     m_conti->Aggiorna();
     TotaliGiornale();
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
 }
 
 void frmEditFatture::TotaliGiornale()
 {
-    griglie::MostraTotaliGiornale(m_fattura.Parti.RigheArticolo, MonetaAnno(), txtTotDare, txtTotAvere, txtDifferenza);
+    griglie::MostraTotaliGiornale(m_record.Parti.RigheArticolo, MonetaAnno(), txtTotDare, txtTotAvere, txtDifferenza);
 }
 
 void frmEditFatture::TotaliIVA()
 {
     Contesto& ctx = Contesto::Corrente();
-    m_fattura.TotaliDaRigheIVA(ctx);
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_fattura.TotaleRigheIVA(ctx), Codice(MonetaAnno())));
+    m_record.TotaliDaRigheIVA(ctx);
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(ctx), Codice(MonetaAnno())));
 }
 
 void frmEditFatture::PaginaScadenze()
 {
     // A model without due dates has no page for them.
     const int i = TabStrip1->indexOf(pagScadenze);
-    if (!m_fattura.ModelloConScadenze && i >= 0) {
+    if (!m_record.ModelloConScadenze && i >= 0) {
         TabStrip1->removeTab(i);
         TabStrip1->setCurrentIndex(0);
-    } else if (m_fattura.ModelloConScadenze && i < 0) {
+    } else if (m_record.ModelloConScadenze && i < 0) {
         TabStrip1->insertTab(1, pagScadenze, QStringLiteral("Sca&denze"));
         TabStrip1->setCurrentIndex(0);
     }
@@ -733,13 +716,12 @@ void frmEditFatture::TipoDocumentoCliccato(bool notaAccredito)
         return;
     Contesto& ctx = Contesto::Corrente();
     Prendi();
-    if (!m_fattura.ImpostaNotaAccredito(ctx, notaAccredito))
+    if (!m_record.ImpostaNotaAccredito(ctx, notaAccredito))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
-    m_record.Fattura.NotaAccredito = notaAccredito;
     m_notaAccredito = notaAccredito;
     const bool prima = m_caricamento;
     m_caricamento = true;
-    txtDescrizione->setText(m_fattura.Descrizione);
+    txtDescrizione->setText(m_record.Descrizione);
     m_caricamento = prima;
     PaginaScadenze();
     MostraGriglie();
@@ -747,11 +729,11 @@ void frmEditFatture::TipoDocumentoCliccato(bool notaAccredito)
 
 void frmEditFatture::ProponiGiornale()
 {
-    if (!m_fattura.Parti.RigheArticolo.isEmpty())
+    if (!m_record.Parti.RigheArticolo.isEmpty())
         return;
     Prendi();
-    m_fattura.CostruisciGiornale(Contesto::Corrente());
-    m_giornaleProposto = m_giornaleProposto || !m_fattura.Parti.RigheArticolo.isEmpty();
+    m_record.CostruisciGiornale(Contesto::Corrente());
+    m_giornaleProposto = m_giornaleProposto || !m_record.Parti.RigheArticolo.isEmpty();
     m_conti->Aggiorna();
     TotaliGiornale();
 }
@@ -761,8 +743,8 @@ void frmEditFatture::LasciaRegistroIVA()
     if (txtNRegistroIVA->text().trimmed().isEmpty())
         txtNRegistroIVA->setText(QStringLiteral("1"));
     DaControlli();
-    m_fattura.ProponiProgressivoIVA(Contesto::Corrente());
-    txtProgrIVA->setText(QString::number(m_fattura.progrIVA));
+    m_record.ProponiProgressivoIVA(Contesto::Corrente());
+    txtProgrIVA->setText(QString::number(m_record.progrIVA));
 }
 
 // ---- client and agent ----
@@ -775,23 +757,22 @@ void frmEditFatture::AvvisiCliente(const DatiCliFor& c)
 
 void frmEditFatture::ClienteScelto(const DatiCliFor& c)
 {
-    const Moneta m = m_fattura.Doc.Moneta;
-    txtSpeseBanca->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseBanca), m));
+    const Moneta m = m_record.Doc.Moneta;
+    txtSpeseBanca->setText(SenzaZero(m_record.InMonetaDocumento(c.SpeseBanca), m));
     txtScontoAbituale->setText(Percentuale(c.ScontoAbituale));
     // An accompanying invoice takes only these (and its carrier): no ABI, CAB, transport
     // charges, agent or cash-basis VAT.
-    if (!m_fattura.Accompagnatoria()) {
+    if (!m_record.Accompagnatoria()) {
         txtABI->setText(c.ABI);
         txtCAB->setText(c.CAB);
-        txtSpeseTraspImb->setText(SenzaZero(m_fattura.InMonetaDocumento(c.SpeseTrasporto), m));
+        txtSpeseTraspImb->setText(SenzaZero(m_record.InMonetaDocumento(c.SpeseTrasporto), m));
         m_idAgente = c.idAgente > 0 ? c.idAgente : -1;
         txtAgente->setText(m_idAgente > 0 ? modLetture::NomeCliFor(m_idAgente) : QString());
         m_testoAgente = txtAgente->text();
-        m_fattura.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
-        m_record.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
+        m_record.Doc.Fattura.LiquidazioneIVAPerCassa = c.LiquidazioneIVAPerCassa;
     }
     // Another client over rows already typed: its charges and discount change the totals.
-    if (!m_record.Voci.isEmpty()) {
+    if (!m_record.Doc.Voci.isEmpty()) {
         Ricalcolo();
         ControllaTotale();
     }
@@ -822,11 +803,11 @@ void frmEditFatture::CercaAgente()
 
 void frmEditFatture::cmdRighe_Click()
 {
-    const Importo prima = m_fattura.TotaleMerce;
+    const Importo prima = m_record.TotaleMerce;
     FinestraTestataDocumento::cmdRighe_Click();
     DomandeUtente domande;
     Esiti esiti;
-    if (m_fattura.DopoRighe(Contesto::Corrente(), prima, domande, esiti)) {
+    if (m_record.DopoRighe(Contesto::Corrente(), prima, domande, esiti)) {
         MostraGriglie();
         TabStrip1->setCurrentWidget(pagContabilita);
     }
@@ -838,18 +819,18 @@ void frmEditFatture::cmdMovimenti_Click()
 {
     Contesto& ctx = Contesto::Corrente();
     Prendi();
-    if (const auto no = m_fattura.IncassoNonPossibile(ctx)) {
+    if (const auto no = m_record.IncassoNonPossibile(ctx)) {
         if (!no->isEmpty())
             modMessaggi::Messaggio(*no);
         return;
     }
     grdScadenze->ConfermaModifica();
     const int indice = grdScadenze->currentIndex().row();
-    if (indice < 0 || indice >= m_fattura.Parti.ElencoScadenze.size())
+    if (indice < 0 || indice >= m_record.Parti.ElencoScadenze.size())
         return;
-    CacheMovimentiGiornale cache = m_fattura.Parti.CacheMovimentiGiornale;
-    m_fattura.ArticoloIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
-    StackParametri::Push(QVariant::fromValue(m_fattura.Parti.ElencoScadenze.at(indice).Importo));
+    CacheMovimentiGiornale cache = m_record.Parti.CacheMovimentiGiornale;
+    m_record.ArticoloIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
+    StackParametri::Push(QVariant::fromValue(m_record.Parti.ElencoScadenze.at(indice).Importo));
     StackParametri::Push(QStringLiteral("V"));
     {
         frmEditMovimentiPrimanota f(cache, this);
@@ -857,7 +838,7 @@ void frmEditFatture::cmdMovimenti_Click()
     }
     if (!StackParametri::Pop().toBool())
         return;
-    m_fattura.RegistraIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
+    m_record.RegistraIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
     m_scadenze->Aggiorna();
 }
 
@@ -870,7 +851,7 @@ void frmEditFatture::cmdFattDocumenti_Click()
 void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 {
     Prendi();
-    const modDocumenti::Documento& d = m_record;
+    const modDocumenti::Documento& d = m_record.Doc;
     doc.Tipo = Tipo();
     doc.Aggiunta = Aggiunta();
     doc.PrezziIVACompresa = d.PrezziUnitariIVACompresa;
@@ -896,7 +877,7 @@ void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 
 void frmEditFatture::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
 {
-    modDocumenti::Documento& d = m_record;
+    modDocumenti::Documento& d = m_record.Doc;
     d.IdClifor = doc.Cliente ? std::optional<qint32>(doc.Cliente->IdClifor.toInt()) : std::nullopt;
     d.Importi.BancaAppoggio = doc.BancaAppoggio;
     d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
@@ -907,7 +888,6 @@ void frmEditFatture::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc
     d.Importi.idCondPag = doc.idCondPag;
     d.Voci = doc.Voci;
     NoteAggiunte() = doc.NoteClienteAggiunte;
-    m_fattura.Doc = d;
     MostraRecord();
     // The rows, totals and VAT rows follow; journal rows proposed earlier are asked about.
     VisualizzaVociModificate();
@@ -928,12 +908,12 @@ bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
         } else if (oggetto == txtPercRitAcc) {
             if (txtPercRitAcc->isModified()) {
                 Prendi();
-                m_fattura.CalcolaRitenutaAcconto();
+                m_record.CalcolaRitenutaAcconto();
                 txtPercRitAcc->setModified(false);
                 MostraImporti();
             }
         } else if (oggetto == txtImpRitAcc) {
-            modTesto::FormattaCampoImporto(txtImpRitAcc, m_fattura.Doc.Moneta == Moneta::Euro);
+            modTesto::FormattaCampoImporto(txtImpRitAcc, m_record.Doc.Moneta == Moneta::Euro);
         } else if (oggetto == txtNRegistroIVA) {
             LasciaRegistroIVA();
         } else if (oggetto == txtData->txtData()) {
@@ -941,10 +921,10 @@ bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
                 modMessaggi::Messaggio(QStringLiteral("Data non corretta"));
         } else if (oggetto == cmbCondPag) {
             // The due-date trigger: a stored invoice keeps the due dates it has.
-            if (cmbCondPag->currentIndex() != m_condPagAlFuoco || m_fattura.Parti.ElencoScadenze.isEmpty())
-                if (Aggiunta() || m_fattura.Parti.ElencoScadenze.isEmpty()) {
+            if (cmbCondPag->currentIndex() != m_condPagAlFuoco || m_record.Parti.ElencoScadenze.isEmpty())
+                if (Aggiunta() || m_record.Parti.ElencoScadenze.isEmpty()) {
                     Prendi();
-                    m_fattura.CalcolaScadenzeFattura(Contesto::Corrente());
+                    m_record.CalcolaScadenzeFattura(Contesto::Corrente());
                     m_scadenze->Aggiorna();
                 }
         }

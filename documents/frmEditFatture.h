@@ -21,7 +21,7 @@ class ModelloIVA;
 class ModelloScadenze;
 }  // namespace griglie
 
-class frmEditFatture : public FinestraTestataDocumento {
+class frmEditFatture : public FinestraTestataDocumento<modFatture::Fattura> {
     Q_OBJECT
 public:
     explicit frmEditFatture(QWidget* genitore = nullptr, TipoDocumento tipo = TipoDocumento::Fattura);
@@ -62,7 +62,7 @@ public:
     QLineEdit* txtTotAvere;
     QLineEdit* txtDifferenza;
 
-    const modFatture::Fattura& Fattura() const { return m_fattura; }
+    const modFatture::Fattura& Fattura() const { return m_record; }
 
     // "Fattura" / "Nota accredito" clicked.
     void TipoDocumentoCliccato(bool notaAccredito);
@@ -95,16 +95,18 @@ protected:
     void MostraPropri() override;
     void PrendiPropri() override;
 
-    modDocumenti::Documento Nuovo() override;
-    std::optional<modDocumenti::Documento> Leggi(const modDocumenti::ChiaveDocumento& chiave) override;
+    modFatture::Fattura Nuovo() override;
+    std::optional<modFatture::Fattura> Leggi(const modDocumenti::ChiaveDocumento& chiave) override;
     void Mostra() override;
     Esiti Prendi() override;
+    // The amounts are the engine's.
+    void PrendiImporti(modDocumenti::Documento&) override {}
     Esiti Controlla(Domande& domande) override;
-    modDocumenti::DocumentoScritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
-    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto& scritto) const override;
-    bool DaRimediare(const modDocumenti::DocumentoScritto& scritto) const override;
-    bool Rimedia(const modDocumenti::DocumentoScritto& scritto) override;
-    void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
+    Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override;
+    bool DaRimediare(const Scritto& scritto) const override;
+    bool Rimedia(const Scritto& scritto) override;
+    void DopoScrittura(const Scritto& scritto) override;
     QWidget* ControlloDi(const QString& campo) override;
     bool DaSalvare() const override;
     void ConfermaDigitazione() override;
@@ -119,7 +121,7 @@ protected:
 
 private:
     void Costruisci();
-    // The controls into the engine's invoice (and its document), without recomputing.
+    // The registration's controls into the invoice, without recomputing.
     void DaControlli();
     // The engine's recalculation after the controls were taken, then shown.
     void Ricalcolo();
@@ -134,15 +136,13 @@ private:
     void CercaAgente();
     void LasciaRegistroIVA();
     void Esponi(const Esiti& esiti);
-    // Number and progressive of the engine's invoice in the record and their boxes.
+    // Number and progressive of the invoice in their boxes.
     void MostraNumeri();
     QString MonetaDoc() const;
 
-    modFatture::Fattura m_fattura;
     // What the pop-up loaded: its sources are marked by the save.
     CaricaDocumenti::DocumentoInCorso m_inCorso;
     MenuCarica* m_carica = nullptr;
-    modFatture::Fattura::Scritto m_scritta;
     griglie::ModelloIVA* m_iva = nullptr;
     griglie::ModelloScadenze* m_scadenze = nullptr;
     griglie::ModelloGiornale* m_conti = nullptr;

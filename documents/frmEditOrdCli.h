@@ -10,7 +10,7 @@
 class QCheckBox;
 class QLabel;
 
-class frmEditOrdCli : public FinestraTestataDocumento {
+class frmEditOrdCli : public FinestraTestataDocumento<modDocumenti::Documento> {
     Q_OBJECT
 public:
     explicit frmEditOrdCli(QWidget* genitore = nullptr);

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 
-class frmEditOrdForn : public FinestraTestataDocumento {
+class frmEditOrdForn : public FinestraTestataDocumento<modDocumenti::Documento> {
     Q_OBJECT
 public:
     explicit frmEditOrdForn(QWidget* genitore = nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 bool Preventivo(TipoDocumento t) { return t == TipoDocumento::Preventivo; }
 
-FinestraTestataDocumento::Apertura Kind(const FinestraTestataDocumento::Apertura& a)
+frmEditPreventivi::Apertura Kind(const frmEditPreventivi::Apertura& a)
 {
     if (a.tipo != TipoDocumento::Preventivo && a.tipo != TipoDocumento::DocGenerico)
         modMessaggi::ErroreInterno(QStringLiteral("Tipo documento"));

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 
-class frmEditPreventivi : public FinestraTestataDocumento {
+class frmEditPreventivi : public FinestraTestataDocumento<modDocumenti::Documento> {
     Q_OBJECT
 public:
     explicit frmEditPreventivi(QWidget* genitore = nullptr);

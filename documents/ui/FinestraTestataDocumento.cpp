@@ -34,6 +34,7 @@
 #include "core/ui/modScelte.h"
 #include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmRigheDocumenti.h"
+#include "documents/modFatture.h"
 #include "documents/modImportiRiga.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "platform/ui/Modale.h"
@@ -53,10 +54,11 @@ Importo InFirma(const Importo& v, const QString& moneta)
 
 }  // namespace
 
-FinestraTestataDocumento::Apertura FinestraTestataDocumento::DallaPila(std::optional<TipoDocumento> tipo)
+template <class R>
+typename FinestraTestataDocumento<R>::Apertura FinestraTestataDocumento<R>::DallaPila(std::optional<TipoDocumento> tipo)
 {
     Apertura a;
-    a.azione = AzioneDallaPila();
+    a.azione = FinestraRecordBase::AzioneDallaPila();
     if (a.azione == modArchivi::AzModifica || a.azione == modArchivi::AzModificaEsterna)
         a.id = StackParametri::Pop().toInt();
     if (tipo) {
@@ -70,16 +72,18 @@ FinestraTestataDocumento::Apertura FinestraTestataDocumento::DallaPila(std::opti
     return a;
 }
 
-FinestraTestataDocumento::FinestraTestataDocumento(QWidget* genitore, const QString& nome, const Apertura& apertura)
-    : FinestraRecord(genitore, nome, apertura.azione, modDocumenti::Documento{}, Nomi{"cmdOk", "cmdAbort", "cmdHelp"}),
+template <class R>
+FinestraTestataDocumento<R>::FinestraTestataDocumento(QWidget* genitore, const QString& nome, const Apertura& apertura)
+    : FinestraRecord<R>(genitore, nome, apertura.azione, R{}, FinestraRecordBase::Nomi{"cmdOk", "cmdAbort", "cmdHelp"}),
       m_tipo(apertura.tipo), m_idDaAprire(apertura.id)
 {
-    m_record.Tipo = m_tipo;
+    Doc().Tipo = m_tipo;
     cmdOk = cmdOK;
     Costruisci();
 }
 
-void FinestraTestataDocumento::Costruisci()
+template <class R>
+void FinestraTestataDocumento<R>::Costruisci()
 {
     const auto casella = [this](const char* nome, const QString& campione = {}) {
         auto* c = new QLineEdit(this);
@@ -147,22 +151,23 @@ void FinestraTestataDocumento::Costruisci()
 
     m_propri = new QFormLayout;
 
-    connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdRighe_Click);
-    connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdNuovoCliente_Click);
-    connect(cmdVariaCliente, &QPushButton::clicked, this, &FinestraTestataDocumento::cmdVariaCliente_Click);
-    connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
+    this->connect(cmdRighe, &QPushButton::clicked, this, &FinestraTestataDocumento<R>::cmdRighe_Click);
+    this->connect(cmdNuovoCliente, &QPushButton::clicked, this, &FinestraTestataDocumento<R>::cmdNuovoCliente_Click);
+    this->connect(cmdVariaCliente, &QPushButton::clicked, this, &FinestraTestataDocumento<R>::cmdVariaCliente_Click);
+    this->connect(cmbBancApp, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < BancheAppoggio2.size())
             txtBancApp2->setText(BancheAppoggio2.at(i));
     });
     for (QLineEdit* c : {txtNumero, txtCliente, txtBancApp2, txtData->txtData(), cmbBancApp->lineEdit()})
         Segui(c);
-    connect(cmbCondPag, &QComboBox::currentIndexChanged, this, [this] {
+    this->connect(cmbCondPag, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_caricamento)
             DatiModificati = true;
     });
 }
 
-void FinestraTestataDocumento::Disponi()
+template <class R>
+void FinestraTestataDocumento<R>::Disponi()
 {
     auto* testa = new QHBoxLayout;
     testa->addWidget(Controlli::Etichetta(this, QStringLiteral("Numero"), txtNumero));
@@ -199,7 +204,8 @@ void FinestraTestataDocumento::Disponi()
 
 }
 
-QList<QWidget*> FinestraTestataDocumento::OrdineTab()
+template <class R>
+QList<QWidget*> FinestraTestataDocumento<R>::OrdineTab()
 {
     // Down the window: the header, the kind's fields, the rows and the buttons.
     QList<QWidget*> ordine{txtNumero, txtData->txtData(), txtCliente, cmdNuovoCliente, cmdVariaCliente, cmbCondPag, cmbBancApp,
@@ -211,52 +217,57 @@ QList<QWidget*> FinestraTestataDocumento::OrdineTab()
     return ordine;
 }
 
-void FinestraTestataDocumento::Segui(QLineEdit* c)
+template <class R>
+void FinestraTestataDocumento<R>::Segui(QLineEdit* c)
 {
-    connect(c, &QLineEdit::textChanged, this, [this] {
+    this->connect(c, &QLineEdit::textChanged, this, [this] {
         if (!m_caricamento)
             DatiModificati = true;
     });
 }
 
-void FinestraTestataDocumento::Avvia()
+template <class R>
+void FinestraTestataDocumento<R>::Avvia()
 {
     Disponi();
     const QList<QWidget*> ordine = OrdineTab();
     for (int i = 1; i < ordine.size(); ++i)
-        setTabOrder(ordine.at(i - 1), ordine.at(i));
+        this->setTabOrder(ordine.at(i - 1), ordine.at(i));
     modFinestre::ImpostaArgomentoGuida(this, Guida());
     m_caricamento = true;
     modScelte::CaricaComboCondPag(cmbCondPag);
     modScelte::CaricaComboBanche(cmbBancApp);
     m_caricamento = false;
-    m_modelloRighe = new ModelloRigheDocumento(Contesto::Corrente(), m_record.Voci, this);
+    m_modelloRighe = new ModelloRigheDocumento(Contesto::Corrente(), Doc().Voci, this);
     TDBGrid1->setModel(m_modelloRighe);
     griglie::LarghezzeColonne(TDBGrid1, ModelloRigheDocumento::CampioniColonne(),
                               ModelloRigheDocumento::ColDescrizione);
     if (Aggiunta()) {
-        Svuota();
+        this->Svuota();
     } else {
-        if (!Apri({m_tipo, m_idDaAprire}))
-            Svuota();
+        if (!this->Apri({m_tipo, m_idDaAprire}))
+            this->Svuota();
         txtNumero->setEnabled(false);
         cmdNuovoCliente->setFocusPolicy(Qt::NoFocus);
     }
     Titolo();
-    resize(760, 600);
+    this->resize(760, 600);
 }
 
-void FinestraTestataDocumento::Titolo()
+template <class R>
+void FinestraTestataDocumento<R>::Titolo()
 {
     QString titolo = (Aggiunta() ? QStringLiteral("Aggiunta ") : QStringLiteral("Modifica ")) + Plurale();
-    if (m_record.PrezziUnitariIVACompresa)
+    if (Doc().PrezziUnitariIVACompresa)
         titolo += QStringLiteral(" - PREZZI UNITARI I.V.A. COMPRESA");
-    setWindowTitle(titolo);
+    this->setWindowTitle(titolo);
 }
 
-QString FinestraTestataDocumento::MonetaDocumento() const { return optLire->isChecked() ? QStringLiteral("L") : QStringLiteral("E"); }
+template <class R>
+QString FinestraTestataDocumento<R>::MonetaDocumento() const { return optLire->isChecked() ? QStringLiteral("L") : QStringLiteral("E"); }
 
-modDocumenti::Documento FinestraTestataDocumento::Nuovo()
+template <class R>
+modDocumenti::Documento FinestraTestataDocumento<R>::NuovoDocumento()
 {
     Contesto& ctx = Contesto::Corrente();
     modDocumenti::Documento d;
@@ -271,9 +282,22 @@ modDocumenti::Documento FinestraTestataDocumento::Nuovo()
     return d;
 }
 
-void FinestraTestataDocumento::Mostra()
+template <class R>
+R FinestraTestataDocumento<R>::Nuovo()
 {
-    const modDocumenti::Documento& d = m_record;
+    if constexpr (std::is_same_v<R, modDocumenti::Documento>) {
+        return NuovoDocumento();
+    } else {
+        R r{};
+        r.Doc = NuovoDocumento();
+        return r;
+    }
+}
+
+template <class R>
+void FinestraTestataDocumento<R>::Mostra()
+{
+    const modDocumenti::Documento& d = Doc();
     (d.Moneta == ::Moneta::Lire ? optLire : optEuro)->setChecked(true);
     frMoneta->setEnabled(Aggiunta());
     txtNumero->setText(d.Numero > 0 ? QString::number(d.Numero) : QString());
@@ -299,18 +323,20 @@ void FinestraTestataDocumento::Mostra()
     Titolo();
 }
 
-void FinestraTestataDocumento::VisualizzaVociModificate()
+template <class R>
+void FinestraTestataDocumento<R>::VisualizzaVociModificate()
 {
-    const modDocumenti::Documento& d = m_record;
+    const modDocumenti::Documento& d = Doc();
     m_modelloRighe->Aggiorna();
     TDBGrid1->setColumnHidden(ModelloRigheDocumento::ColCodice, d.DescrizioneEstesa);
     Totali();
 }
 
-void FinestraTestataDocumento::Totali()
+template <class R>
+void FinestraTestataDocumento<R>::Totali()
 {
     Contesto& ctx = Contesto::Corrente();
-    const modDocumenti::Documento& d = m_record;
+    const modDocumenti::Documento& d = Doc();
     const QString moneta = MonetaDocumento();
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
     m_netto = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
@@ -333,9 +359,10 @@ void FinestraTestataDocumento::Totali()
     m_caricamento = prima;
 }
 
-Esiti FinestraTestataDocumento::Prendi()
+template <class R>
+Esiti FinestraTestataDocumento<R>::Prendi()
 {
-    modDocumenti::Documento& d = m_record;
+    modDocumenti::Documento& d = Doc();
     d.Tipo = m_tipo;
     d.Numero = txtNumero->text().toInt();
     const QString data = modDate::NormalizzaData(txtData->Text());
@@ -347,11 +374,8 @@ Esiti FinestraTestataDocumento::Prendi()
         m_caricamento = prima;
     }
     d.IdClifor = m_idCliFor > 0 ? std::optional<qint32>(m_idCliFor) : std::nullopt;
-    const QString moneta = MonetaDocumento();
-    d.Moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
-    d.Importi.ImportoVoci = InFirma(m_netto, moneta);
-    d.Importi.ImportoIVA = InFirma(m_iva, moneta);
-    d.Importi.ImportoTotale = InFirma(m_netto, moneta);
+    d.Moneta = MonetaDocumento() == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    PrendiImporti(d);
     d.Importi.idCondPag = cmbCondPag->currentIndex() < 0 ? std::nullopt : std::optional<qint32>(cmbCondPag->currentData().toInt());
     d.Importi.BancaAppoggio = cmbBancApp->currentText();
     d.Importi.BancaAppoggio2 = txtBancApp2->text();
@@ -359,7 +383,17 @@ Esiti FinestraTestataDocumento::Prendi()
     return {};
 }
 
-QWidget* FinestraTestataDocumento::ControlloDi(const QString& campo)
+template <class R>
+void FinestraTestataDocumento<R>::PrendiImporti(modDocumenti::Documento& d)
+{
+    const QString moneta = MonetaDocumento();
+    d.Importi.ImportoVoci = InFirma(m_netto, moneta);
+    d.Importi.ImportoIVA = InFirma(m_iva, moneta);
+    d.Importi.ImportoTotale = InFirma(m_netto, moneta);
+}
+
+template <class R>
+QWidget* FinestraTestataDocumento<R>::ControlloDi(const QString& campo)
 {
     if (campo == QLatin1String("Data"))
         return txtData->txtData();
@@ -369,42 +403,48 @@ QWidget* FinestraTestataDocumento::ControlloDi(const QString& campo)
         return txtCliente;
     if (campo == QLatin1String("Voci"))
         return cmdRighe;
-    return FinestraRecord::ControlloDi(campo);
+    return FinestraRecord<R>::ControlloDi(campo);
 }
 
-std::optional<modDocumenti::ChiaveDocumento> FinestraTestataDocumento::ChiaveDa(const QVariant& chiave) const
+template <class R>
+std::optional<modDocumenti::ChiaveDocumento> FinestraTestataDocumento<R>::ChiaveDa(const QVariant& chiave) const
 {
     if (!chiave.isValid())
         return std::nullopt;
     return modDocumenti::ChiaveDocumento{m_tipo, chiave.toInt()};
 }
 
-QVariant FinestraTestataDocumento::ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const { return chiave.IdDocumento; }
+template <class R>
+QVariant FinestraTestataDocumento<R>::ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const { return chiave.IdDocumento; }
 
-Esiti FinestraTestataDocumento::Controlla(Domande& domande)
+template <class R>
+Esiti FinestraTestataDocumento<R>::Controlla(Domande& domande)
 {
-    const Esiti e = FinestraRecord::Controlla(domande);
+    const Esiti e = FinestraRecord<R>::Controlla(domande);
     // A proposal another user took meanwhile was proposed again.
     MostraNumero();
     return e;
 }
 
-std::optional<QString> FinestraTestataDocumento::Rifiuto(const modDocumenti::DocumentoScritto& scritto) const
+template <class R>
+std::optional<QString> FinestraTestataDocumento<R>::Rifiuto(const Scritto& scritto) const
 {
-    if (scritto.NumeroPreso && m_record.NumeroDigitato())
+    if (ScrittoDocumento(scritto).NumeroPreso && Doc().NumeroDigitato())
         return QStringLiteral("Numero già registrato");
     return std::nullopt;
 }
 
-bool FinestraTestataDocumento::DaRimediare(const modDocumenti::DocumentoScritto& scritto) const
+template <class R>
+bool FinestraTestataDocumento<R>::DaRimediare(const Scritto& scritto) const
 {
-    return scritto.NumeroPreso && !m_record.NumeroDigitato();
+    return ScrittoDocumento(scritto).NumeroPreso && !Doc().NumeroDigitato();
 }
 
-bool FinestraTestataDocumento::Rimedia(const modDocumenti::DocumentoScritto&)
+template <class R>
+bool FinestraTestataDocumento<R>::Rimedia(const Scritto&)
 {
     // Another user saved the proposed number meanwhile: the next free one, checked again.
-    if (m_record.RiproponiNumero(Contesto::Corrente().Db())) {
+    if (Doc().RiproponiNumero(Contesto::Corrente().Db())) {
         MostraNumero();
         return true;
     }
@@ -413,38 +453,44 @@ bool FinestraTestataDocumento::Rimedia(const modDocumenti::DocumentoScritto&)
     return false;
 }
 
-void FinestraTestataDocumento::MostraNumero()
+template <class R>
+void FinestraTestataDocumento<R>::MostraNumero()
 {
     // What was typed stays as typed.
-    if (txtNumero->text().toInt() == m_record.Numero)
+    if (txtNumero->text().toInt() == Doc().Numero)
         return;
     const bool prima = m_caricamento;
     m_caricamento = true;
-    txtNumero->setText(m_record.Numero > 0 ? QString::number(m_record.Numero) : QString());
+    txtNumero->setText(Doc().Numero > 0 ? QString::number(Doc().Numero) : QString());
     m_caricamento = prima;
 }
 
-void FinestraTestataDocumento::DopoScrittura(const modDocumenti::DocumentoScritto& scritto)
+template <class R>
+void FinestraTestataDocumento<R>::DopoScrittura(const Scritto& scritto)
 {
     // The browse finds the document by it; the save may have taken another number.
-    setProperty("idUltimoSalvato", scritto.chiave.IdDocumento);
+    const modDocumenti::DocumentoScritto& documento = ScrittoDocumento(scritto);
+    this->setProperty("idUltimoSalvato", documento.chiave.IdDocumento);
     const bool prima = m_caricamento;
     m_caricamento = true;
-    txtNumero->setText(QString::number(scritto.Numero));
+    txtNumero->setText(QString::number(documento.Numero));
     m_caricamento = prima;
-    if (scritto.Avviso)
-        modMessaggi::Messaggio(*scritto.Avviso);
+    if (documento.Avviso)
+        modMessaggi::Messaggio(*documento.Avviso);
 }
 
-QWidget* FinestraTestataDocumento::PrimoControllo() { return txtNumero; }
+template <class R>
+QWidget* FinestraTestataDocumento<R>::PrimoControllo() { return txtNumero; }
 
-void FinestraTestataDocumento::ConfermaDigitazione()
+template <class R>
+void FinestraTestataDocumento<R>::ConfermaDigitazione()
 {
     if (QApplication::focusWidget() == txtCliente)
         CercaCliente();
 }
 
-void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
+template <class R>
+void FinestraTestataDocumento<R>::Cliente(const DatiCliFor& c)
 {
     m_cliente = c;
     m_idCliFor = c.IdClifor.toInt();
@@ -459,7 +505,8 @@ void FinestraTestataDocumento::Cliente(const DatiCliFor& c)
     ClienteScelto(c);
 }
 
-void FinestraTestataDocumento::CercaCliente()
+template <class R>
+void FinestraTestataDocumento<R>::CercaCliente()
 {
     if (modTesto::StringaVuota(txtCliente->text()))
         return;
@@ -483,7 +530,8 @@ void FinestraTestataDocumento::CercaCliente()
     IngrandisciRighe(false);
 }
 
-void FinestraTestataDocumento::IngrandisciRighe(bool ingrandita)
+template <class R>
+void FinestraTestataDocumento<R>::IngrandisciRighe(bool ingrandita)
 {
     if (ingrandita == m_righeIngrandite)
         return;
@@ -493,7 +541,7 @@ void FinestraTestataDocumento::IngrandisciRighe(bool ingrandita)
         m_altezzaRighe = g.height();
         // Down over the totals and the buttons, never past the window's bottom nor shorter.
         const int alta = modFinestre::Espandi(4000) / modFinestre::TwipPerPixel;
-        g.setHeight(qMax(m_altezzaRighe, qMin(alta, height() - g.top())));
+        g.setHeight(qMax(m_altezzaRighe, qMin(alta, this->height() - g.top())));
         TDBGrid1->raise();
     } else {
         g.setHeight(m_altezzaRighe);
@@ -501,14 +549,16 @@ void FinestraTestataDocumento::IngrandisciRighe(bool ingrandita)
     TDBGrid1->setGeometry(g);
 }
 
-void FinestraTestataDocumento::resizeEvent(QResizeEvent* e)
+template <class R>
+void FinestraTestataDocumento<R>::resizeEvent(QResizeEvent* e)
 {
-    FinestraRecord::resizeEvent(e);
+    FinestraRecord<R>::resizeEvent(e);
     // The layout has put the grid back in its place.
     m_righeIngrandite = false;
 }
 
-void FinestraTestataDocumento::cmdRighe_Click()
+template <class R>
+void FinestraTestataDocumento<R>::cmdRighe_Click()
 {
     ConfermaDigitazione();
     frMoneta->setEnabled(false);
@@ -517,7 +567,7 @@ void FinestraTestataDocumento::cmdRighe_Click()
                                            : QStringLiteral("E' necessario aver selezionato un cliente"));
         return;
     }
-    modDocumenti::Documento& d = m_record;
+    modDocumenti::Documento& d = Doc();
     if (d.Voci.isEmpty()) {
         d.Voci.append(RigaDocumento());
         modRigheDocumento::SvuotaRiga(d.Voci.last());
@@ -544,7 +594,8 @@ void FinestraTestataDocumento::cmdRighe_Click()
         dopo->setFocus();
 }
 
-std::optional<qint32> FinestraTestataDocumento::NuovaParte(bool fornitore)
+template <class R>
+std::optional<qint32> FinestraTestataDocumento<R>::NuovaParte(bool fornitore)
 {
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
         return std::nullopt;
@@ -559,7 +610,8 @@ std::optional<qint32> FinestraTestataDocumento::NuovaParte(bool fornitore)
     return id > 0 ? std::optional<qint32>(id) : std::nullopt;
 }
 
-std::optional<QString> FinestraTestataDocumento::VariaParte(qint32 id, bool fornitore)
+template <class R>
+std::optional<QString> FinestraTestataDocumento<R>::VariaParte(qint32 id, bool fornitore)
 {
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3) || id <= 0)
         return std::nullopt;
@@ -574,7 +626,8 @@ std::optional<QString> FinestraTestataDocumento::VariaParte(qint32 id, bool forn
     return StackParametri::Pop().toString();
 }
 
-void FinestraTestataDocumento::cmdNuovoCliente_Click()
+template <class R>
+void FinestraTestataDocumento<R>::cmdNuovoCliente_Click()
 {
     const std::optional<qint32> id = NuovaParte(Fornitore());
     if (!id)
@@ -588,7 +641,8 @@ void FinestraTestataDocumento::cmdNuovoCliente_Click()
     txtCliente->setFocus();
 }
 
-void FinestraTestataDocumento::cmdVariaCliente_Click()
+template <class R>
+void FinestraTestataDocumento<R>::cmdVariaCliente_Click()
 {
     if (const std::optional<QString> nome = VariaParte(m_idCliFor, Fornitore())) {
         txtCliente->setText(*nome);
@@ -596,7 +650,8 @@ void FinestraTestataDocumento::cmdVariaCliente_Click()
     }
 }
 
-bool FinestraTestataDocumento::LeggiPreventivoScelto(DocumentiSorgente::Elenco& sorgenti)
+template <class R>
+bool FinestraTestataDocumento<R>::LeggiPreventivoScelto(DocumentiSorgente::Elenco& sorgenti)
 {
     if (!Aggiunta())
         return false;
@@ -615,16 +670,17 @@ bool FinestraTestataDocumento::LeggiPreventivoScelto(DocumentiSorgente::Elenco& 
     DomandeUtente domande;
     Esiti esiti;
     DatiCliFor cliente;
-    const bool letto = DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), m_record, sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
+    const bool letto = DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), Doc(), sorgenti, *scelto, domande, esiti, cliente, m_noteAggiunte);
     MostraEsiti(esiti, nullptr);
     if (!letto)
         return false;
-    MostraRecord();
+    this->MostraRecord();
     DatiModificati = true;
     return true;
 }
 
-bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)
+template <class R>
+bool FinestraTestataDocumento<R>::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == TDBGrid1->viewport() && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
@@ -643,5 +699,8 @@ bool FinestraTestataDocumento::eventFilter(QObject* oggetto, QEvent* evento)
             return true;
         }
     }
-    return FinestraRecord::eventFilter(oggetto, evento);
+    return FinestraRecord<R>::eventFilter(oggetto, evento);
 }
+
+template class FinestraTestataDocumento<modDocumenti::Documento>;
+template class FinestraTestataDocumento<modFatture::Fattura>;

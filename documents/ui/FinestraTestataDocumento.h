@@ -3,9 +3,14 @@
 // lookup, payment terms and bank, the rows button over the rows editor and the read-only copy
 // of the rows with their totals, the hidden currency and charge boxes the VAT summary reads.
 // A kind's window adds its own fields (MostraPropri/PrendiPropri) and its words. Rules, checks
-// and writes are the document record's: the window only binds controls to it.
+// and writes are the record's: the window only binds controls to it.
+//
+// R is the record the window edits: the document itself, or a record holding its document as
+// its member `Doc` (an invoice with its registration), whose write returns the document's
+// outcome as its member `documento`.
 
 #include <QStringList>
+#include <type_traits>
 
 #include "core/RecordCondivisi.h"
 #include "core/ui/FinestraRecord.h"
@@ -21,9 +26,19 @@ class QRadioButton;
 class QTableView;
 class ModelloRigheDocumento;
 
-class FinestraTestataDocumento : public FinestraRecord<modDocumenti::Documento> {
-    Q_OBJECT
+template <class R>
+class FinestraTestataDocumento : public FinestraRecord<R> {
 public:
+    using Chiave = typename R::Chiave;
+    using Scritto = typename R::Scritto;
+    using FinestraRecordBase::Aggiunta;
+    using FinestraRecordBase::DatiModificati;
+    using FinestraRecordBase::cmdAbort;
+    using FinestraRecordBase::cmdHelp;
+    using FinestraRecordBase::cmdOK;
+    using FinestraRecordBase::cmdPrec;
+    using FinestraRecordBase::cmdSucc;
+
     QLineEdit* txtNumero;
     DateGiornoUD* txtData;
     QLineEdit* txtCliente;
@@ -68,6 +83,35 @@ public:
 
 protected:
     FinestraTestataDocumento(QWidget* genitore, const QString& nome, const Apertura& apertura);
+
+    using FinestraRecord<R>::m_record;
+    using FinestraRecordBase::m_caricamento;
+    using FinestraRecordBase::MostraEsiti;
+    using FinestraRecordBase::RigaPulsanti;
+
+    // The document the record holds.
+    modDocumenti::Documento& Doc()
+    {
+        if constexpr (std::is_same_v<R, modDocumenti::Documento>)
+            return m_record;
+        else
+            return m_record.Doc;
+    }
+    const modDocumenti::Documento& Doc() const
+    {
+        if constexpr (std::is_same_v<R, modDocumenti::Documento>)
+            return m_record;
+        else
+            return m_record.Doc;
+    }
+    // What the write of the document returned, inside what the record's write returned.
+    static const modDocumenti::DocumentoScritto& ScrittoDocumento(const Scritto& s)
+    {
+        if constexpr (std::is_same_v<Scritto, modDocumenti::DocumentoScritto>)
+            return s;
+        else
+            return s.documento;
+    }
     // After the kind's fields were added: loads the lists, then the new or the stored document.
     void Avvia();
 
@@ -113,19 +157,23 @@ protected:
     // an order, its header texts), joining `sorgenti`; true when read.
     bool LeggiPreventivoScelto(DocumentiSorgente::Elenco& sorgenti);
 
-    modDocumenti::Documento Nuovo() override;
+    // A new document as an add starts it: the work date, the next number, the options' prices.
+    modDocumenti::Documento NuovoDocumento();
+    R Nuovo() override;
     void Mostra() override;
     Esiti Prendi() override;
+    // The amounts of the rows into the document (a record computing its own leaves them).
+    virtual void PrendiImporti(modDocumenti::Documento& d);
     QWidget* ControlloDi(const QString& campo) override;
     std::optional<modDocumenti::ChiaveDocumento> ChiaveDa(const QVariant& chiave) const override;
     QVariant ChiaveElenco(const modDocumenti::ChiaveDocumento& chiave) const override;
     Esiti Controlla(Domande& domande) override;
     // A new document's number taken inside the unit: a proposed one is proposed again, a typed
     // one refused.
-    std::optional<QString> Rifiuto(const modDocumenti::DocumentoScritto& scritto) const override;
-    bool DaRimediare(const modDocumenti::DocumentoScritto& scritto) const override;
-    bool Rimedia(const modDocumenti::DocumentoScritto& scritto) override;
-    void DopoScrittura(const modDocumenti::DocumentoScritto& scritto) override;
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override;
+    bool DaRimediare(const Scritto& scritto) const override;
+    bool Rimedia(const Scritto& scritto) override;
+    void DopoScrittura(const Scritto& scritto) override;
     // The number of the record in its box.
     void MostraNumero();
     QWidget* PrimoControllo() override;

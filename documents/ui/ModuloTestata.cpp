@@ -83,7 +83,7 @@ void Nascondi(QWidget* finestra, std::initializer_list<QWidget*> controlli)
     }
 }
 
-void NascondiImporti(FinestraTestataDocumento* f)
+void NascondiImporti(FinestraTestataDocumento<modDocumenti::Documento>* f)
 {
     Nascondi(f, {f->cmbCondPag, f->cmbBancApp, f->txtBancApp2, f->txtImpVoci, f->txtImpIva, f->txtImpTot});
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+template <class R>
 class FinestraTestataDocumento;
 class QCheckBox;
 class QComboBox;
@@ -27,7 +28,7 @@ void Dopo(QWidget* finestra, QWidget* accanto, QWidget* w);
 // Once the window is laid out: the controls go, each with its label.
 void Nascondi(QWidget* finestra, std::initializer_list<QWidget*> controlli);
 // A kind without amounts: the payment terms, bank and amount boxes go with their labels.
-void NascondiImporti(FinestraTestataDocumento* finestra);
+void NascondiImporti(FinestraTestataDocumento<modDocumenti::Documento>* finestra);
 
 // The expected delivery and the offer's validity (where the kind has them), three note lines
 // and their print switch, as quotes and orders show them.

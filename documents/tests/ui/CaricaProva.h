@@ -67,7 +67,8 @@ inline void CaricaUno(QWidget& f, const char* voce, int numero)
     QCOMPARE(scelta.aperte, 1);
 }
 
-inline QStringList Descrizioni(FinestraTestataDocumento& f)
+template <class R>
+QStringList Descrizioni(FinestraTestataDocumento<R>& f)
 {
     QStringList d;
     const QAbstractItemModel* m = f.TDBGrid1->model();

@@ -137,7 +137,7 @@ struct DittaB {
     }
 };
 
-std::unique_ptr<FinestraTestataDocumento> ApriDocumento(TipoDocumento tipo)
+std::unique_ptr<FinestraTestataDocumento<modDocumenti::Documento>> ApriDocumento(TipoDocumento tipo)
 {
     switch (tipo) {
     case TipoDocumento::Ddt: return Apri<frmEditBolle>("frmEditBolle");
@@ -149,7 +149,7 @@ std::unique_ptr<FinestraTestataDocumento> ApriDocumento(TipoDocumento tipo)
     }
 }
 
-void Compila(FinestraTestataDocumento& f)
+void Compila(FinestraTestataDocumento<modDocumenti::Documento>& f)
 {
     f.txtCliente->setText(QStringLiteral("ROSSI"));
     f.CercaCliente();
@@ -336,7 +336,7 @@ void TestNumeriPresiDaAltri::documento()
     Utente utente;
     auto a = ApriDocumento(tipo);
     auto b = ApriDocumento(tipo);
-    for (FinestraTestataDocumento* f : {a.get(), b.get()}) {
+    for (FinestraTestataDocumento<modDocumenti::Documento>* f : {a.get(), b.get()}) {
         QCOMPARE(f->txtNumero->text(), QStringLiteral("2"));
         Compila(*f);
         if (digitato)

@@ -21,6 +21,7 @@
 #include "core/modOpzioni.h"
 #include "core/ui/RegistroFinestre.h"
 #include "documents/frmChiediNumeroAnno.h"
+#include "documents/frmEditFatture.h"
 #include "documents/frmEditPreventivi.h"
 #include "documents/frmRigheDocumenti.h"
 #include "documents/frmStampaFatture.h"
@@ -739,7 +740,7 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
         m.setData(m.index(0, M::ColIVA), QStringLiteral("22"));
         r.accept();
     });
-    GestoreFinestre<FinestraTestataDocumento> edit([tipo](FinestraTestataDocumento& e, const bool&) {
+    const auto compila = [tipo](auto& e, const bool&) {
         QCOMPARE(e.Tipo(), tipo);
         QVERIFY(e.Aggiunta());
         e.txtCliente->setText(QStringLiteral("ROSSI"));
@@ -749,9 +750,12 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
             e.reject();
         else
             e.cmdOk->click();
-    });
+    };
+    // The invoices' windows hold an invoice, the others a document.
+    GestoreFinestre<FinestraTestataDocumento<modDocumenti::Documento>> edit(compila);
+    GestoreFinestre<frmEditFatture> editFattura(compila);
     f->cmdIns_Click();
-    QCOMPARE(edit.aperte, 1);
+    QCOMPARE(edit.aperte + editFattura.aperte, 1);
     QCOMPARE(d.amb.messaggi.Ultimo(), avviso);
     f->Modello()->CaricaTutto();
     QCOMPARE(Numeri(*f), numeri);

@@ -718,7 +718,7 @@ void TestFrmEditBolle::dalBrowse()
     br->txtAnno->setText(QStringLiteral("2013"));
     br->cmdSeleziona_Click();
     QStringList aperte;
-    GestoreFinestre<FinestraTestataDocumento> edit([&](FinestraTestataDocumento& f, const bool&) {
+    GestoreFinestre<FinestraTestataDocumento<modDocumenti::Documento>> edit([&](FinestraTestataDocumento<modDocumenti::Documento>& f, const bool&) {
         aperte << f.objectName();
         if (!f.Aggiunta())
             return;
