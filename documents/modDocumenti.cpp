@@ -1,5 +1,6 @@
 #include "documents/modDocumenti.h"
 
+#include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/Schema.h"
 #include "core/modDate.h"
@@ -124,43 +125,43 @@ const QList<ColonnaTipizzata>& ColonneTipizzate()
     return colonne;
 }
 
-// Each type of member as its column stores it: Null for none, "S"/"N" flags, ISO dates.
-QVariant ADb(const QString& v) { return v.isNull() ? QVariant() : QVariant(v); }
-QVariant ADb(bool v) { return SiNo(v); }
-QVariant ADb(const std::optional<bool>& v) { return v ? QVariant(SiNo(*v)) : QVariant(); }
-QVariant ADb(const std::optional<qint32>& v) { return Nullabile(v); }
-QVariant ADb(qint32 v) { return v; }
-QVariant ADb(double v) { return v; }
-QVariant ADb(const QDate& v) { return DataDb(v); }
+// Each type of member as its column stores it: Null for none, "S"/"N" flags, ISO dates. A
+// text keeps Null apart from empty, as the windows and the copies from other documents bind it.
+QVariant PerDb(const QString& v) { return v.isNull() ? QVariant() : QVariant(v); }
+QVariant PerDb(bool v) { return campi::SNPerDb(v); }
+QVariant PerDb(const std::optional<bool>& v) { return v ? campi::SNPerDb(*v) : QVariant(); }
+QVariant PerDb(const std::optional<qint32>& v) { return campi::IdPerDb(v); }
+QVariant PerDb(qint32 v) { return v; }
+QVariant PerDb(double v) { return v; }
+QVariant PerDb(const QDate& v) { return campi::DataPerDb(v); }
 
-void DaDb(const QVariant& v, QString& m) { m = v.isNull() ? QString() : v.toString(); }
-// A flag bound as a bool keeps it; a stored one is "S" or not.
-bool Flag(const QVariant& v) { return v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == u"S"; }
+// A flag bound as a bool (a copy in bulk) keeps it.
+bool Flag(const QVariant& v) { return v.typeId() == QMetaType::Bool ? v.toBool() : campi::SNDaDb(v); }
+void DaDb(const QVariant& v, QString& m) { m = campi::TestoDaDb(v); }
 void DaDb(const QVariant& v, bool& m) { m = Flag(v); }
 void DaDb(const QVariant& v, std::optional<bool>& m) { m = v.isNull() ? std::nullopt : std::optional<bool>(Flag(v)); }
-void DaDb(const QVariant& v, std::optional<qint32>& m) { m = DaNullabile(v); }
-void DaDb(const QVariant& v, qint32& m) { m = v.toInt(); }
-void DaDb(const QVariant& v, double& m) { m = v.toDouble(); }
-void DaDb(const QVariant& v, QDate& m)
-{
-    m = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
+void DaDb(const QVariant& v, std::optional<qint32>& m) { m = campi::IdDaDb(v); }
+void DaDb(const QVariant& v, qint32& m) { m = campi::InteroDaDb(v); }
+void DaDb(const QVariant& v, double& m) { m = campi::RealeDaDb(v); }
+void DaDb(const QVariant& v, QDate& m) { m = campi::DataDaDb(v); }
 
-// The kinds' own columns: one entry each, bound to its member with the member's conversion,
-// used where the kind's table has the column. State columns (links, progress) are written
-// only when the record changed them; the others with every save.
+// The kinds' own columns: one entry of the field table each, bound to its member (in the
+// group the kinds share) with the member's conversion, used where the kind's table has the
+// column. State columns (links, progress) are written only when the record changed them; the
+// others with every save.
 struct ColonnaPropria {
-    const char* nome;
+    campi::Voce<Documento> voce;
     bool stato;
-    std::function<QVariant(const Documento&)> scrivi;
-    std::function<void(Documento&, const QVariant&)> leggi;
+    const char* nome;
 };
 
 template <class Accesso>
 ColonnaPropria Propria(const char* nome, Accesso membro, bool stato = false)
 {
-    return {nome, stato, [membro](const Documento& d) { return ADb(membro(d)); },
-            [membro](Documento& d, const QVariant& v) { DaDb(v, membro(d)); }};
+    campi::Voce<Documento> v{QString::fromLatin1(nome), [membro](const Documento& d) -> const void* { return &membro(d); },
+                             [membro](const Documento& d) { return PerDb(membro(d)); },
+                             [membro](Documento& d, const QVariant& valore) { DaDb(valore, membro(d)); }};
+    return {std::move(v), stato, nome};
 }
 
 template <class Accesso>
@@ -355,20 +356,20 @@ void Documento::Imposta(const QString& colonna, const QVariant& valore)
     const ColonnaPropria* c = PropriaDi(Tipo, colonna);
     if (!c)
         modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(Testata(Tipo), colonna));
-    c->leggi(*this, valore);
+    c->voce.daDb(*this, valore);
 }
 
 QVariant Documento::Campo(const QString& colonna) const
 {
     const ColonnaPropria* c = PropriaDi(Tipo, colonna);
-    return c ? c->scrivi(*this) : QVariant();
+    return c ? c->voce.perDb(*this) : QVariant();
 }
 
 QVariantMap Documento::AltriCampi() const
 {
     QVariantMap m;
     for (const ColonnaPropria* c : ProprieDi(Tipo))
-        m.insert(QString::fromLatin1(c->nome), c->scrivi(*this));
+        m.insert(QString::fromLatin1(c->nome), c->voce.perDb(*this));
     return m;
 }
 
@@ -419,7 +420,7 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
                  t != ColonneTipizzate().cend())
             t->leggi(d, v);
         else if (const ColonnaPropria* p = PropriaDi(tipo, n))
-            p->leggi(d, v);
+            p->voce.daDb(d, v);
     }
     d.m_statoLetto = d.Stato;
     d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
@@ -534,8 +535,8 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const ScrittureAggiuntive& azio
     Documento letto;
     letto.Stato = m_statoLetto;
     for (const ColonnaPropria* p : ProprieDi(Tipo)) {
-        QVariant v = p->scrivi(*this);
-        if (p->stato && v == p->scrivi(letto))
+        QVariant v = p->voce.perDb(*this);
+        if (p->stato && v == p->voce.perDb(letto))
             continue;
         colonne << QString::fromLatin1(p->nome);
         valori << std::move(v);
@@ -658,7 +659,7 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
         d.Fattura = origine.Fattura;
     for (const ColonnaPropria* p : ProprieDi(tipo))
         if (!statoOrigine.contains(QLatin1String(p->nome), Qt::CaseInsensitive) && PropriaDi(origine.Tipo, QLatin1String(p->nome)))
-            p->leggi(d, p->scrivi(origine));
+            p->voce.daDb(d, p->voce.perDb(origine));
     d.Voci = origine.Voci;
     return d;
 }
