@@ -385,9 +385,15 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
         c.Righe(QStringLiteral("SELECT * FROM %1 WHERE IdDocumento = ?").arg(Testata(tipo)), {idDocumento}, &nomi);
     if (righe.isEmpty())
         return std::nullopt;
+    Documento d = DaTestata(tipo, nomi, righe.first());
+    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
+    return d;
+}
+
+Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, const QVariantList& r)
+{
     Documento d;
     d.Tipo = tipo;
-    const QVariantList& r = righe.first();
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         const QString& n = nomi.at(i);
         const QVariant& v = r.at(i);
@@ -423,7 +429,6 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
             p->voce.daDb(d, v);
     }
     d.m_statoLetto = d.Stato;
-    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
     return d;
 }
 

@@ -223,6 +223,8 @@ struct Documento {
     // nothing.
     static std::optional<Documento> Leggi(Contesto& ctx, const ChiaveDocumento& chiave);
     static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
+    // The header of a row of the kind's table (`nomi` its columns), without rows.
+    static Documento DaTestata(TipoDocumento tipo, const QStringList& nomi, const QVariantList& riga);
     // The checks of a document window before a save, in order: date, year of a change, number,
     // party (a delivery note: its destination, then its start date), rows (trailing empty rows
     // are dropped first), number already used (a delivery note: with its letter; a typed one is
