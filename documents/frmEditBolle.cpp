@@ -172,6 +172,7 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     const QString singolare = ImpostazioniTesto.NomeSostitutivoDDTSingolare;
     if (!modTesto::StringaVuota(singolare))
         chkFatturareDDt->setText(QStringLiteral("Fatturare ") + singolare.toLower());
+    Lega();
     Avvia();
     ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
     ModuloTestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
@@ -210,67 +211,110 @@ modDocumenti::Documento frmEditBolle::Nuovo()
     return d;
 }
 
+void frmEditBolle::Lega()
+{
+    using modDocumenti::Documento;
+    using V = Legami<Documento>::Voce;
+    m_legami.Aggiungi(V{txtLetteraDopoNumeroBolla, QStringLiteral("LetteraDopoNumero"),
+                        [this](const Documento& d) { txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero); },
+                        [this](Documento& d) -> std::optional<QString> {
+                            d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
+                            return std::nullopt;
+                        },
+                        [this] { txtLetteraDopoNumeroBolla->clear(); }, [this] { return QVariant(txtLetteraDopoNumeroBolla->text()); }});
+    // The destination: a client, or the address typed into the note.
+    m_legami.Aggiungi(V{txtDestinazione, QStringLiteral("idDestinazione"),
+                        [this](const Documento& d) {
+                            m_inBolla = DestinazioneInBolla(d);
+                            const qint32 id = d.Trasporto.idDestinazione.value_or(-1);
+                            m_destinazione->Imposta(id, m_inBolla ? DestinazioneNellaBolla
+                                                        : id > 0  ? modLetture::NomeCliFor(id)
+                                                                  : QString());
+                            txtDestinazione->setEnabled(!m_inBolla);
+                            const IndirizzoDestinazione a = IndirizzoDi(d);
+                            const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2,
+                                                      a.Cap,             a.Citta,           a.Provincia};
+                            for (int i = 0; i < 7; ++i)
+                                txtDestinazioneInBolla[i]->setText(righe[i]);
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            const auto t = [this](int i) { return txtDestinazioneInBolla[i]->text(); };
+                            ImpostaDestinazione(d, m_destinazione->Id(), m_inBolla, {t(0), t(1), t(2), t(3), t(4), t(5), t(6)});
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(txtDestinazione->text()); }});
+    m_legami.Aggiungi(V{txtDIniTrasp, QStringLiteral("DataPart"),
+                        [this](const Documento& d) {
+                            const DatiTrasporto& t = d.Trasporto;
+                            txtDIniTrasp->setText(t.DataPart.isValid() ? modDate::DataInTesto(t.DataPart) : QString());
+                            txtHIniTrasp->setText(t.OraPart);
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(txtDIniTrasp->text() + u'|' + txtHIniTrasp->text()); }});
+    m_legami.Aggiungi(V{trasporto->riquadro, QStringLiteral("ACura"),
+                        [this](const Documento& d) { trasporto->Mostra(d.Trasporto.ACura, d.Trasporto.idVettore1, d.Trasporto.Vettore1); },
+                        [this](Documento& d) -> std::optional<QString> {
+                            DatiTrasporto& t = d.Trasporto;
+                            t.idVettore1 = trasporto->IdVettore();
+                            t.Vettore1 = trasporto->Vettore();
+                            // None chosen is stored as an empty text.
+                            const QString aCura = trasporto->ACura();
+                            t.ACura = aCura.isEmpty() ? QStringLiteral("") : aCura;
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(trasporto->ACura() + u'|' + trasporto->Vettore()); }});
+    // Kept as stored once the note exists; shown as the option says when it has none.
+    m_legami.Aggiungi(V{chkStampaPrezzi, QStringLiteral("StampaPrezzi"),
+                        [this](const Documento& d) {
+                            chkStampaPrezzi->setChecked(d.Bolla.StampaPrezzi.value_or(Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            if (Aggiunta())
+                                d.Bolla.StampaPrezzi = chkStampaPrezzi->isChecked();
+                            return std::nullopt;
+                        },
+                        [this] { chkStampaPrezzi->setChecked(false); }, [this] { return QVariant(chkStampaPrezzi->isChecked()); }});
+
+    ModuloTestata::Testo(m_trasporto, txtCausale, &DatiTrasporto::Causale, QStringLiteral("Causale"));
+    // The weight is read by Prendi, which refuses a text that is no number.
+    m_trasporto.Aggiungi({txtPeso, QStringLiteral("Peso"),
+                          [this](const DatiTrasporto& t) { txtPeso->setText(t.Peso == 0 ? QString() : modRigheDocumento::TestoNumero(t.Peso)); },
+                          [this](DatiTrasporto& t) -> std::optional<QString> {
+                              t.Peso = m_peso;
+                              return std::nullopt;
+                          },
+                          [this] { txtPeso->clear(); }, [this] { return QVariant(txtPeso->text()); }});
+    m_trasporto.Valore<qint32>(
+        txtNColli, &DatiTrasporto::NColli, QStringLiteral("NColli"),
+        [](const qint32& n) { return n == 0 ? QString() : QString::number(n); },
+        [](const QString& t) -> std::optional<qint32> { return t.toInt(); }, QString());
+    ModuloTestata::Testo(m_trasporto, txtAspBeni, &DatiTrasporto::AspBeni, QStringLiteral("AspBeni"));
+    m_trasporto.Testo(txtPorto, &DatiTrasporto::Porto, QStringLiteral("Porto"));
+    m_bolla.Spunta(chkFatturareDDt, &modDocumenti::DatiBolla::FatturareDDT, QStringLiteral("FatturareDDT"));
+    m_bolla.Testo(txtUMPeso, &modDocumenti::DatiBolla::UMPeso, QStringLiteral("UMPeso"));
+    m_note.Testo(txtNote1, &modDocumenti::NoteDocumento::Note1, QStringLiteral("Note1"));
+    m_note.Testo(txtNote2, &modDocumenti::NoteDocumento::Note2, QStringLiteral("Note2"));
+}
+
 void frmEditBolle::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
-    const DatiTrasporto& t = d.Trasporto;
-    txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero);
-    m_inBolla = DestinazioneInBolla(d);
-    const qint32 idDestinazione = t.idDestinazione.value_or(-1);
-    m_destinazione->Imposta(idDestinazione, m_inBolla ? DestinazioneNellaBolla
-                                            : idDestinazione > 0 ? modLetture::NomeCliFor(idDestinazione)
-                                                                 : QString());
-    txtDestinazione->setEnabled(!m_inBolla);
-    txtCausale->setCurrentIndex(-1);
-    txtCausale->setEditText(t.Causale);
-    chkFatturareDDt->setChecked(d.Bolla.FatturareDDT);
-    const double peso = t.Peso;
-    txtPeso->setText(peso == 0 ? QString() : modRigheDocumento::TestoNumero(peso));
-    const int colli = t.NColli;
-    txtNColli->setText(colli == 0 ? QString() : QString::number(colli));
-    txtAspBeni->setCurrentIndex(-1);
-    txtAspBeni->setEditText(t.AspBeni);
-    txtDIniTrasp->setText(t.DataPart.isValid() ? modDate::DataInTesto(t.DataPart) : QString());
-    txtHIniTrasp->setText(t.OraPart);
-    txtPorto->setText(t.Porto);
-    txtNote1->setText(d.Note.Note1);
-    txtNote2->setText(d.Note.Note2);
-    trasporto->Mostra(t.ACura, t.idVettore1, t.Vettore1);
-    const IndirizzoDestinazione a = IndirizzoDi(d);
-    const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2, a.Cap, a.Citta, a.Provincia};
-    for (int i = 0; i < 7; ++i)
-        txtDestinazioneInBolla[i]->setText(righe[i]);
-    txtUMPeso->setText(d.Bolla.UMPeso);
-    chkStampaPrezzi->setChecked(d.Bolla.StampaPrezzi.value_or(Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+    m_legami.Mostra(d);
+    m_trasporto.Mostra(d.Trasporto);
+    m_bolla.Mostra(d.Bolla);
+    m_note.Mostra(d.Note);
 }
 
 void frmEditBolle::PrendiPropri()
 {
     modDocumenti::Documento& d = m_record;
-    d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
-    const auto t = [](const QLineEdit* c) { return c->text(); };
-    ImpostaDestinazione(d, m_destinazione->Id(), m_inBolla,
-                        {t(txtDestinazioneInBolla[0]), t(txtDestinazioneInBolla[1]), t(txtDestinazioneInBolla[2]),
-                         t(txtDestinazioneInBolla[3]), t(txtDestinazioneInBolla[4]), t(txtDestinazioneInBolla[5]),
-                         t(txtDestinazioneInBolla[6])});
-    DatiTrasporto& tr = d.Trasporto;
-    tr.Causale = txtCausale->currentText();
-    d.Bolla.FatturareDDT = chkFatturareDDt->isChecked();
-    tr.Peso = m_peso;
-    tr.NColli = txtNColli->text().toInt();
-    tr.AspBeni = txtAspBeni->currentText();
-    ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
-    tr.idVettore1 = trasporto->IdVettore();
-    tr.Vettore1 = trasporto->Vettore();
-    // None chosen is stored as an empty text.
-    const QString aCura = trasporto->ACura();
-    tr.ACura = aCura.isEmpty() ? QStringLiteral("") : aCura;
-    tr.Porto = txtPorto->text();
-    d.Note.Note1 = txtNote1->text();
-    d.Note.Note2 = txtNote2->text();
-    d.Bolla.UMPeso = txtUMPeso->text();
-    if (Aggiunta())
-        d.Bolla.StampaPrezzi = chkStampaPrezzi->isChecked();
+    m_legami.Prendi(d);
+    m_trasporto.Prendi(d.Trasporto);
+    m_bolla.Prendi(d.Bolla);
+    m_note.Prendi(d.Note);
 }
 
 Esiti frmEditBolle::Prendi()
