@@ -482,7 +482,7 @@ void TestModLetture::ddtConLettera()
     QCOMPARE(ddt->Tipo, TipoDocumento::Ddt);
     QCOMPARE(ddt->LetteraDopoNumero, trovato == 1 ? QString() : QStringLiteral("B"));
     QCOMPARE(QString::number(ddt->Numero), QStringLiteral("15"));
-    QCOMPARE(QString::number(ddt->Anno()), QStringLiteral("2005"));
+    QCOMPARE(QString::number(ddt->AnnoLetto), QStringLiteral("2005"));
     if (trovato == 1)
         QCOMPARE(ddt->Data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("15/03/2005"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
