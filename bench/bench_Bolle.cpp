@@ -119,8 +119,8 @@ int main(int argc, char** argv)
                 primo = numero;
             ns += t.nsecsElapsed();
             modDocumenti::Documento d = generaditta::DocumentoCommerciale(TipoDocumento::Ddt, numero, QDate(Anno, 12, 31), cliente, Righe);
-            DatiTestataDocumentoT o;
-            o.TipoDocumento = TipoDocumento::OrdineCliente;
+            modDocumenti::Documento o;
+            o.Tipo = TipoDocumento::OrdineCliente;
             o.IdDocumento = ordini.at(i);
             const DocumentiSorgente::Elenco fonti{o};
             t.start();

@@ -72,31 +72,3 @@ struct DatiArticoloT {
     QString Collocazione;
 };
 
-// A document header read by kind and number.
-struct DatiTestataDocumentoT {
-    ::TipoDocumento TipoDocumento = ::TipoDocumento::Preventivo;
-    qint32 IdDocumento = 0;
-    qint32 IdClifor = 0;
-    QString Numero;
-    QString Anno;
-    QString Data;                // "dd/mm/yyyy"
-    bool NonTrovato = false;
-    ::Moneta Moneta = ::Moneta::Euro;
-    QVariant idFattura;          // customer orders
-    QVariant idBolla;            // quotes, generic documents, customer orders
-    QVariant idOrdCli;           // quotes
-    QString Caricato;            // supplier orders
-    bool PrezziUnitariIVACompresa = false;
-    qint32 idDestinazione = 0;   // delivery notes
-    QString LetteraDopoNumero;   // delivery notes
-    // Quotes, generic documents, customer orders:
-    QVariant idCondPag;
-    QString BancaAppoggio;
-    QString BancaAppoggio2;
-    QString ConsegnaPrevista;
-    QString ValiditaOfferta;
-    QString Note1;
-    QString Note2;
-    QString Note3;
-    bool StampaNote = false;
-};

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "core/Contesto.h"
+#include "core/modDate.h"
 #include "core/modFileIni.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
@@ -135,10 +136,10 @@ bool NoteDovute(const DocumentoInCorso& doc)
     return doc.Cliente && (doc.Tipo == T::Ddt ? doc.Cliente->NoteInBolla : doc.Cliente->NoteInFattura);
 }
 
-DatiTestataDocumentoT SoloChiave(T tipo, qint32 id)
+modDocumenti::Documento SoloChiave(T tipo, qint32 id)
 {
-    DatiTestataDocumentoT d;
-    d.TipoDocumento = tipo;
+    modDocumenti::Documento d;
+    d.Tipo = tipo;
     d.IdDocumento = id;
     return d;
 }
@@ -202,10 +203,10 @@ RigaDocumento RigaIntestazione(const QString& descrizione)
     return r;
 }
 
-Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDocumentoT& sorgente, Domande& domande)
+Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const modDocumenti::Documento& sorgente, Domande& domande)
 {
     Esiti esiti;
-    const T tipo = sorgente.TipoDocumento;
+    const T tipo = sorgente.Tipo;
     const bool fattura = doc.Tipo == T::Fattura || doc.Tipo == T::FatturaAcc;
     const bool accompagnatoria = doc.Tipo == T::FatturaAcc;
     if ((fattura && tipo != T::Ddt && tipo != T::Preventivo && tipo != T::OrdineCliente && tipo != T::DocGenerico)
@@ -231,7 +232,7 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     }
 
     // The client, asked about when it replaces another.
-    const std::optional<Nominativo> cliente = LeggiCliente(c, sorgente.IdClifor);
+    const std::optional<Nominativo> cliente = LeggiCliente(c, sorgente.IdClifor.value_or(0));
     if (!cliente) {
         esiti.Rifiuta(QString());
         return esiti;
@@ -241,8 +242,8 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     // An accompanying invoice takes the note's destination: a missing one stops before anything changes.
     std::optional<qint32> destinazione = doc.idDestinazione;
     if (accompagnatoria && tipo == T::Ddt) {
-        destinazione = sorgente.idDestinazione;
-        if (!LeggiCliente(c, sorgente.idDestinazione)) {
+        destinazione = sorgente.Trasporto.idDestinazione.value_or(0);
+        if (!LeggiCliente(c, sorgente.Trasporto.idDestinazione.value_or(0))) {
             esiti.Rifiuta(QStringLiteral("Impossibile proseguire: la destinazione di questo documento di trasporto non è presente in archivio"));
             return esiti;
         }
@@ -260,10 +261,10 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
         if (accompagnatoria && tipo == T::Ddt)
             nuovo.BancaAppoggio2 = banca2;
         if (tipo != T::Ddt) {
-            nuovo.idCondPag = IdCondPag(sorgente.idCondPag);
-            if (sorgente.BancaAppoggio != cliente->BancaAppoggio || sorgente.BancaAppoggio2 != cliente->BancaAppoggio2) {
-                nuovo.BancaAppoggio = sorgente.BancaAppoggio;
-                nuovo.BancaAppoggio2 = sorgente.BancaAppoggio2;
+            nuovo.idCondPag = sorgente.Importi.idCondPag;
+            if (sorgente.Importi.BancaAppoggio != cliente->BancaAppoggio || sorgente.Importi.BancaAppoggio2 != cliente->BancaAppoggio2) {
+                nuovo.BancaAppoggio = sorgente.Importi.BancaAppoggio;
+                nuovo.BancaAppoggio2 = sorgente.Importi.BancaAppoggio2;
                 if (!accompagnatoria) {
                     nuovo.ABI.clear();
                     nuovo.CAB.clear();
@@ -276,10 +277,10 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDoc
     const qsizetype inizio = nuovo.Voci.size();
     if (tipo == T::OrdineCliente) {
         if (!accompagnatoria)
-            nuovo.Voci.append(RigaIntestazione(OrdineIntestazione(sorgente.Numero.toInt(), sorgente.Data)));
+            nuovo.Voci.append(RigaIntestazione(OrdineIntestazione(sorgente.Numero, modDate::DataInTesto(sorgente.Data))));
     } else {
         const QString modello = accompagnatoria && tipo == T::Ddt ? QStringLiteral("Nostro d.d.t. n. $ del %:") : ModelloIntestazione(ctx, tipo);
-        nuovo.Voci.append(RigaIntestazione(ComponiIntestazione(modello, sorgente.Numero, sorgente.Data, QString())));
+        nuovo.Voci.append(RigaIntestazione(ComponiIntestazione(modello, QString::number(sorgente.Numero), modDate::DataInTesto(sorgente.Data), QString())));
     }
     if (doc.Tipo == T::Ddt && ctx.Impostazioni.RaggruppaSingoloOrdineClienteInDdt) {
         Unione unione(nuovo.Voci, inizio + 1);
@@ -442,7 +443,7 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
 }
 
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
-                   const QList<DatiTestataDocumentoT>& sorgenti)
+                   const QList<modDocumenti::Documento>& sorgenti)
 {
     // The link column a target writes on its sources, and the kinds it may have read.
     QString legame;
@@ -456,8 +457,8 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
     }
     // A source read twice is marked once.
     QSet<std::pair<int, qint32>> marcate;
-    for (const DatiTestataDocumentoT& d : sorgenti) {
-        const T tipo = d.TipoDocumento;
+    for (const modDocumenti::Documento& d : sorgenti) {
+        const T tipo = d.Tipo;
         if (!ammessi.contains(tipo))
             Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
         const std::pair<int, qint32> chiave{int(tipo), d.IdDocumento};
@@ -478,7 +479,7 @@ void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qi
 }
 
 modDocumenti::ScrittureAggiuntive MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
-                                                  QList<DatiTestataDocumentoT> sorgenti)
+                                                  QList<modDocumenti::Documento> sorgenti)
 {
     if ((!aggiunta && !ctx.Impostazioni.PermettiFatturazioneDdtInEditFatture) || sorgenti.isEmpty())
         return {};

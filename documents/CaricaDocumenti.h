@@ -48,7 +48,7 @@ struct DocumentoInCorso {
     VociDocumento Voci;
     // The documents loaded, marked by the save. Entries of a client's loading hold only the
     // kind and IdDocumento.
-    QList<DatiTestataDocumentoT> Sorgenti;
+    QList<modDocumenti::Documento> Sorgenti;
     bool NoteClienteAggiunte = false;
 };
 
@@ -78,7 +78,7 @@ RigaDocumento RigaIntestazione(const QString& descrizione);
 // text: stop without a message), questions go to `domande`; any refusal or No leaves `doc`
 // untouched. The kinds a target loads: quotes, orders, delivery notes and generic documents
 // into invoices and accompanying invoices; orders into delivery notes.
-Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const DatiTestataDocumentoT& sorgente, Domande& domande);
+Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const modDocumenti::Documento& sorgente, Domande& domande);
 
 // The client's note lines after the rows, once, when adding and the client's notes are meant for
 // the target (NoteInFattura, or NoteInBolla for a delivery note) and there are rows.
@@ -146,13 +146,13 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
 // closes the orders; a customer order sets idOrdCli on quotes. Any other source is an internal
 // error.
 void MarcaSorgenti(modErroriCondivisione::Scrittura& s, TipoDocumento target, qint32 idDocumento, const QDate& data,
-                   const QList<DatiTestataDocumentoT>& sorgenti);
+                   const QList<modDocumenti::Documento>& sorgenti);
 
 // The further writes of an invoice's or accompanying invoice's save marking `sorgenti` with the
 // saved document (MarcaSorgenti at its date): when adding, or on a change with
 // PermettiFatturazioneDdtInEditFatture; no writes otherwise.
 modDocumenti::ScrittureAggiuntive MarcaturaAlSalvataggio(Contesto& ctx, TipoDocumento target, bool aggiunta, const QDate& data,
-                                                  QList<DatiTestataDocumentoT> sorgenti);
+                                                  QList<modDocumenti::Documento> sorgenti);
 
 // In the unit deleting an accompanying invoice: its delivery notes, quotes, orders and generic
 // documents are free to be billed again (idFattAcc back to Null).

@@ -28,7 +28,8 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
         return std::nullopt;
     DatiStampaDocumento d{std::move(*doc), std::move(*cliente), {}, {}, {}, {}};
     if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt) {
-        auto dest = Anagrafica(ctx, d.Documento.Campo(QStringLiteral("idDestinazione")));
+        const std::optional<qint32> destinazione = d.Documento.Trasporto.idDestinazione;
+        auto dest = Anagrafica(ctx, destinazione ? QVariant(*destinazione) : QVariant());
         if (!dest)
             return std::nullopt;
         d.Destinazione = std::move(*dest);

@@ -16,7 +16,8 @@ namespace {
 
 bool Bolla(const Documento& d) { return d.Tipo == TipoDocumento::Ddt; }
 
-QVariant TestoONull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+// An empty text is stored Null.
+QString TestoONull(const QString& t) { return t.isEmpty() ? QString() : t; }
 
 }  // namespace
 
@@ -43,7 +44,7 @@ RigaDocumento RigaIntestazione(const QString& testo)
     return r;
 }
 
-bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
+bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const modDocumenti::Documento& preventivo,
                      Domande& domande, Esiti& esiti, Nominativo& cliente, bool& noteAggiunte)
 {
     if (doc.Tipo != TipoDocumento::Ddt && doc.Tipo != TipoDocumento::OrdineCliente)
@@ -58,14 +59,14 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const Dati
                           .arg(questo, nostro, suo));
         return false;
     }
-    const QVariant& giaTrasferito = bolla ? preventivo.idBolla : preventivo.idOrdCli;
-    if (!giaTrasferito.isNull()
+    const std::optional<qint32>& giaTrasferito = bolla ? preventivo.Stato.idBolla : preventivo.Stato.idOrdCli;
+    if (giaTrasferito
         && !esiti.Chiedi(domande, bolla ? QStringLiteral("Questo preventivo è già stato trasferito in un documento di trasporto: vuoi "
                                                          "proseguire?")
                                         : QStringLiteral("Questo preventivo è già stato trasferito in un ordine cliente: vuoi "
                                                          "proseguire?")))
         return false;
-    const std::optional<Nominativo> letto = modLetture::LeggiCliFor(ctx, preventivo.IdClifor);
+    const std::optional<Nominativo> letto = modLetture::LeggiCliFor(ctx, preventivo.IdClifor.value_or(0));
     if (!letto)
         return false;
     if (doc.IdClifor && *doc.IdClifor > 0 && *doc.IdClifor != preventivo.IdClifor
@@ -79,21 +80,20 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const Dati
                                                             preventivo.IdDocumento, Codici::Codice(doc.Moneta), QString());
     doc.IdClifor = preventivo.IdClifor;
     if (!bolla) {
-        doc.Importi.idCondPag =
-            preventivo.idCondPag.isNull() ? std::nullopt : std::optional<qint32>(preventivo.idCondPag.toInt());
-        doc.Importi.BancaAppoggio = preventivo.BancaAppoggio;
-        doc.Importi.BancaAppoggio2 = preventivo.BancaAppoggio2;
-        doc.Imposta(QStringLiteral("ConsegnaPrevista"), TestoONull(preventivo.ConsegnaPrevista));
-        doc.Imposta(QStringLiteral("ValiditaOfferta"), TestoONull(preventivo.ValiditaOfferta));
-        doc.Imposta(QStringLiteral("Note1"), TestoONull(preventivo.Note1));
-        doc.Imposta(QStringLiteral("Note2"), TestoONull(preventivo.Note2));
-        doc.Imposta(QStringLiteral("Note3"), TestoONull(preventivo.Note3));
-        doc.Imposta(QStringLiteral("StampaNote"), preventivo.StampaNote ? QStringLiteral("S") : QStringLiteral("N"));
+        doc.Importi.idCondPag = preventivo.Importi.idCondPag;
+        doc.Importi.BancaAppoggio = preventivo.Importi.BancaAppoggio;
+        doc.Importi.BancaAppoggio2 = preventivo.Importi.BancaAppoggio2;
+        doc.Offerta.ConsegnaPrevista = TestoONull(preventivo.Offerta.ConsegnaPrevista);
+        doc.Offerta.ValiditaOfferta = TestoONull(preventivo.Offerta.ValiditaOfferta);
+        doc.Note.Note1 = TestoONull(preventivo.Note.Note1);
+        doc.Note.Note2 = TestoONull(preventivo.Note.Note2);
+        doc.Note.Note3 = TestoONull(preventivo.Note.Note3);
+        doc.Note.StampaNote = preventivo.Note.StampaNote;
     }
     const OpzioniDocumento& o = ctx.Opzioni.Preventivi;
     const QString modello = o.PersonalizzaTestoInFattureDifferite ? o.TestoPersonalizzatoInFattureDifferite
                                                                    : QStringLiteral("Nostro preventivo n. $ del %:");
-    doc.Voci.append(RigaIntestazione(TestoIntestazione(modello, preventivo.Numero, preventivo.Data)));
+    doc.Voci.append(RigaIntestazione(TestoIntestazione(modello, QString::number(preventivo.Numero), modDate::DataInTesto(preventivo.Data))));
     doc.Voci.append(righe);
     sorgenti.append(preventivo);
     if (bolla && doc.Nuovo() && !noteAggiunte && letto->NoteInBolla && !letto->RigheNote.isEmpty()) {

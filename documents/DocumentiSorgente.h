@@ -15,7 +15,7 @@ class Contesto;
 namespace DocumentiSorgente {
 
 // The headers read into the open document, in the order read; the same one may come twice.
-using Elenco = QList<DatiTestataDocumentoT>;
+using Elenco = QList<modDocumenti::Documento>;
 
 // A heading row's text: every "$" replaced by the source's number, every "%" by its date.
 QString TestoIntestazione(const QString& modello, const QString& numero, const QString& data);
@@ -30,7 +30,7 @@ RigaDocumento RigaIntestazione(const QString& testo);
 // are appended and the quote joins `sorgenti`. A delivery note then gets the client's note
 // lines meant for delivery notes, once (`noteAggiunte`). Nothing changes unless it succeeds;
 // false also when the quote's client is gone.
-bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, Elenco& sorgenti, const DatiTestataDocumentoT& preventivo,
+bool LeggiPreventivo(Contesto& ctx, modDocumenti::Documento& doc, Elenco& sorgenti, const modDocumenti::Documento& preventivo,
                      Domande& domande, Esiti& esiti, Nominativo& cliente, bool& noteAggiunte);
 
 // The further writes of a new document's save on its sources (CaricaDocumenti::MarcaSorgenti

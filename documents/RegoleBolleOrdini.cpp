@@ -10,12 +10,12 @@ namespace RegoleBolleOrdini {
 
 namespace {
 
-QVariant DataDigitata(const QString& testo)
+QDate DataDigitata(const QString& testo)
 {
     const QString n = modDate::NormalizzaData(testo);
     if (modTesto::StringaVuota(testo) || !modDate::DataValida(n))
         return {};
-    return modDate::ConvertiData(n)->toString(Qt::ISODate);
+    return *modDate::ConvertiData(n);
 }
 
 }  // namespace
@@ -36,31 +36,20 @@ Destinazione DopoDestinazione(bool aggiunta, const QString& testo, bool cambiata
 void ImpostaDestinazione(Documento& d, qint32 idDestinazione, bool inBolla, const IndirizzoDestinazione& a)
 {
     const qint32 id = inBolla ? (d.IdClifor ? *d.IdClifor : -1) : idDestinazione;
-    d.Imposta(QStringLiteral("idDestinazione"), id > 0 ? QVariant(id) : QVariant());
-    d.Imposta(QStringLiteral("DestinazioneInBolla"), inBolla ? QStringLiteral("S") : QStringLiteral("N"));
-    d.Imposta(QStringLiteral("DDT_RagioneSociale1"), a.RagioneSociale1);
-    d.Imposta(QStringLiteral("DDT_RagioneSociale2"), a.RagioneSociale2);
-    d.Imposta(QStringLiteral("DDT_Indirizzo"), a.Indirizzo);
-    d.Imposta(QStringLiteral("DDT_Indirizzo2"), a.Indirizzo2);
-    d.Imposta(QStringLiteral("DDT_cap"), a.Cap);
-    d.Imposta(QStringLiteral("DDT_Citta"), a.Citta);
-    d.Imposta(QStringLiteral("DDT_Provincia"), a.Provincia);
+    d.Trasporto.idDestinazione = id > 0 ? std::optional<qint32>(id) : std::nullopt;
+    d.Bolla.DestinazioneInBolla = inBolla;
+    d.Bolla.Indirizzo = a;
 }
 
-IndirizzoDestinazione IndirizzoDi(const Documento& d)
-{
-    const auto t = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
-    return {t("DDT_RagioneSociale1"), t("DDT_RagioneSociale2"), t("DDT_Indirizzo"), t("DDT_Indirizzo2"),
-            t("DDT_cap"),             t("DDT_Citta"),           t("DDT_Provincia")};
-}
+IndirizzoDestinazione IndirizzoDi(const Documento& d) { return d.Bolla.Indirizzo; }
 
-bool DestinazioneInBolla(const Documento& d) { return d.Campo(QStringLiteral("DestinazioneInBolla")).toString() == u"S"; }
+bool DestinazioneInBolla(const Documento& d) { return d.Bolla.DestinazioneInBolla; }
 
 void ImpostaInizioTrasporto(Documento& d, const QString& data, const QString& ora)
 {
     d.DateDigitate.insert(QStringLiteral("DataPart"), data);
-    d.Imposta(QStringLiteral("DataPart"), DataDigitata(data));
-    d.Imposta(QStringLiteral("OraPart"), ora);
+    d.Trasporto.DataPart = DataDigitata(data);
+    d.Trasporto.OraPart = ora;
 }
 
 std::optional<qint32> VettoreDelCliente(db::Connessione& c, const Nominativo& cliente)
@@ -70,36 +59,34 @@ std::optional<qint32> VettoreDelCliente(db::Connessione& c, const Nominativo& cl
 
 void ImpostaTrasporto(Documento& d, const Trasporto& t)
 {
-    d.Imposta(QStringLiteral("idDestinazione"), t.idDestinazione > 0 ? QVariant(t.idDestinazione) : QVariant());
-    d.Imposta(QStringLiteral("Causale"), t.Causale);
-    d.Imposta(QStringLiteral("Peso"), t.Peso);
-    d.Imposta(QStringLiteral("NColli"), t.NColli);
-    d.Imposta(QStringLiteral("AspBeni"), t.AspBeni);
+    DatiTrasporto& m = d.Trasporto;
+    m.idDestinazione = t.idDestinazione > 0 ? std::optional<qint32>(t.idDestinazione) : std::nullopt;
+    m.Causale = t.Causale;
+    m.Peso = t.Peso;
+    m.NColli = t.NColli;
+    m.AspBeni = t.AspBeni;
     ImpostaInizioTrasporto(d, t.DataPart, t.OraPart);
-    d.Imposta(QStringLiteral("idVettore1"), t.idVettore1 ? QVariant(*t.idVettore1) : QVariant());
-    d.Imposta(QStringLiteral("Vettore1"), t.Vettore1);
-    d.Imposta(QStringLiteral("ACura"), t.ACura);
-    d.Imposta(QStringLiteral("Porto"), t.Porto);
+    m.idVettore1 = t.idVettore1;
+    m.Vettore1 = t.Vettore1;
+    m.ACura = t.ACura;
+    m.Porto = t.Porto;
 }
 
 Trasporto TrasportoDi(const Documento& d)
 {
-    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
-    const QVariant destinazione = d.Campo(QStringLiteral("idDestinazione"));
-    const QVariant vettore = d.Campo(QStringLiteral("idVettore1"));
-    const QVariant partenza = d.Campo(QStringLiteral("DataPart"));
+    const DatiTrasporto& m = d.Trasporto;
     Trasporto t;
-    t.idDestinazione = destinazione.isNull() ? -1 : destinazione.toInt();
-    t.Causale = testo("Causale");
-    t.Peso = d.Campo(QStringLiteral("Peso")).toDouble();
-    t.NColli = d.Campo(QStringLiteral("NColli")).toInt();
-    t.AspBeni = testo("AspBeni");
-    t.DataPart = partenza.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(partenza.toString().left(10), Qt::ISODate));
-    t.OraPart = testo("OraPart");
-    t.idVettore1 = vettore.isNull() ? std::nullopt : std::optional<qint32>(vettore.toInt());
-    t.Vettore1 = testo("Vettore1");
-    t.ACura = testo("ACura");
-    t.Porto = testo("Porto");
+    t.idDestinazione = m.idDestinazione.value_or(-1);
+    t.Causale = m.Causale;
+    t.Peso = m.Peso;
+    t.NColli = m.NColli;
+    t.AspBeni = m.AspBeni;
+    t.DataPart = m.DataPart.isValid() ? modDate::DataInTesto(m.DataPart) : QString();
+    t.OraPart = m.OraPart;
+    t.idVettore1 = m.idVettore1;
+    t.Vettore1 = m.Vettore1;
+    t.ACura = m.ACura;
+    t.Porto = m.Porto;
     return t;
 }
 
@@ -127,11 +114,11 @@ QString RigaTotali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquo
 void ImpostaEvaso(Documento& d, bool evaso, const QString& data)
 {
     d.DateDigitate.insert(QStringLiteral("DataEvasione"), data);
-    d.Imposta(QStringLiteral("Evaso"), evaso ? QStringLiteral("S") : QStringLiteral("N"));
-    d.Imposta(QStringLiteral("DataEvasione"), evaso ? DataDigitata(data) : QVariant());
+    d.Ordine.Evaso = evaso;
+    d.Ordine.DataEvasione = evaso ? DataDigitata(data) : QDate();
     if (!evaso) {
-        d.Imposta(QStringLiteral("idFattura"), QVariant());
-        d.Imposta(QStringLiteral("idBolla"), QVariant());
+        d.Stato.idFattura.reset();
+        d.Stato.idBolla.reset();
     }
 }
 

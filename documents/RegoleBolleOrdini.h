@@ -29,11 +29,8 @@ enum class Destinazione {
 // `cambiata`: the text changed since the box got the focus, or the client-changed flag is set.
 Destinazione DopoDestinazione(bool aggiunta, const QString& testo, bool cambiata, bool conCliente);
 
-// The address typed into a note, in the columns' order.
-struct IndirizzoDestinazione {
-    QString RagioneSociale1, RagioneSociale2, Indirizzo, Indirizzo2, Cap, Citta, Provincia;
-    friend bool operator==(const IndirizzoDestinazione&, const IndirizzoDestinazione&) = default;
-};
+using modDocumenti::DatiTrasporto;
+using modDocumenti::IndirizzoDestinazione;
 // The destination: a client record, or (`inBolla`) the address typed into the note, whose
 // destination id is then the client's.
 void ImpostaDestinazione(Documento& d, qint32 idDestinazione, bool inBolla, const IndirizzoDestinazione& indirizzo);

@@ -180,8 +180,8 @@ bool SedeLegale(const CliFor& n)
 void AggiungiTrasporto(ComposizioneModulo& m, const modDocumenti::Documento& doc, const std::array<int, 13>& ordinali,
                        const QString& prefissoPeso)
 {
-    auto testo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)).toString(); };
-    const QString aCura = testo("ACura");
+    const modDocumenti::DatiTrasporto& t = doc.Trasporto;
+    const QString& aCura = t.ACura;
     const bool vettore = aCura == u"V";
     const QString x = QStringLiteral("X");
     m.AggiungiDatoTesto(aCura == u"M" ? x : QString(), ordinali[0], false);
@@ -195,19 +195,19 @@ void AggiungiTrasporto(ComposizioneModulo& m, const modDocumenti::Documento& doc
     else if (vettore)
         chi = QStringLiteral("VETTORE");
     m.AggiungiDatoTesto(chi, ordinali[3], false);
-    m.AggiungiDatoTesto(testo("Causale"), ordinali[4], false);
-    m.AggiungiDatoTesto(testo("Porto"), ordinali[5], false);
-    m.AggiungiDatoTesto(modDate::DataInTesto(doc.Campo(QStringLiteral("DataPart")).toDate()), ordinali[6], false);
-    m.AggiungiDatoTesto(testo("OraPart"), ordinali[7], false);
-    m.AggiungiDatoTesto(vettore ? testo("Vettore1") : QString(), ordinali[8], false);
-    m.AggiungiDatoTesto(vettore ? testo("Vettore2") : QString(), ordinali[9], false);
-    m.AggiungiDatoTesto(testo("AspBeni"), ordinali[10], false);
-    const double peso = doc.Campo(QStringLiteral("Peso")).toDouble();
+    m.AggiungiDatoTesto(t.Causale, ordinali[4], false);
+    m.AggiungiDatoTesto(t.Porto, ordinali[5], false);
+    m.AggiungiDatoTesto(modDate::DataInTesto(t.DataPart), ordinali[6], false);
+    m.AggiungiDatoTesto(t.OraPart, ordinali[7], false);
+    m.AggiungiDatoTesto(vettore ? t.Vettore1 : QString(), ordinali[8], false);
+    m.AggiungiDatoTesto(vettore ? t.Vettore2 : QString(), ordinali[9], false);
+    m.AggiungiDatoTesto(t.AspBeni, ordinali[10], false);
+    const double peso = t.Peso;
     if (peso == 0)
         m.AggiungiDatoTesto(QString(), ordinali[11], false);
     else
         m.AggiungiDatoNumero(modRigheDocumento::TestoNumero(peso), ordinali[11], false, QString(), prefissoPeso);
-    const int colli = doc.Campo(QStringLiteral("NColli")).toInt();
+    const int colli = t.NColli;
     if (colli == 0)
         m.AggiungiDatoTesto(QString(), ordinali[12], false);
     else

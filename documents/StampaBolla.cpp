@@ -22,9 +22,9 @@ constexpr RigheModulo::ColonneRiga ColonneBolla = RigheModulo::ColonneDieci;
 
 }  // namespace
 
-bool StampaPrezzi(const Contesto& ctx, const QVariant& stampaPrezzi)
+bool StampaPrezzi(const Contesto& ctx, const std::optional<bool>& stampaPrezzi)
 {
-    return stampaPrezzi.isNull() ? ctx.Opzioni.Bolle.StampaPrezzi : stampaPrezzi.toString() == u"S";
+    return stampaPrezzi.value_or(ctx.Opzioni.Bolle.StampaPrezzi);
 }
 
 BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri)
@@ -34,10 +34,8 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
     const modDocumenti::Documento& doc = dati.Documento;
     const QString moneta = Codici::Codice(doc.Moneta);
     const int accorciare = riquadri ? o.AccorciareStampa : 0;
-    auto campo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)); };
-    auto testo = [&](const char* colonna) { return campo(colonna).toString(); };
 
-    const bool prezzi = StampaPrezzi(ctx, campo("StampaPrezzi"));
+    const bool prezzi = StampaPrezzi(ctx, doc.Bolla.StampaPrezzi);
     const Tracciato t = LeggiTracciato(c, Tipo, riquadri, accorciare);
     // With prices on plain paper the drawn form has the invoice's columns.
     const bool righeFattura = prezzi && riquadri;
@@ -61,14 +59,15 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
 
     // The destination typed into the note, or the linked one; "IDEM" only for a linked
     // destination that is the client itself.
-    const bool digitata = testo("DestinazioneInBolla") == u"S";
-    const bool idem = !digitata && ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
+    const bool digitata = doc.Bolla.DestinazioneInBolla;
+    const bool idem = !digitata && ctx.Impostazioni.StampaIdemInDdt && doc.Trasporto.idDestinazione.value_or(0) == doc.IdClifor.value_or(-1);
     RigheModulo::Indirizzo destinazione;
     if (idem)
         destinazione.RagioneSociale1 = QStringLiteral("IDEM");
     else if (digitata)
-        destinazione = {testo("DDT_RagioneSociale1"), testo("DDT_RagioneSociale2"), testo("DDT_Indirizzo"), testo("DDT_Indirizzo2"),
-                        RigheModulo::CapCitta(testo("DDT_cap"), testo("DDT_Citta"), testo("DDT_Provincia"))};
+        destinazione = {doc.Bolla.Indirizzo.RagioneSociale1, doc.Bolla.Indirizzo.RagioneSociale2, doc.Bolla.Indirizzo.Indirizzo,
+                        doc.Bolla.Indirizzo.Indirizzo2,
+                        RigheModulo::CapCitta(doc.Bolla.Indirizzo.Cap, doc.Bolla.Indirizzo.Citta, doc.Bolla.Indirizzo.Provincia)};
     else
         destinazione = RigheModulo::IndirizzoDi(dati.Destinazione);
     RigheModulo::AggiungiIndirizzo(m, destinazione, {500, 600, 700, 750, 800}, false, -2, 2);
@@ -78,9 +77,9 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
     m.AggiungiDatoNumero(QString::number(doc.Numero), 1100, b, doc.LetteraDopoNumero);
     m.AggiungiNumeroPagina(1200);
     RigheModulo::AggiungiTrasporto(m, doc, {1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2000, 2100, 2200, 2300, 2400},
-                                      testo("UMPeso") + u' ');
-    m.AggiungiDatoTesto(testo("Note1"), 2430, false);
-    m.AggiungiDatoTesto(testo("Note2"), 2460, false);
+                                      doc.Bolla.UMPeso + u' ');
+    m.AggiungiDatoTesto(doc.Note.Note1, 2430, false);
+    m.AggiungiDatoTesto(doc.Note.Note2, 2460, false);
     m.AggiungiDatoTesto(QStringLiteral("DOC. TRASPORTO"), 2500, false);
 
     RigheModulo::Grassetto(ctx, m, riquadri);
@@ -108,9 +107,9 @@ EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, b
     b->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.Bolle, Tipo, b->Disegno, riquadri);
     const EsitoStampa esito = StampaDocumentoModulo(ctx, s, b->Dati, b->Pagine);
     const modDocumenti::Documento& doc = dati->Documento;
-    const QVariant vettore = doc.Campo(QStringLiteral("idVettore1"));
-    if (esito == EsitoStampa::Stampato && !vettore.isNull())
-        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, vettore.toInt(), Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
+    const std::optional<qint32> vettore = doc.Trasporto.idVettore1;
+    if (esito == EsitoStampa::Stampato && vettore)
+        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
     return esito;
 }
 

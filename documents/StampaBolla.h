@@ -3,6 +3,8 @@
 // layout rows (the invoice's row layout when prices print on plain paper), on a pre-printed form
 // or on plain paper with the drawn boxes; then the transport card when the note names a carrier.
 
+#include <optional>
+
 #include "documents/DatiStampa.h"
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
@@ -18,8 +20,8 @@ struct BollaComposta {
     DisegnoModuli::ArgomentiDisegno Disegno;
 };
 
-// The prices flag: the note's StampaPrezzi ("S"/"N"), or the option "Stampa prezzi" when Null.
-bool StampaPrezzi(const Contesto& ctx, const QVariant& stampaPrezzi);
+// The prices flag: the note's own, or the option "Stampa prezzi" when it has none.
+bool StampaPrezzi(const Contesto& ctx, const std::optional<bool>& stampaPrezzi);
 
 // The items of the delivery note; throws StampaModuli::DatoModuloErrato for a misplaced
 // layout row or a letter after the number longer than two characters.

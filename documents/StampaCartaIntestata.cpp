@@ -46,8 +46,6 @@ QString Localita(const QString& cap, const QString& citta, const QString& provin
     return t;
 }
 
-QString Campo(const DatiStampaDocumento& d, const char* colonna) { return d.Documento.Campo(QLatin1String(colonna)).toString(); }
-
 // The page frame: the letterhead font, the kind's margins, lines built by character columns,
 // rules, bold lines and the page-full test before each row.
 class Cornice {
@@ -296,9 +294,10 @@ void TestataRighe(Cornice& k, bool estesa)
 // The transport block of accompanying invoices and delivery notes, closed by its rule.
 void BloccoTrasporto(Cornice& k, const DatiStampaDocumento& d)
 {
-    const QString causale = Campo(d, "Causale");
-    const double peso = d.Documento.Campo(QStringLiteral("Peso")).toDouble();
-    const qint64 colli = d.Documento.Campo(QStringLiteral("NColli")).toLongLong();
+    const modDocumenti::DatiTrasporto& t = d.Documento.Trasporto;
+    const QString causale = t.Causale;
+    const double peso = t.Peso;
+    const qint64 colli = t.NColli;
     if (colli != 0 || peso != 0 || Pieno(causale)) {
         if (Pieno(causale))
             k.Colonna(QStringLiteral("Causale del trasporto: ") + causale, 1);
@@ -308,14 +307,14 @@ void BloccoTrasporto(Cornice& k, const DatiStampaDocumento& d)
             k.Colonna(QStringLiteral("N. Colli: ") + QString::number(colli), 61);
         k.Riga();
     }
-    if (Pieno(Campo(d, "AspBeni")) || Pieno(Campo(d, "Porto"))) {
-        k.Colonna(QStringLiteral("Aspetto dei beni:      ") + Campo(d, "AspBeni"), 1);
-        k.Colonna(QStringLiteral("Porto: ") + Campo(d, "Porto"), 61);
+    if (Pieno(t.AspBeni) || Pieno(t.Porto)) {
+        k.Colonna(QStringLiteral("Aspetto dei beni:      ") + t.AspBeni, 1);
+        k.Colonna(QStringLiteral("Porto: ") + t.Porto, 61);
         k.Riga();
     }
-    const QString aCura = Campo(d, "ACura");
-    const QDate partenza = QDate::fromString(Campo(d, "DataPart").left(10), Qt::ISODate);
-    const QString ora = Campo(d, "OraPart");
+    const QString aCura = t.ACura;
+    const QDate partenza = t.DataPart;
+    const QString ora = t.OraPart;
     if (Pieno(aCura) || partenza.isValid() || Pieno(ora)) {
         if (Pieno(aCura)) {
             const QString chi = aCura == u"M" ? QStringLiteral("MITTENTE")
@@ -328,13 +327,14 @@ void BloccoTrasporto(Cornice& k, const DatiStampaDocumento& d)
             k.Colonna(QStringLiteral("Inizio trasporto ") + modDate::DataInTesto(partenza) + u' ' + ora, 47);
         k.Riga();
     }
-    for (const char* vettore : {"Vettore1", "Vettore2"})
-        if (Pieno(Campo(d, vettore)))
-            k.Riga(QStringLiteral("Vettore: ") + Campo(d, vettore));
-    if (Pieno(Campo(d, "Note1")))
-        k.Riga(QStringLiteral("Note   : ") + Campo(d, "Note1"));
-    if (Pieno(Campo(d, "Note2")))
-        k.Riga(QString(9, u' ') + Campo(d, "Note2"));
+    for (const QString& vettore : {t.Vettore1, t.Vettore2})
+        if (Pieno(vettore))
+            k.Riga(QStringLiteral("Vettore: ") + vettore);
+    const modDocumenti::NoteDocumento& note = d.Documento.Note;
+    if (Pieno(note.Note1))
+        k.Riga(QStringLiteral("Note   : ") + note.Note1);
+    if (Pieno(note.Note2))
+        k.Riga(QString(9, u' ') + note.Note2);
     k.Linea();
 }
 
@@ -509,10 +509,10 @@ Parti ComponiBolla(Cornice& k, const DatiStampaDocumento& d)
 {
     Parti p;
     p.intestazione = [&k, &d] {
-        const bool digitata = Campo(d, "DestinazioneInBolla") == u"S";
-        const Indirizzo dest = digitata ? Indirizzo{Campo(d, "DDT_RagioneSociale1"), Campo(d, "DDT_RagioneSociale2"),
-                                                    Campo(d, "DDT_Indirizzo"), Campo(d, "DDT_Indirizzo2"),
-                                                    Localita(Campo(d, "DDT_cap"), Campo(d, "DDT_Citta"), Campo(d, "DDT_Provincia"))}
+        const bool digitata = d.Documento.Bolla.DestinazioneInBolla;
+        const modDocumenti::IndirizzoDestinazione& a = d.Documento.Bolla.Indirizzo;
+        const Indirizzo dest = digitata ? Indirizzo{a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2,
+                                                    Localita(a.Cap, a.Citta, a.Provincia)}
                                         : DestinazioneCliFor(d);
         BloccoDestinazione(k, dest, d);
         const QString piva = d.Cliente.PartitaIVA;
@@ -571,10 +571,11 @@ Parti ComponiPrezzato(Cornice& k, const DatiStampaDocumento& d, TipoDocumento ti
         k.Linea();
         Titolo(k, titolo);
         if (!fornitore) {
-            if (Pieno(Campo(d, "ConsegnaPrevista")))
-                k.Riga(QStringLiteral("Consegna prevista: ") + Campo(d, "ConsegnaPrevista"));
-            if (Pieno(Campo(d, "ValiditaOfferta")))
-                k.Riga(QStringLiteral("Validità offerta:  ") + Campo(d, "ValiditaOfferta"));
+            const modDocumenti::CondizioniOfferta& o = d.Documento.Offerta;
+            if (Pieno(o.ConsegnaPrevista))
+                k.Riga(QStringLiteral("Consegna prevista: ") + o.ConsegnaPrevista);
+            if (Pieno(o.ValiditaOfferta))
+                k.Riga(QStringLiteral("Validità offerta:  ") + o.ValiditaOfferta);
         }
         TestataRighe(k, d.Documento.DescrizioneEstesa);
     };
@@ -615,13 +616,13 @@ Parti ComponiPrezzato(Cornice& k, const DatiStampaDocumento& d, TipoDocumento ti
         if (Pieno(doc.Importi.BancaAppoggio2))
             riga(QString(19, u' ') + doc.Importi.BancaAppoggio2);
         if (fornitore)
-            for (const char* vettore : {"Vettore1", "Vettore2"})
-                if (Pieno(Campo(d, vettore)))
-                    riga(QStringLiteral("Vettore: ") + Campo(d, vettore));
-        if (Campo(d, "StampaNote") == u"S")
-            for (const char* nota : {"Note1", "Note2", "Note3"})
-                if (Pieno(Campo(d, nota)))
-                    riga(Campo(d, nota));
+            for (const QString& vettore : {doc.Trasporto.Vettore1, doc.Trasporto.Vettore2})
+                if (Pieno(vettore))
+                    riga(QStringLiteral("Vettore: ") + vettore);
+        if (doc.Note.StampaNote)
+            for (const QString& nota : {doc.Note.Note1, doc.Note.Note2, doc.Note.Note3})
+                if (Pieno(nota))
+                    riga(nota);
         if (piede)
             k.Linea();
     };

@@ -32,7 +32,6 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const QString moneta = Codici::Codice(doc.Moneta);
     const QString ditta = ctx.Opzioni.MonetaDefault;
     const int accorciare = riquadri ? o.AccorciareStampa : 0;
-    auto campo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)); };
 
     Tracciato t = LeggiTracciato(c, Tipo, riquadri, accorciare);
     FatturaAccComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}, 0};
@@ -67,7 +66,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const bool conAnno = modNumeriDocumento::NumeroConAnno(ctx, doc.Numero, QString(), doc.Anno());
     const bool sedeLegale = RigheModulo::SedeLegale(dati.Cliente);
     RigheModulo::AggiungiIndirizzo(m, RigheModulo::IndirizzoDi(dati.Cliente, sedeLegale), {0, 100, 200, 250, 300}, false, -1.5, 2.5);
-    const bool idem = ctx.Impostazioni.StampaIdemInDdt && campo("idDestinazione").toInt() == doc.IdClifor.value_or(-1);
+    const bool idem = ctx.Impostazioni.StampaIdemInDdt && doc.Trasporto.idDestinazione.value_or(0) == doc.IdClifor.value_or(-1);
     RigheModulo::Indirizzo destinazione = RigheModulo::IndirizzoDi(dati.Destinazione);
     if (idem)
         destinazione = {QStringLiteral("IDEM"), {}, {}, {}, {}};
@@ -137,9 +136,9 @@ EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento,
         return RigheModulo::Abbandona(s, QString());
     f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
     const EsitoStampa esito = StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
-    const QVariant vettore = doc.Campo(QStringLiteral("idVettore1"));
-    if (esito == EsitoStampa::Stampato && !vettore.isNull())
-        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, vettore.toInt(), Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
+    const std::optional<qint32> vettore = doc.Trasporto.idVettore1;
+    if (esito == EsitoStampa::Stampato && vettore)
+        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
     return esito;
 }
 

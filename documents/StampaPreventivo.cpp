@@ -62,7 +62,6 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
     const bool fornitore = doc.Tipo == TipoDocumento::OrdineFornitore;
     const QString moneta = Codici::Codice(doc.Moneta);
     const int accorciare = o.AccorciareStampa;
-    auto testo = [&](const char* colonna) { return doc.Campo(QLatin1String(colonna)).toString(); };
 
     const Tracciato t = LeggiTracciato(c, k.Codice(), true, accorciare);
     DocumentoComposto r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}};
@@ -112,18 +111,18 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio, 1100, false);
     m.AggiungiDatoTesto(doc.Importi.BancaAppoggio2, 1105, false);
     if (fornitore) {
-        m.AggiungiDatoTesto(testo("Vettore1"), 1110, false);
-        m.AggiungiDatoTesto(testo("Vettore2"), 1120, false);
+        m.AggiungiDatoTesto(doc.Trasporto.Vettore1, 1110, false);
+        m.AggiungiDatoTesto(doc.Trasporto.Vettore2, 1120, false);
     } else {
-        m.AggiungiDatoTesto(testo("ConsegnaPrevista"), 1110, false);
+        m.AggiungiDatoTesto(doc.Offerta.ConsegnaPrevista, 1110, false);
         if (doc.Tipo == TipoDocumento::Preventivo)
             m.AggiungiDatoTesto(dati.Cliente.Fax, 1115, false);
-        m.AggiungiDatoTesto(testo("ValiditaOfferta"), 1120, false);
+        m.AggiungiDatoTesto(doc.Offerta.ValiditaOfferta, 1120, false);
     }
-    const bool note = testo("StampaNote") == u"S";
-    m.AggiungiDatoTesto(note ? testo("Note1") : QString(), 1130, false);
-    m.AggiungiDatoTesto(note ? testo("Note2") : QString(), 1140, false);
-    m.AggiungiDatoTesto(note ? testo("Note3") : QString(), 1150, false);
+    const bool note = doc.Note.StampaNote;
+    m.AggiungiDatoTesto(note ? doc.Note.Note1 : QString(), 1130, false);
+    m.AggiungiDatoTesto(note ? doc.Note.Note2 : QString(), 1140, false);
+    m.AggiungiDatoTesto(note ? doc.Note.Note3 : QString(), 1150, false);
     for (const auto& [importo, ordinale] : {std::pair{imponibile, 1200}, {iva, 1600}, {imponibile + iva, 2000}}) {
         if (senzaNumeroTotale)
             m.PassaOltre();

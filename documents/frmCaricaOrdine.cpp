@@ -144,14 +144,14 @@ void frmCaricaOrdine::cmdCerca_Click()
         txtNumero->setFocus();
         return;
     }
-    if (ordine->Caricato == u"S")
+    if (ordine->Stato.Caricato)
         modMessaggi::Notifica(QStringLiteral("ATTENZIONE: Questo ordine fornitore è già stato caricato a magazzino"));
     m_idDocumento = ordine->IdDocumento;
     cmdOk->setEnabled(true);
     cmdOk->setDefault(true);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdCerca, txtNumero, txtAnno, udAnno})
         w->setEnabled(false);
-    txtFornitore->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), ordine->IdClifor));
+    txtFornitore->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), ordine->IdClifor.value_or(0)));
     txtNDoc->setFocus();
 }
 

@@ -42,13 +42,6 @@ namespace {
 
 constexpr int AreaClienti = 1;
 
-QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
-
-QString DataMostrata(const QVariant& v)
-{
-    return v.isNull() ? QString() : modDate::DataInTesto(QDate::fromString(v.toString().left(10), Qt::ISODate));
-}
-
 }  // namespace
 
 frmEditBolle::frmEditBolle(QWidget* genitore)
@@ -179,6 +172,7 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
     const QString singolare = ImpostazioniTesto.NomeSostitutivoDDTSingolare;
     if (!modTesto::StringaVuota(singolare))
         chkFatturareDDt->setText(QStringLiteral("Fatturare ") + singolare.toLower());
+    Lega();
     Avvia();
     ModuloTestata::Etichetta(this, txtNumero, QStringLiteral("D.d.T. numero"));
     ModuloTestata::Dopo(this, txtNumero, txtLetteraDopoNumeroBolla);
@@ -206,80 +200,121 @@ modDocumenti::Documento frmEditBolle::Nuovo()
     const OpzioniDocumento& o = ctx.Opzioni.Bolle;
     if (o.StampaLetteraDopoNumero)
         d.LetteraDopoNumero = o.LetteraDopoNumero;
-    d.Imposta(QStringLiteral("Causale"), ImpostazioniTesto.CausaleTrasportoDefault);
-    d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-    d.Imposta(QStringLiteral("AspBeni"), ImpostazioniTesto.AspettoBeniDefault);
+    d.Trasporto.Causale = ImpostazioniTesto.CausaleTrasportoDefault;
+    d.Bolla.FatturareDDT = true;
+    d.Trasporto.AspBeni = ImpostazioniTesto.AspettoBeniDefault;
     if (o.ProporreInizioTrasporto)
         ImpostaInizioTrasporto(d, modDate::DataInTesto(d.Data), OraProposta());
-    d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(o.StampaPrezzi));
+    d.Bolla.StampaPrezzi = o.StampaPrezzi;
     m_inCorso = CaricaDocumenti::DocumentoInCorso();
     m_inCorso.Tipo = TipoDocumento::Ddt;
     return d;
 }
 
+void frmEditBolle::Lega()
+{
+    using modDocumenti::Documento;
+    using V = Legami<Documento>::Voce;
+    m_legami.Aggiungi(V{txtLetteraDopoNumeroBolla, QStringLiteral("LetteraDopoNumero"),
+                        [this](const Documento& d) { txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero); },
+                        [this](Documento& d) -> std::optional<QString> {
+                            d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
+                            return std::nullopt;
+                        },
+                        [this] { txtLetteraDopoNumeroBolla->clear(); }, [this] { return QVariant(txtLetteraDopoNumeroBolla->text()); }});
+    // The destination: a client, or the address typed into the note.
+    m_legami.Aggiungi(V{txtDestinazione, QStringLiteral("idDestinazione"),
+                        [this](const Documento& d) {
+                            m_inBolla = DestinazioneInBolla(d);
+                            const qint32 id = d.Trasporto.idDestinazione.value_or(-1);
+                            m_destinazione->Imposta(id, m_inBolla ? DestinazioneNellaBolla
+                                                        : id > 0  ? modLetture::NomeCliFor(Contesto::Corrente().Db(), id)
+                                                                  : QString());
+                            txtDestinazione->setEnabled(!m_inBolla);
+                            const IndirizzoDestinazione a = IndirizzoDi(d);
+                            const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2,
+                                                      a.Cap,             a.Citta,           a.Provincia};
+                            for (int i = 0; i < 7; ++i)
+                                txtDestinazioneInBolla[i]->setText(righe[i]);
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            const auto t = [this](int i) { return txtDestinazioneInBolla[i]->text(); };
+                            ImpostaDestinazione(d, m_destinazione->Id(), m_inBolla, {t(0), t(1), t(2), t(3), t(4), t(5), t(6)});
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(txtDestinazione->text()); }});
+    m_legami.Aggiungi(V{txtDIniTrasp, QStringLiteral("DataPart"),
+                        [this](const Documento& d) {
+                            const DatiTrasporto& t = d.Trasporto;
+                            txtDIniTrasp->setText(t.DataPart.isValid() ? modDate::DataInTesto(t.DataPart) : QString());
+                            txtHIniTrasp->setText(t.OraPart);
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(txtDIniTrasp->text() + u'|' + txtHIniTrasp->text()); }});
+    m_legami.Aggiungi(V{trasporto->riquadro, QStringLiteral("ACura"),
+                        [this](const Documento& d) { trasporto->Mostra(d.Trasporto.ACura, d.Trasporto.idVettore1, d.Trasporto.Vettore1); },
+                        [this](Documento& d) -> std::optional<QString> {
+                            DatiTrasporto& t = d.Trasporto;
+                            t.idVettore1 = trasporto->IdVettore();
+                            t.Vettore1 = trasporto->Vettore();
+                            // None chosen is stored as an empty text.
+                            const QString aCura = trasporto->ACura();
+                            t.ACura = aCura.isEmpty() ? QStringLiteral("") : aCura;
+                            return std::nullopt;
+                        },
+                        [] {}, [this] { return QVariant(trasporto->ACura() + u'|' + trasporto->Vettore()); }});
+    // Kept as stored once the note exists; shown as the option says when it has none.
+    m_legami.Aggiungi(V{chkStampaPrezzi, QStringLiteral("StampaPrezzi"),
+                        [this](const Documento& d) {
+                            chkStampaPrezzi->setChecked(d.Bolla.StampaPrezzi.value_or(Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+                        },
+                        [this](Documento& d) -> std::optional<QString> {
+                            if (Aggiunta())
+                                d.Bolla.StampaPrezzi = chkStampaPrezzi->isChecked();
+                            return std::nullopt;
+                        },
+                        [this] { chkStampaPrezzi->setChecked(false); }, [this] { return QVariant(chkStampaPrezzi->isChecked()); }});
+
+    ModuloTestata::Testo(m_trasporto, txtCausale, &DatiTrasporto::Causale, QStringLiteral("Causale"));
+    // The weight is read by Prendi, which refuses a text that is no number.
+    m_trasporto.Aggiungi({txtPeso, QStringLiteral("Peso"),
+                          [this](const DatiTrasporto& t) { txtPeso->setText(t.Peso == 0 ? QString() : modRigheDocumento::TestoNumero(t.Peso)); },
+                          [this](DatiTrasporto& t) -> std::optional<QString> {
+                              t.Peso = m_peso;
+                              return std::nullopt;
+                          },
+                          [this] { txtPeso->clear(); }, [this] { return QVariant(txtPeso->text()); }});
+    m_trasporto.Valore<qint32>(
+        txtNColli, &DatiTrasporto::NColli, QStringLiteral("NColli"),
+        [](const qint32& n) { return n == 0 ? QString() : QString::number(n); },
+        [](const QString& t) -> std::optional<qint32> { return t.toInt(); }, QString());
+    ModuloTestata::Testo(m_trasporto, txtAspBeni, &DatiTrasporto::AspBeni, QStringLiteral("AspBeni"));
+    m_trasporto.Testo(txtPorto, &DatiTrasporto::Porto, QStringLiteral("Porto"));
+    m_bolla.Spunta(chkFatturareDDt, &modDocumenti::DatiBolla::FatturareDDT, QStringLiteral("FatturareDDT"));
+    m_bolla.Testo(txtUMPeso, &modDocumenti::DatiBolla::UMPeso, QStringLiteral("UMPeso"));
+    m_note.Testo(txtNote1, &modDocumenti::NoteDocumento::Note1, QStringLiteral("Note1"));
+    m_note.Testo(txtNote2, &modDocumenti::NoteDocumento::Note2, QStringLiteral("Note2"));
+}
+
 void frmEditBolle::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
-    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
-    txtLetteraDopoNumeroBolla->setText(d.LetteraDopoNumero);
-    m_inBolla = DestinazioneInBolla(d);
-    const qint32 idDestinazione = d.Campo(QStringLiteral("idDestinazione")).isNull() ? -1 : d.Campo(QStringLiteral("idDestinazione")).toInt();
-    m_destinazione->Imposta(idDestinazione, m_inBolla ? DestinazioneNellaBolla
-                                            : idDestinazione > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), idDestinazione)
-                                                                 : QString());
-    txtDestinazione->setEnabled(!m_inBolla);
-    txtCausale->setCurrentIndex(-1);
-    txtCausale->setEditText(testo("Causale"));
-    chkFatturareDDt->setChecked(testo("FatturareDDT") == u"S");
-    const double peso = d.Campo(QStringLiteral("Peso")).toDouble();
-    txtPeso->setText(peso == 0 ? QString() : modRigheDocumento::TestoNumero(peso));
-    const int colli = d.Campo(QStringLiteral("NColli")).toInt();
-    txtNColli->setText(colli == 0 ? QString() : QString::number(colli));
-    txtAspBeni->setCurrentIndex(-1);
-    txtAspBeni->setEditText(testo("AspBeni"));
-    txtDIniTrasp->setText(DataMostrata(d.Campo(QStringLiteral("DataPart"))));
-    txtHIniTrasp->setText(testo("OraPart"));
-    txtPorto->setText(testo("Porto"));
-    txtNote1->setText(testo("Note1"));
-    txtNote2->setText(testo("Note2"));
-    const QVariant idVettore = d.Campo(QStringLiteral("idVettore1"));
-    trasporto->Mostra(testo("ACura"), idVettore.isNull() ? std::nullopt : std::optional<qint32>(idVettore.toInt()), testo("Vettore1"));
-    const IndirizzoDestinazione a = IndirizzoDi(d);
-    const QString righe[7] = {a.RagioneSociale1, a.RagioneSociale2, a.Indirizzo, a.Indirizzo2, a.Cap, a.Citta, a.Provincia};
-    for (int i = 0; i < 7; ++i)
-        txtDestinazioneInBolla[i]->setText(righe[i]);
-    txtUMPeso->setText(testo("UMPeso"));
-    const QString stampa = testo("StampaPrezzi");
-    chkStampaPrezzi->setChecked(stampa == u"S" || (stampa != u"N" && Contesto::Corrente().Opzioni.Bolle.StampaPrezzi));
+    m_legami.Mostra(d);
+    m_trasporto.Mostra(d.Trasporto);
+    m_bolla.Mostra(d.Bolla);
+    m_note.Mostra(d.Note);
 }
 
 void frmEditBolle::PrendiPropri()
 {
     modDocumenti::Documento& d = m_record;
-    d.LetteraDopoNumero = txtLetteraDopoNumeroBolla->text().trimmed();
-    const auto t = [](const QLineEdit* c) { return c->text(); };
-    ImpostaDestinazione(d, m_destinazione->Id(), m_inBolla,
-                        {t(txtDestinazioneInBolla[0]), t(txtDestinazioneInBolla[1]), t(txtDestinazioneInBolla[2]),
-                         t(txtDestinazioneInBolla[3]), t(txtDestinazioneInBolla[4]), t(txtDestinazioneInBolla[5]),
-                         t(txtDestinazioneInBolla[6])});
-    d.Imposta(QStringLiteral("Causale"), txtCausale->currentText());
-    d.Imposta(QStringLiteral("FatturareDDT"), SiNo(chkFatturareDDt->isChecked()));
-    d.Imposta(QStringLiteral("Peso"), m_peso);
-    d.Imposta(QStringLiteral("NColli"), txtNColli->text().toInt());
-    d.Imposta(QStringLiteral("AspBeni"), txtAspBeni->currentText());
-    ImpostaInizioTrasporto(d, txtDIniTrasp->text(), txtHIniTrasp->text());
-    const std::optional<qint32> idVettore = trasporto->IdVettore();
-    d.Imposta(QStringLiteral("idVettore1"), idVettore ? QVariant(*idVettore) : QVariant());
-    d.Imposta(QStringLiteral("Vettore1"), trasporto->Vettore());
-    // None chosen is stored as an empty text.
-    const QString aCura = trasporto->ACura();
-    d.Imposta(QStringLiteral("ACura"), aCura.isEmpty() ? QStringLiteral("") : aCura);
-    d.Imposta(QStringLiteral("Porto"), txtPorto->text());
-    d.Imposta(QStringLiteral("Note1"), txtNote1->text());
-    d.Imposta(QStringLiteral("Note2"), txtNote2->text());
-    d.Imposta(QStringLiteral("UMPeso"), txtUMPeso->text());
-    if (Aggiunta())
-        d.Imposta(QStringLiteral("StampaPrezzi"), SiNo(chkStampaPrezzi->isChecked()));
+    m_legami.Prendi(d);
+    m_trasporto.Prendi(d.Trasporto);
+    m_bolla.Prendi(d.Bolla);
+    m_note.Prendi(d.Note);
 }
 
 Esiti frmEditBolle::Prendi()

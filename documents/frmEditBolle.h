@@ -91,6 +91,12 @@ private:
     DestinazioneCliente* m_destinazione;
     bool m_inBolla = false;
     double m_peso = 0;
+    Legami<modDocumenti::Documento> m_legami;  // what takes several members or rules together
+    Legami<modDocumenti::DatiTrasporto> m_trasporto;
+    Legami<modDocumenti::DatiBolla> m_bolla;
+    Legami<modDocumenti::NoteDocumento> m_note;
+
+    void Lega();
     // The note as the loaders see it; its Sorgenti is the one list of what was read in.
     CaricaDocumenti::DocumentoInCorso m_inCorso;
 };

@@ -179,7 +179,7 @@ void frmEditFattAcc::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
 void frmEditFattAcc::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc)
 {
     // Shown with the rest of the record.
-    m_record.Doc.Imposta(QStringLiteral("idDestinazione"), doc.idDestinazione ? QVariant(*doc.idDestinazione) : QVariant());
+    m_record.Doc.Trasporto.idDestinazione = doc.idDestinazione;
     const std::optional<qint32> prima = Record().Doc.IdClifor;
     frmEditFatture::DalCaricamento(doc);
     // A client the loaded document brings is taken as a typed one: its usual carrier.

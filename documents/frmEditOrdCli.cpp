@@ -43,6 +43,24 @@ frmEditOrdCli::frmEditOrdCli(QWidget* genitore)
     txtNote2 = m_note.txtNote2;
     txtNote3 = m_note.txtNote3;
     chkStampaNote = m_note.chkStampaNote;
+    m_evaso.Aggiungi({chkEvaso, QStringLiteral("Evaso"),
+                      [this](const modDocumenti::Documento& d) {
+                          chkEvaso->setChecked(d.Ordine.Evaso);
+                          MostraEvaso(d.Ordine.Evaso);
+                      },
+                      [](modDocumenti::Documento&) -> std::optional<QString> { return std::nullopt; },
+                      [this] { chkEvaso->setChecked(false); }, [this] { return QVariant(chkEvaso->isChecked()); }});
+    m_evaso.Aggiungi({txtDataEvasione, QStringLiteral("DataEvasione"),
+                      [this](const modDocumenti::Documento& d) {
+                          txtDataEvasione->setText(d.Ordine.DataEvasione.isValid() ? modDate::DataInTesto(d.Ordine.DataEvasione)
+                                                                                   : QString());
+                      },
+                      [this](modDocumenti::Documento& d) -> std::optional<QString> {
+                          RegoleBolleOrdini::ImpostaEvaso(d, chkEvaso->isChecked(), txtDataEvasione->text());
+                          return std::nullopt;
+                      },
+                      [this] { txtDataEvasione->clear(); }, [this] { return QVariant(txtDataEvasione->text()); }});
+    m_ordine.Spunta(chkIgnoraBolleFatture, &modDocumenti::DatiOrdine::IgnoraBolleFatture, QStringLiteral("IgnoraBolleFatture"));
     connect(txtDataEvasione, &QLineEdit::textChanged, this, cambiato);
     connect(chkIgnoraBolleFatture, &QCheckBox::toggled, this, cambiato);
     connect(chkEvaso, &QCheckBox::toggled, this, [this](bool evaso) {
@@ -84,20 +102,15 @@ void frmEditOrdCli::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
     m_note.Mostra(d);
-    const bool evaso = d.Campo(QStringLiteral("Evaso")).toString() == u"S";
-    chkEvaso->setChecked(evaso);
-    MostraEvaso(evaso);
-    const QVariant data = d.Campo(QStringLiteral("DataEvasione"));
-    txtDataEvasione->setText(data.isNull() ? QString()
-                                           : modDate::DataInTesto(QDate::fromString(data.toString().left(10), Qt::ISODate)));
-    chkIgnoraBolleFatture->setChecked(d.Campo(QStringLiteral("IgnoraBolleFatture")).toString() == u"S");
+    m_evaso.Mostra(d);
+    m_ordine.Mostra(d.Ordine);
 }
 
 void frmEditOrdCli::PrendiPropri()
 {
     m_note.Prendi(m_record);
-    RegoleBolleOrdini::ImpostaEvaso(m_record, chkEvaso->isChecked(), txtDataEvasione->text());
-    m_record.Imposta(QStringLiteral("IgnoraBolleFatture"), chkIgnoraBolleFatture->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    m_evaso.Prendi(m_record);
+    m_ordine.Prendi(m_record.Ordine);
 }
 
 modDocumenti::DocumentoScritto frmEditOrdCli::ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx)

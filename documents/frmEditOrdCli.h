@@ -44,5 +44,7 @@ private:
     void MostraEvaso(bool evaso);
 
     ModuloTestata::Note m_note;
+    Legami<modDocumenti::Documento> m_evaso;  // flag and date go in together
+    Legami<modDocumenti::DatiOrdine> m_ordine;
     DocumentiSorgente::Elenco m_sorgenti;
 };

@@ -26,6 +26,8 @@ frmEditOrdForn::frmEditOrdForn(QWidget* genitore)
     }
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 1"), cmbVett1), cmbVett1);
     CampiPropri()->addRow(Controlli::Etichetta(this, QStringLiteral("Vettore 2"), cmbVett2), cmbVett2);
+    ModuloTestata::Testo(m_vettori, cmbVett1, &modDocumenti::DatiTrasporto::Vettore1, QStringLiteral("Vettore1"));
+    ModuloTestata::Testo(m_vettori, cmbVett2, &modDocumenti::DatiTrasporto::Vettore2, QStringLiteral("Vettore2"));
     m_note.Crea(this, CampiPropri(), false, cambiato);
     txtNote1 = m_note.txtNote1;
     txtNote2 = m_note.txtNote2;
@@ -43,15 +45,11 @@ void frmEditOrdForn::MostraPropri()
 {
     const modDocumenti::Documento& d = Record();
     m_note.Mostra(d);
-    for (QComboBox* v : {cmbVett1, cmbVett2}) {
-        v->setCurrentIndex(-1);
-        v->setEditText(d.Campo(v == cmbVett1 ? QStringLiteral("Vettore1") : QStringLiteral("Vettore2")).toString());
-    }
+    m_vettori.Mostra(d.Trasporto);
 }
 
 void frmEditOrdForn::PrendiPropri()
 {
     m_note.Prendi(m_record);
-    m_record.Imposta(QStringLiteral("Vettore1"), cmbVett1->currentText());
-    m_record.Imposta(QStringLiteral("Vettore2"), cmbVett2->currentText());
+    m_vettori.Prendi(m_record.Trasporto);
 }

@@ -28,4 +28,5 @@ protected:
 
 private:
     ModuloTestata::Note m_note;
+    Legami<modDocumenti::DatiTrasporto> m_vettori;
 };

@@ -1,5 +1,6 @@
 #include "documents/modDocumenti.h"
 
+#include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/Schema.h"
 #include "core/modDate.h"
@@ -125,18 +126,118 @@ const QList<ColonnaTipizzata>& ColonneTipizzate()
     return colonne;
 }
 
-// Columns the record writes itself; names bound by name may not be these.
-const QStringList ColonneProprie = [] {
-    QStringList c = {
-        QStringLiteral("IdDocumento"), QStringLiteral("Numero"), QStringLiteral("Anno"), QStringLiteral("Data"),
-        QStringLiteral("IdClifor"), QStringLiteral("Moneta"), QStringLiteral("LetteraDopoNumero"),
-        QStringLiteral("DescrizioneEstesa"), QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("TipoCalcoloImportoRighe"),
-        QStringLiteral("Stampato"), QStringLiteral("UltimaModifica"),
+// Each type of member as its column stores it: Null for none, "S"/"N" flags, ISO dates. A
+// text keeps Null apart from empty, as the windows and the copies from other documents bind it.
+QVariant PerDb(const QString& v) { return v.isNull() ? QVariant() : QVariant(v); }
+QVariant PerDb(bool v) { return campi::SNPerDb(v); }
+QVariant PerDb(const std::optional<bool>& v) { return v ? campi::SNPerDb(*v) : QVariant(); }
+QVariant PerDb(const std::optional<qint32>& v) { return campi::IdPerDb(v); }
+QVariant PerDb(qint32 v) { return v; }
+QVariant PerDb(double v) { return v; }
+QVariant PerDb(const QDate& v) { return campi::DataPerDb(v); }
+
+// A flag bound as a bool (a copy in bulk) keeps it.
+bool Flag(const QVariant& v) { return v.typeId() == QMetaType::Bool ? v.toBool() : campi::SNDaDb(v); }
+void DaDb(const QVariant& v, QString& m) { m = campi::TestoDaDb(v); }
+void DaDb(const QVariant& v, bool& m) { m = Flag(v); }
+void DaDb(const QVariant& v, std::optional<bool>& m) { m = v.isNull() ? std::nullopt : std::optional<bool>(Flag(v)); }
+void DaDb(const QVariant& v, std::optional<qint32>& m) { m = campi::IdDaDb(v); }
+void DaDb(const QVariant& v, qint32& m) { m = campi::InteroDaDb(v); }
+void DaDb(const QVariant& v, double& m) { m = campi::RealeDaDb(v); }
+void DaDb(const QVariant& v, QDate& m) { m = campi::DataDaDb(v); }
+
+// The kinds' own columns: one entry of the field table each, bound to its member (in the
+// group the kinds share) with the member's conversion, used where the kind's table has the
+// column. State columns (links, progress) are written only when the record changed them; the
+// others with every save.
+struct ColonnaPropria {
+    campi::Voce<Documento> voce;
+    bool stato;
+    const char* nome;
+};
+
+template <class Accesso>
+ColonnaPropria Propria(const char* nome, Accesso membro, bool stato = false)
+{
+    campi::Voce<Documento> v{QString::fromLatin1(nome), [membro](const Documento& d) -> const void* { return &membro(d); },
+                             [membro](const Documento& d) { return PerDb(membro(d)); },
+                             [membro](Documento& d, const QVariant& valore) { DaDb(valore, membro(d)); }};
+    return {std::move(v), stato, nome};
+}
+
+template <class Accesso>
+ColonnaPropria Stato(const char* nome, Accesso membro)
+{
+    return Propria(nome, membro, true);
+}
+
+const QList<ColonnaPropria>& ColonneProprie()
+{
+    static const QList<ColonnaPropria> colonne = {
+        Propria("Note1", [](auto& d) -> auto& { return d.Note.Note1; }),
+        Propria("Note2", [](auto& d) -> auto& { return d.Note.Note2; }),
+        Propria("Note3", [](auto& d) -> auto& { return d.Note.Note3; }),
+        Propria("StampaNote", [](auto& d) -> auto& { return d.Note.StampaNote; }),
+        Propria("ConsegnaPrevista", [](auto& d) -> auto& { return d.Offerta.ConsegnaPrevista; }),
+        Propria("ValiditaOfferta", [](auto& d) -> auto& { return d.Offerta.ValiditaOfferta; }),
+        Propria("idDestinazione", [](auto& d) -> auto& { return d.Trasporto.idDestinazione; }),
+        Propria("Causale", [](auto& d) -> auto& { return d.Trasporto.Causale; }),
+        Propria("Peso", [](auto& d) -> auto& { return d.Trasporto.Peso; }),
+        Propria("NColli", [](auto& d) -> auto& { return d.Trasporto.NColli; }),
+        Propria("AspBeni", [](auto& d) -> auto& { return d.Trasporto.AspBeni; }),
+        Propria("DataPart", [](auto& d) -> auto& { return d.Trasporto.DataPart; }),
+        Propria("OraPart", [](auto& d) -> auto& { return d.Trasporto.OraPart; }),
+        Propria("idVettore1", [](auto& d) -> auto& { return d.Trasporto.idVettore1; }),
+        Propria("Vettore1", [](auto& d) -> auto& { return d.Trasporto.Vettore1; }),
+        Propria("Vettore2", [](auto& d) -> auto& { return d.Trasporto.Vettore2; }),
+        Propria("ACura", [](auto& d) -> auto& { return d.Trasporto.ACura; }),
+        Propria("Porto", [](auto& d) -> auto& { return d.Trasporto.Porto; }),
+        Propria("FatturareDDT", [](auto& d) -> auto& { return d.Bolla.FatturareDDT; }),
+        Propria("UMPeso", [](auto& d) -> auto& { return d.Bolla.UMPeso; }),
+        Propria("DestinazioneInBolla", [](auto& d) -> auto& { return d.Bolla.DestinazioneInBolla; }),
+        Propria("DDT_RagioneSociale1", [](auto& d) -> auto& { return d.Bolla.Indirizzo.RagioneSociale1; }),
+        Propria("DDT_RagioneSociale2", [](auto& d) -> auto& { return d.Bolla.Indirizzo.RagioneSociale2; }),
+        Propria("DDT_Indirizzo", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Indirizzo; }),
+        Propria("DDT_Indirizzo2", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Indirizzo2; }),
+        Propria("DDT_cap", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Cap; }),
+        Propria("DDT_Citta", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Citta; }),
+        Propria("DDT_Provincia", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Provincia; }),
+        Propria("StampaPrezzi", [](auto& d) -> auto& { return d.Bolla.StampaPrezzi; }),
+        Propria("Evaso", [](auto& d) -> auto& { return d.Ordine.Evaso; }),
+        Propria("DataEvasione", [](auto& d) -> auto& { return d.Ordine.DataEvasione; }),
+        Propria("IgnoraBolleFatture", [](auto& d) -> auto& { return d.Ordine.IgnoraBolleFatture; }),
+        Stato("idFattura", [](auto& d) -> auto& { return d.Stato.idFattura; }),
+        Stato("idFattAcc", [](auto& d) -> auto& { return d.Stato.idFattAcc; }),
+        Stato("idBolla", [](auto& d) -> auto& { return d.Stato.idBolla; }),
+        Stato("idOrdCli", [](auto& d) -> auto& { return d.Stato.idOrdCli; }),
+        Stato("Impegnato", [](auto& d) -> auto& { return d.Stato.Impegnato; }),
+        Stato("Caricato", [](auto& d) -> auto& { return d.Stato.Caricato; }),
+        Stato("Scaricato", [](auto& d) -> auto& { return d.Stato.Scaricato; }),
     };
-    for (const ColonnaTipizzata& t : ColonneTipizzate())
-        c << QString::fromLatin1(t.nome);
-    return c;
-}();
+    return colonne;
+}
+
+// The own columns of each kind's table, in the table's order of the entries above.
+const QList<const ColonnaPropria*>& ProprieDi(TipoDocumento t)
+{
+    static const auto perTipo = [] {
+        std::array<QList<const ColonnaPropria*>, 7> p;
+        for (const TipologiaDocumento& k : TipiDocumento::Elenco())
+            for (const ColonnaPropria& c : ColonneProprie())
+                if (HaColonna(k.tipo, c.nome))
+                    p[size_t(k.tipo)] << &c;
+        return p;
+    }();
+    return perTipo[size_t(t)];
+}
+
+const ColonnaPropria* PropriaDi(TipoDocumento t, const QString& nome)
+{
+    for (const ColonnaPropria* c : ProprieDi(t))
+        if (nome.compare(QLatin1String(c->nome), Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
 
 bool EsisteNumeroIn(const std::function<QVariant(const QString&, const QVariantList&)>& valore, TipoDocumento tipo, int anno,
                     qint32 numero, const QString& lettera)
@@ -253,12 +354,24 @@ bool Documento::RiproponiNumero(db::Connessione& c)
 
 void Documento::Imposta(const QString& colonna, const QVariant& valore)
 {
-    const QString testata = Testata(Tipo);
-    const Schema::Colonna* col = Schema::TrovaColonna(testata, colonna);
-    if (!col || ColonneProprie.contains(col->nome, Qt::CaseInsensitive))
-        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(testata, colonna));
-    m_altri.insert(col->nome, valore);
-    m_impostati.insert(col->nome);
+    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
+    if (!c)
+        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(Testata(Tipo), colonna));
+    c->voce.daDb(*this, valore);
+}
+
+QVariant Documento::Campo(const QString& colonna) const
+{
+    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
+    return c ? c->voce.perDb(*this) : QVariant();
+}
+
+QVariantMap Documento::AltriCampi() const
+{
+    QVariantMap m;
+    for (const ColonnaPropria* c : ProprieDi(Tipo))
+        m.insert(QString::fromLatin1(c->nome), c->voce.perDb(*this));
+    return m;
 }
 
 std::optional<Documento> Documento::Leggi(Contesto& ctx, const ChiaveDocumento& chiave)
@@ -273,9 +386,15 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
         c.Righe(QStringLiteral("SELECT * FROM %1 WHERE IdDocumento = ?").arg(Testata(tipo)), {idDocumento}, &nomi);
     if (righe.isEmpty())
         return std::nullopt;
+    Documento d = DaTestata(tipo, nomi, righe.first());
+    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
+    return d;
+}
+
+Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, const QVariantList& r)
+{
     Documento d;
     d.Tipo = tipo;
-    const QVariantList& r = righe.first();
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         const QString& n = nomi.at(i);
         const QVariant& v = r.at(i);
@@ -307,10 +426,10 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
                                        [&](const ColonnaTipizzata& t) { return n == QLatin1String(t.nome); });
                  t != ColonneTipizzate().cend())
             t->leggi(d, v);
-        else
-            d.m_altri.insert(n, v);
+        else if (const ColonnaPropria* p = PropriaDi(tipo, n))
+            p->voce.daDb(d, v);
     }
-    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
+    d.m_statoLetto = d.Stato;
     return d;
 }
 
@@ -338,7 +457,7 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
     if (!IdClifor || *IdClifor <= 0)
         return rifiuta(p.parteMancante, "IdClifor");
     if (Tipo == TipoDocumento::Ddt) {
-        if (Campo(QStringLiteral("idDestinazione")).toInt() <= 0)
+        if (Trasporto.idDestinazione.value_or(0) <= 0)
             return rifiuta(QStringLiteral("Destinazione mancante"), "idDestinazione");
         if (dataErrata("DataPart"))
             return rifiuta(QStringLiteral("Data inizio trasporto non corretta"), "DataPart");
@@ -417,12 +536,16 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const ScrittureAggiuntive& azio
             colonne << QString::fromLatin1(t.nome);
             valori << t.scrivi(*this);
         }
-    // Bound names were checked against this kind's table when bound.
-    for (auto it = m_altri.cbegin(); it != m_altri.cend(); ++it) {
-        if (!m_impostati.contains(it.key()))
+    // A link or progress mark another command may have set meanwhile is left as stored
+    // unless this record changed it.
+    Documento letto;
+    letto.Stato = m_statoLetto;
+    for (const ColonnaPropria* p : ProprieDi(Tipo)) {
+        QVariant v = p->voce.perDb(*this);
+        if (p->stato && v == p->voce.perDb(letto))
             continue;
-        colonne << it.key();
-        valori << it.value();
+        colonne << QString::fromLatin1(p->nome);
+        valori << std::move(v);
     }
     if (Nuovo()) {
         QStringList segnaposti(colonne.size(), QStringLiteral("?"));
@@ -543,10 +666,9 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
         d.Importi = origine.Importi;
     if (famigliaFattura(tipo) && famigliaFattura(origine.Tipo))
         d.Fattura = origine.Fattura;
-    const QString testata = Testata(tipo);
-    for (auto it = origine.AltriCampi().cbegin(); it != origine.AltriCampi().cend(); ++it)
-        if (!statoOrigine.contains(it.key(), Qt::CaseInsensitive) && Schema::TrovaColonna(testata, it.key()))
-            d.Imposta(it.key(), it.value());
+    for (const ColonnaPropria* p : ProprieDi(tipo))
+        if (!statoOrigine.contains(QLatin1String(p->nome), Qt::CaseInsensitive) && PropriaDi(origine.Tipo, QLatin1String(p->nome)))
+            p->voce.daDb(d, p->voce.perDb(origine));
     d.Voci = origine.Voci;
     return d;
 }

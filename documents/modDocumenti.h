@@ -92,9 +92,77 @@ struct DatiFattura {
     bool LiquidazioneIVAPerCassa = false;
 };
 
+// The notes of quotes, generic documents and orders; delivery notes and accompanying invoices
+// have the first two and no print mark.
+struct NoteDocumento {
+    QString Note1;
+    QString Note2;
+    QString Note3;
+    bool StampaNote = false;
+};
+
+// Delivery and validity of quotes, generic documents and customer orders, as typed.
+struct CondizioniOfferta {
+    QString ConsegnaPrevista;
+    QString ValiditaOfferta;
+};
+
+// Where the goods go and how: delivery notes and accompanying invoices. A supplier order has
+// the carriers' texts only.
+struct DatiTrasporto {
+    std::optional<qint32> idDestinazione;  // a client record
+    QString Causale;
+    double Peso = 0;
+    qint32 NColli = 0;
+    QString AspBeni;
+    QDate DataPart;     // start of transport
+    QString OraPart;
+    std::optional<qint32> idVettore1;
+    QString Vettore1;
+    QString Vettore2;
+    QString ACura;      // "M", "D", "V" or empty
+    QString Porto;
+};
+
+// The address typed into a delivery note, in the columns' order.
+struct IndirizzoDestinazione {
+    QString RagioneSociale1, RagioneSociale2, Indirizzo, Indirizzo2, Cap, Citta, Provincia;
+    friend bool operator==(const IndirizzoDestinazione&, const IndirizzoDestinazione&) = default;
+};
+
+// A delivery note's own columns besides its transport.
+struct DatiBolla {
+    bool FatturareDDT = false;
+    QString UMPeso;
+    bool DestinazioneInBolla = false;  // the goods go to Indirizzo, not to a client record
+    IndirizzoDestinazione Indirizzo;
+    std::optional<bool> StampaPrezzi;  // nothing: the option decides
+};
+
+// A customer order's fulfilment.
+struct DatiOrdine {
+    bool Evaso = false;
+    QDate DataEvasione;
+    bool IgnoraBolleFatture = false;
+};
+
+// Links to the documents a source was turned into and its progress (committed, loaded,
+// unloaded). Other commands set them: a save writes one only when the record changed it.
+struct StatoDocumento {
+    std::optional<qint32> idFattura;
+    std::optional<qint32> idFattAcc;
+    std::optional<qint32> idBolla;
+    std::optional<qint32> idOrdCli;
+    bool Impegnato = false;
+    bool Caricato = false;
+    bool Scaricato = false;
+    friend bool operator==(const StatoDocumento&, const StatoDocumento&) = default;
+};
+
 // A document: its header (the columns every kind has, the amounts and the invoice family's
-// columns typed, the kind's other columns bound by name) and its rows in the document's
-// currency.
+// columns, and the kind's own columns, each in the group of members it shares with other
+// kinds) and its rows in the document's currency. A member of a column the kind's table lacks
+// is neither read nor written.
 struct Documento {
     using Chiave = ChiaveDocumento;
     using Scritto = DocumentoScritto;
@@ -116,6 +184,12 @@ struct Documento {
     qint16 AnnoLetto = 0;        // the stored year, for the year check of a change
     ImportiTestata Importi;      // kinds with amounts
     DatiFattura Fattura;         // invoices and accompanying invoices
+    NoteDocumento Note;          // all but invoices
+    CondizioniOfferta Offerta;   // quotes, generic documents, customer orders
+    DatiTrasporto Trasporto;     // delivery notes, accompanying invoices; a supplier order's carriers
+    DatiBolla Bolla;             // delivery notes
+    DatiOrdine Ordine;           // customer orders
+    StatoDocumento Stato;        // as read: a save writes only what changed
     VociDocumento Voci;
     // Further dates as the user typed them, by column (a delivery note's start of transport, an
     // order's fulfilment date): the checks refuse a text that is not a date even when the
@@ -136,18 +210,21 @@ struct Documento {
     // changed).
     bool RiproponiNumero(db::Connessione& c);
 
-    // Another column of the kind's header table. Binding a name the table lacks, or one of the
-    // typed members above, is an internal error: a misspelt name never reaches a statement.
-    // Only columns bound here are written: what was only read (links and marks other saves and
-    // commands set meanwhile) is left as stored.
+    // One of the kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for
+    // none), through the same members: for code that copies or checks columns in bulk. A name
+    // the kind's table lacks, or a column of the members every kind or the invoices have, is an
+    // internal error when set: a misspelt name never reaches a statement.
     void Imposta(const QString& colonna, const QVariant& valore);
-    QVariant Campo(const QString& colonna) const { return m_altri.value(colonna); }
-    const QVariantMap& AltriCampi() const { return m_altri; }
+    QVariant Campo(const QString& colonna) const;
+    // The kind's own columns by name, as Campo gives them.
+    QVariantMap AltriCampi() const;
 
     // The stored document with its rows as entered (no wrapping); nothing when missing. Asks
     // nothing.
     static std::optional<Documento> Leggi(Contesto& ctx, const ChiaveDocumento& chiave);
     static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
+    // The header of a row of the kind's table (`nomi` its columns), without rows.
+    static Documento DaTestata(TipoDocumento tipo, const QStringList& nomi, const QVariantList& riga);
     // The checks of a document window before a save, in order: date, year of a change, number,
     // party (a delivery note: its destination, then its start date), rows (trailing empty rows
     // are dropped first), number already used (a delivery note: with its letter; a typed one is
@@ -167,8 +244,7 @@ struct Documento {
     void Applica(const DocumentoScritto& scritto);
 
 private:
-    QVariantMap m_altri;
-    QSet<QString> m_impostati;
+    StatoDocumento m_statoLetto;  // what a save compares Stato with
 };
 static_assert(RecordTipizzato<Documento>);
 

@@ -87,8 +87,8 @@ Fattura Fattura::Nuova(Contesto& ctx, TipoDocumento tipo)
     d.PrezziUnitariIVACompresa = o.Fatturazione.PrezziUnitariIVACompresa;
     d.Numero = d.NumeroProposto = Contatori::ProssimoNumeroDocumento(ctx.Db(), tipo, anno);
     if (f.Accompagnatoria()) {
-        d.Imposta(QStringLiteral("Causale"), ctx.Impostazioni.CausaleTrasportoDefault);
-        d.Imposta(QStringLiteral("AspBeni"), ctx.Impostazioni.AspettoBeniDefault);
+        d.Trasporto.Causale = ctx.Impostazioni.CausaleTrasportoDefault;
+        d.Trasporto.AspBeni = ctx.Impostazioni.AspettoBeniDefault;
     } else {
         if (o.Fatturazione.StampaLetteraDopoNumero)
             d.LetteraDopoNumero = o.Fatturazione.LetteraDopoNumero;
@@ -481,7 +481,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     if (valido && (!Doc.IdClifor || *Doc.IdClifor <= 0))
         rifiuta(accompagnatoria ? QStringLiteral("Destinatario mancante") : QStringLiteral("Cliente mancante"), "txtCliente");
     if (accompagnatoria) {
-        if (valido && Doc.Campo(QStringLiteral("idDestinazione")).toInt() <= 0)
+        if (valido && Doc.Trasporto.idDestinazione.value_or(0) <= 0)
             rifiuta(QStringLiteral("Destinazione mancante"), "txtDestinazione");
         const QString partenza = Doc.DateDigitate.value(QStringLiteral("DataPart"));
         if (valido && !modTesto::StringaVuota(partenza) && !modDate::DataValida(modDate::NormalizzaData(partenza)))

@@ -12,7 +12,7 @@
 #include "platform/Messaggi.h"
 
 using modDatabase::Db;
-using modTesto::NullAStringa;
+using modDocumenti::Documento;
 
 namespace modLettureDocumenti {
 
@@ -29,14 +29,15 @@ std::optional<qint64> Numero(const QString& testo)
     return n;
 }
 
-// The header row of a document; nothing when the year or number is blank or no row matches.
-std::optional<db::Recordset> Testata(db::Connessione& c, const QString& tipo, const QString& anno, const QString& numero,
-                                      const QString& lettera = QString())
+// The header of a document; nothing when the year or number is blank or no row matches.
+std::optional<Documento> Testata(db::Connessione& c, const QString& tipo, const QString& anno, const QString& numero,
+                                 const QString& lettera = QString())
 {
     const auto a = Numero(anno);
     const auto n = Numero(numero);
     if (!a || !n)
         return std::nullopt;
+    const TipologiaDocumento* k = TipiDocumento::DaCodice(tipo);
     const QString tabella = TabellaTestata(tipo);
     QString sql = QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE Anno = ? AND Numero = ?");
     QVariantList valori{*a, *n};
@@ -45,10 +46,11 @@ std::optional<db::Recordset> Testata(db::Connessione& c, const QString& tipo, co
         // A null text would bind as Null and match nothing.
         valori << (lettera.isNull() ? QStringLiteral("") : lettera);
     }
-    db::Recordset rs = db::Recordset::Apri(c, sql, valori);
-    if (rs.RecordCount() == 0)
+    QStringList nomi;
+    const QList<QVariantList> righe = c.Righe(sql + QStringLiteral(" LIMIT 1"), valori, &nomi);
+    if (righe.isEmpty())
         return std::nullopt;
-    return rs;
+    return Documento::DaTestata(k->tipo, nomi, righe.first());
 }
 
 bool Esiste(const QString& tipo, const QString& anno, const QString& numero, bool mostraMessaggio,
@@ -61,59 +63,21 @@ bool Esiste(const QString& tipo, const QString& anno, const QString& numero, boo
     return false;
 }
 
-using Copia = void (*)(const db::Recordset&, DatiTestataDocumentoT&);
-
-// Reads the header; `giaFatturato` tells from the row whether the document was invoiced
-// already, and then, when asked, the user decides.
+// Reads the header; when asked and the document was invoiced already (by an invoice or by an
+// accompanying invoice), the user decides.
 DatiTestataDocumento Leggi(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, const QString& lettera,
-                           bool mostraMessaggio, const QString& messaggio, Copia copia, bool chiedere = false,
-                           bool (*giaFatturato)(const db::Recordset&) = nullptr, const QString& domanda = QString())
+                           bool mostraMessaggio, const QString& messaggio, bool chiedere = false, const QString& domanda = QString())
 {
-    const auto rs = Testata(c.Db(), tipo, anno, numero, lettera);
-    if (!rs) {
+    std::optional<Documento> d = Testata(c.Db(), tipo, anno, numero, lettera);
+    if (!d) {
         if (mostraMessaggio && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
             modMessaggi::Messaggio(messaggio);
         return std::nullopt;
     }
-    DatiTestataDocumentoT d;
-    copia(*rs, d);
-    if (chiedere && giaFatturato && giaFatturato(*rs) && !modMessaggi::ChiediConfermaNo(domanda))
+    const bool fatturato = d->Stato.idFattura || d->Stato.idFattAcc;
+    if (chiedere && fatturato && !modMessaggi::ChiediConfermaNo(domanda))
         return std::nullopt;
     return d;
-}
-
-void Comuni(TipoDocumento tipo, const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    d.TipoDocumento = tipo;
-    d.IdDocumento = rs.Campo(QStringLiteral("IdDocumento")).toInt();
-    d.IdClifor = rs.Campo(QStringLiteral("IdClifor")).toInt();
-    d.Numero = NullAStringa(rs.Campo(QStringLiteral("Numero")));
-    d.Anno = NullAStringa(rs.Campo(QStringLiteral("Anno")));
-    const QVariant data = rs.Campo(QStringLiteral("Data"));
-    const QDate giorno = QDate::fromString(NullAStringa(data).left(10), Qt::ISODate);
-    d.Data = giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : NullAStringa(data);
-    d.NonTrovato = false;
-    d.Moneta = Codici::MonetaDaDb(rs.Campo(QStringLiteral("Moneta")));
-    d.PrezziUnitariIVACompresa = NullAStringa(rs.Campo(QStringLiteral("PrezziUnitariIVACompresa"))) == u"S";
-}
-
-void Condizioni(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    d.idCondPag = rs.Campo(QStringLiteral("idCondPag"));
-    d.BancaAppoggio = NullAStringa(rs.Campo(QStringLiteral("BancaAppoggio")));
-    d.BancaAppoggio2 = NullAStringa(rs.Campo(QStringLiteral("BancaAppoggio2")));
-    d.ConsegnaPrevista = NullAStringa(rs.Campo(QStringLiteral("ConsegnaPrevista")));
-    d.ValiditaOfferta = NullAStringa(rs.Campo(QStringLiteral("ValiditaOfferta")));
-    d.Note1 = NullAStringa(rs.Campo(QStringLiteral("Note1")));
-    d.Note2 = NullAStringa(rs.Campo(QStringLiteral("Note2")));
-    d.Note3 = NullAStringa(rs.Campo(QStringLiteral("Note3")));
-    d.StampaNote = NullAStringa(rs.Campo(QStringLiteral("StampaNote"))) == u"S";
-}
-
-// Billed by an invoice or by an accompanying invoice.
-bool Fatturato(const db::Recordset& rs)
-{
-    return !rs.Campo(QStringLiteral("idFattura")).isNull() || !rs.Campo(QStringLiteral("idFattAcc")).isNull();
 }
 
 const QString NonRegistratoPreventivo = QStringLiteral("Preventivo non registrato");
@@ -170,38 +134,36 @@ bool EsisteFatturaAcc(const QString& anno, const QString& numero, bool mostraMes
 
 DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), mostraMessaggio, NonRegistrataFattura, &CaricaTestataFattura);
+    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), mostraMessaggio, NonRegistrataFattura);
 }
 
 DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), mostraMessaggio, NonRegistrataFatturaAcc,
-                 &CaricaTestataFatturaAcc);
+    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), mostraMessaggio, NonRegistrataFatturaAcc);
 }
 
 DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
-    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), mostraMessaggio, NonRegistratoOrdineCliente,
-                 &CaricaTestataOrdineCliente);
+    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), mostraMessaggio, NonRegistratoOrdineCliente);
 }
 
 DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
 {
     return Leggi(c, QStringLiteral("OF"), anno, numero, QString(), mostraMessaggio,
-                 QStringLiteral("Ordine fornitore non registrato"), &CaricaTestataOrdineFornitore);
+                 QStringLiteral("Ordine fornitore non registrato"));
 }
 
 DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
     return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), mostraMessaggio, NonRegistratoPreventivo,
-                 &CaricaTestataPreventivo, chiedere, &Fatturato,
+                 chiedere,
                  QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
 DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
 {
     return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), mostraMessaggio, NonRegistratoDocGenerico,
-                 &CaricaTestataDocGenerico, chiedere, &Fatturato,
+                 chiedere,
                  QStringLiteral("Questo documento generico è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
@@ -213,49 +175,8 @@ DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& ann
         lettera = cifre.back();
         cifre.chop(1);
     }
-    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, &CaricaTestataDdt,
-                 chiedere, &Fatturato,
+    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, chiedere,
                  QStringLiteral("Questo documento di trasporto è già stato fatturato: lo fatturo di nuovo ?"));
 }
-
-void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    Comuni(TipoDocumento::Preventivo, rs, d);
-    d.idBolla = rs.Campo(QStringLiteral("idBolla"));
-    d.idOrdCli = rs.Campo(QStringLiteral("idOrdCli"));
-    Condizioni(rs, d);
-}
-
-void CaricaTestataDocGenerico(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    Comuni(TipoDocumento::DocGenerico, rs, d);
-    d.idBolla = rs.Campo(QStringLiteral("idBolla"));
-    Condizioni(rs, d);
-}
-
-void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    Comuni(TipoDocumento::OrdineCliente, rs, d);
-    d.idFattura = rs.Campo(QStringLiteral("idFattura"));
-    d.idBolla = rs.Campo(QStringLiteral("idBolla"));
-    Condizioni(rs, d);
-}
-
-void CaricaTestataOrdineFornitore(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    Comuni(TipoDocumento::OrdineFornitore, rs, d);
-    d.Caricato = NullAStringa(rs.Campo(QStringLiteral("Caricato")));
-}
-
-void CaricaTestataDdt(const db::Recordset& rs, DatiTestataDocumentoT& d)
-{
-    Comuni(TipoDocumento::Ddt, rs, d);
-    d.idDestinazione = rs.Campo(QStringLiteral("idDestinazione")).toInt();
-    d.LetteraDopoNumero = NullAStringa(rs.Campo(QStringLiteral("LetteraDopoNumero")));
-}
-
-void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(TipoDocumento::Fattura, rs, d); }
-
-void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d) { Comuni(TipoDocumento::FatturaAcc, rs, d); }
 
 }  // namespace modLettureDocumenti

@@ -7,15 +7,15 @@
 
 #include <optional>
 
-#include "core/RecordCondivisi.h"
+#include "documents/modDocumenti.h"
 
 class Contesto;
 
 namespace modLettureDocumenti {
 
-// A header read: nothing when the year or number is blank, no such document exists or the
-// user chose not to take it.
-using DatiTestataDocumento = std::optional<DatiTestataDocumentoT>;
+// A header read (the document without its rows): nothing when the year or number is blank, no
+// such document exists or the user chose not to take it.
+using DatiTestataDocumento = std::optional<modDocumenti::Documento>;
 
 // The header table of a document kind ("P_", "D1", "OC", "OF", "B_", "F_", "FA"); any other
 // kind is an internal error.
@@ -42,15 +42,5 @@ DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, co
 // A number text that ends with a letter ("15B") seeks that letter after the number.
 DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
                                                  bool chiedere);
-
-// Copy the current row of a header recordset into the record, as each kind's columns allow;
-// fields a kind lacks keep what they held.
-void CaricaTestataPreventivo(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataDocGenerico(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataOrdineCliente(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataOrdineFornitore(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataDdt(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataFattura(const db::Recordset& rs, DatiTestataDocumentoT& d);
-void CaricaTestataFatturaAcc(const db::Recordset& rs, DatiTestataDocumentoT& d);
 
 }  // namespace modLettureDocumenti

@@ -472,12 +472,12 @@ void TestModLetture::ddtConLettera()
         return;
     }
     QCOMPARE(ddt->IdDocumento, int(trovato == 1 ? senza : conB));
-    QCOMPARE(ddt->TipoDocumento, TipoDocumento::Ddt);
+    QCOMPARE(ddt->Tipo, TipoDocumento::Ddt);
     QCOMPARE(ddt->LetteraDopoNumero, trovato == 1 ? QString() : QStringLiteral("B"));
-    QCOMPARE(ddt->Numero, QStringLiteral("15"));
-    QCOMPARE(ddt->Anno, QStringLiteral("2005"));
+    QCOMPARE(QString::number(ddt->Numero), QStringLiteral("15"));
+    QCOMPARE(QString::number(ddt->AnnoLetto), QStringLiteral("2005"));
     if (trovato == 1)
-        QCOMPARE(ddt->Data, QStringLiteral("15/03/2005"));
+        QCOMPARE(ddt->Data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("15/03/2005"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
@@ -523,8 +523,8 @@ void TestModLetture::daFatturare()
         QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
     if (!letto)
         return;
-    QCOMPARE(preventivo->Note1, QStringLiteral("nota"));
-    QVERIFY(preventivo->StampaNote);
+    QCOMPARE(preventivo->Note.Note1, QStringLiteral("nota"));
+    QVERIFY(preventivo->Note.StampaNote);
     QCOMPARE(preventivo->Moneta, Moneta::Euro);
 }
 
@@ -543,19 +543,19 @@ void TestModLetture::testataPerTipo()
     Contesto& c = amb->contesto;
     const auto ordine = modLettureDocumenti::LeggiOrdineCliente(c, QStringLiteral("2006"), QStringLiteral("2"), true);
     QVERIFY(ordine);
-    QCOMPARE(ordine->TipoDocumento, TipoDocumento::OrdineCliente);
-    QCOMPARE(ordine->idBolla.toInt(), 9);
-    QVERIFY(ordine->idFattura.isNull());
-    QCOMPARE(ordine->ConsegnaPrevista, QStringLiteral("subito"));
+    QCOMPARE(ordine->Tipo, TipoDocumento::OrdineCliente);
+    QCOMPARE(ordine->Stato.idBolla.value_or(0), 9);
+    QVERIFY(!ordine->Stato.idFattura);
+    QCOMPARE(ordine->Offerta.ConsegnaPrevista, QStringLiteral("subito"));
     QVERIFY(ordine->PrezziUnitariIVACompresa);
 
     // Each read is a record of its own: an invoice carries nothing of the order read before.
     const auto fattura = modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QStringLiteral("3"), true);
     QVERIFY(fattura);
-    QCOMPARE(fattura->TipoDocumento, TipoDocumento::Fattura);
-    QCOMPARE(fattura->Numero, QStringLiteral("3"));
-    QVERIFY(fattura->ConsegnaPrevista.isEmpty());
-    QVERIFY(fattura->idBolla.isNull());
+    QCOMPARE(fattura->Tipo, TipoDocumento::Fattura);
+    QCOMPARE(QString::number(fattura->Numero), QStringLiteral("3"));
+    QVERIFY(fattura->Offerta.ConsegnaPrevista.isEmpty());
+    QVERIFY(!fattura->Stato.idBolla);
     QVERIFY(!fattura->PrezziUnitariIVACompresa);
 
     // Blank or missing: not found, a message only for a typed number.

@@ -95,7 +95,7 @@ private:
     Documento Bolla(qint32 numero, const QDate& data = QDate(2014, 3, 10));
     Documento Ordine(TipoDocumento tipo, qint32 numero, const QDate& data = QDate(2014, 3, 1), qint64 parte = 0);
     qint64 Preventivo(qint32 numero, qint64 cliente, bool ivato = false);
-    DatiTestataDocumentoT Testata(TipoDocumento tipo, qint32 numero);
+    modDocumenti::Documento Testata(TipoDocumento tipo, qint32 numero);
 
     std::unique_ptr<AmbienteTest> amb;
     qint64 rossi = 0, verdi = 0;
@@ -157,14 +157,14 @@ qint64 TestBolleOrdini::Preventivo(qint32 numero, qint64 cliente, bool ivato)
     return p.IdDocumento;
 }
 
-DatiTestataDocumentoT TestBolleOrdini::Testata(TipoDocumento tipo, qint32 numero)
+modDocumenti::Documento TestBolleOrdini::Testata(TipoDocumento tipo, qint32 numero)
 {
     Contesto& ctx = Contesto::Corrente();
     const QString n = QString::number(numero);
     const modLettureDocumenti::DatiTestataDocumento t =
         tipo == TipoDocumento::Preventivo ? modLettureDocumenti::PreventivoDaFatturare(ctx, QStringLiteral("2014"), n, false, false)
                                           : modLettureDocumenti::LeggiOrdineCliente(ctx, QStringLiteral("2014"), n, false);
-    return t.value_or(DatiTestataDocumentoT());
+    return t.value_or(modDocumenti::Documento());
 }
 
 void TestBolleOrdini::validaBolla_data()
@@ -394,7 +394,7 @@ void TestBolleOrdini::leggiPreventivo()
     Esiti esiti;
     Nominativo cliente;
     bool noteAggiunte = false;
-    const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
+    const modDocumenti::Documento p = Testata(TipoDocumento::Preventivo, 4);
     QCOMPARE(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), d, fonti, p, copione, esiti, cliente, noteAggiunte), letto);
     QCOMPARE(esiti.Messaggi(), messaggi);
     if (!letto) {
@@ -432,7 +432,7 @@ void TestBolleOrdini::preventivoInOrdine()
     Esiti esiti;
     Nominativo cliente;
     bool note = false;
-    const DatiTestataDocumentoT p = Testata(TipoDocumento::Preventivo, 4);
+    const modDocumenti::Documento p = Testata(TipoDocumento::Preventivo, 4);
     QVERIFY(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), o, fonti, p, copione, esiti, cliente, note));
     // An order takes the quote's header texts and no client notes.
     QCOMPARE(o.Importi.BancaAppoggio, QStringLiteral("BANCA UNO"));

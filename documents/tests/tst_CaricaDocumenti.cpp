@@ -106,9 +106,9 @@ struct Fixture {
     }
 
     // The header as the chooser leaves it.
-    DatiTestataDocumentoT Testata(T tipo, const QString& anno, const QString& numero)
+    modDocumenti::Documento Testata(T tipo, const QString& anno, const QString& numero)
     {
-        std::optional<DatiTestataDocumentoT> d;
+        std::optional<modDocumenti::Documento> d;
         switch (tipo) {
         case T::Ddt: d = modLettureDocumenti::DdtDaFatturareNumeroLettera(ctx, anno, numero, false, false); break;
         case T::Preventivo: d = modLettureDocumenti::PreventivoDaFatturare(ctx, anno, numero, false, false); break;
@@ -232,7 +232,7 @@ void TestCaricaDocumenti::caricaUno()
     QCOMPARE(Righe(doc.Voci), attese);
     QCOMPARE(doc.Sorgenti.size(), 1);
     QCOMPARE(doc.Sorgenti.first().IdDocumento, id);
-    QCOMPARE(doc.Sorgenti.first().TipoDocumento, t);
+    QCOMPARE(doc.Sorgenti.first().Tipo, t);
     QCOMPARE(doc.Cliente->nomeAbituale, QStringLiteral("ROSSI"));
     QCOMPARE(doc.BancaAppoggio, QStringLiteral("BANCA ROSSI"));
     QCOMPARE(doc.ABI, QStringLiteral("01005"));
@@ -288,7 +288,7 @@ void TestCaricaDocumenti::rifiutiLascianoLaFattura()
         doc.Cliente = f.CliFor(f.bianchi);
         doc.BancaAppoggio = QStringLiteral("BANCA BIANCHI");
     }
-    doc.Sorgenti.append(DatiTestataDocumentoT{});
+    doc.Sorgenti.append(modDocumenti::Documento{});
     const DocumentoInCorso prima = doc;
     DomandeScritte domande;
     const Esiti e = CaricaDocumento(f.ctx, doc, f.Testata(T(tipo), QStringLiteral("2014"), QStringLiteral("3")), domande);
@@ -415,7 +415,7 @@ void TestCaricaDocumenti::bollaLeggeOrdine()
     doc.Tipo = T::Ddt;
     doc.PrezziIVACompresa = true;
     DomandeScritte domande;
-    const DatiTestataDocumentoT ordine = f.Testata(T::OrdineCliente, QStringLiteral("2014"), QStringLiteral("8"));
+    const modDocumenti::Documento ordine = f.Testata(T::OrdineCliente, QStringLiteral("2014"), QStringLiteral("8"));
     QCOMPARE(CaricaDocumento(f.ctx, doc, ordine, domande).Messaggi(),
              QStringList{QStringLiteral("Impossibile proseguire: questo documento di trasporto utilizza i prezzi unitari I.V.A. compresa mentre l'ordine utilizza prezzi I.V.A. esclusa")});
     doc.PrezziIVACompresa = false;
@@ -530,8 +530,8 @@ void TestCaricaDocumenti::selezione()
     CaricaDocumentiCliente(f.ctx, doc, sel);
     QCOMPARE(doc.Voci.size(), numeri.size() * 3);
     QCOMPARE(doc.Sorgenti.size(), numeri.size());
-    for (const DatiTestataDocumentoT& s : doc.Sorgenti)
-        QCOMPARE(s.TipoDocumento, t);
+    for (const modDocumenti::Documento& s : doc.Sorgenti)
+        QCOMPARE(s.Tipo, t);
 }
 
 void TestCaricaDocumenti::controlloPrezzi()
@@ -684,8 +684,8 @@ void TestCaricaDocumenti::marcaSorgenti()
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(f.c(), [&](modErroriCondivisione::Scrittura& s) {
         MarcaSorgenti(s, T::FatturaAcc, 40, QDate(2014, 3, 20), fa.Sorgenti);
         MarcaSorgenti(s, T::Fattura, 41, QDate(2014, 3, 21), {f.Testata(T::OrdineCliente, QStringLiteral("2014"), QStringLiteral("1"))});
-        DatiTestataDocumentoT o;
-        o.TipoDocumento = T::OrdineCliente;
+        modDocumenti::Documento o;
+        o.Tipo = T::OrdineCliente;
         o.IdDocumento = ord2;
         MarcaSorgenti(s, T::Ddt, 42, QDate(2014, 3, 22), {o});
     }));

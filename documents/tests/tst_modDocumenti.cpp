@@ -6,6 +6,8 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/Schema.h"
+#include "core/TipiDocumento.h"
 #include "documents/modDocumenti.h"
 #include "DatiProva.h"
 
@@ -73,6 +75,77 @@ double Giacenza(const QString& codice)
     return Db().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {codice}).toDouble();
 }
 
+// One own column of the kinds' tables: the member it belongs to, a value of its own, and that
+// value as the column stores it.
+struct ColonnaDiProva {
+    const char* colonna;
+    std::function<void(Documento&)> imposta;
+    std::function<bool(const Documento&)> uguale;
+    QVariant memorizzato;
+};
+
+template <class Accesso, class V>
+ColonnaDiProva Colonna(const char* colonna, Accesso membro, V valore, const QVariant& memorizzato)
+{
+    return {colonna, [membro, valore](Documento& d) { membro(d) = valore; },
+            [membro, valore](const Documento& d) { return membro(d) == valore; }, memorizzato};
+}
+
+const QList<ColonnaDiProva>& ColonneDiProva(qint64 destinazione, qint64 vettore)
+{
+    using O = std::optional<qint32>;
+    static QList<ColonnaDiProva> c;
+    c = {
+        Colonna("Note1", [](auto& d) -> auto& { return d.Note.Note1; }, QStringLiteral("nota uno"), QStringLiteral("nota uno")),
+        Colonna("Note2", [](auto& d) -> auto& { return d.Note.Note2; }, QStringLiteral("nota due"), QStringLiteral("nota due")),
+        Colonna("Note3", [](auto& d) -> auto& { return d.Note.Note3; }, QStringLiteral("nota tre"), QStringLiteral("nota tre")),
+        Colonna("StampaNote", [](auto& d) -> auto& { return d.Note.StampaNote; }, true, QStringLiteral("S")),
+        Colonna("ConsegnaPrevista", [](auto& d) -> auto& { return d.Offerta.ConsegnaPrevista; }, QStringLiteral("entro maggio"),
+                QStringLiteral("entro maggio")),
+        Colonna("ValiditaOfferta", [](auto& d) -> auto& { return d.Offerta.ValiditaOfferta; }, QStringLiteral("30 giorni"),
+                QStringLiteral("30 giorni")),
+        Colonna("idDestinazione", [](auto& d) -> auto& { return d.Trasporto.idDestinazione; }, O(qint32(destinazione)),
+                destinazione),
+        Colonna("Causale", [](auto& d) -> auto& { return d.Trasporto.Causale; }, QStringLiteral("RESO"), QStringLiteral("RESO")),
+        Colonna("Peso", [](auto& d) -> auto& { return d.Trasporto.Peso; }, 12.5, 12.5),
+        Colonna("NColli", [](auto& d) -> auto& { return d.Trasporto.NColli; }, qint32(7), 7),
+        Colonna("AspBeni", [](auto& d) -> auto& { return d.Trasporto.AspBeni; }, QStringLiteral("SCATOLE"), QStringLiteral("SCATOLE")),
+        Colonna("DataPart", [](auto& d) -> auto& { return d.Trasporto.DataPart; }, QDate(2026, 3, 12), QStringLiteral("2026-03-12")),
+        Colonna("OraPart", [](auto& d) -> auto& { return d.Trasporto.OraPart; }, QStringLiteral("08:30"), QStringLiteral("08:30")),
+        Colonna("idVettore1", [](auto& d) -> auto& { return d.Trasporto.idVettore1; }, O(qint32(vettore)), vettore),
+        Colonna("Vettore1", [](auto& d) -> auto& { return d.Trasporto.Vettore1; }, QStringLiteral("PRIMO"), QStringLiteral("PRIMO")),
+        Colonna("Vettore2", [](auto& d) -> auto& { return d.Trasporto.Vettore2; }, QStringLiteral("SECONDO"), QStringLiteral("SECONDO")),
+        Colonna("ACura", [](auto& d) -> auto& { return d.Trasporto.ACura; }, QStringLiteral("V"), QStringLiteral("V")),
+        Colonna("Porto", [](auto& d) -> auto& { return d.Trasporto.Porto; }, QStringLiteral("FRANCO"), QStringLiteral("FRANCO")),
+        Colonna("FatturareDDT", [](auto& d) -> auto& { return d.Bolla.FatturareDDT; }, true, QStringLiteral("S")),
+        Colonna("UMPeso", [](auto& d) -> auto& { return d.Bolla.UMPeso; }, QStringLiteral("kg"), QStringLiteral("kg")),
+        Colonna("DestinazioneInBolla", [](auto& d) -> auto& { return d.Bolla.DestinazioneInBolla; }, true, QStringLiteral("S")),
+        Colonna("DDT_RagioneSociale1", [](auto& d) -> auto& { return d.Bolla.Indirizzo.RagioneSociale1; }, QStringLiteral("CANTIERE"),
+                QStringLiteral("CANTIERE")),
+        Colonna("DDT_RagioneSociale2", [](auto& d) -> auto& { return d.Bolla.Indirizzo.RagioneSociale2; }, QStringLiteral("NORD"),
+                QStringLiteral("NORD")),
+        Colonna("DDT_Indirizzo", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Indirizzo; }, QStringLiteral("VIA UNO 1"),
+                QStringLiteral("VIA UNO 1")),
+        Colonna("DDT_Indirizzo2", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Indirizzo2; }, QStringLiteral("SCALA B"),
+                QStringLiteral("SCALA B")),
+        Colonna("DDT_cap", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Cap; }, QStringLiteral("40100"), QStringLiteral("40100")),
+        Colonna("DDT_Citta", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Citta; }, QStringLiteral("BOLOGNA"), QStringLiteral("BOLOGNA")),
+        Colonna("DDT_Provincia", [](auto& d) -> auto& { return d.Bolla.Indirizzo.Provincia; }, QStringLiteral("BO"), QStringLiteral("BO")),
+        Colonna("StampaPrezzi", [](auto& d) -> auto& { return d.Bolla.StampaPrezzi; }, std::optional<bool>(false), QStringLiteral("N")),
+        Colonna("Evaso", [](auto& d) -> auto& { return d.Ordine.Evaso; }, true, QStringLiteral("S")),
+        Colonna("DataEvasione", [](auto& d) -> auto& { return d.Ordine.DataEvasione; }, QDate(2026, 3, 20), QStringLiteral("2026-03-20")),
+        Colonna("IgnoraBolleFatture", [](auto& d) -> auto& { return d.Ordine.IgnoraBolleFatture; }, true, QStringLiteral("S")),
+        Colonna("idFattura", [](auto& d) -> auto& { return d.Stato.idFattura; }, O(901), 901),
+        Colonna("idFattAcc", [](auto& d) -> auto& { return d.Stato.idFattAcc; }, O(902), 902),
+        Colonna("idBolla", [](auto& d) -> auto& { return d.Stato.idBolla; }, O(903), 903),
+        Colonna("idOrdCli", [](auto& d) -> auto& { return d.Stato.idOrdCli; }, O(904), 904),
+        Colonna("Impegnato", [](auto& d) -> auto& { return d.Stato.Impegnato; }, true, QStringLiteral("S")),
+        Colonna("Caricato", [](auto& d) -> auto& { return d.Stato.Caricato; }, true, QStringLiteral("S")),
+        Colonna("Scaricato", [](auto& d) -> auto& { return d.Stato.Scaricato; }, true, QStringLiteral("S")),
+    };
+    return c;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TipoDocumento)
@@ -97,6 +170,9 @@ private slots:
     void valida_data();
     void valida();
     void campiDelTipo();
+    void colonneProprie_data();
+    void colonneProprie();
+    void statoLasciatoComeLetto();
     void cancella();
     void segnaStampatoUnaVolta();
     void segnaStampatoDueConnessioni();
@@ -508,6 +584,61 @@ void TestDocumenti::campiDelTipo()
     QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("UltimaModifica"), QStringLiteral("x")));
     QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("SpeseBanca"), 1));
     QCOMPARE(Conta(QStringLiteral("TestataPreventivi")), 0);
+}
+
+void TestDocumenti::colonneProprie_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<int>("indice");
+    const QList<ColonnaDiProva>& colonne = ColonneDiProva(0, 0);
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco())
+        for (qsizetype i = 0; i < colonne.size(); ++i)
+            if (Schema::TrovaColonna(k.Testata(), QLatin1String(colonne.at(i).colonna)))
+                QTest::addRow("%s %s", k.codice, colonne.at(i).colonna) << k.tipo << int(i);
+}
+
+// Each own column of each kind is written from its member and read back into it: the stored
+// value is the member's, and no other member takes it.
+void TestDocumenti::colonneProprie()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(int, indice);
+    const qint64 destinazione = datiprova::CliFor(QStringLiteral("BIANCHI"));
+    const qint64 vettore = datiprova::Inserisci(QStringLiteral("TabellaVettori"), {{QStringLiteral("Descrizione"), QStringLiteral("V")}});
+    const ColonnaDiProva p = ColonneDiProva(destinazione, vettore).at(indice);
+    Documento d = Nuovo(tipo, 1, cliente);
+    QVERIFY(!p.uguale(d));
+    p.imposta(d);
+    Salva(d);
+    const QVariant scritto = Db().Valore(QStringLiteral("SELECT %1 FROM %2 WHERE IdDocumento = ?")
+                                             .arg(QLatin1String(p.colonna), documenti::TabellaTestata(tipo)),
+                                         {d.IdDocumento});
+    QCOMPARE(scritto.toString(), p.memorizzato.toString());
+    const Documento letto = *Documento::Leggi(Db(), tipo, d.IdDocumento);
+    QVERIFY(p.uguale(letto));
+    QCOMPARE(letto.Campo(QLatin1String(p.colonna)).toString(), p.memorizzato.toString());
+    // Read back into a fresh record, every other member keeps what a new one holds.
+    Documento vuoto = Nuovo(tipo, 1, cliente);
+    p.imposta(vuoto);
+    QCOMPARE(letto.AltriCampi(), vuoto.AltriCampi());
+}
+
+// A link another command set after the read is left as stored by a save that did not change it.
+void TestDocumenti::statoLasciatoComeLetto()
+{
+    Documento d = Nuovo(TipoDocumento::Ddt, 1, cliente);
+    Salva(d);
+    Documento l = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
+    Db().Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = 55"));
+    l.Note.Note1 = QStringLiteral("cambiata");
+    Salva(l);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle")).toInt(), 55);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT Note1 FROM TestataBolle")).toString(), QStringLiteral("cambiata"));
+    // Cleared by the record, it is written.
+    l = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
+    l.Stato.idFattura.reset();
+    Salva(l);
+    QVERIFY(Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle")).isNull());
 }
 
 void TestDocumenti::cancella()

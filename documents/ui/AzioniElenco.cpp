@@ -65,7 +65,7 @@ bool SegnaComeFatturato(QWidget* finestra, qint32 idDdt)
     Modale::Mostra(f.get());
     const modLettureDocumenti::DatiTestataDocumento scelta = static_cast<frmChiediNumeroAnno*>(f.get())->Scelto();
     f.reset();
-    if (!scelta || scelta->NonTrovato)
+    if (!scelta)
         return false;
     if (scelta->IdClifor != ddt.idCliFor
         && !modMessaggi::ChiediConfermaNo(QStringLiteral("Questo fattura corrisponde ad un cliente diverso da quello del documento di "

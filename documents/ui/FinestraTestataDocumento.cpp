@@ -655,7 +655,7 @@ bool FinestraTestataDocumento<R>::LeggiPreventivoScelto(DocumentiSorgente::Elenc
         return false;
     StackParametri::Push(QStringLiteral("P_"));
     StackParametri::Push(false);
-    std::optional<DatiTestataDocumentoT> scelto;
+    std::optional<modDocumenti::Documento> scelto;
     {
         frmChiediNumeroAnno f(this);
         Modale::Mostra(&f);

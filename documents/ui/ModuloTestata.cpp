@@ -88,6 +88,15 @@ void NascondiImporti(FinestraTestataDocumento<modDocumenti::Documento>* f)
     Nascondi(f, {f->cmbCondPag, f->cmbBancApp, f->txtBancApp2, f->txtImpVoci, f->txtImpIva, f->txtImpTot});
 }
 
+// A text box whose blank text is stored Null.
+template <class R>
+void TestoONull(Legami<R>& l, QLineEdit* c, QString R::*campo, const QString& nome)
+{
+    l.template Valore<QString>(
+        c, campo, nome, [](const QString& t) { return t; },
+        [](const QString& t) -> std::optional<QString> { return t.isEmpty() ? QString() : t; }, QString());
+}
+
 void Note::Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std::function<void()>& cambiato)
 {
     const auto casella = [&](const char* nome) {
@@ -110,32 +119,28 @@ void Note::Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std:
     campi->addRow(QString(), txtNote2);
     campi->addRow(QString(), txtNote3);
     campi->addRow(QString(), chkStampaNote);
+    if (consegna) {
+        TestoONull(m_offerta, txtConsegnaPrevista, &modDocumenti::CondizioniOfferta::ConsegnaPrevista, QStringLiteral("ConsegnaPrevista"));
+        TestoONull(m_offerta, txtValiditaOfferta, &modDocumenti::CondizioniOfferta::ValiditaOfferta, QStringLiteral("ValiditaOfferta"));
+    }
+    TestoONull(m_note, txtNote1, &modDocumenti::NoteDocumento::Note1, QStringLiteral("Note1"));
+    TestoONull(m_note, txtNote2, &modDocumenti::NoteDocumento::Note2, QStringLiteral("Note2"));
+    TestoONull(m_note, txtNote3, &modDocumenti::NoteDocumento::Note3, QStringLiteral("Note3"));
+    m_note.Spunta(chkStampaNote, &modDocumenti::NoteDocumento::StampaNote, QStringLiteral("StampaNote"));
 }
 
 void Note::Mostra(const modDocumenti::Documento& d)
 {
-    const auto testo = [&d](const char* c) { return d.Campo(QLatin1String(c)).toString(); };
-    if (txtConsegnaPrevista) {
-        txtConsegnaPrevista->setText(testo("ConsegnaPrevista"));
-        txtValiditaOfferta->setText(testo("ValiditaOfferta"));
-    }
-    txtNote1->setText(testo("Note1"));
-    txtNote2->setText(testo("Note2"));
-    txtNote3->setText(testo("Note3"));
-    chkStampaNote->setChecked(testo("StampaNote") == QLatin1String("S"));
+    if (txtConsegnaPrevista)
+        m_offerta.Mostra(d.Offerta);
+    m_note.Mostra(d.Note);
 }
 
 void Note::Prendi(modDocumenti::Documento& d) const
 {
-    const auto testo = [](const QLineEdit* t) { return t->text().isEmpty() ? QVariant() : QVariant(t->text()); };
-    if (txtConsegnaPrevista) {
-        d.Imposta(QStringLiteral("ConsegnaPrevista"), testo(txtConsegnaPrevista));
-        d.Imposta(QStringLiteral("ValiditaOfferta"), testo(txtValiditaOfferta));
-    }
-    d.Imposta(QStringLiteral("Note1"), testo(txtNote1));
-    d.Imposta(QStringLiteral("Note2"), testo(txtNote2));
-    d.Imposta(QStringLiteral("Note3"), testo(txtNote3));
-    d.Imposta(QStringLiteral("StampaNote"), chkStampaNote->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    if (txtConsegnaPrevista)
+        m_offerta.Prendi(d.Offerta);
+    m_note.Prendi(d.Note);
 }
 
 }  // namespace ModuloTestata

@@ -6,20 +6,33 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/ui/Legami.h"
+#include "documents/modDocumenti.h"
+
 template <class R>
 class FinestraTestataDocumento;
-class QCheckBox;
-class QComboBox;
 class QFormLayout;
-class QLineEdit;
-class QWidget;
-namespace modDocumenti { struct Documento; }
 
 namespace ModuloTestata {
 
 QLineEdit* Casella(QWidget* finestra, const char* nome, const QString& campione = {});
 // A list that also takes a typed text, which it does not add to its items.
 QComboBox* Lista(QWidget* finestra, const char* nome);
+// Binds such a list to a text: shown with no item chosen, taken as the text it holds.
+template <class R>
+void Testo(Legami<R>& legami, QComboBox* c, QString R::*campo, const QString& nome)
+{
+    legami.Aggiungi({c, nome,
+                     [c, campo](const R& r) {
+                         c->setCurrentIndex(-1);
+                         c->setEditText(r.*campo);
+                     },
+                     [c, campo](R& r) -> std::optional<QString> {
+                         r.*campo = c->currentText();
+                         return std::nullopt;
+                     },
+                     [c] { c->setEditText(QString()); }, [c] { return QVariant(c->currentText()); }});
+}
 QCheckBox* Spunta(QWidget* finestra, const char* nome, const QString& testo);
 // Once the window is laid out (after Avvia): the caption of the label of `amico`.
 void Etichetta(QWidget* finestra, QWidget* amico, const QString& testo);
@@ -40,11 +53,15 @@ struct Note {
     QLineEdit* txtNote3 = nullptr;
     QCheckBox* chkStampaNote = nullptr;
 
-    // Adds the rows to `campi`; `cambiato` runs on every change.
+    // Adds the rows to `campi` and binds them; `cambiato` runs on every change.
     void Crea(QWidget* finestra, QFormLayout* campi, bool consegna, const std::function<void()>& cambiato);
     void Mostra(const modDocumenti::Documento& d);
     // Blank texts are stored Null.
     void Prendi(modDocumenti::Documento& d) const;
+
+private:
+    Legami<modDocumenti::NoteDocumento> m_note;
+    Legami<modDocumenti::CondizioniOfferta> m_offerta;
 };
 
 }  // namespace ModuloTestata

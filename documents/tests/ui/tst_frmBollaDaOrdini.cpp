@@ -168,7 +168,7 @@ void TestFrmBollaDaOrdini::unOrdine()
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Questo ordine è già stato trasferito in un documento di trasporto: vuoi proseguire?")});
     QCOMPARE(bolla.Voci.first().Descrizione, QStringLiteral("Ordine cliente n. 8 del 02/03/2014:"));
     QCOMPARE(bolla.Sorgenti.size(), 1);
-    QCOMPARE(bolla.Sorgenti.first().Numero, QStringLiteral("8"));
+    QCOMPARE(QString::number(bolla.Sorgenti.first().Numero), QStringLiteral("8"));
 }
 
 QTEST_MAIN(TestFrmBollaDaOrdini)

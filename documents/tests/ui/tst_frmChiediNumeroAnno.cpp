@@ -138,9 +138,9 @@ void TestFrmChiediNumeroAnno::sceltaDallaGriglia()
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QVERIFY(f->Scelto());
-    QCOMPARE(f->Scelto()->Numero, QStringLiteral("15"));
+    QCOMPARE(QString::number(f->Scelto()->Numero), QStringLiteral("15"));
     QCOMPARE(f->Scelto()->LetteraDopoNumero, QStringLiteral("B"));
-    QVERIFY(f->Scelto()->TipoDocumento == TipoDocumento::Ddt);
+    QVERIFY(f->Scelto()->Tipo == TipoDocumento::Ddt);
 }
 
 void TestFrmChiediNumeroAnno::nonTrovatoEAnnulla()
@@ -164,7 +164,7 @@ void TestFrmChiediNumeroAnno::nonTrovatoEAnnulla()
     QTest::keyClick(g->txtNumero, Qt::Key_Return);
     QCOMPARE(g->result(), int(QDialog::Accepted));
     QVERIFY(g->Scelto());
-    QCOMPARE(g->Scelto()->IdClifor, qint32(cliente));
+    QCOMPARE(g->Scelto()->IdClifor, std::optional<qint32>(qint32(cliente)));
 }
 
 void TestFrmChiediNumeroAnno::mancanti()
