@@ -6,7 +6,7 @@
 #include "core/Contesto.h"
 #include "core/DatiUtente.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modTesto.h"
 #include "documents/modGrigliaRighe.h"
 #include "platform/Stampante.h"
@@ -296,11 +296,11 @@ void AggiungiAltraMoneta(ComposizioneModulo& m, const Importo& totale, const QSt
                           lire ? QStringLiteral("E") : QStringLiteral("L"), false, true);
 }
 
-std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
+std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, Esiti& avvisi, const OpzioniDocumento& o, const QString& tipo,
                                              const DisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
                                              std::function<void(Stampante&)> poi)
 {
-    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, tipo);
+    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, avvisi, tipo);
     return [&ctx, &o, tipo, disegno, riquadri, immagine, poi = std::move(poi)](Stampante& st) {
         if (o.StampareDatiDitta)
             modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
@@ -313,10 +313,10 @@ std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumen
     };
 }
 
-EsitoStampa Abbandona(Stampante& s, const QString& messaggio)
+EsitoStampa Abbandona(Stampante& s, Esiti& avvisi, const QString& messaggio)
 {
     if (!messaggio.isEmpty())
-        modMessaggi::Messaggio(messaggio);
+        avvisi.Rifiuta(messaggio);
     s.Annulla();
     return EsitoStampa::Abbandonato;
 }

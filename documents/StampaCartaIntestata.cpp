@@ -7,7 +7,7 @@
 #include "core/DatiUtente.h"
 #include "core/TipiDocumento.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
@@ -140,7 +140,7 @@ using Componi = std::function<Parti(Cornice&, const DatiStampaDocumento&)>;
 
 // The steps every kind takes: font, data, the supplier's codes, the compound-discount notice,
 // the pages, the end of the job or its abandonment.
-EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo, const Componi& componi)
+EsitoStampa Esegui(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo, const Componi& componi)
 {
     if (!modStampa::ImpostaFontStampante(s, ctx.Opzioni.CarattereStampaSuCartaIntestata)) {
         s.Annulla();
@@ -148,7 +148,7 @@ EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocument
     }
     std::optional<DatiStampaDocumento> dati = DatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
     if (!dati) {
-        modMessaggi::Messaggio(DatiStampa::TestoAnagraficaMancante);
+        avvisi.Rifiuta(DatiStampa::TestoAnagraficaMancante);
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
@@ -159,14 +159,14 @@ EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocument
     const QString avviso = AvvisoScontoInCascata(tipo);
     if (!avviso.isEmpty() &&
         std::any_of(dati->Voci.cbegin(), dati->Voci.cend(), [](const RigaDocumento& v) { return v.ScontoTxt.contains(u'+'); }))
-        modMessaggi::Notifica(avviso);
+        avvisi.Avvisa(avviso);
 
     const Stampante::Carattere prima = s.CarattereCorrente();
     try {
         Cornice k(ctx, s, o);
         StampaPagine(k, dati->Voci, componi(k, *dati));
     } catch (const ErroreStampante&) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
+        avvisi.Rifiuta(QStringLiteral("Impossibile stampare"));
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
@@ -657,37 +657,37 @@ QString AvvisoScontoInCascata(TipoDocumento tipo)
                           "disponibili.");
 }
 
-EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return Esegui(ctx, s, idDocumento, tipo, tipo == TipoDocumento::FatturaAcc ? Componi(ComponiFatturaAcc) : Componi(ComponiFattura));
+    return Esegui(ctx, s, avvisi, idDocumento, tipo, tipo == TipoDocumento::FatturaAcc ? Componi(ComponiFatturaAcc) : Componi(ComponiFattura));
 }
 
-EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento)
+EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento)
 {
-    return Esegui(ctx, s, idDocumento, TipoDocumento::Ddt, ComponiBolla);
+    return Esegui(ctx, s, avvisi, idDocumento, TipoDocumento::Ddt, ComponiBolla);
 }
 
-EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return Esegui(ctx, s, idDocumento, tipo,
+    return Esegui(ctx, s, avvisi, idDocumento, tipo,
                   [tipo](Cornice& k, const DatiStampaDocumento& d) { return ComponiPrezzato(k, d, tipo); });
 }
 
-EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return StampaPreventivoCartaIntestata(ctx, s, idDocumento, tipo);
+    return StampaPreventivoCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
 }
 
-EsitoStampa Stampa(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa Stampa(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
     switch (tipo) {
     case TipoDocumento::Fattura:
-    case TipoDocumento::FatturaAcc: return StampaFatturaCartaIntestata(ctx, s, idDocumento, tipo);
-    case TipoDocumento::Ddt: return StampaBollaCartaIntestata(ctx, s, idDocumento);
+    case TipoDocumento::FatturaAcc: return StampaFatturaCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
+    case TipoDocumento::Ddt: return StampaBollaCartaIntestata(ctx, s, avvisi, idDocumento);
     case TipoDocumento::Preventivo:
-    case TipoDocumento::DocGenerico: return StampaPreventivoCartaIntestata(ctx, s, idDocumento, tipo);
+    case TipoDocumento::DocGenerico: return StampaPreventivoCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
     case TipoDocumento::OrdineCliente:
-    case TipoDocumento::OrdineFornitore: return StampaOrdineCartaIntestata(ctx, s, idDocumento, tipo);
+    case TipoDocumento::OrdineFornitore: return StampaOrdineCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
     }
     return EsitoStampa::Abbandonato;
 }

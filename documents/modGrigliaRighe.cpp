@@ -413,10 +413,10 @@ std::optional<QString> AvvisoSottoScorta(db::Connessione& c, const VociDocumento
     return std::nullopt;
 }
 
-int CopiaRigheDocumento(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci)
+int CopiaRigheDocumento(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci)
 {
     const VociDocumento copiate =
-        modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
+        modRigheDocumento::LeggiVoci(ctx, ctx.Db(), documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
     voci.append(copiate);
     return int(copiate.size());
 }

@@ -39,6 +39,7 @@ struct Scena {
     QList<bool> domande;  // the commissioner-missing flag of each question
     RispostaScheda risposta;
     Lavoro::Esito esito;
+    Esiti avvisi;  // what the card tells the command
     Domanda domandaPrima;
     NuovoLavoro lavoroPrima;
     Scena()
@@ -106,7 +107,7 @@ private slots:
         Impostazioni(d, regola, committente);
         Scena scena;
         scena.risposta = {stampaRisposta, QStringLiteral("V")};
-        StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
         QCOMPARE(scena.domande, domande);
         QCOMPARE(scena.esito.lavori, stampata ? 1 : 0);
         if (stampata)
@@ -125,7 +126,7 @@ private slots:
                                  QStringLiteral("01234567890")}));
         Scena scena;
         scena.risposta = {true, QStringLiteral("C")};
-        StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("FA"), 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("FA"), 7, QDate(2024, 3, 15), d.cliente);
         QVERIFY(TestiDi(scena.esito.operazioni).contains(QStringLiteral("ROSSI MARIO SRL E FIGLI")));
     }
 
@@ -146,7 +147,7 @@ private slots:
         Impostazioni(d, QStringLiteral("S"), true);
         d.ctx.Opzioni.SpessoreRiquadriStampaDocumenti = 3;
         Scena scena;
-        StampaSchedaTrasporto(d.ctx, d.vettore, tipo, 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, tipo, 7, QDate(2024, 3, 15), d.cliente);
         QCOMPARE(scena.esito.lavori, 1);
         QCOMPARE(scena.esito.spessore, 0.2);  // the surface's width before the card
         const QList<StampanteRegistrata::Operazione>& op = scena.esito.operazioni;
@@ -184,7 +185,7 @@ private slots:
         Impostazioni(d, QStringLiteral("S"), true);
         Scena scena;
         QVERIFY_THROWS_EXCEPTION(Messaggi::ProgrammaTerminato,
-                                 StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("F_"), 7, QDate(2024, 3, 15), d.cliente));
+                                 StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("F_"), 7, QDate(2024, 3, 15), d.cliente));
         QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Tipo documento non corretto"));
         QCOMPARE(scena.esito.lavori, 0);
     }

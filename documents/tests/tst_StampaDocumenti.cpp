@@ -10,6 +10,7 @@
 #include "core/Record.h"
 #include "documents/StampaDocumenti.h"
 #include "documents/modRigheDocumento.h"
+#include "documents/tests/AvvisiProva.h"
 #include "platform/Stampante.h"
 
 using namespace StampaDocumenti;
@@ -49,6 +50,7 @@ struct Stampe {
 
     Stampe()
     {
+        a.avvisi = MostraAvvisi;
         datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Giacenza"), 10}});
         datiprova::Articolo(QStringLiteral("B2"), {{QStringLiteral("Giacenza"), 10}});
     }
