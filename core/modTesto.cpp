@@ -338,6 +338,16 @@ QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int la
     return FormattaDouble(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
 }
 
+QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima)
+{
+    const int decimali = moneta == u"L" ? 2 : c.Decimali.Costi;
+    const QString altrimenti = decimale::Testo(prezzo.cifre, prezzo.scala, false);
+    QString testo = Formatta(prezzo, altrimenti, decimali, true);
+    if (larghezzaMassima > 0 && testo.size() > larghezzaMassima)
+        testo = Formatta(prezzo, altrimenti, decimali, false);
+    return testo;
+}
+
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta)
 {
     if (moneta == u"L")
@@ -376,6 +386,14 @@ QString FormattaQuantita(Contesto& c, double quantita)
         return QString();
     const int decimali = c.Decimali.Quantita > 0 ? c.Decimali.Quantita : 0;
     return Formatta(decimale::DaDouble(quantita), QString::number(quantita), decimali, false);
+}
+
+QString FormattaQuantita(Contesto& c, const decimale::Numero& quantita)
+{
+    if (quantita.cifre == 0)
+        return QString();
+    const int decimali = c.Decimali.Quantita > 0 ? c.Decimali.Quantita : 0;
+    return Formatta(quantita, decimale::Testo(quantita.cifre, quantita.scala, false), decimali, false);
 }
 
 // ---- lire and euro ----

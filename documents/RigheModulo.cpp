@@ -94,16 +94,15 @@ RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocu
         if (k == c.codice) {
             m.AggiungiColonnaTesto(riga, v.Codice, colonna);
         } else if (k == c.quantita || k == c.quantitaCodificata) {
-            const QString q = modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, decimale::ToDouble(v.Quantita)), col[c.quantita].Lung);
+            const QString q = modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, v.Quantita), col[c.quantita].Lung);
             m.AggiungiColonnaTesto(riga, k == c.quantita ? q : modGrigliaRighe::CodificaCifre(q), colonna);
         } else if (k == c.um) {
             m.AggiungiColonnaTesto(riga, v.UM, colonna);
         } else if (k == c.descrizione) {
             m.AggiungiColonnaTesto(riga, v.Descrizione, colonna);
         } else if (k == c.prezzo) {
-            const double prezzo = decimale::ToDouble(v.Prezzo);
-            const QString p = modTesto::FormattaPrezzo(ctx, prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
-            m.AggiungiColonnaTesto(riga, prezzo == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
+            const QString p = modTesto::FormattaPrezzo(ctx, v.Prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
+            m.AggiungiColonnaTesto(riga, v.Prezzo.cifre == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
         } else if (k == c.sconto) {
             if (Pieno(v.ScontoTxt))
                 m.AggiungiColonnaAllineata(riga, v.ScontoTxt, colonna);

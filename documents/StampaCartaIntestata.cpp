@@ -208,15 +208,14 @@ struct RigaPrezzata {
             k.Colonna(larga ? v.Descrizione.left(38) : v.Descrizione, 18);
         }
         if (quantita != 0) {
-            const QString q = modTesto::FormattaQuantita(k.ctx, quantita);
+            const QString q = modTesto::FormattaQuantita(k.ctx, v.Quantita);
             if (larga)
                 k.Colonna(modTesto::AllineaDestra(q, 8), 57);
             else
                 k.Colonna(modTesto::AllineaDestra(q.right(6), 6), 59);
         }
-        const double prezzo = decimale::ToDouble(v.Prezzo);
-        if (prezzi && prezzo != 0)
-            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, prezzo, moneta).right(10), 10), 66);
+        if (prezzi && v.Prezzo.cifre != 0)
+            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, v.Prezzo, moneta).right(10), 10), 66);
         k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(decimale::ToDouble(v.Sconto)), 2, 0), 77);
         k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(double(v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0)), 2, 0), 81);
         k.Riga();
@@ -526,9 +525,8 @@ Parti ComponiBolla(Cornice& k, const DatiStampaDocumento& d)
     };
     p.riga = [&k](const RigaDocumento& v) {
         k.Colonna(v.Codice, 1);
-        const double quantita = decimale::ToDouble(v.Quantita);
-        if (quantita != 0)
-            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaQuantita(k.ctx, quantita), 8), 20);
+        if (v.Quantita.cifre != 0)
+            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaQuantita(k.ctx, v.Quantita), 8), 20);
         k.Colonna(v.Descrizione, 31);
         k.Riga();
     };

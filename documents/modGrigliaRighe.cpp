@@ -72,7 +72,7 @@ QString TestoCella(Contesto& ctx, const RigaDocumento& riga, int colonna, Moneta
     case ColPrezzo:
         if (prezziTotali || Zero(riga.Prezzo))
             return {};
-        return modTesto::FormattaPrezzo(ctx, decimale::ToDouble(riga.Prezzo), CodiceMoneta(moneta));
+        return modTesto::FormattaPrezzo(ctx, riga.Prezzo, CodiceMoneta(moneta));
     case ColSconto: {
         const QString t = !modTesto::StringaVuota(riga.ScontoTxt) ? riga.ScontoTxt.trimmed() : TestoNumero(riga.Sconto);
         return t == u"0" || t.isEmpty() ? QString() : t + blank;
