@@ -20,8 +20,15 @@ public:
         int lavori = 0;
     };
     explicit Lavoro(Esito& esito) : StampanteRegistrata(200, 287), m_esito(esito) {}
+    bool guasto = false;  // the printer fails at the first text
 
 protected:
+    void DisegnaTesto(double x, double y, const QString& testo) override
+    {
+        if (guasto)
+            throw ErroreStampante(QStringLiteral("errore della stampante"));
+        StampanteRegistrata::DisegnaTesto(x, y, testo);
+    }
     void Chiudi() override
     {
         StampanteRegistrata::Chiudi();
@@ -40,6 +47,7 @@ struct Scena {
     RispostaScheda risposta;
     Lavoro::Esito esito;
     Esiti avvisi;  // what the card tells the command
+    bool guasto = false;  // the printer of the next jobs fails
     Domanda domandaPrima;
     NuovoLavoro lavoroPrima;
     Scena()
@@ -48,7 +56,11 @@ struct Scena {
             domande << mancante;
             return risposta;
         });
-        lavoroPrima = ImpostaNuovoLavoro([this](const QString&) { return std::make_unique<Lavoro>(esito); });
+        lavoroPrima = ImpostaNuovoLavoro([this](const QString&) {
+            auto lavoro = std::make_unique<Lavoro>(esito);
+            lavoro->guasto = guasto;
+            return lavoro;
+        });
     }
     ~Scena()
     {
@@ -177,6 +189,20 @@ private slots:
         QVERIFY(std::find_if(op.begin(), op.end(), [](const auto& x) { return x.testo == u"MILANO, 15/03/2024"; })->x + 36 < 115);
         // The page fits an A4 printable area.
         QVERIFY(riquadri.last().y2 < 287);
+    }
+
+    // A printer error drops the card's job and is told to the command, which shows it: nothing
+    // is shown from here.
+    void erroreStampante()
+    {
+        Ditta d;
+        Impostazioni(d, QStringLiteral("S"), true);
+        Scena scena;
+        scena.guasto = true;
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
+        QCOMPARE(scena.esito.lavori, 0);
+        QCOMPARE(scena.avvisi.Messaggi(), QStringList{QStringLiteral("Impossibile stampare")});
+        QVERIFY(d.amb.messaggi.mostrati.isEmpty());
     }
 
     void tipoNonCorretto()

@@ -244,6 +244,15 @@ void TestRigheDocumento::ordinePerCodice()
     QCOMPARE(codici(), (QStringList{QStringLiteral("C"), QString(), QStringLiteral("A")}));
     ImpostazioniTesto.OrdinaRigheDocumentiInLettura = true;
     QCOMPARE(codici(), (QStringList{QString(), QStringLiteral("A"), QStringLiteral("C")}));
+    // The context given decides, not the one current meanwhile.
+    Contesto& dato = Contesto::Corrente();
+    db::Connessione& c = modDatabase::Db();
+    const Contesto altro;
+    QVERIFY(!Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura);
+    QStringList l;
+    for (const RigaDocumento& r : LeggiVoci(dato, c, Righe, id, QStringLiteral("E"), QString()))
+        l << r.Codice;
+    QCOMPARE(l, (QStringList{QString(), QStringLiteral("A"), QStringLiteral("C")}));
 }
 
 void TestRigheDocumento::righeVuoteFinaliENote()
