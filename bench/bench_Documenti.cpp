@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         Documento d = Esempio(righe, cliente);
         DocumentoScritto scritto;
         t.start();
-        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
+        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, Contesto::Corrente()); });
         salva << t.nsecsElapsed() / 1e6;
         d.Applica(scritto);
         salvati << d.IdDocumento;
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
 
         // Read it back.
         t.start();
-        const std::optional<Documento> letto = Documento::Leggi(c, documenti::TipoDocumento::Fattura, d.IdDocumento);
+        const std::optional<Documento> letto = Documento::Leggi(Contesto::Corrente(), c, documenti::TipoDocumento::Fattura, d.IdDocumento);
         leggi << t.nsecsElapsed() / 1e6;
         if (!letto || letto->Voci.size() != righe)
             return 3;

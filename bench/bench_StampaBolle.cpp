@@ -7,6 +7,7 @@
 
 #include "bench/PaginePdf.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/StampaBolla.h"
 #include "platform/Database.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
 {
     return EseguiConfrontoPdf(argc, argv, QStringLiteral("TestataBolle"), QStringLiteral("d.d.t. di %1 righe").arg(Righe),
                               QStringLiteral("d.d.t."), Prepara, [](Contesto& ctx, Stampante& s, qint32 documento) {
-                                  return StampaBolla::StampaBollaModulo(ctx, s, documento, true);
+                                  DomandeUtente domande;
+                                  Esiti avvisi;
+                                  return StampaBolla::StampaBollaModulo(ctx, s, domande, avvisi, documento, true);
                               });
 }

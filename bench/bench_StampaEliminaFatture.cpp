@@ -132,9 +132,11 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     int rese = 0;
+    DomandeUtente domande;
     for (const QVariantList& f : fatture) {
         std::unique_ptr<Stampante> s = Pdf(pdf);
-        rese += StampaFattura::StampaFatturaModulo(ctx, *s, f.at(0).toInt(), true) == StampaModuli::EsitoStampa::Stampato;
+        Esiti avvisi;
+        rese += StampaFattura::StampaFatturaModulo(ctx, *s, domande, avvisi, f.at(0).toInt(), true) == StampaModuli::EsitoStampa::Stampato;
     }
     const double renderer = double(t.nsecsElapsed()) / 1e6;
 

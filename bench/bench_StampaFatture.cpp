@@ -7,6 +7,7 @@
 
 #include "bench/PaginePdf.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
 {
     return EseguiConfrontoPdf(argc, argv, QStringLiteral("TestataFatture"), QStringLiteral("fatture di %1 righe").arg(Righe),
                               QStringLiteral("fattura"), Prepara, [](Contesto& ctx, Stampante& s, qint32 documento) {
-                                  return StampaFattura::StampaFatturaModulo(ctx, s, documento, true);
+                                  DomandeUtente domande;
+                                  Esiti avvisi;
+                                  return StampaFattura::StampaFatturaModulo(ctx, s, domande, avvisi, documento, true);
                               });
 }

@@ -94,6 +94,7 @@ QString FormattaDecimale(const decimale::Numero& numero, int decimali, int largh
 QString FormattaImporto(const Importo& importo, const QString& moneta);
 // Unit prices: "L" with two decimals, any other currency with the decimals of unit costs.
 QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima = 0);
+// The same for an exact price, without passing through double.
 QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima = 0);
 // Other currencies than "L" and "E" end the program with an internal error.
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
@@ -110,6 +111,7 @@ void FormattaCampoImporto(Casella* casella, bool euro = false)
 }
 // Blank for zero, else the decimals of quantities.
 QString FormattaQuantita(Contesto& c, double quantita);
+// The same for an exact quantity.
 QString FormattaQuantita(Contesto& c, const decimale::Numero& quantita);
 
 // ---- lire and euro ----

@@ -250,7 +250,7 @@ Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const modDocumenti::
     }
 
     // Every check passed: from here the document changes.
-    VociDocumento righe = modRigheDocumento::LeggiVoci(c, TipiDocumento::Di(tipo).Righe(), sorgente.IdDocumento, doc.Moneta, QString());
+    VociDocumento righe = modRigheDocumento::LeggiVoci(ctx, c, TipiDocumento::Di(tipo).Righe(), sorgente.IdDocumento, doc.Moneta, QString());
     DocumentoInCorso nuovo = doc;
     nuovo.Cliente = cliente;
     nuovo.idDestinazione = destinazione;
@@ -383,7 +383,7 @@ void CaricaDocumentiCliente(Contesto& ctx, DocumentoInCorso& doc, const Selezion
     const bool raggruppa = sel.Raggruppa && (sel.Tipo == T::Ddt || sel.Tipo == T::OrdineCliente);
     if (!raggruppa) {
         for (const Candidato& d : candidati) {
-            const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx.Db(), righe, d.IdDocumento, doc.Moneta, QString());
+            const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx, ctx.Db(), righe, d.IdDocumento, doc.Moneta, QString());
             doc.Voci.append(RigaIntestazione(intestazione(d, true)));
             doc.Voci.append(voci);
             doc.Sorgenti.append(SoloChiave(sel.Tipo, d.IdDocumento));
@@ -395,7 +395,7 @@ void CaricaDocumentiCliente(Contesto& ctx, DocumentoInCorso& doc, const Selezion
         doc.Voci.append(RigaIntestazione(intestazione(d, false)));
     Unione unione(doc.Voci, doc.Voci.size());
     for (const Candidato& d : candidati) {
-        const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx.Db(), righe, d.IdDocumento, doc.Moneta, QString());
+        const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx, ctx.Db(), righe, d.IdDocumento, doc.Moneta, QString());
         doc.Sorgenti.append(SoloChiave(sel.Tipo, d.IdDocumento));
         for (const RigaDocumento& r : voci)
             if (!sel.IgnoraSenzaPrezzo || !SenzaPrezzo(r))
@@ -432,7 +432,7 @@ void LeggiOrdiniCliente(Contesto& ctx, DocumentoInCorso& doc, qint32 idCliente, 
     Unione unione(doc.Voci, doc.Voci.size());
     for (const QVariantList& r : OrdiniAperti(ctx, idCliente, dal, al, true)) {
         const qint32 id = r.at(0).toInt();
-        const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx.Db(), QStringLiteral("RigheOrdCli"), id, doc.Moneta, QString());
+        const VociDocumento voci = modRigheDocumento::LeggiVoci(ctx, ctx.Db(), QStringLiteral("RigheOrdCli"), id, doc.Moneta, QString());
         // The heading stays apart from the merge: a later order's heading is never merged away.
         doc.Voci.append(RigaIntestazione(OrdineIntestazione(r.at(1).toInt(), DataTesto(QDate::fromString(r.at(2).toString().left(10), Qt::ISODate)))));
         doc.Sorgenti.append(SoloChiave(T::OrdineCliente, id));

@@ -20,7 +20,7 @@ std::optional<CliFor> Anagrafica(Contesto& ctx, const QVariant& id)
 std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento)
 {
     db::Connessione& c = ctx.Db();
-    auto doc = modDocumenti::Documento::Leggi(c, tipo, idDocumento);
+    auto doc = modDocumenti::Documento::Leggi(ctx, c, tipo, idDocumento);
     if (!doc || !doc->IdClifor)
         return std::nullopt;
     auto cliente = Anagrafica(ctx, *doc->IdClifor);
@@ -41,7 +41,7 @@ std::optional<DatiStampaDocumento> ParteInizialeStampa(Contesto& ctx, TipoDocume
         d.UsaRitenutaAcconto =
             c.Valore(QStringLiteral("SELECT UsaRitenutaAcconto FROM TestataFatture WHERE IdDocumento = ?"), {idDocumento}).toString();
     const QString moneta = Codici::Codice(d.Documento.Moneta);
-    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta,
+    d.Voci = modRigheDocumento::LeggiVoci(ctx, c, documenti::TabellaRighe(tipo), idDocumento, moneta,
                                          d.Documento.DescrizioneEstesa ? QStringLiteral("E") : QStringLiteral("N"));
     return d;
 }

@@ -76,7 +76,7 @@ bool LeggiPreventivo(Contesto& ctx, Documento& doc, Elenco& sorgenti, const modD
                                                          "dell'ordine: proseguo e sostituisco il cliente?")))
         return false;
 
-    const VociDocumento righe = modRigheDocumento::LeggiVoci(ctx.Db(), documenti::TabellaRighe(TipoDocumento::Preventivo),
+    const VociDocumento righe = modRigheDocumento::LeggiVoci(ctx, ctx.Db(), documenti::TabellaRighe(TipoDocumento::Preventivo),
                                                             preventivo.IdDocumento, Codici::Codice(doc.Moneta), QString());
     doc.IdClifor = preventivo.IdClifor;
     if (!bolla) {

@@ -269,7 +269,7 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& client
     VociDocumento& voci = f.Voci;
     if (!r.Raggruppa) {
         for (const Bolla& b : bolle) {
-            const VociDocumento lette = modRigheDocumento::LeggiVoci(c, righe, b.IdDocumento, moneta, QString());
+            const VociDocumento lette = modRigheDocumento::LeggiVoci(ctx, c, righe, b.IdDocumento, moneta, QString());
             voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
             voci.append(lette);
         }
@@ -278,7 +278,7 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& client
             voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
         Raggruppamento gruppi(voci);
         for (const Bolla& b : bolle)
-            for (const RigaDocumento& riga : modRigheDocumento::LeggiVoci(c, righe, b.IdDocumento, moneta, QString()))
+            for (const RigaDocumento& riga : modRigheDocumento::LeggiVoci(ctx, c, righe, b.IdDocumento, moneta, QString()))
                 if (!r.IgnoraSenzaPrezzo || riga.Prezzo.cifre != 0)
                     gruppi.Aggiungi(riga);
     }

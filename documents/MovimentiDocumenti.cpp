@@ -86,7 +86,7 @@ void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, cons
 
 VociDocumento RigheDaScaricare(Contesto& ctx, qint32 idDocumento)
 {
-    return modRigheDocumento::LeggiVoci(ctx.Db(), QStringLiteral("RigheDocGen1"), idDocumento, QStringLiteral("E"), QString());
+    return modRigheDocumento::LeggiVoci(ctx, ctx.Db(), QStringLiteral("RigheDocGen1"), idDocumento, QStringLiteral("E"), QString());
 }
 
 void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, const VociDocumento& righe, const DatiMovimento& m)

@@ -6,7 +6,7 @@
 #include "core/Contesto.h"
 #include "core/DatiUtente.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modTesto.h"
 #include "documents/modGrigliaRighe.h"
 #include "platform/Stampante.h"
@@ -94,16 +94,15 @@ RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocu
         if (k == c.codice) {
             m.AggiungiColonnaTesto(riga, v.Codice, colonna);
         } else if (k == c.quantita || k == c.quantitaCodificata) {
-            const QString q = modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, decimale::ToDouble(v.Quantita)), col[c.quantita].Lung);
+            const QString q = modTesto::AllineaDestra(modTesto::FormattaQuantita(ctx, v.Quantita), col[c.quantita].Lung);
             m.AggiungiColonnaTesto(riga, k == c.quantita ? q : modGrigliaRighe::CodificaCifre(q), colonna);
         } else if (k == c.um) {
             m.AggiungiColonnaTesto(riga, v.UM, colonna);
         } else if (k == c.descrizione) {
             m.AggiungiColonnaTesto(riga, v.Descrizione, colonna);
         } else if (k == c.prezzo) {
-            const double prezzo = decimale::ToDouble(v.Prezzo);
-            const QString p = modTesto::FormattaPrezzo(ctx, prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
-            m.AggiungiColonnaTesto(riga, prezzo == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
+            const QString p = modTesto::FormattaPrezzo(ctx, v.Prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
+            m.AggiungiColonnaTesto(riga, v.Prezzo.cifre == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
         } else if (k == c.sconto) {
             if (Pieno(v.ScontoTxt))
                 m.AggiungiColonnaAllineata(riga, v.ScontoTxt, colonna);
@@ -296,11 +295,11 @@ void AggiungiAltraMoneta(ComposizioneModulo& m, const Importo& totale, const QSt
                           lire ? QStringLiteral("E") : QStringLiteral("L"), false, true);
 }
 
-std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
+std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, Esiti& avvisi, const OpzioniDocumento& o, const QString& tipo,
                                              const DisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
                                              std::function<void(Stampante&)> poi)
 {
-    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, tipo);
+    const std::optional<ImmagineModulo> immagine = riquadri ? std::nullopt : LeggiImmagineModulo(ctx, avvisi, tipo);
     return [&ctx, &o, tipo, disegno, riquadri, immagine, poi = std::move(poi)](Stampante& st) {
         if (o.StampareDatiDitta)
             modDatiUtente::StampaDatiUtente(ctx, st, o.MargineSinistroDatiUtente, o.MargineSuperioreDatiUtente);
@@ -313,10 +312,10 @@ std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumen
     };
 }
 
-EsitoStampa Abbandona(Stampante& s, const QString& messaggio)
+EsitoStampa Abbandona(Stampante& s, Esiti& avvisi, const QString& messaggio)
 {
     if (!messaggio.isEmpty())
-        modMessaggi::Messaggio(messaggio);
+        avvisi.Rifiuta(messaggio);
     s.Annulla();
     return EsitoStampa::Abbandonato;
 }

@@ -134,11 +134,11 @@ void AggiungiAltraMoneta(StampaModuli::ComposizioneModulo& m, const Importo& tot
 
 // What every page shows under the data: the company block when the kind's options say so, then
 // the drawn outline (with boxes) or the kind's scanned form, then `poi` when given.
-std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, const OpzioniDocumento& o, const QString& tipo,
+std::function<void(Stampante&)> SfondoPagina(Contesto& ctx, Esiti& avvisi, const OpzioniDocumento& o, const QString& tipo,
                                              const DisegnoModuli::ArgomentiDisegno& disegno, bool riquadri,
                                              std::function<void(Stampante&)> poi = {});
 
-// A print given up before its job started: the message, the job dropped.
-StampaModuli::EsitoStampa Abbandona(Stampante& s, const QString& messaggio);
+// A print given up before its job started: the message (if any) added to `avvisi`, the job dropped.
+StampaModuli::EsitoStampa Abbandona(Stampante& s, Esiti& avvisi, const QString& messaggio);
 
 }  // namespace RigheModulo

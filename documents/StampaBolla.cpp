@@ -2,7 +2,7 @@
 
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "documents/RigheModulo.h"
 #include "documents/modImportiRiga.h"
 #include "documents/modSchedaTrasporto.h"
@@ -93,23 +93,23 @@ BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento&
     return r;
 }
 
-EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool riquadri)
 {
     const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Ddt, idDocumento);
     if (!dati)
-        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, avvisi, DatiStampa::TestoAnagraficaMancante);
     std::optional<BollaComposta> b;
     try {
         b.emplace(ComponiBolla(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return RigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, avvisi, e.Testo);
     }
-    b->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.Bolle, Tipo, b->Disegno, riquadri);
-    const EsitoStampa esito = StampaDocumentoModulo(ctx, s, b->Dati, b->Pagine);
+    b->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, avvisi, ctx.Opzioni.Bolle, Tipo, b->Disegno, riquadri);
+    const EsitoStampa esito = StampaDocumentoModulo(ctx, s, avvisi, b->Dati, b->Pagine);
     const modDocumenti::Documento& doc = dati->Documento;
     const std::optional<qint32> vettore = doc.Trasporto.idVettore1;
     if (esito == EsitoStampa::Stampato && vettore)
-        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
+        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, avvisi, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
     return esito;
 }
 

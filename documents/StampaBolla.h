@@ -10,6 +10,8 @@
 #include "documents/StampaModuli.h"
 
 class Contesto;
+class Domande;
+class Esiti;
 class Stampante;
 
 namespace StampaBolla {
@@ -28,7 +30,8 @@ bool StampaPrezzi(const Contesto& ctx, const std::optional<bool>& stampaPrezzi);
 BollaComposta ComponiBolla(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri);
 
 // Prints one copy (riquadri: style 4, else style 1), then, when the note names a carrier, the
-// transport card step.
-StampaModuli::EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+// transport card step. Messages of an abandoned copy or of the card go to `avvisi`.
+StampaModuli::EsitoStampa StampaBollaModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                            bool riquadri);
 
 }  // namespace StampaBolla

@@ -7,7 +7,7 @@
 #include "core/DatiUtente.h"
 #include "core/TipiDocumento.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
@@ -138,7 +138,7 @@ using Componi = std::function<Parti(Cornice&, const DatiStampaDocumento&)>;
 
 // The steps every kind takes: font, data, the supplier's codes, the compound-discount notice,
 // the pages, the end of the job or its abandonment.
-EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo, const Componi& componi)
+EsitoStampa Esegui(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo, const Componi& componi)
 {
     if (!modStampa::ImpostaFontStampante(s, ctx.Opzioni.CarattereStampaSuCartaIntestata)) {
         s.Annulla();
@@ -146,7 +146,7 @@ EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocument
     }
     std::optional<DatiStampaDocumento> dati = DatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
     if (!dati) {
-        modMessaggi::Messaggio(DatiStampa::TestoAnagraficaMancante);
+        avvisi.Rifiuta(DatiStampa::TestoAnagraficaMancante);
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
@@ -157,14 +157,14 @@ EsitoStampa Esegui(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocument
     const QString avviso = AvvisoScontoInCascata(tipo);
     if (!avviso.isEmpty() &&
         std::any_of(dati->Voci.cbegin(), dati->Voci.cend(), [](const RigaDocumento& v) { return v.ScontoTxt.contains(u'+'); }))
-        modMessaggi::Notifica(avviso);
+        avvisi.Avvisa(avviso);
 
     const Stampante::Carattere prima = s.CarattereCorrente();
     try {
         Cornice k(ctx, s, o);
         StampaPagine(k, dati->Voci, componi(k, *dati));
     } catch (const ErroreStampante&) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
+        avvisi.Rifiuta(QStringLiteral("Impossibile stampare"));
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }
@@ -206,15 +206,14 @@ struct RigaPrezzata {
             k.Colonna(larga ? v.Descrizione.left(38) : v.Descrizione, 18);
         }
         if (quantita != 0) {
-            const QString q = modTesto::FormattaQuantita(k.ctx, quantita);
+            const QString q = modTesto::FormattaQuantita(k.ctx, v.Quantita);
             if (larga)
                 k.Colonna(modTesto::AllineaDestra(q, 8), 57);
             else
                 k.Colonna(modTesto::AllineaDestra(q.right(6), 6), 59);
         }
-        const double prezzo = decimale::ToDouble(v.Prezzo);
-        if (prezzi && prezzo != 0)
-            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, prezzo, moneta).right(10), 10), 66);
+        if (prezzi && v.Prezzo.cifre != 0)
+            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, v.Prezzo, moneta).right(10), 10), 66);
         k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(decimale::ToDouble(v.Sconto)), 2, 0), 77);
         k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(double(v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0)), 2, 0), 81);
         k.Riga();
@@ -526,9 +525,8 @@ Parti ComponiBolla(Cornice& k, const DatiStampaDocumento& d)
     };
     p.riga = [&k](const RigaDocumento& v) {
         k.Colonna(v.Codice, 1);
-        const double quantita = decimale::ToDouble(v.Quantita);
-        if (quantita != 0)
-            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaQuantita(k.ctx, quantita), 8), 20);
+        if (v.Quantita.cifre != 0)
+            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaQuantita(k.ctx, v.Quantita), 8), 20);
         k.Colonna(v.Descrizione, 31);
         k.Riga();
     };
@@ -658,37 +656,37 @@ QString AvvisoScontoInCascata(TipoDocumento tipo)
                           "disponibili.");
 }
 
-EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return Esegui(ctx, s, idDocumento, tipo, tipo == TipoDocumento::FatturaAcc ? Componi(ComponiFatturaAcc) : Componi(ComponiFattura));
+    return Esegui(ctx, s, avvisi, idDocumento, tipo, tipo == TipoDocumento::FatturaAcc ? Componi(ComponiFatturaAcc) : Componi(ComponiFattura));
 }
 
-EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento)
+EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento)
 {
-    return Esegui(ctx, s, idDocumento, TipoDocumento::Ddt, ComponiBolla);
+    return Esegui(ctx, s, avvisi, idDocumento, TipoDocumento::Ddt, ComponiBolla);
 }
 
-EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return Esegui(ctx, s, idDocumento, tipo,
+    return Esegui(ctx, s, avvisi, idDocumento, tipo,
                   [tipo](Cornice& k, const DatiStampaDocumento& d) { return ComponiPrezzato(k, d, tipo); });
 }
 
-EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
-    return StampaPreventivoCartaIntestata(ctx, s, idDocumento, tipo);
+    return StampaPreventivoCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
 }
 
-EsitoStampa Stampa(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo)
+EsitoStampa Stampa(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo)
 {
     switch (tipo) {
     case TipoDocumento::Fattura:
-    case TipoDocumento::FatturaAcc: return StampaFatturaCartaIntestata(ctx, s, idDocumento, tipo);
-    case TipoDocumento::Ddt: return StampaBollaCartaIntestata(ctx, s, idDocumento);
+    case TipoDocumento::FatturaAcc: return StampaFatturaCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
+    case TipoDocumento::Ddt: return StampaBollaCartaIntestata(ctx, s, avvisi, idDocumento);
     case TipoDocumento::Preventivo:
-    case TipoDocumento::DocGenerico: return StampaPreventivoCartaIntestata(ctx, s, idDocumento, tipo);
+    case TipoDocumento::DocGenerico: return StampaPreventivoCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
     case TipoDocumento::OrdineCliente:
-    case TipoDocumento::OrdineFornitore: return StampaOrdineCartaIntestata(ctx, s, idDocumento, tipo);
+    case TipoDocumento::OrdineFornitore: return StampaOrdineCartaIntestata(ctx, s, avvisi, idDocumento, tipo);
     }
     return EsitoStampa::Abbandonato;
 }

@@ -15,6 +15,7 @@
 #include "documents/StampaModuli.h"
 
 class Contesto;
+class Esiti;
 class Stampante;
 
 namespace StampaCartaIntestata {
@@ -22,19 +23,20 @@ namespace StampaCartaIntestata {
 using StampaModuli::EsitoStampa;
 
 // Invoices and credit notes ("F_", tipo Fattura) or accompanying invoices ("FA", tipo FatturaAcc).
-EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento,
+EsitoStampa StampaFatturaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento,
                                         TipoDocumento tipo = TipoDocumento::Fattura);
 // Delivery notes ("B_").
-EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento);
+EsitoStampa StampaBollaCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento);
 // Quotes ("P_", tipo Preventivo) or generic documents ("D1", tipo DocGenerico).
-EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento,
+EsitoStampa StampaPreventivoCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento,
                                            TipoDocumento tipo = TipoDocumento::Preventivo);
 // Customer orders ("OC", tipo OrdineCliente) or supplier orders ("OF", tipo OrdineFornitore).
-EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo);
-// Whichever of the above prints the kind.
-EsitoStampa Stampa(Contesto& ctx, Stampante& s, qint32 idDocumento, TipoDocumento tipo);
+EsitoStampa StampaOrdineCartaIntestata(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo);
+// Whichever of the above prints the kind. The compound-discount notice, and the message of an
+// abandoned copy (missing party, printer error), are added to `avvisi`.
+EsitoStampa Stampa(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo);
 
-// The notice shown once before a document whose rows hold a compound discount ("12+3"), which
+// The notice given once for a document whose rows hold a compound discount ("12+3"), which
 // this style prints as its effective percentage; empty for delivery notes (no discounts shown).
 QString AvvisoScontoInCascata(TipoDocumento tipo);
 

@@ -4,7 +4,6 @@
 
 #include "core/Contesto.h"
 #include "core/Record.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
 #include "documents/StampaBolla.h"
@@ -17,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 #include "platform/Stampante.h"
+#include "warehouse/modMagazzino.h"
 
 namespace StampaDocumenti {
 
@@ -32,9 +32,9 @@ struct RigaRenderer {
 
 // The letterhead renderer of a kind, in the call shape of the others.
 template <T tipo>
-StampaModuli::EsitoStampa CartaIntestata(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+StampaModuli::EsitoStampa CartaIntestata(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool)
 {
-    return StampaCartaIntestata::Stampa(ctx, s, idDocumento, tipo);
+    return StampaCartaIntestata::Stampa(ctx, s, avvisi, idDocumento, tipo);
 }
 
 // Every kind and style that prints something. A style missing here prints nothing.
@@ -80,12 +80,22 @@ qint32 Causale(T tipo, bool intervallo)
     }
 }
 
+// Hands the notices of one step to the command's side.
+void Mostra(const Ambiente& a, const Esiti& avvisi)
+{
+    if (a.avvisi && !avvisi.Elenco().isEmpty())
+        a.avvisi(avvisi);
+}
+
 // Runs the external print program for one copy and waits for it up to its time limit; only a
 // program that cannot be started is reported.
-void EseguiProgrammaStampa(const QString& programma, qint32 idDocumento)
+void EseguiProgrammaStampa(const Ambiente& a, const QString& programma, qint32 idDocumento)
 {
-    if (modSistema::EseguiComandoAttesa(programma, {QString::number(idDocumento)}, modSistema::AttesaProgrammi) == modSistema::NonAvviato)
-        modMessaggi::Messaggio(TestoProgrammaNonAvviato(programma, idDocumento));
+    if (modSistema::EseguiComandoAttesa(programma, {QString::number(idDocumento)}, modSistema::AttesaProgrammi) == modSistema::NonAvviato) {
+        Esiti avvisi;
+        avvisi.Rifiuta(TestoProgrammaNonAvviato(programma, idDocumento));
+        Mostra(a, avvisi);
+    }
 }
 
 // Prints the copies of one document; false when a copy was abandoned or its job dropped.
@@ -93,25 +103,48 @@ bool StampaCopie(Contesto& ctx, Ambiente& a, qint32 idDocumento, int copie, cons
 {
     for (int copia = 0; copia < copie; ++copia) {
         if (!programma.isEmpty()) {
-            EseguiProgrammaStampa(programma, idDocumento);
+            EseguiProgrammaStampa(a, programma, idDocumento);
             continue;
         }
         if (stile.tipo != StileStampa::Tipo::Renderer)
             continue;
         std::unique_ptr<Stampante> lavoro = a.nuovoLavoro();
-        if (!lavoro || stile.renderer(ctx, *lavoro, idDocumento, stile.riquadri) == EsitoStampa::Abbandonato)
+        if (!lavoro)
+            return false;
+        Esiti avvisi;
+        const EsitoStampa esito = stile.renderer(ctx, *lavoro, a.domande, avvisi, idDocumento, stile.riquadri);
+        Mostra(a, avvisi);
+        if (esito == EsitoStampa::Abbandonato)
             return false;
     }
     return true;
 }
 
-// The printed mark with the rows read again for the unload.
-void Segna(Contesto& ctx, T tipo, qint32 idDocumento, bool scarica, qint32 causale, const QString& moneta)
+// The printed mark with the rows read again for the unload, in one unit; a bill of materials
+// that holds itself refuses it, an article left below its minimum is told after the commit.
+void Segna(Contesto& ctx, const Ambiente& a, T tipo, qint32 idDocumento, bool scarica, qint32 causale, const QString& moneta)
 {
     db::Connessione& c = ctx.Db();
     const VociDocumento voci =
-        scarica ? modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, moneta, QString()) : VociDocumento();
-    modDocumenti::SegnaStampato(c, tipo, idDocumento, voci, scarica, causale);
+        scarica ? modRigheDocumento::LeggiVoci(ctx, c, documenti::TabellaRighe(tipo), idDocumento, moneta, QString()) : VociDocumento();
+    bool sotto = false;
+    Esiti avvisi;
+    try {
+        // A unit run again starts its notices afresh.
+        Esiti movimenti;
+        const bool fatto = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
+            movimenti = Esiti();
+            modDocumenti::SegnaStampato(s, ctx, tipo, idDocumento, voci, scarica, causale, sotto, &movimenti);
+        });
+        if (fatto)
+            for (const QString& avviso : movimenti.Messaggi())
+                avvisi.Avvisa(avviso);
+        if (fatto && sotto && ctx.Opzioni.AvvertireSottoScorta)
+            avvisi.Avvisa(modDocumenti::TestoSottoScorta);
+    } catch (const modMagazzino::DistintaCiclica& e) {
+        avvisi.Rifiuta(e.Messaggio());
+    }
+    Mostra(a, avvisi);
 }
 
 QString MonetaDi(const QVariant& v) { return v.toString() == u"L" ? QStringLiteral("L") : QStringLiteral("E"); }
@@ -214,7 +247,7 @@ Esito StampaDocumento(Contesto& ctx, Ambiente& a, TipoDocumento tipo, qint32 idD
         default: break;
         }
     }
-    Segna(ctx, tipo, idDocumento, scarica, Causale(tipo, false), ctx.Opzioni.MonetaDefault);
+    Segna(ctx, a, tipo, idDocumento, scarica, Causale(tipo, false), ctx.Opzioni.MonetaDefault);
     return Esito::Stampato;
 }
 
@@ -269,7 +302,9 @@ EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo,
     while (inizio < elenco.size() && prima(elenco.at(inizio), i.annoIni, i.numeroIni))
         ++inizio;
     if (elenco.isEmpty() || elenco.last().at(1).toInt() < i.annoIni || inizio == elenco.size()) {
-        modMessaggi::Notifica(TestoNienteDaStampare);
+        Esiti avvisi;
+        avvisi.Avvisa(TestoNienteDaStampare);
+        Mostra(a, avvisi);
         return esito;
     }
     esito.esito = Esito::Stampato;
@@ -287,7 +322,7 @@ EsitoIntervallo StampaIntervallo(Contesto& ctx, Ambiente& a, TipoDocumento tipo,
         const qint32 id = r.at(0).toInt();
         if (!StampaCopie(ctx, a, id, i.copie, programma, st))
             continue;
-        Segna(ctx, tipo, id, scarica, Causale(tipo, true), MonetaDi(r.at(3)));
+        Segna(ctx, a, tipo, id, scarica, Causale(tipo, true), MonetaDi(r.at(3)));
         ++esito.stampati;
         esito.ultimo = id;
     }

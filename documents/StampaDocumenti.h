@@ -19,6 +19,7 @@
 
 class Contesto;
 class Domande;
+class Esiti;
 class Stampante;
 
 namespace StampaDocumenti {
@@ -26,8 +27,9 @@ namespace StampaDocumenti {
 using documenti::TipoDocumento;
 using StampaModuli::EsitoStampa;
 
-// One complete copy of one document on a fresh job.
-using Renderer = EsitoStampa (*)(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+// One complete copy of one document on a fresh job: its questions put to `domande`, its
+// messages and notices added to `avvisi`.
+using Renderer = EsitoStampa (*)(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento, bool riquadri);
 
 // What a kind prints in a style: a renderer, or nothing at all (the document is still marked).
 struct StileStampa {
@@ -53,6 +55,9 @@ struct Ambiente {
     std::function<std::optional<int>(std::optional<int> copie)> sceltaStampante;
     // Called before each document of a range (the window processes its pending events).
     std::function<void()> passo = {};
+    // Shows the messages and notices of each step as they come (a copy, the printed mark);
+    // none: they are not shown.
+    std::function<void(const Esiti&)> avvisi = {};
 };
 
 enum class Esito {

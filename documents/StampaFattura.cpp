@@ -6,7 +6,7 @@
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
 #include "documents/RigheModulo.h"
@@ -148,21 +148,22 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     return r;
 }
 
-StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                              bool riquadri)
 {
     const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::Fattura, idDocumento);
     if (!dati)
-        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, avvisi, DatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaComposta> f;
     try {
         f.emplace(ComponiFattura(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return RigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, avvisi, e.Testo);
     }
-    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(DomandaAliquote(dati->Documento.Numero, f->Aliquote)))
-        return RigheModulo::Abbandona(s, QString());
-    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
-    return StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
+    if (f->Aliquote > 4 && !domande.Chiedi(DomandaAliquote(dati->Documento.Numero, f->Aliquote)))
+        return RigheModulo::Abbandona(s, avvisi, QString());
+    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, avvisi, ctx.Opzioni.Fatturazione, QStringLiteral("F_"), f->Disegno, riquadri);
+    return StampaDocumentoModulo(ctx, s, avvisi, f->Dati, f->Pagine);
 }
 
 }  // namespace StampaFattura

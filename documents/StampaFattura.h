@@ -11,6 +11,8 @@
 #include "documents/StampaModuli.h"
 
 class Contesto;
+class Domande;
+class Esiti;
 class Stampante;
 
 namespace StampaFattura {
@@ -30,8 +32,10 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
 QString DomandaAliquote(qint32 numero, int aliquote);
 
 // Prints one copy of the invoice (riquadri: style 4, else style 1) on the surface: printed, or
-// abandoned with its message (missing party, misplaced layout row, No to the VAT-lines
-// question, refused font, printer error). An abandoned copy leaves no job behind.
-StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+// abandoned with its message in `avvisi` (missing party, misplaced layout row, No to the
+// VAT-lines question put to `domande`, refused font, printer error). An abandoned copy leaves
+// no job behind.
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                              bool riquadri);
 
 }  // namespace StampaFattura

@@ -3,7 +3,7 @@
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modNumeriDocumento.h"
 #include "documents/RigheModulo.h"
 #include "documents/StampaFattura.h"
@@ -120,25 +120,25 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     return r;
 }
 
-EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri)
+EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento, bool riquadri)
 {
     const auto dati = DatiStampa::ParteInizialeStampa(ctx, TipoDocumento::FatturaAcc, idDocumento);
     if (!dati)
-        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, avvisi, DatiStampa::TestoAnagraficaMancante);
     std::optional<FatturaAccComposta> f;
     try {
         f.emplace(ComponiFatturaAcc(ctx, *dati, riquadri));
     } catch (const DatoModuloErrato& e) {
-        return RigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, avvisi, e.Testo);
     }
     const modDocumenti::Documento& doc = dati->Documento;
-    if (f->Aliquote > 4 && !modMessaggi::ChiediConfermaNo(StampaFattura::DomandaAliquote(doc.Numero, f->Aliquote)))
-        return RigheModulo::Abbandona(s, QString());
-    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
-    const EsitoStampa esito = StampaDocumentoModulo(ctx, s, f->Dati, f->Pagine);
+    if (f->Aliquote > 4 && !domande.Chiedi(StampaFattura::DomandaAliquote(doc.Numero, f->Aliquote)))
+        return RigheModulo::Abbandona(s, avvisi, QString());
+    f->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, avvisi, ctx.Opzioni.FattureAccompagnatorie, Tipo, f->Disegno, riquadri);
+    const EsitoStampa esito = StampaDocumentoModulo(ctx, s, avvisi, f->Dati, f->Pagine);
     const std::optional<qint32> vettore = doc.Trasporto.idVettore1;
     if (esito == EsitoStampa::Stampato && vettore)
-        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
+        modSchedaTrasporto::ChiamaSchedaTrasporto(ctx, avvisi, *vettore, Tipo, doc.Numero, doc.Data, doc.IdClifor.value_or(0));
     return esito;
 }
 

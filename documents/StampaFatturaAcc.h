@@ -9,6 +9,8 @@
 #include "documents/StampaModuli.h"
 
 class Contesto;
+class Domande;
+class Esiti;
 class Stampante;
 
 namespace StampaFatturaAcc {
@@ -25,8 +27,10 @@ struct FatturaAccComposta {
 FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampaDocumento& dati, bool riquadri);
 
 // Prints one copy (riquadri: style 4, else style 1), then, when the invoice names a carrier, the
-// transport card step. Abandoned with its message for a missing party or destination, a
-// misplaced layout row, No to the VAT-lines question, a refused font or a printer error.
-StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+// transport card step. Abandoned with its message in `avvisi` for a missing party or
+// destination, a misplaced layout row, No to the VAT-lines question put to `domande`, a refused
+// font or a printer error.
+StampaModuli::EsitoStampa StampaFatturaModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                              bool riquadri);
 
 }  // namespace StampaFatturaAcc

@@ -8,7 +8,7 @@
 #include "core/Contesto.h"
 #include "core/DatiUtente.h"
 #include "core/TipiDocumento.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -236,7 +236,7 @@ QList<int> OrdineDiStampa(const QList<ElementoStampa>& elementi)
     return ordine;
 }
 
-std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& tipo)
+std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, Esiti& avvisi, const QString& tipo)
 {
     QString suffisso;
     if (tipo == u"F_")
@@ -254,7 +254,7 @@ std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& 
     const QString file = r[0][1].toString();
     const auto pixel = modDatiUtente::PixelImmagine(file);
     if (!pixel) {
-        modMessaggi::Messaggio(QStringLiteral("File immagine non trovato"));
+        avvisi.Rifiuta(QStringLiteral("File immagine non trovato"));
         return std::nullopt;
     }
     const int dpi = r[0][2].toInt();
@@ -426,7 +426,7 @@ private:
 
 }  // namespace
 
-EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p)
+EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, const ComposizioneModulo& m, const PagineModulo& p)
 {
     const Stampante::Carattere prima = s.CarattereCorrente();
     bool fatto = false;
@@ -435,7 +435,7 @@ EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const Composizion
     } catch (const Pagine::Interrotta&) {
         fatto = false;
     } catch (const ErroreStampante&) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
+        avvisi.Rifiuta(QStringLiteral("Impossibile stampare"));
         fatto = false;
     }
     if (!fatto) {

@@ -20,6 +20,7 @@
 #include "core/modTesto.h"
 
 class Contesto;
+class Esiti;
 class Stampante;
 namespace db { class Connessione; }
 
@@ -163,17 +164,17 @@ struct PagineModulo {
 };
 
 // Prints the pages on the surface and ends the job (or drops it when abandoned: a font the
-// printer refuses, a printer error, both with their message).
-EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p);
+// printer refuses, a printer error with "Impossibile stampare" added to `avvisi`).
+EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, const ComposizioneModulo& m, const PagineModulo& p);
 
 // The scanned form of style 1 for a kind ("F_", "B_", "FA"), placed by the kind's picture
-// margins; nothing when it is not enabled or not usable ("File immagine non trovato" for a
-// missing file).
+// margins; nothing when it is not enabled or not usable ("File immagine non trovato" added to
+// `avvisi` for a missing file).
 struct ImmagineModulo {
     QString File;
     double X = 0, Y = 0, Larghezza = 0, Altezza = 0;
 };
-std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, const QString& tipo);
+std::optional<ImmagineModulo> LeggiImmagineModulo(Contesto& ctx, Esiti& avvisi, const QString& tipo);
 
 // The final notes at (sinistro + their left margin, superiore + their top margin).
 void StampaNoteFinali(Stampante& s, const NoteFinaliDocumento& note, double sinistro, double superiore);

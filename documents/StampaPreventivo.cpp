@@ -142,16 +142,16 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
     return r;
 }
 
-EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32 idDocumento)
+EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, TipoDocumento tipo, qint32 idDocumento)
 {
     auto dati = DatiStampa::ParteInizialeStampa(ctx, tipo, idDocumento);
     if (!dati)
-        return RigheModulo::Abbandona(s, DatiStampa::TestoAnagraficaMancante);
+        return RigheModulo::Abbandona(s, avvisi, DatiStampa::TestoAnagraficaMancante);
     std::optional<DocumentoComposto> d;
     try {
         d.emplace(ComponiDocumento(ctx, *dati));
     } catch (const DatoModuloErrato& e) {
-        return RigheModulo::Abbandona(s, e.Testo);
+        return RigheModulo::Abbandona(s, avvisi, e.Testo);
     }
     const TipologiaDocumento& k = TipiDocumento::Di(tipo);
     const OpzioniDocumento& o = ctx.Opzioni.*(k.opzioni);
@@ -160,29 +160,29 @@ EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32
         const double y = o.MargineSuperiore - o.AccorciareStampa + 232;
         finale = [f, y](Stampante& st) { modDatiUtente::StampaFileRTF(st, f.file, f.x, y); };
     }
-    d->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, o, k.Codice(), d->Disegno, true, std::move(finale));
-    return StampaDocumentoModulo(ctx, s, d->Dati, d->Pagine);
+    d->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, avvisi, o, k.Codice(), d->Disegno, true, std::move(finale));
+    return StampaDocumentoModulo(ctx, s, avvisi, d->Dati, d->Pagine);
 }
 
-EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool)
 {
-    return StampaModulo(ctx, s, TipoDocumento::Preventivo, idDocumento);
+    return StampaModulo(ctx, s, avvisi, TipoDocumento::Preventivo, idDocumento);
 }
 
 // Generic documents ("D1"): the quotes' renderer on the generic document's layout.
-EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool)
 {
-    return StampaModulo(ctx, s, TipoDocumento::DocGenerico, idDocumento);
+    return StampaModulo(ctx, s, avvisi, TipoDocumento::DocGenerico, idDocumento);
 }
 
-EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool)
 {
-    return StampaModulo(ctx, s, TipoDocumento::OrdineCliente, idDocumento);
+    return StampaModulo(ctx, s, avvisi, TipoDocumento::OrdineCliente, idDocumento);
 }
 
-EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool)
+EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, Domande&, Esiti& avvisi, qint32 idDocumento, bool)
 {
-    return StampaModulo(ctx, s, TipoDocumento::OrdineFornitore, idDocumento);
+    return StampaModulo(ctx, s, avvisi, TipoDocumento::OrdineFornitore, idDocumento);
 }
 
 }  // namespace StampaPreventivo

@@ -8,6 +8,8 @@
 #include "documents/StampaModuli.h"
 
 class Contesto;
+class Domande;
+class Esiti;
 class Stampante;
 
 namespace StampaPreventivo {
@@ -24,17 +26,21 @@ struct DocumentoComposto {
 DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocumento& dati);
 
 // Prints one copy of a document of the kind; these kinds print only on drawn boxes, so the boxes
-// flag is not read.
-StampaModuli::EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, TipoDocumento tipo, qint32 idDocumento);
+// flag is not read. An abandoned copy has its message in `avvisi`.
+StampaModuli::EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, TipoDocumento tipo, qint32 idDocumento);
 
 // Quotes ("P_").
-StampaModuli::EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaPreventivoModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                                 bool riquadri);
 
 // Generic documents ("D1"): the quotes' renderer on the generic document's layout.
-StampaModuli::EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaDocGenericoModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                                  bool riquadri);
 // Customer orders ("OC").
-StampaModuli::EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaOrdineClienteModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                                    bool riquadri);
 // Supplier orders ("OF").
-StampaModuli::EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, qint32 idDocumento, bool riquadri);
+StampaModuli::EsitoStampa StampaOrdineFornitoreModulo(Contesto& ctx, Stampante& s, Domande& domande, Esiti& avvisi, qint32 idDocumento,
+                                                      bool riquadri);
 
 }  // namespace StampaPreventivo

@@ -17,6 +17,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "documents/FatturazioneDdt.h"
 #include "documents/modDocumenti.h"
+#include "documents/ui/ScrittureDocumenti.h"
 
 REGISTRA_FINESTRA(frmFatturaDDTGlobale)
 
@@ -108,7 +109,7 @@ void frmFatturaDDTGlobale::cmdOk_Click()
                 },
                 [&gestito](const db::ErroreDb& e) {
                     gestito = true;
-                    return modDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), documenti::TipoDocumento::Fattura);
+                    return ScrittureDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), documenti::TipoDocumento::Fattura);
                 });
             // Neither the client's own refusal nor a handled error: the user said Annulla to a
             // box of the write protocol.

@@ -385,7 +385,7 @@ void frmRigheDocumenti::CopiaRigheDocumento(::TipoDocumento tipo)
     StackParametri::Push(false);
     frmChiediNumeroAnno scelta(this);
     if (Modale::Mostra(&scelta) == QDialog::Accepted && scelta.Scelto()) {
-        g::CopiaRigheDocumento(m_ctx.Db(), tipo, scelta.Scelto()->IdDocumento, m_argomenti.moneta, m_righe);
+        g::CopiaRigheDocumento(m_ctx, tipo, scelta.Scelto()->IdDocumento, m_argomenti.moneta, m_righe);
         m_modello->RigheAggiunte();
     }
     TDBGrid1->setFocus();

@@ -4,7 +4,6 @@
 #include "core/Contesto.h"
 #include "core/Schema.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -376,10 +375,10 @@ QVariantMap Documento::AltriCampi() const
 
 std::optional<Documento> Documento::Leggi(Contesto& ctx, const ChiaveDocumento& chiave)
 {
-    return Leggi(ctx.Db(), chiave.Tipo, chiave.IdDocumento);
+    return Leggi(ctx, ctx.Db(), chiave.Tipo, chiave.IdDocumento);
 }
 
-std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento)
+std::optional<Documento> Documento::Leggi(const Contesto& ctx, db::Connessione& c, TipoDocumento tipo, qint32 idDocumento)
 {
     QStringList nomi;
     const QList<QVariantList> righe =
@@ -387,7 +386,7 @@ std::optional<Documento> Documento::Leggi(db::Connessione& c, TipoDocumento tipo
     if (righe.isEmpty())
         return std::nullopt;
     Documento d = DaTestata(tipo, nomi, righe.first());
-    d.Voci = modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
+    d.Voci = modRigheDocumento::LeggiVoci(ctx, c, documenti::TabellaRighe(tipo), d.IdDocumento, Codici::Codice(d.Moneta), QString());
     return d;
 }
 
@@ -481,9 +480,7 @@ Esiti Documento::Valida(db::Connessione& c, Domande& domande)
     return e;
 }
 
-DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto&, const ScrittureAggiuntive& azioni) const { return Scrivi(s, azioni); }
-
-DocumentoScritto Documento::Scrivi(Scrittura& s, const ScrittureAggiuntive& azioni) const
+DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto& ctx, const ScrittureAggiuntive& azioni) const
 {
     const QString testata = Testata(Tipo);
     const QString codice = documenti::Codice(Tipo);
@@ -555,7 +552,7 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, const ScrittureAggiuntive& azio
         s.Esegui(QStringLiteral("UPDATE %1 SET %2 = ? WHERE IdDocumento = ?").arg(testata, colonne.join(QStringLiteral(" = ?, "))),
                  valori << IdDocumento);
     }
-    modRigheDocumento::ScriviVoci(s, documenti::TabellaRighe(Tipo), scritto.chiave.IdDocumento, Voci, Codici::Codice(Moneta));
+    modRigheDocumento::ScriviVoci(s, ctx, documenti::TabellaRighe(Tipo), scritto.chiave.IdDocumento, Voci, Codici::Codice(Moneta));
     if (azioni)
         azioni(s, scritto.chiave.IdDocumento);
     return scritto;
@@ -600,7 +597,7 @@ void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, con
 }
 
 bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
-                   qint32 causale, bool& sottoScorta)
+                   qint32 causale, bool& sottoScorta, Esiti* avvisi)
 {
     const QString testata = Testata(tipo);
     sottoScorta = false;
@@ -633,10 +630,11 @@ bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDoc
         m.Quantita = r.Quantita;
         m.PrezzoNetto = r.Prezzo;
         bool sotto = false;
-        Esiti avvisi;
-        modMagazzino::MovimentaMagazzino(s, ctx, m, sotto, avvisi);
-        for (const QString& avviso : avvisi.Messaggi())
-            modMessaggi::Notifica(avviso);
+        Esiti movimento;
+        modMagazzino::MovimentaMagazzino(s, ctx, m, sotto, movimento);
+        if (avvisi)
+            for (const QString& avviso : movimento.Messaggi())
+                avvisi->Avvisa(avviso);
         sottoScorta = sottoScorta || sotto;
     }
     return true;
@@ -673,12 +671,8 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
     return d;
 }
 
-// ---- interactive shells ----
-
-int MessaggioNumeroDuplicato(int numero, const QString&, TipoDocumento tipo)
+QString TestoNumeroDuplicato(TipoDocumento tipo)
 {
-    if (numero != db::ErrChiaveDuplicata)
-        return modErroriCondivisione::NonGestito;
     const QString fine = QStringLiteral(": probabilmente è stato appena inserito da un altro utente. E' necessario cambiare il "
                                         "numero o rinunciare alla registrazione dei dati.");
     const QString fineF = QStringLiteral(": probabilmente è stata appena inserita da un altro utente. E' necessario cambiare il "
@@ -703,67 +697,7 @@ int MessaggioNumeroDuplicato(int numero, const QString&, TipoDocumento tipo)
         testo = QStringLiteral("Una fattura accompagnatoria con lo stesso numero è già presente in archivio") + fineF;
         break;
     }
-    modMessaggi::Messaggio(testo);
-    return modErroriCondivisione::Abbandonato;
-}
-
-bool SalvaDocumento(db::Connessione& c, Documento& doc, const ScrittureAggiuntive& azioni)
-{
-    bool modificato = false;
-    DocumentoScritto scritto;
-    const bool ok = modErroriCondivisione::EseguiScrittura(
-        c,
-        [&](Scrittura& s) {
-            modificato = false;
-            try {
-                scritto = doc.Scrivi(s, azioni);
-            } catch (const db::ErroreDb& e) {
-                if (e.numero() != db::ErrRecordModificato)
-                    throw;
-                modificato = true;
-                s.Rinuncia();
-            }
-        },
-        [&](const db::ErroreDb& e) { return MessaggioNumeroDuplicato(e.numero(), e.descrizione(), doc.Tipo); });
-    if (modificato) {
-        modMessaggi::Messaggio(TestoDatiModificati);
-        return false;
-    }
-    if (ok)
-        doc.Applica(scritto);
-    return ok;
-}
-
-bool CancellaDocumento(db::Connessione& c, const QString& domanda, const QString& messaggioInUso, TipoDocumento tipo,
-                       qint32 idDocumento, const AltreIstruzioni& altre)
-{
-    if (!modMessaggi::ChiediConfermaNo(domanda))
-        return false;
-    return modErroriCondivisione::EseguiScrittura(
-        c, [&](Scrittura& s) { CancellaDocumento(s, tipo, idDocumento, altre); },
-        [&](const db::ErroreDb& e) {
-            if (e.numero() != db::ErrRiferimento)
-                return int(modErroriCondivisione::NonGestito);
-            modMessaggi::Notifica(messaggioInUso);
-            return int(modErroriCondivisione::Abbandonato);
-        });
-}
-
-bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
-                   qint32 causale)
-{
-    bool sotto = false;
-    bool ok;
-    try {
-        ok = modErroriCondivisione::EseguiScrittura(
-            c, [&](Scrittura& s) { SegnaStampato(s, Contesto::Corrente(), tipo, idDocumento, voci, scarica, causale, sotto); });
-    } catch (const modMagazzino::DistintaCiclica& e) {
-        modMessaggi::Messaggio(e.Messaggio());
-        return false;
-    }
-    if (ok && sotto && Contesto::Corrente().Opzioni.AvvertireSottoScorta)
-        modMessaggi::Notifica(TestoSottoScorta);
-    return ok;
+    return testo;
 }
 
 }  // namespace modDocumenti

@@ -8,8 +8,8 @@
 //     const auto salvato = modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { esito = doc.Scrivi(s, ctx); });
 //     doc.Applica(ctx, esito);  // only once committed
 //
-// The Salva.../Cancella.../SegnaStampato... shells at the end run the interactive write
-// protocol (lock waits, Retry/Annulla, messages) and are for windows and commands.
+// The interactive write of a document (lock waits, Retry/Annulla, messages) is the windows' and
+// commands' side: documents/ui/ScrittureDocumenti.h.
 
 #include <QDate>
 #include <QString>
@@ -222,7 +222,7 @@ struct Documento {
     // The stored document with its rows as entered (no wrapping); nothing when missing. Asks
     // nothing.
     static std::optional<Documento> Leggi(Contesto& ctx, const ChiaveDocumento& chiave);
-    static std::optional<Documento> Leggi(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
+    static std::optional<Documento> Leggi(const Contesto& ctx, db::Connessione& c, TipoDocumento tipo, qint32 idDocumento);
     // The header of a row of the kind's table (`nomi` its columns), without rows.
     static Documento DaTestata(TipoDocumento tipo, const QStringList& nomi, const QVariantList& riga);
     // The checks of a document window before a save, in order: date, year of a change, number,
@@ -239,7 +239,6 @@ struct Documento {
     // deleted). Then header, rows and the further writes. The record itself is not changed:
     // apply the result once the unit is committed.
     DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const ScrittureAggiuntive& azioni = {}) const;
-    DocumentoScritto Scrivi(Scrittura& s, const ScrittureAggiuntive& azioni = {}) const;
     void Applica(Contesto& ctx, const DocumentoScritto& scritto);
     void Applica(const DocumentoScritto& scritto);
 
@@ -274,9 +273,10 @@ void CancellaDocumento(Scrittura& s, TipoDocumento tipo, qint32 idDocumento, con
 
 // Marks the document printed. Only when this unit set the mark (it was not printed yet) the
 // rows with a code are unloaded when `scarica` says so, with reason `causale`; returns whether
-// the mark was set here. `sottoScorta` tells whether an article fell below its minimum.
+// the mark was set here. `sottoScorta` tells whether an article fell below its minimum; the
+// stock's notices go to `avvisi`, for the caller to show once the unit is over.
 bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
-                   qint32 causale, bool& sottoScorta);
+                   qint32 causale, bool& sottoScorta, Esiti* avvisi = nullptr);
 
 // A document of kind `tipo` made from `origine`: party, currency, price settings, rows and
 // the kind's columns both tables have; number 0 (the save takes the counter), today's date
@@ -284,19 +284,10 @@ bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDoc
 // written or posted, and the source is left as it is.
 Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& data = {});
 
-// ---- interactive shells (windows and commands) ----
-// 1 for any error but 3022; for 3022 the kind's duplicate-number message and 2.
-int MessaggioNumeroDuplicato(int numero, const QString& descrizione, TipoDocumento tipo);
-// The whole save with its messages; true when committed (the record then holds the new id,
-// number and stamp).
-bool SalvaDocumento(db::Connessione& c, Documento& doc, const ScrittureAggiuntive& azioni = {});
-// Asks `domanda` (No the default), deletes; a document still referred to shows `messaggioInUso`.
-bool CancellaDocumento(db::Connessione& c, const QString& domanda, const QString& messaggioInUso, TipoDocumento tipo,
-                       qint32 idDocumento, const AltreIstruzioni& altre = {});
-// The printed mark after a print job, with the below-minimum notice after the commit.
-bool SegnaStampato(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci, bool scarica,
-                   qint32 causale);
+// The notice of a number another document of the kind already holds (the database's 3022).
+QString TestoNumeroDuplicato(TipoDocumento tipo);
 
+// The notice after a printed mark that left an article below its minimum stock.
 inline const QString TestoSottoScorta = QStringLiteral("ATTENZIONE: la giacenza di uno o più articoli è inferiore alla scorta minima");
 
 }  // namespace modDocumenti

@@ -72,7 +72,7 @@ QString TestoCella(Contesto& ctx, const RigaDocumento& riga, int colonna, Moneta
     case ColPrezzo:
         if (prezziTotali || Zero(riga.Prezzo))
             return {};
-        return modTesto::FormattaPrezzo(ctx, decimale::ToDouble(riga.Prezzo), CodiceMoneta(moneta));
+        return modTesto::FormattaPrezzo(ctx, riga.Prezzo, CodiceMoneta(moneta));
     case ColSconto: {
         const QString t = !modTesto::StringaVuota(riga.ScontoTxt) ? riga.ScontoTxt.trimmed() : TestoNumero(riga.Sconto);
         return t == u"0" || t.isEmpty() ? QString() : t + blank;
@@ -413,10 +413,10 @@ std::optional<QString> AvvisoSottoScorta(db::Connessione& c, const VociDocumento
     return std::nullopt;
 }
 
-int CopiaRigheDocumento(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci)
+int CopiaRigheDocumento(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci)
 {
     const VociDocumento copiate =
-        modRigheDocumento::LeggiVoci(c, documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
+        modRigheDocumento::LeggiVoci(ctx, ctx.Db(), documenti::TabellaRighe(tipo), idDocumento, CodiceMoneta(moneta), QString());
     voci.append(copiate);
     return int(copiate.size());
 }

@@ -131,7 +131,7 @@ std::optional<QString> AvvisoSottoScorta(db::Connessione& c, const VociDocumento
 
 // The rows of another stored document of `tipo`, in `moneta`, appended after the current rows.
 // The number of rows copied.
-int CopiaRigheDocumento(db::Connessione& c, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci);
+int CopiaRigheDocumento(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, Moneta moneta, VociDocumento& voci);
 
 // The digits of a text replaced by letters, one fixed letter per digit (quantities printed in
 // code on delivery notes); other characters kept.

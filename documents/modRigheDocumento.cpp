@@ -1,5 +1,6 @@
 #include "documents/modRigheDocumento.h"
 
+#include "core/Contesto.h"
 #include "core/TipiDocumento.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
@@ -18,8 +19,6 @@ bool operator==(const RigaDocumento& a, const RigaDocumento& b)
 namespace modRigheDocumento {
 
 namespace {
-
-QString MonetaApplicazione() { return Contesto::Corrente().Opzioni.MonetaDefault; }
 
 // Texts bound as texts: a null QString would be stored as Null.
 QVariant Testo(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
@@ -179,8 +178,8 @@ void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote)
     }
 }
 
-VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
-                       const QString& aCapo)
+VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, qint32 idDocumento,
+                       const QString& moneta, const QString& aCapo)
 {
     if (moneta != u"L" && moneta != u"E")
         Messaggi::ErroreInterno(QStringLiteral("Errore Moneta in LeggiVoci"));
@@ -194,14 +193,14 @@ VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDoc
     else
         Messaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
     const QString t = TabellaRigheControllata(tabella, "LeggiVoci");
-    const QString ordine = Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
+    const QString ordine = ctx.Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
                                                                             : QStringLiteral(" ORDER BY NumeroRiga");
     const QList<QVariantList> righe = c.Righe(
         QStringLiteral("SELECT Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM %1 WHERE idDocumento = ?")
                 .arg(t)
             + ordine,
         {idDocumento});
-    const QString monetaApp = MonetaApplicazione();
+    const QString& monetaApp = ctx.Opzioni.MonetaDefault;
     VociDocumento voci;
     voci.reserve(righe.size());
     for (const QVariantList& v : righe) {
@@ -224,11 +223,11 @@ VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDoc
     return voci;
 }
 
-void ScriviVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
-               const QString& moneta)
+void ScriviVoci(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QString& tabella, qint32 idDocumento,
+               const VociDocumento& voci, const QString& moneta)
 {
     const QString t = TabellaRigheControllata(tabella, "ScriviVoci");
-    const QString monetaApp = MonetaApplicazione();
+    const QString& monetaApp = ctx.Opzioni.MonetaDefault;
     auto valori = [&](const RigaDocumento& r) {
         return QVariantList{Testo(r.Codice),
                             Testo(r.Descrizione),

@@ -11,6 +11,7 @@
 #include "core/modErroriCondivisione.h"
 #include "platform/Decimale.h"
 
+class Contesto;
 namespace db { class Connessione; }
 
 // One row in memory. Numbers are exact decimals (0 when none); the price is in the
@@ -68,15 +69,15 @@ void EliminaRigheVuoteFinali(VociDocumento& voci);
 // Appends an empty separator row and one row per note line.
 void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote);
 
-// The rows of a document in its currency ("L"/"E"). `aCapo` is "" (rows as stored), "N" (40
-// characters a line) or "E" (57). Another currency or wrap mode is an internal error; so is a
-// table that is not one of the seven rows tables.
-VociDocumento LeggiVoci(db::Connessione& c, const QString& tabella, qint32 idDocumento, const QString& moneta,
-                       const QString& aCapo);
+// The rows of a document in its currency ("L"/"E"), in the order the context's settings ask for.
+// `aCapo` is "" (rows as stored), "N" (40 characters a line) or "E" (57). Another currency or
+// wrap mode is an internal error; so is a table that is not one of the seven rows tables.
+VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, qint32 idDocumento,
+                       const QString& moneta, const QString& aCapo);
 // Rewrites the stored rows of the document with `voci`, prices taken from the document's
 // currency to the firm's: rows are overwritten in order, the surplus deleted, the rest added.
-void ScriviVoci(modErroriCondivisione::Scrittura& s, const QString& tabella, qint32 idDocumento, const VociDocumento& voci,
-               const QString& moneta);
+void ScriviVoci(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QString& tabella, qint32 idDocumento,
+               const VociDocumento& voci, const QString& moneta);
 
 // The VAT registration a document wrote ("F_" or "FA"), -1 when none.
 qint32 IdPrimanotaDocumento(db::Connessione& c, qint32 idDocumento, const QString& creatoDa);

@@ -2,7 +2,7 @@
 
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 #include "platform/Stampante.h"
@@ -157,10 +157,10 @@ Chiamata ImpostaChiamata(Chiamata chiamata)
     return std::exchange(ChiamataCorrente(), chiamata ? std::move(chiamata) : Chiamata(StampaSchedaTrasporto));
 }
 
-void ChiamaSchedaTrasporto(Contesto& ctx, qint32 idVettore, const QString& tipoDocumento, qint32 numero, const QDate& data,
+void ChiamaSchedaTrasporto(Contesto& ctx, Esiti& avvisi, qint32 idVettore, const QString& tipoDocumento, qint32 numero, const QDate& data,
                            qint32 idCliFor)
 {
-    ChiamataCorrente()(ctx, idVettore, tipoDocumento, numero, data, idCliFor);
+    ChiamataCorrente()(ctx, avvisi, idVettore, tipoDocumento, numero, data, idCliFor);
 }
 
 QString Intestazione(const QString& tipoDocumento, qint32 numero, const QDate& data)
@@ -232,7 +232,7 @@ void DisegnaScheda(Contesto& ctx, Stampante& s, const ContenutoScheda& c)
     s.Fine();
 }
 
-void StampaSchedaTrasporto(Contesto& ctx, qint32 idVettore, const QString& TipoDocumento, qint32 Numero, const QDate& Data,
+void StampaSchedaTrasporto(Contesto& ctx, Esiti& avvisi, qint32 idVettore, const QString& TipoDocumento, qint32 Numero, const QDate& Data,
                            qint32 IdCliFor)
 {
     ContenutoScheda c;
@@ -267,7 +267,7 @@ void StampaSchedaTrasporto(Contesto& ctx, qint32 idVettore, const QString& TipoD
     try {
         DisegnaScheda(ctx, *s, c);
     } catch (const ErroreStampante&) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
+        avvisi.Rifiuta(QStringLiteral("Impossibile stampare"));
         s->Annulla();
     }
 }

@@ -18,6 +18,7 @@
 #include "core/modErroriCondivisione.h"
 
 class Contesto;
+class Esiti;
 class Stampante;
 namespace db { class Connessione; }
 
@@ -88,15 +89,16 @@ SoggettoScheda ClienteComeCommittente(db::Connessione& c, qint32 idCliFor);
 void DisegnaScheda(Contesto& ctx, Stampante& s, const ContenutoScheda& contenuto);
 
 // Decides, asks when the rule or the missing commissioner says so, and prints the card as a job
-// of its own. A kind other than "B_" or "FA" is an internal error.
-void StampaSchedaTrasporto(Contesto& ctx, qint32 idVettore, const QString& TipoDocumento, qint32 Numero, const QDate& Data,
+// of its own; a printer error adds "Impossibile stampare" to `avvisi`. A kind other than "B_" or
+// "FA" is an internal error.
+void StampaSchedaTrasporto(Contesto& ctx, Esiti& avvisi, qint32 idVettore, const QString& TipoDocumento, qint32 Numero, const QDate& Data,
                            qint32 IdCliFor);
 
 // What the document renderers call after their own job; StampaSchedaTrasporto unless replaced.
-using Chiamata = std::function<void(Contesto& ctx, qint32 idVettore, const QString& tipoDocumento, qint32 numero,
+using Chiamata = std::function<void(Contesto& ctx, Esiti& avvisi, qint32 idVettore, const QString& tipoDocumento, qint32 numero,
                                     const QDate& data, qint32 idCliFor)>;
 Chiamata ImpostaChiamata(Chiamata chiamata);
-void ChiamaSchedaTrasporto(Contesto& ctx, qint32 idVettore, const QString& tipoDocumento, qint32 numero, const QDate& data,
+void ChiamaSchedaTrasporto(Contesto& ctx, Esiti& avvisi, qint32 idVettore, const QString& tipoDocumento, qint32 numero, const QDate& data,
                            qint32 idCliFor);
 
 }  // namespace modSchedaTrasporto

@@ -78,6 +78,8 @@ private slots:
     void formattaImporto();
     void formattaPrezzo_data();
     void formattaPrezzo();
+    void formattaEsatto_data();
+    void formattaEsatto();
     void formattaValuta_data();
     void formattaValuta();
     void formattaCampoImporto_data();
@@ -525,6 +527,33 @@ void TestModTesto::formattaPrezzo()
     QFETCH(QString, atteso);
     Contesto::Corrente().Decimali.Costi = decimaliCosti;
     QCOMPARE(FormattaPrezzo(Contesto::Corrente(), prezzo, moneta, larghezzaMassima), atteso);
+    // The exact price of the same value reads the same.
+    QCOMPARE(FormattaPrezzo(Contesto::Corrente(), *decimale::DaDouble(prezzo), moneta, larghezzaMassima), atteso);
+}
+
+void TestModTesto::formattaEsatto_data()
+{
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("quantita");
+    // Digits a double does not hold: the exact value is formatted as it is.
+    QTest::newRow("oltre il double") << "90071992547409,93" << 2 << "90.071.992.547.409,93" << "90071992547409,93";
+    QTest::newRow("intero oltre 2^53") << "9007199254740993" << 0 << "9.007.199.254.740.993" << "9007199254740993";
+    QTest::newRow("arrotondato") << "2,675" << 2 << "2,68" << "2,68";
+    QTest::newRow("zero") << "0,000" << 2 << "0,00" << "";
+}
+
+void TestModTesto::formattaEsatto()
+{
+    QFETCH(QString, valore);
+    QFETCH(int, decimali);
+    Contesto& ctx = Contesto::Corrente();
+    ctx.Decimali.Costi = decimali;
+    ctx.Decimali.Quantita = decimali;
+    const decimale::Numero n = *decimale::DaTesto(valore);
+    QTEST(FormattaPrezzo(ctx, n, QStringLiteral("E")), "prezzo");
+    QTEST(FormattaQuantita(ctx, n), "quantita");
 }
 
 void TestModTesto::formattaValuta_data()
@@ -587,6 +616,7 @@ void TestModTesto::formattaQuantita()
     QFETCH(QString, atteso);
     Contesto::Corrente().Decimali.Quantita = decimali;
     QCOMPARE(FormattaQuantita(Contesto::Corrente(), quantita), atteso);
+    QCOMPARE(FormattaQuantita(Contesto::Corrente(), *decimale::DaDouble(quantita)), atteso);
 }
 
 // What the box helpers use of a QLineEdit.

@@ -34,7 +34,7 @@ struct SchedaRegistrata {
     modSchedaTrasporto::Chiamata prima;
     SchedaRegistrata()
     {
-        prima = modSchedaTrasporto::ImpostaChiamata([this](Contesto&, qint32 v, const QString& t, qint32 n, const QDate& d, qint32 c) {
+        prima = modSchedaTrasporto::ImpostaChiamata([this](Contesto&, Esiti&, qint32 v, const QString& t, qint32 n, const QDate& d, qint32 c) {
             chiamate << ChiamataScheda{v, t, n, d, c};
         });
     }

@@ -9,6 +9,7 @@
 #include "documents/StampaFattura.h"
 #include "documents/StampaFatturaAcc.h"
 #include "documents/StampaPreventivo.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace moduliprova;
 using namespace StampaModuli;
@@ -57,11 +58,11 @@ void Anagrafiche(Ditta& d, bool sedeLegale, bool partitaIva)
 EsitoStampa StampaModulo(Ditta& d, StampanteRegistrata& s, TipoDocumento tipo, qint32 id)
 {
     switch (tipo) {
-    case TipoDocumento::Fattura: return StampaFattura::StampaFatturaModulo(d.ctx, s, id, false);
-    case TipoDocumento::FatturaAcc: return StampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, false);
-    case TipoDocumento::Ddt: return StampaBolla::StampaBollaModulo(d.ctx, s, id, false);
-    case TipoDocumento::Preventivo: return StampaPreventivo::StampaPreventivoModulo(d.ctx, s, id, false);
-    default: return StampaPreventivo::StampaOrdineClienteModulo(d.ctx, s, id, false);
+    case TipoDocumento::Fattura: return ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, false);
+    case TipoDocumento::FatturaAcc: return ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, false);
+    case TipoDocumento::Ddt: return ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, false);
+    case TipoDocumento::Preventivo: return ComeDalComando(&StampaPreventivo::StampaPreventivoModulo, d.ctx, s, id, false);
+    default: return ComeDalComando(&StampaPreventivo::StampaOrdineClienteModulo, d.ctx, s, id, false);
     }
 }
 
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(id > 0);
         SchedaRegistrata scheda;
         StampanteRegistrata s;
-        QCOMPARE(StampaCartaIntestata::Stampa(d.ctx, s, id, t), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaCartaIntestata::Stampa, d.ctx, s, id, t), EsitoStampa::Stampato);
         const QString tutto = Testi(s).join(u'\n');
         QStringList mancanti;
         for (const QString& a : attesi)

@@ -48,7 +48,7 @@ RigaDocumento Riga(const QString& descrizione, const QString& quantita, const QS
 void Salva(Documento& d, const ScrittureAggiuntive& azioni = {})
 {
     DocumentoScritto scritto;
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { scritto = d.Scrivi(s, Contesto::Corrente(), azioni); }));
     d.Applica(scritto);
 }
 
@@ -197,7 +197,7 @@ void TestBolleOrdini::validaBolla()
     Documento d = Bolla(8);
     ImpostaInizioTrasporto(d, QString(), QString());
     if (caso == u"anno") {
-        d = *Documento::Leggi(Db(), TipoDocumento::Ddt, sette.IdDocumento);
+        d = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, sette.IdDocumento);
         d.Data = QDate(2015, 1, 2);
     }
     // Each case breaks everything after its own check too.
@@ -273,7 +273,7 @@ void TestBolleOrdini::paroleDelTipo()
     d.IdDocumento = 0;
     d.Numero = 6;
     if (caso == u"anno") {
-        d = *Documento::Leggi(Db(), tipo, primo.IdDocumento);
+        d = *Documento::Leggi(Contesto::Corrente(), Db(), tipo, primo.IdDocumento);
         d.Data = QDate(2013, 12, 31);
     } else if (caso == u"parte")
         d.IdClifor.reset();
@@ -322,7 +322,7 @@ void TestBolleOrdini::destinazione()
                                   QStringLiteral("Parma"), QStringLiteral("PR")};
     ImpostaDestinazione(d, qint32(verdi), true, a);
     Salva(d);
-    const Documento l = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
+    const Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, d.IdDocumento);
     QCOMPARE(l.Campo(QStringLiteral("idDestinazione")).toLongLong(), rossi);
     QVERIFY(DestinazioneInBolla(l));
     QCOMPARE(IndirizzoDi(l), a);
@@ -495,7 +495,7 @@ void TestBolleOrdini::guastoNellaSecondaSegnatura()
     Documento b = Bolla(3);
     const QVariant contatore = Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE TipoDocumento = 'B_'"));
     QVERIFY_THROWS_EXCEPTION(db::ErroreDb, modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
-                                 b.Scrivi(s, DocumentiSorgente::SegnaSorgenti(b, fonti));
+                                 b.Scrivi(s, Contesto::Corrente(), DocumentiSorgente::SegnaSorgenti(b, fonti));
                              }));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TestataBolle")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM RigheBolle")), 0);
@@ -522,7 +522,7 @@ void TestBolleOrdini::evaso()
     Salva(o);
     Db().Esegui(QStringLiteral("UPDATE TestataOrdCli SET Evaso = 'S', DataEvasione = '2014-03-02', idBolla = 7, idFattura = 8, "
                                "Impegnato = 'S'"));
-    Documento l = *Documento::Leggi(Db(), TipoDocumento::OrdineCliente, o.IdDocumento);
+    Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::OrdineCliente, o.IdDocumento);
     ImpostaEvaso(l, evaso, data);
     Copione copione;
     QVERIFY(l.Valida(Db(), copione).Valido());
@@ -537,7 +537,7 @@ void TestBolleOrdini::caricatoIntatto()
     const qint64 fornitore = datiprova::CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
     Documento o = Ordine(TipoDocumento::OrdineFornitore, 1, QDate(2014, 3, 1), fornitore);
     Salva(o);
-    Documento l = *Documento::Leggi(Db(), TipoDocumento::OrdineFornitore, o.IdDocumento);
+    Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::OrdineFornitore, o.IdDocumento);
     // Received into stock while the order was open elsewhere.
     Db().Esegui(QStringLiteral("UPDATE TestataOrdForn SET Caricato = 'S'"));
     l.Imposta(QStringLiteral("Vettore1"), QStringLiteral("Corriere Rapido"));

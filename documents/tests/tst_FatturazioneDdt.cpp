@@ -5,6 +5,7 @@
 
 #include "DittaFatture.h"
 #include "accounting/modConti.h"
+#include "core/modMessaggi.h"
 #include "documents/FatturazioneDdt.h"
 
 using namespace FatturazioneDdt;
@@ -664,8 +665,12 @@ void TestFatturazioneDdt::numeroGiaPresente()
     const std::optional<Richiesta> r = d.Prepara();
     QVERIFY(r);
     const Risultato fatto = d.Esegui(*r, [&](const modErroriCondivisione::Operazione& op) {
+        // The window's handler: the kind's duplicate-number message, and the client given up.
         return modErroriCondivisione::EseguiScrittura(d.c(), op, [](const db::ErroreDb& e) {
-            return modDocumenti::MessaggioNumeroDuplicato(e.numero(), e.descrizione(), TipoDocumento::Fattura);
+            if (e.numero() != db::ErrChiaveDuplicata)
+                return int(modErroriCondivisione::NonGestito);
+            modMessaggi::Messaggio(modDocumenti::TestoNumeroDuplicato(TipoDocumento::Fattura));
+            return int(modErroriCondivisione::Abbandonato);
         });
     });
     QCOMPARE(fatto.Fatture, 0);

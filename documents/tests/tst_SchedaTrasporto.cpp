@@ -20,8 +20,15 @@ public:
         int lavori = 0;
     };
     explicit Lavoro(Esito& esito) : StampanteRegistrata(200, 287), m_esito(esito) {}
+    bool guasto = false;  // the printer fails at the first text
 
 protected:
+    void DisegnaTesto(double x, double y, const QString& testo) override
+    {
+        if (guasto)
+            throw ErroreStampante(QStringLiteral("errore della stampante"));
+        StampanteRegistrata::DisegnaTesto(x, y, testo);
+    }
     void Chiudi() override
     {
         StampanteRegistrata::Chiudi();
@@ -39,6 +46,8 @@ struct Scena {
     QList<bool> domande;  // the commissioner-missing flag of each question
     RispostaScheda risposta;
     Lavoro::Esito esito;
+    Esiti avvisi;  // what the card tells the command
+    bool guasto = false;  // the printer of the next jobs fails
     Domanda domandaPrima;
     NuovoLavoro lavoroPrima;
     Scena()
@@ -47,7 +56,11 @@ struct Scena {
             domande << mancante;
             return risposta;
         });
-        lavoroPrima = ImpostaNuovoLavoro([this](const QString&) { return std::make_unique<Lavoro>(esito); });
+        lavoroPrima = ImpostaNuovoLavoro([this](const QString&) {
+            auto lavoro = std::make_unique<Lavoro>(esito);
+            lavoro->guasto = guasto;
+            return lavoro;
+        });
     }
     ~Scena()
     {
@@ -106,7 +119,7 @@ private slots:
         Impostazioni(d, regola, committente);
         Scena scena;
         scena.risposta = {stampaRisposta, QStringLiteral("V")};
-        StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
         QCOMPARE(scena.domande, domande);
         QCOMPARE(scena.esito.lavori, stampata ? 1 : 0);
         if (stampata)
@@ -125,7 +138,7 @@ private slots:
                                  QStringLiteral("01234567890")}));
         Scena scena;
         scena.risposta = {true, QStringLiteral("C")};
-        StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("FA"), 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("FA"), 7, QDate(2024, 3, 15), d.cliente);
         QVERIFY(TestiDi(scena.esito.operazioni).contains(QStringLiteral("ROSSI MARIO SRL E FIGLI")));
     }
 
@@ -146,7 +159,7 @@ private slots:
         Impostazioni(d, QStringLiteral("S"), true);
         d.ctx.Opzioni.SpessoreRiquadriStampaDocumenti = 3;
         Scena scena;
-        StampaSchedaTrasporto(d.ctx, d.vettore, tipo, 7, QDate(2024, 3, 15), d.cliente);
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, tipo, 7, QDate(2024, 3, 15), d.cliente);
         QCOMPARE(scena.esito.lavori, 1);
         QCOMPARE(scena.esito.spessore, 0.2);  // the surface's width before the card
         const QList<StampanteRegistrata::Operazione>& op = scena.esito.operazioni;
@@ -178,13 +191,27 @@ private slots:
         QVERIFY(riquadri.last().y2 < 287);
     }
 
+    // A printer error drops the card's job and is told to the command, which shows it: nothing
+    // is shown from here.
+    void erroreStampante()
+    {
+        Ditta d;
+        Impostazioni(d, QStringLiteral("S"), true);
+        Scena scena;
+        scena.guasto = true;
+        StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
+        QCOMPARE(scena.esito.lavori, 0);
+        QCOMPARE(scena.avvisi.Messaggi(), QStringList{QStringLiteral("Impossibile stampare")});
+        QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    }
+
     void tipoNonCorretto()
     {
         Ditta d;
         Impostazioni(d, QStringLiteral("S"), true);
         Scena scena;
         QVERIFY_THROWS_EXCEPTION(Messaggi::ProgrammaTerminato,
-                                 StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("F_"), 7, QDate(2024, 3, 15), d.cliente));
+                                 StampaSchedaTrasporto(d.ctx, scena.avvisi, d.vettore, QStringLiteral("F_"), 7, QDate(2024, 3, 15), d.cliente));
         QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Tipo documento non corretto"));
         QCOMPARE(scena.esito.lavori, 0);
     }

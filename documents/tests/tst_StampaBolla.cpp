@@ -5,6 +5,7 @@
 
 #include "ModuliDiProva.h"
 #include "documents/StampaBolla.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace moduliprova;
 using namespace StampaModuli;
@@ -54,7 +55,7 @@ private slots:
         doc.Imposta(QStringLiteral("StampaPrezzi"), stampaPrezzi);
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         const QStringList testi = Testi(s);
         QCOMPARE(testi.contains(QStringLiteral("50,00")), righeFattura);
         QCOMPARE(testi.contains(QStringLiteral("100,00")), righeFattura);
@@ -83,7 +84,7 @@ private slots:
                      {d.cliente});
         const qint32 id = d.Scrivi(d.Nuovo(TipoDocumento::Ddt));
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, false), EsitoStampa::Stampato);
         QStringList letti;
         for (int o : {100, 300, 350, 400}) letti << d.Testo(s, B, o, false);
         QCOMPARE(letti, attesi);
@@ -121,7 +122,7 @@ private slots:
         doc.Voci << libera;
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, true), EsitoStampa::Stampato);
         const QStringList testi = Testi(s);
         for (const QString& t : stampati) QVERIFY2(testi.contains(t), qPrintable(t));
         for (const QString& t : esclusi) QVERIFY2(!testi.contains(t), qPrintable(t));
@@ -149,7 +150,7 @@ private slots:
         }
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, false), EsitoStampa::Stampato);
         QCOMPARE(d.Testo(s, B, 500, false), atteso);
         QCOMPARE(d.Testo(s, B, 800, false), digitata ? QStringLiteral("MILANO") : QString());
     }
@@ -175,7 +176,7 @@ private slots:
         doc.Voci[1].ScontoTxt = QStringLiteral("10+5");
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         QCOMPARE(XDi(s, QStringLiteral("A1")), xCodice);
     }
 
@@ -200,7 +201,7 @@ private slots:
         doc.Imposta(QStringLiteral("NColli"), 3);
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, true), EsitoStampa::Stampato);
         QStringList letti;
         for (int o : {1600, 2000, 2100, 2300, 2400}) letti << d.Testo(s, B, o, true);
         QCOMPARE(letti, attesi);
@@ -227,7 +228,7 @@ private slots:
         const qint32 id = d.Scrivi(doc);
         SchedaRegistrata scheda;
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, false), EsitoStampa::Stampato);
         QVERIFY(s.finito);
         QCOMPARE(d.Testo(s, B, 1100, false), QStringLiteral("7A"));
         const QList<ChiamataScheda> attese =
@@ -258,7 +259,7 @@ private slots:
         d.c().Esegui(guasto);
         SchedaRegistrata scheda;
         StampanteRegistrata s;
-        QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.annullato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(scheda.chiamate.isEmpty());

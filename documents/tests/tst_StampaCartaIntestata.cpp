@@ -15,6 +15,7 @@
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
+#include "documents/tests/AvvisiProva.h"
 
 using modDocumenti::Documento;
 using namespace StampaCartaIntestata;
@@ -155,7 +156,7 @@ struct Ditta {
     std::unique_ptr<StampanteRegistrata> Stampa(TipoDocumento tipo, qint32 id, EsitoStampa atteso = EsitoStampa::Stampato)
     {
         auto s = std::make_unique<StampanteRegistrata>();
-        const EsitoStampa e = StampaCartaIntestata::Stampa(ctx, *s, id, tipo);
+        const EsitoStampa e = ComeDalComando(&StampaCartaIntestata::Stampa, ctx, *s, id, tipo);
         if (e != atteso)
             qWarning("unexpected outcome");
         return e == atteso ? std::move(s) : nullptr;
@@ -746,7 +747,7 @@ private slots:
         } else {
             s.ErroreAPagina = 2;
         }
-        QCOMPARE(StampaFatturaCartaIntestata(d.ctx, s, id), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaCartaIntestata::StampaFatturaCartaIntestata, d.ctx, s, id, TipoDocumento::Fattura), EsitoStampa::Abbandonato);
         QVERIFY(!s.finito);
         QVERIFY(s.annullato);
         QVERIFY2(d.amb.messaggi.Ultimo().startsWith(messaggio), qPrintable(d.amb.messaggi.Ultimo()));

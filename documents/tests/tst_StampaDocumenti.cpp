@@ -10,6 +10,7 @@
 #include "core/Record.h"
 #include "documents/StampaDocumenti.h"
 #include "documents/modRigheDocumento.h"
+#include "documents/tests/AvvisiProva.h"
 #include "platform/Stampante.h"
 
 using namespace StampaDocumenti;
@@ -49,6 +50,7 @@ struct Stampe {
 
     Stampe()
     {
+        a.avvisi = MostraAvvisi;
         datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Giacenza"), 10}});
         datiprova::Articolo(QStringLiteral("B2"), {{QStringLiteral("Giacenza"), 10}});
     }
@@ -122,6 +124,7 @@ private slots:
     void sceltaStampante();
     void programmaEsterno();
     void copiaAbbandonata();
+    void avvisiAlComando();
     void intervallo_data();
     void intervallo();
     void intervalloFatture();
@@ -312,6 +315,25 @@ void TestStampaDocumenti::programmaEsterno()
 }
 
 // A copy the renderer abandons stops the copies: nothing is marked or unloaded.
+// The command's side gets the notices step by step, as they come; the engine shows nothing.
+void TestStampaDocumenti::avvisiAlComando()
+{
+    Stampe s;
+    QList<QStringList> passi;
+    s.a.avvisi = [&passi](const Esiti& e) { passi << e.Messaggi(); };
+    const qint32 fattura = s.Nuovo(TipoDocumento::Fattura, 2024, 1);
+    s.ctx().Programmi.ProgrammaStampaFatture = s.d.amb.ProgrammaFile(QStringLiteral("manca.sh"));
+    s.Opzioni(TipoDocumento::Fattura).NumeroCopie = 2;
+    s.ctx().Opzioni.CriterioScaricoFattura = 1;
+    QCOMPARE(StampaDocumento(s.ctx(), s.a, TipoDocumento::Fattura, fattura), EsitoComando::Stampato);
+    const QString avviso = TestoProgrammaNonAvviato(s.ctx().Programmi.ProgrammaStampaFatture, fattura);
+    QCOMPARE(passi, (QList<QStringList>{{avviso}, {avviso}}));
+    passi.clear();
+    QCOMPARE(StampaIntervallo(s.ctx(), s.a, TipoDocumento::Fattura, {1, 2030, 5, 2030, 1, false}).stampati, 0);
+    QCOMPARE(passi, QList<QStringList>{{TestoNienteDaStampare}});
+    QVERIFY(s.d.amb.messaggi.mostrati.isEmpty());
+}
+
 void TestStampaDocumenti::copiaAbbandonata()
 {
     Stampe s;

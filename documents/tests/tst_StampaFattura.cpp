@@ -11,6 +11,7 @@
 #include "documents/StampaFattura.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
+#include "documents/tests/AvvisiProva.h"
 
 using modDocumenti::Documento;
 using fatturaprova::Ditta;
@@ -79,7 +80,7 @@ private slots:
         const qint32 id = d.Normale();
         QVERIFY(id > 0);
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         QVERIFY(s.finito);
         QCOMPARE(s.Pagine(), 1);
         auto dato = [&](int o) { return TestoDelDato(d, s, o, riquadri).value_or(QStringLiteral("<nulla>")).trimmed(); };
@@ -120,10 +121,10 @@ private slots:
         d.InUsoSet1({4500});
         const qint32 id = d.Registra(d.Fattura(), {{22, "99", "21,78"}}, {}, true);
         StampanteRegistrata modulo;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, modulo, id, false), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, modulo, id, false), EsitoStampa::Stampato);
         QCOMPARE(TestoDelDato(d, modulo, 4500, false).value_or(QString()), QStringLiteral("NOTA DI ACCREDITO"));
         StampanteRegistrata disegnata;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, disegnata, id, true), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, disegnata, id, true), EsitoStampa::Stampato);
         bool titolo = false;
         for (const auto& o : disegnata.operazioni)
             if (o.testo == u"NOTA DI ACCREDITO" && o.tipo == StampanteRegistrata::Tipo::Testo) {
@@ -147,7 +148,7 @@ private slots:
         f.Fattura.ScontoAbituale = 0;
         const qint32 id = d.Registra(f, {{22, "100", "22"}}, {});
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, false), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, false), EsitoStampa::Stampato);
         auto dato = [&](int o) { return TestoDelDato(d, s, o, false).value_or(QStringLiteral("<nulla>")).trimmed(); };
         QCOMPARE(dato(1270), QStringLiteral("232.353"));   // 2 x 96.814 + 38.725
         QCOMPARE(dato(1300), QStringLiteral("19.363"));    // 10,00 euro
@@ -165,7 +166,7 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET NumeroOrdine = 801 WHERE TipoDocumento = 'F_' "
                                     "AND TestataRighe = 'T' AND NumeroOrdine = 800"));
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(!s.finito);
         QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("Numero fattura")));
@@ -204,7 +205,7 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET %1 = ? WHERE TipoDocumento = 'F_' AND %2").arg(colonna, dove),
                      {valore});
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(!s.finito);
         const QString messaggio = d.amb.messaggi.Ultimo();
@@ -221,7 +222,7 @@ private slots:
             d.c().Esegui(QStringLiteral("DROP TRIGGER \"%1\"").arg(t[0].toString()));
         d.c().Esegui(QStringLiteral("DELETE FROM CliFor WHERE idCliFor = ?"), {d.cliente});
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.operazioni.isEmpty());
         QCOMPARE(d.amb.messaggi.Ultimo(), DatiStampa::TestoAnagraficaMancante);
     }
@@ -240,7 +241,7 @@ private slots:
                                      {});
         d.amb.messaggi.risposte = {risposta};
         StampanteRegistrata s;
-        QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, true), risposta ? EsitoStampa::Stampato : EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, true), risposta ? EsitoStampa::Stampato : EsitoStampa::Abbandonato);
         QCOMPARE(d.amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
         QCOMPARE(d.amb.messaggi.mostrati.first().testo,
                  QStringLiteral("La fattura n. 7 ha 5 aliquote I.V.A.: il modulo ne stampa solo 4. Stampo ugualmente?"));

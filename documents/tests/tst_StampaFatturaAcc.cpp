@@ -5,6 +5,7 @@
 
 #include "ModuliDiProva.h"
 #include "documents/StampaFatturaAcc.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace moduliprova;
 using namespace StampaModuli;
@@ -77,7 +78,7 @@ private slots:
         for (bool riquadri : {false, true}) {
             SchedaRegistrata scheda;
             StampanteRegistrata s;
-            QCOMPARE(StampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+            QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
             QStringList letti;
             for (int o : {400, 550, 4500, 4600, 4700, 4800, 5300, 5400, 5600, 5700})
                 letti << d.Testo(s, FA, o, riquadri);
@@ -128,7 +129,7 @@ private slots:
                      {p});
         d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo) VALUES (?, '2024-04-30', 160.33)"), {p});
         StampanteRegistrata s;
-        QCOMPARE(StampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         // Rows 100 + 20 + 20 = 140, less 10% = 126; charges 15 on the 22% code: 90 + 15 = 105 →
         // 23,10; 18 at 4,5% → 0,81; 18 exempt. VAT 23,91; total 126 + 15 + 23,91 = 164,91.
         QCOMPARE(d.Testo(s, FA, 1200, riquadri), QStringLiteral("140,00"));
@@ -168,7 +169,7 @@ private slots:
         const qint32 id = d.Scrivi(doc);
         SchedaRegistrata scheda;
         StampanteRegistrata s;
-        QCOMPARE(StampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, true), EsitoStampa::Abbandonato);
         QVERIFY(s.annullato);
         QVERIFY(s.operazioni.isEmpty());
         QVERIFY(scheda.chiamate.isEmpty());
@@ -183,7 +184,7 @@ private slots:
         doc.Voci.clear();
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
-        QCOMPARE(StampaFatturaAcc::StampaFatturaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, true), EsitoStampa::Stampato);
         QCOMPARE(s.Pagine(), 1);
         QCOMPARE(d.Testo(s, FA, 0, true), QStringLiteral("ROSSI MARIO SRL"));
         QVERIFY(!Testi(s).contains(QStringLiteral("Segue -->")));

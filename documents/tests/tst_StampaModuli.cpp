@@ -7,6 +7,7 @@
 #include "documents/DisegnoModuli.h"
 #include "documents/StampaModuli.h"
 #include "platform/Stampante.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace StampaModuli;
 
@@ -98,7 +99,7 @@ private slots:
         AmbienteTest amb;
         Documento d(righe, 100, fine);
         StampanteRegistrata s;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaModuli::StampaDocumentoModulo, amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
         QVERIFY(s.finito);
         QCOMPARE(PagineDelleRighe(s), pagine);
         const int ultima = pagine.isEmpty() ? 1 : pagine.last();
@@ -128,7 +129,7 @@ private slots:
         AmbienteTest amb;
         Documento d(102, 100, 104);  // one row a page, the last three together: 100 pages
         StampanteRegistrata s;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
+        QCOMPARE(ComeDalComando(&StampaModuli::StampaDocumentoModulo, amb.contesto, s, *d.m, d.p), EsitoStampa::Stampato);
         QCOMPARE(s.Pagine(), 100);
         QVERIFY(s.Testi(99).contains(QStringLiteral("99")));
         QVERIFY(s.Testi(100).contains(QStringLiteral("**")));
@@ -333,13 +334,13 @@ private slots:
         Documento d(7, 100, 120);
         StampanteRegistrata rifiuta;
         rifiuta.CaratteriRifiutati << QStringLiteral("Courier New");
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, rifiuta, *d.m, d.p), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaModuli::StampaDocumentoModulo, amb.contesto, rifiuta, *d.m, d.p), EsitoStampa::Abbandonato);
         QVERIFY(rifiuta.annullato);
         QVERIFY(PagineDelleRighe(rifiuta).isEmpty());
 
         StampanteRegistrata guasta;
         guasta.ErroreAPagina = 2;
-        QCOMPARE(StampaDocumentoModulo(amb.contesto, guasta, *d.m, d.p), EsitoStampa::Abbandonato);
+        QCOMPARE(ComeDalComando(&StampaModuli::StampaDocumentoModulo, amb.contesto, guasta, *d.m, d.p), EsitoStampa::Abbandonato);
         QVERIFY(guasta.annullato);
         QVERIFY(!guasta.finito);
         QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile stampare"));

@@ -5,6 +5,7 @@
 
 #include "ModuliDiProva.h"
 #include "documents/StampaPreventivo.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace moduliprova;
 using namespace StampaModuli;
@@ -14,10 +15,10 @@ namespace {
 EsitoStampa Stampa(Ditta& d, StampanteRegistrata& s, TipoDocumento tipo, qint32 id)
 {
     switch (tipo) {
-    case TipoDocumento::Preventivo: return StampaPreventivo::StampaPreventivoModulo(d.ctx, s, id, true);
-    case TipoDocumento::DocGenerico: return StampaPreventivo::StampaDocGenericoModulo(d.ctx, s, id, true);
-    case TipoDocumento::OrdineCliente: return StampaPreventivo::StampaOrdineClienteModulo(d.ctx, s, id, true);
-    default: return StampaPreventivo::StampaOrdineFornitoreModulo(d.ctx, s, id, true);
+    case TipoDocumento::Preventivo: return ComeDalComando(&StampaPreventivo::StampaPreventivoModulo, d.ctx, s, id, true);
+    case TipoDocumento::DocGenerico: return ComeDalComando(&StampaPreventivo::StampaDocGenericoModulo, d.ctx, s, id, true);
+    case TipoDocumento::OrdineCliente: return ComeDalComando(&StampaPreventivo::StampaOrdineClienteModulo, d.ctx, s, id, true);
+    default: return ComeDalComando(&StampaPreventivo::StampaOrdineFornitoreModulo, d.ctx, s, id, true);
     }
 }
 

@@ -10,70 +10,16 @@
 #include "core/TipiDocumento.h"
 #include "documents/modDocumenti.h"
 #include "DatiProva.h"
+#include "documents/tests/DocumentiDiProva.h"
 
 using namespace modDocumenti;
 using namespace Contatori;
 using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
 
+using namespace documentiprova;
+
 namespace {
-
-db::Connessione& Db() { return modDatabase::Db(); }
-decimale::Numero N(const QString& testo) { return modRigheDocumento::NumeroRiga(testo); }
-
-RigaDocumento Riga(const QString& codice, const QString& quantita, const QString& prezzo = QStringLiteral("10"))
-{
-    RigaDocumento r;
-    r.Codice = codice;
-    r.Descrizione = QStringLiteral("articolo ") + codice;
-    r.Quantita = N(quantita);
-    r.Prezzo = N(prezzo);
-    return r;
-}
-
-Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const QDate& data = QDate(2026, 3, 10))
-{
-    Documento d;
-    d.Tipo = tipo;
-    d.Numero = numero;
-    d.Data = data;
-    d.IdClifor = cliente;
-    d.Voci = {Riga(QStringLiteral("A"), QStringLiteral("2")), Riga(QString(), QStringLiteral("0"), QStringLiteral("0")),
-              Riga(QStringLiteral("B"), QStringLiteral("1,5"))};
-    if (tipo == TipoDocumento::Ddt)
-        d.Imposta(QStringLiteral("idDestinazione"), cliente);
-    return d;
-}
-
-// Saves in one batch unit; the record takes the result once committed.
-void Salva(Documento& d, db::Connessione& c = Db(), const ScrittureAggiuntive& azioni = {})
-{
-    DocumentoScritto scritto;
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, azioni); }));
-    d.Applica(scritto);
-}
-
-QVariant Contatore(int anno, TipoDocumento tipo, db::Connessione& c = Db())
-{
-    return c.Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = ? AND TipoDocumento = ?"),
-                    {anno, documenti::Codice(tipo)});
-}
-
-void ImpostaContatore(int anno, TipoDocumento tipo, int valore)
-{
-    Db().Esegui(QStringLiteral("INSERT OR REPLACE INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, ?, ?)"),
-                {anno, documenti::Codice(tipo), valore});
-}
-
-int Conta(const QString& tabella)
-{
-    return Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt();
-}
-
-double Giacenza(const QString& codice)
-{
-    return Db().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {codice}).toDouble();
-}
 
 // One own column of the kinds' tables: the member it belongs to, a value of its own, and that
 // value as the column stores it.
@@ -160,25 +106,14 @@ private slots:
     void contatori_data();
     void contatori();
     void prossimiNumeri();
-    void numeroPresoDaAltroUtente();
     void dueConnessioniInsieme();
-    void numeroDuplicato();
-    void erroreNelleScrittureAggiuntive();
     void leggiEModifica();
-    void timbroAlMillesimo();
-    void modificatoOEliminatoDaAltri();
     void valida_data();
     void valida();
     void campiDelTipo();
     void colonneProprie_data();
     void colonneProprie();
     void statoLasciatoComeLetto();
-    void cancella();
-    void segnaStampatoUnaVolta();
-    void segnaStampatoDueConnessioni();
-    void segnaStampatoSottoScortaECiclo();
-    void ogniTipo_data();
-    void ogniTipo();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -271,29 +206,6 @@ void TestDocumenti::prossimiNumeri()
     QCOMPARE(ProssimoProgressivoGiornale(Db(), 2026), 121);
 }
 
-void TestDocumenti::numeroPresoDaAltroUtente()
-{
-    db::Connessione altra(Db().File());
-    ImpostaContatore(2026, TipoDocumento::Ddt, 10);
-    // Both windows proposed 11.
-    Documento primo = Nuovo(TipoDocumento::Ddt, ProssimoNumeroDdt(Db(), QStringLiteral("2026")), cliente);
-    Documento secondo = Nuovo(TipoDocumento::Ddt, ProssimoNumeroDdt(altra, QStringLiteral("2026")), cliente);
-    QCOMPARE(secondo.Numero, 11);
-    Salva(primo);
-    QVERIFY(SalvaDocumento(altra, secondo));
-    QCOMPARE(primo.Numero, 11);
-    QCOMPARE(secondo.Numero, 12);
-    QCOMPARE(Contatore(2026, TipoDocumento::Ddt).toInt(), 12);
-    QVERIFY(amb->messaggi.mostrati.isEmpty());
-    // A delivery note with a letter does not take the number.
-    Documento conLettera = Nuovo(TipoDocumento::Ddt, 13, cliente);
-    conLettera.LetteraDopoNumero = QStringLiteral("B");
-    Salva(conLettera);
-    Documento tredici = Nuovo(TipoDocumento::Ddt, 13, cliente);
-    Salva(tredici);
-    QCOMPARE(tredici.Numero, 13);
-}
-
 void TestDocumenti::dueConnessioniInsieme()
 {
     const QString file = Db().File();
@@ -322,7 +234,7 @@ void TestDocumenti::dueConnessioniInsieme()
                         Documento d =
                             Nuovo(TipoDocumento::Fattura, ProssimoNumero(c, 2026, QStringLiteral("F_")), cliente);
                         DocumentoScritto scritto;
-                        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s); });
+                        modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { scritto = d.Scrivi(s, Contesto::Corrente()); });
                         numeri[quale] << scritto.Numero;
                         break;
                     } catch (const db::ErroreDb& e) {
@@ -358,53 +270,6 @@ void TestDocumenti::dueConnessioniInsieme()
     QCOMPARE(Conta(QStringLiteral("RigheFatture")), 2 * perConnessione * 3);
 }
 
-void TestDocumenti::numeroDuplicato()
-{
-    // The counter lags behind a document written by hand: the next number is taken too.
-    Documento otto = Nuovo(TipoDocumento::OrdineFornitore, 8, cliente);
-    Documento undici = Nuovo(TipoDocumento::OrdineFornitore, 11, cliente);
-    Salva(otto);
-    Salva(undici);
-    ImpostaContatore(2026, TipoDocumento::OrdineFornitore, 10);
-    Documento d = Nuovo(TipoDocumento::OrdineFornitore, 8, cliente);
-    QVERIFY(!SalvaDocumento(Db(), d));
-    QCOMPARE(amb->messaggi.Ultimo(),
-             QStringLiteral("Un ordine fornitore con lo stesso numero è già presente in archivio: probabilmente è stato appena "
-                            "inserito da un altro utente. E' necessario cambiare il numero o rinunciare alla registrazione dei dati."));
-    QCOMPARE(d.IdDocumento, 0);
-    QCOMPARE(Contatore(2026, TipoDocumento::OrdineFornitore).toInt(), 10);
-    QCOMPARE(Conta(QStringLiteral("TestataOrdForn")), 2);
-    QCOMPARE(MessaggioNumeroDuplicato(db::ErrRiferimento, QString(), TipoDocumento::Fattura), 1);
-    QCOMPARE(MessaggioNumeroDuplicato(db::ErrChiaveDuplicata, QString(), TipoDocumento::Fattura), 2);
-    QVERIFY(amb->messaggi.Ultimo().startsWith(QStringLiteral("Una fattura con lo stesso numero")));
-    QCOMPARE(MessaggioNumeroDuplicato(db::ErrChiaveDuplicata, QString(), TipoDocumento::DocGenerico), 2);
-    QVERIFY(amb->messaggi.Ultimo().startsWith(QStringLiteral("Un documento generico con lo stesso numero")));
-}
-
-void TestDocumenti::erroreNelleScrittureAggiuntive()
-{
-    Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
-    qint32 visto = 0;
-    const auto fallisce = [&](Scrittura& s, qint32 id) {
-        visto = id;
-        s.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {id, 1});
-        throw db::ErroreDb(db::ErrGenerico, QStringLiteral("guasto"));
-    };
-    QVERIFY_THROWS_EXCEPTION(db::ErroreDb, modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { d.Scrivi(s, fallisce); }));
-    QVERIFY(visto > 0);
-    QCOMPARE(Conta(QStringLiteral("TestataFatture")), 0);
-    QCOMPARE(Conta(QStringLiteral("RigheFatture")), 0);
-    QCOMPARE(Conta(QStringLiteral("ProgrDocumenti")), 0);
-    QCOMPARE(d.IdDocumento, 0);
-    // Through the shell the error ends the program, after the rollback.
-    QVERIFY_TERMINA(SalvaDocumento(Db(), d, fallisce));
-    QCOMPARE(Conta(QStringLiteral("TestataFatture")), 0);
-    QCOMPARE(Conta(QStringLiteral("ProgrDocumenti")), 0);
-    // The same document saved with working further writes.
-    QVERIFY(SalvaDocumento(Db(), d, [&](Scrittura&, qint32 id) { visto = id; }));
-    QCOMPARE(visto, d.IdDocumento);
-}
-
 void TestDocumenti::leggiEModifica()
 {
     OpzioniProgramma.MonetaDefault = QStringLiteral("E");
@@ -414,7 +279,7 @@ void TestDocumenti::leggiEModifica()
     d.PrezziUnitariIVACompresa = true;
     d.TipoCalcoloImportoRighe = 0;
     Salva(d);
-    std::optional<Documento> l = Documento::Leggi(Db(), TipoDocumento::Fattura, d.IdDocumento);
+    std::optional<Documento> l = Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Fattura, d.IdDocumento);
     QVERIFY(l);
     QCOMPARE(l->Numero, 5);
     QCOMPARE(l->AnnoLetto, qint16(2026));
@@ -433,61 +298,7 @@ void TestDocumenti::leggiEModifica()
     Salva(*l);
     QCOMPARE(Contatore(2026, TipoDocumento::Fattura).toInt(), 5);
     QCOMPARE(Conta(QStringLiteral("RigheFatture")), 2);
-    QVERIFY(!Documento::Leggi(Db(), TipoDocumento::Fattura, 999));
-}
-
-void TestDocumenti::timbroAlMillesimo()
-{
-    Documento d = Nuovo(TipoDocumento::Preventivo, 1, cliente);
-    Salva(d);
-    QCOMPARE(d.UltimaModifica.size(), 23);  // yyyy-mm-dd hh:mm:ss.zzz
-    Documento copia = *Documento::Leggi(Db(), TipoDocumento::Preventivo, d.IdDocumento);
-    // Saves within the same millisecond still change the stamp.
-    QStringList timbri{d.UltimaModifica};
-    for (int i = 0; i < 5; ++i) {
-        Salva(d);
-        timbri << d.UltimaModifica;
-    }
-    for (int i = 1; i < timbri.size(); ++i)
-        QVERIFY2(timbri.at(i) > timbri.at(i - 1), qPrintable(timbri.join(u' ')));
-    // A stamp stored ahead of the clock is still followed by a later one.
-    Db().Esegui(QStringLiteral("UPDATE TestataPreventivi SET UltimaModifica = '2999-01-01 00:00:00.999'"));
-    d.UltimaModifica = QStringLiteral("2999-01-01 00:00:00.999");
-    Salva(d);
-    QCOMPARE(d.UltimaModifica, QStringLiteral("2999-01-01 00:00:01.000"));
-    // The copy read before those saves is refused.
-    QVERIFY(!SalvaDocumento(Db(), copia));
-    QCOMPARE(amb->messaggi.Ultimo(), TestoDatiModificati);
-}
-
-void TestDocumenti::modificatoOEliminatoDaAltri()
-{
-    db::Connessione altra(Db().File());
-    Documento d = Nuovo(TipoDocumento::OrdineCliente, 1, cliente);
-    Salva(d);
-    Documento mio = *Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento);
-    Documento suo = *Documento::Leggi(altra, TipoDocumento::OrdineCliente, d.IdDocumento);
-    suo.Voci[0].Quantita = N(QStringLiteral("99"));
-    QVERIFY(SalvaDocumento(altra, suo));
-    mio.Voci[0].Quantita = N(QStringLiteral("1"));
-    try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
-        QFAIL("the stamp should differ");
-    } catch (const db::ErroreDb& e) {
-        QCOMPARE(e.numero(), int(db::ErrRecordModificato));
-    }
-    QVERIFY(!SalvaDocumento(Db(), mio));
-    QCOMPARE(amb->messaggi.Ultimo(), TestoDatiModificati);
-    QCOMPARE(Documento::Leggi(Db(), TipoDocumento::OrdineCliente, d.IdDocumento)->Voci.at(0).Quantita.cifre, decimale::Intero(99));
-
-    modErroriCondivisione::EseguiSenzaDomande(altra, [&](Scrittura& s) { CancellaDocumento(s, TipoDocumento::OrdineCliente, d.IdDocumento); });
-    mio = suo;
-    try {
-        modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) { mio.Scrivi(s); });
-        QFAIL("the document was deleted");
-    } catch (const db::ErroreDb& e) {
-        QCOMPARE(e.numero(), int(db::ErrRecordEliminato));
-    }
+    QVERIFY(!Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Fattura, 999));
 }
 
 void TestDocumenti::valida_data()
@@ -523,7 +334,7 @@ void TestDocumenti::valida()
     if (caso == u"data")
         d.Data = QDate(1899, 12, 31);
     else if (caso == u"anno")
-        d = *Documento::Leggi(Db(), TipoDocumento::Ddt, cinque.IdDocumento), d.Data = QDate(2027, 1, 1);
+        d = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, cinque.IdDocumento), d.Data = QDate(2027, 1, 1);
     else if (caso == u"numero")
         d.Numero = 0;
     else if (caso == u"cliente")
@@ -565,7 +376,7 @@ void TestDocumenti::campiDelTipo()
     d.Fattura.SpeseBanca = *Importo::DaTesto(u"2,35");
     d.Fattura.ABI = QStringLiteral("03069");
     Salva(d);
-    const Documento l = *Documento::Leggi(Db(), TipoDocumento::Fattura, d.IdDocumento);
+    const Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Fattura, d.IdDocumento);
     QVERIFY(l.Fattura.NotaAccredito);
     QCOMPARE(l.Fattura.ScontoAbituale, 12.5);
     QCOMPARE(l.Importi.ImportoTotale, Importo::DaUnita(100));
@@ -576,7 +387,7 @@ void TestDocumenti::campiDelTipo()
     Documento bolla = Nuovo(TipoDocumento::Ddt, 1, cliente);
     bolla.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
     Salva(bolla);
-    QCOMPARE(Documento::Leggi(Db(), TipoDocumento::Ddt, bolla.IdDocumento)->Campo(QStringLiteral("Causale")).toString(),
+    QCOMPARE(Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, bolla.IdDocumento)->Campo(QStringLiteral("Causale")).toString(),
              QStringLiteral("Vendita"));
     // Names are checked when bound, before anything reaches a statement.
     Documento sbagliato = Nuovo(TipoDocumento::Preventivo, 1, cliente);
@@ -614,7 +425,7 @@ void TestDocumenti::colonneProprie()
                                              .arg(QLatin1String(p.colonna), documenti::TabellaTestata(tipo)),
                                          {d.IdDocumento});
     QCOMPARE(scritto.toString(), p.memorizzato.toString());
-    const Documento letto = *Documento::Leggi(Db(), tipo, d.IdDocumento);
+    const Documento letto = *Documento::Leggi(Contesto::Corrente(), Db(), tipo, d.IdDocumento);
     QVERIFY(p.uguale(letto));
     QCOMPARE(letto.Campo(QLatin1String(p.colonna)).toString(), p.memorizzato.toString());
     // Read back into a fresh record, every other member keeps what a new one holds.
@@ -628,207 +439,17 @@ void TestDocumenti::statoLasciatoComeLetto()
 {
     Documento d = Nuovo(TipoDocumento::Ddt, 1, cliente);
     Salva(d);
-    Documento l = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
+    Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, d.IdDocumento);
     Db().Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = 55"));
     l.Note.Note1 = QStringLiteral("cambiata");
     Salva(l);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle")).toInt(), 55);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT Note1 FROM TestataBolle")).toString(), QStringLiteral("cambiata"));
     // Cleared by the record, it is written.
-    l = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
+    l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, d.IdDocumento);
     l.Stato.idFattura.reset();
     Salva(l);
     QVERIFY(Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle")).isNull());
-}
-
-void TestDocumenti::cancella()
-{
-    QList<Documento> doc;
-    for (int n = 1; n <= 3; ++n) {
-        doc << Nuovo(TipoDocumento::Preventivo, n, cliente);
-        Salva(doc.last());
-    }
-    Documento altroAnno = Nuovo(TipoDocumento::Preventivo, 1, cliente, QDate(2025, 12, 1));
-    Salva(altroAnno);
-    datiprova::Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Numero"), 1},
-                                                           {QStringLiteral("Anno"), 2026},
-                                                           {QStringLiteral("IdClifor"), cliente},
-                                                           {QStringLiteral("idBolla"), 77}});
-    auto cancella = [&](const Documento& d, const AltreIstruzioni& altre = {}) {
-        amb->messaggi.risposte = {true};
-        return CancellaDocumento(Db(), QStringLiteral("Eliminare?"), QStringLiteral("In uso"), d.Tipo, d.IdDocumento, altre);
-    };
-    // The middle one: the counter stays at the highest left.
-    QVERIFY(cancella(doc.at(1), [](Scrittura& s) { s.Esegui(QStringLiteral("UPDATE TestataOrdCli SET idBolla = NULL")); }));
-    QCOMPARE(Contatore(2026, TipoDocumento::Preventivo).toInt(), 3);
-    QVERIFY(Db().Valore(QStringLiteral("SELECT idBolla FROM TestataOrdCli")).isNull());
-    QCOMPARE(Conta(QStringLiteral("RighePreventivi")), 9);
-    // The last one frees its number.
-    QVERIFY(cancella(doc.at(2)));
-    QCOMPARE(Contatore(2026, TipoDocumento::Preventivo).toInt(), 1);
-    QCOMPARE(ProssimoNumeroPreventivo(Db(), QStringLiteral("2026")), 2);
-    // No answered No: nothing happens.
-    amb->messaggi.risposte = {false};
-    QVERIFY(!CancellaDocumento(Db(), QStringLiteral("Eliminare?"), QString(), TipoDocumento::Preventivo, doc.at(0).IdDocumento));
-    QCOMPARE(Conta(QStringLiteral("TestataPreventivi")), 2);
-    // The only one of the year: the counter goes to 0.
-    QVERIFY(cancella(doc.at(0)));
-    QCOMPARE(Contatore(2026, TipoDocumento::Preventivo).toInt(), 0);
-    QCOMPARE(ProssimoNumeroPreventivo(Db(), QStringLiteral("2026")), 1);
-    QCOMPARE(Contatore(2025, TipoDocumento::Preventivo).toInt(), 1);
-    QCOMPARE(Conta(QStringLiteral("RighePreventivi")), 3);
-    // A document still referred to is kept, with the message.
-    Db().Esegui(QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE DELETE ON TestataPreventivi "
-                               "BEGIN SELECT RAISE(ABORT, 'BREVIX_RIFERIMENTO'); END"));
-    QVERIFY(!cancella(altroAnno));
-    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("In uso"));
-    QCOMPARE(Conta(QStringLiteral("RighePreventivi")), 3);
-}
-
-void TestDocumenti::segnaStampatoUnaVolta()
-{
-    Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
-    Salva(d);
-    QVERIFY(SegnaStampato(Db(), TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6));
-    QCOMPARE(Giacenza(QStringLiteral("A")), 8.0);
-    QCOMPARE(Giacenza(QStringLiteral("B")), 8.5);
-    QCOMPARE(Db().Valore(QStringLiteral("SELECT Stampato FROM TestataFatture")).toString(), QStringLiteral("S"));
-    const QList<QVariantList> g = Db().Righe(QStringLiteral("SELECT Codice, idCausale, NDocumento, DataDocumento, IdClifor, PrezzoNetto "
-                                                            "FROM GiornaleMagazzino ORDER BY idGiornaleMagazzino"));
-    QCOMPARE(g.size(), 2);
-    QCOMPARE(g.at(0).at(1).toInt(), 6);
-    QCOMPARE(g.at(0).at(2).toString(), QStringLiteral("1"));
-    QCOMPARE(g.at(0).at(3).toString(), QStringLiteral("2026-03-10"));
-    QCOMPARE(g.at(0).at(4).toLongLong(), cliente);
-    QCOMPARE(g.at(0).at(5).toDouble(), 10.0);
-    // Printed again: nothing changes.
-    bool sotto = true;
-    bool segnato = true;
-    modErroriCondivisione::EseguiSenzaDomande(Db(), [&](Scrittura& s) {
-        segnato = SegnaStampato(s, Contesto::Corrente(), TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6, sotto);
-    });
-    QVERIFY(!segnato);
-    QVERIFY(!sotto);
-    QCOMPARE(Giacenza(QStringLiteral("A")), 8.0);
-    QCOMPARE(Conta(QStringLiteral("GiornaleMagazzino")), 2);
-    // Without unloading only the mark is set.
-    Documento p = Nuovo(TipoDocumento::Preventivo, 1, cliente);
-    Salva(p);
-    QVERIFY(SegnaStampato(Db(), TipoDocumento::Preventivo, p.IdDocumento, p.Voci, false, 3));
-    QCOMPARE(Db().Valore(QStringLiteral("SELECT Stampato FROM TestataPreventivi")).toString(), QStringLiteral("S"));
-    QCOMPARE(Giacenza(QStringLiteral("A")), 8.0);
-}
-
-void TestDocumenti::segnaStampatoDueConnessioni()
-{
-    db::Connessione altra(Db().File());
-    Documento d = Nuovo(TipoDocumento::Ddt, 1, cliente);
-    Salva(d);
-    // Both users printed the document while it was not marked yet.
-    const Documento mia = *Documento::Leggi(Db(), TipoDocumento::Ddt, d.IdDocumento);
-    const Documento sua = *Documento::Leggi(altra, TipoDocumento::Ddt, d.IdDocumento);
-    QVERIFY(!mia.Stampato && !sua.Stampato);
-    QVERIFY(SegnaStampato(altra, TipoDocumento::Ddt, sua.IdDocumento, sua.Voci, true, 3));
-    QVERIFY(SegnaStampato(Db(), TipoDocumento::Ddt, mia.IdDocumento, mia.Voci, true, 3));
-    QCOMPARE(Giacenza(QStringLiteral("A")), 8.0);
-    QCOMPARE(Conta(QStringLiteral("GiornaleMagazzino")), 2);
-}
-
-void TestDocumenti::segnaStampatoSottoScortaECiclo()
-{
-    Documento d = Nuovo(TipoDocumento::Fattura, 1, cliente);
-    d.Voci[0].Quantita = N(QStringLiteral("6"));
-    d.Voci << Riga(QStringLiteral("SPARITO"), QStringLiteral("1"));
-    Salva(d);
-    QVERIFY(SegnaStampato(Db(), TipoDocumento::Fattura, d.IdDocumento, d.Voci, true, 6));
-    // The missing article is told; the others are unloaded; no warning with the option off.
-    QCOMPARE(amb->messaggi.Testi(),
-             QStringList{QStringLiteral("L'Articolo di codice SPARITO non è più presente in archivio: impossibile effettuarne lo scarico")});
-    QCOMPARE(Giacenza(QStringLiteral("A")), 4.0);
-    QCOMPARE(Giacenza(QStringLiteral("B")), 8.5);
-
-    OpzioniProgramma.AvvertireSottoScorta = true;
-    Documento e = Nuovo(TipoDocumento::Fattura, 2, cliente);
-    Salva(e);
-    amb->messaggi.Pulisci();
-    QVERIFY(SegnaStampato(Db(), TipoDocumento::Fattura, e.IdDocumento, e.Voci, true, 6));
-    QCOMPARE(amb->messaggi.Ultimo(), TestoSottoScorta);
-
-    // A bill of materials that holds itself: refused, nothing marked or moved.
-    OpzioniProgramma.CriterioScaricoDistintaArticoli = QStringLiteral("S");
-    datiprova::Inserisci(QStringLiteral("DistinteMagazzino"),
-                         {{QStringLiteral("CodPadre"), QStringLiteral("B")}, {QStringLiteral("CodFiglio"), QStringLiteral("B")},
-                          {QStringLiteral("quantita"), 1}});
-    Documento f = Nuovo(TipoDocumento::Fattura, 3, cliente);
-    Salva(f);
-    QVERIFY(!SegnaStampato(Db(), TipoDocumento::Fattura, f.IdDocumento, f.Voci, true, 6));
-    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("contiene l'articolo stesso")));
-    QCOMPARE(Giacenza(QStringLiteral("A")), 2.0);
-    QVERIFY(!Documento::Leggi(Db(), TipoDocumento::Fattura, f.IdDocumento)->Stampato);
-}
-
-void TestDocumenti::ogniTipo_data()
-{
-    QTest::addColumn<TipoDocumento>("tipo");
-    QTest::addColumn<bool>("scarica");
-    QTest::addColumn<int>("causale");
-    // Delivery notes by "Scaricare magazzino", invoices by "Criterio scarico fattura" 3 (always),
-    // accompanying invoices from the list print; the other kinds are never unloaded by printing.
-    QTest::newRow("P_") << TipoDocumento::Preventivo << false << 0;
-    QTest::newRow("D1") << TipoDocumento::DocGenerico << false << 0;
-    QTest::newRow("OC") << TipoDocumento::OrdineCliente << false << 0;
-    QTest::newRow("OF") << TipoDocumento::OrdineFornitore << false << 0;
-    QTest::newRow("B_") << TipoDocumento::Ddt << true << 3;
-    QTest::newRow("F_") << TipoDocumento::Fattura << true << 6;
-    QTest::newRow("FA") << TipoDocumento::FatturaAcc << true << 4;
-}
-
-void TestDocumenti::ogniTipo()
-{
-    QFETCH(TipoDocumento, tipo);
-    QFETCH(bool, scarica);
-    QFETCH(int, causale);
-    const QString testata = documenti::TabellaTestata(tipo);
-    const QString righe = documenti::TabellaRighe(tipo);
-    const QString anno = QStringLiteral("2026");
-
-    // Save: the first of the year, then one typed on a taken number, renumbered.
-    Documento primo = Nuovo(tipo, Contatori::ProssimoNumero(Db(), 2026, documenti::Codice(tipo)), cliente);
-    QVERIFY(SalvaDocumento(Db(), primo));
-    QCOMPARE(primo.Numero, 1);
-    Documento secondo = Nuovo(tipo, 1, cliente);
-    secondo.Voci.removeFirst();
-    QVERIFY(SalvaDocumento(Db(), secondo));
-    QCOMPARE(secondo.Numero, 2);
-    QCOMPARE(Contatore(2026, tipo).toInt(), 2);
-
-    // Change the second one.
-    Documento l = *Documento::Leggi(Db(), tipo, secondo.IdDocumento);
-    l.Voci << Riga(QStringLiteral("A"), QStringLiteral("1"));
-    QVERIFY(SalvaDocumento(Db(), l));
-    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idDocumento = ?").arg(righe), {l.IdDocumento}).toInt(), 3);
-
-    // Print: marked once, unloaded as the kind says.
-    const VociDocumento stampa = modRigheDocumento::LeggiVoci(Db(), righe, l.IdDocumento, Codici::Codice(l.Moneta), QStringLiteral("N"));
-    QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
-    QVERIFY(SegnaStampato(Db(), tipo, l.IdDocumento, stampa, scarica, causale));
-    QVERIFY(Documento::Leggi(Db(), tipo, l.IdDocumento)->Stampato);
-    QCOMPARE(Giacenza(QStringLiteral("A")), scarica ? 9.0 : 10.0);
-    QCOMPARE(Giacenza(QStringLiteral("B")), scarica ? 8.5 : 10.0);
-    QCOMPARE(Conta(QStringLiteral("GiornaleMagazzino")), scarica ? 2 : 0);
-    if (scarica)
-        QCOMPARE(Db().Valore(QStringLiteral("SELECT MIN(idCausale) FROM GiornaleMagazzino")).toInt(), causale);
-
-    // Delete the last: the counter steps back; then the first: it goes to 0.
-    amb->messaggi.risposte = {true, true};
-    QVERIFY(CancellaDocumento(Db(), QStringLiteral("?"), QString(), tipo, l.IdDocumento));
-    QCOMPARE(Contatore(2026, tipo).toInt(), 1);
-    QVERIFY(CancellaDocumento(Db(), QStringLiteral("?"), QString(), tipo, primo.IdDocumento));
-    QCOMPARE(Contatore(2026, tipo).toInt(), 0);
-    QCOMPARE(Conta(testata), 0);
-    QCOMPARE(Conta(righe), 0);
-    QCOMPARE(Contatori::ProssimoNumero(Db(), 2026, documenti::Codice(tipo)), 1);
-    Q_UNUSED(anno);
 }
 
 QTEST_GUILESS_MAIN(TestDocumenti)

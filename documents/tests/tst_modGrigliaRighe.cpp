@@ -361,11 +361,11 @@ void TestGrigliaRighe::copiaDaDocumentoInLire()
                                                           {QStringLiteral("Descrizione"), QStringLiteral("copiata")},
                                                           {QStringLiteral("Prezzo"), 1.0}});
     VociDocumento voci{Riga(QStringLiteral("esistente")), Riga(QString())};
-    QCOMPARE(CopiaRigheDocumento(ctx.Db(), TipoDocumento::Fattura, qint32(id), Moneta::Euro, voci), 1);
+    QCOMPARE(CopiaRigheDocumento(ctx, TipoDocumento::Fattura, qint32(id), Moneta::Euro, voci), 1);
     QCOMPARE(Descrizioni(voci), (QStringList{"esistente", "", "copiata"}));
     QCOMPARE(modRigheDocumento::TestoNumero(voci.at(2).Prezzo), QStringLiteral("1"));
     VociDocumento inLire;
-    CopiaRigheDocumento(ctx.Db(), TipoDocumento::Fattura, qint32(id), Moneta::Lire, inLire);
+    CopiaRigheDocumento(ctx, TipoDocumento::Fattura, qint32(id), Moneta::Lire, inLire);
     QCOMPARE(modRigheDocumento::TestoNumero(inLire.at(0).Prezzo), QStringLiteral("1936,27"));
 }
 

@@ -36,7 +36,7 @@ qint32 NuovaTestata()
 
 void Scrivi(qint32 id, const VociDocumento& voci, const QString& moneta = QStringLiteral("E"))
 {
-    modErroriCondivisione::EseguiSenzaDomande(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { ScriviVoci(s, Righe, id, voci, moneta); });
+    modErroriCondivisione::EseguiSenzaDomande(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) { ScriviVoci(s, Contesto::Corrente(), Righe, id, voci, moneta); });
 }
 
 QList<QVariantList> Memorizzate(qint32 id)
@@ -122,7 +122,7 @@ void TestRigheDocumento::scriviRiscriviAccorciaAllunga()
     Scrivi(id, cinque);
     Scrivi(altro, {Riga(QStringLiteral("Z"), QStringLiteral("di un altro documento"))});
     QCOMPARE(Memorizzate(id).size(), 5);
-    QCOMPARE(LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), cinque);
+    QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), cinque);
 
     const VociDocumento tre = cinque.mid(2);
     Scrivi(id, tre);
@@ -136,7 +136,7 @@ void TestRigheDocumento::scriviRiscriviAccorciaAllunga()
     VociDocumento sette = cinque;
     sette << Riga(QStringLiteral("B1"), QStringLiteral("sei")) << Riga(QStringLiteral("B2"), QStringLiteral("sette"));
     Scrivi(id, sette);
-    QCOMPARE(LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), sette);
+    QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()), sette);
     QCOMPARE(Memorizzate(id).last().at(0).toInt(), 7);
 
     Scrivi(id, {});
@@ -170,7 +170,7 @@ void TestRigheDocumento::campiMemorizzati()
     QVERIFY(!m.at(1).at(6).isNull());
     QVERIFY(m.at(1).at(7).isNull());
     QVERIFY(m.at(1).at(8).isNull());
-    const VociDocumento letti = LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString());
+    const VociDocumento letti = LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString());
     r.Riserva.clear();
     r.Prezzo = NumeroRiga(QStringLiteral("1234,5678"));
     QCOMPARE(letti.at(0), r);
@@ -201,7 +201,7 @@ void TestRigheDocumento::conversioneMonete()
     const qint32 id = NuovaTestata();
     Scrivi(id, {Riga(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("1"), prezzo)}, documento);
     QCOMPARE(Memorizzate(id).at(0).at(4).toDouble(), memorizzato);
-    const VociDocumento letti = LeggiVoci(modDatabase::Db(), Righe, id, documento, QString());
+    const VociDocumento letti = LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, documento, QString());
     QCOMPARE(decimale::ToDouble(letti.at(0).Prezzo), DoubleRiga(prezzo));
     QCOMPARE(ConvertiInMonetaDocumento(ConvertiInMonetaApplicazione(7, documento, ditta), documento, ditta), 7.0);
 }
@@ -231,7 +231,7 @@ void TestRigheDocumento::letturaEsatta()
     RigaDocumento r = Riga(QStringLiteral("A"), QStringLiteral("a"), numero, numero);
     r.Sconto = NumeroRiga(numero);
     Scrivi(id, {r}, documento);
-    const VociDocumento letti = LeggiVoci(modDatabase::Db(), Righe, id, documento, QString());
+    const VociDocumento letti = LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, documento, QString());
     QCOMPARE(TestoNumero(letti.at(0).Quantita), numero);
     QCOMPARE(TestoNumero(letti.at(0).Prezzo), numero);
     QCOMPARE(TestoNumero(letti.at(0).Sconto), numero);
@@ -247,7 +247,7 @@ void TestRigheDocumento::letturaACapo()
     r.UM = QStringLiteral("RT");
     r.IdTabIVA.reset();
     Scrivi(id, {r, Riga(QStringLiteral("B"), QStringLiteral("corta"))});
-    const VociDocumento n = LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("N"));
+    const VociDocumento n = LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("N"));
     QCOMPARE(n.size(), 4);
     QCOMPARE(n.at(0).Codice, QStringLiteral("TUBO"));
     QCOMPARE(TestoNumero(n.at(0).Quantita), QStringLiteral("0"));
@@ -259,8 +259,8 @@ void TestRigheDocumento::letturaACapo()
     QCOMPARE(TestoNumero(n.at(2).Prezzo), QStringLiteral("12,5"));
     QCOMPARE(n.at(2).UM, QStringLiteral("RT"));
     QCOMPARE(n.at(3).Codice, QStringLiteral("B"));
-    QCOMPARE(LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("E")).size(), 3);
-    QCOMPARE(LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()).size(), 2);
+    QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("E")).size(), 3);
+    QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()).size(), 2);
 }
 
 void TestRigheDocumento::ordinePerCodice()
@@ -270,13 +270,22 @@ void TestRigheDocumento::ordinePerCodice()
                 Riga(QStringLiteral("A"), QStringLiteral("a"))});
     auto codici = [&] {
         QStringList l;
-        for (const RigaDocumento& r : LeggiVoci(modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()))
+        for (const RigaDocumento& r : LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()))
             l << r.Codice;
         return l;
     };
     QCOMPARE(codici(), (QStringList{QStringLiteral("C"), QString(), QStringLiteral("A")}));
     ImpostazioniTesto.OrdinaRigheDocumentiInLettura = true;
     QCOMPARE(codici(), (QStringList{QString(), QStringLiteral("A"), QStringLiteral("C")}));
+    // The context given decides, not the one current meanwhile.
+    Contesto& dato = Contesto::Corrente();
+    db::Connessione& c = modDatabase::Db();
+    const Contesto altro;
+    QVERIFY(!Contesto::Corrente().Impostazioni.OrdinaRigheDocumentiInLettura);
+    QStringList l;
+    for (const RigaDocumento& r : LeggiVoci(dato, c, Righe, id, QStringLiteral("E"), QString()))
+        l << r.Codice;
+    QCOMPARE(l, (QStringList{QString(), QStringLiteral("A"), QStringLiteral("C")}));
 }
 
 void TestRigheDocumento::righeVuoteFinaliENote()
@@ -311,11 +320,11 @@ void TestRigheDocumento::righeVuoteFinaliENote()
 
 void TestRigheDocumento::erroriInterni()
 {
-    QVERIFY_TERMINA(LeggiVoci(modDatabase::Db(), Righe, 1, QStringLiteral("X"), QString()));
+    QVERIFY_TERMINA(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, 1, QStringLiteral("X"), QString()));
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Errore Moneta in LeggiVoci")));
-    QVERIFY_TERMINA(LeggiVoci(modDatabase::Db(), Righe, 1, QStringLiteral("E"), QStringLiteral("Z")));
+    QVERIFY_TERMINA(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, 1, QStringLiteral("E"), QStringLiteral("Z")));
     QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci")));
-    QVERIFY_TERMINA(LeggiVoci(modDatabase::Db(), QStringLiteral("CliFor"), 1, QStringLiteral("E"), QString()));
+    QVERIFY_TERMINA(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), QStringLiteral("CliFor"), 1, QStringLiteral("E"), QString()));
     QCOMPARE(DoubleRiga(QStringLiteral(" ")), 0.0);
     QVERIFY_THROWS_EXCEPTION(modTesto::ErroreValore, DoubleRiga(QStringLiteral("1,2,3")));
 }

@@ -43,7 +43,8 @@ struct Comando {
     StampaDocumenti::Ambiente ambiente;
     explicit Comando(TipoDocumento tipo)
         : ambiente{domande, [tipo] { return ProceduraReport::NuovoLavoro(QString::fromUtf8(TipiDocumento::Di(tipo).titolo)); },
-                   SceltaStampante, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }}
+                   SceltaStampante, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+                   [](const Esiti& avvisi) { FinestraRecordBase::MostraEsiti(avvisi, nullptr); }}
     {
     }
 };

@@ -262,7 +262,7 @@ void TestModelloRigheDocumento::lireInDittaEuro()
                                                                                        {QStringLiteral("Moneta"), QStringLiteral("L")}}));
     const auto scrivi = [&](const VociDocumento& voci) {
         modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
-            modRigheDocumento::ScriviVoci(s, QStringLiteral("RighePreventivi"), id, voci, QStringLiteral("L"));
+            modRigheDocumento::ScriviVoci(s, ctx, QStringLiteral("RighePreventivi"), id, voci, QStringLiteral("L"));
         });
     };
     datiprova::Inserisci(QStringLiteral("RighePreventivi"), {{QStringLiteral("idDocumento"), id},
@@ -270,7 +270,7 @@ void TestModelloRigheDocumento::lireInDittaEuro()
                                                              {QStringLiteral("Descrizione"), QStringLiteral("vecchia")},
                                                              {QStringLiteral("quantita"), 2},
                                                              {QStringLiteral("Prezzo"), 1.23}});
-    VociDocumento voci = modRigheDocumento::LeggiVoci(ctx.Db(), QStringLiteral("RighePreventivi"), id, QStringLiteral("L"), QString());
+    VociDocumento voci = modRigheDocumento::LeggiVoci(ctx, ctx.Db(), QStringLiteral("RighePreventivi"), id, QStringLiteral("L"), QString());
     M m(ctx, voci, InModifica(false, 0, false, Moneta::Lire));
     QCOMPARE(Cella(m, 0, M::ColPrezzo), QStringLiteral("2.381,61"));
     QCOMPARE(Cella(m, 0, M::ColImporto), QStringLiteral("4.763 "));

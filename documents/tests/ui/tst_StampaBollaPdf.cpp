@@ -9,6 +9,7 @@
 #include "../ModuliDiProva.h"
 #include "documents/StampaBolla.h"
 #include "platform/ui/StampanteQt.h"
+#include "documents/tests/AvvisiProva.h"
 
 using namespace moduliprova;
 using namespace StampaModuli;
@@ -55,7 +56,7 @@ private slots:
         const auto prima = modSchedaTrasporto::ImpostaNuovoLavoro([&](const QString&) { return std::make_unique<StampanteQt>(Pdf(scheda)); });
         {
             StampanteQt s(Pdf(bolla));
-            QCOMPARE(StampaBolla::StampaBollaModulo(d.ctx, s, id, true), EsitoStampa::Stampato);
+            QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, true), EsitoStampa::Stampato);
         }
         modSchedaTrasporto::ImpostaNuovoLavoro(prima);
         const QString testoBolla = TestoPdf(bolla);

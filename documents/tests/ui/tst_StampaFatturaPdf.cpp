@@ -9,6 +9,7 @@
 #include "../FatturaDiProva.h"
 #include "documents/StampaFattura.h"
 #include "platform/ui/StampanteQt.h"
+#include "documents/tests/AvvisiProva.h"
 
 using fatturaprova::Ditta;
 using namespace StampaModuli;
@@ -40,7 +41,7 @@ private slots:
         printer->setPageSize(QPageSize(QPageSize::A4));
         {
             StampanteQt s(std::move(printer));
-            QCOMPARE(StampaFattura::StampaFatturaModulo(d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+            QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         }
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});

@@ -160,7 +160,8 @@ private slots:
                 f.cmdStampa->click();
             }
         });
-        modSchedaTrasporto::StampaSchedaTrasporto(d.ctx, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
+        Esiti avvisi;
+        modSchedaTrasporto::StampaSchedaTrasporto(d.ctx, avvisi, d.vettore, QStringLiteral("B_"), 7, QDate(2024, 3, 15), d.cliente);
         modSchedaTrasporto::ImpostaNuovoLavoro(prima);
         QCOMPARE(chiedi.aperte, 1);
         QCOMPARE(StackParametri::Numero(), pila);  // every answer taken off the stack
