@@ -1,5 +1,7 @@
 // Engine code takes the context as an argument: the ambient names of core/Contesto.h (views of
-// the current context kept for window code) must not appear in any engine file of the tree.
+// the current context kept for window code) must not appear in any engine file of the tree, nor
+// the current context itself, the ambient connection or a message box: engine routines give
+// their notices back and the window shows them.
 // The folders are layered: nothing in platform/ or core/ includes a header of a subsystem above.
 
 #include <QtTest>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -155,6 +158,49 @@ QStringList FileMotore(const QString& radice)
     return file;
 }
 
+// "line: use" for each reach of the engine code of `testo` into the current context
+// (Contesto::Corrente), the ambient connection (a free or modDatabase:: call of Db(), not a
+// context's or connection's own Db()) or the message boxes (modMessaggi::).
+QStringList UsiAmbiente(const QString& testo)
+{
+    static const QRegularExpression uso(
+        QStringLiteral(R"((\bContesto\s*::\s*Corrente\b)|(\bDb\s*\()|(\bmodMessaggi\s*::))"));
+    // What stands before a call of Db(): a member access, or a qualification and its name.
+    static const QRegularExpression prima(QStringLiteral(R"((\.|->)\s*$|(\w+)\s*::\s*$)"));
+    QStringList usi;
+    const QStringList righe = SoloCodice(testo).split(u'\n');
+    for (qsizetype n = 0; n < righe.size(); ++n)
+        for (auto m = uso.globalMatch(righe.at(n)); m.hasNext();) {
+            const auto u = m.next();
+            QString nome = QStringLiteral("modMessaggi::");
+            if (u.hasCaptured(1)) {
+                nome = QStringLiteral("Contesto::Corrente");
+            } else if (u.hasCaptured(2)) {
+                const auto p = prima.match(righe.at(n).left(u.capturedStart(2)));
+                if (p.hasMatch() && (p.hasCaptured(1) || p.captured(2) != QLatin1String("modDatabase")))
+                    continue;  // a context's or a connection's own, or another class's
+                nome = QStringLiteral("Db()");
+            }
+            usi << QString::number(n + 1) + QStringLiteral(": ") + nome;
+        }
+    return usi;
+}
+
+// The seams that hold what the rule keeps out of the engine, each allowed the name it defines:
+// the context, the ambient connection (which is the current context's) and the message boxes.
+bool Cucitura(const QString& relativo, const QString& uso)
+{
+    static const QList<std::pair<QString, QStringList>> cuciture = {
+        {QStringLiteral("Contesto::Corrente"), {QStringLiteral("core/Contesto.cpp"), QStringLiteral("core/modDatabase.cpp")}},
+        {QStringLiteral("Db()"), {QStringLiteral("core/modDatabase.h"), QStringLiteral("core/modDatabase.cpp")}},
+        {QStringLiteral("modMessaggi::"), {QStringLiteral("core/modMessaggi.h"), QStringLiteral("core/modMessaggi.cpp")}},
+    };
+    for (const auto& [nome, file] : cuciture)
+        if (uso.endsWith(QStringLiteral(": ") + nome))
+            return file.contains(relativo);
+    return false;
+}
+
 }  // namespace
 
 class TestContestoMotore : public QObject {
@@ -164,6 +210,9 @@ private slots:
     void riconosceGliUsi_data();
     void riconosceGliUsi();
     void motoreSenzaNomiAmbiente();
+    void riconosceAmbienteEMessaggi_data();
+    void riconosceAmbienteEMessaggi();
+    void motoreSenzaAmbienteNeMessaggi();
     void riconosceGliInclude_data();
     void riconosceGliInclude();
     void nucleoNonIncludeISottosistemi();
@@ -205,6 +254,48 @@ void TestContestoMotore::motoreSenzaNomiAmbiente()
     for (const QString& f : file)
         for (const QString& uso : Usi(Leggi(f), nomi))
             trovati << QDir(radice).relativeFilePath(f) + u':' + uso;
+    QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
+}
+
+void TestContestoMotore::riconosceAmbienteEMessaggi_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("usi");
+    QTest::newRow("contesto corrente") << "f(Contesto::Corrente());\nContesto :: Corrente().Db();"
+                                       << QStringList{"1: Contesto::Corrente", "2: Contesto::Corrente"};
+    QTest::newRow("connessione ambiente") << "auto& c = Db();\nx = modDatabase::Db().Valore(s);\nusing modDatabase::Db;"
+                                          << QStringList{"1: Db()", "2: Db()"};
+    QTest::newRow("connessione del contesto") << "ctx.Db().Righe(s);\np->Db();\nc . Db();\ndb::Connessione& Contesto::Db()\nLeggiDb();"
+                                              << QStringList();
+    QTest::newRow("messaggi") << "modMessaggi::Messaggio(t);\nusing modMessaggi::Notifica;\nMessaggi::ErroreInterno(t);"
+                              << QStringList{"1: modMessaggi::", "2: modMessaggi::"};
+    QTest::newRow("commenti e testi") << "// Contesto::Corrente() and Db()\n/* modMessaggi::Messaggio */ s = \"Db()\";"
+                                      << QStringList();
+}
+
+void TestContestoMotore::riconosceAmbienteEMessaggi()
+{
+    QFETCH(QString, testo);
+    QTEST(UsiAmbiente(testo), "usi");
+}
+
+void TestContestoMotore::motoreSenzaAmbienteNeMessaggi()
+{
+    const QString radice = CartellaSorgenti();
+    QVERIFY2(!radice.isEmpty(), "source tree not found from the test's own source file");
+    const QStringList file = FileMotore(radice);
+    QVERIFY(file.contains(QDir(radice).absoluteFilePath(QStringLiteral("core/modLetture.cpp"))));
+    // One line per file and name, with the lines where it is used: the list stays readable.
+    QStringList trovati;
+    for (const QString& f : file) {
+        const QString relativo = QDir(radice).relativeFilePath(f);
+        QMap<QString, QStringList> righe;
+        for (const QString& uso : UsiAmbiente(Leggi(f)))
+            if (!Cucitura(relativo, uso))
+                righe[uso.section(QStringLiteral(": "), 1)] << uso.section(QStringLiteral(": "), 0, 0);
+        for (auto it = righe.cbegin(); it != righe.cend(); ++it)
+            trovati << relativo + QStringLiteral(" ") + it.key() + QStringLiteral(" ") + it.value().join(u',');
+    }
     QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
 }
 
