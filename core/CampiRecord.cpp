@@ -1,7 +1,7 @@
 #include "core/CampiRecord.h"
 
 #include "core/Schema.h"
-#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 #include "core/modTesto.h"
 
 namespace campi {
@@ -102,7 +102,7 @@ void CompletaLunghezza(NomeColonna& colonna, const QString& tabella)
 
 void ErroreRigaDisallineata(const QString& tabella)
 {
-    modMessaggi::ErroreInterno(QStringLiteral("Valori letti non corrispondenti alle colonne di ") + tabella);
+    Messaggi::ErroreInterno(QStringLiteral("Valori letti non corrispondenti alle colonne di ") + tabella);
 }
 
 }  // namespace campi

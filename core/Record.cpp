@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 #include "platform/Database.h"
 
 bool DomandeUtente::Chiedi(const QString& domanda) { return modMessaggi::ChiediConfermaNo(domanda); }
@@ -83,7 +84,7 @@ void VerificaNonCambiato(modErroriCondivisione::Scrittura& s, const QString& tab
                          const QVariant& chiave, const QStringList& colonne, const QVariantList& letti)
 {
     if (letti.size() != colonne.size())
-        modMessaggi::ErroreInterno(QStringLiteral("Valori letti non corrispondenti alle colonne di ") + tabella);
+        Messaggi::ErroreInterno(QStringLiteral("Valori letti non corrispondenti alle colonne di ") + tabella);
     const auto ora = s.Passo([&] { return LeggiRiga(s.Connessione(), tabella, colonnaChiave, chiave, colonne); });
     if (!ora)
         throw db::ErroreDb(db::ErrRecordEliminato, db::DescrizioneErrore(db::ErrRecordEliminato));
@@ -96,7 +97,7 @@ QVariant ScriviRiga(modErroriCondivisione::Scrittura& s, const QString& tabella,
                     const QVariant& chiave, const QStringList& colonne, const QVariantList& valori)
 {
     if (valori.size() != colonne.size())
-        modMessaggi::ErroreInterno(QStringLiteral("Valori non corrispondenti alle colonne di ") + tabella);
+        Messaggi::ErroreInterno(QStringLiteral("Valori non corrispondenti alle colonne di ") + tabella);
     if (chiave.isNull()) {
         QStringList segnaposti;
         for (int i = 0; i < colonne.size(); ++i)
@@ -116,7 +117,7 @@ std::optional<QString> TestoTroppoLungo(const QString& tabella, const QString& c
 {
     const Schema::Colonna* c = Schema::TrovaColonna(tabella, colonna);
     if (!c)
-        modMessaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(tabella, colonna));
+        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(tabella, colonna));
     if (c->lunghezza <= 0 || testo.size() <= c->lunghezza)
         return std::nullopt;
     const QString caratteri = c->lunghezza == 1 ? QStringLiteral("1 carattere") : QString::number(c->lunghezza) + QStringLiteral(" caratteri");

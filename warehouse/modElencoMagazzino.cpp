@@ -1,7 +1,7 @@
 #include "warehouse/modElencoMagazzino.h"
 
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 #include "core/modRicerche.h"
 #include "platform/Database.h"
 
@@ -69,7 +69,7 @@ Elenco RicercaAvanzata(const Ricerca& r)
     Parti p;
     for (const Criterio& c : r.criteri) {
         if (!ColonneRicerca().contains(c.colonna))
-            modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
+            Messaggi::ErroreInterno(QStringLiteral("Errore parametro"));
         if (c.testo.isEmpty())
             continue;
         switch (c.confronto) {

@@ -4,7 +4,7 @@
 
 #include "core/Contesto.h"
 #include "core/modFileIni.h"
-#include "core/modMessaggi.h"
+#include "platform/Messaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
@@ -125,7 +125,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     }
     const QVariantList& a = articolo.first();
     if (a.at(4).isNull())
-        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
+        Messaggi::ErroreInterno(TestoCausaleNonRegistrata);
     const bool scarico = a.at(4).toString() == u"S";
 
     // New values are computed here and written whole, so a statement run again after a lock
@@ -228,7 +228,7 @@ bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
 {
     const QVariant v = s.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {idCausale});
     if (v.isNull())
-        modMessaggi::ErroreInterno(TestoCausaleNonRegistrata);
+        Messaggi::ErroreInterno(TestoCausaleNonRegistrata);
     return v.toString() == u"S";
 }
 

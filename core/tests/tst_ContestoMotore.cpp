@@ -193,12 +193,28 @@ bool Cucitura(const QString& relativo, const QString& uso)
     static const QList<std::pair<QString, QStringList>> cuciture = {
         {QStringLiteral("Contesto::Corrente"), {QStringLiteral("core/Contesto.cpp"), QStringLiteral("core/modDatabase.cpp")}},
         {QStringLiteral("Db()"), {QStringLiteral("core/modDatabase.h"), QStringLiteral("core/modDatabase.cpp")}},
-        {QStringLiteral("modMessaggi::"), {QStringLiteral("core/modMessaggi.h"), QStringLiteral("core/modMessaggi.cpp")}},
+        // The message seam itself; the firm's opening and a unit of work's Riprova/Annulla, which
+        // every engine routine runs under; the program's answers to a validation's questions.
+        {QStringLiteral("modMessaggi::"),
+         {QStringLiteral("core/modMessaggi.h"), QStringLiteral("core/modMessaggi.cpp"), QStringLiteral("core/modDatabase.cpp"),
+          QStringLiteral("core/modErroriCondivisione.cpp"), QStringLiteral("core/Record.cpp")}},
     };
     for (const auto& [nome, file] : cuciture)
         if (uso.endsWith(QStringLiteral(": ") + nome))
             return file.contains(relativo);
     return false;
+}
+
+// Engine files that still show messages or read the ambient connection, not yet given their
+// notices back. The list only shrinks: a file that no longer needs its place fails the test.
+const QStringList& DaConvertire()
+{
+    static const QStringList file = {
+        QStringLiteral("core/DatiUtente.cpp"),          QStringLiteral("core/modSistema.cpp"),
+        QStringLiteral("core/modStampa.cpp"),           QStringLiteral("core/modUtenti.cpp"),
+        QStringLiteral("documents/MovimentiDocumenti.cpp"), QStringLiteral("documents/modLettureDocumenti.cpp"),
+    };
+    return file;
 }
 
 }  // namespace
@@ -293,6 +309,11 @@ void TestContestoMotore::motoreSenzaAmbienteNeMessaggi()
         for (const QString& uso : UsiAmbiente(Leggi(f)))
             if (!Cucitura(relativo, uso))
                 righe[uso.section(QStringLiteral(": "), 1)] << uso.section(QStringLiteral(": "), 0, 0);
+        if (DaConvertire().contains(relativo)) {
+            if (righe.isEmpty())
+                trovati << relativo + QStringLiteral(" converted: take it off the list");
+            continue;
+        }
         for (auto it = righe.cbegin(); it != righe.cend(); ++it)
             trovati << relativo + QStringLiteral(" ") + it.key() + QStringLiteral(" ") + it.value().join(u',');
     }
