@@ -84,13 +84,6 @@ std::optional<Nominativo> LeggiCliente(db::Connessione& c, qint32 id)
     return modLetture::CaricaCliFor(rs);
 }
 
-std::optional<qint32> IdCondPag(const QVariant& v)
-{
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return v.toInt();
-}
-
 // The client's defaults on the invoice being loaded into, as the invoice takes them.
 void ValoriCliente(DocumentoInCorso& doc, const Nominativo& cliente)
 {
