@@ -89,21 +89,11 @@ void ValoriCliente(DocumentoInCorso& doc, const Nominativo& cliente)
 {
     modDocumenti::Documento d;
     d.Tipo = doc.Tipo;
-    d.Importi.BancaAppoggio = doc.BancaAppoggio;
-    d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
-    d.Importi.idCondPag = doc.idCondPag;
-    d.Fattura.ABI = doc.ABI;
-    d.Fattura.CAB = doc.CAB;
-    d.Fattura.SpeseBanca = doc.SpeseBanca;
-    d.Fattura.SpeseTrasporto = doc.SpeseTrasporto;
+    NelDocumento(doc, d);
     modFatture::ValoriCliente(d, cliente, modFatture::OrigineCliente::Documenti);
-    doc.BancaAppoggio = d.Importi.BancaAppoggio;
-    doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
-    doc.idCondPag = d.Importi.idCondPag;
-    doc.ABI = d.Fattura.ABI;
-    doc.CAB = d.Fattura.CAB;
-    doc.SpeseBanca = d.Fattura.SpeseBanca;
-    doc.SpeseTrasporto = d.Fattura.SpeseTrasporto;
+    const VociDocumento voci = doc.Voci;
+    DalDocumento(d, doc);
+    doc.Voci = voci;
 }
 
 bool SenzaPrezzo(const RigaDocumento& r) { return r.Prezzo.cifre == 0; }
@@ -194,6 +184,30 @@ RigaDocumento RigaIntestazione(const QString& descrizione)
     RigaDocumento r;
     r.Descrizione = descrizione;
     return r;
+}
+
+void DalDocumento(const modDocumenti::Documento& d, DocumentoInCorso& doc)
+{
+    doc.BancaAppoggio = d.Importi.BancaAppoggio;
+    doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
+    doc.ABI = d.Fattura.ABI;
+    doc.CAB = d.Fattura.CAB;
+    doc.SpeseBanca = d.Fattura.SpeseBanca;
+    doc.SpeseTrasporto = d.Fattura.SpeseTrasporto;
+    doc.idCondPag = d.Importi.idCondPag;
+    doc.Voci = d.Voci;
+}
+
+void NelDocumento(const DocumentoInCorso& doc, modDocumenti::Documento& d)
+{
+    d.Importi.BancaAppoggio = doc.BancaAppoggio;
+    d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
+    d.Fattura.ABI = doc.ABI;
+    d.Fattura.CAB = doc.CAB;
+    d.Fattura.SpeseBanca = doc.SpeseBanca;
+    d.Fattura.SpeseTrasporto = doc.SpeseTrasporto;
+    d.Importi.idCondPag = doc.idCondPag;
+    d.Voci = doc.Voci;
 }
 
 Esiti CaricaDocumento(Contesto& ctx, DocumentoInCorso& doc, const modDocumenti::Documento& sorgente, Domande& domande)

@@ -52,6 +52,11 @@ struct DocumentoInCorso {
     bool NoteClienteAggiunte = false;
 };
 
+// The invoice header fields a loading reads and changes (bank lines, ABI/CAB, charges, terms,
+// rows), from the invoice into the loading and back.
+void DalDocumento(const modDocumenti::Documento& d, DocumentoInCorso& doc);
+void NelDocumento(const DocumentoInCorso& doc, modDocumenti::Documento& d);
+
 // The items of the "Prev./D.d.t." pop-up of an invoice or accompanying invoice, in order: the
 // invoice's eight (the two of generic documents only with "Attivare documenti generici 1"),
 // the accompanying invoice's seven (no client's orders). Empty when the button is hidden: a

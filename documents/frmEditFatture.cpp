@@ -920,14 +920,7 @@ void frmEditFatture::VersoCaricamento(CaricaDocumenti::DocumentoInCorso& doc)
     doc.Cliente.reset();
     if (IdCliFor() > 0)
         doc.Cliente = modLetture::LeggiCliFor(Contesto::Corrente(), IdCliFor());
-    doc.BancaAppoggio = d.Importi.BancaAppoggio;
-    doc.BancaAppoggio2 = d.Importi.BancaAppoggio2;
-    doc.ABI = d.Fattura.ABI;
-    doc.CAB = d.Fattura.CAB;
-    doc.SpeseBanca = d.Fattura.SpeseBanca;
-    doc.SpeseTrasporto = d.Fattura.SpeseTrasporto;
-    doc.idCondPag = d.Importi.idCondPag;
-    doc.Voci = d.Voci;
+    CaricaDocumenti::DalDocumento(d, doc);
     doc.NoteClienteAggiunte = NoteAggiunte();
 }
 
@@ -935,14 +928,7 @@ void frmEditFatture::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc
 {
     modDocumenti::Documento& d = m_record.Doc;
     d.IdClifor = doc.Cliente ? std::optional<qint32>(doc.Cliente->idCliFor) : std::nullopt;
-    d.Importi.BancaAppoggio = doc.BancaAppoggio;
-    d.Importi.BancaAppoggio2 = doc.BancaAppoggio2;
-    d.Fattura.ABI = doc.ABI;
-    d.Fattura.CAB = doc.CAB;
-    d.Fattura.SpeseBanca = doc.SpeseBanca;
-    d.Fattura.SpeseTrasporto = doc.SpeseTrasporto;
-    d.Importi.idCondPag = doc.idCondPag;
-    d.Voci = doc.Voci;
+    CaricaDocumenti::NelDocumento(doc, d);
     NoteAggiunte() = doc.NoteClienteAggiunte;
     MostraRecord();
     // The rows, totals and VAT rows follow; journal rows proposed earlier are asked about.
