@@ -161,8 +161,8 @@ void frmCaricaOrdine::cmdOk_Click()
         return;
     const MovimentiDocumenti::DatiMovimento dati{txtNDoc->text(), txtDataDoc->Text(), txtDataMov->Text()};
     const bool aggiorna = chkAggiornaCostiMagazzino->isChecked();
-    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s) {
-            MovimentiDocumenti::CaricaOrdineFornitore(s, Contesto::Corrente(), m_idDocumento, dati, aggiorna);
+    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s, Esiti& avvisi) {
+            MovimentiDocumenti::CaricaOrdineFornitore(s, Contesto::Corrente(), m_idDocumento, dati, aggiorna, avvisi);
         }))
         accept();
 }
