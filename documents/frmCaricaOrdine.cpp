@@ -17,6 +17,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -139,8 +140,10 @@ void frmCaricaOrdine::cmdCerca_Click()
         txtAnno->setFocus();
         return;
     }
-    const auto ordine = modLettureDocumenti::LeggiOrdineFornitore(Contesto::Corrente(), txtAnno->text(), txtNumero->text(), true);
+    Esiti esiti;
+    const auto ordine = modLettureDocumenti::LeggiOrdineFornitore(Contesto::Corrente(), txtAnno->text(), txtNumero->text(), &esiti);
     if (!ordine) {
+        avvisi::Mostra(esiti);
         txtNumero->setFocus();
         return;
     }
