@@ -1,10 +1,7 @@
 #include "documents/MovimentiDocumenti.h"
 
-#include <cstdlib>
-
 #include "core/Contesto.h"
 #include "core/modDate.h"
-#include "core/modMessaggi.h"
 #include "warehouse/modMagazzino.h"
 #include "platform/Database.h"
 
@@ -56,7 +53,7 @@ Esiti ValidaDate(const DatiMovimento& m)
     return e;
 }
 
-void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, const DatiMovimento& m, bool aggiornaCosti)
+void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, const DatiMovimento& m, bool aggiornaCosti, Esiti& avvisi)
 {
     const qint32 fornitore = Parte(s, QStringLiteral("TestataOrdForn"), idDocumento);
     // Only rows of an article in the archive with a quantity above 0 move.
@@ -76,10 +73,7 @@ void CaricaOrdineFornitore(Scrittura& s, Contesto& ctx, qint32 idDocumento, cons
         mov.AggiornaCostiPrezzi = aggiornaCosti;
         mov.NonAggiornareSconti = aggiornaCosti;
         bool sottoScorta = false;
-        Esiti avvisi;
         modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta, avvisi);
-        for (const QString& avviso : avvisi.Messaggi())
-            modMessaggi::Notifica(avviso);
     }
     s.Esegui(QStringLiteral("UPDATE TestataOrdForn SET Caricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
 }
@@ -89,7 +83,8 @@ VociDocumento RigheDaScaricare(Contesto& ctx, qint32 idDocumento)
     return modRigheDocumento::LeggiVoci(ctx, ctx.Db(), QStringLiteral("RigheDocGen1"), idDocumento, QStringLiteral("E"), QString());
 }
 
-void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, const VociDocumento& righe, const DatiMovimento& m)
+void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, const VociDocumento& righe, const DatiMovimento& m,
+                              Esiti& avvisi)
 {
     const qint32 cliente = Parte(s, QStringLiteral("TestataDocGen1"), idDocumento);
     for (const RigaDocumento& r : righe) {
@@ -100,46 +95,9 @@ void ScaricaDocumentoGenerico(Scrittura& s, Contesto& ctx, qint32 idDocumento, c
         mov.Quantita = r.Quantita;
         mov.PrezzoNetto = r.Prezzo;
         bool sottoScorta = false;
-        Esiti avvisi;
         modMagazzino::MovimentaMagazzino(s, ctx, mov, sottoScorta, avvisi);
-        for (const QString& avviso : avvisi.Messaggi())
-            modMessaggi::Notifica(avviso);
     }
     s.Esegui(QStringLiteral("UPDATE TestataDocGen1 SET Scaricato = 'S' WHERE IdDocumento = ?"), {idDocumento});
-}
-
-AvvisiRaccolti::AvvisiRaccolti() : m_precedente(Messaggi::ImpostaGestore(this)) {}
-
-AvvisiRaccolti::~AvvisiRaccolti()
-{
-    if (m_attivo)
-        Messaggi::ImpostaGestore(m_precedente);
-}
-
-bool AvvisiRaccolti::Mostra(Messaggi::Tipo tipo, const QString& testo)
-{
-    if (tipo == Messaggi::Tipo::Notifica) {
-        m_avvisi << testo;
-        return true;
-    }
-    return m_precedente->Mostra(tipo, testo);
-}
-
-void AvvisiRaccolti::Termina(int codice)
-{
-    m_precedente->Termina(codice);
-    std::abort();
-}
-
-void AvvisiRaccolti::Mostra()
-{
-    if (m_attivo) {
-        Messaggi::ImpostaGestore(m_precedente);
-        m_attivo = false;
-    }
-    for (const QString& a : std::as_const(m_avvisi))
-        m_precedente->Mostra(Messaggi::Tipo::Notifica, a);
-    m_avvisi.clear();
 }
 
 }  // namespace MovimentiDocumenti

@@ -17,6 +17,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -139,8 +140,10 @@ void frmCaricaOrdine::cmdCerca_Click()
         txtAnno->setFocus();
         return;
     }
-    const auto ordine = modLettureDocumenti::LeggiOrdineFornitore(Contesto::Corrente(), txtAnno->text(), txtNumero->text(), true);
+    Esiti esiti;
+    const auto ordine = modLettureDocumenti::LeggiOrdineFornitore(Contesto::Corrente(), txtAnno->text(), txtNumero->text(), &esiti);
     if (!ordine) {
+        avvisi::Mostra(esiti);
         txtNumero->setFocus();
         return;
     }
@@ -161,8 +164,8 @@ void frmCaricaOrdine::cmdOk_Click()
         return;
     const MovimentiDocumenti::DatiMovimento dati{txtNDoc->text(), txtDataDoc->Text(), txtDataMov->Text()};
     const bool aggiorna = chkAggiornaCostiMagazzino->isChecked();
-    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s) {
-            MovimentiDocumenti::CaricaOrdineFornitore(s, Contesto::Corrente(), m_idDocumento, dati, aggiorna);
+    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s, Esiti& avvisi) {
+            MovimentiDocumenti::CaricaOrdineFornitore(s, Contesto::Corrente(), m_idDocumento, dati, aggiorna, avvisi);
         }))
         accept();
 }

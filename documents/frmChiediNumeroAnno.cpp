@@ -18,6 +18,7 @@
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
@@ -166,16 +167,19 @@ void frmChiediNumeroAnno::cmdOk_Click()
     using namespace modLettureDocumenti;
     Contesto& c = Contesto::Corrente();
     DatiTestataDocumento letto;
+    DomandeUtente domande;
+    Esiti esiti;
     switch (m_tipo->tipo) {
-    case TipoDocumento::Preventivo: letto = PreventivoDaFatturare(c, anno, numero, true, m_chiedere); break;
-    case TipoDocumento::DocGenerico: letto = DocGenericoDaFatturare(c, anno, numero, true, m_chiedere); break;
-    case TipoDocumento::Ddt: letto = DdtDaFatturareNumeroLettera(c, anno, numero, true, m_chiedere); break;
-    case TipoDocumento::OrdineCliente: letto = LeggiOrdineCliente(c, anno, numero, true); break;
-    case TipoDocumento::OrdineFornitore: letto = LeggiOrdineFornitore(c, anno, numero, true); break;
-    case TipoDocumento::Fattura: letto = LeggiFattura(c, anno, numero, true); break;
-    case TipoDocumento::FatturaAcc: letto = LeggiFatturaAcc(c, anno, numero, true); break;
+    case TipoDocumento::Preventivo: letto = PreventivoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
+    case TipoDocumento::DocGenerico: letto = DocGenericoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
+    case TipoDocumento::Ddt: letto = DdtDaFatturareNumeroLettera(c, domande, anno, numero, &esiti, m_chiedere); break;
+    case TipoDocumento::OrdineCliente: letto = LeggiOrdineCliente(c, anno, numero, &esiti); break;
+    case TipoDocumento::OrdineFornitore: letto = LeggiOrdineFornitore(c, anno, numero, &esiti); break;
+    case TipoDocumento::Fattura: letto = LeggiFattura(c, anno, numero, &esiti); break;
+    case TipoDocumento::FatturaAcc: letto = LeggiFatturaAcc(c, anno, numero, &esiti); break;
     }
     if (!letto) {
+        avvisi::Mostra(esiti);
         txtNumero->setFocus();
         return;
     }

@@ -90,8 +90,8 @@ void frmScaricaDocumento::cmdOk_Click()
     Contesto& ctx = Contesto::Corrente();
     // Read once, outside the unit: Retry moves the same rows.
     const VociDocumento righe = MovimentiDocumenti::RigheDaScaricare(ctx, m_idDocumento);
-    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s) {
-            MovimentiDocumenti::ScaricaDocumentoGenerico(s, ctx, m_idDocumento, righe, dati);
+    if (MovimentiDocumentiUi::Registra(txtDataDoc, txtDataMov, dati, [&](modErroriCondivisione::Scrittura& s, Esiti& avvisi) {
+            MovimentiDocumenti::ScaricaDocumentoGenerico(s, ctx, m_idDocumento, righe, dati, avvisi);
         }))
         accept();
 }

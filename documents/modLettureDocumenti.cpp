@@ -5,13 +5,11 @@
 
 #include "core/Contesto.h"
 #include "core/TipiDocumento.h"
-#include "core/modDatabase.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
-using modDatabase::Db;
 using modDocumenti::Documento;
 
 namespace modLettureDocumenti {
@@ -53,29 +51,33 @@ std::optional<Documento> Testata(db::Connessione& c, const QString& tipo, const 
     return Documento::DaTestata(k->tipo, nomi, righe.first());
 }
 
-bool Esiste(const QString& tipo, const QString& anno, const QString& numero, bool mostraMessaggio,
-            const QString& messaggio)
+// The refusal of a document not found, given only for a typed year and number.
+void NonTrovato(Esiti* esiti, const QString& anno, const QString& numero, const QString& messaggio)
 {
-    if (Testata(Db(), tipo, anno, numero))
+    if (esiti && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
+        esiti->Rifiuta(messaggio);
+}
+
+bool Esiste(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, Esiti* esiti, const QString& messaggio)
+{
+    if (Testata(c.Db(), tipo, anno, numero))
         return true;
-    if (mostraMessaggio && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
-        modMessaggi::Messaggio(messaggio);
+    NonTrovato(esiti, anno, numero, messaggio);
     return false;
 }
 
-// Reads the header; when asked and the document was invoiced already (by an invoice or by an
-// accompanying invoice), the user decides.
+// Reads the header; when a question is given and the document was invoiced already (by an
+// invoice or by an accompanying invoice), the user decides.
 DatiTestataDocumento Leggi(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, const QString& lettera,
-                           bool mostraMessaggio, const QString& messaggio, bool chiedere = false, const QString& domanda = QString())
+                           Esiti* esiti, const QString& messaggio, Domande* domande = nullptr, const QString& domanda = QString())
 {
     std::optional<Documento> d = Testata(c.Db(), tipo, anno, numero, lettera);
     if (!d) {
-        if (mostraMessaggio && !modTesto::StringaVuota(anno) && !modTesto::StringaVuota(numero))
-            modMessaggi::Messaggio(messaggio);
+        NonTrovato(esiti, anno, numero, messaggio);
         return std::nullopt;
     }
     const bool fatturato = d->Stato.idFattura || d->Stato.idFattAcc;
-    if (chiedere && fatturato && !modMessaggi::ChiediConfermaNo(domanda))
+    if (domande && fatturato && !(esiti ? esiti->Chiedi(*domande, domanda) : domande->Chiedi(domanda)))
         return std::nullopt;
     return d;
 }
@@ -97,77 +99,80 @@ QString TabellaTestata(const QString& tipo)
     return t->Testata();
 }
 
-bool EsistePreventivo(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsistePreventivo(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("P_"), anno, numero, mostraMessaggio, NonRegistratoPreventivo);
+    return Esiste(c, QStringLiteral("P_"), anno, numero, esiti, NonRegistratoPreventivo);
 }
 
-bool EsisteDocGenerico(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteDocGenerico(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("D1"), anno, numero, mostraMessaggio, NonRegistratoDocGenerico);
+    return Esiste(c, QStringLiteral("D1"), anno, numero, esiti, NonRegistratoDocGenerico);
 }
 
-bool EsisteOrdineCliente(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("OC"), anno, numero, mostraMessaggio, NonRegistratoOrdineCliente);
+    return Esiste(c, QStringLiteral("OC"), anno, numero, esiti, NonRegistratoOrdineCliente);
 }
 
-bool EsisteOrdineFornitore(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("OF"), anno, numero, mostraMessaggio, QStringLiteral("Ordine non registrato"));
+    return Esiste(c, QStringLiteral("OF"), anno, numero, esiti, QStringLiteral("Ordine non registrato"));
 }
 
-bool EsisteDdt(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteDdt(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("B_"), anno, numero, mostraMessaggio, NonRegistratoDdt);
+    return Esiste(c, QStringLiteral("B_"), anno, numero, esiti, NonRegistratoDdt);
 }
 
-bool EsisteFattura(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("F_"), anno, numero, mostraMessaggio, NonRegistrataFattura);
+    return Esiste(c, QStringLiteral("F_"), anno, numero, esiti, NonRegistrataFattura);
 }
 
-bool EsisteFatturaAcc(const QString& anno, const QString& numero, bool mostraMessaggio)
+bool EsisteFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(QStringLiteral("FA"), anno, numero, mostraMessaggio, NonRegistrataFatturaAcc);
+    return Esiste(c, QStringLiteral("FA"), anno, numero, esiti, NonRegistrataFatturaAcc);
 }
 
-DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), mostraMessaggio, NonRegistrataFattura);
+    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), esiti, NonRegistrataFattura);
 }
 
-DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), mostraMessaggio, NonRegistrataFatturaAcc);
+    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), esiti, NonRegistrataFatturaAcc);
 }
 
-DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), mostraMessaggio, NonRegistratoOrdineCliente);
+    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), esiti, NonRegistratoOrdineCliente);
 }
 
-DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio)
+DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Leggi(c, QStringLiteral("OF"), anno, numero, QString(), mostraMessaggio,
+    return Leggi(c, QStringLiteral("OF"), anno, numero, QString(), esiti,
                  QStringLiteral("Ordine fornitore non registrato"));
 }
 
-DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento PreventivoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere)
 {
-    return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), mostraMessaggio, NonRegistratoPreventivo,
-                 chiedere,
+    return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), esiti, NonRegistratoPreventivo,
+                 chiedere ? &domande : nullptr,
                  QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
-DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere)
 {
-    return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), mostraMessaggio, NonRegistratoDocGenerico,
-                 chiedere,
+    return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), esiti, NonRegistratoDocGenerico,
+                 chiedere ? &domande : nullptr,
                  QStringLiteral("Questo documento generico è già stato fatturato: lo fatturo di nuovo ?"));
 }
 
-DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio, bool chiedere)
+DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere)
 {
     QString cifre = numero.trimmed();
     QString lettera;
@@ -175,7 +180,7 @@ DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& ann
         lettera = cifre.back();
         cifre.chop(1);
     }
-    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, mostraMessaggio, NonRegistratoDdt, chiedere,
+    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, esiti, NonRegistratoDdt, chiedere ? &domande : nullptr,
                  QStringLiteral("Questo documento di trasporto è già stato fatturato: lo fatturo di nuovo ?"));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Document headers by kind, year and number. Year and number are texts as typed; a blank or
-// non-numeric one counts as not found, without a message. "Show message" arguments show the
-// warning named beside each routine when the document is not found.
+// non-numeric one counts as not found, without a refusal. When `esiti` is given, a document not
+// found adds the refusal named beside each routine to it, for the caller to show.
 
 #include <QString>
 
 #include <optional>
 
+#include "core/Record.h"
 #include "documents/modDocumenti.h"
 
 class Contesto;
@@ -21,26 +22,26 @@ using DatiTestataDocumento = std::optional<modDocumenti::Documento>;
 // kind is an internal error.
 QString TabellaTestata(const QString& tipo);
 
-bool EsistePreventivo(const QString& anno, const QString& numero, bool mostraMessaggio);      // "Preventivo non registrato"
-bool EsisteDocGenerico(const QString& anno, const QString& numero, bool mostraMessaggio);     // "Documento generico non registrato"
-bool EsisteOrdineCliente(const QString& anno, const QString& numero, bool mostraMessaggio);   // "Ordine cliente non registrato"
-bool EsisteOrdineFornitore(const QString& anno, const QString& numero, bool mostraMessaggio); // "Ordine non registrato"
-bool EsisteDdt(const QString& anno, const QString& numero, bool mostraMessaggio);             // "Documento di trasporto non registrato"
-bool EsisteFattura(const QString& anno, const QString& numero, bool mostraMessaggio);         // "Fattura non registrata"
-bool EsisteFatturaAcc(const QString& anno, const QString& numero, bool mostraMessaggio);      // "Fattura accompagnatoria non registrata"
+bool EsistePreventivo(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Preventivo non registrato"
+bool EsisteDocGenerico(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Documento generico non registrato"
+bool EsisteOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Ordine cliente non registrato"
+bool EsisteOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Ordine non registrato"
+bool EsisteDdt(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Documento di trasporto non registrato"
+bool EsisteFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Fattura non registrata"
+bool EsisteFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Fattura accompagnatoria non registrata"
 
-DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
-DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
-DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
-DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio);
+DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
+DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
+DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
+DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
 // The same, and when `chiedere` and the document was invoiced already, the question whether to
-// invoice it again (No, the default, gives nothing).
-DatiTestataDocumento PreventivoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
-                                           bool chiedere);
-DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
-                                            bool chiedere);
+// invoice it again, put to `domande` and kept in `esiti` when given (No gives nothing).
+DatiTestataDocumento PreventivoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere);
+DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere);
 // A number text that ends with a letter ("15B") seeks that letter after the number.
-DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, const QString& anno, const QString& numero, bool mostraMessaggio,
-                                                 bool chiedere);
+DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
+                                   bool chiedere);
 
 }  // namespace modLettureDocumenti

@@ -212,7 +212,6 @@ const QStringList& DaConvertire()
     static const QStringList file = {
         QStringLiteral("core/DatiUtente.cpp"),          QStringLiteral("core/modSistema.cpp"),
         QStringLiteral("core/modStampa.cpp"),           QStringLiteral("core/modUtenti.cpp"),
-        QStringLiteral("documents/MovimentiDocumenti.cpp"), QStringLiteral("documents/modLettureDocumenti.cpp"),
     };
     return file;
 }

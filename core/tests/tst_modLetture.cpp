@@ -465,10 +465,14 @@ void TestModLetture::ddtConLettera()
                                                                    {QStringLiteral("LetteraDopoNumero"), QStringLiteral("B")},
                                                                    {QStringLiteral("IdClifor"), cliente},
                                                                    {QStringLiteral("idDestinazione"), cliente}});
-    const auto ddt = modLettureDocumenti::DdtDaFatturareNumeroLettera(amb->contesto, QStringLiteral("2005"), numero, true, true);
+    DomandeUtente domande;
+    Esiti esiti;
+    const auto ddt = modLettureDocumenti::DdtDaFatturareNumeroLettera(amb->contesto, domande, QStringLiteral("2005"), numero, &esiti, true);
     QCOMPARE(ddt.has_value(), trovato != 0);
     if (trovato == 0) {
-        QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Documento di trasporto non registrato")});
+        QCOMPARE(esiti.Messaggi(), QStringList{QStringLiteral("Documento di trasporto non registrato")});
+        QVERIFY(!esiti.Valido());
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
         return;
     }
     QCOMPARE(ddt->IdDocumento, int(trovato == 1 ? senza : conB));
@@ -515,10 +519,15 @@ void TestModLetture::daFatturare()
                                                     {QStringLiteral("Note1"), QStringLiteral("nota")},
                                                     {QStringLiteral("StampaNote"), QStringLiteral("S")}});
     amb->messaggi.risposte = {risposta};
+    DomandeUtente utente;
+    Esiti esiti;
     const auto preventivo =
-        modLettureDocumenti::PreventivoDaFatturare(amb->contesto, QStringLiteral("2005"), QStringLiteral("4"), true, chiedere);
+        modLettureDocumenti::PreventivoDaFatturare(amb->contesto, utente, QStringLiteral("2005"), QStringLiteral("4"), &esiti, chiedere);
     QCOMPARE(preventivo.has_value(), letto);
     QCOMPARE(amb->messaggi.mostrati.size(), domande);
+    // The question and its answer are kept, with nothing else.
+    QCOMPARE(esiti.Elenco().size(), domande);
+    QCOMPARE(esiti.Valido(), letto);
     if (domande)
         QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::ChiediConfermaNo);
     if (!letto)
@@ -541,7 +550,8 @@ void TestModLetture::testataPerTipo()
                                                  {QStringLiteral("Numero"), 3},
                                                  {QStringLiteral("IdClifor"), cliente}});
     Contesto& c = amb->contesto;
-    const auto ordine = modLettureDocumenti::LeggiOrdineCliente(c, QStringLiteral("2006"), QStringLiteral("2"), true);
+    Esiti esiti;
+    const auto ordine = modLettureDocumenti::LeggiOrdineCliente(c, QStringLiteral("2006"), QStringLiteral("2"), &esiti);
     QVERIFY(ordine);
     QCOMPARE(ordine->Tipo, TipoDocumento::OrdineCliente);
     QCOMPARE(ordine->Stato.idBolla.value_or(0), 9);
@@ -550,7 +560,7 @@ void TestModLetture::testataPerTipo()
     QVERIFY(ordine->PrezziUnitariIVACompresa);
 
     // Each read is a record of its own: an invoice carries nothing of the order read before.
-    const auto fattura = modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QStringLiteral("3"), true);
+    const auto fattura = modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QStringLiteral("3"), &esiti);
     QVERIFY(fattura);
     QCOMPARE(fattura->Tipo, TipoDocumento::Fattura);
     QCOMPARE(QString::number(fattura->Numero), QStringLiteral("3"));
@@ -558,16 +568,18 @@ void TestModLetture::testataPerTipo()
     QVERIFY(!fattura->Stato.idBolla);
     QVERIFY(!fattura->PrezziUnitariIVACompresa);
 
-    // Blank or missing: not found, a message only for a typed number.
-    QVERIFY(!modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QString(), true));
-    QVERIFY(!modLettureDocumenti::EsisteFattura(QString(), QStringLiteral("3"), true));
+    // Blank or missing: not found, a refusal only for a typed number, given back and not shown.
+    QVERIFY(!modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QString(), &esiti));
+    QVERIFY(!modLettureDocumenti::EsisteFattura(c, QString(), QStringLiteral("3"), &esiti));
+    QVERIFY(esiti.Elenco().isEmpty());
+    QVERIFY(modLettureDocumenti::EsisteFattura(c, QStringLiteral("2006"), QStringLiteral("3"), &esiti));
+    QVERIFY(!modLettureDocumenti::EsisteFattura(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::EsisteOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), nullptr));
+    QCOMPARE(esiti.Messaggi(), (QStringList{QStringLiteral("Fattura non registrata"), QStringLiteral("Ordine non registrato"),
+                                            QStringLiteral("Ordine fornitore non registrato")}));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QVERIFY(modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("3"), true));
-    QVERIFY(!modLettureDocumenti::EsisteFattura(QStringLiteral("2006"), QStringLiteral("4"), true));
-    QVERIFY(!modLettureDocumenti::EsisteOrdineFornitore(QStringLiteral("2006"), QStringLiteral("4"), true));
-    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), true));
-    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Fattura non registrata"), QStringLiteral("Ordine non registrato"),
-                                                 QStringLiteral("Ordine fornitore non registrato")}));
     QVERIFY_TERMINA(modLettureDocumenti::TabellaTestata(QStringLiteral("XX")));
 }
 

@@ -161,9 +161,10 @@ modDocumenti::Documento TestBolleOrdini::Testata(TipoDocumento tipo, qint32 nume
 {
     Contesto& ctx = Contesto::Corrente();
     const QString n = QString::number(numero);
+    DomandePolitica nessuna(false);
     const modLettureDocumenti::DatiTestataDocumento t =
-        tipo == TipoDocumento::Preventivo ? modLettureDocumenti::PreventivoDaFatturare(ctx, QStringLiteral("2014"), n, false, false)
-                                          : modLettureDocumenti::LeggiOrdineCliente(ctx, QStringLiteral("2014"), n, false);
+        tipo == TipoDocumento::Preventivo ? modLettureDocumenti::PreventivoDaFatturare(ctx, nessuna, QStringLiteral("2014"), n, nullptr, false)
+                                          : modLettureDocumenti::LeggiOrdineCliente(ctx, QStringLiteral("2014"), n, nullptr);
     return t.value_or(modDocumenti::Documento());
 }
 

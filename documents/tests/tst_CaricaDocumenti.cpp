@@ -109,11 +109,12 @@ struct Fixture {
     modDocumenti::Documento Testata(T tipo, const QString& anno, const QString& numero)
     {
         std::optional<modDocumenti::Documento> d;
+        DomandePolitica nessuna(false);
         switch (tipo) {
-        case T::Ddt: d = modLettureDocumenti::DdtDaFatturareNumeroLettera(ctx, anno, numero, false, false); break;
-        case T::Preventivo: d = modLettureDocumenti::PreventivoDaFatturare(ctx, anno, numero, false, false); break;
-        case T::DocGenerico: d = modLettureDocumenti::DocGenericoDaFatturare(ctx, anno, numero, false, false); break;
-        default: d = modLettureDocumenti::LeggiOrdineCliente(ctx, anno, numero, false); break;
+        case T::Ddt: d = modLettureDocumenti::DdtDaFatturareNumeroLettera(ctx, nessuna, anno, numero, nullptr, false); break;
+        case T::Preventivo: d = modLettureDocumenti::PreventivoDaFatturare(ctx, nessuna, anno, numero, nullptr, false); break;
+        case T::DocGenerico: d = modLettureDocumenti::DocGenericoDaFatturare(ctx, nessuna, anno, numero, nullptr, false); break;
+        default: d = modLettureDocumenti::LeggiOrdineCliente(ctx, anno, numero, nullptr); break;
         }
         if (!d)
             qFatal("document not found");
@@ -703,7 +704,8 @@ void TestCaricaDocumenti::marcaSorgenti()
     QVERIFY(DocumentiDaFatturare(f.ctx, sel).isEmpty());
     // The chooser asks before billing it again.
     f.amb.messaggi.risposte = {false};
-    QVERIFY(!modLettureDocumenti::PreventivoDaFatturare(f.ctx, QStringLiteral("2014"), QStringLiteral("1"), false, true));
+    DomandeUtente utente;
+    QVERIFY(!modLettureDocumenti::PreventivoDaFatturare(f.ctx, utente, QStringLiteral("2014"), QStringLiteral("1"), nullptr, true));
     QCOMPARE(f.amb.messaggi.Ultimo(), QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
     // Deleting the accompanying invoice frees it, and only what that one billed.
     const qint32 altro = f.Sorgente(T::Ddt, 9, QStringLiteral("2014-03-02"), f.rossi, DueRighe, {{QStringLiteral("idFattAcc"), 39}});

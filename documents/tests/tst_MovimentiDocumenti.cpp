@@ -130,7 +130,7 @@ void TestMovimentiDocumenti::ricezione()
     Ditta d;
     const qint32 id = d.Ordine({{"A1", 2.0, 12.0, 25.0}, {"A2", 0.0, 1.0, 0.0}, {"A3", -1.0, 1.0, 0.0}, {"NOART", 4.0, 1.0, 0.0},
                                 {"", 4.0, 1.0, 0.0}, {"A2", 1.5, 10.0, 0.0}});
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { CaricaOrdineFornitore(s, d.ctx, id, Dati, aggiornaCosti); }));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { Esiti e; CaricaOrdineFornitore(s, d.ctx, id, Dati, aggiornaCosti, e); }));
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Codice, Giacenza, PrezzoNetto FROM Magazzino ORDER BY Codice")),
              (QList<QVariantList>{{"A1", 12.0, costoArticolo}, {"A2", 12.0, costoNuovo}, {"A3", 10.0, 7.0}}));
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Codice, quantita, idCausale, NDocumento, DataDocumento, DataMovimento, DataRegistrazione, "
@@ -148,7 +148,7 @@ void TestMovimentiDocumenti::ordineSenzaRighe()
 {
     Ditta d;
     const qint32 id = d.Ordine({});
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { CaricaOrdineFornitore(s, d.ctx, id, Dati, true); }));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { Esiti e; CaricaOrdineFornitore(s, d.ctx, id, Dati, true, e); }));
     QCOMPARE(d.c().Valore(QStringLiteral("SELECT Caricato FROM TestataOrdForn")).toString(), QStringLiteral("S"));
     QCOMPARE(d.c().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 0);
 }
@@ -172,12 +172,13 @@ void TestMovimentiDocumenti::guastoAlTerzoMovimento()
     const QList<QVariantList> prima = d.Stato();
     const VociDocumento righe = RigheDaScaricare(d.ctx, id);
     bool fallito = false;
+    Esiti avvisi;
     try {
         modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
             if (ricezione)
-                CaricaOrdineFornitore(s, d.ctx, id, Dati, true);
+                CaricaOrdineFornitore(s, d.ctx, id, Dati, true, avvisi);
             else
-                ScaricaDocumentoGenerico(s, d.ctx, id, righe, Dati);
+                ScaricaDocumentoGenerico(s, d.ctx, id, righe, Dati, avvisi);
         });
     } catch (const db::ErroreDb&) {
         fallito = true;
@@ -188,24 +189,20 @@ void TestMovimentiDocumenti::guastoAlTerzoMovimento()
 
 void TestMovimentiDocumenti::scarico()
 {
-    // Rows without a code are skipped, a missing article gives the stock routine's notice, kept
-    // until the unit has ended, a quantity of 0 still books its journal row; the mark is set.
+    // Rows without a code are skipped, a missing article gives the stock routine's notice, given
+    // back to the caller, not shown, a quantity of 0 still books its journal row; the mark is set.
     Ditta d;
     const qint32 id = d.Generico({{"", 0.0, 0.0, 0.0}, {"A1", 2.5, 4.0, 0.0}, {"PERSO", 1.0, 1.0, 0.0}, {"A2", 0.0, 3.0, 0.0}});
     const VociDocumento righe = RigheDaScaricare(d.ctx, id);
-    QStringList durante;
-    {
-        AvvisiRaccolti avvisi;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
-            avvisi.Riparti();
-            ScaricaDocumentoGenerico(s, d.ctx, id, righe, Dati);
-        }));
-        durante = d.amb.messaggi.Testi();
-        avvisi.Mostra();
-    }
-    QVERIFY(durante.isEmpty());
-    QCOMPARE(d.amb.messaggi.Testi(),
+    Esiti avvisi;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) {
+        avvisi = Esiti();
+        ScaricaDocumentoGenerico(s, d.ctx, id, righe, Dati, avvisi);
+    }));
+    QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    QCOMPARE(avvisi.Messaggi(),
              QStringList{QStringLiteral("L'Articolo di codice PERSO non è più presente in archivio: impossibile effettuarne lo scarico")});
+    QVERIFY(avvisi.Valido());
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Codice, quantita, idCausale, IdClifor, PrezzoNetto FROM GiornaleMagazzino ORDER BY 1")),
              (QList<QVariantList>{{"A1", 2.5, qint64(8), qint64(d.cliente), 4.0}, {"A2", 0.0, qint64(8), qint64(d.cliente), 3.0}}));
     QCOMPARE(d.c().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = 'A1'")).toDouble(), 7.5);

@@ -10,7 +10,7 @@
 namespace MovimentiDocumentiUi {
 
 bool Registra(DateGiornoUD* dataDocumento, DateGiornoUD* dataMovimento, const MovimentiDocumenti::DatiMovimento& dati,
-              const std::function<void(modErroriCondivisione::Scrittura&)>& operazione)
+              const std::function<void(modErroriCondivisione::Scrittura&, Esiti&)>& operazione)
 {
     const Esiti e = MovimentiDocumenti::ValidaDate(dati);
     if (!e.Valido()) {
@@ -18,23 +18,22 @@ bool Registra(DateGiornoUD* dataDocumento, DateGiornoUD* dataMovimento, const Mo
         (e.CampoFuoco() == u"txtDataDoc" ? dataDocumento : dataMovimento)->txtData()->setFocus();
         return false;
     }
-    MovimentiDocumenti::AvvisiRaccolti avvisi;
+    Esiti avvisi;
     bool ok = false;
     try {
         ok = modErroriCondivisione::EseguiScrittura(modDatabase::Db(), [&](modErroriCondivisione::Scrittura& s) {
-            avvisi.Riparti();
-            operazione(s);
+            // A unit run again starts its notices afresh.
+            avvisi = Esiti();
+            operazione(s, avvisi);
         });
     } catch (const modMagazzino::DistintaCiclica& x) {
-        avvisi.Riparti();
-        avvisi.Mostra();
         modMessaggi::Messaggio(x.Messaggio());
         return false;
     }
     // Nothing of a unit given up is shown.
-    if (!ok)
-        avvisi.Riparti();
-    avvisi.Mostra();
+    if (ok)
+        for (const QString& avviso : avvisi.Messaggi())
+            modMessaggi::Notifica(avviso);
     return ok;
 }
 

@@ -12,6 +12,6 @@ namespace MovimentiDocumentiUi {
 
 // True when the unit was committed.
 bool Registra(DateGiornoUD* dataDocumento, DateGiornoUD* dataMovimento, const MovimentiDocumenti::DatiMovimento& dati,
-              const std::function<void(modErroriCondivisione::Scrittura&)>& operazione);
+              const std::function<void(modErroriCondivisione::Scrittura&, Esiti&)>& operazione);
 
 }  // namespace MovimentiDocumentiUi
