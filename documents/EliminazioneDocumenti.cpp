@@ -110,7 +110,7 @@ Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocume
     if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 4))
         return Esito::NonEliminato;
     if (tipo == T::Ddt && !ctx.Programmi.ProgrammaEliminazioneDdt.trimmed().isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(ctx.Programmi.ProgrammaEliminazioneDdt.trimmed(), idDocumento);
+        modSistema::EseguiProgrammaDocumento(ctx.Programmi.ProgrammaEliminazioneDdt.trimmed(), idDocumento, esiti);
         return Esito::Esterno;
     }
     if (!domande.Chiedi(Domanda(ctx, tipo, idDocumento)))

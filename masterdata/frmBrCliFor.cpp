@@ -21,6 +21,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -197,7 +198,9 @@ void frmBrCliFor::cmdIns_Click()
         ElencoTabella::cmdIns_Click();
         return;
     }
-    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), 0);
+    Esiti esiti;
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), 0, esiti);
+    avvisi::Mostra(esiti);
     Fuoco();
 }
 
@@ -210,7 +213,9 @@ void frmBrCliFor::cmdVar_Click()
         ElencoTabella::cmdVar_Click();
         return;
     }
-    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), rs.Campo(QStringLiteral("idCliFor")).toInt());
+    Esiti esiti;
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), rs.Campo(QStringLiteral("idCliFor")).toInt(), esiti);
+    avvisi::Mostra(esiti);
     DBGrid1->setFocus();
 }
 

@@ -25,6 +25,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
@@ -433,9 +434,11 @@ void frmBrMagazz::cmdIns_Click()
 {
     if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
-    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
-        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, 0);
-    else
+    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, 0, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriModifica(modArchivi::AzAggiunta);
     Fuoco();
 }
@@ -445,9 +448,11 @@ void frmBrMagazz::cmdVar_Click()
     const QString codice = CodiceCorrente();
     if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
         return;
-    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
-        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, codice);
-    else
+    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriModifica(modArchivi::AzModifica);
     Fuoco();
 }
@@ -500,9 +505,11 @@ void frmBrMagazz::CaricoScarico(const QString& tipo)
         return;
     const QString& esterno =
         tipo == u"C" ? ProgrammiEsterni.ProgrammaCaricoMagazzino : ProgrammiEsterni.ProgrammaScaricoMagazzino;
-    if (!esterno.isEmpty())
-        modSistema::EseguiProgramma(esterno, codice);
-    else if (ApriFinestra(QStringLiteral("frmCarScar"), {tipo, codice}))
+    if (!esterno.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(esterno, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else if (ApriFinestra(QStringLiteral("frmCarScar"), {tipo, codice}))
         Aggiorna();
     DBGrid1->setFocus();
 }
@@ -521,9 +528,11 @@ void frmBrMagazz::cmdDistinta_Click()
     const QString codice = CodiceCorrente();
     if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
         return;
-    if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty())
-        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaDistintaBaseArticolo, codice);
-    else
+    if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaDistintaBaseArticolo, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriFinestra(QStringLiteral("frmBrDistintaArticolo"), {codice});
     DBGrid1->setFocus();
 }

@@ -20,6 +20,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -218,7 +219,9 @@ void frmBrMovMag::cmdVar_Click()
     if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino.isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino, *id);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino, *id, esiti);
+        avvisi::Mostra(esiti);
         return;
     }
     frmEditMovMag f(*this);

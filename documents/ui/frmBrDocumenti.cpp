@@ -23,6 +23,7 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
@@ -214,7 +215,9 @@ void frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click()
     if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
         return;
     if (const QString programma = ctx.Programmi.ProgrammaFatturazioneAutomaticaDdt; !programma.trimmed().isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(programma, 0);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(programma, 0, esiti);
+        avvisi::Mostra(esiti);
         return;
     }
     RegistroFinestre::Apri(QStringLiteral("frmFatturaDDTGlobale"), this);
@@ -492,7 +495,9 @@ void frmBrDocumenti::Apri(int azione)
     const QString programma = k.programma ? ctx.Programmi.*k.programma : QString();
     if (!programma.trimmed().isEmpty()) {
         // The external program writes by itself: its documents show at the next selection.
-        modSistema::EseguiProgrammaDocumento(programma, id);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(programma, id, esiti);
+        avvisi::Mostra(esiti);
         Fuoco();
         return;
     }
