@@ -28,6 +28,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -173,11 +174,11 @@ frmBrMagazz::frmBrMagazz(QWidget* genitore) : QDialog(genitore)
     connect(mnuAggiungiFornitore, &QAction::triggered, this,
             [this] { AzioneSuElenco(QStringLiteral("frmAggiungiFornitoreArticoli"), Modifica, {}, true); });
     connect(mnuModificaCodiceIva, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
+        if (permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
             ApriFinestra(QStringLiteral("frmModificaCodiceIva"));
     });
     connect(mnuImportaMetel, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
+        if (permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
             Aggiorna();
     });
     connect(mnuImpegnaArticolo, &QAction::triggered, this,
@@ -420,7 +421,7 @@ void frmBrMagazz::RiprendiDaData1()
 void frmBrMagazz::DuplicaArticolo()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
     m_datiLetti = false;
     Data1();
@@ -432,7 +433,7 @@ void frmBrMagazz::DuplicaArticolo()
 
 void frmBrMagazz::cmdIns_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
     if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
         Esiti esiti;
@@ -446,7 +447,7 @@ void frmBrMagazz::cmdIns_Click()
 void frmBrMagazz::cmdVar_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
         Esiti esiti;
@@ -460,7 +461,7 @@ void frmBrMagazz::cmdVar_Click()
 void frmBrMagazz::cmdDel_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Cancellazione))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Cancellazione))
         return;
     const QString haDistinta = QStringLiteral(
         "Questo articolo ha una distinta base: è necessario eliminare tutti i componenti della distinta prima di poter "
@@ -501,7 +502,7 @@ void frmBrMagazz::cmdDel_Click()
 void frmBrMagazz::CaricoScarico(const QString& tipo)
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Aggiunta))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Aggiunta))
         return;
     const QString& esterno =
         tipo == u"C" ? ProgrammiEsterni.ProgrammaCaricoMagazzino : ProgrammiEsterni.ProgrammaScaricoMagazzino;
@@ -516,7 +517,7 @@ void frmBrMagazz::CaricoScarico(const QString& tipo)
 
 void frmBrMagazz::cmdMovMag_Click()
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Accesso))
+    if (Vuoto() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Accesso))
         return;
     if (ApriFinestra(QStringLiteral("frmBrMovMag")))
         Aggiorna();
@@ -526,7 +527,7 @@ void frmBrMagazz::cmdMovMag_Click()
 void frmBrMagazz::cmdDistinta_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
         return;
     if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty()) {
         Esiti esiti;
@@ -541,7 +542,7 @@ void frmBrMagazz::Stampa(const QString& modo) { ApriFinestra(QStringLiteral("frm
 
 void frmBrMagazz::AzioneSuElenco(const QString& finestra, int azione, const QVariantList& argomenti, bool aggiorna)
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, azione))
+    if (Vuoto() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, azione))
         return;
     if (ApriFinestra(finestra, argomenti) && aggiorna)
         Aggiorna();

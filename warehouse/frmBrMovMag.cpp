@@ -23,6 +23,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
@@ -216,7 +217,7 @@ void frmBrMovMag::cmdCerca_Click()
 void frmBrMovMag::cmdVar_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
+    if (!id || !permessi::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino.isEmpty()) {
         Esiti esiti;
@@ -232,7 +233,7 @@ void frmBrMovMag::cmdVar_Click()
 void frmBrMovMag::cmdDel_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Eliminazione))
+    if (!id || !permessi::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Eliminazione))
         return;
     if (!modMessaggi::ChiediConfermaNo(modGiornaleMagazzino::DomandaElimina()))
         return;

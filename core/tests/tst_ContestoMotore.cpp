@@ -210,7 +210,7 @@ bool Cucitura(const QString& relativo, const QString& uso)
 const QStringList& DaConvertire()
 {
     static const QStringList file = {
-        QStringLiteral("core/modStampa.cpp"),           QStringLiteral("core/modUtenti.cpp"),
+        QStringLiteral("core/modStampa.cpp"),
         QStringLiteral("documents/MovimentiDocumenti.cpp"), QStringLiteral("documents/modLettureDocumenti.cpp"),
     };
     return file;

@@ -28,6 +28,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/FinestraRecord.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
@@ -212,7 +213,7 @@ void frmBrDocumenti::cmdRicBanc_Click()
 void frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click()
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
+    if (!permessi::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
         return;
     if (const QString programma = ctx.Programmi.ProgrammaFatturazioneAutomaticaDdt; !programma.trimmed().isEmpty()) {
         Esiti esiti;
@@ -292,7 +293,7 @@ void frmBrDocumenti::CreaMenu()
         // belong to the accounting: it asks what "Pagamenti/incassi" asks.
         {"mnuStampeRiBa",
          [this] {
-             if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
+             if (permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
                  RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
          }},
         {"mnuProvvigioni",
@@ -488,7 +489,7 @@ void frmBrDocumenti::Apri(int azione)
     if (modifica && chiave.size() != 3)
         return;
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(m_tipo).areaPermessi, modifica ? 3 : 2))
+    if (!permessi::VerificaPermesso(ctx, TipiDocumento::Di(m_tipo).areaPermessi, modifica ? 3 : 2))
         return;
     const FinestraKind& k = Kind(m_tipo);
     const qint32 id = modifica ? chiave.at(2).toInt() : -1;
