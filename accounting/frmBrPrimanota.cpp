@@ -24,6 +24,7 @@
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
@@ -234,7 +235,7 @@ void frmBrPrimanota::cmdDel_Click()
 void frmBrPrimanota::CaricoMagazzino()
 {
     // The stock-load window writes stock movements: its own register's right first.
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimentiMagazzino, 2))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaMovimentiMagazzino, 2))
         return;
     modNumeriDocumento::SalvaRipristinaValori(Contesto::Corrente().UltimoDocumentoAcquisto, false);
     StackParametri::Push(QStringLiteral("C"));

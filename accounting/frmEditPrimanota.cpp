@@ -34,6 +34,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
@@ -787,7 +788,7 @@ void frmEditPrimanota::cmdNuovoCliFor_Click()
 {
     const bool fornitore = TipoIVA() == u"A";
     // The party register's own right comes first.
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? 2 : 1, 2))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), fornitore ? 2 : 1, 2))
         return;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
     StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));

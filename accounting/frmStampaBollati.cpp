@@ -15,6 +15,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/clsPrintDialog.h"
@@ -74,7 +75,7 @@ frmStampaBollati::frmStampaBollati(QWidget* genitore) : QDialog(genitore)
 
 void frmStampaBollati::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
     if (txtNIni->text().trimmed().isEmpty()) {
         Messaggio(QStringLiteral("Pagina iniziale non corretta"));

@@ -23,6 +23,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
@@ -118,7 +119,7 @@ void frmStampaBrogliaccio::Visibilita()
 
 void frmStampaBrogliaccio::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
     if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
         return;

@@ -24,6 +24,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
@@ -164,9 +165,9 @@ qint32 frmStampaLibroGiornale::ChiediProgressivo(const QString& domanda)
 void frmStampaLibroGiornale::cmdOk_Click()
 {
     // Every accounting print needs the access right; the definitive one writes.
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 1))
         return;
-    if (chkDefinitiva->isChecked() && !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
+    if (chkDefinitiva->isChecked() && !permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
         return;
     if (!modStampanti::ControllaStampanti() || !modDatabase::DatabaseDitta())
         return;

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "core/Contesto.h"
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
 
@@ -121,7 +121,7 @@ void StampaDatiUtente(Contesto& ctx, Stampante& s, double x, double y)
         s.Immagine(d.NomeImmagine, x, y, dim->first, dim->second);
 }
 
-void StampaFileRTF(Stampante& s, const QString& file, double x, double y)
+void StampaFileRTF(Stampante& s, Esiti& avvisi, const QString& file, double x, double y)
 {
     if (file.trimmed().isEmpty())
         return;
@@ -130,12 +130,12 @@ void StampaFileRTF(Stampante& s, const QString& file, double x, double y)
         return;
     QFile f(file);
     if (info.isSymLink() || !info.isFile() || info.size() > MassimoFileTesto || !f.open(QIODevice::ReadOnly)) {
-        modMessaggi::Messaggio(QStringLiteral("File di testo finale non utilizzabile: ") + info.fileName());
+        avvisi.Rifiuta(QStringLiteral("File di testo finale non utilizzabile: ") + info.fileName());
         return;
     }
     const QByteArray dati = f.read(MassimoFileTesto + 1);
     if (dati.size() > MassimoFileTesto) {
-        modMessaggi::Messaggio(QStringLiteral("File di testo finale non utilizzabile: ") + info.fileName());
+        avvisi.Rifiuta(QStringLiteral("File di testo finale non utilizzabile: ") + info.fileName());
         return;
     }
     // RTF is 7-bit text; anything beyond is read as Latin-1, as the format's code page would.

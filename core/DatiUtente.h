@@ -11,6 +11,7 @@
 #include "core/TestoRtf.h"
 
 class Contesto;
+class Esiti;
 class Stampante;
 namespace db { class Connessione; }
 
@@ -49,8 +50,8 @@ void StampaDatiUtente(Contesto& ctx, Stampante& s, double x, double y);
 
 inline constexpr qint64 MassimoFileTesto = 1024 * 1024;
 // A final text file (RTF) printed at (x, y): nothing for a blank name or a missing file; a file
-// that is not a regular file or is larger than 1 MiB prints nothing and shows
+// that is not a regular file or is larger than 1 MiB prints nothing and adds to `avvisi` the refusal
 // "File di testo finale non utilizzabile: <nome>".
-void StampaFileRTF(Stampante& s, const QString& file, double x, double y);
+void StampaFileRTF(Stampante& s, Esiti& avvisi, const QString& file, double x, double y);
 
 }  // namespace modDatiUtente

@@ -8,6 +8,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Comandi.h"
 #include "core/ui/RegistroFinestre.h"
@@ -285,7 +286,9 @@ void frmMain::Esegui(const Comandi::Comando& c)
         if (!ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale.isEmpty()) {
             Clessidra clessidra(this);
             modDatabase::ApriDatabase(false);
-            modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0);
+            Esiti esiti;
+            modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0, esiti);
+            avvisi::Mostra(esiti);
             return;
         }
         break;

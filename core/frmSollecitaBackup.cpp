@@ -13,6 +13,7 @@
 #include "core/modSollecitoCopie.h"
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 
@@ -69,7 +70,7 @@ frmSollecitaBackup::frmSollecitaBackup(QWidget* genitore) : QDialog(genitore)
 
 void frmSollecitaBackup::cmdEseguiCopie_Click()
 {
-    if (!modUtenti::VerificaEsecuzioneCopie(Contesto::Corrente()))
+    if (!permessi::VerificaEsecuzioneCopie(Contesto::Corrente()))
         return;
     m_esegui = true;
     accept();

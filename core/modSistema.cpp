@@ -1,6 +1,6 @@
 #include "core/modSistema.h"
 
-#include "core/modMessaggi.h"
+#include "core/Record.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,18 +24,18 @@ namespace {
 
 const QString Par = QStringLiteral("\r\n\r\n");
 
-void Segnala(const QString& testo, const QString& percorso, const QStringList& argomenti)
+void Segnala(Esiti& avvisi, const QString& testo, const QString& percorso, const QStringList& argomenti)
 {
-    modMessaggi::Messaggio(testo + Par + TestoComando(percorso, argomenti));
+    avvisi.Rifiuta(testo + Par + TestoComando(percorso, argomenti));
 }
 
-// The one place where a program named by the user is started; reports what went wrong.
-bool Esegui(const QString& percorso, const QStringList& argomenti, bool attendi)
+// The one place where a program named by the user is started; gives back what went wrong.
+bool Esegui(const QString& percorso, const QStringList& argomenti, bool attendi, Esiti& avvisi)
 {
     if (!attendi) {
         if (AvviaProgramma(percorso, argomenti))
             return true;
-        Segnala(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:"), percorso, argomenti);
+        Segnala(avvisi, QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:"), percorso, argomenti);
         return false;
     }
     const int esito = EseguiComandoAttesa(percorso, argomenti, AttesaProgrammi);
@@ -43,16 +43,16 @@ bool Esegui(const QString& percorso, const QStringList& argomenti, bool attendi)
     case 0:
         return true;
     case NonAvviato:
-        Segnala(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:"), percorso, argomenti);
+        Segnala(avvisi, QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:"), percorso, argomenti);
         return false;
     case TempoScaduto:
-        Segnala(QStringLiteral("Il seguente comando non è terminato entro il tempo previsto:"), percorso, argomenti);
+        Segnala(avvisi, QStringLiteral("Il seguente comando non è terminato entro il tempo previsto:"), percorso, argomenti);
         return false;
     case Interrotto:
-        Segnala(QStringLiteral("Il seguente comando è stato interrotto prima di terminare:"), percorso, argomenti);
+        Segnala(avvisi, QStringLiteral("Il seguente comando è stato interrotto prima di terminare:"), percorso, argomenti);
         return false;
     default:
-        Segnala(QStringLiteral("Il seguente comando è terminato con il codice di errore %1:").arg(esito), percorso, argomenti);
+        Segnala(avvisi, QStringLiteral("Il seguente comando è terminato con il codice di errore %1:").arg(esito), percorso, argomenti);
         return false;
     }
 }
@@ -159,19 +159,19 @@ bool AvviaProgramma(const QString& percorso, const QStringList& argomenti)
     return p.startDetached();
 }
 
-bool EseguiProgramma(const QString& percorso, const QString& codice)
+bool EseguiProgramma(const QString& percorso, const QString& codice, Esiti& avvisi)
 {
-    return Esegui(percorso, {codice}, false);
+    return Esegui(percorso, {codice}, false, avvisi);
 }
 
-bool EseguiProgrammaDocumento(const QString& percorso, qint32 id)
+bool EseguiProgrammaDocumento(const QString& percorso, qint32 id, Esiti& avvisi)
 {
-    return Esegui(percorso, id > 0 ? QStringList{QString::number(id)} : QStringList(), false);
+    return Esegui(percorso, id > 0 ? QStringList{QString::number(id)} : QStringList(), false, avvisi);
 }
 
-bool EseguiProgrammaAttesa(const QString& percorso, qint32 id)
+bool EseguiProgrammaAttesa(const QString& percorso, qint32 id, Esiti& avvisi)
 {
-    return Esegui(percorso, {QString::number(id)}, true);
+    return Esegui(percorso, {QString::number(id)}, true, avvisi);
 }
 
 bool FileLeggibile(const QString& percorso)

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <array>
 
+class Esiti;
+
 // What the program asks of the operating system.
 namespace modSistema {
 
@@ -40,12 +42,12 @@ int EseguiComandoAttesa(const QString& percorso, const QStringList& argomenti, i
 bool AvviaProgramma(const QString& percorso, const QStringList& argomenti);
 
 // The programs named in the settings file. Each one that cannot be started, times out or ends
-// with an error is reported with a message; the result tells whether it went well.
-bool EseguiProgramma(const QString& percorso, const QString& codice);
+// with an error adds its refusal to `avvisi`; the result tells whether it went well.
+bool EseguiProgramma(const QString& percorso, const QString& codice, Esiti& avvisi);
 // The id is the one argument, none when it is 0 or negative.
-bool EseguiProgrammaDocumento(const QString& percorso, qint32 id);
+bool EseguiProgrammaDocumento(const QString& percorso, qint32 id, Esiti& avvisi);
 // Waits up to AttesaProgrammi; the id is always passed.
-bool EseguiProgrammaAttesa(const QString& percorso, qint32 id);
+bool EseguiProgrammaAttesa(const QString& percorso, qint32 id, Esiti& avvisi);
 
 // ---- files ----
 bool FileLeggibile(const QString& percorso);

@@ -2,8 +2,8 @@
 
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
-#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "core/Record.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 #include "platform/Registro.h"
@@ -60,7 +60,8 @@ const char* const HashPasswordPrincipaleIniziale =
 
 CostoHash costoHash = CostoHash::Interattivo;
 
-void Rifiuto(const QString& prima, const QString& seconda) { modMessaggi::Notifica(prima + Par + seconda); }
+// Given back as a notice: the window shows it in an information box.
+void Rifiuto(Esiti& avvisi, const QString& prima, const QString& seconda) { avvisi.Avvisa(prima + Par + seconda); }
 
 }  // namespace
 
@@ -72,7 +73,7 @@ QString NomeArea(int area)
     return area >= 1 && area <= NumeroAree ? QString::fromUtf8(nomi[area]) : QString();
 }
 
-bool VerificaPermesso(Contesto& c, int area, int azione)
+bool VerificaPermesso(Contesto& c, int area, int azione, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)
         return true;
@@ -84,34 +85,34 @@ bool VerificaPermesso(Contesto& c, int area, int azione)
     if (ok && azione == 3) ok = m.Modifica;
     if (ok && azione == 4) ok = m.Elimina;
     if (!ok)
-        Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di eseguire l'operazione richiesta."),
+        Rifiuto(avvisi, QStringLiteral("L'utente corrente non ha il permesso di eseguire l'operazione richiesta."),
                 QStringLiteral("Per eseguire l'operazione è necessario accedere al programma con un altro nome utente."));
     return ok;
 }
 
-bool VerificaAmministratore(Contesto& c)
+bool VerificaAmministratore(Contesto& c, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)
         return true;
-    Rifiuto(QStringLiteral("L'utente corrente non ha la qualifica di Amministratore."),
+    Rifiuto(avvisi, QStringLiteral("L'utente corrente non ha la qualifica di Amministratore."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia la qualifica da amministratore."));
     return false;
 }
 
-bool VerificaAccessoTabelle(Contesto& c)
+bool VerificaAccessoTabelle(Contesto& c, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Tabelle)
         return true;
-    Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di accedere alle tabelle."),
+    Rifiuto(avvisi, QStringLiteral("L'utente corrente non ha il permesso di accedere alle tabelle."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia il permesso di accedere alle tabelle."));
     return false;
 }
 
-bool VerificaEsecuzioneCopie(Contesto& c)
+bool VerificaEsecuzioneCopie(Contesto& c, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Copie)
         return true;
-    Rifiuto(QStringLiteral("L'utente corrente non ha il permesso di eseguire le copie dei dati."),
+    Rifiuto(avvisi, QStringLiteral("L'utente corrente non ha il permesso di eseguire le copie dei dati."),
             QStringLiteral("Per eseguire l'operazione richiesta è necessario accedere al programma con un nome utente che abbia questo permesso."));
     return false;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Contesto;
+class Esiti;
 namespace db { class Connessione; }
 namespace modErroriCondivisione { class Scrittura; }
 
@@ -56,11 +57,11 @@ constexpr int LunghezzaMassimaPassword = 107;
 // Captions of the 14 areas, index 1 to 14.
 QString NomeArea(int area);
 
-// Actions: 1 access, 2 add, 3 modify, 4 delete.
-bool VerificaPermesso(Contesto& c, int area, int azione);
-bool VerificaAmministratore(Contesto& c);
-bool VerificaAccessoTabelle(Contesto& c);
-bool VerificaEsecuzioneCopie(Contesto& c);
+// Actions: 1 access, 2 add, 3 modify, 4 delete. A refusal is added to `avvisi` as a notice.
+bool VerificaPermesso(Contesto& c, int area, int azione, Esiti& avvisi);
+bool VerificaAmministratore(Contesto& c, Esiti& avvisi);
+bool VerificaAccessoTabelle(Contesto& c, Esiti& avvisi);
+bool VerificaEsecuzioneCopie(Contesto& c, Esiti& avvisi);
 
 // The stored form of the rights.
 QString CodificaAbilitazioni(const PermessiUtente& permessi);

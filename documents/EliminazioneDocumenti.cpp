@@ -107,10 +107,10 @@ void Elimina(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento
 
 Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocumento tipo, qint32 idDocumento)
 {
-    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 4))
+    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 4, esiti))
         return Esito::NonEliminato;
     if (tipo == T::Ddt && !ctx.Programmi.ProgrammaEliminazioneDdt.trimmed().isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(ctx.Programmi.ProgrammaEliminazioneDdt.trimmed(), idDocumento);
+        modSistema::EseguiProgrammaDocumento(ctx.Programmi.ProgrammaEliminazioneDdt.trimmed(), idDocumento, esiti);
         return Esito::Esterno;
     }
     if (!domande.Chiedi(Domanda(ctx, tipo, idDocumento)))

@@ -158,7 +158,7 @@ EsitoStampa StampaModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, TipoDocumen
     std::function<void(Stampante&)> finale;
     if (const TestoFinale f = TestoFinaleDi(ctx, tipo); !f.file.trimmed().isEmpty()) {
         const double y = o.MargineSuperiore - o.AccorciareStampa + 232;
-        finale = [f, y](Stampante& st) { modDatiUtente::StampaFileRTF(st, f.file, f.x, y); };
+        finale = [f, y, &avvisi](Stampante& st) { modDatiUtente::StampaFileRTF(st, avvisi, f.file, f.x, y); };
     }
     d->Pagine.DisegnaPagina = RigheModulo::SfondoPagina(ctx, avvisi, o, k.Codice(), d->Disegno, true, std::move(finale));
     return StampaDocumentoModulo(ctx, s, avvisi, d->Dati, d->Pagine);

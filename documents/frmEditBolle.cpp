@@ -25,6 +25,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/LimiteColonna.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
@@ -392,7 +393,7 @@ void frmEditBolle::cmdVariaDestinazione_Click()
 {
     if (m_inBolla) {
         // The clients' right guards the address too, as the button's own register.
-        if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaClienti, 3))
+        if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaClienti, 3))
             return;
         ApriDestinazioneMerce();
         DatiModificati = true;

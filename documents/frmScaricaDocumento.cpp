@@ -15,6 +15,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "documents/MovimentiDocumenti.h"
@@ -99,7 +100,7 @@ void frmScaricaDocumento::cmdOk_Click()
 bool frmScaricaDocumento::Scarica(QWidget* genitore, qint32 idDocumento)
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, MovimentiDocumenti::AreaMovimenti, MovimentiDocumenti::AzioneAggiunta))
+    if (!permessi::VerificaPermesso(ctx, MovimentiDocumenti::AreaMovimenti, MovimentiDocumenti::AzioneAggiunta))
         return false;
     const QVariant scaricato = ctx.Db().Valore(QStringLiteral("SELECT Scaricato FROM TestataDocGen1 WHERE IdDocumento = ?"), {idDocumento});
     if (scaricato.toString() == u"S"

@@ -5,6 +5,7 @@
 #include "core/Contesto.h"
 #include "core/modLetture.h"
 #include "core/modUtenti.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmEditAgenti.h"
 #include "masterdata/modAgenti.h"
@@ -41,16 +42,16 @@ frmBrAgenti::frmBrAgenti(QWidget* genitore) : ElencoTabella(genitore, Impostazio
 
 void frmBrAgenti::cmdIns_Click()
 {
-    if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 2))
+    if (permessi::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 2))
         ElencoTabella::cmdIns_Click();
 }
 
 void frmBrAgenti::cmdVar_Click()
 {
-    if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 3))
+    if (permessi::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 3))
         ElencoTabella::cmdVar_Click();
 }
 
-bool frmBrAgenti::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 4); }
+bool frmBrAgenti::PuoEliminare() { return permessi::VerificaPermesso(Contesto::Corrente(), AreaAgenti, 4); }
 
 FinestraRecordBase* frmBrAgenti::CreaFinestraRecord() { return new frmEditAgenti(this); }

@@ -21,8 +21,10 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "masterdata/frmEditCliFor.h"
@@ -187,30 +189,34 @@ void frmBrCliFor::AggiuntaNonVisibile()
 
 void frmBrCliFor::PrimaDellaModifica() { StackParametri::Push(m_tipo); }
 
-bool frmBrCliFor::PuoEliminare() { return modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 4); }
+bool frmBrCliFor::PuoEliminare() { return permessi::VerificaPermesso(Contesto::Corrente(), Area(), 4); }
 
 void frmBrCliFor::cmdIns_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 2))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), Area(), 2))
         return;
     if (ProgrammaEsterno().isEmpty()) {
         ElencoTabella::cmdIns_Click();
         return;
     }
-    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), 0);
+    Esiti esiti;
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), 0, esiti);
+    avvisi::Mostra(esiti);
     Fuoco();
 }
 
 void frmBrCliFor::cmdVar_Click()
 {
     db::Recordset& rs = Data1().Recordset();
-    if (rs.Bof() || rs.Eof() || !modUtenti::VerificaPermesso(Contesto::Corrente(), Area(), 3))
+    if (rs.Bof() || rs.Eof() || !permessi::VerificaPermesso(Contesto::Corrente(), Area(), 3))
         return;
     if (ProgrammaEsterno().isEmpty()) {
         ElencoTabella::cmdVar_Click();
         return;
     }
-    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), rs.Campo(QStringLiteral("idCliFor")).toInt());
+    Esiti esiti;
+    modSistema::EseguiProgrammaDocumento(ProgrammaEsterno(), rs.Campo(QStringLiteral("idCliFor")).toInt(), esiti);
+    avvisi::Mostra(esiti);
     DBGrid1->setFocus();
 }
 

@@ -22,6 +22,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modScelte.h"
@@ -211,7 +212,7 @@ void frmEditAgenti::txtCliente_LostFocus()
 
 void frmEditAgenti::cmdVariaCliente_Click()
 {
-    if (m_idCliFor < 0 || !modUtenti::VerificaPermesso(Contesto::Corrente(), 2, 3))
+    if (m_idCliFor < 0 || !permessi::VerificaPermesso(Contesto::Corrente(), 2, 3))
         return;
     StackParametri::Push(m_idCliFor);
     StackParametri::Push(QStringLiteral("F"));

@@ -12,6 +12,7 @@
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
 #include "warehouse/frmEditDistintaArticolo.h"
@@ -93,26 +94,26 @@ void frmBrDistintaArticolo::PrimaDellaModifica() { StackParametri::Push(m_padre)
 
 void frmBrDistintaArticolo::cmdIns_Click()
 {
-    if (modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
+    if (permessi::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
         ElencoTabella::cmdIns_Click();
 }
 
 void frmBrDistintaArticolo::cmdVar_Click()
 {
-    if (modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Modifica))
+    if (permessi::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Modifica))
         ElencoTabella::cmdVar_Click();
 }
 
 bool frmBrDistintaArticolo::PuoEliminare()
 {
-    return modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Eliminazione);
+    return permessi::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Eliminazione);
 }
 
 FinestraRecordBase* frmBrDistintaArticolo::CreaFinestraRecord() { return new frmEditDistintaArticolo(*this); }
 
 void frmBrDistintaArticolo::cmdCopia_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaDistinte, Aggiunta))
         return;
     if (RegistroFinestre::ApriComando(QStringLiteral("frmCopiaDistinta"), m_padre, this)) {
         Data1().Recordset().Requery();

@@ -25,8 +25,10 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -172,11 +174,11 @@ frmBrMagazz::frmBrMagazz(QWidget* genitore) : QDialog(genitore)
     connect(mnuAggiungiFornitore, &QAction::triggered, this,
             [this] { AzioneSuElenco(QStringLiteral("frmAggiungiFornitoreArticoli"), Modifica, {}, true); });
     connect(mnuModificaCodiceIva, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
+        if (permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
             ApriFinestra(QStringLiteral("frmModificaCodiceIva"));
     });
     connect(mnuImportaMetel, &QAction::triggered, this, [this] {
-        if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
+        if (permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta) && ApriFinestra(QStringLiteral("frmLeggiMetel")))
             Aggiorna();
     });
     connect(mnuImpegnaArticolo, &QAction::triggered, this,
@@ -419,7 +421,7 @@ void frmBrMagazz::RiprendiDaData1()
 void frmBrMagazz::DuplicaArticolo()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
     m_datiLetti = false;
     Data1();
@@ -431,11 +433,13 @@ void frmBrMagazz::DuplicaArticolo()
 
 void frmBrMagazz::cmdIns_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Aggiunta))
         return;
-    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
-        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, 0);
-    else
+    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, 0, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriModifica(modArchivi::AzAggiunta);
     Fuoco();
 }
@@ -443,11 +447,13 @@ void frmBrMagazz::cmdIns_Click()
 void frmBrMagazz::cmdVar_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Modifica))
         return;
-    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty())
-        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, codice);
-    else
+    if (!ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaInserimentoVariazioneMagazzino, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriModifica(modArchivi::AzModifica);
     Fuoco();
 }
@@ -455,7 +461,7 @@ void frmBrMagazz::cmdVar_Click()
 void frmBrMagazz::cmdDel_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Cancellazione))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, Cancellazione))
         return;
     const QString haDistinta = QStringLiteral(
         "Questo articolo ha una distinta base: è necessario eliminare tutti i componenti della distinta prima di poter "
@@ -496,20 +502,22 @@ void frmBrMagazz::cmdDel_Click()
 void frmBrMagazz::CaricoScarico(const QString& tipo)
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Aggiunta))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Aggiunta))
         return;
     const QString& esterno =
         tipo == u"C" ? ProgrammiEsterni.ProgrammaCaricoMagazzino : ProgrammiEsterni.ProgrammaScaricoMagazzino;
-    if (!esterno.isEmpty())
-        modSistema::EseguiProgramma(esterno, codice);
-    else if (ApriFinestra(QStringLiteral("frmCarScar"), {tipo, codice}))
+    if (!esterno.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(esterno, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else if (ApriFinestra(QStringLiteral("frmCarScar"), {tipo, codice}))
         Aggiorna();
     DBGrid1->setFocus();
 }
 
 void frmBrMagazz::cmdMovMag_Click()
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Accesso))
+    if (Vuoto() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaMovimenti, Accesso))
         return;
     if (ApriFinestra(QStringLiteral("frmBrMovMag")))
         Aggiorna();
@@ -519,11 +527,13 @@ void frmBrMagazz::cmdMovMag_Click()
 void frmBrMagazz::cmdDistinta_Click()
 {
     const QString codice = CodiceCorrente();
-    if (codice.isEmpty() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
+    if (codice.isEmpty() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaDistinte, Accesso))
         return;
-    if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty())
-        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaDistintaBaseArticolo, codice);
-    else
+    if (!ProgrammiEsterni.ProgrammaDistintaBaseArticolo.isEmpty()) {
+        Esiti esiti;
+        modSistema::EseguiProgramma(ProgrammiEsterni.ProgrammaDistintaBaseArticolo, codice, esiti);
+        avvisi::Mostra(esiti);
+    } else
         ApriFinestra(QStringLiteral("frmBrDistintaArticolo"), {codice});
     DBGrid1->setFocus();
 }
@@ -532,7 +542,7 @@ void frmBrMagazz::Stampa(const QString& modo) { ApriFinestra(QStringLiteral("frm
 
 void frmBrMagazz::AzioneSuElenco(const QString& finestra, int azione, const QVariantList& argomenti, bool aggiorna)
 {
-    if (Vuoto() || !modUtenti::VerificaPermesso(Contesto::Corrente(), AreaArticoli, azione))
+    if (Vuoto() || !permessi::VerificaPermesso(Contesto::Corrente(), AreaArticoli, azione))
         return;
     if (ApriFinestra(finestra, argomenti) && aggiorna)
         Aggiorna();

@@ -20,8 +20,10 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
@@ -215,10 +217,12 @@ void frmBrMovMag::cmdCerca_Click()
 void frmBrMovMag::cmdVar_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
+    if (!id || !permessi::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Modifica))
         return;
     if (!ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino.isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino, *id);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaModificaMovimentiMagazzino, *id, esiti);
+        avvisi::Mostra(esiti);
         return;
     }
     frmEditMovMag f(*this);
@@ -229,7 +233,7 @@ void frmBrMovMag::cmdVar_Click()
 void frmBrMovMag::cmdDel_Click()
 {
     const std::optional<qint32> id = IdCorrente();
-    if (!id || !modUtenti::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Eliminazione))
+    if (!id || !permessi::VerificaPermesso(Contesto::Corrente(), modCaricoScarico::AreaMovimenti, Eliminazione))
         return;
     if (!modMessaggi::ChiediConfermaNo(modGiornaleMagazzino::DomandaElimina()))
         return;

@@ -16,6 +16,7 @@
 #include "core/ui/LimiteColonna.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
@@ -75,7 +76,7 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
 
 void frmCopiaArticoliMagazzino::cmdOk_Click()
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), AreaMagazzino, AzioneAggiungi))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), AreaMagazzino, AzioneAggiungi))
         return;
     const QString vecchio = txtCodVecchio->text().trimmed();
     const QString nuovo = txtCodNuovo->text().trimmed();

@@ -16,6 +16,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
@@ -107,7 +108,7 @@ void frmImpegnaArticolo::cmdOK_Click()
         return;
     }
     // Committing changes the article register.
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaArticoli, 3))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), modDistinte::AreaArticoli, 3))
         return;
     bool ok = false;
     try {

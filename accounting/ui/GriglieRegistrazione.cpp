@@ -22,6 +22,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
@@ -236,7 +237,7 @@ EsitoTasto ModelloGiornale::TastoGiu(int riga, int colonna, int tasto, Qt::Keybo
     if (tasto != Qt::Key_Insert || colonna != 0 || modificatori != Qt::NoModifier)
         return EsitoTasto::NonGestito;
     // The chart belongs to the tables: its own right is checked before its editor opens.
-    if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente()))
+    if (!permessi::VerificaAccessoTabelle(Contesto::Corrente()))
         return EsitoTasto::Ingoiato;
     StackParametri::Push(4);
     RegistroFinestre::Apri(QStringLiteral("frmEditPianoConti"));
@@ -400,7 +401,7 @@ EsitoTasto ModelloIVA::TastoGiu(int riga, int colonna, int tasto, Qt::KeyboardMo
     if (tasto != Qt::Key_Insert || colonna != 0 || modificatori != Qt::NoModifier)
         return EsitoTasto::NonGestito;
     // VAT codes belong to the tables: their own right is checked before their editor opens.
-    if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente()))
+    if (!permessi::VerificaAccessoTabelle(Contesto::Corrente()))
         return EsitoTasto::Ingoiato;
     StackParametri::Push(4);
     RegistroFinestre::Apri(QStringLiteral("frmEditCodIva"));

@@ -11,6 +11,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/Permessi.h"
 
 namespace SceltaStampaContabile {
 
@@ -19,7 +20,7 @@ constexpr int AreaContabilita = 13;
 constexpr int AzioneAccesso = 1;
 }  // namespace
 
-bool AccessoConsentito() { return modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, AzioneAccesso); }
+bool AccessoConsentito() { return permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, AzioneAccesso); }
 
 bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, bool inEsercizio, QDate& dal, QDate& al)
 {

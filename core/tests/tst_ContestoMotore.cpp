@@ -210,8 +210,7 @@ bool Cucitura(const QString& relativo, const QString& uso)
 const QStringList& DaConvertire()
 {
     static const QStringList file = {
-        QStringLiteral("core/DatiUtente.cpp"),          QStringLiteral("core/modSistema.cpp"),
-        QStringLiteral("core/modStampa.cpp"),           QStringLiteral("core/modUtenti.cpp"),
+        QStringLiteral("core/modStampa.cpp"),
     };
     return file;
 }

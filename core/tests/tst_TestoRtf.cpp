@@ -8,6 +8,7 @@
 
 #include "Fixture.h"
 #include "core/DatiUtente.h"
+#include "core/Record.h"
 #include "core/TestoRtf.h"
 #include "platform/Stampante.h"
 
@@ -214,20 +215,24 @@ private slots:
         }
         QVERIFY(QFile::link(buono, collegamento));
         StampanteRegistrata s;
-        modDatiUtente::StampaFileRTF(s, buono, 4, 232);
+        Esiti avvisi;
+        modDatiUtente::StampaFileRTF(s, avvisi, buono, 4, 232);
         QCOMPARE(s.Testi(1), QStringList{QStringLiteral("Condizioni generali")});
-        QVERIFY(amb.messaggi.mostrati.isEmpty());
+        QVERIFY(avvisi.Messaggi().isEmpty());
         for (const QString& rifiutato : {grande, collegamento, dir.path()}) {
             StampanteRegistrata r;
-            modDatiUtente::StampaFileRTF(r, rifiutato, 4, 232);
+            Esiti rifiuti;
+            modDatiUtente::StampaFileRTF(r, rifiuti, rifiutato, 4, 232);
             QVERIFY(r.operazioni.isEmpty());
-            QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("File di testo finale non utilizzabile: ") + QFileInfo(rifiutato).fileName());
+            QCOMPARE(rifiuti.Messaggi(), QStringList{QStringLiteral("File di testo finale non utilizzabile: ") + QFileInfo(rifiutato).fileName()});
+            QVERIFY(!rifiuti.Valido());
         }
-        amb.messaggi.Pulisci();
         StampanteRegistrata n;
-        modDatiUtente::StampaFileRTF(n, dir.filePath(QStringLiteral("manca.rtf")), 4, 232);
-        modDatiUtente::StampaFileRTF(n, QStringLiteral("  "), 4, 232);
+        Esiti nessuno;
+        modDatiUtente::StampaFileRTF(n, nessuno, dir.filePath(QStringLiteral("manca.rtf")), 4, 232);
+        modDatiUtente::StampaFileRTF(n, nessuno, QStringLiteral("  "), 4, 232);
         QVERIFY(n.operazioni.isEmpty());
+        QVERIFY(nessuno.Messaggi().isEmpty());
         QVERIFY(amb.messaggi.mostrati.isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/Record.h"
 #include "core/modSistema.h"
 
 #include <pwd.h>
@@ -159,12 +160,16 @@ void TestSistema::programmiSegnalati()
     QFETCH(QString, programma);
     QFETCH(QString, messaggio);
     AmbienteTest amb;
-    QCOMPARE(EseguiProgrammaAttesa(programma, 15), messaggio.isEmpty());
-    QCOMPARE(amb.messaggi.Testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
-    amb.messaggi.Pulisci();
-    const bool avviato = EseguiProgrammaDocumento(programma, 15);
+    Esiti atteso;
+    QCOMPARE(EseguiProgrammaAttesa(programma, 15, atteso), messaggio.isEmpty());
+    QCOMPARE(atteso.Messaggi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QCOMPARE(atteso.Valido(), messaggio.isEmpty());
+    Esiti avvio;
+    const bool avviato = EseguiProgrammaDocumento(programma, 15, avvio);
     QCOMPARE(avviato, QFileInfo::exists(programma));
-    QCOMPARE(amb.messaggi.mostrati.size(), avviato ? 0 : 1);
+    QCOMPARE(avvio.Messaggi().size(), avviato ? 0 : 1);
+    // Given back, never shown.
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 
 void TestSistema::programmaDocumento_data()
@@ -184,15 +189,17 @@ void TestSistema::programmaDocumento()
     QTemporaryDir dir;
     const QString uscita = dir.filePath(QStringLiteral("argomenti"));
     const QString script = ScriptArgomenti(dir, uscita);
-    QVERIFY(EseguiProgrammaDocumento(script, id));
+    Esiti avvisi;
+    QVERIFY(EseguiProgrammaDocumento(script, id, avvisi));
     QTRY_VERIFY(QFileInfo(uscita).exists());
     QTRY_COMPARE(Argomenti(uscita), attesi);
     // Waiting: the id is always passed.
     QFile::remove(uscita);
-    QVERIFY(EseguiProgrammaAttesa(script, id));
+    QVERIFY(EseguiProgrammaAttesa(script, id, avvisi));
     QCOMPARE(Argomenti(uscita), QStringList{QString::number(id)});
-    QVERIFY(EseguiProgramma(script, QStringLiteral("A B")));
+    QVERIFY(EseguiProgramma(script, QStringLiteral("A B"), avvisi));
     QTRY_COMPARE(Argomenti(uscita), QStringList{QStringLiteral("A B")});
+    QVERIFY(avvisi.Messaggi().isEmpty());
     QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "core/modDatabase.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
@@ -117,14 +118,17 @@ void TestUtenti::verificaPermesso()
         UtenteCorrente = Utente(QStringLiteral("MARIO"), QString(), PermessiMagazziniere());
         UtenteCorrente.Permessi.Amministratore = amministratore;
     }
-    QCOMPARE(VerificaPermesso(Contesto::Corrente(), area, azione), concesso);
-    QCOMPARE(amb->messaggi.Testi(), concesso ? QStringList() : QStringList{Rifiuto});
+    Esiti avvisi;
+    QCOMPARE(VerificaPermesso(Contesto::Corrente(), area, azione, avvisi), concesso);
+    QCOMPARE(avvisi.Messaggi(), concesso ? QStringList() : QStringList{Rifiuto});
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 void TestUtenti::areaFuoriIntervallo()
 {
     OpzioniProgramma.ControlloAccessi = true;
-    QVERIFY_TERMINA(VerificaPermesso(Contesto::Corrente(), 15, 1));
+    Esiti avvisi;
+    QVERIFY_TERMINA(VerificaPermesso(Contesto::Corrente(), 15, 1, avvisi));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore selezione modulo"));
 }
 
@@ -154,12 +158,14 @@ void TestUtenti::qualifiche()
     UtenteCorrente.Permessi.Amministratore = amministratore;
     UtenteCorrente.Permessi.Tabelle = tabelle;
     UtenteCorrente.Permessi.Copie = copie;
-    QCOMPARE(VerificaAmministratore(Contesto::Corrente()), attesoAmministratore);
-    QCOMPARE(VerificaAccessoTabelle(Contesto::Corrente()), attesoTabelle);
-    QCOMPARE(VerificaEsecuzioneCopie(Contesto::Corrente()), attesoCopie);
-    QCOMPARE(amb->messaggi.mostrati.size(), 2);
-    for (const auto& v : amb->messaggi.mostrati)
-        QCOMPARE(v.tipo, Messaggi::Tipo::Notifica);
+    Esiti avvisi;
+    QCOMPARE(VerificaAmministratore(Contesto::Corrente(), avvisi), attesoAmministratore);
+    QCOMPARE(VerificaAccessoTabelle(Contesto::Corrente(), avvisi), attesoTabelle);
+    QCOMPARE(VerificaEsecuzioneCopie(Contesto::Corrente(), avvisi), attesoCopie);
+    QCOMPARE(avvisi.Elenco().size(), 2);
+    for (const Esito& e : avvisi.Elenco())
+        QCOMPARE(e.tipo, Esito::Tipo::Avviso);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 void TestUtenti::abilitazioniAndataRitorno()
@@ -396,10 +402,11 @@ void TestUtenti::accesso()
     if (ok && corrente.isEmpty()) {
         // The master password: administrator and nothing else.
         OpzioniProgramma.ControlloAccessi = true;
-        QVERIFY(VerificaPermesso(Contesto::Corrente(), 7, 4));
-        QVERIFY(VerificaAmministratore(Contesto::Corrente()));
-        QVERIFY(!VerificaAccessoTabelle(Contesto::Corrente()));
-        QVERIFY(!VerificaEsecuzioneCopie(Contesto::Corrente()));
+        Esiti avvisi;
+        QVERIFY(VerificaPermesso(Contesto::Corrente(), 7, 4, avvisi));
+        QVERIFY(VerificaAmministratore(Contesto::Corrente(), avvisi));
+        QVERIFY(!VerificaAccessoTabelle(Contesto::Corrente(), avvisi));
+        QVERIFY(!VerificaEsecuzioneCopie(Contesto::Corrente(), avvisi));
     } else if (!ok) {
         QCOMPARE(UtenteCorrente.Permessi, PermessiUtente{});
     }

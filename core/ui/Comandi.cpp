@@ -12,6 +12,7 @@
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 
 namespace Comandi {
@@ -55,16 +56,16 @@ bool Consentito(const Comando& c)
     switch (c.diritto) {
     case Diritto::Nessuno: break;
     case Diritto::Area:
-        if (!modUtenti::VerificaPermesso(Contesto::Corrente(), c.area, c.azione)) return false;
+        if (!permessi::VerificaPermesso(Contesto::Corrente(), c.area, c.azione)) return false;
         break;
     case Diritto::Tabelle:
-        if (!modUtenti::VerificaAccessoTabelle(Contesto::Corrente())) return false;
+        if (!permessi::VerificaAccessoTabelle(Contesto::Corrente())) return false;
         break;
     case Diritto::Copie:
-        if (!modUtenti::VerificaEsecuzioneCopie(Contesto::Corrente())) return false;
+        if (!permessi::VerificaEsecuzioneCopie(Contesto::Corrente())) return false;
         break;
     case Diritto::Amministratore:
-        if (!modUtenti::VerificaAmministratore(Contesto::Corrente())) return false;
+        if (!permessi::VerificaAmministratore(Contesto::Corrente())) return false;
         break;
     }
     const bool senzaEsercizio = (c.esercizio != Esercizio::Nessuno && DatiSessione.AnnoContabile == 0)

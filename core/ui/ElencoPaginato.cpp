@@ -16,6 +16,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FinestraRecord.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "platform/ui/Modale.h"
@@ -211,7 +212,7 @@ bool ElencoPaginato::PermessoRegistrazioni(int azione)
     constexpr int AreaPrimanota = 11;
     constexpr int AreaContabilita = 13;
     Contesto& c = Contesto::Corrente();
-    return modUtenti::VerificaPermesso(c, AreaContabilita, azione) && modUtenti::VerificaPermesso(c, AreaPrimanota, azione);
+    return permessi::VerificaPermesso(c, AreaContabilita, azione) && permessi::VerificaPermesso(c, AreaPrimanota, azione);
 }
 
 void ElencoPaginato::Aggiungi(const QString& finestra)

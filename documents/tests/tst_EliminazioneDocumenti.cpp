@@ -308,7 +308,9 @@ void TestEliminazioneDocumenti::noDirittiEProgrammaEsterno()
     d.ctx.Utente = u;
     QCOMPARE(d.Comando(TipoDocumento::Ddt, bolla), EsitoElimina::NonEliminato);
     QVERIFY(d.domande.chieste.isEmpty());
-    QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("non ha il permesso")));
+    QVERIFY(!d.esiti.Messaggi().isEmpty());
+    QVERIFY(d.esiti.Messaggi().constLast().contains(QStringLiteral("non ha il permesso")));
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
     QCOMPARE(d.Conta(QStringLiteral("TestataBolle")), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "documents/AzioniDocumenti.h"
 #include "documents/frmChiediNumeroAnno.h"
@@ -20,7 +21,7 @@ namespace AzioniElenco {
 namespace {
 bool PuoModificare(Contesto& ctx, TipoDocumento tipo)
 {
-    return modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 3);
+    return permessi::VerificaPermesso(ctx, TipiDocumento::Di(tipo).areaPermessi, 3);
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/modControlli.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
@@ -597,7 +598,7 @@ void FinestraTestataDocumento<R>::cmdRighe_Click()
 template <class R>
 std::optional<qint32> FinestraTestataDocumento<R>::NuovaParte(bool fornitore)
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 2))
         return std::nullopt;
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));
     StackParametri::Push(int(modArchivi::AzAggiuntaEsterna));
@@ -613,7 +614,7 @@ std::optional<qint32> FinestraTestataDocumento<R>::NuovaParte(bool fornitore)
 template <class R>
 std::optional<QString> FinestraTestataDocumento<R>::VariaParte(qint32 id, bool fornitore)
 {
-    if (!modUtenti::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3) || id <= 0)
+    if (!permessi::VerificaPermesso(Contesto::Corrente(), fornitore ? AreaFornitori : AreaClienti, 3) || id <= 0)
         return std::nullopt;
     StackParametri::Push(id);
     StackParametri::Push(fornitore ? QStringLiteral("F") : QStringLiteral("C"));

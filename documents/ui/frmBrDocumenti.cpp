@@ -23,10 +23,12 @@
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/FinestraRecord.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
@@ -211,10 +213,12 @@ void frmBrDocumenti::cmdRicBanc_Click()
 void frmBrDocumenti::mnuFatturazioneAutomaticaDdt_Click()
 {
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
+    if (!permessi::VerificaPermesso(ctx, TipiDocumento::Di(T::Fattura).areaPermessi, 2))
         return;
     if (const QString programma = ctx.Programmi.ProgrammaFatturazioneAutomaticaDdt; !programma.trimmed().isEmpty()) {
-        modSistema::EseguiProgrammaDocumento(programma, 0);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(programma, 0, esiti);
+        avvisi::Mostra(esiti);
         return;
     }
     RegistroFinestre::Apri(QStringLiteral("frmFatturaDDTGlobale"), this);
@@ -289,7 +293,7 @@ void frmBrDocumenti::CreaMenu()
         // belong to the accounting: it asks what "Pagamenti/incassi" asks.
         {"mnuStampeRiBa",
          [this] {
-             if (modUtenti::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
+             if (permessi::VerificaPermesso(Contesto::Corrente(), AreaContabilita, 3))
                  RegistroFinestre::Apri(QStringLiteral("frmEleRiBa"), this);
          }},
         {"mnuProvvigioni",
@@ -485,14 +489,16 @@ void frmBrDocumenti::Apri(int azione)
     if (modifica && chiave.size() != 3)
         return;
     Contesto& ctx = Contesto::Corrente();
-    if (!modUtenti::VerificaPermesso(ctx, TipiDocumento::Di(m_tipo).areaPermessi, modifica ? 3 : 2))
+    if (!permessi::VerificaPermesso(ctx, TipiDocumento::Di(m_tipo).areaPermessi, modifica ? 3 : 2))
         return;
     const FinestraKind& k = Kind(m_tipo);
     const qint32 id = modifica ? chiave.at(2).toInt() : -1;
     const QString programma = k.programma ? ctx.Programmi.*k.programma : QString();
     if (!programma.trimmed().isEmpty()) {
         // The external program writes by itself: its documents show at the next selection.
-        modSistema::EseguiProgrammaDocumento(programma, id);
+        Esiti esiti;
+        modSistema::EseguiProgrammaDocumento(programma, id, esiti);
+        avvisi::Mostra(esiti);
         Fuoco();
         return;
     }

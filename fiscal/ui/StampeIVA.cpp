@@ -16,6 +16,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
+#include "core/ui/Permessi.h"
 #include "core/ui/modStampanti.h"
 
 namespace stampeiva {
@@ -68,7 +69,7 @@ bool ControllaPagine(const Pagine& p)
 bool Permessi(bool definitiva)
 {
     Contesto& ctx = Contesto::Corrente();
-    return modUtenti::VerificaPermesso(ctx, AreaContabilita, 1) && (!definitiva || modUtenti::VerificaPermesso(ctx, AreaContabilita, 3));
+    return permessi::VerificaPermesso(ctx, AreaContabilita, 1) && (!definitiva || permessi::VerificaPermesso(ctx, AreaContabilita, 3));
 }
 
 bool ControllaPeriodo(const DateGiornoMeseUD* ini, const DateGiornoMeseUD* fin, QDate& dal, QDate& al)
