@@ -7,36 +7,31 @@
 
 namespace permessi {
 
+// Runs one check of modUtenti and shows its refusal.
+template <class F>
+bool Mostrando(F verifica)
+{
+    Esiti avvisi;
+    const bool ok = verifica(avvisi);
+    avvisi::Mostra(avvisi);
+    return ok;
+}
+
 inline bool VerificaPermesso(Contesto& c, int area, int azione)
 {
-    Esiti avvisi;
-    const bool ok = modUtenti::VerificaPermesso(c, area, azione, avvisi);
-    avvisi::Mostra(avvisi);
-    return ok;
+    return Mostrando([&](Esiti& e) { return modUtenti::VerificaPermesso(c, area, azione, e); });
 }
-
 inline bool VerificaAmministratore(Contesto& c)
 {
-    Esiti avvisi;
-    const bool ok = modUtenti::VerificaAmministratore(c, avvisi);
-    avvisi::Mostra(avvisi);
-    return ok;
+    return Mostrando([&](Esiti& e) { return modUtenti::VerificaAmministratore(c, e); });
 }
-
 inline bool VerificaAccessoTabelle(Contesto& c)
 {
-    Esiti avvisi;
-    const bool ok = modUtenti::VerificaAccessoTabelle(c, avvisi);
-    avvisi::Mostra(avvisi);
-    return ok;
+    return Mostrando([&](Esiti& e) { return modUtenti::VerificaAccessoTabelle(c, e); });
 }
-
 inline bool VerificaEsecuzioneCopie(Contesto& c)
 {
-    Esiti avvisi;
-    const bool ok = modUtenti::VerificaEsecuzioneCopie(c, avvisi);
-    avvisi::Mostra(avvisi);
-    return ok;
+    return Mostrando([&](Esiti& e) { return modUtenti::VerificaEsecuzioneCopie(c, e); });
 }
 
 }  // namespace permessi
