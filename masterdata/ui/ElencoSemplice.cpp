@@ -26,6 +26,8 @@ ElencoSemplice::ElencoSemplice(QWidget* genitore, const QString& nome, const QSt
     cmdAbort = p.cmdAbort;
     // These lists have no help topic.
     p.cmdHelp->hide();
+    // Wide enough for the whole caption in the title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(titolo) + 160);
     connect(cmdOk, &QPushButton::clicked, this, &ElencoSemplice::cmdOk_Click);
     (optVideo->isChecked() ? optVideo : optStampante)->setFocus();
 }
