@@ -17,6 +17,7 @@
 #include "core/modOpzioni.h"
 #include "core/modReport.h"
 #include "core/modStampa.h"
+#include "core/tests/ui/StampeCatturate.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/ReportProprio.h"
 #include "platform/Database.h"
@@ -25,30 +26,6 @@
 #include "platform/ui/StampanteCorrente.h"
 
 namespace {
-
-struct Lavoro {
-    QStringList testi;
-    QList<Stampante::Carattere> caratteri;
-};
-
-class Spia : public StampanteRegistrata {
-public:
-    explicit Spia(QList<Lavoro>& lavori) : m_lavori(lavori) {}
-    ~Spia() override
-    {
-        if (!finito)
-            return;
-        Lavoro l;
-        for (int p = 1; p <= Pagine(); ++p) l.testi << Testi(p);
-        for (const auto& o : operazioni)
-            if (o.tipo == Tipo::Carattere)
-                l.caratteri << o.carattere;
-        m_lavori << l;
-    }
-
-private:
-    QList<Lavoro>& m_lavori;
-};
 
 modReport::LavoroReport Causali(int destinazione)
 {
@@ -72,9 +49,6 @@ private slots:
         amb = std::make_unique<AmbienteTest>();
         amb->EntraInDitta(QStringLiteral("Causali"));
         modDatabase::ApriDatabase();
-        tmp = std::make_unique<QTemporaryDir>();
-        tmpPrima = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(tmp->path()));
         OpzioniProgramma = modOpzioni::OpzioniPredefinite();
         OpzioniProgramma.SceltaAutomaticaCarattereCompresso = false;
         // The job prints on the current printer: the printer window must not appear.
@@ -85,27 +59,12 @@ private slots:
             modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito) "
                                                     "VALUES (?, ?, 'N', 'N', 'N')"),
                                      {QString::fromLatin1(r).section(u'|', 1), QString::fromLatin1(r).section(u'|', 0, 0)});
-        lavori.clear();
-        anteprime.clear();
-        fabbricaPrima = ProceduraReport::ImpostaFabbricaLavoro([this](const QString&) -> std::unique_ptr<Stampante> {
-            return std::make_unique<Spia>(lavori);
-        });
-        avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-            QFile f(a.value(0));
-            anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-            f.remove();
-            return true;
-        });
-        StampanteCorrente::Ripristina();
+        stampe = std::make_unique<StampeCatturate>();
     }
     void cleanup()
     {
-        ProceduraReport::ImpostaFabbricaLavoro(fabbricaPrima);
-        modStampa::ImpostaAvvioProgramma(avvioPrima);
-        StampanteCorrente::Ripristina();
-        qputenv("TMPDIR", tmpPrima);
+        stampe.reset();
         amb.reset();
-        tmp.reset();
     }
 
     void dalleCausali_data()
@@ -132,15 +91,15 @@ private slots:
         Modale::ImpostaGestore(prima);
         QCOMPARE(finestre, 0);
         QVERIFY2(amb->messaggi.Testi().isEmpty(), qPrintable(amb->messaggi.Testi().join(u'|')));
-        QCOMPARE(lavori.size(), 1);
-        const QStringList& t = lavori.at(0).testi;
+        QCOMPARE(stampe->lavori.size(), 1);
+        const QStringList& t = stampe->lavori.at(0).testi;
         QCOMPARE(t.value(0).trimmed(), QStringLiteral("BREVIX SRL") + QString(65, u' ') + QStringLiteral("20/03/2024"));
         QCOMPARE(t.value(2), QString(35, u' ') + QStringLiteral("ELENCO CAUSALI") + QString(28, u' ') + QStringLiteral("Pag.   1"));
         // Every template, whatever the browse lists.
         QVERIFY(t.value(6).startsWith(riga));
         QVERIFY(t.value(7).startsWith(QStringLiteral("     2 GIROCONTO")));
-        QVERIFY(lavori.at(0).caratteri.contains(Stampante::Carattere({QStringLiteral("Arial"), 9, true, false})));
-        QVERIFY(anteprime.isEmpty());
+        QVERIFY(stampe->lavori.at(0).Caratteri().contains(Stampante::Carattere({QStringLiteral("Arial"), 9, true, false})));
+        QVERIFY(stampe->anteprime.isEmpty());
     }
 
     void reportSconosciuto()
@@ -149,19 +108,19 @@ private slots:
         modReport::ImpostaReport(l, QStringLiteral("elenco clienti.rpt"));
         QVERIFY(!ReportProprio::EseguiReport(nullptr, l));
         QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Errore aprendo il report: elenco clienti.rpt")});
-        QVERIFY(lavori.isEmpty());
-        QVERIFY(anteprime.isEmpty());
+        QVERIFY(stampe->lavori.isEmpty());
+        QVERIFY(stampe->anteprime.isEmpty());
     }
 
     // The viewer gets the report file, without the page slot.
     void video()
     {
         QVERIFY(ReportProprio::EseguiReport(nullptr, Causali(0)));
-        QCOMPARE(anteprime.size(), 1);
-        const QStringList righe = anteprime.at(0).split(QStringLiteral("\r\n"));
+        QCOMPARE(stampe->anteprime.size(), 1);
+        const QStringList righe = stampe->anteprime.at(0).split(QStringLiteral("\r\n"));
         QCOMPARE(righe.value(0), QStringLiteral("ROSSI SRL") + QString(66, u' ') + QStringLiteral("20/03/2024"));
         QCOMPARE(righe.value(2), QString(35, u' ') + QStringLiteral("ELENCO CAUSALI"));
-        QVERIFY(lavori.isEmpty());
+        QVERIFY(stampe->lavori.isEmpty());
     }
 
     // No font given: the report's own, the compressed list font.
@@ -169,8 +128,8 @@ private slots:
     {
         OpzioniProgramma.CarattereCompressoElenchi = CarattereStampa{QStringLiteral("Courier New"), 7, false};
         QVERIFY(ReportProprio::EseguiReport(nullptr, Causali(1)));
-        QCOMPARE(lavori.size(), 1);
-        QVERIFY(lavori.at(0).caratteri.contains(Stampante::Carattere({QStringLiteral("Courier New"), 7, false, false})));
+        QCOMPARE(stampe->lavori.size(), 1);
+        QVERIFY(stampe->lavori.at(0).Caratteri().contains(Stampante::Carattere({QStringLiteral("Courier New"), 7, false, false})));
     }
 
     // A destination neither printer nor screen: the internal error's message, nothing printed,
@@ -187,18 +146,13 @@ private slots:
             QFAIL("the program ended");
         }
         QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Errore interno: Destinazione di stampa non valida")});
-        QVERIFY(lavori.isEmpty());
-        QVERIFY(anteprime.isEmpty());
+        QVERIFY(stampe->lavori.isEmpty());
+        QVERIFY(stampe->anteprime.isEmpty());
     }
 
 private:
     std::unique_ptr<AmbienteTest> amb;
-    std::unique_ptr<QTemporaryDir> tmp;
-    QByteArray tmpPrima;
-    QList<Lavoro> lavori;
-    QStringList anteprime;
-    ProceduraReport::FabbricaLavoro fabbricaPrima;
-    modStampa::AvvioProgramma avvioPrima;
+    std::unique_ptr<StampeCatturate> stampe;
 };
 
 QTEST_MAIN(tst_ReportCausali)

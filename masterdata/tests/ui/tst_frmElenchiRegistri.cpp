@@ -22,6 +22,7 @@
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
+#include "core/tests/ui/StampeCatturate.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -38,31 +39,6 @@
 #include "platform/ui/StampanteCorrente.h"
 
 namespace {
-
-// What a printed job drew, kept after the job ends.
-struct Lavoro {
-    QStringList testi;
-    QList<StampanteRegistrata::Operazione> operazioni;
-    int pagine = 0;
-};
-
-class Spia : public StampanteRegistrata {
-public:
-    explicit Spia(QList<Lavoro>& lavori) : m_lavori(lavori) {}
-    ~Spia() override
-    {
-        if (!finito)
-            return;
-        Lavoro l;
-        for (int p = 1; p <= Pagine(); ++p) l.testi << Testi(p);
-        l.operazioni = operazioni;
-        l.pagine = Pagine();
-        m_lavori << l;
-    }
-
-private:
-    QList<Lavoro>& m_lavori;
-};
 
 // Every modal window shown: its name, then `azione` on it; closed unless it closed itself.
 class Finestre {
@@ -109,9 +85,6 @@ private slots:
         amb = std::make_unique<AmbienteTest>();
         amb->EntraInDitta(QStringLiteral("Elenchi"));
         modDatabase::ApriDatabase();
-        tmp = std::make_unique<QTemporaryDir>();
-        tmpPrima = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(tmp->path()));
         OpzioniProgramma = modOpzioni::OpzioniPredefinite();
         OpzioniProgramma.SceltaAutomaticaCarattereCompresso = false;
         DatiSessione.DataDiLavoro = QDate(2024, 3, 20);
@@ -123,30 +96,13 @@ private slots:
         datiprova::CliFor(QStringLiteral("BIANCHI"), QStringLiteral("C"),
                           {{QStringLiteral("Annullato"), -1}, {QStringLiteral("Citta"), QStringLiteral("ROMA")}});
         datiprova::CliFor(QStringLiteral("VERDI"), QStringLiteral("F"));
-        lavori.clear();
-        anteprime.clear();
-        fabbricaPrima = ProceduraReport::ImpostaFabbricaLavoro([this](const QString&) -> std::unique_ptr<Stampante> {
-            return std::make_unique<Spia>(lavori);
-        });
-        avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-            QFile f(a.value(0));
-            anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-            f.remove();
-            return true;
-        });
-        StampanteCorrente::Ripristina();
+        stampe = std::make_unique<StampeCatturate>();
         frmStampaEtichetteIndirizzi::CodaEtichette().clear();
     }
     void cleanup()
     {
-        ProceduraReport::ImpostaFabbricaLavoro(fabbricaPrima);
-        modStampa::ImpostaAvvioProgramma(avvioPrima);
-        StampanteCorrente::Ripristina();
-        StampanteCorrente::ImpostaStampantiDiProva(std::nullopt);
-        StampanteCorrente::ImpostaSceltaFilePdf({});
-        qputenv("TMPDIR", tmpPrima);
+        stampe.reset();
         amb.reset();
-        tmp.reset();
     }
 
     // The chart of accounts: on screen the window stays, on paper the title has its page.
@@ -161,15 +117,15 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Stampa piano dei conti"));
         QVERIFY(w.optVideo->isChecked());
         w.cmdOk->click();
-        QCOMPARE(anteprime.size(), 1);
-        QVERIFY(anteprime.at(0).startsWith(QString(85, u'-') + QStringLiteral("\r\n") + QString(34, u' ') + QStringLiteral("PIANO DEI CONTI\r\n")));
-        QVERIFY(anteprime.at(0).contains(QStringLiteral("001         Patrimoniale Clienti   CLIENTI")));
+        QCOMPARE(stampe->anteprime.size(), 1);
+        QVERIFY(stampe->anteprime.at(0).startsWith(QString(85, u'-') + QStringLiteral("\r\n") + QString(34, u' ') + QStringLiteral("PIANO DEI CONTI\r\n")));
+        QVERIFY(stampe->anteprime.at(0).contains(QStringLiteral("001         Patrimoniale Clienti   CLIENTI")));
         QCOMPARE(w.result(), 0);
         w.optStampante->click();
         w.cmdOk->click();
-        QCOMPARE(lavori.size(), 1);
-        QVERIFY2(lavori.at(0).testi.contains(QString(34, u' ') + QStringLiteral("PIANO DEI CONTI") + QString(28, u' ') + QStringLiteral("Pag.   1")),
-                 qPrintable(lavori.at(0).testi.join(u'\n')));
+        QCOMPARE(stampe->lavori.size(), 1);
+        QVERIFY2(stampe->lavori.at(0).testi.contains(QString(34, u' ') + QStringLiteral("PIANO DEI CONTI") + QString(28, u' ') + QStringLiteral("Pag.   1")),
+                 qPrintable(stampe->lavori.at(0).testi.join(u'\n')));
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 
@@ -215,9 +171,9 @@ private slots:
         QCOMPARE(w.windowTitle(), titolo);
         QVERIFY(w.optStampante->isChecked());
         w.cmdOk->click();
-        QCOMPARE(lavori.size(), 1);
-        QVERIFY(lavori.at(0).testi.value(2).endsWith(QStringLiteral("Pag.   1")));
-        QVERIFY(anteprime.isEmpty());
+        QCOMPARE(stampe->lavori.size(), 1);
+        QVERIFY(stampe->lavori.at(0).testi.value(2).endsWith(QStringLiteral("Pag.   1")));
+        QVERIFY(stampe->anteprime.isEmpty());
     }
 
     // The transport reasons' printed title: 14 blanks before the page number.
@@ -227,8 +183,8 @@ private slots:
         frmEleTabelle w;
         w.optStampante->click();
         w.cmdOk->click();
-        QCOMPARE(lavori.size(), 1);
-        QCOMPARE(lavori.at(0).testi.value(2), QString(18, u' ') + QStringLiteral("ELENCO CAUSALI DI TRASPORTO") + QString(14, u' ') + QStringLiteral("Pag.   1"));
+        QCOMPARE(stampe->lavori.size(), 1);
+        QCOMPARE(stampe->lavori.at(0).testi.value(2), QString(18, u' ') + QStringLiteral("ELENCO CAUSALI DI TRASPORTO") + QString(14, u' ') + QStringLiteral("Pag.   1"));
     }
 
     void captionCliFor_data()
@@ -288,13 +244,13 @@ private slots:
         br.cmdSeleziona->click();
         br.mnuElencoCompleto->trigger();
         QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEleCliFor")});
-        QCOMPARE(anteprime.size(), 3);
-        QVERIFY(anteprime.at(0).contains(QStringLiteral("\r\nBIANCHI ")));
-        QVERIFY(anteprime.at(0).contains(QStringLiteral("\r\nROSSI ")));
-        QVERIFY(!anteprime.at(1).contains(QStringLiteral("\r\nBIANCHI ")));
-        QVERIFY(anteprime.at(1).contains(QStringLiteral("\r\nROSSI ")));
-        QVERIFY(anteprime.at(2).contains(QStringLiteral("\r\nBIANCHI ")));
-        QVERIFY(!anteprime.at(2).contains(QStringLiteral("\r\nROSSI ")));
+        QCOMPARE(stampe->anteprime.size(), 3);
+        QVERIFY(stampe->anteprime.at(0).contains(QStringLiteral("\r\nBIANCHI ")));
+        QVERIFY(stampe->anteprime.at(0).contains(QStringLiteral("\r\nROSSI ")));
+        QVERIFY(!stampe->anteprime.at(1).contains(QStringLiteral("\r\nBIANCHI ")));
+        QVERIFY(stampe->anteprime.at(1).contains(QStringLiteral("\r\nROSSI ")));
+        QVERIFY(stampe->anteprime.at(2).contains(QStringLiteral("\r\nBIANCHI ")));
+        QVERIFY(!stampe->anteprime.at(2).contains(QStringLiteral("\r\nROSSI ")));
     }
 
     // On paper: the printer's page slot and the window closes.
@@ -305,9 +261,9 @@ private slots:
         frmEleCliFor w;
         w.optStampante->click();
         w.cmdOk->click();
-        QCOMPARE(lavori.size(), 1);
-        QCOMPARE(lavori.at(0).testi.value(2), QString(32, u' ') + QStringLiteral("RUBRICA TELEFONICA CLIENTI") + QString(22, u' ') + QStringLiteral("Pag.   1"));
-        QCOMPARE(lavori.at(0).testi.value(6).trimmed(), QStringLiteral("ROSSI                     02 1"));
+        QCOMPARE(stampe->lavori.size(), 1);
+        QCOMPARE(stampe->lavori.at(0).testi.value(2), QString(32, u' ') + QStringLiteral("RUBRICA TELEFONICA CLIENTI") + QString(22, u' ') + QStringLiteral("Pag.   1"));
+        QCOMPARE(stampe->lavori.at(0).testi.value(6).trimmed(), QStringLiteral("ROSSI                     02 1"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 
@@ -322,7 +278,7 @@ private slots:
         br.mnuStampaEtichette->trigger();
         QVERIFY(f.nomi.isEmpty());
         QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("File BrevixFoglioEtichette.txt non valido (riga 6)")});
-        QVERIFY(lavori.isEmpty());
+        QVERIFY(stampe->lavori.isEmpty());
     }
 
     // The question with the count; No prints nothing, Yes prints the browse's rows and the
@@ -339,7 +295,7 @@ private slots:
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), QStringLiteral("Stampa etichette"));
             w->cmdOk->click();
-            QVERIFY(lavori.isEmpty());
+            QVERIFY(stampe->lavori.isEmpty());
             w->cmdOk->click();
             aperta = w->isVisible();
         });
@@ -347,8 +303,8 @@ private slots:
         QVERIFY(aperta);
         const QString domanda = QStringLiteral("Questa operazione stamperà gli indirizzi di 2 nominativi. \r\n\r\nSei sicuro di voler procedere?");
         QCOMPARE(amb->messaggi.Testi(), (QStringList{domanda, domanda}));
-        QCOMPARE(lavori.size(), 1);
-        QCOMPARE(lavori.at(0).testi, (QStringList{"BIANCHI", "ROMA", "ROSSI SPA", "20100 MILANO (MI)"}));
+        QCOMPARE(stampe->lavori.size(), 1);
+        QCOMPARE(stampe->lavori.at(0).testi, (QStringList{"BIANCHI", "ROMA", "ROSSI SPA", "20100 MILANO (MI)"}));
     }
 
     // An empty selection prints nothing and asks nothing.
@@ -365,7 +321,7 @@ private slots:
         br.mnuStampaEtichette->trigger();
         QCOMPARE(f.nomi, QStringList{QStringLiteral("frmStampaEtichette")});
         QVERIFY2(amb->messaggi.Testi().isEmpty(), qPrintable(amb->messaggi.Testi().join(u'|')));
-        QVERIFY(lavori.isEmpty());
+        QVERIFY(stampe->lavori.isEmpty());
     }
 
     // Each Ctrl+T queues the current party; "Chiudi" keeps the queue, "Stampa" prints it from
@@ -404,10 +360,10 @@ private slots:
         QCOMPARE(mostrati, (QStringList{"ROSSI", "BIANCHI", "BIANCHI"}));
         QCOMPARE(amb->messaggi.Testi(), (QStringList{"Riga mancante", "Colonna mancante"}));
         QVERIFY(frmStampaEtichetteIndirizzi::CodaEtichette().isEmpty());
-        QCOMPARE(lavori.size(), 1);
+        QCOMPARE(stampe->lavori.size(), 1);
         // Row 1 column 2, then a new sheet: row 8 columns 1 and 2.
-        QCOMPARE(lavori.at(0).pagine, 2);
-        QCOMPARE(lavori.at(0).testi, (QStringList{"ROSSI SPA", "20100 MILANO (MI)", "BIANCHI", "ROMA", "BIANCHI", "ROMA"}));
+        QCOMPARE(stampe->lavori.at(0).pagine, 2);
+        QCOMPARE(stampe->lavori.at(0).testi, (QStringList{"ROSSI SPA", "20100 MILANO (MI)", "BIANCHI", "ROMA", "BIANCHI", "ROMA"}));
     }
 
     // One sheet in PDF through the printing layer: each name inside its label's rectangle.
@@ -418,10 +374,8 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             datiprova::CliFor(QStringLiteral("NOME%1").arg(i), QStringLiteral("C"), {{QStringLiteral("RagioneSociale1"), QStringLiteral("NOME%1").arg(i)}});
         ScriviFoglio({"Courier New", "10", "N", "mm", "70", "36", "10", "5", "8", "3", "0", "0"});
-        ProceduraReport::ImpostaFabbricaLavoro({});
-        StampanteCorrente::ImpostaStampantiDiProva(QStringList());
-        const QString pdf = tmp->filePath(QStringLiteral("etichette.pdf"));
-        StampanteCorrente::ImpostaSceltaFilePdf([&](const QString&) { return pdf; });
+        const QString pdf = stampe->Cartella() + QStringLiteral("/etichette.pdf");
+        stampe->SuPdf(pdf);
         StackParametri::Push(QStringLiteral("C"));
         frmBrCliFor br;
         amb->messaggi.risposte = {true};
@@ -464,12 +418,7 @@ private slots:
 
 private:
     std::unique_ptr<AmbienteTest> amb;
-    std::unique_ptr<QTemporaryDir> tmp;
-    QByteArray tmpPrima;
-    QList<Lavoro> lavori;
-    QStringList anteprime;
-    ProceduraReport::FabbricaLavoro fabbricaPrima;
-    modStampa::AvvioProgramma avvioPrima;
+    std::unique_ptr<StampeCatturate> stampe;
 };
 
 QTEST_MAIN(tst_frmElenchiRegistri)
