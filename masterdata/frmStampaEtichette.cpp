@@ -1,7 +1,6 @@
 #include "masterdata/frmStampaEtichette.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,11 +33,7 @@ frmStampaEtichette::frmStampaEtichette(QWidget* genitore) : QDialog(genitore)
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(testo);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOk);
-    pulsanti->addWidget(cmdAbort);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort}));
     resize(420, 130);
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaEtichette::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,7 +1,6 @@
 #include "masterdata/frmStampaEtichetteIndirizzi.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,11 +53,7 @@ frmStampaEtichetteIndirizzi::frmStampaEtichetteIndirizzi(QWidget* genitore) : QD
     posto->setColumnStretch(2, 1);
     tutto->addLayout(posto);
     tutto->addWidget(nota);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdStampa);
-    pulsanti->addWidget(cmdChiudi);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(Controlli::RigaPulsanti({cmdStampa, cmdChiudi}));
     resize(380, 360);
 
     connect(cmdStampa, &QPushButton::clicked, this, &frmStampaEtichetteIndirizzi::cmdStampa_Click);
