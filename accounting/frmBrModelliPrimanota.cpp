@@ -1,6 +1,13 @@
 #include "accounting/frmBrModelliPrimanota.h"
 
+#include "accounting/ElencoCausali.h"
 #include "accounting/frmEditModelliPrimanota.h"
+#include "core/Contesto.h"
+#include "core/modLetture.h"
+#include "core/modReport.h"
+#include "core/modTesto.h"
+#include "core/ui/Clessidra.h"
+#include "core/ui/ReportProprio.h"
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
 #include "core/ui/RegistroFinestre.h"
@@ -8,6 +15,26 @@
 REGISTRA_FINESTRA(frmBrModelliPrimanota)
 
 namespace {
+
+const bool causaliRegistrate = (ElencoCausali::Registra(), true);
+
+// The templates list through a report job on the printer, in the normal list font, headed by
+// the firm's name.
+void StampaElencoCausali(QWidget* finestra)
+{
+    Clessidra clessidra(finestra);
+    Contesto& ctx = Contesto::Corrente();
+    modReport::LavoroReport lavoro;
+    modReport::InizializzaReport(lavoro);
+    modReport::ImpostaReport(lavoro, ElencoCausali::NomeReport());
+    if (const auto errore = modReport::ImpostaDestinazioneStampa(lavoro, 1))
+        modMessaggi::SegnalaErroreInterno(*errore);
+    modReport::ImpostaFontReport(lavoro, OpzioniProgramma.CarattereNormaleElenchi);
+    if (const auto errore = modReport::AggiungiFormula(lavoro, QStringLiteral("NomeCliente"),
+                                                       modTesto::TraApici(modLetture::RagioneSocialeDitta(ctx.Db()))))
+        modMessaggi::ErroreInterno(*errore);
+    ReportProprio::EseguiReport(finestra, lavoro);
+}
 
 ElencoTabella::Impostazioni ImpostazioniRegistro(const QString& tipo)
 {
@@ -22,8 +49,8 @@ ElencoTabella::Impostazioni ImpostazioniRegistro(const QString& tipo)
                    : QStringLiteral("SELECT * FROM ModelliTestata WHERE TipoIVA = 'N' ORDER BY Descrizione");
     i.colonne = {{QStringLiteral("Descrizione"), QStringLiteral("Descrizione"), {}}};
     i.guida = QStringLiteral("SelezioneModelloContabile.htm");
-    // The list is a report of the report engine, which this version lacks: its notice.
     i.voceStampa = QStringLiteral("&Elenco causali");
+    i.comandoStampa = StampaElencoCausali;
     i.domandaElimina = QStringLiteral("Sei sicuro di voler eliminare questo modello?");
     i.messaggioInUso = QStringLiteral("Impossibile eliminare questo modello: è utilizzato in altri archivi");
     return i;

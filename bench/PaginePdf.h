@@ -109,6 +109,7 @@ int ConfrontaPdf(QTemporaryDir& dir, const QList<qint32>& documenti, const QStri
 }
 
 // The firm's letterhead on the documents printed by the benchmarks.
+[[maybe_unused]]
 void CartaIntestataDiProva(db::Connessione& c)
 {
     c.Esegui(QStringLiteral("UPDATE KZER00 SET DatiDittaRTF = ?"),
@@ -119,6 +120,7 @@ void CartaIntestataDiProva(db::Connessione& c)
 // A form-printing benchmark's run: on a new firm `prepara` writes the documents (as many as the
 // first argument says, 1000 by default) to `tabella`, then ConfrontaPdf prints each with
 // `stampa`. The exit code is 0 when every one was printed.
+[[maybe_unused]]
 int EseguiConfrontoPdf(int argc, char** argv, const QString& tabella, const QString& cosa, const QString& unita,
                        const std::function<void(db::Connessione&, Contesto&, int)>& prepara,
                        const std::function<StampaModuli::EsitoStampa(Contesto&, Stampante&, qint32)>& stampa)

@@ -171,7 +171,12 @@ void ElencoTabella::EliminaConRecord()
     AggiornaPulsanti();
 }
 
-void ElencoTabella::mnuStampa_Click() { RegistroFinestre::ApriComando(m_imp.finestraStampa, m_imp.codiceStampa, this); }
+void ElencoTabella::mnuStampa_Click()
+{
+    if (m_imp.comandoStampa)
+        return m_imp.comandoStampa(this);
+    RegistroFinestre::ApriComando(m_imp.finestraStampa, m_imp.codiceStampa, this);
+}
 
 void ElencoTabella::keyPressEvent(QKeyEvent* e)
 {

@@ -31,6 +31,8 @@ public:
         QString voceStampa;    // the print menu's item; empty: no print menu
         QString finestraStampa;
         QString codiceStampa;  // pushed for the print window
+        // The print item's own command, in place of a window opened by name.
+        std::function<void(QWidget* finestra)> comandoStampa;
         QString domandaElimina;
         QString messaggioInUso;
         // The delete of the row of a key through the register's record, in the caller's unit

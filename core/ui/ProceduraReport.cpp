@@ -55,7 +55,7 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
             const ParametriStampa& stampa, const QString& titolo)
 {
     const bool video = uscita == Uscita::Video;
-    if (!video && !modStampanti::SceltaStampante())
+    if (!video && stampa.sceltaStampante && !modStampanti::SceltaStampante())
         return false;
     QString percorso;
     if (!modStampa::NomeFileTemporaneo(QString(), modStampa::PrefissoFileStampa(), 0, percorso)) {

@@ -23,6 +23,8 @@ struct ParametriStampa {
     int margineSuperiore = 0;
     bool barraFinale = false;
     bool intestazioneBollato = false;
+    // The printer window first; false: the current printer, as the report jobs print.
+    bool sceltaStampante = true;
     // The register header of the statutory books; its page number grows with the pages printed.
     modStampa::IntestazioneRegistroT* registro = nullptr;
 };

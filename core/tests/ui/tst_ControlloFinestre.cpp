@@ -220,6 +220,19 @@ const QList<Riga>& Righe()
         {"frmRicercaCliFor", "", "frmBrCliFor", {"C"}, "mnuRicercaAvanzata", true, "txtNomeAbituale",
          {{"txtPartitaIVA", piva}, {"txtCodiceFiscale", cf}, {"txtCAP", "99999"}, {"txtProvincia", "WW"}}},
         {"frmScCliFor", "", "frmScCliFor", {}, "", true, "", {}},
+        {"frmEleCliFor", "elenco clienti", "frmBrCliFor", {"C"}, "mnuElencoCompleto", true, "txtNomeIni", {}},
+        {"frmEleCliFor", "rubrica fornitori", "frmBrCliFor", {"F"}, "mnuRubrica", true, "txtNomeIni", {}},
+        {"frmStampaEtichette", "", "frmBrCliFor", {"C"}, "mnuStampaEtichette", true, "", {},
+         [] {
+             QFile f(QStringLiteral("BrevixFoglioEtichette.txt"));
+             if (f.open(QIODevice::WriteOnly))
+                 f.write("Courier New\n10\nN\nmm\n70\n36\n0\n0\n8\n3\n0\n0\n");
+         }},
+        {"frmStampaEtichetteIndirizzi", "", "frmStampaEtichetteIndirizzi", {"ROSSI"}, "", true, "txtRiga",
+         {{"txtRiga", "99"}, {"txtColonna", "99"}}},
+        {"frmStampaVideoStampante", "", "frmBrPianoConti", {}, "mnuStampa", true, "", {}},
+        {"frmEleTabelle", "condizioni di pagamento", "frmBrCondPag", {}, "mnuStampa", true, "", {}},
+        {"frmEleTabelle", "vettori", "frmEleTabelle", {"V"}, "", true, "", {}},
         {"frmBrCodIVA", "", "frmBrCodIVA", {}},
         {"frmEditCodIva", "aggiunta", "frmBrCodIVA", {}, "cmdIns", true, "txtCodice", codIva},
         {"frmEditCodIva", "modifica", "frmBrCodIVA", {}, "cmdVar", true, "txtDescr", codIva},

@@ -504,9 +504,10 @@ void TestFrmBrCliFor::stampe()
 void TestFrmBrCliFor::finestraNonDisponibile()
 {
     Banco b;
-    QVERIFY(!RegistroFinestre::Esiste(QStringLiteral("frmEleCliFor")));
-    auto br = Apri(QStringLiteral("C"));
-    br->mnuElencoCompleto->trigger();
+    QVERIFY(!RegistroFinestre::Esiste(QStringLiteral("frmSchedaFornitore")));
+    auto br = Apri(QStringLiteral("F"));
+    Posiziona(*br, QStringLiteral("VERDI"));
+    br->mnuSchedaFornitore->trigger();
     QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix.")});
     QCOMPARE(StackParametri::Numero(), 0);
 }
