@@ -41,6 +41,7 @@ Nomi CreaNomi(QWidget* finestra, QGridLayout* griglia, int& riga)
     const auto casella = [&](const char* nome, const QString& etichetta, int lunghezzaVista) {
         auto* t = new QLineEdit(finestra);
         t->setObjectName(QLatin1String(nome));
+        t->setMaxLength(lunghezzaVista);
         TestoMaiuscolo(t);
         Controlli::LarghezzaPer(t, QString(lunghezzaVista, QLatin1Char('W')));
         griglia->addWidget(Controlli::Etichetta(finestra, etichetta, t), riga, 0);
@@ -48,9 +49,9 @@ Nomi CreaNomi(QWidget* finestra, QGridLayout* griglia, int& riga)
         return t;
     };
     Nomi n;
-    n.txtNomeIni = casella("txtNomeIni", QStringLiteral("Nome abituale iniziale"), 20);
-    n.txtNomeFin = casella("txtNomeFin", QStringLiteral("Nome abituale finale"), 20);
-    n.txtTipo = casella("txtTipo", QStringLiteral("Tipo"), 10);
+    n.txtNomeIni = casella("txtNomeIni", QStringLiteral("Nome abituale iniziale"), 25);
+    n.txtNomeFin = casella("txtNomeFin", QStringLiteral("Nome abituale finale"), 25);
+    n.txtTipo = casella("txtTipo", QStringLiteral("Tipo"), 25);
     return n;
 }
 
