@@ -7,26 +7,7 @@ using namespace estrattoconto;
 
 namespace {
 
-// Two invoices and a credit note of ROSSI (the first paid in two instalments, the second after
-// the period), two reverse-charge purchases from BIANCHI (the first paid later, the second paid
-// in the entry window before its first save), the closing of 2023 and the opening of 2024 for
-// ROSSI, and a row of 2023 only for VERDI.
-struct Movimenti : DittaEstratti {
-    Movimenti()
-    {
-        const qint32 f1 = Emetti(1, QDate(2024, 2, 10), rate);
-        Salda(f1, QStringLiteral("15/03/2024"), false);
-        Salda(f1, QStringLiteral("12/04/2024"));
-        const qint32 f2 = Emetti(2, QDate(2024, 5, 20), condPag);
-        Salda(f2, QStringLiteral("15/07/2024"));
-        Emetti(3, QDate(2024, 6, 5), condPag, true);
-        const qint32 rc = AcquistoReverseCharge(QStringLiteral("F-1"), false);
-        Salda(rc, QStringLiteral("20/03/2024"));
-        AcquistoReverseCharge(QStringLiteral("F-2"), true);
-        ArticoloCliFor(QStringLiteral("2023-06-30"), verdi, QStringLiteral("002.001.001"), "50", "0");
-        ArticoloCliFor(QStringLiteral("2023-12-31"), cliente, QStringLiteral("002.001.001"), "0", "10");
-        ArticoloCliFor(QStringLiteral("2024-01-01"), cliente, QStringLiteral("002.001.001"), "10", "0");
-    }
+struct Movimenti : MovimentiCliFor {
     QStringList Estratto(const Opzioni& o)
     {
         return RigheReport([&](modStampa::FileStampa& f) { ScriviEstrattoConto(ctx, f, o); });
