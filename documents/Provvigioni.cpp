@@ -39,8 +39,8 @@ Provvigione ProvvigioneFattura(Contesto& ctx, const modAgenti::RegolaAgente& reg
         const Importo a = modImportiRiga::ImportoRiga(r, QStringLiteral("E"), modImportiRiga::CalcoloFormato);
         if (a.Zero())
             continue;
-        const float sconto = float(decimale::ToDouble(r.Sconto));
-        const float effettivo = (1.0f - (1.0f - sconto / 100.0f) * (1.0f - scontoAbituale / 100.0f)) * 100.0f;
+        // Worked out at full precision, then kept as a single: 5 % stays 5, not a hair above it.
+        const float effettivo = float((1 - (1 - decimale::ToDouble(r.Sconto) / 100) * (1 - double(scontoAbituale) / 100)) * 100);
         if (regola.TipoProvvigione == QLatin1String("F")) {
             percentuale = regola.ProvvFissa;
         } else if (regola.TipoProvvigione == QLatin1String("S")) {
@@ -145,7 +145,7 @@ std::optional<QString> ScriviProvvigioni(Contesto& ctx, modStampa::FileStampa& f
             const Importo incassato = incassate ? Importo::DaDb(documenti.Valore(Incassato)) : Importo();
             float quota = 100;
             if (incassate && !imp.Zero())
-                quota = float(100.0f * float(incassato.ToDouble()) / float((imp + iva).ToDouble()));
+                quota = float(100 * incassato.ToDouble() / (imp + iva).ToDouble());
             const Provvigione p = ProvvigioneFattura(ctx, regola, qint32(documenti.Intero(Id)), float(documenti.Reale(Sconto)), quota);
             if (p.rifiuto)
                 return *p.rifiuto + QStringLiteral(" (fattura n. ") + documenti.Testo(Numero) + QLatin1Char('/')
