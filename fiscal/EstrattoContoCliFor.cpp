@@ -6,7 +6,6 @@
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
 #include "core/modDate.h"
-#include "core/modRicerche.h"
 #include "core/modStampa.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
@@ -76,28 +75,6 @@ QString DataTesto(const QString& iso)
 {
     const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
     return d.isValid() ? modDate::DataInTesto(d) : QString();
-}
-
-// The party filters after a WHERE: the accounts of the kind, the period, the name range and the
-// type prefix, each bound.
-QString Filtri(const Opzioni& o, const QDate& dal, QVariantList& valori)
-{
-    QString sql = QStringLiteral(" PianoConti.ClienteFornitore = ? AND GiornaleTestata.DataCompetenza >= ? "
-                                 "AND GiornaleTestata.DataCompetenza <= ?");
-    valori << (o.Clienti ? QStringLiteral("C") : QStringLiteral("F")) << Iso(dal) << Iso(o.DataFin);
-    if (!o.NomeIni.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND CliFor.nomeAbituale >= ?");
-        valori << o.NomeIni;
-    }
-    if (!o.NomeFin.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND CliFor.nomeAbituale <= ?");
-        valori << o.NomeFin + QStringLiteral("zzz");
-    }
-    if (!o.Tipo.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND CliFor.Tipo LIKE ? ESCAPE '\\'");
-        valori << modRicerche::EscapeLike(o.Tipo) + QLatin1Char('%');
-    }
-    return sql;
 }
 
 // The columns every query selects, in the order of Campo.
@@ -302,7 +279,7 @@ void ScriviEstrattoConto(Contesto& ctx, modStampa::FileStampa& file, const Opzio
     const modStampeContabili::Colonne col(o.Moneta);
     const bool storno = !o.Clienti && o.Moneta != QLatin1String("L");
     QVariantList valori;
-    const QString sql = Selezione(col, storno) + DaRegistrazione() + Filtri(o, o.DataIni, valori)
+    const QString sql = Selezione(col, storno) + DaRegistrazione() + o.RigheGiornale(o.DataIni, o.DataFin, valori)
                         + QStringLiteral(" ORDER BY CliFor.nomeAbituale, CliFor.idCliFor, PrimanotaDocumenti.DataDocumento, "
                                          "PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.idPrimanota, "
                                          "GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata, GiornaleRighe.NumeroRiga");
@@ -369,8 +346,8 @@ void ScriviSchedeCliFor(Contesto& ctx, modStampa::FileStampa& file, const Opzion
     const modStampeContabili::Colonne col(o.Moneta);
     const QDate dal = o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni;
     QVariantList valori;
-    const QString filtriA = Filtri(o, dal, valori);
-    const QString filtriB = Filtri(o, dal, valori);
+    const QString filtriA = o.RigheGiornale(dal, o.DataFin, valori);
+    const QString filtriB = o.RigheGiornale(dal, o.DataFin, valori);
     const QString sql = Selezione(col, false) + DaRegistrazione() + filtriA + QStringLiteral(" UNION ALL ") + Selezione(col, false)
                         + DaRiga() + filtriB
                         + QStringLiteral(" ORDER BY nomeAbituale, idCliFor, DataCompetenza, idTestata, NumeroRiga");

@@ -9,16 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "fiscal/FiltroCliFor.h"
+
 class Contesto;
 namespace modStampa { class FileStampa; }
 
 namespace estrattoconto {
 
-struct Opzioni {
+struct Opzioni : FiltroCliFor {
     QDate DataIni, DataFin;  // competence dates, both included
-    bool Clienti = true;     // else suppliers
-    QString NomeIni, NomeFin;  // blank: no limit; the end takes every name beginning with it
-    QString Tipo;              // prefix of the party's type; blank: any
     QString Moneta = QStringLiteral("E");  // of the accounting year: "L" lire, else euro
     bool CambioPagina = false;             // a page break between parties
     // Statement: settled documents left out.

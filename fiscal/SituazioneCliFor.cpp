@@ -4,7 +4,6 @@
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
 #include "core/modDate.h"
-#include "core/modRicerche.h"
 #include "core/modStampa.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
@@ -52,22 +51,8 @@ void ScriviSituazioneContabileCliFor(Contesto& ctx, modStampa::FileStampa& file,
     db::Connessione& c = ctx.Db();
     const modStampeContabili::Colonne col(o.Moneta);
     // The party's filters and the period, once for each way.
-    QString filtri = QStringLiteral(" PianoConti.ClienteFornitore = ? AND GiornaleTestata.DataCompetenza >= ? "
-                                    "AND GiornaleTestata.DataCompetenza <= ?");
-    QVariantList v{o.Clienti ? QStringLiteral("C") : QStringLiteral("F"), Iso(o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni),
-                   Iso(o.DataFin)};
-    if (!o.NomeIni.trimmed().isEmpty()) {
-        filtri += QStringLiteral(" AND CliFor.nomeAbituale >= ?");
-        v << o.NomeIni;
-    }
-    if (!o.NomeFin.trimmed().isEmpty()) {
-        filtri += QStringLiteral(" AND CliFor.nomeAbituale <= ?");
-        v << o.NomeFin + QStringLiteral("zzz");
-    }
-    if (!o.Tipo.trimmed().isEmpty()) {
-        filtri += QStringLiteral(" AND CliFor.Tipo LIKE ? ESCAPE '\\'");
-        v << modRicerche::EscapeLike(o.Tipo) + QLatin1Char('%');
-    }
+    QVariantList v;
+    const QString filtri = o.RigheGiornale(o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni, o.DataFin, v);
     const QString righe = QStringLiteral("SELECT CliFor.nomeAbituale AS nome, GiornaleRighe.%1 AS d, GiornaleRighe.%2 AS a "
                                          "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = "
                                          "GiornaleRighe.idTestata INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto ")

@@ -9,16 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "fiscal/FiltroCliFor.h"
+
 class Contesto;
 namespace modStampa { class FileStampa; }
 
 namespace situazioneclifor {
 
-struct OpzioniSituazione {
+struct OpzioniSituazione : FiltroCliFor {
     QDate DataIni, DataFin;  // as typed: the heading's period
-    bool Clienti = true;
-    QString NomeIni, NomeFin;  // blank: no limit; the end takes every name beginning with it
-    QString Tipo;              // prefix of the party's type; blank: any
     QString Moneta = QStringLiteral("E");  // of the accounting year: "L" lire, else euro
     bool SoloSaldoNonZero = false;
     // The rows are read from the previous accounting year's start.

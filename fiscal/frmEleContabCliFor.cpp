@@ -26,7 +26,9 @@ frmEleContabCliFor::frmEleContabCliFor(QWidget* genitore) : QDialog(genitore)
 {
     setObjectName(QStringLiteral("frmEleContabCliFor"));
     setWindowTitle(QStringLiteral("Elenco clienti/fornitori"));
-    tipo = sceltaclifor::CreaTipo(this);
+    auto* campi = new QGridLayout;
+    int r = 0;
+    tipo = sceltaclifor::CreaTipo(this, campi, r);
     txtAnno = finestrastampa::CasellaNumero(this, "txtAnno", 4);
     txtAnno->setText(QString::number(modDate::DataLavoro(Contesto::Corrente()).year()));
     txtAnno->installEventFilter(this);
@@ -50,9 +52,6 @@ frmEleContabCliFor::frmEleContabCliFor(QWidget* genitore) : QDialog(genitore)
         n->addWidget(o);
     uscita = finestrastampa::CreaUscita(this, true);
 
-    auto* campi = new QGridLayout;
-    int r = 0;
-    campi->addWidget(tipo.Frame1, r++, 0, 1, 2);
     auto* anno = new QHBoxLayout;
     anno->addWidget(txtAnno);
     anno->addWidget(udAnno);

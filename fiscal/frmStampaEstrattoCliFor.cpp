@@ -8,11 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "accounting/ui/SceltaStampaContabile.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
-#include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
@@ -25,25 +23,18 @@ frmStampaEstrattoCliFor::frmStampaEstrattoCliFor(QWidget* genitore) : QDialog(ge
     setObjectName(QStringLiteral("frmStampaEstrattoCliFor"));
     setWindowTitle(QStringLiteral("Stampa estratto conto clienti/fornitori"));
     Contesto& ctx = Contesto::Corrente();
-    txtDataIni = SceltaStampaContabile::CreaData(this, "txtDataIni", ctx.Sessione.DataIniContabile);
-    txtDataFin = SceltaStampaContabile::CreaData(this, "txtDataFin", modDate::DataLavoro(ctx));
-    tipo = sceltaclifor::CreaTipo(this);
-    chkSaldoDivZero = new QCheckBox(QStringLiteral("Stampa solo documenti con saldo diverso da zero"), this);
-    chkSaldoDivZero->setObjectName(QStringLiteral("chkSaldoDivZero"));
-    chkCambioPagina = new QCheckBox(QStringLiteral("Cambio pagina tra i nominativi"), this);
-    chkCambioPagina->setObjectName(QStringLiteral("chkCambioPagina"));
-    uscita = finestrastampa::CreaUscita(this, true);
-
     auto* campi = new QGridLayout;
     int r = 0;
-    for (const auto& [etichetta, data] : {std::pair{QStringLiteral("Data iniziale"), txtDataIni}, {QStringLiteral("Data finale"), txtDataFin}}) {
-        campi->addWidget(Controlli::Etichetta(this, etichetta, data), r, 0);
-        campi->addWidget(data, r++, 1, Qt::AlignLeft);
-    }
-    campi->addWidget(tipo.Frame1, r++, 0, 1, 2);
+    const sceltaclifor::Periodo periodo =
+        sceltaclifor::CreaPeriodo(this, campi, r, ctx.Sessione.DataIniContabile, modDate::DataLavoro(ctx));
+    txtDataIni = periodo.txtDataIni;
+    txtDataFin = periodo.txtDataFin;
+    tipo = sceltaclifor::CreaTipo(this, campi, r);
     nomi = sceltaclifor::CreaNomi(this, campi, r);
-    campi->addWidget(chkSaldoDivZero, r++, 0, 1, 2);
-    campi->addWidget(chkCambioPagina, r++, 0, 1, 2);
+    chkSaldoDivZero = sceltaclifor::CreaCasella(this, campi, r, "chkSaldoDivZero",
+                                                QStringLiteral("Stampa solo documenti con saldo diverso da zero"));
+    chkCambioPagina = sceltaclifor::CreaCasella(this, campi, r, "chkCambioPagina", QStringLiteral("Cambio pagina tra i nominativi"));
+    uscita = finestrastampa::CreaUscita(this, true);
     campi->addWidget(uscita.Frame2, r++, 0, 1, 2);
     pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaEstrattoContoCliFor.htm"));
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, &frmStampaEstrattoCliFor::cmdOk_Click);
@@ -57,10 +48,7 @@ void frmStampaEstrattoCliFor::cmdOk_Click()
     if (!sceltaclifor::ControllaPeriodo(txtDataIni, txtDataFin, false, o.DataIni, o.DataFin))
         return;
     Contesto& ctx = Contesto::Corrente();
-    o.Clienti = tipo.optClienti->isChecked();
-    o.NomeIni = nomi.txtNomeIni->text();
-    o.NomeFin = nomi.txtNomeFin->text();
-    o.Tipo = nomi.txtTipo->text();
+    sceltaclifor::Leggi(tipo, nomi, o);
     o.Moneta = ctx.Sessione.MonetaEsercizio;
     o.SoloNonSaldati = chkSaldoDivZero->isChecked();
     o.CambioPagina = chkCambioPagina->isChecked();

@@ -9,12 +9,10 @@
 #include <QRadioButton>
 
 #include "accounting/modConti.h"
-#include "accounting/ui/SceltaStampaContabile.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/ui/Avvisi.h"
-#include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modStampanti.h"
@@ -27,31 +25,20 @@ frmStampaSchedeCliFor::frmStampaSchedeCliFor(QWidget* genitore) : QDialog(genito
     setObjectName(QStringLiteral("frmStampaSchedeCliFor"));
     setWindowTitle(QStringLiteral("Stampa schede clienti/fornitori"));
     Contesto& ctx = Contesto::Corrente();
-    txtDataIni = SceltaStampaContabile::CreaData(this, "txtDataIni", ctx.Sessione.DataIniContabile);
-    txtDataFin = SceltaStampaContabile::CreaData(this, "txtDataFin", modDate::DataLavoro(ctx));
-    m_dataIniMostrata = txtDataIni->Text();
-    tipo = sceltaclifor::CreaTipo(this);
-    const auto casella = [this](const char* nome, const QString& testo) {
-        auto* c = new QCheckBox(testo, this);
-        c->setObjectName(QLatin1String(nome));
-        return c;
-    };
-    chkEsercPrec = casella("chkEsercPrec", QStringLiteral("Considera esercizio precedente"));
-    chkSaldoIniziale = casella("chkSaldoIniziale", QStringLiteral("Saldo parte iniziale esercizio"));
-    chkSaldoIniziale->setChecked(true);
-    chkCambioPagina = casella("chkCambioPagina", QStringLiteral("Cambio pagina tra le schede"));
-    uscita = finestrastampa::CreaUscita(this, true);
-
     auto* campi = new QGridLayout;
     int r = 0;
-    for (const auto& [etichetta, data] : {std::pair{QStringLiteral("Data iniziale"), txtDataIni}, {QStringLiteral("Data finale"), txtDataFin}}) {
-        campi->addWidget(Controlli::Etichetta(this, etichetta, data), r, 0);
-        campi->addWidget(data, r++, 1, Qt::AlignLeft);
-    }
-    campi->addWidget(tipo.Frame1, r++, 0, 1, 2);
+    const sceltaclifor::Periodo periodo =
+        sceltaclifor::CreaPeriodo(this, campi, r, ctx.Sessione.DataIniContabile, modDate::DataLavoro(ctx));
+    txtDataIni = periodo.txtDataIni;
+    txtDataFin = periodo.txtDataFin;
+    m_dataIniMostrata = txtDataIni->Text();
+    tipo = sceltaclifor::CreaTipo(this, campi, r);
     nomi = sceltaclifor::CreaNomi(this, campi, r);
-    for (QCheckBox* c : {chkEsercPrec, chkSaldoIniziale, chkCambioPagina})
-        campi->addWidget(c, r++, 0, 1, 2);
+    chkEsercPrec = sceltaclifor::CreaCasella(this, campi, r, "chkEsercPrec", QStringLiteral("Considera esercizio precedente"));
+    chkSaldoIniziale = sceltaclifor::CreaCasella(this, campi, r, "chkSaldoIniziale", QStringLiteral("Saldo parte iniziale esercizio"));
+    chkSaldoIniziale->setChecked(true);
+    chkCambioPagina = sceltaclifor::CreaCasella(this, campi, r, "chkCambioPagina", QStringLiteral("Cambio pagina tra le schede"));
+    uscita = finestrastampa::CreaUscita(this, true);
     campi->addWidget(uscita.Frame2, r++, 0, 1, 2);
     pulsanti = finestrastampa::CompletaFinestra(this, campi, QStringLiteral("StampaSchedeCliFor.htm"));
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, &frmStampaSchedeCliFor::cmdOk_Click);
@@ -65,10 +52,7 @@ void frmStampaSchedeCliFor::cmdOk_Click()
     if (!sceltaclifor::ControllaPeriodo(txtDataIni, txtDataFin, true, o.DataIni, o.DataFin))
         return;
     Contesto& ctx = Contesto::Corrente();
-    o.Clienti = tipo.optClienti->isChecked();
-    o.NomeIni = nomi.txtNomeIni->text();
-    o.NomeFin = nomi.txtNomeFin->text();
-    o.Tipo = nomi.txtTipo->text();
+    sceltaclifor::Leggi(tipo, nomi, o);
     o.Moneta = ctx.Sessione.MonetaEsercizio;
     o.CambioPagina = chkCambioPagina->isChecked();
     o.EsercizioPrecedente = chkEsercPrec->isChecked();

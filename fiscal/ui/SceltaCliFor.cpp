@@ -1,5 +1,6 @@
 #include "fiscal/ui/SceltaCliFor.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 
 #include "accounting/modConti.h"
+#include "accounting/ui/SceltaStampaContabile.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -17,10 +19,11 @@
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/TestoMaiuscolo.h"
+#include "fiscal/FiltroCliFor.h"
 
 namespace sceltaclifor {
 
-Tipo CreaTipo(QWidget* finestra)
+Tipo CreaTipo(QWidget* finestra, QGridLayout* griglia, int& riga)
 {
     Tipo t;
     t.Frame1 = new QGroupBox(finestra);
@@ -33,6 +36,7 @@ Tipo CreaTipo(QWidget* finestra)
     auto* l = new QHBoxLayout(t.Frame1);
     l->addWidget(t.optClienti);
     l->addWidget(t.optFornitori);
+    griglia->addWidget(t.Frame1, riga++, 0, 1, 2);
     return t;
 }
 
@@ -53,6 +57,32 @@ Nomi CreaNomi(QWidget* finestra, QGridLayout* griglia, int& riga)
     n.txtNomeFin = casella("txtNomeFin", QStringLiteral("Nome abituale finale"), 25);
     n.txtTipo = casella("txtTipo", QStringLiteral("Tipo"), 25);
     return n;
+}
+
+void Leggi(const Tipo& tipo, const Nomi& nomi, FiltroCliFor& filtro)
+{
+    filtro.Clienti = tipo.optClienti->isChecked();
+    filtro.NomeIni = nomi.txtNomeIni->text();
+    filtro.NomeFin = nomi.txtNomeFin->text();
+    filtro.Tipo = nomi.txtTipo->text();
+}
+
+Periodo CreaPeriodo(QWidget* finestra, QGridLayout* griglia, int& riga, const QDate& ini, const QDate& fin)
+{
+    const Periodo p{SceltaStampaContabile::CreaData(finestra, "txtDataIni", ini), SceltaStampaContabile::CreaData(finestra, "txtDataFin", fin)};
+    for (const auto& [etichetta, data] : {std::pair{QStringLiteral("Data iniziale"), p.txtDataIni}, {QStringLiteral("Data finale"), p.txtDataFin}}) {
+        griglia->addWidget(Controlli::Etichetta(finestra, etichetta, data), riga, 0);
+        griglia->addWidget(data, riga++, 1, Qt::AlignLeft);
+    }
+    return p;
+}
+
+QCheckBox* CreaCasella(QWidget* finestra, QGridLayout* griglia, int& riga, const char* nome, const QString& testo)
+{
+    auto* c = new QCheckBox(testo, finestra);
+    c->setObjectName(QLatin1String(nome));
+    griglia->addWidget(c, riga++, 0, 1, 2);
+    return c;
 }
 
 bool ControllaPeriodo(DateGiornoMeseUD* ini, DateGiornoMeseUD* fin, bool inEsercizio, QDate& dal, QDate& al)

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <functional>
 
+struct FiltroCliFor;
 class DateGiornoMeseUD;
 class QBoxLayout;
+class QCheckBox;
 class QDialog;
 class QGridLayout;
 class QGroupBox;
@@ -24,8 +26,8 @@ struct Tipo {
     QRadioButton* optClienti;
     QRadioButton* optFornitori;
 };
-// "Clienti" proposed.
-Tipo CreaTipo(QWidget* finestra);
+// "Clienti" proposed; on its own row of the grid.
+Tipo CreaTipo(QWidget* finestra, QGridLayout* griglia, int& riga);
 
 struct Nomi {
     QLineEdit* txtNomeIni;
@@ -34,6 +36,19 @@ struct Nomi {
 };
 // Upper-case boxes, each added to the grid under its caption from row `riga` on.
 Nomi CreaNomi(QWidget* finestra, QGridLayout* griglia, int& riga);
+
+// The parties the boxes choose.
+void Leggi(const Tipo& tipo, const Nomi& nomi, FiltroCliFor& filtro);
+
+// "Data iniziale" and "Data finale" with their dates, on two rows of the grid.
+struct Periodo {
+    DateGiornoMeseUD* txtDataIni;
+    DateGiornoMeseUD* txtDataFin;
+};
+Periodo CreaPeriodo(QWidget* finestra, QGridLayout* griglia, int& riga, const QDate& ini, const QDate& fin);
+
+// A tick box named, on its own row of the grid.
+QCheckBox* CreaCasella(QWidget* finestra, QGridLayout* griglia, int& riga, const char* nome, const QString& testo);
 
 // Both dates valid, the start not after the end, and with `inEsercizio` each in the chosen
 // accounting year; a refusal shows its message and focuses the date concerned.
