@@ -1,26 +1,16 @@
 #pragma once
-#include <QDialog>
+#include "fiscal/ui/FinestraCliFor.h"
 
-#include "accounting/ui/FinestraStampa.h"
-#include "fiscal/ui/SceltaCliFor.h"
-
-class DateGiornoMeseUD;
 class QCheckBox;
 
 // The balance of every client or supplier over a period of the accounting year, one line each.
-class frmStampaSitContCliFor : public QDialog {
+class frmStampaSitContCliFor : public FinestraCliFor {
     Q_OBJECT
 public:
     explicit frmStampaSitContCliFor(QWidget* genitore = nullptr);
 
-    DateGiornoMeseUD* txtDataIni;
-    DateGiornoMeseUD* txtDataFin;
-    sceltaclifor::Tipo tipo;
-    sceltaclifor::Nomi nomi;
     QCheckBox* chkSaldoNoZero;
     QCheckBox* chkEsercPrec;
-    finestrastampa::Uscita uscita;
-    finestrastampa::Pulsanti pulsanti;
 
-    void cmdOk_Click();
+    void cmdOk_Click() override;
 };

@@ -12,61 +12,21 @@
 #include "FinestreModali.h"
 #include "core/StackParametri.h"
 #include "core/ui/DateGiornoMeseUD.h"
-#include "core/ui/ProceduraReport.h"
 #include "documents/frmCalcolaProvvigioniAgenti.h"
 #include "documents/tests/DittaAgenti.h"
-#include "platform/Stampante.h"
-#include "platform/ui/StampanteCorrente.h"
+#include "fiscal/tests/ui/UscitaProva.h"
 
 namespace {
 
-class Spia : public StampanteRegistrata {
-public:
-    explicit Spia(QList<QStringList>& pagine) : m_pagine(pagine) {}
-    ~Spia() override
-    {
-        if (finito)
-            for (int p = 1; p <= Pagine(); ++p)
-                m_pagine << Testi(p);
-    }
-
-private:
-    QList<QStringList>& m_pagine;
-};
-
-struct Prova : Agenti {
-    QStringList anteprime;
-    QList<QStringList> pagine;
-    QTemporaryDir tmp;
-    QByteArray tmpPrima;
-    modStampa::AvvioProgramma avvioPrima;
-    ProceduraReport::FabbricaLavoro fabbricaPrima;
+struct Prova : Agenti, UscitaProva {
     Prova()
     {
         OpzioniProgramma.ProporreElenchiSuVideo = true;
         OpzioniProgramma.ChiedereStampanteDaUsarePerElenchi = false;
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 31);
-        tmpPrima = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-        avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-            QFile f(a.value(0));
-            anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-            f.remove();
-            return true;
-        });
-        fabbricaPrima = ProceduraReport::ImpostaFabbricaLavoro([this](const QString&) { return std::make_unique<Spia>(pagine); });
-        StampanteCorrente::ImpostaStampantiDiProva(QStringList{QStringLiteral("Prova")});
         Fattura(1, QDate(2024, 3, 15), sconti, {Voce("VITE", "105,26", "5")});
         Fattura(2, QDate(2024, 3, 21), fisso, {Voce("VITE", "300", "0")});
     }
-    ~Prova()
-    {
-        modStampa::ImpostaAvvioProgramma(avvioPrima);
-        ProceduraReport::ImpostaFabbricaLavoro(fabbricaPrima);
-        StampanteCorrente::ImpostaStampantiDiProva(std::nullopt);
-        qputenv("TMPDIR", tmpPrima);
-    }
-    QStringList FileLasciati() const { return QDir(tmp.path()).entryList(QDir::Files); }
 };
 
 }  // namespace

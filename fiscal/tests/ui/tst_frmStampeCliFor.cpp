@@ -10,56 +10,21 @@
 
 #include "FinestreModali.h"
 #include "core/ui/DateGiornoMeseUD.h"
-#include "core/ui/ProceduraReport.h"
 #include "fiscal/frmEleContabCliFor.h"
 #include "fiscal/frmStampaEstrattoCliFor.h"
 #include "fiscal/frmStampaSchedeCliFor.h"
 #include "fiscal/frmStampaSitContCliFor.h"
 #include "fiscal/tests/DittaEstratti.h"
-#include "platform/Stampante.h"
-#include "platform/ui/StampanteCorrente.h"
+#include "fiscal/tests/ui/UscitaProva.h"
 
 namespace {
 
-// A recording job that keeps its pages once finished.
-class Spia : public StampanteRegistrata {
-public:
-    explicit Spia(QList<QStringList>& pagine) : m_pagine(pagine) {}
-    ~Spia() override
-    {
-        if (finito)
-            for (int p = 1; p <= Pagine(); ++p)
-                m_pagine << Testi(p);
-    }
-
-private:
-    QList<QStringList>& m_pagine;
-};
-
-struct Prova : MovimentiCliFor {
-    QStringList anteprime;
-    QList<QStringList> pagine;
-    modStampa::AvvioProgramma avvioPrima;
-    ProceduraReport::FabbricaLavoro fabbricaPrima;
+struct Prova : MovimentiCliFor, UscitaProva {
     Prova()
     {
         OpzioniProgramma.ProporreElenchiSuVideo = true;
         OpzioniProgramma.ChiedereStampanteDaUsarePerElenchi = false;
         ctx.Sessione.DataDiLavoro = QDate(2024, 6, 30);
-        avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-            QFile f(a.value(0));
-            anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-            f.remove();  // as the viewer does once it has shown the file
-            return true;
-        });
-        fabbricaPrima = ProceduraReport::ImpostaFabbricaLavoro([this](const QString&) { return std::make_unique<Spia>(pagine); });
-        StampanteCorrente::ImpostaStampantiDiProva(QStringList{QStringLiteral("Prova")});
-    }
-    ~Prova()
-    {
-        modStampa::ImpostaAvvioProgramma(avvioPrima);
-        ProceduraReport::ImpostaFabbricaLavoro(fabbricaPrima);
-        StampanteCorrente::ImpostaStampantiDiProva(std::nullopt);
     }
 };
 
