@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QHBoxLayout>

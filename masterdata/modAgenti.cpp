@@ -50,17 +50,17 @@ float ProvvigioneDaSconto(const RegolaAgente& regola, float sconto)
     return regola.ProvvigioneFascia[n - 1];
 }
 
-float ProvvigioneArticolo(db::Connessione& c, const QString& codice)
+PercentualeArticolo ProvvigioneArticolo(db::Connessione& c, const QString& codice)
 {
     if (modTesto::StringaVuota(codice))
-        Messaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
-                                                  "articoli fatturati, ma una fattura contiene un importo privo di codice di magazzino"));
+        return {0, QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli articoli "
+                                  "fatturati, ma una fattura contiene un importo privo di codice di magazzino")};
     const auto righe = c.Righe(QStringLiteral("SELECT provvigione FROM Magazzino WHERE Codice = ?"), {codice});
     if (righe.isEmpty())
-        Messaggi::ErroreInterno(QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli "
-                                                  "articoli fatturati ma una fattura contiene il codice \"")
-                                   + codice + QStringLiteral("\" che non è registrato in magazzino"));
-    return righe.first().first().toFloat();
+        return {0, QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli articoli "
+                                  "fatturati ma una fattura contiene il codice \"")
+                       + codice + QStringLiteral("\" che non è registrato in magazzino")};
+    return {righe.first().first().toFloat(), std::nullopt};
 }
 
 std::optional<float> LeggiPercentuale(const QString& testo)

@@ -30,8 +30,12 @@ RegolaAgente LeggiAgente(db::Connessione& c, qint32 idCliFor);
 // reaching the discount, the last band above every end, the first band for 0 and below.
 float ProvvigioneDaSconto(const RegolaAgente& regola, float sconto);
 
-// The article's own commission percentage. A blank or unknown code is an internal error.
-float ProvvigioneArticolo(db::Connessione& c, const QString& codice);
+// The article's own commission percentage, or for a blank or unknown code the refusal's text.
+struct PercentualeArticolo {
+    float percentuale = 0;
+    std::optional<QString> rifiuto;
+};
+PercentualeArticolo ProvvigioneArticolo(db::Connessione& c, const QString& codice);
 
 // The edit window's values as typed.
 struct DatiAgente {

@@ -103,4 +103,25 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
     return stampato;
 }
 
+namespace {
+// Carries a stopped body out of Esegui, whose report file goes with it.
+struct CorpoInterrotto {};
+}  // namespace
+
+bool EseguiInterrompibile(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const CorpoInterrompibile& corpo,
+                          const ParametriStampa& stampa, const QString& titolo)
+{
+    try {
+        return Esegui(
+            finestra, uscita, intestazione,
+            [&](modStampa::FileStampa& file) {
+                if (!corpo(file))
+                    throw CorpoInterrotto{};
+            },
+            stampa, titolo);
+    } catch (const CorpoInterrotto&) {
+        return false;
+    }
+}
+
 }  // namespace ProceduraReport

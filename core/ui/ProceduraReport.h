@@ -43,6 +43,12 @@ using Corpo = std::function<void(modStampa::FileStampa& file)>;
 bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const Corpo& corpo,
             const ParametriStampa& stampa = Elenchi(), const QString& titolo = QString());
 
+// The same with a body that may stop the report: when it answers false the file is deleted and
+// nothing is shown or printed (the body's reason is the caller's to show).
+using CorpoInterrompibile = std::function<bool(modStampa::FileStampa& file)>;
+bool EseguiInterrompibile(QWidget* finestra, Uscita uscita, const QStringList& intestazione, const CorpoInterrompibile& corpo,
+                          const ParametriStampa& stampa = Elenchi(), const QString& titolo = QString());
+
 // Where printer jobs come from: the current printer; tests use a recording surface.
 using FabbricaLavoro = std::function<std::unique_ptr<Stampante>(const QString& titolo)>;
 FabbricaLavoro ImpostaFabbricaLavoro(FabbricaLavoro fabbrica);

@@ -92,11 +92,18 @@ void TestAgenti::provvigioneArticolo()
     amb.EntraInDitta(QStringLiteral("Agenti"));
     modDatabase::ApriDatabase();
     datiprova::Articolo(QStringLiteral("VITE'1"), {{QStringLiteral("provvigione"), 3.5}});
-    QCOMPARE(ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("VITE'1")), 3.5f);
-    QVERIFY_TERMINA(ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("  ")));
-    QVERIFY(amb.messaggi.Ultimo().contains(QStringLiteral("una fattura contiene un importo privo di codice di magazzino")));
-    QVERIFY_TERMINA(ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("BULLONE")));
-    QVERIFY(amb.messaggi.Ultimo().contains(QStringLiteral("contiene il codice \"BULLONE\" che non è registrato in magazzino")));
+    const PercentualeArticolo vite = ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("VITE'1"));
+    QCOMPARE(vite.percentuale, 3.5f);
+    QVERIFY(!vite.rifiuto);
+    // A code-less row or an unknown code gives its refusal back, and the program goes on.
+    const qsizetype messaggi = amb.messaggi.mostrati.size();
+    QCOMPARE(ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("  ")).rifiuto.value_or(QString()),
+             QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli articoli fatturati, "
+                            "ma una fattura contiene un importo privo di codice di magazzino"));
+    QCOMPARE(ProvvigioneArticolo(modDatabase::Db(), QStringLiteral("BULLONE")).rifiuto.value_or(QString()),
+             QStringLiteral("IMPOSSIBILE PROSEGUIRE: Si è chiesto di calcolare la provvigione in base agli articoli fatturati "
+                            "ma una fattura contiene il codice \"BULLONE\" che non è registrato in magazzino"));
+    QCOMPARE(amb.messaggi.mostrati.size(), messaggi);
 }
 
 void TestAgenti::valida_data()

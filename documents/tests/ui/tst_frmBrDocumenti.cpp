@@ -155,8 +155,6 @@ private slots:
     void tastiUnici();
     void ridimensiona_data();
     void ridimensiona();
-    void nonDisponibile_data();
-    void nonDisponibile();
     void diritti();
     void elenchi_data();
     void elenchi();
@@ -500,28 +498,6 @@ void TestFrmBrDocumenti::ridimensiona()
     f->layout()->activate();
     QCOMPARE(f->size(), QSize(progetto.width(), progetto.height() + cresce));
     QCOMPARE(f->DBGrid1->height(), griglia + cresce);
-}
-
-void TestFrmBrDocumenti::nonDisponibile_data()
-{
-    QTest::addColumn<TipoDocumento>("tipo");
-    QTest::addColumn<QString>("comando");
-    QTest::newRow("calcolo provvigioni") << TipoDocumento::Fattura << "mnuProvvigioni";
-}
-
-void TestFrmBrDocumenti::nonDisponibile()
-{
-    QFETCH(TipoDocumento, tipo);
-    QFETCH(QString, comando);
-    Ditta d;
-    d.Documento(tipo, 2024, 1, d.rossi);
-    auto f = Apri(tipo);
-    if (comando.startsWith(u"mnu"))
-        f->findChild<QAction*>(comando)->trigger();
-    else
-        f->findChild<QPushButton*>(comando)->click();
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
-    QCOMPARE(StackParametri::Numero(), 0);
 }
 
 void TestFrmBrDocumenti::diritti()
