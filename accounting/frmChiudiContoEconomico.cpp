@@ -81,10 +81,7 @@ void frmChiudiContoEconomico::showEvent(QShowEvent* evento)
 
 bool frmChiudiContoEconomico::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (S::CasellaLasciata(evento))
-        for (const contichiusura::CasellaConto* cc : {&contoTransitorio, &contoUtile, &contoPerdita})
-            if (oggetto == cc->txt && !contichiusura::Controlla(*cc))
-                cc->txt->setFocus();
+    contichiusura::Lasciata(oggetto, evento, {&contoTransitorio, &contoUtile, &contoPerdita});
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -107,15 +104,8 @@ void frmChiudiContoEconomico::cmdOk_Click()
         txtDataCompetenza->setFocus();
         return;
     }
-    const contichiusura::CasellaConto* conti[] = {&contoTransitorio, &contoUtile, &contoPerdita};
-    for (const contichiusura::CasellaConto* cc : conti)
-        if (!contichiusura::Specificato(*cc))
-            return;
-    for (const contichiusura::CasellaConto* cc : conti)
-        if (!contichiusura::Controlla(*cc)) {
-            cc->txt->setFocus();
-            return;
-        }
+    if (!contichiusura::ControllaConti({&contoTransitorio, &contoUtile, &contoPerdita}))
+        return;
     if (modConti::EsistonoMovimentiOrfani(c)) {
         modMessaggi::Messaggio(modChiusure::TestoMovimentiOrfani());
         return;

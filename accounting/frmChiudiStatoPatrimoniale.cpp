@@ -121,10 +121,7 @@ void frmChiudiStatoPatrimoniale::showEvent(QShowEvent* evento)
 
 bool frmChiudiStatoPatrimoniale::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (S::CasellaLasciata(evento))
-        for (const contichiusura::CasellaConto* cc : {&contoChiusura, &contoApertura, &contoCorrezDare, &contoCorrezAvere})
-            if (oggetto == cc->txt && !contichiusura::Controlla(*cc))
-                cc->txt->setFocus();
+    contichiusura::Lasciata(oggetto, evento, {&contoChiusura, &contoApertura, &contoCorrezDare, &contoCorrezAvere});
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -151,15 +148,8 @@ void frmChiudiStatoPatrimoniale::cmdOk_Click()
         txtDataChiusura->setFocus();
         return;
     }
-    const QList<const contichiusura::CasellaConto*> conti = Conti();
-    for (const contichiusura::CasellaConto* cc : conti)
-        if (!contichiusura::Specificato(*cc))
-            return;
-    for (const contichiusura::CasellaConto* cc : conti)
-        if (!contichiusura::Controlla(*cc)) {
-            cc->txt->setFocus();
-            return;
-        }
+    if (!contichiusura::ControllaConti(Conti()))
+        return;
     if (!modMessaggi::ChiediConfermaNo(QStringLiteral("Sei sicuro di voler procedere alla chiusura dello stato patrimoniale?")))
         return;
 

@@ -18,25 +18,7 @@ namespace {
 
 using modStampa::FileStampa;
 
-// Labels and descriptions are written whole.
-struct ColonneBilancio {
-    explicit ColonneBilancio(int decimali)
-    {
-        using modStampa::Allinea;
-        using modStampa::Formato;
-        const auto somma = [&](const QString& titolo, int inizio) {
-            return t.Aggiungi({.Titolo = titolo, .Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo,
-                               .Decimali = decimali, .Inizio = inizio});
-        };
-        Codice = t.Aggiungi({.Titolo = QStringLiteral("Conto"), .Larghezza = 11, .Inizio = 1, .Intera = true});
-        Descrizione = t.Aggiungi({.Titolo = QStringLiteral("Descrizione conto"), .Larghezza = 40, .Inizio = 13, .Intera = true});
-        Dare = somma(QStringLiteral("Dare"), 54);
-        Avere = somma(QStringLiteral("Avere"), 70);
-        Saldo = somma(QStringLiteral("Saldo"), 86);
-    }
-    modStampa::Tracciato t;
-    int Codice, Descrizione, Dare, Avere, Saldo;
-};
+using ColonneBilancio = modStampeContabili::ColonneSaldi;
 
 struct Totali {
     Importo Dare;
@@ -179,18 +161,8 @@ QString TestoClassificazione()
 
 QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDateTime& adesso, bool stampante)
 {
-    QString prima = ragioneSociale;
-    if (adesso.isValid()) {
-        const QString quando = adesso.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-        modStampa::AccodaInColonna(prima, quando, 100 - int(quando.size()) + 1);
-    }
-    QString titolo = QString(23, u' ') + QStringLiteral("BILANCIO CONTABILE DAL ") + modDate::DataInTesto(o.DataIni)
-                     + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
-    if (stampante)
-        titolo += QString(18, u' ') + modStampa::SegnapostoPagina();
-    const ColonneBilancio colonne(modStampeContabili::Colonne(o.Moneta).Decimali);
-    const QString linea = colonne.t.Linea();
-    return {prima, linea, titolo, linea, modStampa::RigaTitoli({&colonne.t}), linea};
+    return modStampeContabili::IntestazioneSaldi(23, QStringLiteral("BILANCIO CONTABILE"), o.DataIni, o.DataFin,
+                                                 modStampeContabili::Colonne(o.Moneta).Decimali, ragioneSociale, adesso, stampante);
 }
 
 void ScriviBilancio(db::Connessione& c, FileStampa& file, const Opzioni& o)

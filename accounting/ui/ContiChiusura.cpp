@@ -13,6 +13,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
 #include "accounting/modChiusure.h"
+#include "accounting/ui/SceltaStampaContabile.h"
 
 namespace contichiusura {
 
@@ -41,13 +42,29 @@ bool Controlla(const CasellaConto& c)
     return true;
 }
 
-bool Specificato(const CasellaConto& c)
+bool ControllaConti(const QList<const CasellaConto*>& conti)
 {
-    if (!c.txt->text().trimmed().isEmpty())
-        return true;
-    modMessaggi::Messaggio(QStringLiteral("Il conto non è stato specificato"));
-    c.txt->setFocus();
-    return false;
+    for (const CasellaConto* c : conti)
+        if (c->txt->text().trimmed().isEmpty()) {
+            modMessaggi::Messaggio(QStringLiteral("Il conto non è stato specificato"));
+            c->txt->setFocus();
+            return false;
+        }
+    for (const CasellaConto* c : conti)
+        if (!Controlla(*c)) {
+            c->txt->setFocus();
+            return false;
+        }
+    return true;
+}
+
+void Lasciata(QObject* oggetto, QEvent* evento, const QList<const CasellaConto*>& conti)
+{
+    if (!SceltaStampaContabile::CasellaLasciata(evento))
+        return;
+    for (const CasellaConto* c : conti)
+        if (oggetto == c->txt && !Controlla(*c))
+            c->txt->setFocus();
 }
 
 void MostraAvvisi(const QStringList& avvisi, QPushButton* cmdOk)
