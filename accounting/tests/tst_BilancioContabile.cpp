@@ -5,19 +5,15 @@
 
 #include "accounting/modBilancioContabile.h"
 #include "accounting/tests/DittaChiusure.h"
+#include "accounting/tests/TestoStampa.h"
 #include "core/modStampa.h"
 
 using dittachiusure::Ditta;
 
 namespace {
 
-QStringList Righe(std::initializer_list<const char*> righe)
-{
-    QStringList r;
-    for (const char* t : righe)
-        r << QString::fromUtf8(t);
-    return r;
-}
+using testostampa::Confronta;
+using testostampa::Righe;
 
 // A cash sale of 1,000 and a purchase of 400 from the supplier, in March 2024.
 struct Bilancio : Ditta {
@@ -30,35 +26,11 @@ struct Bilancio : Ditta {
     {
         return {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("E"), filtro};
     }
-    // The body as the viewer gets it, without trailing blanks.
     QStringList Testo(const modBilancioContabile::Opzioni& o, bool video = true)
     {
-        QTemporaryDir cartella;
-        const QString percorso = cartella.filePath(QStringLiteral("KZ_prova"));
-        modStampa::FileStampa f(video);
-        if (!f.ApriFileStampa(percorso))
-            return {};
-        modBilancioContabile::ScriviBilancio(c(), f, o);
-        if (!f.ChiudiFileStampa())
-            return {};
-        QFile file(percorso);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList righe = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-        righe.removeLast();
-        for (QString& r : righe)
-            while (r.endsWith(QLatin1Char(' ')))
-                r.chop(1);
-        return righe;
+        return testostampa::Testo([&](modStampa::FileStampa& f) { modBilancioContabile::ScriviBilancio(c(), f, o); }, video);
     }
 };
-
-void Confronta(const QStringList& scritto, const QStringList& atteso)
-{
-    for (int i = 0; i < std::min(scritto.size(), atteso.size()); ++i)
-        QVERIFY2(scritto.at(i) == atteso.at(i), qPrintable(QStringLiteral("riga %1:\n%2\n%3").arg(i + 1).arg(scritto.at(i), atteso.at(i))));
-    QCOMPARE(scritto.size(), atteso.size());
-}
 
 const QString Linea(100, u'-');
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "accounting/tests/DittaChiusure.h"
+#include "accounting/tests/TestoStampa.h"
 #include "core/Contesto.h"
 
 using dittachiusure::Ditta;
@@ -15,20 +16,8 @@ Q_DECLARE_METATYPE(Prepara)
 
 namespace {
 
-QStringList Righe(std::initializer_list<const char*> righe)
-{
-    QStringList r;
-    for (const char* t : righe)
-        r << QString::fromUtf8(t);
-    return r;
-}
-
-void Confronta(const QStringList& scritto, const QStringList& atteso)
-{
-    for (int i = 0; i < std::min(scritto.size(), atteso.size()); ++i)
-        QVERIFY2(scritto.at(i) == atteso.at(i), qPrintable(QStringLiteral("riga %1:\n%2\n%3").arg(i + 1).arg(scritto.at(i), atteso.at(i))));
-    QCOMPARE(scritto.size(), atteso.size());
-}
+using testostampa::Confronta;
+using testostampa::Righe;
 
 std::optional<QString> ChiudiCE(Ditta& d, const modChiusure::DatiContoEconomico& dati)
 {
@@ -45,9 +34,8 @@ std::optional<QString> ChiudiSP(Ditta& d, const modChiusure::DatiStatoPatrimonia
 }
 
 // Both sides of the balance sheet with nothing on them.
-QStringList SenzaPassivita(const char* chiusura, const char* apertura, const char* lireImporto = "0")
+QStringList SenzaPassivita(const char* chiusura, const char* apertura)
 {
-    Q_UNUSED(lireImporto);
     return {QStringLiteral("CHIUSURA DELLE PASSIVITA' %1 DIVERSI/009.001.001 L:0 E:0 D/0").arg(QLatin1String(chiusura)),
             QStringLiteral("  009.001.001 L:0/0 E:0/0"),
             QStringLiteral("APERTURA DELLE PASSIVITA' %1 009.002.001/DIVERSI L:0 E:0 D/0").arg(QLatin1String(apertura)),
