@@ -169,7 +169,7 @@ double GroupBy(const QString& file, const QByteArray& sql)
 void Memoria(QTextStream& out, const QString& cosa, const Misura& m)
 {
     out << "Memoria (VmRSS) " << cosa << ": " << m.memoriaPrima << " kB prima, " << m.memoriaDopo << " kB dopo ("
-        << (m.memoriaDopo - m.memoriaPrima) / 1024 << " MiB in piu')" << Qt::endl;
+        << (m.memoriaDopo - m.memoriaPrima) / 1024 << " MiB in più)" << Qt::endl;
 }
 
 }  // namespace
