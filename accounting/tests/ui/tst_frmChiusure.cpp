@@ -137,6 +137,7 @@ private slots:
     void controlliStatoPatrimoniale();
     void bilancioAVideo();
     void bilancioRifiutaSenzaClassificazione();
+    void bilancioInStampante();
 };
 
 void TestFrmChiusure::menuApreLeFinestre()
@@ -445,6 +446,41 @@ void TestFrmChiusure::bilancioRifiutaSenzaClassificazione()
     f.pulsanti.cmdOk->click();
     QCOMPARE(a.Messaggi(), QStringList{modBilancioContabile::TestoClassificazione()});
     QVERIFY(a.anteprime.isEmpty());
+}
+
+// On the printer the income statement starts a new page, each page with its number, and the
+// window closes.
+void TestFrmChiusure::bilancioInStampante()
+{
+    class Spia : public StampanteRegistrata {
+    public:
+        explicit Spia(QList<QStringList>& pagine) : m_pagine(pagine) {}
+        ~Spia() override
+        {
+            for (int p = 1; p <= Pagine(); ++p)
+                m_pagine << Testi(p);
+        }
+
+    private:
+        QList<QStringList>& m_pagine;
+    };
+    Ambiente a;
+    a.d.Articolo(QStringLiteral("2024-03-01"), {{"001.001.001", "1000"}, {"006.001.001", "", "1000"}});
+    QList<QStringList> pagine;
+    const ProceduraReport::FabbricaLavoro prima =
+        ProceduraReport::ImpostaFabbricaLavoro([&](const QString&) { return std::make_unique<Spia>(pagine); });
+    frmStampaBilancioContabile f;
+    f.show();
+    f.uscita.optStampante->setChecked(true);
+    f.pulsanti.cmdOk->click();
+    ProceduraReport::ImpostaFabbricaLavoro(prima);
+    QCOMPARE(a.Messaggi(), QStringList());
+    QCOMPARE(pagine.size(), 2);
+    QVERIFY(pagine.at(0).at(2).endsWith(QStringLiteral("AL 20/12/2024                  Pag.   1")));
+    QVERIFY(pagine.at(0).join(QLatin1Char('\n')).contains(QStringLiteral("DIFFERENZA SALDI")));
+    QVERIFY(pagine.at(1).at(2).endsWith(QStringLiteral("Pag.   2")));
+    QVERIFY(pagine.at(1).join(QLatin1Char('\n')).contains(QStringLiteral("QUADRATURA                                                  1.000,00        1.000,00")));
+    QCOMPARE(f.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestFrmChiusure)
