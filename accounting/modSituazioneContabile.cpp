@@ -23,26 +23,7 @@ namespace {
 using modStampa::FileStampa;
 using modStampeContabili::Colonne;
 
-// The columns of the balance: the code (or a total's label) and the description, then the
-// sums. Labels and descriptions are written whole.
-struct ColonneSituazione {
-    explicit ColonneSituazione(int decimali)
-    {
-        using modStampa::Allinea;
-        using modStampa::Formato;
-        const auto somma = [&](const QString& titolo, int inizio) {
-            return t.Aggiungi({.Titolo = titolo, .Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo,
-                               .Decimali = decimali, .Inizio = inizio});
-        };
-        Codice = t.Aggiungi({.Titolo = QStringLiteral("Conto"), .Larghezza = 11, .Inizio = 1, .Intera = true});
-        Descrizione = t.Aggiungi({.Titolo = QStringLiteral("Descrizione conto"), .Larghezza = 40, .Inizio = 13, .Intera = true});
-        Dare = somma(QStringLiteral("Dare"), 54);
-        Avere = somma(QStringLiteral("Avere"), 70);
-        Saldo = somma(QStringLiteral("Saldo"), 86);
-    }
-    modStampa::Tracciato t;
-    int Codice, Descrizione, Dare, Avere, Saldo;
-};
+using ColonneSituazione = modStampeContabili::ColonneSaldi;
 
 struct Totali {
     Importo Dare;
@@ -329,18 +310,8 @@ private:
 
 QStringList Intestazione(const Opzioni& o, const QString& ragioneSociale, const QDateTime& adesso, bool stampante)
 {
-    QString prima = ragioneSociale;
-    if (adesso.isValid()) {
-        const QString quando = adesso.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-        modStampa::AccodaInColonna(prima, quando, 100 - int(quando.size()) + 1);
-    }
-    QString titolo = QString(24, u' ') + QStringLiteral("SITUAZIONE CONTABILE DAL ") + modDate::DataInTesto(o.DataIni)
-                     + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
-    if (stampante)
-        titolo += QString(18, u' ') + modStampa::SegnapostoPagina();
-    const ColonneSituazione colonne(Colonne(o.Moneta).Decimali);
-    const QString linea = colonne.t.Linea();
-    return {prima, linea, titolo, linea, modStampa::RigaTitoli({&colonne.t}), linea};
+    return modStampeContabili::IntestazioneSaldi(24, QStringLiteral("SITUAZIONE CONTABILE"), o.DataIni, o.DataFin,
+                                                 Colonne(o.Moneta).Decimali, ragioneSociale, adesso, stampante);
 }
 
 Esito ScriviFileSituazioneContabile(db::Connessione& c, FileStampa& file, const Opzioni& o)

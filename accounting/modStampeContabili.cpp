@@ -1,5 +1,6 @@
 #include "accounting/modStampeContabili.h"
 
+#include "core/modDate.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -51,6 +52,38 @@ void TitoloCentro(modStampa::FileStampa& f, const CentroDiCosto& centro)
                   + modTesto::AllineaSinistra(centro.Descrizione.left(40), 40),
               1);
     f.ScriviRiga();
+}
+
+ColonneSaldi::ColonneSaldi(int decimali)
+{
+    using modStampa::Allinea;
+    using modStampa::Formato;
+    const auto somma = [&](const QString& titolo, int inizio) {
+        return t.Aggiungi({.Titolo = titolo, .Larghezza = 15, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo,
+                           .Decimali = decimali, .Inizio = inizio});
+    };
+    Codice = t.Aggiungi({.Titolo = QStringLiteral("Conto"), .Larghezza = 11, .Inizio = 1, .Intera = true});
+    Descrizione = t.Aggiungi({.Titolo = QStringLiteral("Descrizione conto"), .Larghezza = 40, .Inizio = 13, .Intera = true});
+    Dare = somma(QStringLiteral("Dare"), 54);
+    Avere = somma(QStringLiteral("Avere"), 70);
+    Saldo = somma(QStringLiteral("Saldo"), 86);
+}
+
+QStringList IntestazioneSaldi(int rientro, const QString& titolo, const QDate& dal, const QDate& al, int decimali,
+                              const QString& ragioneSociale, const QDateTime& adesso, bool stampante)
+{
+    QString prima = ragioneSociale;
+    if (adesso.isValid()) {
+        const QString quando = adesso.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        modStampa::AccodaInColonna(prima, quando, 100 - int(quando.size()) + 1);
+    }
+    QString riga = QString(rientro, u' ') + titolo + QStringLiteral(" DAL ") + modDate::DataInTesto(dal) + QStringLiteral(" AL ")
+                   + modDate::DataInTesto(al);
+    if (stampante)
+        riga += QString(18, u' ') + modStampa::SegnapostoPagina();
+    const ColonneSaldi colonne(decimali);
+    const QString linea = colonne.t.Linea();
+    return {prima, linea, riga, linea, modStampa::RigaTitoli({&colonne.t}), linea};
 }
 
 }  // namespace modStampeContabili

@@ -47,6 +47,9 @@ struct Parametri {
     bool Valida = false;               // run the entry checks on every registration (much slower)
     bool SoloVendite = false;          // every registration a sale of register 1
     quint32 Seme = 20240101;
+    bool Tipo2 = false;                // every account classified "AC" (assets, costs) or "PR" (liabilities, revenues)
+    int SottocontiSenzaIVA = 0;        // articles without VAT spread over this many sub-accounts of their own (0: the chart's)
+    bool AnnoVuotoDopo = false;        // one more year after the last, with no rows but the last year's late payments
 };
 
 struct Risultato {
@@ -128,6 +131,64 @@ inline void Anni(Scrittura& s, const Parametri& p)
         s.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
         s.Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
     }
+    if (p.AnnoVuotoDopo) {
+        const int a = p.PrimoAnno + p.Anni;
+        const QVariantList v = {a, QDate(a, 1, 1).toString(Qt::ISODate), QDate(a, 12, 31).toString(Qt::ISODate)};
+        s.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
+        s.Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
+    }
+}
+
+// The sub-accounts the articles without VAT spread over: every other one a cost ("004.1xx.zzz"),
+// the rest deposits ("001.1xx.zzz"), with their conti.
+struct Sottoconti {
+    QStringList costi, depositi;
+};
+inline Sottoconti ScriviSottoconti(Scrittura& s, Contesto& ctx, int n)
+{
+    Sottoconti sc;
+    QString ultimoConto[2];
+    for (int i = 0; i < n; ++i) {
+        const bool costo = i % 2 == 0;
+        const int k = i / 2;
+        const QString conto = QStringLiteral("%1.%2").arg(QLatin1String(costo ? "004" : "001")).arg(100 + k / 999);
+        PianoConti riga;
+        riga.Tipo = costo ? QStringLiteral("CE") : QStringLiteral("SP");
+        if (conto != ultimoConto[costo]) {
+            ultimoConto[costo] = conto;
+            riga.idConto = conto;
+            riga.Descrizione = costo ? QStringLiteral("Spese diverse %1").arg(k / 999) : QStringLiteral("Depositi %1").arg(k / 999);
+            riga.Scrivi(s, ctx);
+        }
+        riga.idConto = conto + QStringLiteral(".%1").arg(k % 999 + 1, 3, 10, QLatin1Char('0'));
+        riga.Descrizione = (costo ? QStringLiteral("Spesa %1") : QStringLiteral("Deposito %1")).arg(k + 1);
+        riga.Scrivi(s, ctx);
+        (costo ? sc.costi : sc.depositi) << riga.idConto;
+    }
+    return sc;
+}
+
+// An article without VAT over the sub-accounts: two costs paid from one deposit.
+inline qint64 ArticoloSottoconti(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data, QRandomGenerator& g,
+                                 const Sottoconti& sc)
+{
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Tipo = QStringLiteral("D");
+    t.Descrizione = QStringLiteral("Spese varie");
+    const Importo a = Caso(g, 10, 2000), b = Caso(g, 10, 2000);
+    QList<RigaGiornale> righe(3);
+    righe[0].idConto = sc.costi.at(int(g.bounded(sc.costi.size())));
+    righe[1].idConto = sc.costi.at(int(g.bounded(sc.costi.size())));
+    righe[2].idConto = sc.depositi.at(int(g.bounded(sc.depositi.size())));
+    modGiornale::ImpostaDare(righe[0], a, contabilita::Moneta::Euro);
+    modGiornale::ImpostaDare(righe[1], b, contabilita::Moneta::Euro);
+    modGiornale::ImpostaAvere(righe[2], a + b, contabilita::Moneta::Euro);
+    t.ContoDare = QStringLiteral("DIVERSI");
+    t.ContoAvere = righe[2].idConto;
+    t.ImportoEuro = a + b;
+    modGiornale::ScriviArticoloGiornale(s, cctx, t, righe);
+    return righe.size();
 }
 
 inline void PianoDeiConti(Scrittura& s, Contesto& ctx)
@@ -235,6 +296,7 @@ inline Modelli ScriviModelli(Scrittura& s)
 struct Anagrafica {
     Modelli modelli;
     QList<qint32> clienti, fornitori, condizioni;
+    Sottoconti sottoconti;
 };
 
 inline QList<qint32> ScriviParti(Scrittura& s, Contesto& ctx, TipoCliFor tipo, int n, QRandomGenerator& g)
@@ -525,6 +587,10 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
         rc.nomeAbituale = QStringLiteral("AUTOFATTURE");
         rc.RagioneSociale1 = QStringLiteral("Autofatture reverse charge");
         ctx.Opzioni.RCidCliFor = rc.Scrivi(s, ctx).chiave.idCliFor.toInt();
+        if (p.SottocontiSenzaIVA > 0)
+            a.sottoconti = ScriviSottoconti(s, ctx, p.SottocontiSenzaIVA);
+        if (p.Tipo2)
+            s.Esegui(QStringLiteral("UPDATE PianoConti SET Tipo2 = CASE WHEN substr(idConto, 1, 3) IN ('001', '004') THEN 'AC' ELSE 'PR' END"));
     });
     return a;
 }
@@ -591,6 +657,11 @@ inline Risultato Genera(db::Connessione& c, const Parametri& p)
             unita([&](Scrittura& s) {
                 for (int i = 0; i < p.PerUnita && righe < p.RigheGiornaleUltimoAnno; ++i, ++k) {
                     const QDate data = inizio.addDays(std::min<qint64>(k * 365 / stima, inizio.daysTo(fine)));
+                    if (!anagrafica.sottoconti.costi.isEmpty()) {
+                        righe += ArticoloSottoconti(s, cctx, data, g, anagrafica.sottoconti);
+                        ++ris.ArticoliSenzaIVA;
+                        continue;
+                    }
                     righe += ArticoloSenzaIva(s, cctx, data, g);
                     ++ris.ArticoliSenzaIVA;
                 }

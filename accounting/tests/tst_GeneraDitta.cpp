@@ -10,6 +10,7 @@ class TestGeneraDitta : public QObject {
 
 private slots:
     void dittaCoerente();
+    void dittaPerLeChiusure();
 };
 
 void TestGeneraDitta::dittaCoerente()
@@ -103,6 +104,49 @@ void TestGeneraDitta::dittaCoerente()
     generaditta::Genera(c2, p);
     const QString somma = QStringLiteral("SELECT SUM(ImportoDareEuro) || '/' || COUNT(*) FROM GiornaleRighe");
     QCOMPARE(c2.Valore(somma).toString(), c.Valore(somma).toString());
+}
+
+// For the year-end closings: every account classified, the articles without VAT over their own
+// sub-accounts, and the next year open and empty.
+void TestGeneraDitta::dittaPerLeChiusure()
+{
+    AmbienteTest amb;
+    db::Connessione c(amb.CreaDitta(QStringLiteral("Generata")) + QStringLiteral("/Brevix.mdb"));
+    generaditta::Parametri p;
+    QVERIFY(!p.Tipo2 && p.SottocontiSenzaIVA == 0 && !p.AnnoVuotoDopo);  // by default the firm stays as it was
+    p.PrimoAnno = 2024;
+    p.Anni = 1;
+    p.RegistrazioniPerAnno = 60;
+    p.Clienti = 4;
+    p.Fornitori = 3;
+    p.RigheGiornaleUltimoAnno = 600;
+    p.Tipo2 = true;
+    p.SottocontiSenzaIVA = 10;
+    p.AnnoVuotoDopo = true;
+    const generaditta::Risultato r = generaditta::Genera(c, p);
+    const auto n = [&c](const QString& sql) { return c.Valore(sql).toLongLong(); };
+
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PianoConti")), 38LL + 10 + 2);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE COALESCE(Tipo2, '') NOT IN ('AC', 'PR')")), 0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE Tipo2 = 'PR' AND (idConto LIKE '001%' OR idConto LIKE '004%')")), 0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE Tipo2 = 'AC' AND NOT (idConto LIKE '001%' OR idConto LIKE '004%')")), 0LL);
+
+    QVERIFY(r.ArticoliSenzaIVA > 0);
+    const QString senzaIva = QStringLiteral("FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                            "WHERE t.idPrimanota IS NULL AND t.Tipo = 'D'");
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(DISTINCT r.idConto) ") + senzaIva), 10LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) ") + senzaIva + QStringLiteral(" AND (r.idConto LIKE '004.1__.___' AND r.ImportoDareEuro > 0 "
+                                                                                 "OR r.idConto LIKE '001.1__.___' AND r.ImportoAvereEuro > 0)")),
+             n(QStringLiteral("SELECT COUNT(*) ") + senzaIva));
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM (SELECT idTestata FROM GiornaleRighe GROUP BY idTestata "
+                              "HAVING SUM(ImportoDareEuro) <> SUM(ImportoAvereEuro))")),
+             0LL);
+
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM EserciziContabili WHERE Anno = 2025 AND DataIni = '2025-01-01' AND DataFin = '2025-12-31'")), 1LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM EserciziIVA WHERE Anno = 2025")), 1LL);
+    // Only payments of the last year's due dates may fall in it.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE DataCompetenza >= '2025-01-01' AND Tipo <> 'M'")), 0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE DataRegistrazione >= '2025-01-01'")), 0LL);
 }
 
 QTEST_GUILESS_MAIN(TestGeneraDitta)

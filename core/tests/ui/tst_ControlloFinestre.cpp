@@ -386,6 +386,16 @@ const QList<Riga>& Righe()
          {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmStampaSchedeConti", "", "frmStampaSchedeConti", {QString()}, "", true, "txtDataIni",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtContoIni", conto}, {"txtContoFin", conto}}},
+        {"frmStampaBilancioContabile", "", "frmStampaBilancioContabile", {}, "", true, "txtDataIni",
+         {{"txtDataIni", data}, {"txtDataFin", data}}},
+        // accounting: year-end closings
+        {"frmChiudiContoEconomico", "", "frmChiudiContoEconomico", {}, "", true, "txtDataReg",
+         {{"txtDataReg", data}, {"txtDataCompetenza", data}, {"txtContoTransitorio", conto}, {"txtContoUtile", conto},
+          {"txtContoPerdita", conto}}},
+        {"frmChiudiStatoPatrimoniale", "", "frmChiudiStatoPatrimoniale", {}, "", true, "txtDataChiusura",
+         {{"txtDataChiusura", data}, {"txtContoChiusura", conto}, {"txtDataApertura", data}, {"txtContoApertura", conto},
+          {"txtDataReg", data}},
+         [] { Db().Esegui(QStringLiteral("UPDATE EserciziContabili SET ChiusoContoEconomico = 'S'")); }},
         // accounting: registrations
         {"frmBrLibroGiornale", "", "frmBrLibroGiornale", {}, "", false, "", {{"txtSelezionaData", data}, {"txtImporto", importo}}},
         {"frmEditLibroGiornale", "aggiunta", "frmBrLibroGiornale", {}, "cmdIns", true, "",
