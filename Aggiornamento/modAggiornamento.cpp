@@ -22,7 +22,8 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QString Orfani(const modDatabase::Orfani& o)
 {
-    return QStringLiteral("%1, %2 righe (ad esempio %3)").arg(o.relazione).arg(o.righe).arg(o.esempio);
+    const QString righe = o.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(o.righe);
+    return QStringLiteral("%1, %2 (ad esempio %3)").arg(o.relazione, righe, o.esempio);
 }
 
 // The relations that have more rows without their referred row than before.
@@ -119,17 +120,20 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
             return esito;
         }
         db::Transazione unita(*c);
+        QElapsedTimer controlli;
+        controlli.start();
         const QList<modDatabase::Orfani> prima = modDatabase::OrfaniRelazioni(*c);
+        qint64 nsControlli = controlli.nsecsElapsed();
         QStringList avvisi = modTabelleFisse::ConvertiCampiValuta(*c);
         if (!modAllineamento::ConfrontaDatabase(modAllineamento::LeggiCatalogo(*c), modello).isEmpty())
             avvisi << modAllineamento::AllineaStruttura(*c, modello);
         modTabelleFisse::AllineaTabelle(*c);
         if (versione != Schema::Versione())
             c->Esegui(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione()));
-        QElapsedTimer controlli;
-        controlli.start();
+        controlli.restart();
         esito.motivo = ControlliPrimaDellaConferma(*c, prima);
-        esito.msControlli = controlli.nsecsElapsed() / 1e6;
+        nsControlli += controlli.nsecsElapsed();
+        esito.msControlli = nsControlli / 1e6;
         if (!esito.motivo.isEmpty())
             return esito;  // the unit is rolled back
         unita.Conferma();

@@ -21,7 +21,7 @@ struct EsitoArchivio {
     bool aggiornato = false;  // aligned and committed, or nothing to change
     QString motivo;           // why it was left exactly as it was
     QStringList avvisi;       // what the user should look at, even when aligned
-    double msControlli = 0;   // the checks before the commit
+    double msControlli = 0;   // the checks: rows without their referred row before, and all before the commit
 };
 
 struct Resoconto {
