@@ -111,6 +111,11 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
 {
     EsitoArchivio esito;
     esito.archivio = file;
+    // An empty file would open as an empty database and be made a firm without its rows.
+    if (QFileInfo(file).size() == 0) {
+        esito.motivo = db::TestoDanneggiato(file);
+        return esito;
+    }
     std::unique_ptr<db::Connessione> c;
     try {
         c = std::make_unique<db::Connessione>(file, db::Connessione::Modo::Esclusivo);

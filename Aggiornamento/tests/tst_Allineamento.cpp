@@ -234,6 +234,7 @@ void TestAllineamento::lasciatoComEra_data()
     QTest::newRow("versione piu' recente") << QStringLiteral("versione")
                                           << QStringLiteral("La versione di Brevix contabilità presente sul computer è più recente");
     QTest::newRow("NOT NULL che i dati violano") << QStringLiteral("richiesta") << QStringLiteral("NOT NULL");
+    QTest::newRow("file vuoto") << QStringLiteral("vuoto") << QStringLiteral("è danneggiato");
 }
 
 void TestAllineamento::lasciatoComEra()
@@ -259,6 +260,8 @@ void TestAllineamento::lasciatoComEra()
             c.Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale) VALUES ('SENZA NOME')"));
         }
     }
+    if (caso == QLatin1String("vuoto"))
+        QFile::resize(file, 0);
     std::unique_ptr<Connessione> altroUtente;
     if (caso == QLatin1String("in uso"))
         altroUtente = std::make_unique<Connessione>(file);
