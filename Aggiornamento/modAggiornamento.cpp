@@ -126,18 +126,41 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
         }
         db::Transazione unita(*c);
         QElapsedTimer controlli;
-        controlli.start();
-        const QList<modDatabase::Orfani> prima = modDatabase::OrfaniRelazioni(*c);
-        qint64 nsControlli = controlli.nsecsElapsed();
+        qint64 nsControlli = 0;
+        // The rows without their referred row before anything is written: those the update
+        // adds are told apart from those it found.
+        QList<modDatabase::Orfani> prima;
+        bool primaLetti = false;
+        const auto leggiPrima = [&] {
+            controlli.start();
+            prima = modDatabase::OrfaniRelazioni(*c);
+            nsControlli += controlli.nsecsElapsed();
+            primaLetti = true;
+        };
         QStringList avvisi = modTabelleFisse::ConvertiCampiValuta(*c);
-        if (!modAllineamento::ConfrontaDatabase(modAllineamento::LeggiCatalogo(*c), modello).isEmpty())
+        const bool struttura = !modAllineamento::ConfrontaDatabase(modAllineamento::LeggiCatalogo(*c), modello).isEmpty();
+        if (struttura || versione != Schema::Versione())
+            leggiPrima();
+        if (struttura)
             avvisi << modAllineamento::AllineaStruttura(*c, modello);
-        modTabelleFisse::AllineaTabelle(*c);
+        {
+            // Fixed rows to write on a database otherwise aligned: undone, looked at, written again.
+            db::PuntoSalvataggio fisse(*c);
+            if (modTabelleFisse::AllineaTabelle(*c) > 0 && !primaLetti) {
+                fisse.Annulla();
+                leggiPrima();
+                modTabelleFisse::AllineaTabelle(*c);
+            }
+            fisse.Conferma();
+        }
         if (versione != Schema::Versione())
             c->Esegui(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione()));
-        controlli.restart();
-        esito.motivo = ControlliPrimaDellaConferma(*c, prima);
-        nsControlli += controlli.nsecsElapsed();
+        // A database already aligned and with its fixed rows has nothing written to check.
+        if (primaLetti) {
+            controlli.restart();
+            esito.motivo = ControlliPrimaDellaConferma(*c, prima);
+            nsControlli += controlli.nsecsElapsed();
+        }
         esito.msControlli = nsControlli / 1e6;
         if (!esito.motivo.isEmpty())
             return esito;  // the unit is rolled back

@@ -51,20 +51,23 @@ private:
     const Schema::RigheFisse* m_f = nullptr;
 };
 
-void CopiaCausali(db::Connessione& c)
+int CopiaCausali(db::Connessione& c)
 {
     const Fisse f(QStringLiteral("CausMovMag"));
+    int scritte = 0;
     for (const QVariantList& r : f.Righe()) {
         const QVariant id = f.Valore(r, "idCausale");
         if (c.Valore(QStringLiteral("SELECT COUNT(*) FROM CausMovMag WHERE idCausale = ?"), {id}).toInt() == 0)
-            c.Esegui(QStringLiteral("INSERT INTO CausMovMag (idCausale, Descrizione, CaricoScarico) VALUES (?, ?, ?)"),
+            scritte += c.Esegui(QStringLiteral("INSERT INTO CausMovMag (idCausale, Descrizione, CaricoScarico) VALUES (?, ?, ?)"),
                      f.Valori(r, {"idCausale", "Descrizione", "CaricoScarico"}));
     }
+    return scritte;
 }
 
-void CopiaStampaPersonalizzata(db::Connessione& c)
+int CopiaStampaPersonalizzata(db::Connessione& c)
 {
     const Fisse f(QStringLiteral("StampaPersonalizzata"));
+    int scritte = 0;
     for (const QVariantList& r : f.Righe()) {
         const QVariantList chiave = f.Valori(r, {"TipoDocumento", "TestataRighe", "NumeroOrdine"});
         // The boxes set and the caption follow the template; the pre-printed set is the user's.
@@ -74,6 +77,7 @@ void CopiaStampaPersonalizzata(db::Connessione& c)
                            "WHERE TipoDocumento = ? AND TestataRighe = ? AND NumeroOrdine = ? AND (Descrizione IS NOT ? OR "
                            "X2 IS NOT ? OR Y2 IS NOT ? OR InUso2 IS NOT ? OR InizioFine2 IS NOT ? OR Lung2 IS NOT ?)"),
             modello + chiave + modello);
+        scritte += cambiate;
         if (cambiate > 0)
             continue;
         if (c.Valore(QStringLiteral("SELECT COUNT(*) FROM StampaPersonalizzata WHERE TipoDocumento = ? AND TestataRighe = ? "
@@ -82,17 +86,19 @@ void CopiaStampaPersonalizzata(db::Connessione& c)
                 .toInt()
             > 0)
             continue;
-        c.Esegui(QStringLiteral("INSERT INTO StampaPersonalizzata (TipoDocumento, TestataRighe, NumeroOrdine, Descrizione, X, Y, "
+        scritte += c.Esegui(QStringLiteral("INSERT INTO StampaPersonalizzata (TipoDocumento, TestataRighe, NumeroOrdine, Descrizione, X, Y, "
                                 "X2, Y2, InUso2, InizioFine, InizioFine2, Lung, Lung2, Numerico, InUso) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                  f.Valori(r, {"TipoDocumento", "TestataRighe", "NumeroOrdine", "Descrizione", "X", "Y", "X2", "Y2", "InUso2",
                               "InizioFine", "InizioFine2", "Lung", "Lung2", "Numerico"}));
     }
+    return scritte;
 }
 
-void CopiaStampaPersonalizzata2(db::Connessione& c)
+int CopiaStampaPersonalizzata2(db::Connessione& c)
 {
     const Fisse f(QStringLiteral("StampaPersonalizzata2"));
+    int scritte = 0;
     for (const QVariantList& r : f.Righe()) {
         const QVariant tipo = f.Valore(r, "TipoDocumento");
         const QVariant inizio = f.Valore(r, "InizioRighe"), fine = f.Valore(r, "FineRighe");
@@ -105,13 +111,15 @@ void CopiaStampaPersonalizzata2(db::Connessione& c)
                            "WHERE TipoDocumento = ? AND (InizioRighe2 IS NOT ? OR FineRighe2 IS NOT ? OR "
                            "(InizioRighe = 0 AND ? IS NOT 0) OR (FineRighe = 0 AND ? IS NOT 0))"),
             {inizio2, fine2, inizio, fine, tipo, inizio2, fine2, inizio, fine});
+        scritte += cambiate;
         if (cambiate > 0
             || c.Valore(QStringLiteral("SELECT COUNT(*) FROM StampaPersonalizzata2 WHERE TipoDocumento = ?"), {tipo}).toInt() > 0)
             continue;
-        c.Esegui(QStringLiteral("INSERT INTO StampaPersonalizzata2 (TipoDocumento, InizioRighe, InizioRighe2, FineRighe, FineRighe2) "
+        scritte += c.Esegui(QStringLiteral("INSERT INTO StampaPersonalizzata2 (TipoDocumento, InizioRighe, InizioRighe2, FineRighe, FineRighe2) "
                                 "VALUES (?, ?, ?, ?, ?)"),
                  {tipo, inizio, inizio2, fine, fine2});
     }
+    return scritte;
 }
 
 }  // namespace
@@ -131,13 +139,12 @@ QStringList ConvertiCampiValuta(db::Connessione& c)
     return avvisi;
 }
 
-void AllineaTabelle(db::Connessione& c)
+int AllineaTabelle(db::Connessione& c)
 {
     db::Transazione unita(c);
-    CopiaCausali(c);
-    CopiaStampaPersonalizzata(c);
-    CopiaStampaPersonalizzata2(c);
+    const int scritte = CopiaCausali(c) + CopiaStampaPersonalizzata(c) + CopiaStampaPersonalizzata2(c);
     unita.Conferma();
+    return scritte;
 }
 
 }  // namespace modTabelleFisse

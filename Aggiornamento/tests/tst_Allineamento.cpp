@@ -230,6 +230,8 @@ void TestAllineamento::lasciatoComEra_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("riga orfana nuova") << QStringLiteral("orfano") << QStringLiteral("rel_PrimanotaDocumenti_PrimanotaIVA_idPrimanota");
+    QTest::newRow("riga orfana dalle sole righe fisse") << QStringLiteral("orfano allineata")
+                                                       << QStringLiteral("rel_PrimanotaDocumenti_PrimanotaIVA_idPrimanota");
     QTest::newRow("in uso") << QStringLiteral("in uso") << db::DescrizioneErrore(db::ErrUsoEsclusivo);
     QTest::newRow("versione piu' recente") << QStringLiteral("versione")
                                           << QStringLiteral("La versione di Brevix contabilità presente sul computer è più recente");
@@ -243,7 +245,14 @@ void TestAllineamento::lasciatoComEra()
     QFETCH(QString, motivo);
     AmbienteTest amb;
     const QString file = amb.CreaDitta(QStringLiteral("Ferma")) + QStringLiteral("/Brevix.mdb");
-    Rendi(file);
+    if (caso == QLatin1String("orfano allineata")) {
+        // Aligned but for a stock movement reason: only that row is to be written.
+        Connessione c(file);
+        c.Esegui(QStringLiteral("DELETE FROM CausMovMag WHERE idCausale = 8"));
+        caso = QStringLiteral("orfano");
+    } else {
+        Rendi(file);
+    }
     {
         Connessione c(file);
         if (caso == QLatin1String("orfano")) {
