@@ -39,8 +39,9 @@ QStringList ArchiviDaAggiornare(const QString& cartella);
 // One database, opened exclusively: the price columns checked, the structure compared with the
 // template and aligned when different, the fixed rows copied and the version set, in one unit;
 // committed only when the structure is complete, no relation gained rows without their
-// referred row, and the engine's integrity check passes. A database in use by others, of a
-// newer version, or failing any step is left as it was, with the reason.
+// referred row, and the engine's integrity check passes (a database with nothing to write is
+// only compared). A database in use by others, of a newer version, or failing any step is left
+// as it was, with the reason.
 EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catalogo& modello);
 
 // Every database of the installation folder (ending in "/"): the template written as
