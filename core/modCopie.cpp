@@ -134,9 +134,12 @@ QString Trova(const QString& cartella, const QString& nome)
     return QString();
 }
 
-bool UltimoVolume(const QString& cartella)
+// The volume `numero` is the last one when the marker stands beside it and the next volume
+// does not: a folder used for every volume holds them all, with the marker.
+bool UltimoVolume(const QString& cartella, int numero)
 {
-    return !Trova(cartella, kUltimo).isEmpty() || !Trova(cartella, kUltimoDat).isEmpty();
+    return (!Trova(cartella, kUltimo).isEmpty() || !Trova(cartella, kUltimoDat).isEmpty())
+           && !QFileInfo::exists(NomeVolume(cartella, numero + 1));
 }
 
 // A private temporary file (0600, unpredictable name) in a folder; removed with the object.
@@ -491,7 +494,7 @@ bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartella
                 esiti.Rifiuta(kProblemiVerifica);
                 return false;
             }
-            if (UltimoVolume(cartella))
+            if (UltimoVolume(cartella, numero))
                 break;
         }
         if (dec.Risultato() != Decompressore::Esito::Bene || !db::IntegritaCompleta(temp->fileName()).isEmpty()) {
@@ -589,6 +592,8 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
     EsitoCopie r;
     const QString cartellaDitta = CartellaDitta(c);
     const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
+    // The image is not left behind, whatever the way out.
+    const std::unique_ptr<const QString, void (*)(const QString*)> togli(&immagine, [](const QString* p) { Rimuovi(*p); });
     std::unique_ptr<File> in;
     int volumi = 0;
     qint64 lunghezzaUltimo = 0;
@@ -626,12 +631,10 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
     } catch (const db::ErroreDb& e) {
         r.esiti.Rifiuta(QStringLiteral("Si è verificato un errore numero ") + QString::number(e.numero())
                         + QStringLiteral(". Le copie non sono state effettuate."));
-        Rimuovi(immagine);
         return r;
     } catch (const ErroreIo& e) {
         r.esiti.Rifiuta(QStringLiteral("Si è verificato un errore numero ") + QString::number(e.numero)
                         + QStringLiteral(". Le copie non sono state effettuate."));
-        Rimuovi(immagine);
         return r;
     }
     d.Avanzamento(0);
@@ -739,7 +742,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
                 File in(NomeVolume(cartella, numero), O_RDONLY);
                 for (qint64 n; (n = in.Leggi(buf.data(), kBuffer)) > 0;)
                     out.Scrivi(buf.constData(), n);
-                if (UltimoVolume(cartella))
+                if (UltimoVolume(cartella, numero))
                     break;
             }
             out.Chiudi();
