@@ -99,7 +99,7 @@ frmCopie::frmCopie(QWidget* genitore) : QDialog(genitore)
     connect(cmdOk, &QPushButton::clicked, this, &frmCopie::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkVerifica, &QCheckBox::clicked, this, &frmCopie::chkVerifica_Click);
-    cmdOk->setFocus();
+    (chkVerifica->isHidden() ? static_cast<QWidget*>(cmdOk) : chkVerifica)->setFocus();
 }
 
 void frmCopie::chkVerifica_Click()

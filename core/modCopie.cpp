@@ -649,7 +649,7 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
     const int percento = lunghezzaUltimo > 0 && libero >= 0
                              ? int(qRound64(double(lunghezzaUltimo) * 100.0 / double(lunghezzaUltimo + libero)))
                              : 0;
-    r.esiti.Avvisa(QStringLiteral("Copie eseguite.\n\nE' stato utilizzato il ") + QLatin1Char(' ') + QString::number(percento)
+    r.esiti.Avvisa(QStringLiteral("Copie eseguite.\n\nE' stato utilizzato il ") + QString::number(percento)
                    + QStringLiteral("% dello spazio disponibile sull'ultimo dischetto/chiavetta."));
     r.riuscita = true;
     return r;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -127,6 +128,13 @@ void SostituisciDatabase(const QString& file, const QString& nuovo)
     // A journal still there would be played back onto the new file.
     if (QFileInfo::exists(file + QStringLiteral("-journal")))
         throw ErroreDb(ErrSolaLettura, TestoDaRiparare(file));
+    // The new file gets the old one's permissions and owner: the firm's other users keep their access.
+    struct stat vecchio {};
+    if (::stat(QFile::encodeName(file).constData(), &vecchio) == 0) {
+        ::chmod(QFile::encodeName(nuovo).constData(), vecchio.st_mode & 07777);
+        // Refused to a user who is not root and not the owner: then the permissions alone apply.
+        [[maybe_unused]] const int ceduto = ::chown(QFile::encodeName(nuovo).constData(), vecchio.st_uid, vecchio.st_gid);
+    }
     Sincronizza(nuovo, O_RDONLY);
     if (std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(file).constData()) != 0)
         throw ErroreDb(ErrGenerico, TestoSistema(errno));

@@ -215,7 +215,8 @@ private slots:
         QVERIFY(d.proseguiti.at(1).startsWith(QStringLiteral("Inserire il dischetto/chiavetta numero 2.")));
         QCOMPARE(d.chieste, QStringList());
         QCOMPARE(amb->contesto.Opzioni.DataUltimoBackup, QDate::currentDate());
-        QVERIFY(e.esiti.Messaggi().last().startsWith(QStringLiteral("Copie eseguite.\n\nE' stato utilizzato il ")));
+        QVERIFY(QRegularExpression(QStringLiteral("^Copie eseguite.\n\nE' stato utilizzato il \\d+% dello spazio disponibile"))
+                    .match(e.esiti.Messaggi().last()).hasMatch());
 
         // Checked by the system's own tools.
         const QString unita = amb->Programma() + QStringLiteral("/unita.gz");
@@ -231,6 +232,8 @@ private slots:
         QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"));
 
         const QStringList prima = Contenuto(ditta + QStringLiteral("/Brevix.mdb"));
+        // The firm's file keeps its permissions for the other users.
+        QFile::setPermissions(ditta + QStringLiteral("/Brevix.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie WHERE rowid > 10"));
         modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'ALTROVE'"));
         DialogoProva r;
@@ -238,6 +241,8 @@ private slots:
         QVERIFY2(esito.sostituito, qPrintable(esito.esiti.Messaggi().join(u'\n')));
         QCOMPARE(esito.esiti.Messaggi(), QStringList{QStringLiteral("Ripristino terminato")});
         QCOMPARE(Contenuto(ditta + QStringLiteral("/Brevix.mdb")), prima);
+        QCOMPARE(QFile::permissions(ditta + QStringLiteral("/Brevix.mdb")) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})
             QVERIFY2(!QFileInfo::exists(ditta + u'/' + nome), qPrintable(nome));
         // Volume 1 was found without asking; 2 and 3 were asked for.
