@@ -46,6 +46,8 @@ struct Parametri {
     int PerUnita = 20000;              // registrations or articles per unit of work
     bool Valida = false;               // run the entry checks on every registration (much slower)
     bool SoloVendite = false;          // every registration a sale of register 1
+    int Bolle = 0;                     // delivery notes spread over the years, made last
+    int RigheBolla = 3;                // rows of each delivery note
     quint32 Seme = 20240101;
 };
 
@@ -54,6 +56,7 @@ struct Risultato {
     int ArticoliSenzaIVA = 0;
     qint64 RigheGiornale = 0;           // in the whole firm
     qint64 RigheGiornaleUltimoAnno = 0;  // articles dated (competence) in the last year
+    int Bolle = 0;
 };
 
 namespace dettaglio {
@@ -599,6 +602,8 @@ inline Risultato Genera(db::Connessione& c, const Parametri& p)
     }
     ris.RigheGiornaleUltimoAnno = righe;
     ris.RigheGiornale = c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe")).toLongLong();
+    if (p.Bolle > 0)
+        ris.Bolle = GeneraBolleOrdini(ctx, anagrafica, p.PrimoAnno, ultimo, p.Bolle, std::max(1, p.RigheBolla), 0).bolle;
     return ris;
 }
 

@@ -80,7 +80,7 @@ QStringList IstruzioniRelazioni()
     // Relations are triggers rather than foreign keys: several columns use 0 or -1 for "none"
     // and some refer to codes that are not unique keys.
     for (const Relazione& r : Relazioni()) {
-        const QString nome = QStringLiteral("rel_%1_%2_%3").arg(r.tabellaRiferita, r.tabella, r.colonna);
+        const QString nome = NomeRelazione(r);
         const Tabella* riferita = TrovaTabella(r.tabellaRiferita);
         const QString coll = Collazione(riferita ? ColonnaDi(*riferita, r.colonnaRiferita) : nullptr);
         const QString vecchia = QStringLiteral("OLD.") + Nome(r.colonnaRiferita) + coll;
@@ -138,17 +138,23 @@ QString DefinizioneColonna(const Colonna& c)
     return riga;
 }
 
-QString IstruzioneCreaTabella(const Tabella& t)
+QString NomeRelazione(const Relazione& r) { return QStringLiteral("rel_%1_%2_%3").arg(r.tabellaRiferita, r.tabella, r.colonna); }
+
+QString IstruzioneCreaTabella(const Tabella& t) { return IstruzioneCreaTabella(t, t.nome, {}); }
+
+QString IstruzioneCreaTabella(const Tabella& t, const QString& nome, const QStringList& altreColonne)
 {
     QStringList parti;
     for (const Colonna& c : t.colonne)
         parti << DefinizioneColonna(c);
+    // Table constraints come after every column.
+    parti << altreColonne;
     if (!t.chiavePrimaria.isEmpty()) {
         QStringList k;
         for (const QString& n : t.chiavePrimaria) k << Nome(n);
         parti << QStringLiteral("PRIMARY KEY (") + k.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    return QStringLiteral("CREATE TABLE ") + Nome(t.nome) + QStringLiteral(" (\n  ")
+    return QStringLiteral("CREATE TABLE ") + Nome(nome) + QStringLiteral(" (\n  ")
            + parti.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
 }
 

@@ -81,6 +81,10 @@ const QList<Tabella>& Tabelle();
 const QList<Relazione>& Relazioni();
 const QList<RigheFisse>& Righe();
 
+// The name of the triggers that keep a relation ("rel_<referred>_<table>_<column>"; the one on
+// a changed key adds "_agg").
+QString NomeRelazione(const Relazione& r);
+
 const Tabella* TrovaTabella(const QString& nome);
 const Colonna* TrovaColonna(const QString& tabella, const QString& colonna);
 
@@ -95,6 +99,8 @@ QString NomeIndiceSql(const QString& tabella, const QString& indice);
 // Statements that create the whole structure in an empty database, fixed rows included.
 QStringList IstruzioniCreazione();
 QString IstruzioneCreaTabella(const Tabella& t);
+// The same table under another name, with further column definitions after the described ones.
+QString IstruzioneCreaTabella(const Tabella& t, const QString& nome, const QStringList& altreColonne);
 // A column as CREATE TABLE and ALTER TABLE ... ADD COLUMN declare it.
 QString DefinizioneColonna(const Colonna& c);
 QString IstruzioneIndice(const Tabella& t, const Indice& i);

@@ -91,6 +91,47 @@ void AggiornaStruttura(db::Connessione& c)
     t.Conferma();
 }
 
+QList<Orfani> OrfaniRelazioni(db::Connessione& c)
+{
+    const QHash<QString, QSet<QString>> presenti = c.Struttura();
+    const auto esiste = [&](const QString& tabella, const QString& colonna) {
+        const auto it = presenti.constFind(tabella.toLower());
+        return it != presenti.constEnd() && it->contains(colonna.toLower());
+    };
+    const auto nome = [](const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); };
+    QList<Orfani> trovati;
+    for (const Schema::Relazione& r : Schema::Relazioni()) {
+        if (!esiste(r.tabella, r.colonna) || !esiste(r.tabellaRiferita, r.colonnaRiferita))
+            continue;
+        const Schema::Colonna* riferita = Schema::TrovaColonna(r.tabellaRiferita, r.colonnaRiferita);
+        const QString collazione =
+            riferita && riferita->tipo == Schema::Tipo::Codice ? QStringLiteral(" COLLATE NOCASE") : QString();
+        const QString dove = QStringLiteral("FROM %1 AS f WHERE f.%2 IS NOT NULL AND f.%2 NOT IN (0, -1, '') AND NOT EXISTS "
+                                            "(SELECT 1 FROM %3 AS p WHERE p.%4 = f.%2%5)")
+                                 .arg(nome(r.tabella), nome(r.colonna), nome(r.tabellaRiferita), nome(r.colonnaRiferita), collazione);
+        const QVariantList conta = c.Righe(QStringLiteral("SELECT COUNT(*), MIN(f.rowid) ") + dove).value(0);
+        if (conta.value(0).toLongLong() == 0)
+            continue;
+        const Schema::Tabella* t = Schema::TrovaTabella(r.tabella);
+        QStringList chiave = t ? Schema::ChiaveTabella(*t) : QStringList();
+        chiave.removeIf([&](const QString& k) { return !esiste(r.tabella, k); });
+        if (chiave.isEmpty())
+            chiave << QStringLiteral("rowid");
+        chiave.removeAll(r.colonna);
+        chiave << r.colonna;
+        QStringList colonne;
+        for (const QString& k : chiave) colonne << nome(k);
+        const QVariantList valori = c.Righe(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(colonne.join(QStringLiteral(", ")), nome(r.tabella)),
+                                            {conta.at(1)})
+                                        .value(0);
+        QStringList esempio;
+        for (int i = 0; i < chiave.size(); ++i)
+            esempio << chiave.at(i) + QStringLiteral(" = ") + valori.value(i).toString();
+        trovati << Orfani{Schema::NomeRelazione(r), conta.at(0).toLongLong(), r.tabella + QStringLiteral(": ") + esempio.join(QStringLiteral(", "))};
+    }
+    return trovati;
+}
+
 void LeggiCodiceIvaUnico()
 {
     const auto righe = Db().Righe(QStringLiteral("SELECT idTabIVA FROM TabellaIVA LIMIT 2"));

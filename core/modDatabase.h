@@ -38,6 +38,16 @@ bool ControllaStrutturaArchivi();
 // The tables ("Tabella") and columns ("Tabella.Colonna") of the schema description missing
 // from a database. Throws db::ErroreDb (a lock, damage) when it cannot tell.
 QStringList MancantiNellaStruttura(db::Connessione& c);
+// Rows whose column refers to a row that is not there, by relation of the schema description:
+// the relation's trigger name, how many rows, and the key of one of them. A Null, 0, -1 or
+// empty column refers to nothing. Relations whose tables or columns the file lacks are left out.
+struct Orfani {
+    QString relazione;
+    qint64 righe = 0;
+    QString esempio;  // "Tabella: Colonna = valore, ..." of the first row
+};
+QList<Orfani> OrfaniRelazioni(db::Connessione& c);
+
 void LeggiCodiceIvaUnico();
 int CodiceIvaUnico();
 

@@ -83,6 +83,10 @@ public:
 
     int uccisi = 0;
     int completati = 0;
+    // A write that opens what it needs itself (another program's work on the firm folder):
+    // neither the child nor the test's process opens the firm, and the invariant opens what it
+    // checks; the kill moments count from the start of the write.
+    bool senzaApertura = false;
 
 private:
     struct Condivisi {
@@ -95,9 +99,11 @@ private:
     quint32 m_seme;
     Condivisi* m_condivisi = nullptr;
 
-    static void Apri()
+    void Apri()
     {
         modDatabase::ChiudiDatabase();
+        if (senzaApertura)
+            return;
         QVERIFY2(modDatabase::ApriDatabase(), "the firm does not open after a kill");
     }
 
@@ -152,7 +158,7 @@ private:
         auto* messaggi = dynamic_cast<GestoreTest*>(Messaggi::GestoreCorrente());
         const qsizetype mostrati = messaggi ? messaggi->mostrati.size() : 0;
         try {
-            if (!modDatabase::ApriDatabase())
+            if (!senzaApertura && !modDatabase::ApriDatabase())
                 return 3;
             // The opening's own reads are not the write under test.
             m_condivisi->attivo = true;

@@ -1,0 +1,202 @@
+#include "Aggiornamento/modAggiornamento.h"
+
+#include "Aggiornamento/modAllineamento.h"
+#include "Aggiornamento/modTabelleFisse.h"
+#include "core/Schema.h"
+#include "core/modAziende.h"
+#include "core/modDatabase.h"
+#include "core/modModello.h"
+#include "platform/Database.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace modAggiornamento {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString Orfani(const modDatabase::Orfani& o)
+{
+    const QString righe = o.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(o.righe);
+    return QStringLiteral("%1, %2 (ad esempio %3)").arg(o.relazione, righe, o.esempio);
+}
+
+// The relations that have more rows without their referred row than before.
+QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo)
+{
+    QStringList nuovi;
+    for (const modDatabase::Orfani& d : dopo) {
+        qint64 gia = 0;
+        for (const modDatabase::Orfani& p : prima)
+            if (p.relazione == d.relazione)
+                gia = p.righe;
+        if (d.righe > gia)
+            nuovi << Orfani(d);
+    }
+    return nuovi;
+}
+
+// Why the unit must not be committed, empty when it may.
+QString ControlliPrimaDellaConferma(db::Connessione& c, const QList<modDatabase::Orfani>& prima)
+{
+    const QStringList mancanti = modDatabase::MancantiNellaStruttura(c);
+    if (!mancanti.isEmpty())
+        return QStringLiteral("Dopo l'allineamento mancano ancora nella struttura degli archivi: ") + mancanti.join(QStringLiteral(", "));
+    const QStringList nuovi = NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
+    if (!nuovi.isEmpty())
+        return QStringLiteral("L'allineamento lascerebbe righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
+    const QList<QVariantList> integrita = c.Righe(QStringLiteral("PRAGMA integrity_check(10)"));
+    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok")) {
+        QStringList righe;
+        for (const QVariantList& r : integrita) righe << r.first().toString();
+        return QStringLiteral("Il controllo dell'archivio allineato ha trovato errori: ") + righe.join(QStringLiteral("; "));
+    }
+    return {};
+}
+
+}  // namespace
+
+QString NomeModello() { return QStringLiteral("BXTMP.MDB"); }
+
+void EliminaTemporanei(const QString& cartella)
+{
+    const QDir d(cartella);
+    QFile::remove(d.filePath(QStringLiteral("BXTMP.EXE")));
+    QFile::remove(d.filePath(NomeModello()));
+}
+
+bool Resoconto::ConErrori() const
+{
+    if (!errore.isEmpty())
+        return true;
+    for (const EsitoArchivio& a : archivi)
+        if (!a.aggiornato || !a.avvisi.isEmpty())
+            return true;
+    return false;
+}
+
+QStringList ArchiviDaAggiornare(const QString& cartella)
+{
+    const QDir dir(cartella);
+    const QString radice = QFileInfo(cartella).canonicalFilePath();
+    if (radice.isEmpty())
+        return {};
+    // A link may lead anywhere: only what really lies inside the folder is touched.
+    const auto dentro = [&](const QString& relativo) {
+        const QFileInfo fi(dir.filePath(relativo));
+        return fi.isFile() && fi.canonicalFilePath().startsWith(radice + QLatin1Char('/'));
+    };
+    const QString database = QStringLiteral("Brevix.mdb");
+    QStringList archivi;
+    for (const QString& a : {database, QStringLiteral("MDB_Vuoto/") + database})
+        if (dentro(a))
+            archivi << a;
+    for (const QString& ditta : dir.entryList({modAziende::PrefissoCartella + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot,
+                                              QDir::Name)) {
+        if (!ditta.startsWith(modAziende::PrefissoCartella))  // the pattern ignores case; the prefix does not
+            continue;
+        const QString a = ditta + QLatin1Char('/') + database;
+        if (dentro(a))
+            archivi << a;
+    }
+    return archivi;
+}
+
+EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catalogo& modello)
+{
+    EsitoArchivio esito;
+    esito.archivio = file;
+    // An empty file would open as an empty database and be made a firm without its rows.
+    if (QFileInfo(file).size() == 0) {
+        esito.motivo = db::TestoDanneggiato(file);
+        return esito;
+    }
+    std::unique_ptr<db::Connessione> c;
+    try {
+        c = std::make_unique<db::Connessione>(file, db::Connessione::Modo::Esclusivo);
+        const int versione = c->Valore(QStringLiteral("PRAGMA user_version")).toInt();
+        if (versione > Schema::Versione()) {
+            esito.motivo = QStringLiteral("La versione di Brevix contabilità presente sul computer è più recente");
+            return esito;
+        }
+        db::Transazione unita(*c);
+        QElapsedTimer controlli;
+        controlli.start();
+        const QList<modDatabase::Orfani> prima = modDatabase::OrfaniRelazioni(*c);
+        qint64 nsControlli = controlli.nsecsElapsed();
+        QStringList avvisi = modTabelleFisse::ConvertiCampiValuta(*c);
+        if (!modAllineamento::ConfrontaDatabase(modAllineamento::LeggiCatalogo(*c), modello).isEmpty())
+            avvisi << modAllineamento::AllineaStruttura(*c, modello);
+        modTabelleFisse::AllineaTabelle(*c);
+        if (versione != Schema::Versione())
+            c->Esegui(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione()));
+        controlli.restart();
+        esito.motivo = ControlliPrimaDellaConferma(*c, prima);
+        nsControlli += controlli.nsecsElapsed();
+        esito.msControlli = nsControlli / 1e6;
+        if (!esito.motivo.isEmpty())
+            return esito;  // the unit is rolled back
+        unita.Conferma();
+        esito.aggiornato = true;
+        for (const modDatabase::Orfani& o : prima)
+            avvisi << QStringLiteral("Righe senza la riga a cui si riferiscono, già presenti prima dell'aggiornamento: ") + Orfani(o);
+        esito.avvisi = avvisi;
+    } catch (const db::ErroreDb& e) {
+        esito.motivo = e.descrizione();
+    }
+    return esito;
+}
+
+Resoconto AggiornaArchivi(const QString& cartella)
+{
+    Resoconto r;
+    const QDir dir(cartella);
+    const QString modello = dir.filePath(NomeModello());
+    EliminaTemporanei(cartella);
+    QString errore;
+    if (!modModello::CreaDatabaseVuoto(modello, &errore)) {
+        r.errore = QStringLiteral("Impossibile scrivere il modello degli archivi %1: %2").arg(modello, errore);
+        EliminaTemporanei(cartella);
+        return r;
+    }
+    modAllineamento::Catalogo catalogo;
+    try {
+        db::Connessione riferimento(modello, db::Connessione::Modo::SolaLettura);
+        catalogo = modAllineamento::LeggiCatalogo(riferimento);
+    } catch (const db::ErroreDb& e) {
+        r.errore = QStringLiteral("Impossibile leggere il modello degli archivi %1: %2").arg(modello, e.descrizione());
+        EliminaTemporanei(cartella);
+        return r;
+    }
+    for (const QString& archivio : ArchiviDaAggiornare(cartella)) {
+        EsitoArchivio e = AggiornaDatabase(dir.filePath(archivio), catalogo);
+        e.archivio = archivio;
+        r.archivi << e;
+    }
+    EliminaTemporanei(cartella);
+    return r;
+}
+
+QString TestoResoconto(const Resoconto& r)
+{
+    if (!r.errore.isEmpty())
+        return r.errore;
+    QStringList parti;
+    for (const EsitoArchivio& a : r.archivi) {
+        if (!a.aggiornato)
+            parti << a.archivio + QStringLiteral(": non aggiornato. ") + a.motivo;
+        else if (!a.avvisi.isEmpty())
+            parti << a.archivio + QStringLiteral(": aggiornato.") + CrLf + a.avvisi.join(CrLf);
+    }
+    if (parti.isEmpty())
+        return {};
+    return QStringLiteral("Alcuni archivi non sono stati aggiornati o richiedono attenzione:") + CrLf + CrLf
+           + parti.join(CrLf + CrLf);
+}
+
+}  // namespace modAggiornamento
