@@ -240,6 +240,8 @@ const QList<Riga>& Righe()
         {"frmCopie", "esecuzione", "frmCopie", {"C"}},
         {"frmCopie", "ripristino", "frmCopie", {"R"}},
         {"frmCopie", "verifica", "frmCopie", {"V"}},
+        {"frmManutenzione", "", "frmManutenzione", {}, "", true, "txtDMovMag", {{"txtDMovMag", data}}},
+        {"frmConvertiEuro", "", "frmConvertiEuro", {}},
         {"frmDatiDitta", "", "frmDatiDitta", {}, "", true, "txtRagSoc1",
          {{"txtPIva", piva}, {"txtCAP", "99999"}, {"txtProv", "WW"}, {"txtProRata", "999999,99"}, {"txtNRegistriIVA", "5"},
           {"txtContoSpeseBancarie", conto}, {"txtContoSpeseTrasporto", conto}}},
