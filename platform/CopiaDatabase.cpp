@@ -66,8 +66,11 @@ void Istantanea(Connessione& sorgente, const QString& destinazione)
     if (!b)
         throw ErroreDb(ErrGenerico, QString::fromUtf8(sqlite3_errmsg(dest.db())));
     // One step: the source is read in a single read transaction, so writers elsewhere cannot
-    // make the copy restart or mix two states.
-    const int passo = sqlite3_backup_step(b, -1);
+    // make the copy restart or mix two states. A busy writer is waited for by the connection's
+    // own wait, a few times over: a backup is worth a little patience.
+    int passo = SQLITE_BUSY;
+    for (int volte = 0; volte < 4 && (passo == SQLITE_BUSY || passo == SQLITE_LOCKED); ++volte)
+        passo = sqlite3_backup_step(b, -1);
     const int fine = sqlite3_backup_finish(b);
     if (passo != SQLITE_DONE || fine != SQLITE_OK) {
         const int codice = passo != SQLITE_DONE ? passo : fine;

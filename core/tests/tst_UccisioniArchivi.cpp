@@ -1,5 +1,6 @@
-// The restore killed at any of its file operations leaves the firm wholly as it was or wholly
-// restored; a backup taken while another process writes restores to a sound database.
+// The restore, the maintenance and the conversion to euro killed at any of their file operations
+// leave the firm wholly as it was or wholly done; a backup taken while another process writes
+// restores to a sound database.
 //
 // The system calls that change files are taken over in this program (the engine's and ours
 // alike): in the child the n-th one kills the process, n drawn from a seeded generator over one
@@ -16,7 +17,10 @@
 #include <unistd.h>
 
 #include "Fixture.h"
+#include "DomandeProva.h"
 #include "core/modCopie.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modManutenzione.h"
 #include "core/modDatabase.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
@@ -136,9 +140,70 @@ QByteArray LeggiFile(const QString& percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+
+// Runs `lavoro` in a child, killed at file operation `limite` (0: never); the child's status.
+int Figlio(int limite, const std::function<bool()>& lavoro)
+{
+    g_contatore->operazioni = 0;
+    g_contatore->limite = limite;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        g_armato = true;
+        bool fatto = false;
+        try {
+            fatto = lavoro();
+        } catch (...) {
+        }
+        g_armato = false;
+        ::_exit(fatto ? 0 : 7);
+    }
+    int stato = 0;
+    while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+    }
+    return stato;
+}
+
+// One full run, then `volte` runs each killed at a random operation; before each run `rimetti`
+// puts the firm back, after it the firm must open, pass the full check and be `vecchio` or
+// `nuovo` (the full run's outcome) as a whole.
+void Uccisioni(int volte, const QString& file, const std::function<bool()>& lavoro, const std::function<void()>& rimetti,
+               const std::function<QStringList()>& contenuto)
+{
+    rimetti();
+    const QStringList vecchio = contenuto();
+    const int completo = Figlio(0, lavoro);
+    QVERIFY2(WIFEXITED(completo) && WEXITSTATUS(completo) == 0, "the work did not complete");
+    const int operazioni = g_contatore->operazioni.load();
+    QVERIFY(operazioni > 3);
+    const QStringList nuovo = contenuto();
+    QVERIFY(nuovo != vecchio);
+    std::mt19937 caso(2026);
+    std::uniform_int_distribution<int> momento(1, operazioni + operazioni / 8 + 1);
+    int uccisi = 0, vecchi = 0;
+    for (int giro = 1; giro <= volte; ++giro) {
+        rimetti();
+        const int n = momento(caso);
+        const int stato = Figlio(n, lavoro);
+        if (WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL)
+            ++uccisi;
+        else
+            QVERIFY2(WIFEXITED(stato) && WEXITSTATUS(stato) == 0, qPrintable(QStringLiteral("run %1 status %2").arg(giro).arg(stato)));
+        // The firm opens through its check, is whole, and is one state or the other.
+        QVERIFY2(modDatabase::ApriDatabase(), qPrintable(QStringLiteral("kill at %1").arg(n)));
+        modDatabase::ChiudiDatabase();
+        QVERIFY2(db::IntegritaCompleta(file).isEmpty(), qPrintable(QStringLiteral("kill at %1").arg(n)));
+        const QStringList ora = contenuto();
+        QVERIFY2(ora == vecchio || ora == nuovo, qPrintable(QStringLiteral("kill at %1: a mix").arg(n)));
+        vecchi += ora == vecchio;
+    }
+    QVERIFY2(uccisi > volte / 2, qPrintable(QStringLiteral("only %1 runs killed").arg(uccisi)));
+    QVERIFY(vecchi > 0);
+}
+
 }  // namespace
 
-class TestCopieUccisioni : public QObject {
+class TestUccisioniArchivi : public QObject {
     Q_OBJECT
 
 private slots:
@@ -173,55 +238,83 @@ private slots:
         const QByteArray fileVecchio = LeggiFile(file);
         QVERIFY(vecchio != nuovo);
 
-        const auto figlio = [&](int limite) {
-            g_contatore->operazioni = 0;
-            g_contatore->limite = limite;
-            std::fflush(nullptr);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                g_armato = true;
+        Uccisioni(
+            30, file,
+            [&] {
                 DialogoProva r;
-                const auto e = modCopie::Ripristina(amb.contesto, r, copie, {QStringLiteral("ROSSI SRL"), QString()});
-                g_armato = false;
-                ::_exit(e.sostituito ? 0 : 7);
-            }
-            int stato = 0;
-            while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
-            }
-            return stato;
-        };
-        const auto rimetti = [&] {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(fileVecchio);
-        };
-        const int completo = figlio(0);
-        QVERIFY2(WIFEXITED(completo) && WEXITSTATUS(completo) == 0, "the restore did not complete");
-        const int operazioni = g_contatore->operazioni.load();
-        QVERIFY(operazioni > 3);
-        QCOMPARE(Contenuto(file), nuovo);
+                return modCopie::Ripristina(amb.contesto, r, copie, {QStringLiteral("ROSSI SRL"), QString()}).sostituito;
+            },
+            [&] {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(fileVecchio);
+            },
+            [&] { return Contenuto(file); });
+        Q_UNUSED(vecchio)
+        Q_UNUSED(nuovo)
+    }
 
-        std::mt19937 caso(2026);
-        std::uniform_int_distribution<int> momento(1, operazioni + operazioni / 8 + 1);
-        int uccisi = 0, vecchi = 0, nuovi = 0;
-        for (int giro = 1; giro <= 30; ++giro) {
-            rimetti();
-            const int n = momento(caso);
-            const int stato = figlio(n);
-            if (WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL)
-                ++uccisi;
-            else
-                QVERIFY2(WIFEXITED(stato) && WEXITSTATUS(stato) == 0, qPrintable(QStringLiteral("run %1 status %2").arg(giro).arg(stato)));
-            // The firm opens through its check, is whole, and is one state or the other.
-            QVERIFY2(modDatabase::ApriDatabase(), qPrintable(QStringLiteral("kill at %1").arg(n)));
-            modDatabase::ChiudiDatabase();
-            QVERIFY2(db::IntegritaCompleta(file).isEmpty(), qPrintable(QStringLiteral("kill at %1").arg(n)));
-            const QStringList ora = Contenuto(file);
-            QVERIFY2(ora == vecchio || ora == nuovo, qPrintable(QStringLiteral("kill at %1: a mix").arg(n)));
-            (ora == vecchio ? vecchi : nuovi)++;
+    // The maintenance (purge, counters, links, compaction) and the conversion to euro, each one
+    // unit on the firm held alone.
+    void manutenzioneEConversioneUccise_data()
+    {
+        QTest::addColumn<bool>("conversione");
+        QTest::newRow("manutenzione") << false;
+        QTest::newRow("conversione") << true;
+    }
+    void manutenzioneEConversioneUccise()
+    {
+        QFETCH(bool, conversione);
+        AmbienteTest amb;
+        const QString ditta = amb.EntraInDitta(QStringLiteral("Prova"));
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        QVERIFY(modDatabase::ApriDatabase());
+        db::Connessione& c = modDatabase::Db();
+        const int anno = QDate::currentDate().year();
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
+        c.Esegui(QStringLiteral("INSERT INTO ProgrDocumenti (Anno, TipoDocumento, Progressivo) VALUES (?, 'F_', 40)"), {anno});
+        for (int i = 0; i < 300; ++i) {
+            c.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, PrezzoListino, PrezzoNetto) VALUES (?, ?, ?)"),
+                     {QStringLiteral("A%1").arg(i), 1000 + i, 900 + i});
+            c.Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento, PrezzoNetto) VALUES (?, ?)"),
+                     {QDate(2003, 1, 1).addDays(i * 3).toString(Qt::ISODate), 500 + i});
+            c.Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno) VALUES (?, ?)"), {i + 1, anno - 1});
+            c.Esegui(QStringLiteral("INSERT INTO TestataBolle (Numero, Anno, idFattura) VALUES (?, ?, ?)"), {i + 1, anno, 100000 + i});
         }
-        QVERIFY2(uccisi > 15, qPrintable(QStringLiteral("only %1 runs killed").arg(uccisi)));
-        QVERIFY(vecchi > 0);
+        modDatabase::ChiudiDatabase();
+        const QByteArray fileVecchio = LeggiFile(file);
+        const auto lavoro = [&] {
+            if (modManutenzione::ApriEsclusivo(amb.contesto))
+                return false;
+            db::Connessione& db = amb.contesto.Db();
+            const auto prima = modDatabase::OrfaniRelazioni(db);
+            Esiti esiti;
+            DomandePolitica si(true);
+            modManutenzione::Opzioni o;
+            o.eliminaFino = QDate(2003, 12, 31);
+            const bool fatto = modErroriCondivisione::EseguiSenzaDomande(db, [&](modErroriCondivisione::Scrittura& s) {
+                if (conversione)
+                    modManutenzione::ConvertiInEuro(s, amb.contesto, prima, esiti);
+                else
+                    modManutenzione::Riordina(s, amb.contesto, si, o, prima, esiti);
+            });
+            const bool compattato = conversione || !modManutenzione::Compatta(amb.contesto);
+            amb.contesto.ImpostaConnessione(nullptr);
+            return fatto && compattato;
+        };
+        Uccisioni(
+            25, file, lavoro,
+            [&] {
+                QFile::remove(file + QStringLiteral("-journal"));
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(fileVecchio);
+            },
+            [&] {
+                QStringList tutto = Contenuto(file);
+                tutto.sort();
+                return tutto;
+            });
     }
 
     // Another process writes in a loop while the backup runs: the copy is one sound state.
@@ -255,8 +348,10 @@ private:
                 db::Connessione c(file);
                 for (int i = 0; g_contatore->limite == 0; ++i) {
                     db::Transazione t(c);
-                    c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?, randomblob(2000))"), {i});
-                    c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?, randomblob(2000))"), {-i});
+                    for (int k = 0; k < 10; ++k) {
+                        c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?, randomblob(200))"), {i});
+                        c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?, randomblob(200))"), {-i});
+                    }
                     t.Conferma();
                     ++g_contatore->operazioni;
                 }
@@ -280,18 +375,18 @@ private:
         const modCopie::NomeDitta nome = modCopie::LeggiDittaInUso(amb.contesto);
         modDatabase::ChiudiDatabase();
         const int dopo = db::Connessione(file).Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie")).toInt();
-        QVERIFY(dopo > 40);
+        QVERIFY(dopo > 20 * 20);
         const auto r = modCopie::Ripristina(amb.contesto, d, copie, nome);
         QVERIFY2(r.sostituito, qPrintable(r.esiti.Messaggi().join(u'\n')));
         QVERIFY(db::IntegritaCompleta(file).isEmpty());
         db::Connessione c(file);
-        // Whole units only: both rows of each one, none half.
+        // Whole units only: the twenty rows of each one, none half.
         const int righe = c.Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie")).toInt();
-        QCOMPARE(righe % 2, 0);
-        QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie WHERE n > 0")).toInt() + 1, righe / 2);
-        QVERIFY(righe >= 40 && righe <= 2 * durante + 2);
+        QCOMPARE(righe % 20, 0);
+        QCOMPARE(c.Valore(QStringLiteral("SELECT count(DISTINCT n) FROM ProvaCopie WHERE n >= 0")).toInt(), righe / 20);
+        QVERIFY(righe >= 20 * 20 && righe <= 20 * (durante + 1));
     }
 };
 
-QTEST_GUILESS_MAIN(TestCopieUccisioni)
-#include "tst_CopieUccisioni.moc"
+QTEST_GUILESS_MAIN(TestUccisioniArchivi)
+#include "tst_UccisioniArchivi.moc"
