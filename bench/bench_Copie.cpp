@@ -2,7 +2,9 @@
 // the backup (snapshot, gzip, 100,000,000-byte volumes into a temporary folder) against the
 // engine's backup of the same file followed by zlib at the same level; the restore (join,
 // decompress, checks, replace) against decompressing the same image and the full integrity
-// check. Peak resident memory of our runs above the start is printed too.
+// check; the conversion of the firm to euro (one checked unit on the firm held alone) against
+// the same statements through the SQLite C API in one transaction, each run on a fresh copy.
+// Peak resident memory of the backup and restore runs above the start is printed too.
 //   build/bench/bench_Copie [size in MB, default 1024] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
@@ -14,6 +16,8 @@
 #include <zlib.h>
 
 #include "core/modCopie.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modManutenzione.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Registro.h"
 
@@ -77,6 +81,22 @@ double RipristinoGrezzo(const QString& immagine, const QString& cartella)
     if (!db::IntegritaCompleta(QString::fromLocal8Bit(uscita)).isEmpty())
         qFatal("integrity");
     std::remove(uscita.constData());
+    return Ms(t);
+}
+
+// The conversion's statements through the C API in one transaction.
+double EuroGrezzo(const QString& file)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const QString& sql : modManutenzione::IstruzioniEuro())
+        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(h));
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
     return Ms(t);
 }
 
@@ -153,6 +173,33 @@ int main(int argc, char** argv)
         piccoRipristino = std::max(piccoRipristino, PiccoKb());
         ripristiniGrezzi << RipristinoGrezzo(base + QStringLiteral("/grezza.gz"), base);
     }
+    // The conversion, each run on a fresh copy of the firm set back to lire.
+    QList<double> euro, euroGrezzi;
+    const QString copia = base + QStringLiteral("/lire.mdb");
+    const auto inLire = [&] {
+        QFile::remove(copia);
+        QFile::copy(file, copia);
+        QFile::remove(file + QStringLiteral("-journal"));
+    };
+    for (int giro = 0; giro < 3; ++giro) {
+        inLire();
+        QFile::remove(file);
+        QFile::copy(copia, file);
+        QElapsedTimer t;
+        t.start();
+        if (modManutenzione::ApriEsclusivo(ctx))
+            qFatal("exclusive");
+        const auto prima = modDatabase::OrfaniRelazioni(ctx.Db());
+        Esiti esiti;
+        if (!modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
+                modManutenzione::ConvertiInEuro(s, prima, esiti);
+            }))
+            qFatal("conversion: %s", qPrintable(esiti.Messaggi().join(u' ')));
+        ctx.ImpostaConnessione(nullptr);
+        euro << Ms(t);
+        euroGrezzi << EuroGrezzo(copia);
+    }
+    QFile::remove(copia);
     int volumi = 0;
     while (QFileInfo::exists(modCopie::NomeVolume(copie, volumi + 1)))
         ++volumi;
@@ -163,6 +210,9 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("Ripristino (unione, decompressione, controlli, sostituzione)"), ripristini);
     Riporta(QStringLiteral("Base: decompressione + integrity_check"), ripristiniGrezzi);
     RapportoMediane(QStringLiteral("Ripristino"), ripristini, ripristiniGrezzi);
+    Riporta(QStringLiteral("Conversione a euro (unità controllata)"), euro);
+    Riporta(QStringLiteral("Base: le stesse istruzioni in una transazione"), euroGrezzi);
+    RapportoMediane(QStringLiteral("Conversione"), euro, euroGrezzi);
     out << "Memoria all'inizio: " << inizioKb << " kB; picco durante le copie: " << piccoCopia << " kB; durante il ripristino: "
         << piccoRipristino << " kB (oltre l'inizio: " << (std::max(piccoCopia, piccoRipristino) - inizioKb) / 1024 << " MB)" << Qt::endl;
     return 0;

@@ -166,15 +166,15 @@ std::optional<QString> Compatta(Contesto& c)
     return std::nullopt;
 }
 
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& c, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
+QStringList IstruzioniEuro()
 {
-    Q_UNUSED(c)
+    QStringList sql;
     // Prices and totals divided, not rounded: their columns hold decimals.
     const auto dividi = [&](const QString& tabella, const QStringList& colonne) {
         QStringList insieme;
         for (const QString& col : colonne)
             insieme << QStringLiteral("\"%1\" = \"%1\" / 1936.27").arg(col);
-        s.Esegui(QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", ")));
+        sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("LinkMagazzinoFornitori"), {QStringLiteral("PrezzoNetto")});
@@ -190,7 +190,7 @@ void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& c, const QLis
     const QStringList totali = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoTotale"), QStringLiteral("ImportoIVA")};
     dividi(TipiDocumento::Di(TipoDocumento::OrdineFornitore).Testata(), totali);
     dividi(TipiDocumento::Di(TipoDocumento::Preventivo).Testata(), totali);
-    s.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'"));
+    sql << QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'");
 
     // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
     // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
@@ -198,12 +198,19 @@ void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& c, const QLis
         return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
             .arg(col);
     };
-    s.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo")) + QStringLiteral(" WHERE Importo IS NOT NULL"));
-    s.Esegui(QStringLiteral("UPDATE GiornaleRighe SET ImportoDareEuro = ") + inEuro(QStringLiteral("ImportoDare"))
-             + QStringLiteral(" WHERE ImportoDare IS NOT NULL AND ImportoDare <> 0"));
-    s.Esegui(QStringLiteral("UPDATE GiornaleRighe SET ImportoAvereEuro = ") + inEuro(QStringLiteral("ImportoAvere"))
-             + QStringLiteral(" WHERE ImportoAvere IS NOT NULL AND ImportoAvere <> 0"));
+    sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo"))
+               + QStringLiteral(" WHERE Importo IS NOT NULL");
+    sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoDareEuro = ") + inEuro(QStringLiteral("ImportoDare"))
+               + QStringLiteral(" WHERE ImportoDare IS NOT NULL AND ImportoDare <> 0");
+    sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoAvereEuro = ") + inEuro(QStringLiteral("ImportoAvere"))
+               + QStringLiteral(" WHERE ImportoAvere IS NOT NULL AND ImportoAvere <> 0");
+    return sql;
+}
 
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
+{
+    for (const QString& sql : IstruzioniEuro())
+        s.Esegui(sql);
     const QString problemi = Controlli(s.Connessione(), prima);
     if (!problemi.isEmpty()) {
         esiti.Rifiuta(QStringLiteral("Si è verificato un errore durante la conversione: gli archivi non sono stati modificati\n\n") + problemi);

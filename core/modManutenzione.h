@@ -42,7 +42,9 @@ void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, cons
 std::optional<QString> Compatta(Contesto& c);
 
 // The lire firm converted to euro in the caller's unit, with the same checks as Riordina.
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& c, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
+// Its statements, in their order.
+QStringList IstruzioniEuro();
 
 // The relations the run itself broke: a relation not found before, or with more rows.
 QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo);

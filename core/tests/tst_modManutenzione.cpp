@@ -258,7 +258,7 @@ private slots:
             d.Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, Importo) VALUES (1, ?)"), {l * 10000});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, prima, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
         const QList<QVariantList> righe = d.Db().Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti ORDER BY rowid"));
         QCOMPARE(righe.size(), lire.size());
         for (int i = 0; i < lire.size(); ++i)
@@ -280,7 +280,7 @@ private slots:
         d.Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno, ImportoTotale, SpeseBolli) VALUES (1, ?, 1936270, 3872.54)"), {d.anno});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, prima, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
         QVERIFY(esiti.Valido());
         QCOMPARE(d.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), QStringLiteral("E"));
         QCOMPARE(d.Valore(QStringLiteral("SELECT PrezzoListino FROM Magazzino")).toDouble(), 1.0);
@@ -305,7 +305,7 @@ private slots:
         Esiti esiti;
         bool errore = false;
         try {
-            modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, orfani, esiti); });
+            modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, orfani, esiti); });
         } catch (const db::ErroreDb& e) {
             errore = e.descrizione().contains(QStringLiteral("disco guasto"));
         }
