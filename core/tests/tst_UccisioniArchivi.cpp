@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ContenutoArchivio.h"
 #include "Fixture.h"
 #include "DomandeProva.h"
 #include "core/modCopie.h"
@@ -118,28 +119,6 @@ public:
     qint64 SpazioLibero(const QString&) override { return 2000000000; }
 };
 
-QStringList Contenuto(const QString& file)
-{
-    db::Connessione c(file, db::Connessione::Modo::SolaLettura);
-    QStringList tutto;
-    for (const QVariantList& t : c.Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        tutto << t.first().toString();
-        for (const QVariantList& riga : c.Righe(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.first().toString()))) {
-            QStringList v;
-            for (const QVariant& x : riga)
-                v << x.toString();
-            tutto << v.join(u'|');
-        }
-    }
-    return tutto;
-}
-
-QByteArray LeggiFile(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 
 // Runs `lavoro` in a child, killed at file operation `limite` (0: never); the child's status.
 int Figlio(int limite, const std::function<bool()>& lavoro)
@@ -229,12 +208,12 @@ private slots:
         DialogoProva d;
         QVERIFY(modCopie::EseguiCopie(amb.contesto, d, copie, false).riuscita);
         modDatabase::ChiudiDatabase();
-        const QStringList nuovo = Contenuto(file);
+        const QStringList nuovo = ContenutoArchivio(file);
         QVERIFY(modDatabase::ApriDatabase());
         modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie WHERE rowid % 3 = 0"));
         modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'ALTROVE'"));
         modDatabase::ChiudiDatabase();
-        const QStringList vecchio = Contenuto(file);
+        const QStringList vecchio = ContenutoArchivio(file);
         const QByteArray fileVecchio = LeggiFile(file);
         QVERIFY(vecchio != nuovo);
 
@@ -249,7 +228,7 @@ private slots:
                 QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(fileVecchio);
             },
-            [&] { return Contenuto(file); });
+            [&] { return ContenutoArchivio(file); });
         Q_UNUSED(vecchio)
         Q_UNUSED(nuovo)
     }
@@ -311,7 +290,7 @@ private slots:
                 f.write(fileVecchio);
             },
             [&] {
-                QStringList tutto = Contenuto(file);
+                QStringList tutto = ContenutoArchivio(file);
                 tutto.sort();
                 return tutto;
             });

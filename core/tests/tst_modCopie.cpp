@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <zlib.h>
 
+#include "ContenutoArchivio.h"
 #include "Fixture.h"
 #include "core/Schema.h"
 #include "core/modCopie.h"
@@ -37,12 +38,6 @@ public:
     }
     qint64 SpazioLibero(const QString& cartella) override { return libero ? libero(cartella) : qint64(2000000000); }
 };
-
-QByteArray LeggiFile(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void ScriviFile(const QString& percorso, const QByteArray& dati)
 {
@@ -78,25 +73,6 @@ QByteArray Immagine(const QByteArray& dati, qint64 lunghezza)
     out.resize(int(z.total_out));
     deflateEnd(&z);
     return out;
-}
-
-// Every table's rows, to compare two databases.
-QStringList Contenuto(const QString& file)
-{
-    db::Connessione c(file, db::Connessione::Modo::SolaLettura);
-    QStringList tutto;
-    const auto tabelle = c.Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (const QVariantList& t : tabelle) {
-        const QString nome = t.first().toString();
-        tutto << nome;
-        for (const QVariantList& riga : c.Righe(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(nome))) {
-            QStringList v;
-            for (const QVariant& x : riga)
-                v << (x.isNull() ? QStringLiteral("<null>") : x.toString());
-            tutto << v.join(u'|');
-        }
-    }
-    return tutto;
 }
 
 }  // namespace
@@ -231,7 +207,7 @@ private slots:
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"));
 
-        const QStringList prima = Contenuto(ditta + QStringLiteral("/Brevix.mdb"));
+        const QStringList prima = ContenutoArchivio(ditta + QStringLiteral("/Brevix.mdb"));
         // The firm's file keeps its permissions for the other users.
         QFile::setPermissions(ditta + QStringLiteral("/Brevix.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie WHERE rowid > 10"));
@@ -240,7 +216,7 @@ private slots:
         const modCopie::EsitoRipristino esito = Ripristina(r);
         QVERIFY2(esito.sostituito, qPrintable(esito.esiti.Messaggi().join(u'\n')));
         QCOMPARE(esito.esiti.Messaggi(), QStringList{QStringLiteral("Ripristino terminato")});
-        QCOMPARE(Contenuto(ditta + QStringLiteral("/Brevix.mdb")), prima);
+        QCOMPARE(ContenutoArchivio(ditta + QStringLiteral("/Brevix.mdb")), prima);
         QCOMPARE(QFile::permissions(ditta + QStringLiteral("/Brevix.mdb")) & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "DomandeProva.h"
+#include "ContenutoArchivio.h"
 #include "Fixture.h"
 #include "core/Contatori.h"
 #include "core/modDatabase.h"
@@ -45,21 +46,6 @@ struct Ditta {
         return ok;
     }
 };
-
-QStringList Contenuto(db::Connessione& c)
-{
-    QStringList tutto;
-    for (const QVariantList& t : c.Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        tutto << t.first().toString();
-        for (const QVariantList& riga : c.Righe(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t.first().toString()))) {
-            QStringList v;
-            for (const QVariant& x : riga)
-                v << x.toString();
-            tutto << v.join(u'|');
-        }
-    }
-    return tutto;
-}
 
 }  // namespace
 
@@ -300,7 +286,7 @@ private slots:
         d.Esegui(QStringLiteral("INSERT INTO GiornaleTestata (Tipo) VALUES ('G')"));
         d.Esegui(QStringLiteral("INSERT INTO GiornaleRighe (idTestata, NumeroRiga, ImportoDare, ImportoAvere) VALUES (?, 1, 10000000, 0)"), {d.Db().UltimoId()});
         d.Esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE OF ImportoDareEuro ON GiornaleRighe BEGIN SELECT RAISE(ABORT, 'disco guasto'); END"));
-        const QStringList prima = Contenuto(d.Db());
+        const QStringList prima = ContenutoArchivio(d.Db());
         const auto orfani = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
         bool errore = false;
@@ -310,7 +296,7 @@ private slots:
             errore = e.descrizione().contains(QStringLiteral("disco guasto"));
         }
         QVERIFY(errore);
-        QCOMPARE(Contenuto(d.Db()), prima);
+        QCOMPARE(ContenutoArchivio(d.Db()), prima);
     }
 };
 
