@@ -47,6 +47,7 @@ frmManutenzione::frmManutenzione(QWidget* genitore) : QDialog(genitore)
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
     cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
     auto* data = new QFormLayout;
+    data->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     data->addRow(Controlli::Etichetta(this, QStringLiteral("Elimino movimenti di magazzino fino al"), txtDMovMag), txtDMovMag);
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(testo);
