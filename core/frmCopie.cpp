@@ -125,7 +125,8 @@ void frmCopie::cmdOk_Click()
         if (!permessi::VerificaEsecuzioneCopie(c))
             return;
         Clessidra clessidra(this);
-        modDatabase::ApriDatabase();
+        if (!modDatabase::ApriDatabase())
+            return;
         const modCopie::EsitoCopie e = modCopie::EseguiCopie(c, dialogo, cartella, chkVerifica->isChecked());
         avvisi::Mostra(e.esiti);
     } else if (m_modo == QLatin1String("V")) {
