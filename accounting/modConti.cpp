@@ -3,6 +3,7 @@
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modManutenzione.h"
 #include "core/modEsercizi.h"
 #include "core/Record.h"
 #include "core/modRicerche.h"
@@ -286,12 +287,7 @@ bool ProgressivoIVACoerente(db::Connessione& c, int esercizioIVA, const QString&
 
 bool EsistonoMovimentiOrfani(Contesto& c)
 {
-    const QVariant n = c.Db().Valore(
-        QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata t WHERE t.Tipo = 'M' AND t.DataCompetenza >= ? AND t.DataCompetenza <= ? "
-                       "AND NOT EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = t.idPrimanota "
-                       "AND m.LinkGiornaleTestata = t.LinkPrimanotaMovimenti)"),
-        {DataDb(c.Sessione.DataIniContabile), DataDb(c.Sessione.DataFinContabile)});
-    return n.toInt() > 0;
+    return modManutenzione::MovimentiOrfani(c.Db(), c.Sessione.DataIniContabile, c.Sessione.DataFinContabile) > 0;
 }
 
 }  // namespace modConti

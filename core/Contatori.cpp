@@ -105,6 +105,12 @@ void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, 
                  {anno, codice, numero});
 }
 
+bool Imposta(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero)
+{
+    return s.Esegui(QStringLiteral("UPDATE ProgrDocumenti SET Progressivo = ? WHERE Anno = ? AND TipoDocumento = ?"),
+                    {numero, anno, codice}) > 0;
+}
+
 QString NuovoTimbro(const QString& precedente)
 {
     QDateTime ora = QDateTime::currentDateTime();

@@ -51,6 +51,10 @@ enum class Verso { SoloInAlto, AncheInBasso };
 void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero,
           Verso verso = Verso::SoloInAlto);
 
+// Sets the counter to `numero`, also lower, only when its row exists (a rebuild from the stored
+// documents never adds counters); true when it did.
+bool Imposta(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero);
+
 // The stamp a save writes (UltimaModifica): now to the millisecond, and always later than the
 // stamp it replaces, so that two saves in the same instant are still told apart.
 QString NuovoTimbro(const QString& precedente);

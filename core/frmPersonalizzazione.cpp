@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +32,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "platform/ui/Modale.h"
 
 REGISTRA_FINESTRA(frmPersonalizzazione)
 
@@ -272,7 +275,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
     m_controlli << [this] {
         if (!findChild<QLineEdit*>(QStringLiteral("txtDriveBackup"))->text().trimmed().isEmpty())
             return true;
-        modMessaggi::Messaggio(QStringLiteral("Non è stata specificata l'unità per l'esecuzione copie"));
+        modMessaggi::Messaggio(QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie"));
         return false;
     };
 
@@ -531,8 +534,25 @@ void frmPersonalizzazione::PaginaGenerale()
     };
     connect(sollecito, &QCheckBox::toggled, this, regola);
     m_regoleModulo[0] = regola;
-    QLineEdit* drive = Testo(c, "txtDriveBackup", QStringLiteral("Unità per esecuzione copie"), o.DrivePerBackup);
-    TestoMaiuscolo(drive);
+    // The backup folder: a USB key's mount point or any folder, kept as typed.
+    QLineEdit* drive = Casella("txtDriveBackup");
+    auto* sfoglia = Controlli::Pulsante(this, "cmdDriveBackup", QStringLiteral("..."));
+    auto* rigaDrive = new QHBoxLayout;
+    rigaDrive->addWidget(drive, 1);
+    rigaDrive->addWidget(sfoglia);
+    c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive), rigaDrive);
+    m_legami << Legame{[drive, &cartella = o.DrivePerBackup] { drive->setText(cartella); }, [] { return true; },
+                       [drive, &cartella = o.DrivePerBackup] { cartella = drive->text(); }};
+    connect(sfoglia, &QPushButton::clicked, this, [this, drive] {
+        const QString corrente = QDir::currentPath();
+        QFileDialog dialogo(this, QStringLiteral("Cartella per esecuzione copie"), drive->text());
+        dialogo.setObjectName(QStringLiteral("dlgCartella"));
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        if (Modale::Mostra(&dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+            drive->setText(dialogo.selectedFiles().first());
+        QDir::setCurrent(corrente);
+    });
 
     auto* accessi = new QGroupBox(QStringLiteral("Controllo accessi (password)"));
     auto* la = new QHBoxLayout(accessi);

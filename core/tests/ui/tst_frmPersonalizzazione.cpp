@@ -259,7 +259,7 @@ void TestFrmPersonalizzazione::controlli_data()
                                                << QStringLiteral("La dicitura personalizzata per l'identificazione dei preventivi");
     QTest::newRow("distinta senza copie") << QStringList{"chkStampaDistintaVendite", "txtNCopieDistintaVendite=0"}
                                           << QStringLiteral("E' necessario specificare il numero di copie");
-    QTest::newRow("unità copie vuota") << QStringList{"txtDriveBackup="} << QStringLiteral("Non è stata specificata l'unità");
+    QTest::newRow("cartella copie vuota") << QStringList{"txtDriveBackup="} << QStringLiteral("Non è stata specificata la cartella");
     QTest::newRow("copie vuote: 1") << QStringList{"txtNCopieStampaFattura="} << QString();
     QTest::newRow("margine troppo grande") << QStringList{"txtMargSupFattura=99999"} << QStringLiteral("Valore numerico non corretto");
 }

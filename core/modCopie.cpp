@@ -1,0 +1,836 @@
+#include "core/modCopie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "core/Contesto.h"
+#include "core/Schema.h"
+#include "core/modDatabase.h"
+#include "core/modDate.h"
+#include "core/modOpzioni.h"
+#include "core/modSistema.h"
+#include "platform/CopiaDatabase.h"
+#include "platform/Database.h"
+
+namespace modCopie {
+
+namespace {
+
+const QString kImmagine = QStringLiteral("Brevix.mdc");
+const QString kTemporaneo = QStringLiteral("BXTMP.mdb");
+const QString kUltimo = QStringLiteral("ULTIMO");
+const QString kUltimoDat = QStringLiteral("ULTIMO.DAT");
+constexpr qint64 kBuffer = 1 << 20;
+
+const QString kProblemiVerifica = QStringLiteral(
+    "La verifica delle copie ha evidenziato problemi.\n\nProbabilmente il dischetto utilizzato è difettoso e le "
+    "copie appena eseguite non sono affidabili.\n\nSi consiglia di eseguire le copie su un altro dischetto.");
+const QString kVerificaRiuscita = QStringLiteral("La verifica ha avuto successo: le copie possono essere lette correttamente.");
+const QString kNonUtilizzabile = QStringLiteral("Le copie non contengono un archivio utilizzabile: ripristino non eseguito");
+const QString kFormato = QStringLiteral("Le copie non sono in un formato riconosciuto: ripristino non eseguito");
+const QString kAltriUtenti = QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti");
+
+// A failed file operation with the system's error number.
+struct ErroreIo {
+    int numero;
+    QString percorso;
+    QString Testo() const { return QString::fromLocal8Bit(std::strerror(numero)); }
+};
+
+// A file through the system calls, so that every failure keeps its cause.
+class File {
+public:
+    File(const QString& percorso, int flag, mode_t modo = 0600) : m_percorso(percorso)
+    {
+        m_fd = ::open(QFile::encodeName(percorso).constData(), flag | O_CLOEXEC, modo);
+        if (m_fd < 0)
+            throw ErroreIo{errno, percorso};
+    }
+    ~File()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    qint64 Leggi(char* dati, qint64 n)
+    {
+        for (;;) {
+            const ssize_t r = ::read(m_fd, dati, size_t(n));
+            if (r >= 0)
+                return r;
+            if (errno != EINTR)
+                throw ErroreIo{errno, m_percorso};
+        }
+    }
+    void Scrivi(const char* dati, qint64 n)
+    {
+        while (n > 0) {
+            const ssize_t r = ::write(m_fd, dati, size_t(n));
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw ErroreIo{errno, m_percorso};
+            }
+            dati += r;
+            n -= r;
+        }
+    }
+    void Sincronizza()
+    {
+        if (::fsync(m_fd) != 0)
+            throw ErroreIo{errno, m_percorso};
+    }
+    void Chiudi()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            throw ErroreIo{errno, m_percorso};
+    }
+    qint64 Lunghezza() const
+    {
+        struct stat s {};
+        return ::fstat(m_fd, &s) == 0 ? qint64(s.st_size) : -1;
+    }
+
+private:
+    QString m_percorso;
+    int m_fd = -1;
+};
+
+void Rimuovi(const QString& percorso)
+{
+    ::unlink(QFile::encodeName(percorso).constData());
+}
+
+void SincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The file of that name in the folder, whatever its case; empty when there is none.
+QString Trova(const QString& cartella, const QString& nome)
+{
+    const QStringList voci = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& v : voci)
+        if (v.compare(nome, Qt::CaseInsensitive) == 0)
+            return QDir(cartella).filePath(v);
+    return QString();
+}
+
+// The volume `numero` is the last one when the marker stands beside it and the next volume
+// does not: a folder used for every volume holds them all, with the marker.
+bool UltimoVolume(const QString& cartella, int numero)
+{
+    return (!Trova(cartella, kUltimo).isEmpty() || !Trova(cartella, kUltimoDat).isEmpty())
+           && !QFileInfo::exists(NomeVolume(cartella, numero + 1));
+}
+
+// A private temporary file (0600, unpredictable name) in a folder; removed with the object.
+std::unique_ptr<QTemporaryFile> Temporaneo(const QString& cartella)
+{
+    auto t = std::make_unique<QTemporaryFile>(QDir(cartella).filePath(QStringLiteral("BXcopia.XXXXXX")));
+    if (!t->open())
+        throw ErroreIo{errno ? errno : EIO, t->fileTemplate()};
+    t->close();
+    return t;
+}
+
+// ---- the image ----
+
+QByteArray CampoExtra(qint64 lunghezza, const QString& ditta)
+{
+    QByteArray dati;
+    for (int i = 0; i < 8; ++i)
+        dati.append(char((quint64(lunghezza) >> (8 * i)) & 0xFF));
+    dati.append(ditta.toUtf8().left(60000));
+    QByteArray extra("BX");
+    extra.append(char(dati.size() & 0xFF));
+    extra.append(char((dati.size() >> 8) & 0xFF));
+    return extra + dati;
+}
+
+// Compresses `sorgente` into the new file `immagine`.
+void Comprimi(const QString& sorgente, const QString& immagine, const QString& ditta, const QDate& giorno)
+{
+    File in(sorgente, O_RDONLY);
+    const qint64 lunghezza = in.Lunghezza();
+    Rimuovi(immagine);
+    File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
+    z_stream z {};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw ErroreIo{ENOMEM, immagine};
+    QByteArray extra = CampoExtra(lunghezza, ditta);
+    QByteArray commento = (QStringLiteral("Brevix ") + ditta + QLatin1Char(' ') + giorno.toString(Qt::ISODate)).toLatin1();
+    gz_header h {};
+    h.extra = reinterpret_cast<Bytef*>(extra.data());
+    h.extra_len = uInt(extra.size());
+    h.comment = reinterpret_cast<Bytef*>(commento.data());
+    h.os = 3;
+    deflateSetHeader(&z, &h);
+    QByteArray bufIn(kBuffer, Qt::Uninitialized), bufOut(kBuffer, Qt::Uninitialized);
+    int flush = Z_NO_FLUSH;
+    try {
+        do {
+            const qint64 n = in.Leggi(bufIn.data(), kBuffer);
+            flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+            z.next_in = reinterpret_cast<Bytef*>(bufIn.data());
+            z.avail_in = uInt(n);
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(bufOut.data());
+                z.avail_out = uInt(kBuffer);
+                deflate(&z, flush);
+                out.Scrivi(bufOut.constData(), kBuffer - z.avail_out);
+            } while (z.avail_out == 0);
+        } while (flush != Z_FINISH);
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
+    deflateEnd(&z);
+    out.Sincronizza();
+    out.Chiudi();
+}
+
+// Decompresses an image given in pieces into a file, checking what the gzip member promises:
+// its header, the length stated in the extra field (never written beyond it, and refused at
+// once when larger than the room given), the checksum and the length at its end.
+class Decompressore {
+public:
+    enum class Esito { Bene, Formato, Danneggiato, Spazio };
+
+    Decompressore(const QString& destinazione, qint64 spazio) : m_out(destinazione, O_WRONLY | O_CREAT | O_TRUNC), m_spazio(spazio)
+    {
+        m_extra.resize(65536);
+        m_h.extra = reinterpret_cast<Bytef*>(m_extra.data());
+        m_h.extra_max = uInt(m_extra.size());
+        m_buf.resize(kBuffer);
+    }
+    ~Decompressore()
+    {
+        if (m_avviato)
+            inflateEnd(&m_z);
+    }
+
+    // False once the image is found wrong (see Risultato); then the rest is ignored.
+    bool Aggiungi(const char* dati, qint64 n)
+    {
+        if (m_esito != Esito::Bene)
+            return false;
+        if (!m_avviato) {
+            m_inizio.append(dati, int(std::min<qint64>(n, 2 - m_inizio.size())));
+            if (m_inizio.size() >= 2 && (uchar(m_inizio[0]) != 0x1f || uchar(m_inizio[1]) != 0x8b))
+                return Sbaglia(Esito::Formato);
+            if (inflateInit2(&m_z, 15 + 16) != Z_OK)
+                return Sbaglia(Esito::Danneggiato);
+            inflateGetHeader(&m_z, &m_h);
+            m_avviato = true;
+        }
+        if (m_finito)
+            return n == 0 || Sbaglia(Esito::Danneggiato);  // bytes after the member
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati));
+        m_z.avail_in = uInt(n);
+        while (m_z.avail_in > 0 && !m_finito) {
+            m_z.next_out = reinterpret_cast<Bytef*>(m_buf.data());
+            m_z.avail_out = uInt(m_buf.size());
+            const int r = inflate(&m_z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)
+                return Sbaglia(Esito::Danneggiato);
+            if (m_h.done == 1 && m_dichiarata < 0 && !LeggiIntestazione())
+                return false;
+            const qint64 prodotti = m_buf.size() - m_z.avail_out;
+            if (prodotti > 0) {
+                if (m_dichiarata < 0 || m_scritti + prodotti > m_dichiarata)
+                    return Sbaglia(Esito::Danneggiato);
+                m_out.Scrivi(m_buf.constData(), prodotti);
+                m_scritti += prodotti;
+            }
+            if (r == Z_STREAM_END)
+                m_finito = true;
+            else if (r == Z_BUF_ERROR && m_z.avail_in > 0 && prodotti == 0)
+                return Sbaglia(Esito::Danneggiato);
+        }
+        if (m_finito && m_z.avail_in > 0)
+            return Sbaglia(Esito::Danneggiato);
+        return true;
+    }
+
+    // The outcome once every piece was given; the file is synced when it is good.
+    Esito Risultato()
+    {
+        if (m_esito == Esito::Bene && !m_avviato)
+            m_esito = m_inizio.isEmpty() ? Esito::Danneggiato : Esito::Formato;
+        if (m_esito == Esito::Bene && (!m_finito || m_scritti != m_dichiarata))
+            m_esito = Esito::Danneggiato;
+        if (m_esito == Esito::Bene)
+            m_out.Sincronizza();
+        return m_esito;
+    }
+    qint64 Dichiarata() const { return m_dichiarata; }
+
+private:
+    bool Sbaglia(Esito e)
+    {
+        m_esito = e;
+        return false;
+    }
+    bool LeggiIntestazione()
+    {
+        // Our subfield: "BX", its length, 8 bytes of length, the firm's name.
+        const QByteArray extra = m_extra.left(int(m_h.extra_len));
+        for (int i = 0; i + 4 <= extra.size();) {
+            const int lung = uchar(extra[i + 2]) | (uchar(extra[i + 3]) << 8);
+            if (extra[i] == 'B' && extra[i + 1] == 'X' && lung >= 8 && i + 4 + lung <= extra.size()) {
+                quint64 v = 0;
+                for (int k = 7; k >= 0; --k)
+                    v = (v << 8) | uchar(extra[i + 4 + k]);
+                if (v > quint64(std::numeric_limits<qint64>::max()))
+                    return Sbaglia(Esito::Danneggiato);
+                m_dichiarata = qint64(v);
+                if (m_dichiarata > m_spazio)
+                    return Sbaglia(Esito::Spazio);
+                return true;
+            }
+            i += 4 + lung;
+        }
+        return Sbaglia(Esito::Formato);
+    }
+
+    File m_out;
+    qint64 m_spazio;
+    z_stream m_z {};
+    gz_header m_h {};
+    QByteArray m_extra, m_buf, m_inizio;
+    bool m_avviato = false, m_finito = false;
+    qint64 m_dichiarata = -1, m_scritti = 0;
+    Esito m_esito = Esito::Bene;
+};
+
+// Feeds a whole file to the decompressor. Throws ErroreIo when the file cannot be read.
+bool Alimenta(Decompressore& dec, const QString& percorso)
+{
+    File in(percorso, O_RDONLY);
+    QByteArray buf(kBuffer, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.Leggi(buf.data(), kBuffer);
+        if (n == 0)
+            return true;
+        if (!dec.Aggiungi(buf.constData(), n))
+            return false;
+    }
+}
+
+// ---- the medium ----
+
+bool FileDiCopia(const QString& nome)
+{
+    static const QRegularExpression volume(QStringLiteral("^brevix\\.\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
+    return volume.match(nome).hasMatch() || nome.compare(kUltimo, Qt::CaseInsensitive) == 0
+           || nome.compare(kUltimoDat, Qt::CaseInsensitive) == 0 || nome.compare(kImmagine, Qt::CaseInsensitive) == 0;
+}
+
+enum class Fase { Accesso, Scrittura };
+
+// The medium's failure in the words the user knows, by its cause.
+QString TestoSupporto(const ErroreIo& e, Fase fase)
+{
+    switch (e.numero) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+    case ENOMEDIUM:
+        return QStringLiteral("Dischetto/chiavetta non inserito, copie non eseguite");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Dischetto protetto da scrittura, copie non eseguite");
+    default:
+        break;
+    }
+    if (fase == Fase::Scrittura) {
+        const QString avviso = QStringLiteral("\n\nATTENZIONE: il contenuto del dischetto/chiavetta è stato comunque eliminato.");
+        if (e.numero == ENOSPC || e.numero == EDQUOT)
+            return QStringLiteral("Spazio su dischetto insufficiente, copie non eseguite.") + avviso;
+        return QStringLiteral("Errore ") + e.Testo() + QStringLiteral(" scrivendo sul dischetto/chiavetta, copie non eseguite.") + avviso;
+    }
+    return QStringLiteral("Errore ") + e.Testo() + QStringLiteral(" di accesso al dischetto/chiavetta, copie non eseguite");
+}
+
+// The earlier backup's files of the folder: refused when one is read-only, asked about when
+// one was made on the work day, removed once both checks passed. `scritti` are this run's own
+// files: neither asked about nor removed. `tutti` false: only the volume's own file.
+bool PreparaSupporto(Contesto& c, Dialogo& d, const QString& cartella, int numero, const QStringList& scritti, Esiti& esiti)
+{
+    const QFileInfoList voci = QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden);
+    QStringList daTogliere;
+    for (const QFileInfo& f : voci) {
+        if (!FileDiCopia(f.fileName()) || scritti.contains(f.fileName(), Qt::CaseInsensitive))
+            continue;
+        if (numero == 1 || f.fileName().compare(QFileInfo(NomeVolume(cartella, numero)).fileName(), Qt::CaseInsensitive) == 0)
+            daTogliere << f.absoluteFilePath();
+        if (!(f.permissions() & QFileDevice::WriteOwner)) {
+            esiti.Avvisa(QStringLiteral("Il dischetto/chiavetta contiene dei files contrassegnati come sola lettura.\n\n"
+                                        "Questi files sono spesso importanti: le copie non verranno eseguite per non danneggiarli.\n\n"
+                                        "Si raccomanda di controllare il contenuto del dischetto e di utilizzare un altro dischetto per "
+                                        "effettuare le copie."));
+            return false;
+        }
+    }
+    const QDate lavoro = modDate::DataLavoro(c);
+    for (const QFileInfo& f : voci) {
+        if (scritti.contains(f.fileName(), Qt::CaseInsensitive) || !f.fileName().startsWith(QStringLiteral("Brevix.0"), Qt::CaseInsensitive))
+            continue;
+        if (f.lastModified().date() == lavoro
+            && !d.Chiedi(QStringLiteral("Il dischetto/chiavetta appena inserito contiene delle copie eseguite oggi. Sei sicuro di voler "
+                                        "proseguire?\n\nPremere SI per proseguire l'operazione ed eliminare il contenuto originario "
+                                        "del dischetto/chiavetta, premere NO per annullare l'esecuzione copie senza eliminare il "
+                                        "contenuto del dischetto/chiavetta.")))
+            return false;
+    }
+    for (const QString& p : daTogliere)
+        if (::unlink(QFile::encodeName(p).constData()) != 0 && errno != ENOENT) {
+            esiti.Rifiuta(TestoSupporto(ErroreIo{errno, p}, Fase::Accesso));
+            return false;
+        }
+    return true;
+}
+
+// Writes the next volume; false when the backup must stop (its message is in `esiti`).
+bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int numero, const QString& cartella,
+                  qint64 lunghezza, QStringList& scritti, Esiti& esiti, int& ultimoPercento)
+{
+    try {
+        if (!PreparaSupporto(c, d, cartella, numero, scritti, esiti))
+            return false;
+    } catch (const ErroreIo& e) {
+        esiti.Rifiuta(TestoSupporto(e, Fase::Accesso));
+        return false;
+    }
+    const qint64 quanti = ByteVolume(restanti, d.SpazioLibero(cartella));
+    try {
+        if (quanti <= 0)
+            throw ErroreIo{ENOSPC, cartella};
+        const QString nome = NomeVolume(cartella, numero);
+        File volume(nome, O_WRONLY | O_CREAT | O_TRUNC);
+        scritti << QFileInfo(nome).fileName();
+        QByteArray buf(kBuffer, Qt::Uninitialized);
+        qint64 daScrivere = quanti;
+        while (daScrivere > 0) {
+            const qint64 n = immagine.Leggi(buf.data(), std::min(daScrivere, kBuffer));
+            if (n == 0)
+                throw ErroreIo{EIO, nome};
+            volume.Scrivi(buf.constData(), n);
+            daScrivere -= n;
+            restanti -= n;
+            const int percento = lunghezza > 0 ? int(qRound64(double(lunghezza - restanti) * 100.0 / double(lunghezza))) : 100;
+            if (percento != ultimoPercento) {
+                ultimoPercento = percento;
+                d.Avanzamento(percento);
+            }
+        }
+        volume.Sincronizza();
+        volume.Chiudi();
+        if (restanti == 0) {
+            File ultimo(QDir(cartella).filePath(kUltimo), O_WRONLY | O_CREAT | O_TRUNC);
+            ultimo.Chiudi();
+            scritti << kUltimo;
+        }
+        SincronizzaCartella(cartella);
+    } catch (const ErroreIo& e) {
+        esiti.Rifiuta(TestoSupporto(e, Fase::Scrittura));
+        return false;
+    }
+    return true;
+}
+
+// Reads back the volumes (or the single image) through the decompressor into a private file and
+// runs the full check on it: true when it passed or the user cancelled.
+bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartellaDitta, bool unVolume, Esiti& esiti)
+{
+    d.Stato(QStringLiteral("Verifica dei dati in corso..."));
+    try {
+        auto temp = Temporaneo(cartellaDitta);
+        Decompressore dec(temp->fileName(), std::numeric_limits<qint64>::max());
+        for (int numero = 1;; ++numero) {
+            for (;;) {
+                const QString testo = unVolume
+                                          ? QStringLiteral("Si prega di estrarre ed inserire nuovamente il dischetto/chiavetta per procedere "
+                                                           "alla verifica dei dati.\n\nIMPORTANTE: se non si efettua questa operazione la "
+                                                           "verifica non sarà affidabile.")
+                                          : QStringLiteral("Si prega di inserire il dischetto/chiavetta numero ") + QString::number(numero)
+                                                + QStringLiteral(" per procedere alla verifica dei dati.");
+                if (!d.Prosegui(testo)) {
+                    esiti.Avvisa(QStringLiteral("E' stata annullata l'operazione di verifica dei dati.\n\nNon è stato possibile "
+                                                "verificare che i dischetti non contengano errori."));
+                    return true;
+                }
+                if (QFileInfo::exists(NomeVolume(cartella, numero)))
+                    break;
+            }
+            bool letto;
+            try {
+                letto = Alimenta(dec, NomeVolume(cartella, numero));
+            } catch (const ErroreIo&) {
+                letto = false;
+            }
+            if (!letto) {
+                esiti.Rifiuta(kProblemiVerifica);
+                return false;
+            }
+            if (UltimoVolume(cartella, numero))
+                break;
+        }
+        if (dec.Risultato() != Decompressore::Esito::Bene || !db::IntegritaCompleta(temp->fileName()).isEmpty()) {
+            esiti.Rifiuta(kProblemiVerifica);
+            return false;
+        }
+    } catch (const ErroreIo& e) {
+        esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(e.numero)
+                     + QStringLiteral(". Non è stato possibile completare la verifica dei dati."));
+        return false;
+    }
+    esiti.Avvisa(kVerificaRiuscita);
+    return true;
+}
+
+bool VerificaDati(Dialogo& d, const QString& immagine, const QString& cartellaDitta, Esiti& esiti)
+{
+    d.Stato(QStringLiteral("Verifica dati in corso..."));
+    try {
+        auto temp = Temporaneo(cartellaDitta);
+        Decompressore dec(temp->fileName(), std::numeric_limits<qint64>::max());
+        bool letto;
+        try {
+            letto = Alimenta(dec, immagine);
+        } catch (const ErroreIo& e) {
+            if (e.numero == ENOENT) {
+                esiti.Rifiuta(QStringLiteral("Il dischetto/chiavetta non contiene copie dei dati, impossibile effettuare la verifica"));
+                return true;
+            }
+            if (e.numero == ENODEV || e.numero == ENXIO || e.numero == ENOMEDIUM) {
+                esiti.Rifiuta(QStringLiteral("Dischetto/chiavetta non inserito, impossibile effettuare la verifica"));
+                return true;
+            }
+            letto = false;
+        }
+        if (!letto || dec.Risultato() != Decompressore::Esito::Bene || !db::IntegritaCompleta(temp->fileName()).isEmpty()) {
+            esiti.Rifiuta(kProblemiVerifica);
+            return false;
+        }
+    } catch (const ErroreIo&) {
+        esiti.Rifiuta(kProblemiVerifica);
+        return false;
+    }
+    esiti.Avvisa(kVerificaRiuscita);
+    return true;
+}
+
+}  // namespace
+
+qint64 Dialogo::SpazioLibero(const QString& cartella)
+{
+    return modSistema::SpazioLiberoDisco(cartella);
+}
+
+qint64 ByteVolume(qint64 restanti, qint64 libero)
+{
+    const qint64 capacita = std::min(libero, MassimoVolume) - RiservaVolume;
+    if (capacita <= 0 || restanti <= 0)
+        return 0;
+    const qint64 blocchi = (capacita + BloccoVolume - 1) / BloccoVolume;
+    return std::min(restanti, blocchi * BloccoVolume);
+}
+
+QString NomeVolume(const QString& cartella, int numero)
+{
+    return QDir(cartella).filePath(QStringLiteral("Brevix.%1").arg(numero, 3, 10, QLatin1Char('0')));
+}
+
+QString CartellaDitta(const Contesto& c)
+{
+    return QDir(c.CartellaDitta.isEmpty() ? QDir::currentPath() : c.CartellaDitta).absolutePath();
+}
+
+QString FileDitta(const Contesto& c)
+{
+    return QDir(CartellaDitta(c)).filePath(QStringLiteral("Brevix.mdb"));
+}
+
+QString ControllaCartella(const QString& cartella, const QString& cartellaDitta)
+{
+    if (cartella.trimmed().isEmpty())
+        return QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
+    const QFileInfo fi(cartella);
+    if (!fi.isAbsolute() || !fi.isDir())
+        return QStringLiteral("La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione");
+    const QString copie = fi.canonicalFilePath();
+    const QString ditta = QFileInfo(cartellaDitta).canonicalFilePath();
+    if (!ditta.isEmpty() && (copie == ditta || copie.startsWith(ditta + QLatin1Char('/'))))
+        return QStringLiteral("La cartella per le copie non può essere la cartella dell'azienda");
+    return QString();
+}
+
+EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool verifica)
+{
+    EsitoCopie r;
+    const QString cartellaDitta = CartellaDitta(c);
+    const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
+    // The image is not left behind, whatever the way out.
+    const std::unique_ptr<const QString, void (*)(const QString*)> togli(&immagine, [](const QString* p) { Rimuovi(*p); });
+    std::unique_ptr<File> in;
+    int volumi = 0;
+    qint64 lunghezzaUltimo = 0;
+    try {
+        d.Stato(QStringLiteral("Compressione dati in corso..."));
+        {
+            auto istantanea = Temporaneo(cartellaDitta);
+            db::Istantanea(c.Db(), istantanea->fileName());
+            const NomeDitta nome = LeggiDittaInUso(c);
+            Comprimi(istantanea->fileName(), immagine, (nome.riga1.trimmed() + QLatin1Char(' ') + nome.riga2.trimmed()).trimmed(),
+                     QDate::currentDate());
+        }
+        d.Stato(QStringLiteral("Trasferimento dati su dischetto/chiavetta in corso..."));
+        in = std::make_unique<File>(immagine, O_RDONLY);
+        const qint64 lunghezza = in->Lunghezza();
+        qint64 restanti = lunghezza;
+        int ultimoPercento = 0;
+        d.Avanzamento(0);
+        QStringList scritti;
+        while (restanti > 0) {
+            ++volumi;
+            if (!d.Prosegui(QStringLiteral("Inserire il dischetto/chiavetta numero ") + QString::number(volumi)
+                            + QStringLiteral(".\n\nPremere OK per proseguire con l'esecuzione copie, premere ANNULLA per "
+                                             "interrompere l'operazione."))) {
+                r.esiti.Avvisa(volumi == 1 ? QStringLiteral("Copie non eseguite")
+                                           : QStringLiteral("Copie non eseguite\n\nATTENZIONE: i dischetti precedenti non potranno "
+                                                            "essere utilizzati per un eventuale ripristino."));
+                return r;
+            }
+            const qint64 prima = restanti;
+            if (!ScriviVolume(c, d, *in, restanti, volumi, cartella, lunghezza, scritti, r.esiti, ultimoPercento))
+                return r;
+            lunghezzaUltimo = prima - restanti;
+        }
+    } catch (const db::ErroreDb& e) {
+        r.esiti.Rifiuta(QStringLiteral("Si è verificato un errore numero ") + QString::number(e.numero())
+                        + QStringLiteral(". Le copie non sono state effettuate."));
+        return r;
+    } catch (const ErroreIo& e) {
+        r.esiti.Rifiuta(QStringLiteral("Si è verificato un errore numero ") + QString::number(e.numero)
+                        + QStringLiteral(". Le copie non sono state effettuate."));
+        return r;
+    }
+    d.Avanzamento(0);
+    in.reset();
+    Rimuovi(immagine);
+    // The date counts a backup only once its verification passed or was cancelled.
+    if (verifica && !VerificaVolumi(d, cartella, cartellaDitta, volumi == 1, r.esiti))
+        return r;
+    c.Opzioni.DataUltimoBackup = QDate::currentDate();
+    modOpzioni::SalvaOpzioni(c, false);
+    const qint64 libero = d.SpazioLibero(cartella);
+    const int percento = lunghezzaUltimo > 0 && libero >= 0
+                             ? int(qRound64(double(lunghezzaUltimo) * 100.0 / double(lunghezzaUltimo + libero)))
+                             : 0;
+    r.esiti.Avvisa(QStringLiteral("Copie eseguite.\n\nE' stato utilizzato il ") + QString::number(percento)
+                   + QStringLiteral("% dello spazio disponibile sull'ultimo dischetto/chiavetta."));
+    r.riuscita = true;
+    return r;
+}
+
+EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella)
+{
+    EsitoCopie r;
+    const QString immagine = Trova(cartella, kImmagine);
+    r.riuscita = !immagine.isEmpty() ? VerificaDati(d, immagine, CartellaDitta(c), r.esiti)
+                                     : VerificaVolumi(d, cartella, CartellaDitta(c), false, r.esiti);
+    return r;
+}
+
+NomeDitta LeggiDittaInUso(Contesto& c)
+{
+    try {
+        const QList<QVariantList> righe = c.Db().Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda"));
+        if (!righe.isEmpty())
+            return {righe.first().value(0).toString(), righe.first().value(1).toString()};
+    } catch (const db::ErroreDb&) {
+    }
+    return {QStringLiteral("NON DETERMINATA"), QString()};
+}
+
+EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, const NomeDitta& inUso)
+{
+    EsitoRipristino r;
+    const QString cartellaDitta = CartellaDitta(c);
+    const QString file = FileDitta(c);
+    const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
+    const QString temporaneo = QDir(cartellaDitta).filePath(kTemporaneo);
+    auto pulisci = [&] {
+        Rimuovi(immagine);
+        Rimuovi(temporaneo);
+        Rimuovi(db::BloccoFile::NomeFileBlocco(temporaneo));
+    };
+    // Nobody else may be in while the file changes: the lock is held to the end.
+    db::BloccoFile blocco;
+    try {
+        blocco.Acquisisci(file, true);
+    } catch (const db::ErroreDb&) {
+        r.esiti.Rifiuta(kAltriUtenti);
+        return r;
+    }
+    const QString sorgente = Trova(cartella, kImmagine);
+    if (!sorgente.isEmpty()) {
+        d.Stato(QStringLiteral("Recupero dati da dischetto in corso..."));
+        Rimuovi(immagine);
+        try {
+            File in(sorgente, O_RDONLY);
+            File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
+            QByteArray buf(kBuffer, Qt::Uninitialized);
+            for (qint64 n; (n = in.Leggi(buf.data(), kBuffer)) > 0;)
+                out.Scrivi(buf.constData(), n);
+            out.Chiudi();
+        } catch (const ErroreIo& e) {
+            pulisci();
+            if (e.percorso == sorgente && e.numero == ENOENT)
+                r.esiti.Rifiuta(QStringLiteral("Il dischetto non contiene copie dei dati, ripristino non eseguito"));
+            else if (e.percorso == sorgente && (e.numero == ENODEV || e.numero == ENXIO || e.numero == ENOMEDIUM))
+                r.esiti.Rifiuta(QStringLiteral("Dischetto non inserito, ripristino non eseguito"));
+            else
+                r.esiti.Rifiuta(QStringLiteral("Errore ") + QString::number(e.numero) + QStringLiteral(" leggendo il dischetto, ripristino non eseguito"));
+            return r;
+        }
+    } else {
+        d.Stato(QStringLiteral("Recupero dati da dischetto/chiavetta in corso..."));
+        const auto imprevisto = [&](int numero) {
+            pulisci();
+            r.esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(numero)
+                           + QStringLiteral(". Non è stato possibile effettuare il ripristino dei dati."));
+            return r;
+        };
+        try {
+            Rimuovi(immagine);
+            File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
+            QByteArray buf(kBuffer, Qt::Uninitialized);
+            for (int numero = 1;; ++numero) {
+                bool chiedi = numero > 1 || !QFileInfo::exists(NomeVolume(cartella, numero));
+                while (chiedi) {
+                    if (!d.Prosegui(QStringLiteral("Si prega di inserire il dischetto/chiavetta numero ") + QString::number(numero)
+                                    + QStringLiteral(" per procedere al ripristino dei dati."))) {
+                        pulisci();
+                        r.esiti.Avvisa(QStringLiteral("Il ripristino dei dati è stato annullato"));
+                        return r;
+                    }
+                    chiedi = !QFileInfo::exists(NomeVolume(cartella, numero));
+                }
+                File in(NomeVolume(cartella, numero), O_RDONLY);
+                for (qint64 n; (n = in.Leggi(buf.data(), kBuffer)) > 0;)
+                    out.Scrivi(buf.constData(), n);
+                if (UltimoVolume(cartella, numero))
+                    break;
+            }
+            out.Chiudi();
+        } catch (const ErroreIo& e) {
+            return imprevisto(e.numero);
+        }
+    }
+
+    d.Stato(QStringLiteral("Decompressione dati in corso..."));
+    try {
+        Decompressore dec(temporaneo, modSistema::SpazioLiberoDisco(cartellaDitta));
+        Alimenta(dec, immagine);
+        const Decompressore::Esito esito = dec.Risultato();
+        if (esito == Decompressore::Esito::Formato) {
+            pulisci();
+            r.esiti.Rifiuta(kFormato);
+            return r;
+        }
+        if (esito != Decompressore::Esito::Bene) {
+            pulisci();
+            r.esiti.Rifiuta(kNonUtilizzabile);
+            return r;
+        }
+    } catch (const ErroreIo&) {
+        pulisci();
+        r.esiti.Rifiuta(kNonUtilizzabile);
+        return r;
+    }
+    Rimuovi(immagine);
+
+    // What is put in place must be a whole database this program can open.
+    const int versione = db::VersioneFile(temporaneo);
+    QString nomeCopie;
+    bool utilizzabile = versione >= 0 && versione <= Schema::Versione() && db::IntegritaCompleta(temporaneo).isEmpty();
+    if (utilizzabile) {
+        try {
+            db::Connessione copia(temporaneo, db::Connessione::Modo::Esclusivo);
+            // An earlier version gets now what the opening would add; what is still missing
+            // then needs the updater.
+            modDatabase::AggiornaStruttura(copia);
+            const QStringList mancanti = modDatabase::MancantiNellaStruttura(copia);
+            if (versione == Schema::Versione())
+                utilizzabile = mancanti.isEmpty();
+            else
+                r.daAggiornare = !mancanti.isEmpty();
+            const QList<QVariantList> righe = copia.Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda"));
+            if (!righe.isEmpty())
+                nomeCopie = righe.first().value(0).toString() + QChar(0) + righe.first().value(1).toString();
+        } catch (const db::ErroreDb&) {
+            utilizzabile = false;
+        }
+        Rimuovi(db::BloccoFile::NomeFileBlocco(temporaneo));
+    }
+    if (!utilizzabile) {
+        pulisci();
+        r.daAggiornare = false;
+        r.esiti.Rifiuta(kNonUtilizzabile);
+        return r;
+    }
+    const QString riga1 = nomeCopie.section(QChar(0), 0, 0);
+    const QString riga2 = nomeCopie.section(QChar(0), 1);
+    if (riga1 != inUso.riga1 || riga2 != inUso.riga2) {
+        if (!d.Chiedi(QStringLiteral("Le copie da ripristinare contengono una ragione sociale diversa da quella in uso.\n\n"
+                                     "I dati in uso contengono la seguente ragione sociale: ")
+                      + inUso.riga1.trimmed() + QLatin1Char(' ') + inUso.riga2.trimmed()
+                      + QStringLiteral("\n\nI dati da ripristinare contengono la seguente ragione sociale: ") + riga1.trimmed()
+                      + QLatin1Char(' ') + riga2.trimmed() + QStringLiteral("\n\nSei sicuro di voler proseguire con il ripristino?"))) {
+            pulisci();
+            r.daAggiornare = false;
+            r.esiti.Avvisa(QStringLiteral("Il ripristino non è stato effettuato"));
+            return r;
+        }
+    }
+    try {
+        db::SostituisciDatabase(file, temporaneo);
+    } catch (const db::ErroreDb& e) {
+        pulisci();
+        r.daAggiornare = false;
+        r.esiti.Rifiuta(QStringLiteral("Non è stato possibile sostituire l'archivio: ripristino non eseguito\n\n") + e.descrizione());
+        return r;
+    }
+    pulisci();
+    r.sostituito = true;
+    r.esiti.Avvisa(QStringLiteral("Ripristino terminato"));
+    if (r.daAggiornare)
+        r.esiti.Avvisa(QStringLiteral("Le copie sono state eseguite con una versione precedente del programma: chiudere Brevix "
+                                      "contabilità ed eseguire ./Aggiorna nella cartella del programma prima di riaprire l'azienda"));
+    return r;
+}
+
+}  // namespace modCopie

@@ -1,0 +1,221 @@
+#include "core/modManutenzione.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/Contatori.h"
+#include "core/Contesto.h"
+#include "core/TipiDocumento.h"
+#include "core/modCopie.h"
+#include "core/modDate.h"
+#include "core/modErroriCondivisione.h"
+#include "core/modSistema.h"
+#include "platform/Database.h"
+
+namespace modManutenzione {
+
+namespace {
+
+QVariant Giorno(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
+
+const QString kOrfaniDove = QStringLiteral(
+    "FROM GiornaleTestata WHERE Tipo = 'M' AND DataCompetenza >= ? AND DataCompetenza <= ? "
+    "AND NOT EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = GiornaleTestata.idPrimanota "
+    "AND m.LinkGiornaleTestata = GiornaleTestata.LinkPrimanotaMovimenti)");
+
+// Why the unit must not be committed, empty when it may: the file's own check, then the
+// relations the run broke.
+QString Controlli(db::Connessione& c, const QList<modDatabase::Orfani>& prima)
+{
+    const QList<QVariantList> integrita = c.Righe(QStringLiteral("PRAGMA integrity_check(10)"));
+    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok")) {
+        QStringList righe;
+        for (const QVariantList& r : integrita)
+            righe << r.first().toString();
+        return righe.join(QStringLiteral("; "));
+    }
+    const QStringList nuovi = NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
+    if (!nuovi.isEmpty())
+        return QStringLiteral("righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
+    return QString();
+}
+
+// A link column set to Null where its document is gone.
+void TogliLegame(modErroriCondivisione::Scrittura& s, const QString& tabella, const QString& colonna, const QString& documenti)
+{
+    s.Esegui(QStringLiteral("UPDATE \"%1\" SET \"%2\" = NULL WHERE \"%2\" IS NOT NULL AND NOT EXISTS "
+                            "(SELECT 1 FROM \"%3\" d WHERE d.idDocumento = \"%1\".\"%2\")")
+                 .arg(tabella, colonna, documenti));
+}
+
+}  // namespace
+
+QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo)
+{
+    QStringList nuovi;
+    for (const modDatabase::Orfani& d : dopo) {
+        qint64 gia = 0;
+        for (const modDatabase::Orfani& p : prima)
+            if (p.relazione == d.relazione)
+                gia = p.righe;
+        if (d.righe > gia)
+            nuovi << d.relazione + QStringLiteral(" (") + d.esempio + QLatin1Char(')');
+    }
+    return nuovi;
+}
+
+std::optional<QString> ApriEsclusivo(Contesto& c)
+{
+    c.ImpostaConnessione(nullptr);
+    try {
+        c.ImpostaConnessione(std::make_unique<db::Connessione>(modCopie::FileDitta(c), db::Connessione::Modo::Esclusivo));
+    } catch (const db::ErroreDb& e) {
+        if (e.numero() == db::ErrUsoEsclusivo)
+            return TestoAltriUtenti;
+        return e.descrizione();
+    }
+    return std::nullopt;
+}
+
+qint64 MovimentiOrfani(db::Connessione& c, const QDate& inizio, const QDate& fine)
+{
+    return c.Valore(QStringLiteral("SELECT COUNT(*) ") + kOrfaniDove, {Giorno(inizio), Giorno(fine)}).toLongLong();
+}
+
+void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, const Opzioni& o,
+              const QList<modDatabase::Orfani>& prima, Esiti& esiti, const std::function<void(const QString&)>& stato)
+{
+    const auto mostra = [&](const QString& t) {
+        if (stato)
+            stato(t);
+    };
+    if (o.eliminaFino.isValid()) {
+        mostra(QStringLiteral("Eliminazione movimenti di magazzino in corso, attendere..."));
+        s.Esegui(QStringLiteral("DELETE FROM GiornaleMagazzino WHERE DataMovimento <= ?"), {Giorno(o.eliminaFino)});
+    }
+    mostra(QStringLiteral("Verifica contatori documenti in corso, attendere..."));
+    const int anno = modDate::DataLavoro(c).year();
+
+    // The document counters: the largest number of the year; invoices go back to 0 without
+    // documents, the other kinds keep their value.
+    static const TipoDocumento ordine[] = {TipoDocumento::Preventivo, TipoDocumento::OrdineCliente, TipoDocumento::DocGenerico,
+                                           TipoDocumento::Ddt,        TipoDocumento::Fattura,       TipoDocumento::FatturaAcc,
+                                           TipoDocumento::OrdineFornitore};
+    for (TipoDocumento t : ordine) {
+        const TipologiaDocumento& k = TipiDocumento::Di(t);
+        const QVariant massimo = s.Valore(QStringLiteral("SELECT MAX(Numero) FROM \"%1\" WHERE Anno = ?").arg(k.Testata()), {anno});
+        const bool azzera = t == TipoDocumento::Fattura || t == TipoDocumento::FatturaAcc;
+        if (massimo.isNull() && !azzera)
+            continue;
+        Contatori::Imposta(s, anno, QLatin1String(k.contatore), massimo.isNull() ? 0 : massimo.toInt());
+    }
+    // The VAT registers' counters: every register, purchases, sales and receipts.
+    const int registri = std::max<int>(1, c.Opzioni.NRegistriIVA);
+    for (int n = 1; n <= registri; ++n)
+        for (const auto& [base, tipo] : {std::pair{"IVA_ACQ", "A"}, std::pair{"IVA_VEND", "V"}, std::pair{"IVA_CORR", "C"}}) {
+            const QVariant massimo =
+                s.Valore(QStringLiteral("SELECT MAX(ProgrIVA) FROM PrimanotaDocumenti WHERE EsercizioIVA = ? AND TipoIVA = ? AND NRegistroIVA = ?"),
+                         {anno, QLatin1String(tipo), n});
+            Contatori::Imposta(s, anno, Contatori::CodiceRegistroIva(QLatin1String(base), n), massimo.isNull() ? 0 : massimo.toInt());
+        }
+
+    const QDate inizio = c.Sessione.DataIniContabile, fine = c.Sessione.DataFinContabile;
+    if (MovimentiOrfani(s.Connessione(), inizio, fine) > 0
+        && esiti.Chiedi(d, QStringLiteral("Sono state individuate delle registrazioni non corrette nell'esercizio corrente. Si tratta di "
+                                          "registrazioni di pagamenti o incassi non collegabili a nessuna registrazione IVA.\n\n"
+                                          "E' possibile eliminare queste registrazioni per ripristinare l'integrità degli archivi, oppure è "
+                                          "possibile evitare di eliminarle per procedere a controlli ed eliminarle in seguito.\n\n"
+                                          "Vuoi eliminare queste registrazioni non corrette?")))
+        s.Esegui(QStringLiteral("DELETE ") + kOrfaniDove, {Giorno(inizio), Giorno(fine)});
+
+    const QString fatture = TipiDocumento::Di(TipoDocumento::Fattura).Testata();
+    const QString fattAcc = TipiDocumento::Di(TipoDocumento::FatturaAcc).Testata();
+    const QString bolle = TipiDocumento::Di(TipoDocumento::Ddt).Testata();
+    const QString preventivi = TipiDocumento::Di(TipoDocumento::Preventivo).Testata();
+    const QString ordini = TipiDocumento::Di(TipoDocumento::OrdineCliente).Testata();
+    const QString generici = TipiDocumento::Di(TipoDocumento::DocGenerico).Testata();
+    TogliLegame(s, bolle, QStringLiteral("idFattura"), fatture);
+    TogliLegame(s, preventivi, QStringLiteral("idFattura"), fatture);
+    TogliLegame(s, generici, QStringLiteral("idFattura"), fatture);
+    TogliLegame(s, ordini, QStringLiteral("idFattura"), fatture);
+    TogliLegame(s, bolle, QStringLiteral("idFattAcc"), fattAcc);
+    TogliLegame(s, preventivi, QStringLiteral("idOrdCli"), ordini);
+    TogliLegame(s, preventivi, QStringLiteral("idBolla"), bolle);
+    TogliLegame(s, ordini, QStringLiteral("idBolla"), bolle);
+    TogliLegame(s, preventivi, QStringLiteral("idFattAcc"), fattAcc);
+    TogliLegame(s, ordini, QStringLiteral("idFattAcc"), fattAcc);
+    TogliLegame(s, generici, QStringLiteral("idFattAcc"), fattAcc);
+
+    const QString problemi = Controlli(s.Connessione(), prima);
+    if (!problemi.isEmpty()) {
+        esiti.Rifiuta(QStringLiteral("Si è verificato un errore durante la manutenzione: gli archivi non sono stati modificati\n\n") + problemi);
+        s.Rinuncia();
+    }
+}
+
+std::optional<QString> Compatta(Contesto& c)
+{
+    db::Connessione& db = c.Db();
+    const QList<QVariantList> integrita = db.Righe(QStringLiteral("PRAGMA integrity_check(1)"));
+    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok"))
+        return db::TestoDanneggiato(db.File());
+    const qint64 dimensione = QFileInfo(db.File()).size();
+    if (modSistema::SpazioLiberoDisco(QFileInfo(db.File()).absolutePath()) < dimensione)
+        return QStringLiteral("Spazio su disco insufficiente per la compattazione degli archivi");
+    db.Esegui(QStringLiteral("VACUUM"));
+    return std::nullopt;
+}
+
+QStringList IstruzioniEuro()
+{
+    QStringList sql;
+    // Prices and totals divided, not rounded: their columns hold decimals.
+    const auto dividi = [&](const QString& tabella, const QStringList& colonne) {
+        QStringList insieme;
+        for (const QString& col : colonne)
+            insieme << QStringLiteral("\"%1\" = \"%1\" / 1936.27").arg(col);
+        sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
+    };
+    dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
+    dividi(QStringLiteral("LinkMagazzinoFornitori"), {QStringLiteral("PrezzoNetto")});
+    dividi(QStringLiteral("Magazzino"), {QStringLiteral("PrezzoListino"), QStringLiteral("PrezzoNetto")});
+    for (TipoDocumento t : {TipoDocumento::Ddt, TipoDocumento::FatturaAcc, TipoDocumento::Fattura, TipoDocumento::OrdineFornitore,
+                            TipoDocumento::Preventivo})
+        dividi(TipiDocumento::Di(t).Righe(), {QStringLiteral("Prezzo")});
+    const QStringList totaliFatture = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoTotale"), QStringLiteral("SpeseTrasporto"),
+                                       QStringLiteral("SpeseBanca"),  QStringLiteral("SpeseBolli"),    QStringLiteral("ImportoIVA"),
+                                       QStringLiteral("ImportoRitAcc")};
+    dividi(TipiDocumento::Di(TipoDocumento::FatturaAcc).Testata(), totaliFatture);
+    dividi(TipiDocumento::Di(TipoDocumento::Fattura).Testata(), totaliFatture);
+    const QStringList totali = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoTotale"), QStringLiteral("ImportoIVA")};
+    dividi(TipiDocumento::Di(TipoDocumento::OrdineFornitore).Testata(), totali);
+    dividi(TipiDocumento::Di(TipoDocumento::Preventivo).Testata(), totali);
+    sql << QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'");
+
+    // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
+    // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
+    const auto inEuro = [](const QString& col) {
+        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
+            .arg(col);
+    };
+    sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo"))
+               + QStringLiteral(" WHERE Importo IS NOT NULL");
+    sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoDareEuro = ") + inEuro(QStringLiteral("ImportoDare"))
+               + QStringLiteral(" WHERE ImportoDare IS NOT NULL AND ImportoDare <> 0");
+    sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoAvereEuro = ") + inEuro(QStringLiteral("ImportoAvere"))
+               + QStringLiteral(" WHERE ImportoAvere IS NOT NULL AND ImportoAvere <> 0");
+    return sql;
+}
+
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
+{
+    for (const QString& sql : IstruzioniEuro())
+        s.Esegui(sql);
+    const QString problemi = Controlli(s.Connessione(), prima);
+    if (!problemi.isEmpty()) {
+        esiti.Rifiuta(QStringLiteral("Si è verificato un errore durante la conversione: gli archivi non sono stati modificati\n\n") + problemi);
+        s.Rinuncia();
+    }
+}
+
+}  // namespace modManutenzione

@@ -1,0 +1,52 @@
+#pragma once
+// Archive maintenance and the conversion of a lire firm to euro: both rewrite the firm while
+// nobody else uses it, in one unit, checked before it is committed.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/Record.h"
+#include "core/modDatabase.h"
+
+class Contesto;
+namespace db { class Connessione; }
+namespace modErroriCondivisione { class Scrittura; }
+
+namespace modManutenzione {
+
+inline const QString TestoAltriUtenti = QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti");
+
+// Gives the context a connection of its own to its firm, held exclusively; the refusal when
+// somebody else uses the firm (then the context has no connection). The caller closes it and
+// opens the firm shared again afterwards.
+std::optional<QString> ApriEsclusivo(Contesto& c);
+
+// Payment or collection articles dated in the period that no due date refers to.
+qint64 MovimentiOrfani(db::Connessione& c, const QDate& inizio, const QDate& fine);
+
+struct Opzioni {
+    QDate eliminaFino;  // stock movements up to this day are deleted; none when null
+};
+
+// The purge, the counters of the work year, the orphan articles (asked), the links to documents
+// that are gone; then the whole file's check and the relation check against `prima`, the
+// findings before the run: anything new gives the unit up with its refusal in `esiti`.
+void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, const Opzioni& o,
+              const QList<modDatabase::Orfani>& prima, Esiti& esiti, const std::function<void(const QString&)>& stato = {});
+
+// The full check of the file, then VACUUM in place when the disk has room for it; the refusal
+// otherwise (a damaged file is left untouched).
+std::optional<QString> Compatta(Contesto& c);
+
+// The lire firm converted to euro in the caller's unit, with the same checks as Riordina.
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
+// Its statements, in their order.
+QStringList IstruzioniEuro();
+
+// The relations the run itself broke: a relation not found before, or with more rows.
+QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo);
+
+}  // namespace modManutenzione

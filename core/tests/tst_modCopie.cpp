@@ -1,0 +1,436 @@
+// Backup, verify and restore: the volumes and their prompts, the image checked end to end, and
+// a restore that either puts a whole, checked database in place or leaves the firm as it was.
+#include <QtTest>
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <zlib.h>
+
+#include "ContenutoArchivio.h"
+#include "Fixture.h"
+#include "core/Schema.h"
+#include "core/modCopie.h"
+#include "core/modDatabase.h"
+#include "platform/CopiaDatabase.h"
+#include "platform/Database.h"
+
+namespace {
+
+// The window's side, scripted: OK unless told otherwise, questions answered from a list (none
+// left: No), the medium's free space from a function.
+class DialogoProva : public modCopie::Dialogo {
+public:
+    QStringList proseguiti, chieste;
+    std::function<bool(const QString&)> prosegui;
+    QList<bool> risposte;
+    std::function<qint64(const QString&)> libero;
+    bool Prosegui(const QString& testo) override
+    {
+        proseguiti << testo;
+        if (proseguiti.size() > 50)
+            return false;
+        return prosegui ? prosegui(testo) : true;
+    }
+    bool Chiedi(const QString& domanda) override
+    {
+        chieste << domanda;
+        return !risposte.isEmpty() && risposte.takeFirst();
+    }
+    qint64 SpazioLibero(const QString& cartella) override { return libero ? libero(cartella) : qint64(2000000000); }
+};
+
+void ScriviFile(const QString& percorso, const QByteArray& dati)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dati);
+}
+
+// A gzip image made here, apart from the program's writer: `dati` as the member's content and
+// `lunghezza` as the length its extra field states.
+QByteArray Immagine(const QByteArray& dati, qint64 lunghezza)
+{
+    QByteArray extra("BX");
+    QByteArray campo;
+    for (int i = 0; i < 8; ++i)
+        campo.append(char((quint64(lunghezza) >> (8 * i)) & 0xFF));
+    campo.append("ROSSI SRL");
+    extra.append(char(campo.size()));
+    extra.append(char(0));
+    extra.append(campo);
+    z_stream z {};
+    deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    gz_header h {};
+    h.extra = reinterpret_cast<Bytef*>(extra.data());
+    h.extra_len = uInt(extra.size());
+    deflateSetHeader(&z, &h);
+    QByteArray out(int(deflateBound(&z, uLong(dati.size())) + 1024), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.constData()));
+    z.avail_in = uInt(dati.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(int(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+class TestCopie : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AmbienteTest> amb;
+    QString ditta, copie;
+
+    // The firm with a name and rows that make an image of some 200 KB.
+    void Prepara()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        ditta = amb->EntraInDitta(QStringLiteral("Prova"));
+        QVERIFY(modDatabase::ApriDatabase());
+        db::Connessione& c = modDatabase::Db();
+        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ROSSI SRL', RagioneSociale2 = 'MAGAZZINO'"));
+        if (c.Valore(QStringLiteral("SELECT count(*) FROM DatiAzienda")).toInt() == 0)
+            c.Esegui(QStringLiteral("INSERT INTO DatiAzienda (RagioneSociale1, RagioneSociale2) VALUES ('ROSSI SRL', 'MAGAZZINO')"));
+        c.Esegui(QStringLiteral("CREATE TABLE ProvaCopie (x BLOB)"));
+        for (int i = 0; i < 200; ++i)
+            c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (randomblob(1000))"));
+        copie = amb->Programma() + QStringLiteral("/chiavetta");
+        QDir().mkpath(copie);
+    }
+    // A backup in `volumi` volumes (the free space cut to fit), verification off.
+    modCopie::EsitoCopie Copia(DialogoProva& d, int volumi = 1, bool verifica = false)
+    {
+        const QString immagine = ditta + QStringLiteral("/Brevix.mdc");
+        d.libero = [immagine, volumi](const QString&) {
+            const qint64 lunghezza = QFileInfo(immagine).size();
+            return volumi == 1 ? qint64(2000000000) : modCopie::RiservaVolume + lunghezza / volumi + 1;
+        };
+        return modCopie::EseguiCopie(amb->contesto, d, copie, verifica);
+    }
+    QByteArray Unione()
+    {
+        QByteArray tutto;
+        for (int n = 1; QFileInfo::exists(modCopie::NomeVolume(copie, n)); ++n)
+            tutto += LeggiFile(modCopie::NomeVolume(copie, n));
+        return tutto;
+    }
+    modCopie::EsitoRipristino Ripristina(DialogoProva& d)
+    {
+        modDatabase::ChiudiDatabase();
+        return modCopie::Ripristina(amb->contesto, d, copie, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+    }
+
+private slots:
+    void cleanup() { amb.reset(); }
+
+    void byteVolume_data()
+    {
+        QTest::addColumn<qint64>("restanti");
+        QTest::addColumn<qint64>("libero");
+        QTest::addColumn<qint64>("volume");
+        QTest::newRow("piccola immagine") << qint64(150000) << qint64(1000000) << qint64(150000);
+        // 100,000,000 - 10,240 rounded up to whole blocks of 2,048.
+        QTest::newRow("supporto grande") << qint64(300000000) << qint64(500000000) << qint64(99991552);
+        QTest::newRow("spazio a blocchi") << qint64(1000000) << qint64(10240 + 4097) << qint64(6144);
+        QTest::newRow("solo la riserva") << qint64(1000) << qint64(10240) << qint64(0);
+        QTest::newRow("niente spazio") << qint64(1000) << qint64(0) << qint64(0);
+    }
+    void byteVolume()
+    {
+        QFETCH(qint64, restanti);
+        QFETCH(qint64, libero);
+        QFETCH(qint64, volume);
+        QCOMPARE(modCopie::ByteVolume(restanti, libero), volume);
+    }
+
+    void cartella_data()
+    {
+        QTest::addColumn<QString>("cartella");  // relative to the program folder; "@" the firm's
+        QTest::addColumn<QString>("rifiuto");
+        QTest::newRow("vuota") << QString() << QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
+        QTest::newRow("A") << QStringLiteral("A") << QStringLiteral("La cartella per le copie non esiste");
+        QTest::newRow("inesistente") << QStringLiteral("/non/esiste") << QStringLiteral("La cartella per le copie non esiste");
+        QTest::newRow("la ditta") << QStringLiteral("@") << QStringLiteral("non può essere la cartella dell'azienda");
+        QTest::newRow("dentro la ditta") << QStringLiteral("@/sotto") << QStringLiteral("non può essere la cartella dell'azienda");
+        QTest::newRow("chiavetta") << QStringLiteral("chiavetta") << QString();
+    }
+    void cartella()
+    {
+        QFETCH(QString, cartella);
+        QFETCH(QString, rifiuto);
+        Prepara();
+        QDir().mkpath(ditta + QStringLiteral("/sotto"));
+        QString percorso = cartella;
+        if (cartella.startsWith(u'@'))
+            percorso = ditta + cartella.mid(1);
+        else if (cartella == QLatin1String("chiavetta"))
+            percorso = copie;
+        const QString esito = modCopie::ControllaCartella(percorso, ditta);
+        if (rifiuto.isEmpty())
+            QCOMPARE(esito, QString());
+        else
+            QVERIFY2(esito.contains(rifiuto), qPrintable(esito));
+    }
+
+    // Three volumes joined are one gzip image of a database equal to the firm; restored over a
+    // changed firm they bring every table back.
+    void copiaEripristino()
+    {
+        Prepara();
+        DialogoProva d;
+        const modCopie::EsitoCopie e = Copia(d, 3);
+        QVERIFY2(e.riuscita, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QVERIFY(QFileInfo::exists(modCopie::NomeVolume(copie, 3)));
+        QVERIFY(!QFileInfo::exists(modCopie::NomeVolume(copie, 4)));
+        QVERIFY(QFileInfo::exists(copie + QStringLiteral("/ULTIMO")));
+        QVERIFY(!QFileInfo::exists(ditta + QStringLiteral("/Brevix.mdc")));
+        // One prompt per volume, and no question about this run's own files.
+        QCOMPARE(d.proseguiti.size(), 3);
+        QVERIFY(d.proseguiti.at(1).startsWith(QStringLiteral("Inserire il dischetto/chiavetta numero 2.")));
+        QCOMPARE(d.chieste, QStringList());
+        QCOMPARE(amb->contesto.Opzioni.DataUltimoBackup, QDate::currentDate());
+        QVERIFY(QRegularExpression(QStringLiteral("^Copie eseguite.\n\nE' stato utilizzato il \\d+% dello spazio disponibile"))
+                    .match(e.esiti.Messaggi().last()).hasMatch());
+
+        // Checked by the system's own tools.
+        const QString unita = amb->Programma() + QStringLiteral("/unita.gz");
+        ScriviFile(unita, Unione());
+        QCOMPARE(QProcess::execute(QStringLiteral("gzip"), {QStringLiteral("-t"), unita}), 0);
+        QProcess gunzip;
+        gunzip.setStandardOutputFile(amb->Programma() + QStringLiteral("/unita.mdb"));
+        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), unita});
+        QVERIFY(gunzip.waitForFinished());
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {amb->Programma() + QStringLiteral("/unita.mdb"), QStringLiteral("PRAGMA integrity_check")});
+        QVERIFY(sqlite.waitForFinished());
+        QCOMPARE(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"));
+
+        const QStringList prima = ContenutoArchivio(ditta + QStringLiteral("/Brevix.mdb"));
+        // The firm's file keeps its permissions for the other users.
+        QFile::setPermissions(ditta + QStringLiteral("/Brevix.mdb"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie WHERE rowid > 10"));
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'ALTROVE'"));
+        DialogoProva r;
+        const modCopie::EsitoRipristino esito = Ripristina(r);
+        QVERIFY2(esito.sostituito, qPrintable(esito.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(esito.esiti.Messaggi(), QStringList{QStringLiteral("Ripristino terminato")});
+        QCOMPARE(ContenutoArchivio(ditta + QStringLiteral("/Brevix.mdb")), prima);
+        QCOMPARE(QFile::permissions(ditta + QStringLiteral("/Brevix.mdb")) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})
+            QVERIFY2(!QFileInfo::exists(ditta + u'/' + nome), qPrintable(nome));
+        // Volume 1 was found without asking; 2 and 3 were asked for.
+        QCOMPARE(r.proseguiti.size(), 2);
+        QVERIFY(modDatabase::ApriDatabase());
+    }
+
+    void verificaDopoCopia_data()
+    {
+        QTest::addColumn<bool>("guasta");
+        QTest::addColumn<bool>("annulla");
+        QTest::addColumn<bool>("datata");
+        QTest::addColumn<QString>("ultimo");
+        QTest::newRow("riuscita") << false << false << true << QStringLiteral("Copie eseguite.");
+        QTest::newRow("annullata") << false << true << true << QStringLiteral("Copie eseguite.");
+        QTest::newRow("volume guasto") << true << false << false << QStringLiteral("La verifica delle copie ha evidenziato problemi.");
+    }
+    // The last-backup date counts only copies whose verification passed or was cancelled.
+    void verificaDopoCopia()
+    {
+        QFETCH(bool, guasta);
+        QFETCH(bool, annulla);
+        QFETCH(bool, datata);
+        QFETCH(QString, ultimo);
+        Prepara();
+        DialogoProva d;
+        const QString volume = modCopie::NomeVolume(copie, 1);
+        d.prosegui = [&](const QString& testo) {
+            if (!testo.startsWith(QStringLiteral("Si prega di estrarre ed inserire nuovamente")))
+                return true;
+            if (guasta) {
+                QFile f(volume);
+                f.open(QIODevice::ReadWrite);
+                f.seek(f.size() / 2);
+                const char c = f.peek(1).at(0);
+                f.write(QByteArray(1, char(c ^ 0x55)));
+            }
+            return !annulla;
+        };
+        const modCopie::EsitoCopie e = Copia(d, 1, true);
+        QCOMPARE(e.riuscita, datata);
+        QCOMPARE(amb->contesto.Opzioni.DataUltimoBackup.isValid(), datata);
+        QVERIFY2(e.esiti.Messaggi().last().startsWith(ultimo), qPrintable(e.esiti.Messaggi().join(u'\n')));
+    }
+
+    // Cancelling the second medium: the warning about the first one, no date, no image left.
+    void annullaSecondoVolume()
+    {
+        Prepara();
+        DialogoProva d;
+        d.prosegui = [](const QString& testo) { return !testo.contains(QStringLiteral("numero 2.")); };
+        const modCopie::EsitoCopie e = Copia(d, 3);
+        QVERIFY(!e.riuscita);
+        QCOMPARE(e.esiti.Messaggi(), QStringList{QStringLiteral("Copie non eseguite\n\nATTENZIONE: i dischetti precedenti non potranno "
+                                                                "essere utilizzati per un eventuale ripristino.")});
+        QVERIFY(!amb->contesto.Opzioni.DataUltimoBackup.isValid());
+        QVERIFY(!QFileInfo::exists(ditta + QStringLiteral("/Brevix.mdc")));
+    }
+
+    // An earlier backup's files: a read-only one stops everything before anything goes; one of
+    // today is asked about; other files are never touched.
+    void copiePrecedenti_data()
+    {
+        QTest::addColumn<bool>("solaLettura");
+        QTest::addColumn<QList<bool>>("risposte");
+        QTest::addColumn<bool>("riuscita");
+        QTest::addColumn<int>("domande");
+        QTest::newRow("sola lettura") << true << QList<bool>{} << false << 0;
+        QTest::newRow("di oggi, No") << false << QList<bool>{false} << false << 1;
+        // One question for each volume of the day.
+        QTest::newRow("di oggi, Sì e No") << false << QList<bool>{true, false} << false << 2;
+        QTest::newRow("di oggi, Sì") << false << QList<bool>{true, true} << true << 2;
+    }
+    void copiePrecedenti()
+    {
+        QFETCH(bool, solaLettura);
+        QFETCH(QList<bool>, risposte);
+        QFETCH(bool, riuscita);
+        QFETCH(int, domande);
+        Prepara();
+        for (const char* nome : {"Brevix.001", "Brevix.002", "ULTIMO.DAT", "Brevix.mdc", "lettera.txt"})
+            ScriviFile(copie + u'/' + QLatin1String(nome), "vecchio");
+        if (solaLettura)
+            QFile::setPermissions(copie + QStringLiteral("/Brevix.002"), QFile::ReadOwner);
+        DialogoProva d;
+        d.risposte = risposte;
+        const modCopie::EsitoCopie e = Copia(d);
+        QVERIFY2(e.riuscita == riuscita, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(d.chieste.size(), domande);
+        if (solaLettura)
+            QVERIFY(e.esiti.Messaggi().first().startsWith(QStringLiteral("Il dischetto/chiavetta contiene dei files contrassegnati come sola lettura.")));
+        QCOMPARE(LeggiFile(copie + QStringLiteral("/lettera.txt")), QByteArray("vecchio"));
+        QCOMPARE(QFileInfo::exists(copie + QStringLiteral("/Brevix.002")), !riuscita);
+        QCOMPARE(QFileInfo::exists(copie + QStringLiteral("/ULTIMO.DAT")), !riuscita);
+        QCOMPARE(QFileInfo::exists(copie + QStringLiteral("/Brevix.mdc")), !riuscita);
+        QCOMPARE(LeggiFile(copie + QStringLiteral("/Brevix.001")) == "vecchio", !riuscita);
+    }
+
+    // Verify reads the single image when there is one; the volumes' marker may be "ULTIMO.DAT".
+    void verifica_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("volumi") << QStringLiteral("volumi");
+        QTest::newRow("ULTIMO.DAT") << QStringLiteral("dat");
+        QTest::newRow("immagine unica") << QStringLiteral("immagine");
+    }
+    void verifica()
+    {
+        QFETCH(QString, forma);
+        Prepara();
+        DialogoProva d;
+        QVERIFY(Copia(d, 2).riuscita);
+        if (forma == QLatin1String("dat"))
+            QVERIFY(QFile::rename(copie + QStringLiteral("/ULTIMO"), copie + QStringLiteral("/ULTIMO.DAT")));
+        if (forma == QLatin1String("immagine")) {
+            ScriviFile(copie + QStringLiteral("/Brevix.mdc"), Unione());
+            // Broken volumes left beside it are not read.
+            ScriviFile(modCopie::NomeVolume(copie, 1), "guasto");
+        }
+        DialogoProva v;
+        const modCopie::EsitoCopie e = modCopie::Verifica(amb->contesto, v, copie);
+        QVERIFY2(e.riuscita, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(e.esiti.Messaggi(), QStringList{QStringLiteral("La verifica ha avuto successo: le copie possono essere lette correttamente.")});
+        QCOMPARE(v.proseguiti.size(), forma == QLatin1String("immagine") ? 0 : 2);
+    }
+
+    // Restores that must not happen leave the firm's file as it was, byte for byte.
+    void ripristinoRifiutato_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("messaggio");
+        const QString inutilizzabile = QStringLiteral("Le copie non contengono un archivio utilizzabile: ripristino non eseguito");
+        QTest::newRow("altra ditta, No") << QStringLiteral("altra") << QStringLiteral("Il ripristino non è stato effettuato");
+        QTest::newRow("volume troncato") << QStringLiteral("troncato") << inutilizzabile;
+        QTest::newRow("byte alterato") << QStringLiteral("alterato") << inutilizzabile;
+        QTest::newRow("non gzip") << QStringLiteral("testo") << QStringLiteral("Le copie non sono in un formato riconosciuto: ripristino non eseguito");
+        QTest::newRow("tabella mancante") << QStringLiteral("tabella") << inutilizzabile;
+        QTest::newRow("versione successiva") << QStringLiteral("versione") << inutilizzabile;
+        // The trailer keeps the length modulo 2^32 only: the stated 64-bit length decides.
+        QTest::newRow("lunghezza oltre 4 GiB") << QStringLiteral("4GiB") << inutilizzabile;
+        QTest::newRow("lunghezza oltre lo spazio") << QStringLiteral("spazio") << inutilizzabile;
+        QTest::newRow("altri utenti") << QStringLiteral("utenti") << QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti");
+    }
+    void ripristinoRifiutato()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, messaggio);
+        Prepara();
+        DialogoProva d;
+        QVERIFY(Copia(d, 2).riuscita);
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        // A database of its own for the images made here.
+        const QString altro = amb->Programma() + QStringLiteral("/altro.mdb");
+        QVERIFY(QFile::copy(file, altro));
+        const QByteArray giusto = LeggiFile(altro);
+        QByteArray immagine = Unione();
+        if (caso == QLatin1String("altra"))
+            modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'BIANCHI SPA'"));
+        else if (caso == QLatin1String("troncato"))
+            immagine.chop(100);
+        else if (caso == QLatin1String("alterato"))
+            immagine[immagine.size() / 2] = char(immagine[immagine.size() / 2] ^ 0x01);
+        else if (caso == QLatin1String("testo"))
+            immagine = "Questo non è un archivio compresso";
+        else if (caso == QLatin1String("tabella") || caso == QLatin1String("versione")) {
+            {
+                db::Connessione c(altro, db::Connessione::Modo::Esclusivo);
+                c.Esegui(caso == QLatin1String("tabella") ? QStringLiteral("DROP TABLE TabellaIVA")
+                                                          : QStringLiteral("PRAGMA user_version = %1").arg(Schema::Versione() + 1));
+            }
+            QFile::remove(db::BloccoFile::NomeFileBlocco(altro));
+            const QByteArray dati = LeggiFile(altro);
+            immagine = Immagine(dati, dati.size());
+        } else if (caso == QLatin1String("4GiB"))
+            immagine = Immagine(giusto, giusto.size() + (qint64(1) << 32));
+        else if (caso == QLatin1String("spazio"))
+            immagine = Immagine(giusto, qint64(1) << 62);
+        if (caso != QLatin1String("altra")) {
+            QDir(copie).removeRecursively();
+            QDir().mkpath(copie);
+            ScriviFile(copie + QStringLiteral("/Brevix.mdc"), immagine);
+        }
+        std::unique_ptr<db::Connessione> altroUtente;
+        const modCopie::NomeDitta inUso = modCopie::LeggiDittaInUso(amb->contesto);
+        modDatabase::ChiudiDatabase();
+        if (caso == QLatin1String("utenti"))
+            altroUtente = std::make_unique<db::Connessione>(file);
+        const QByteArray prima = LeggiFile(file);
+        DialogoProva r;
+        const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, inUso);
+        QVERIFY(!e.sostituito);
+        QVERIFY2(e.esiti.Messaggi().join(u'\n').startsWith(messaggio), qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(r.chieste.size(), caso == QLatin1String("altra") ? 1 : 0);
+        QVERIFY(LeggiFile(file) == prima);
+        for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})
+            QVERIFY2(!QFileInfo::exists(ditta + u'/' + nome), qPrintable(nome));
+    }
+
+    // A backup made before the last columns were added is restored and brought up to date.
+    void ripristinoVersionePrecedente()
+    {
+        Prepara();
+        modDatabase::Db().Esegui(QStringLiteral("PRAGMA user_version = 1"));
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        DialogoProva r;
+        const modCopie::EsitoRipristino e = Ripristina(r);
+        QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QVERIFY(!e.daAggiornare);
+        QCOMPARE(db::VersioneFile(ditta + QStringLiteral("/Brevix.mdb")), Schema::Versione());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopie)
+#include "tst_modCopie.moc"

@@ -1,0 +1,163 @@
+// The backup window in its three modes, used through its controls: what it says, what OK does
+// with the backup folder of the options, and the restore that asks first.
+#include <QtTest>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Fixture.h"
+#include "core/Contesto.h"
+#include "core/StackParametri.h"
+#include "core/frmCopie.h"
+#include "core/modCopie.h"
+#include "core/modDatabase.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+#include "GestoreFinestre.h"
+
+namespace {
+
+struct Ditta {
+    AmbienteTest amb;
+    QString cartella, copie;
+    Ditta()
+    {
+        cartella = amb.EntraInDitta(QStringLiteral("Copie"));
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
+        UtenteCorrente = UtenteProgramma();
+        copie = amb.Programma() + QStringLiteral("/chiavetta");
+        QDir().mkpath(copie);
+        OpzioniProgramma.DrivePerBackup = copie;
+        QVERIFY(modDatabase::ApriDatabase());
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ROSSI SRL'"));
+    }
+    int Righe() { return modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM TabellaIVA")).toInt(); }
+};
+
+std::unique_ptr<frmCopie> Apri(const QString& modo)
+{
+    StackParametri::Push(modo);
+    return std::make_unique<frmCopie>();
+}
+
+}  // namespace
+
+class TestFrmCopie : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    void cleanup() { QCOMPARE(StackParametri::Numero(), 0); }
+
+    void modi_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<bool>("verifica");
+        QTest::newRow("C") << "C" << "Esecuzione copie" << "Premere OK per procedere con l'esecuzione copie" << true;
+        QTest::newRow("R") << "R" << "Ripristino copie" << "Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere al ripristino" << false;
+        QTest::newRow("V") << "V" << "Verifica copie" << "Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere alla verifica" << false;
+    }
+    void modi()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, titolo);
+        QFETCH(QString, descrizione);
+        QFETCH(bool, verifica);
+        Ditta d;
+        auto w = Apri(modo);
+        w->show();
+        QCOMPARE(w->windowTitle(), titolo);
+        QVERIFY(w->lblDescr->text().startsWith(descrizione));
+        QVERIFY(w->lblDescr->text().contains(d.copie));
+        QCOMPARE(w->chkVerifica->isVisible(), verifica);
+        QVERIFY(w->chkVerifica->isChecked());
+        QVERIFY(w->cmdOk->isDefault());
+        QVERIFY(w->lblStatus->text().isEmpty());
+    }
+
+    void modoErrato()
+    {
+        Ditta d;
+        StackParametri::Push(QStringLiteral("X"));
+        QVERIFY_TERMINA(frmCopie w);
+        QVERIFY(d.amb.messaggi.Ultimo().endsWith(QStringLiteral("Errore parametro")));
+    }
+
+    void verificaDisabilitata()
+    {
+        Ditta d;
+        auto w = Apri(QStringLiteral("C"));
+        w->chkVerifica->click();
+        QVERIFY(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("E' appena stata disabilitata la verifica delle copie.")));
+        const int mostrati = d.amb.messaggi.mostrati.size();
+        w->chkVerifica->click();  // ticked again: nothing to say
+        QCOMPARE(d.amb.messaggi.mostrati.size(), mostrati);
+    }
+
+    // A folder that cannot be used is said before anything runs, and the window stays.
+    void cartellaNonUsabile()
+    {
+        Ditta d;
+        OpzioniProgramma.DrivePerBackup = QStringLiteral("A");
+        auto w = Apri(QStringLiteral("C"));
+        w->show();
+        w->cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFileInfo::exists(modCopie::NomeVolume(d.copie, 1)));
+    }
+
+    // Backup, a change, then the restore: the change is gone and the firm is open again.
+    void copiaERipristino()
+    {
+        Ditta d;
+        {
+            auto w = Apri(QStringLiteral("C"));
+            w->show();
+            w->chkVerifica->setChecked(false);
+            d.amb.messaggi.risposte = {true};  // volume 1
+            w->cmdOk->click();
+            QVERIFY(!w->isVisible());
+            QVERIFY2(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Copie eseguite.")), qPrintable(d.amb.messaggi.Ultimo()));
+            QVERIFY(QFileInfo::exists(modCopie::NomeVolume(d.copie, 1)));
+            QCOMPARE(OpzioniProgramma.DataUltimoBackup, QDate::currentDate());
+        }
+        const int righe = d.Righe();
+        modDatabase::Db().Esegui(QStringLiteral("DELETE FROM TabellaIVA"));
+        {
+            // No: nothing changes and the window stays open.
+            auto w = Apri(QStringLiteral("R"));
+            w->show();
+            d.amb.messaggi.Pulisci();
+            w->cmdOk->click();
+            QVERIFY(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Sta per iniziare il ripristino dei dati da dischetto/chiavetta.")));
+            QVERIFY(w->isVisible());
+            QCOMPARE(d.Righe(), 0);
+            d.amb.messaggi.risposte = {true};
+            w->cmdOk->click();
+            QVERIFY(!w->isVisible());
+            QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Ripristino terminato"));
+        }
+        QVERIFY(modDatabase::DatabaseDitta());
+        QCOMPARE(d.Righe(), righe);
+    }
+
+    void ripristinoSenzaDiritto()
+    {
+        Ditta d;
+        OpzioniProgramma.ControlloAccessi = true;
+        UtenteCorrente.Permessi.Amministratore = false;
+        auto w = Apri(QStringLiteral("R"));
+        w->show();
+        w->cmdOk->click();
+        QVERIFY(w->isVisible());
+        QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+        QVERIFY(!d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Sta per iniziare")));
+        OpzioniProgramma.ControlloAccessi = false;
+    }
+};
+
+QTEST_MAIN(TestFrmCopie)
+#include "tst_frmCopie.moc"

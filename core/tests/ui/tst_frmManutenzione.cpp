@@ -1,0 +1,116 @@
+// The maintenance and euro conversion windows used through their controls.
+#include <QtTest>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Fixture.h"
+#include "GestoreFinestre.h"
+#include "core/Contesto.h"
+#include "core/frmConvertiEuro.h"
+#include "core/frmManutenzione.h"
+#include "core/modDatabase.h"
+#include "core/modOpzioni.h"
+#include "platform/Database.h"
+
+namespace {
+
+struct Ditta {
+    AmbienteTest amb;
+    Ditta()
+    {
+        amb.EntraInDitta(QStringLiteral("Prova"));
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
+        UtenteCorrente = UtenteProgramma();
+        QVERIFY(modDatabase::ApriDatabase());
+    }
+    QVariant Valore(const QString& sql) { return modDatabase::Db().Valore(sql); }
+};
+
+}  // namespace
+
+class TestFrmManutenzione : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(); }
+
+    void dataEliminazione_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QList<bool>>("risposte");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<int>("movimenti");  // left of the two, dated 2003 and 2004
+        QTest::newRow("non valida") << "31/13/2003" << QList<bool>{} << "Data eliminazione movimenti non corretta" << 2;
+        QTest::newRow("No") << "31/12/2003" << QList<bool>{false} << "Verranno eliminati i movimenti di magazzino fino a tutto il 31/12/2003. Proseguo ?" << 2;
+        QTest::newRow("Sì") << "31/12/2003" << QList<bool>{true} << "" << 1;
+    }
+    void dataEliminazione()
+    {
+        QFETCH(QString, data);
+        QFETCH(QList<bool>, risposte);
+        QFETCH(QString, messaggio);
+        QFETCH(int, movimenti);
+        Ditta d;
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento) VALUES ('2003-12-31'), ('2004-01-01')"));
+        frmManutenzione w;
+        w.show();
+        QTest::keyClicks(w.txtDMovMag, data);
+        d.amb.messaggi.risposte = risposte;
+        w.cmdOk->click();
+        if (!messaggio.isEmpty())
+            QCOMPARE(d.amb.messaggi.mostrati.first().testo, messaggio);
+        QCOMPARE(w.isVisible(), movimenti == 2);
+        QVERIFY(modDatabase::DatabaseDitta());
+        QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), movimenti);
+    }
+
+    // Another user in: nothing changes and the window stays, the firm open again.
+    void altriUtenti()
+    {
+        Ditta d;
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento) VALUES ('2003-12-31')"));
+        db::Connessione altro(modDatabase::Db().File());
+        frmManutenzione w;
+        w.show();
+        QTest::keyClicks(w.txtDMovMag, QStringLiteral("31/12/2003"));
+        d.amb.messaggi.risposte = {true};
+        w.cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti"));
+        QVERIFY(w.isVisible());
+        QVERIFY(modDatabase::DatabaseDitta());
+        QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 1);
+    }
+
+    void conversione()
+    {
+        Ditta d;
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, PrezzoListino) VALUES ('A1', 1936.27)"));
+        modDatabase::ChiudiDatabase();
+        QVERIFY(modDatabase::ApriDatabase());
+        QCOMPARE(OpzioniProgramma.MonetaDefault, QStringLiteral("L"));
+        frmConvertiEuro w;
+        w.show();
+        // The first question answered No: nothing happens.
+        w.cmdOk->click();
+        QVERIFY(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Sei sicuro di voler procedere con la conversione ad EURO?")));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), QStringLiteral("L"));
+        d.amb.messaggi.risposte = {true, true};
+        w.cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Conversione terminata, ora Brevix è predisposto per il funzionamento in EURO."));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(OpzioniProgramma.MonetaDefault, QStringLiteral("E"));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT PrezzoListino FROM Magazzino")).toDouble(), 1.0);
+        // A second time only the notice.
+        frmConvertiEuro ancora;
+        ancora.show();
+        d.amb.messaggi.Pulisci();
+        ancora.cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("La conversione ad EURO è già stata effettuata")});
+        QVERIFY(ancora.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmManutenzione)
+#include "tst_frmManutenzione.moc"
