@@ -20,34 +20,13 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString Orfani(const modDatabase::Orfani& o)
-{
-    const QString righe = o.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(o.righe);
-    return QStringLiteral("%1, %2 (ad esempio %3)").arg(o.relazione, righe, o.esempio);
-}
-
-// The relations that have more rows without their referred row than before.
-QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo)
-{
-    QStringList nuovi;
-    for (const modDatabase::Orfani& d : dopo) {
-        qint64 gia = 0;
-        for (const modDatabase::Orfani& p : prima)
-            if (p.relazione == d.relazione)
-                gia = p.righe;
-        if (d.righe > gia)
-            nuovi << Orfani(d);
-    }
-    return nuovi;
-}
-
 // Why the unit must not be committed, empty when it may.
 QString ControlliPrimaDellaConferma(db::Connessione& c, const QList<modDatabase::Orfani>& prima)
 {
     const QStringList mancanti = modDatabase::MancantiNellaStruttura(c);
     if (!mancanti.isEmpty())
         return QStringLiteral("Dopo l'allineamento mancano ancora nella struttura degli archivi: ") + mancanti.join(QStringLiteral(", "));
-    const QStringList nuovi = NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
+    const QStringList nuovi = modDatabase::NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
     if (!nuovi.isEmpty())
         return QStringLiteral("L'allineamento lascerebbe righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
     const QList<QVariantList> integrita = c.Righe(QStringLiteral("PRAGMA integrity_check(10)"));
@@ -167,7 +146,7 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
         unita.Conferma();
         esito.aggiornato = true;
         for (const modDatabase::Orfani& o : prima)
-            avvisi << QStringLiteral("Righe senza la riga a cui si riferiscono, già presenti prima dell'aggiornamento: ") + Orfani(o);
+            avvisi << QStringLiteral("Righe senza la riga a cui si riferiscono, già presenti prima dell'aggiornamento: ") + modDatabase::TestoOrfani(o);
         esito.avvisi = avvisi;
     } catch (const db::ErroreDb& e) {
         esito.motivo = e.descrizione();

@@ -91,6 +91,26 @@ void AggiornaStruttura(db::Connessione& c)
     t.Conferma();
 }
 
+QString TestoOrfani(const Orfani& o)
+{
+    const QString righe = o.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(o.righe);
+    return QStringLiteral("%1, %2 (ad esempio %3)").arg(o.relazione, righe, o.esempio);
+}
+
+QStringList NuoviOrfani(const QList<Orfani>& prima, const QList<Orfani>& dopo)
+{
+    QStringList nuovi;
+    for (const Orfani& d : dopo) {
+        qint64 gia = 0;
+        for (const Orfani& p : prima)
+            if (p.relazione == d.relazione)
+                gia = p.righe;
+        if (d.righe > gia)
+            nuovi << TestoOrfani(d);
+    }
+    return nuovi;
+}
+
 QList<Orfani> OrfaniRelazioni(db::Connessione& c)
 {
     const QHash<QString, QSet<QString>> presenti = c.Struttura();

@@ -47,6 +47,10 @@ struct Orfani {
     QString esempio;  // "Tabella: Colonna = valore, ..." of the first row
 };
 QList<Orfani> OrfaniRelazioni(db::Connessione& c);
+// "relation, n righe (ad esempio ...)".
+QString TestoOrfani(const Orfani& o);
+// The relations of `dopo` with more such rows than in `prima`, as texts: what a run broke.
+QStringList NuoviOrfani(const QList<Orfani>& prima, const QList<Orfani>& dopo);
 
 void LeggiCodiceIvaUnico();
 int CodiceIvaUnico();

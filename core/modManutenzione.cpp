@@ -34,7 +34,7 @@ QString Controlli(db::Connessione& c, const QList<modDatabase::Orfani>& prima)
             righe << r.first().toString();
         return righe.join(QStringLiteral("; "));
     }
-    const QStringList nuovi = NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
+    const QStringList nuovi = modDatabase::NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
     if (!nuovi.isEmpty())
         return QStringLiteral("righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
     return QString();
@@ -49,20 +49,6 @@ void TogliLegame(modErroriCondivisione::Scrittura& s, const QString& tabella, co
 }
 
 }  // namespace
-
-QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo)
-{
-    QStringList nuovi;
-    for (const modDatabase::Orfani& d : dopo) {
-        qint64 gia = 0;
-        for (const modDatabase::Orfani& p : prima)
-            if (p.relazione == d.relazione)
-                gia = p.righe;
-        if (d.righe > gia)
-            nuovi << d.relazione + QStringLiteral(" (") + d.esempio + QLatin1Char(')');
-    }
-    return nuovi;
-}
 
 std::optional<QString> ApriEsclusivo(Contesto& c)
 {

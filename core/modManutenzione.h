@@ -46,7 +46,4 @@ void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase
 // Its statements, in their order.
 QStringList IstruzioniEuro();
 
-// The relations the run itself broke: a relation not found before, or with more rows.
-QStringList NuoviOrfani(const QList<modDatabase::Orfani>& prima, const QList<modDatabase::Orfani>& dopo);
-
 }  // namespace modManutenzione

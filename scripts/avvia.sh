@@ -6,16 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dipendenze.sh
 # Only what is started is built, optimised with debug information, in a folder of its own:
-# the program, the viewer it starts and the firm template.
+# the program, the viewer it starts, the updater and the firm template.
 export BREVIX_BUILD="${BREVIX_BUILD:-build-avvio}"
 export BREVIX_BUILD_TYPE="${BREVIX_BUILD_TYPE:-RelWithDebInfo}"
-bash scripts/compila.sh BrevixC Prevaro ModelloDatabase
+bash scripts/compila.sh BrevixC Prevaro Aggiorna ModelloDatabase
 SORGENTI="$PWD"
 BUILD_DIR="$BREVIX_BUILD"
 PROGRAMMA="${BREVIX_CARTELLA:-$HOME/Brevix}"
 mkdir -p "$PROGRAMMA/MDB_Vuoto"
 cp "$SORGENTI/$BUILD_DIR/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/MDB_Vuoto/Brevix.mdb"
-for prog in BrevixC Prevaro; do
+for prog in BrevixC Prevaro Aggiorna; do
   cp "$SORGENTI/$BUILD_DIR/$prog" "$PROGRAMMA/"
 done
 if ! ls -d "$PROGRAMMA"/AZ_* >/dev/null 2>&1; then

@@ -205,7 +205,7 @@ private slots:
                     o.append({QStringLiteral("R%1").arg(i + 1), righe.at(i), QString()});
             return o;
         };
-        QCOMPARE(modManutenzione::NuoviOrfani(elenco(prima), elenco(dopo)).size(), nuovi);
+        QCOMPARE(modDatabase::NuoviOrfani(elenco(prima), elenco(dopo)).size(), nuovi);
     }
 
     // With another user in, nothing can be opened exclusively.
