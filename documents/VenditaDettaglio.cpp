@@ -7,6 +7,7 @@
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
 #include "core/modDate.h"
+#include "core/modTesto.h"
 #include "warehouse/modMagazzino.h"
 
 namespace VenditaDettaglio {
@@ -201,6 +202,34 @@ QString DomandaQuantitaGrande(const QString& quantita)
     return QStringLiteral("E' stata digitata una quantità molto grande (") + quantita +
            QStringLiteral("): sei sicuro che il valore digitato sia corretto?\n\n"
                           "Premere SI per proseguire, premere NO per interrompere l'operazione");
+}
+
+Esiti ControllaContante(const Importo& totale, const QString& contanti, const QString& sconto, Contante& esito)
+{
+    Esiti e;
+    if (contanti.trimmed().isEmpty()) {
+        e.Rifiuta(QStringLiteral("Importo contanti mancante"), QStringLiteral("txtContanti"));
+        return e;
+    }
+    const Importo cassa = Importo::DaTesto(contanti).value_or(Importo());
+    const Importo meno = sconto.trimmed().isEmpty() ? Importo() : Importo::DaTesto(sconto).value_or(Importo());
+    if (cassa < totale - meno) {
+        e.Rifiuta(QStringLiteral("L'importo contanti non è sufficiente.\n\nIl totale della merce venduta è pari a euro ") +
+                      totale.Testo(),
+                  QStringLiteral("txtContanti"));
+        return e;
+    }
+    if (meno > totale) {
+        e.Rifiuta(QStringLiteral("L'importo dello sconto è superiore al valore della merce venduta"), QStringLiteral("txtSconto"));
+        return e;
+    }
+    esito = {cassa, meno};
+    return e;
+}
+
+QString TestoTotaleContante(const Importo& totale, const QString& moneta)
+{
+    return modTesto::FormattaCurrency(totale, moneta == u"E" ? 2 : 0);
 }
 
 Esiti Aggiungi(Contesto& c, ListaVendita& lista, const RigaVendita& riga)

@@ -144,6 +144,17 @@ FineChiusura Chiudi(Contesto& c, ListaVendita& lista, Domande& domande, const Di
 // date and the row's price; true when an article went below its minimum stock.
 bool Scarica(modErroriCondivisione::Scrittura& s, Contesto& c, const ListaVendita& lista, Esiti& avvisi);
 
+// The cash tendered and the discount of the cash dialog.
+struct Contante {
+    Importo Contanti;
+    Importo Sconto;
+};
+// The checks of the cash dialog's OK: a blank cash box, cash short of the total less the
+// discount, a discount above the total. On success `esito` holds the two amounts.
+Esiti ControllaContante(const Importo& totale, const QString& contanti, const QString& sconto, Contante& esito);
+// The total as the cash dialog shows it: "#,##0.00" in euro, "#,##0" in lire.
+QString TestoTotaleContante(const Importo& totale, const QString& moneta);
+
 // The large-quantity question of closing (Yes by default).
 QString DomandaQuantitaGrande(const QString& quantita);
 

@@ -1,0 +1,10 @@
+#include "documents/ui/ScontriniVendita.h"
+
+namespace ScontriniVendita {
+
+VenditaDettaglio::EsitoScontrino Emetti(VenditaDettaglio::ListaVendita&, QWidget*)
+{
+    return VenditaDettaglio::EsitoScontrino::NonInviato;
+}
+
+}  // namespace ScontriniVendita
