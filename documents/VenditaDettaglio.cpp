@@ -190,6 +190,11 @@ QString TestoScontrinoGiaEmesso()
     return QStringLiteral("Lo scontrino di questa lista è già stato emesso: premere F12 per scaricarla o Svuota per eliminarla");
 }
 
+QString TestoErroreImprevisto(const std::exception& e)
+{
+    return QStringLiteral("Si è verificato un errore imprevisto n. 0 descrizione dell'errore:\n\n") + QString::fromLocal8Bit(e.what());
+}
+
 QString TestoScontrinoStampato() { return QStringLiteral("Il registratore ha stampato lo scontrino?"); }
 
 QString TestoSottoScorta()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <exception>
 #include <functional>
 
 #include "core/Record.h"
@@ -154,6 +155,9 @@ struct Contante {
 Esiti ControllaContante(const Importo& totale, const QString& contanti, const QString& sconto, Contante& esito);
 // The total as the cash dialog shows it: "#,##0.00" in euro, "#,##0" in lire.
 QString TestoTotaleContante(const Importo& totale, const QString& moneta);
+
+// The message of an error a receipt writer did not expect (the sale goes on).
+QString TestoErroreImprevisto(const std::exception& e);
 
 // The large-quantity question of closing (Yes by default).
 QString DomandaQuantitaGrande(const QString& quantita);
