@@ -308,10 +308,14 @@ Risposta InviaDLE(seriale::Linea& l, const QByteArray& testo)
     l.Invia(TramaDLE(testo));
     l.Pausa(10);
     const QByteArray risposta = l.Ricevi(AttesaRisposta);
-    if (risposta != Byte(ACK))
-        return risposta.isEmpty() ? Risposta::Nessuna : Risposta::Rifiutata;
+    if (risposta.isEmpty())
+        return Risposta::Nessuna;
+    if (risposta.at(0) != ACK)
+        return Risposta::Rifiutata;
+    // The reply may come in the same read as the ACK; its content is not examined.
     l.Pausa(20);
-    l.Ricevi(AttesaRisposta);
+    if (risposta.size() == 1)
+        l.Ricevi(AttesaRisposta);
     l.Invia(Byte(ACK));
     return Risposta::Ricevuta;
 }

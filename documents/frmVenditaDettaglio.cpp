@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +34,7 @@
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "documents/DistintaVendite.h"
+#include "documents/RegistratoriDriver.h"
 #include "documents/ui/ScontriniVendita.h"
 #include "platform/Recordset.h"
 #include "platform/Stampante.h"
@@ -228,6 +231,12 @@ frmVenditaDettaglio::frmVenditaDettaglio(QWidget* genitore) : QDialog(genitore)
     // F12, F5 and F4 work wherever the focus is; the boxes react to their own keys and focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+
+    // The driver programs of models 9 and 10 are configured before any sale.
+    const int modello = c.Opzioni.RegistratoreDiCassa.Modello;
+    if ((modello == 9 || modello == 10) &&
+        !QFileInfo::exists(QDir(c.CartellaDitta.isEmpty() ? QDir::currentPath() : c.CartellaDitta).filePath(RegistratoriDriver::FileImpostazioni(modello))))
+        modMessaggi::ErroreInterno(RegistratoriDriver::TestoImpostazioniMancanti(modello));
 
     const qint16 f = c.Opzioni.VenditaAlDettaglio.FasciaDiPrezzoVendite;
     cmbFasciaPrezzo->setCurrentIndex(f >= 1 && f <= 4 ? f - 1 : 0);
