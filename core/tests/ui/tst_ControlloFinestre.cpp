@@ -202,6 +202,10 @@ const QList<Riga>& Righe()
         {"frmUtentiEdit", "", "frmUtentiBrowse", {}, "cmdModifica", true, "txtUsername", {}, UnUtente},
         {"frmChiediUtente", "", "frmChiediUtente", {}, "", true, "", {}, UnUtente},
         {"frmVersioniDLL", "", "frmVersioniDLL", {}},
+        {"frmDistintaVendite", "", "frmDistintaVendite", {}, "", true, "txtLCodice",
+         {{"txtLCodice", "9999"}, {"txtLDescr", "9999"}, {"txtLQta", "9999"}, {"txtLPrezzo", "9999"}, {"txtLImporto", "9999"},
+          {"txtMargSup", "9999"}, {"txtMargSin", "9999"}}},
+        {"frmImpostazioniSeriale", "", "frmImpostazioniSeriale", {"28800,N,8,1.5"}, "", false, "", {}},
         // masterdata
         {"frmBrCliFor", "clienti", "frmBrCliFor", {"C"}},
         {"frmBrCliFor", "fornitori", "frmBrCliFor", {"F"}},
