@@ -284,7 +284,10 @@ bool frmVenditaDettaglio::eventFilter(QObject* oggetto, QEvent* evento)
     } else if (evento->type() == QEvent::FocusIn) {
         if (oggetto == txtQMov || oggetto == txtPrezzo) {
             auto* casella = static_cast<QLineEdit*>(oggetto);
-            QTimer::singleShot(0, casella, [casella] { casella->selectAll(); });
+            QTimer::singleShot(0, casella, [casella] {
+                if (casella->hasFocus())
+                    casella->selectAll();
+            });
         } else if (oggetto == txtCodice) {
             cmdAggiungi->setDefault(false);
         }
