@@ -19,17 +19,26 @@
 
 namespace ScontriniVendita {
 
+namespace {
+
+// The wait dialog, shown: no close box, nothing else of the program reachable meanwhile.
+std::unique_ptr<QDialog> Attesa(QWidget* finestra, const QString& testo)
+{
+    auto attesa = std::make_unique<QDialog>(finestra, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    attesa->setObjectName(QStringLiteral("frmAttesaDispositivo"));
+    attesa->setWindowTitle(QStringLiteral("Attendere"));
+    attesa->setWindowModality(Qt::ApplicationModal);
+    (new QVBoxLayout(attesa.get()))->addWidget(new QLabel(testo, attesa.get()));
+    attesa->show();
+    attesa->repaint();
+    return attesa;
+}
+
+}  // namespace
+
 void ConAttesa(QWidget* finestra, const QString& testo, const std::function<void()>& lavoro)
 {
-    QDialog attesa(finestra, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    attesa.setObjectName(QStringLiteral("frmAttesaDispositivo"));
-    attesa.setWindowTitle(QStringLiteral("Attendere"));
-    attesa.setWindowModality(Qt::ApplicationModal);
-    auto* etichetta = new QLabel(testo, &attesa);
-    auto* l = new QVBoxLayout(&attesa);
-    l->addWidget(etichetta);
-    attesa.show();
-    attesa.repaint();
+    const std::unique_ptr<QDialog> attesa = Attesa(finestra, testo);
 
     std::mutex m;
     std::condition_variable cv;
@@ -49,12 +58,12 @@ void ConAttesa(QWidget* finestra, const QString& testo, const std::function<void
         std::unique_lock<std::mutex> g(m);
         while (!cv.wait_for(g, std::chrono::milliseconds(100), [&] { return finito; })) {
             g.unlock();
-            attesa.repaint();
+            attesa->repaint();
             g.lock();
         }
     }
     t.join();
-    attesa.hide();
+    attesa->hide();
     if (errore)
         std::rethrow_exception(errore);
 }
@@ -80,14 +89,8 @@ VenditaDettaglio::EsitoScontrino Emetti(VenditaDettaglio::ListaVendita& lista, Q
         // Shown once the command is written, while the driver's answer is awaited.
         std::unique_ptr<QDialog> attesa;
         const auto pausa = [&](int, int ms) {
-            if (!attesa) {
-                attesa = std::make_unique<QDialog>(finestra, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-                attesa->setObjectName(QStringLiteral("frmAttesaDispositivo"));
-                attesa->setWindowTitle(QStringLiteral("Attendere"));
-                attesa->setWindowModality(Qt::ApplicationModal);
-                (new QVBoxLayout(attesa.get()))->addWidget(new QLabel(QStringLiteral("Attesa della risposta del registratore di cassa..."), attesa.get()));
-                attesa->show();
-            }
+            if (!attesa)
+                attesa = Attesa(finestra, QStringLiteral("Attesa della risposta del registratore di cassa..."));
             attesa->repaint();
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         };
