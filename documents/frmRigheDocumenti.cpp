@@ -1,5 +1,7 @@
 #include "documents/frmRigheDocumenti.h"
 
+#include "documents/ui/LetturaTerminale.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -174,7 +176,7 @@ void frmRigheDocumenti::CreaControlli()
     mnuBarcode->setObjectName(QStringLiteral("mnuBarcode"));
     const auto nonDisponibile = [] { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); };
     mnuBarcode->addAction(QStringLiteral("Leggi &lista di scarico"), this, nonDisponibile);
-    mnuBarcode->addAction(QStringLiteral("Leggi da &terminale"), this, nonDisponibile);
+    mnuBarcode->addAction(QStringLiteral("Leggi da &terminale"), this, [this] { LeggiTerminale(TerminaliBarcode::Terminale::A); });
     cmdBarcode->setMenu(mnuBarcode);
 
     auto* opzioni = new QVBoxLayout;
@@ -405,10 +407,17 @@ void frmRigheDocumenti::keyPressEvent(QKeyEvent* evento)
         return;
     }
     if (evento->key() == Qt::Key_F12 && evento->modifiers() == Qt::NoModifier) {
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
+        LeggiTerminale(TerminaliBarcode::Terminale::B);
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+void frmRigheDocumenti::LeggiTerminale(TerminaliBarcode::Terminale t)
+{
+    const TerminaliBarcode::Documento d{m_argomenti.tipo, m_argomenti.moneta, m_argomenti.prezziIvati, m_argomenti.idCliFor};
+    if (LetturaTerminale::Leggi(this, m_ctx, t, d, m_righe))
+        m_modello->RigheAggiunte();
 }
 
 bool frmRigheDocumenti::eventFilter(QObject* oggetto, QEvent* evento)

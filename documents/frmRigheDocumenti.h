@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "core/Codici.h"
+#include "documents/TerminaliBarcode.h"
 #include "documents/modRigheDocumento.h"
 
 class Contesto;
@@ -73,6 +74,8 @@ public:
     void cmdModificaArticolo_Click();
     void CopiaRigheDocumento(::TipoDocumento tipo);
     void InserisciRigaPercentuale();
+    // Appends the readings of barcode terminal A (menu) or B (F12).
+    void LeggiTerminale(TerminaliBarcode::Terminale t);
     // The margin over the articles' net cost, shown as Copia's tip.
     void MostraMargine();
 

@@ -202,6 +202,10 @@ const QList<Riga>& Righe()
         {"frmUtentiEdit", "", "frmUtentiBrowse", {}, "cmdModifica", true, "txtUsername", {}, UnUtente},
         {"frmChiediUtente", "", "frmChiediUtente", {}, "", true, "", {}, UnUtente},
         {"frmVersioniDLL", "", "frmVersioniDLL", {}},
+        {"frmDistintaVendite", "", "frmDistintaVendite", {}, "", true, "txtLCodice",
+         {{"txtLCodice", "9999"}, {"txtLDescr", "9999"}, {"txtLQta", "9999"}, {"txtLPrezzo", "9999"}, {"txtLImporto", "9999"},
+          {"txtMargSup", "9999"}, {"txtMargSin", "9999"}}},
+        {"frmImpostazioniSeriale", "", "frmImpostazioniSeriale", {"28800,N,8,1.5"}, "", false, "", {}},
         // masterdata
         {"frmBrCliFor", "clienti", "frmBrCliFor", {"C"}},
         {"frmBrCliFor", "fornitori", "frmBrCliFor", {"F"}},
@@ -285,6 +289,9 @@ const QList<Riga>& Righe()
          {{"txtNumero", "9999999999"}, {"txtAnno", "9999"}, {"txtNDoc", "WWWWWWWWWW"}, {"txtDataDoc", data}, {"txtDataMov", data}}},
         {"frmScaricaDocumento", "", "frmScaricaDocumento", {1, "D1"}, "", true, "txtNDoc",
          {{"txtNDoc", "WWWWWWWWWW"}, {"txtDataDoc", data}, {"txtDataMov", data}}},
+        {"frmVenditaDettaglio", "", "frmVenditaDettaglio", {}, "", false, "txtCodice", {}},
+        {"frmChiediContante", "", "frmChiediContante", {QVariant::fromValue(Importo::DaUnita(99999999))}, "", true, "txtContanti",
+         {{"txtContanti", "99.999.999,99"}, {"txtSconto", "99.999.999,99"}}},
         {"frmRigheDocumenti", "preventivo", "frmRigheDocumenti", {0, false, "P_", "E", false}, "", true, "TDBGrid1", {}},
         {"frmRigheDocumenti", "fattura a prezzi totali con CONAI", "frmRigheDocumenti", {true, 0, true, "F_", "E", true}, "", true,
          "TDBGrid1", {}, [] {

@@ -1,7 +1,9 @@
 // The options window, the generic-document options and the final notes.
 #include <QtTest>
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "Fixture.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
+#include "core/frmImpostazioniSeriale.h"
 #include "core/frmNoteDocumento.h"
 #include "core/frmPersStDocumenti.h"
 #include "core/frmPersonalizzaDocGen.h"
@@ -116,7 +119,8 @@ private slots:
     void regoleDiVisibilita();
     void tabSullePagineLunghe_data();
     void tabSullePagineLunghe();
-    void portaSerialeNonDisponibile();
+    void portaSeriale_data();
+    void portaSeriale();
     void documentiGenerici_data();
     void documentiGenerici();
     void noteFinali();
@@ -412,14 +416,34 @@ void TestFrmPersonalizzazione::tabSullePagineLunghe()
             QVERIFY2(altezza(giro.first()) <= altezza(c), qPrintable(c->objectName()));
 }
 
-void TestFrmPersonalizzazione::portaSerialeNonDisponibile()
+void TestFrmPersonalizzazione::portaSeriale_data()
 {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("salvato");
+    QTest::newRow("ok") << true << "9600,E,7,1";
+    QTest::newRow("annulla") << false << "";
+}
+
+void TestFrmPersonalizzazione::portaSeriale()
+{
+    // The window gets the model's default while its option is empty and gives back one text.
+    QFETCH(bool, ok);
+    QFETCH(QString, salvato);
     Ditta d;
+    OpzioniProgramma.RegistratoreDiCassa.StampareScontrino = true;
     frmPersonalizzazione w;
     w.findChild<QRadioButton*>(QStringLiteral("optRegSweda"))->click();
+    GestoreFinestre<frmImpostazioniSeriale> f([ok](frmImpostazioniSeriale& s, const bool&) {
+        QCOMPARE(s.txtSettings->text(), QStringLiteral("2400,E,7,1"));
+        for (QAbstractButton* b : s.grpVelocita->buttons())
+            if (b->text() == u"9600")
+                b->click();
+        (ok ? s.cmdOk : s.cmdAbort)->click();
+    });
     w.cmdImpostaSeriale_Click();
-    QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
-    QCOMPARE(OpzioniProgramma.RegistratoreDiCassa.ISSweda, QString());
+    QCOMPARE(f.aperte, 1);
+    QCOMPARE(OpzioniProgramma.RegistratoreDiCassa.ISSweda, salvato);
+    QCOMPARE(StackParametri::Numero(), 0);
 }
 
 void TestFrmPersonalizzazione::documentiGenerici_data()

@@ -242,7 +242,8 @@ void TestFrmRigheDocumenti::nonDisponibili()
         azione->trigger();
     f->TDBGrid1->setFocus();
     QTest::keyClick(f->TDBGrid1, Qt::Key_F12);
-    QCOMPARE(amb->messaggi.Testi(), QStringList(3, RegistroFinestre::TestoNonDisponibile()));
+    // Only the unloading list is still to come; the terminals without their files do nothing.
+    QCOMPARE(amb->messaggi.Testi(), QStringList(1, RegistroFinestre::TestoNonDisponibile()));
     QCOMPARE(f->mnuBarcode->actions().at(0)->text(), QStringLiteral("Leggi &lista di scarico"));
 }
 
