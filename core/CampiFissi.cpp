@@ -174,4 +174,28 @@ std::optional<QByteArray> Numero(qint64 n, int larghezza)
     return b;
 }
 
+std::optional<QByteArray> CodificaEsatta(const QString& testo)
+{
+    const QString t = testo.normalized(QString::NormalizationForm_C);
+    QByteArray uscita;
+    uscita.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            ++i;
+        }
+        const auto b = Byte(c);
+        if (!b)
+            return std::nullopt;
+        uscita += *b;
+    }
+    return uscita;
+}
+
+bool CodePageDisponibile()
+{
+    return QStringDecoder("windows-1252").isValid();
+}
+
 }  // namespace campifissi
