@@ -600,18 +600,17 @@ void TestComunicazioneIVA::salvataggioRifiutatoSeCambiato()
 void TestComunicazioneIVA::elenchi_data()
 {
     QTest::addColumn<bool>("analitica");
-    QTest::addColumn<bool>("stampante");
     QTest::addColumn<QStringList>("attese");
     // Columns 1, 13, 30, 56, 58, 63, 69, 72, then the amounts ending at 84, 96, 108, 120, 132.
     QTest::newRow("aggregata")
-        << false << false
+        << false
         << QStringList{
                QStringLiteral("                             ALFA                      S    1    0     A       1.000         220           0           0           0"),
                QStringLiteral("11111111115                  BETA                           2    0     A         140          30           0         100          22"),
                QStringLiteral("            RSSMRA80A01H501U PRIVATO                        0    1  B  P          70          15          70           0           0")};
     // Columns 1, 6, 18, 35, 61, 63, 74, 91, 94, 97, 100, 103, 106, then the amounts ending at 118 and 130.
     QTest::newRow("analitica")
-        << true << false
+        << true
         << QStringList{
                QStringLiteral("   1                                                        S 05/03/2012 FT1              V  F        S          1.000         220"),
                QStringLiteral("   2 11111111115                  BETA                        05/03/2012 1                V  F                      40           8"),
@@ -622,7 +621,6 @@ void TestComunicazioneIVA::elenchi_data()
 void TestComunicazioneIVA::elenchi()
 {
     QFETCH(bool, analitica);
-    QFETCH(bool, stampante);
     QFETCH(QStringList, attese);
     DittaComunicazione d;
     const qint32 alfa = d.Parte(QStringLiteral("ALFA"), PartitaIvaDitta);
@@ -642,7 +640,7 @@ void TestComunicazioneIVA::elenchi()
     const QString percorso = tmp.filePath(QStringLiteral("elenco.txt"));
     civa::Esito e;
     {
-        modStampa::FileStampa f(!stampante);
+        modStampa::FileStampa f(true);
         QVERIFY(f.ApriFileStampa(percorso));
         e = civa::ScriviElenco(d.ctx(), f, o);
         QVERIFY(f.ChiudiFileStampa());
