@@ -78,7 +78,8 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
         auto* t = new QLineEdit(this);
         t->setObjectName(QLatin1String(nome));
         TestoMaiuscolo(t);
-        Controlli::LarghezzaPer(t, QString(larghezza, QLatin1Char('W')));
+        // The long boxes fill the row instead.
+        Controlli::LarghezzaPer(t, QString(qMin(larghezza, 16), QLatin1Char('W')));
         t->setMaxLength(larghezza);
         return t;
     };
@@ -133,6 +134,7 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
     udAnno->setObjectName(QStringLiteral("udAnno"));
     Controlli::FrecceAnno(udAnno, txtAnno);
     txtAnno->installEventFilter(this);
+    txtAnno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* Frame2 = new QGroupBox(QStringLiteral("Uscita su"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -150,7 +152,10 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
     const auto riga = [&](int r, int c, const QString& testo, QWidget* w, QList<QWidget*>* gruppo = nullptr, int colonne = 1) {
         QLabel* l = etichetta(testo, w);
         campi->addWidget(l, r, c);
-        campi->addWidget(w, r, c + 1, 1, colonne, Qt::AlignLeft);
+        if (colonne > 1)
+            campi->addWidget(w, r, c + 1, 1, colonne);
+        else
+            campi->addWidget(w, r, c + 1, Qt::AlignLeft);
         if (gruppo)
             *gruppo << l << w;
     };

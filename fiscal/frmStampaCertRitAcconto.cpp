@@ -54,6 +54,7 @@ frmStampaCertRitAcconto::frmStampaCertRitAcconto(QWidget* genitore) : QDialog(ge
     udAnno->setObjectName(QStringLiteral("udAnno"));
     Controlli::FrecceAnno(udAnno, txtAnno);
     txtAnno->setText(QString::number(lavoro.year()));
+    txtAnno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     txtFornitore = new QLineEdit(this);
     txtFornitore->setObjectName(QStringLiteral("txtFornitore"));
     TestoMaiuscolo(txtFornitore);
