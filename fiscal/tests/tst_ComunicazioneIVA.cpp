@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "DittaIVA.h"
 #include "core/modErroriCondivisione.h"
@@ -156,6 +160,7 @@ private slots:
     void scritturaFallita();
     void carattereNonAmmesso();
     void erroreInternoNonLasciaFile();
+    void uccisioni();
     void validazione_data();
     void validazione();
     void dataNascostaAzzerata();
@@ -484,6 +489,71 @@ void TestComunicazioneIVA::erroreInternoNonLasciaFile()
     const File n = Scrivi(d, d.Dichiarante(civa::Forma::Analitica), Percorso());
     QCOMPARE(n.esito.erroreInterno.value_or(QString()), QStringLiteral("E' impossibile inviare una nota di credito come documento riepilogativo"));
     QVERIFY(!QFile::exists(Percorso()));
+}
+
+// The file written by a child process that kills itself after a seeded number of records: the
+// chosen path holds the earlier file or a whole new one, never part of one.
+void TestComunicazioneIVA::uccisioni()
+{
+    DittaComunicazione d;
+    for (int i = 0; i < 40; ++i) {
+        const qint32 p = d.Parte(QStringLiteral("PARTE%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("11111111115"));
+        for (int k = 0; k < 4; ++k)
+            d.R({.tipo = k % 2 ? "A" : "V", .nota = k == 3, .parte = p});
+    }
+    const File prima = Scrivi(d, d.Dichiarante(), Percorso());
+    const int records = Scrivi(d, d.Dichiarante(civa::Forma::Analitica), tmp.filePath(QStringLiteral("intero.nsp"))).record.size();
+    QVERIFY(records > 10);
+    const civa::Dichiarante analitica = d.Dichiarante(civa::Forma::Analitica);
+    std::mt19937 caso(47);
+    // A moment past the last record lets the run finish.
+    std::uniform_int_distribution<int> momento(1, records + records / 4);
+    const QString file = d.cartella + QStringLiteral("/Brevix.mdb");
+    int uccisi = 0, completi = 0;
+    for (int volta = 0; volta < 20; ++volta) {
+        const int n = momento(caso);
+        const pid_t figlio = ::fork();
+        QVERIFY(figlio >= 0);
+        if (figlio == 0) {
+            Contesto ctx;
+            db::Connessione c(file);
+            ctx.PrestaConnessione(&c);
+            civa::OpzioniFile o;
+            o.anno = 2012;
+            o.codiceFiscaleProduttore = Produttore;
+            int scritti = 0;
+            o.dopoRecord = [&](char) {
+                if (++scritti == n)
+                    ::raise(SIGKILL);
+                return true;
+            };
+            const civa::Esito e = civa::CreaComunicazione(ctx, analitica, o, Percorso());
+            ::_exit(e.erroreInterno || e.erroreScrittura ? 1 : 0);
+        }
+        int stato = 0;
+        QCOMPARE(::waitpid(figlio, &stato, 0), figlio);
+        const bool ucciso = WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
+        QVERIFY(ucciso || (WIFEXITED(stato) && WEXITSTATUS(stato) == 0));
+        uccisi += ucciso;
+        QFile f(Percorso());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray ora = f.readAll();
+        if (ora == prima.byte)
+            continue;
+        // A whole new file: every record complete, from A to Z.
+        QCOMPARE(ora.size(), records * 1900);
+        QVERIFY(ora.startsWith('A'));
+        QVERIFY(ora.mid((records - 1) * 1900).startsWith('Z'));
+        QVERIFY(ora.endsWith("A\r\n"));
+        QVERIFY(!ucciso);
+        ++completi;
+        f.close();
+        QFile g(Percorso());
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(prima.byte);
+    }
+    QVERIFY(uccisi > 10);
+    QVERIFY(completi > 0);
 }
 
 void TestComunicazioneIVA::validazione_data()
