@@ -53,11 +53,35 @@ frmComunicazioneOperazioniIVA::SceltaFile sceltaFile = ChiediFile;
 // A listing stopped by the data: the report is given up (its file deleted) and nothing shown.
 struct ElencoInterrotto {};
 
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo)
+struct Voce {
+    QRadioButton** opzione;
+    const char* nome;
+    const char* testo;
+};
+
+// A frame of options side by side.
+QGroupBox* Gruppo(QWidget* genitore, const char* nome, const QString& titolo, std::initializer_list<Voce> voci)
 {
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QLatin1String(nome));
-    return o;
+    auto* g = new QGroupBox(titolo, genitore);
+    g->setObjectName(QLatin1String(nome));
+    auto* l = new QHBoxLayout(g);
+    for (const Voce& v : voci) {
+        *v.opzione = new QRadioButton(QString::fromUtf8(v.testo), g);
+        (*v.opzione)->setObjectName(QLatin1String(v.nome));
+        l->addWidget(*v.opzione);
+    }
+    return g;
+}
+
+// Checks the options as asked; both may stay unchecked, as for a value neither stands for.
+void Scegli(QRadioButton* a, bool sceltaA, QRadioButton* b, bool sceltaB)
+{
+    a->setAutoExclusive(false);
+    b->setAutoExclusive(false);
+    a->setChecked(sceltaA);
+    b->setChecked(sceltaB);
+    a->setAutoExclusive(true);
+    b->setAutoExclusive(true);
 }
 
 }  // namespace
@@ -85,20 +109,9 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
     };
     txtPartitaIva = finestrastampa::CasellaNumero(this, "txtPartitaIva", 11);
     txtCodiceFiscale = casella("txtCodiceFiscale", 16);
-    auto* fraPersona = new QGroupBox(this);
-    fraPersona->setObjectName(QStringLiteral("fraPersona"));
-    optPersFisica = Opzione(fraPersona, "optPersFisica", QStringLiteral("Persona fisica"));
-    optPersNonFisica = Opzione(fraPersona, "optPersNonFisica", QStringLiteral("Persona giuridica"));
-    auto* lp = new QHBoxLayout(fraPersona);
-    lp->addWidget(optPersFisica);
-    lp->addWidget(optPersNonFisica);
-    fraSesso = new QGroupBox(QStringLiteral("Sesso"), this);
-    fraSesso->setObjectName(QStringLiteral("fraSesso"));
-    optMaschio = Opzione(fraSesso, "optMaschio", QStringLiteral("Maschile"));
-    optFemmina = Opzione(fraSesso, "optFemmina", QStringLiteral("Femminile"));
-    auto* ls = new QHBoxLayout(fraSesso);
-    ls->addWidget(optMaschio);
-    ls->addWidget(optFemmina);
+    auto* fraPersona = Gruppo(this, "fraPersona", QString(),
+                              {{&optPersFisica, "optPersFisica", "Persona fisica"}, {&optPersNonFisica, "optPersNonFisica", "Persona giuridica"}});
+    fraSesso = Gruppo(this, "fraSesso", QStringLiteral("Sesso"), {{&optMaschio, "optMaschio", "Maschile"}, {&optFemmina, "optFemmina", "Femminile"}});
     txtCognome = casella("txtCognome", 24);
     txtNome = casella("txtNome", 20);
     txtDataNascita = casella("txtDataNascita", 10);
@@ -109,25 +122,16 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
     txtProvSedeLegale = casella("txtProvSedeLegale", 2);
     txtCodFiscIntermediario = casella("txtCodFiscIntermediario", 16);
     txtNCAFIntermediario = casella("txtNCAFIntermediario", 5);
-    auto* fraPredisposta = new QGroupBox(QStringLiteral("Comunicazione predisposta"), this);
-    fraPredisposta->setObjectName(QStringLiteral("fraPredisposta"));
-    optPredispostaContribuente = Opzione(fraPredisposta, "optPredispostaContribuente", QStringLiteral("dal contribuente"));
-    optPredispostaIntermediario = Opzione(fraPredisposta, "optPredispostaIntermediario", QStringLiteral("da chi effettua l'invio"));
-    auto* lpr = new QHBoxLayout(fraPredisposta);
-    lpr->addWidget(optPredispostaContribuente);
-    lpr->addWidget(optPredispostaIntermediario);
+    auto* fraPredisposta = Gruppo(this, "fraPredisposta", QStringLiteral("Comunicazione predisposta"),
+                                  {{&optPredispostaContribuente, "optPredispostaContribuente", "dal contribuente"},
+                                   {&optPredispostaIntermediario, "optPredispostaIntermediario", "da chi effettua l'invio"}});
     txtDataImpegno = casella("txtDataImpegno", 10);
     txtCodiceAttivita = casella("txtCodiceAttivita", 6);
     txtTelefono = casella("txtTelefono", 12);
     txtFax = casella("txtFax", 12);
     txtEMail = casella("txtEMail", 50);
-    auto* fraForma = new QGroupBox(QStringLiteral("Forma"), this);
-    fraForma->setObjectName(QStringLiteral("fraForma"));
-    optAnalitica = Opzione(fraForma, "optAnalitica", QStringLiteral("Analitica"));
-    optAggregata = Opzione(fraForma, "optAggregata", QStringLiteral("Aggregata"));
-    auto* lf = new QHBoxLayout(fraForma);
-    lf->addWidget(optAnalitica);
-    lf->addWidget(optAggregata);
+    auto* fraForma = Gruppo(this, "fraForma", QStringLiteral("Forma"),
+                            {{&optAnalitica, "optAnalitica", "Analitica"}, {&optAggregata, "optAggregata", "Aggregata"}});
 
     txtAnno = finestrastampa::CasellaNumero(this, "txtAnno", 4);
     udAnno = new FrecceSuGiu(this);
@@ -136,15 +140,10 @@ frmComunicazioneOperazioniIVA::frmComunicazioneOperazioniIVA(QWidget* genitore) 
     txtAnno->installEventFilter(this);
     txtAnno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    auto* Frame2 = new QGroupBox(QStringLiteral("Uscita su"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    optFormatoElettronico = Opzione(Frame2, "optFormatoElettronico", QStringLiteral("Formato elettronico"));
-    optVideo = Opzione(Frame2, "optVideo", QStringLiteral("Video"));
-    optStampante = Opzione(Frame2, "optStampante", QStringLiteral("Stampante"));
-    auto* lu = new QHBoxLayout(Frame2);
-    lu->addWidget(optFormatoElettronico);
-    lu->addWidget(optVideo);
-    lu->addWidget(optStampante);
+    auto* Frame2 = Gruppo(this, "Frame2", QStringLiteral("Uscita su"),
+                          {{&optFormatoElettronico, "optFormatoElettronico", "Formato elettronico"},
+                           {&optVideo, "optVideo", "Video"},
+                           {&optStampante, "optStampante", "Stampante"}});
 
     auto* campi = new QGridLayout;
     const auto etichetta = [this](const QString& testo, QWidget* w) { return Controlli::Etichetta(this, testo, w); };
@@ -215,27 +214,12 @@ void frmComunicazioneOperazioniIVA::Lega()
                                const QString& vb, QString R::*membro) {
         const auto leggi = [a, b, va, vb] { return a->isChecked() ? va : b->isChecked() ? vb : QString(); };
         m_legami.Aggiungi({cornice, campo,
-                           [a, b, va, vb, membro](const R& r) {
-                               // Neither option chosen when the stored value is neither.
-                               a->setAutoExclusive(false);
-                               b->setAutoExclusive(false);
-                               a->setChecked(r.*membro == va);
-                               b->setChecked(r.*membro == vb);
-                               a->setAutoExclusive(true);
-                               b->setAutoExclusive(true);
-                           },
+                           [a, b, va, vb, membro](const R& r) { Scegli(a, r.*membro == va, b, r.*membro == vb); },
                            [leggi, membro](R& r) -> std::optional<QString> {
                                r.*membro = leggi();
                                return std::nullopt;
                            },
-                           [a, b] {
-                               a->setAutoExclusive(false);
-                               b->setAutoExclusive(false);
-                               a->setChecked(false);
-                               b->setChecked(false);
-                               a->setAutoExclusive(true);
-                               b->setAutoExclusive(true);
-                           },
+                           [a, b] { Scegli(a, false, b, false); },
                            [leggi] { return QVariant(leggi()); }});
     };
     m_legami.Aggiungi({optPersFisica->parentWidget(), m_legami.CampoDi(&R::ECF_PersonaFisica),
@@ -246,14 +230,8 @@ void frmComunicazioneOperazioniIVA::Lega()
                        },
                        [this] { optPersNonFisica->setChecked(true); }, [this] { return QVariant(optPersFisica->isChecked()); }});
     m_legami.Aggiungi({fraSesso, m_legami.CampoDi(&R::Maschio),
-                       [this](const R& r) {
-                           optMaschio->setAutoExclusive(false);
-                           optFemmina->setAutoExclusive(false);
-                           optMaschio->setChecked(r.Maschio);
-                           optFemmina->setChecked(false);
-                           optMaschio->setAutoExclusive(true);
-                           optFemmina->setAutoExclusive(true);
-                       },
+                       // Anything but "M" shows neither option.
+                       [this](const R& r) { Scegli(optMaschio, r.Maschio, optFemmina, false); },
                        [this](R& r) -> std::optional<QString> {
                            r.Maschio = optMaschio->isChecked();
                            return std::nullopt;

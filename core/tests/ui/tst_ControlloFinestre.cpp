@@ -316,7 +316,7 @@ const QList<Riga>& Righe()
           {"txtComuneSedeLegale", QStringLiteral("SAN GIOVANNI IN PERSICETO")}, {"txtProvSedeLegale", "WW"},
           {"txtCodFiscIntermediario", QString(16, u'W')}, {"txtNCAFIntermediario", "99999"}, {"txtDataImpegno", data},
           {"txtCodiceAttivita", QString(6, u'W')}, {"txtTelefono", QString(12, u'9')}, {"txtFax", QString(12, u'9')},
-          {"txtEMail", QStringLiteral("amministrazione.contabilita@immobiliarenord.it")}, {"txtAnno", "9999"}}},
+          {"txtEMail", QStringLiteral("AMMINISTRAZIONE.CONTABILITA@IMMOBILIARENORD.IT")}, {"txtAnno", "9999"}}},
         {"frmStampaCertRitAcconto", "", "frmStampaCertRitAcconto", {}, "", true, "txtAnno",
          {{"txtAnno", "9999"}, {"txtFornitore", QString(25, u'W')}, {"txtContoRDA", QStringLiteral("999.999.999")},
           {"txtDataStampa", data}, {"txtLuogoStampa", QString(25, u'W')}}},
