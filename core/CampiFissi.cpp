@@ -176,6 +176,15 @@ std::optional<QByteArray> Numero(qint64 n, int larghezza)
 
 std::optional<QByteArray> CodificaEsatta(const QString& testo)
 {
+    // Most values are printable ASCII, which no normalisation changes.
+    bool ascii = true;
+    for (const QChar c : testo)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return testo.toLatin1();
     const QString t = testo.normalized(QString::NormalizationForm_C);
     QByteArray uscita;
     uscita.reserve(t.size());

@@ -279,22 +279,32 @@ TotaliCliFor ProssimoCliFor(Lettore& l)
 
 // ---- fixed-width fields ----
 
-QString DiRegistrazione(const Registrazione& r)
-{
-    return QStringLiteral("registrazione del ") + modDate::DataInTesto(campi::DataDaDb(r.dataRegistrazione)) + QStringLiteral(" n. ")
-           + r.numero;
-}
+// Whose value a field holds, named only when a value is refused: a party, a registration or
+// the declarant.
+struct Di {
+    const Registrazione* registrazione = nullptr;
+    QString nome;
+    Di(const QString& n) : nome(n) {}
+    Di(const Registrazione& r) : registrazione(&r) {}
+    QString Testo() const
+    {
+        if (!registrazione)
+            return nome;
+        return QStringLiteral("registrazione del ") + modDate::DataInTesto(campi::DataDaDb(registrazione->dataRegistrazione))
+               + QStringLiteral(" n. ") + registrazione->numero;
+    }
+};
 
 // The text in the code page, or the stop naming the field and whose value it is.
-QByteArray Codifica(const QString& testo, const QString& campo, const QString& di)
+QByteArray Codifica(const QString& testo, const QString& campo, const Di& di)
 {
-    const std::optional<QByteArray> b = campifissi::CodificaEsatta(testo);
+    std::optional<QByteArray> b = campifissi::CodificaEsatta(testo);
     if (!b)
-        throw ErroreDati{QStringLiteral("Carattere non ammesso nel campo ") + campo + QStringLiteral(" (") + di + QLatin1Char(')')};
-    return *b;
+        throw ErroreDati{QStringLiteral("Carattere non ammesso nel campo ") + campo + QStringLiteral(" (") + di.Testo() + QLatin1Char(')')};
+    return std::move(*b);
 }
 
-QByteArray Testo(const QString& testo, int larghezza, const QString& campo, const QString& di)
+QByteArray Testo(const QString& testo, int larghezza, const QString& campo, const Di& di)
 {
     QByteArray b = Codifica(testo, campo, di);
     b.truncate(larghezza);
@@ -318,7 +328,7 @@ QByteArray Chiave(const char* quadro, int riga, int colonna)
     return QByteArray(quadro) + Cifre(riga, 3) + Cifre(colonna, 3);
 }
 
-Campo CampoTesto(const char* quadro, int riga, int colonna, const QString& valore, const QString& di)
+Campo CampoTesto(const char* quadro, int riga, int colonna, const QString& valore, const Di& di)
 {
     const QByteArray chiave = Chiave(quadro, riga, colonna);
     const QByteArray b = Codifica(valore, QString::fromLatin1(chiave), di);
@@ -449,7 +459,7 @@ bool RigoAnalitico(Modulo& m, Quadro quadro, int riga, const Registrazione& r, c
     const qint64 D = ParteIntera(r.totale - r.iva);
     const QDate doc = campi::DataDaDb(r.dataDocumento);
     const QDate reg = campi::DataDaDb(r.dataRegistrazione);
-    const QString di = DiRegistrazione(r);
+    const Di di(r);
     const bool pIva = !Vuoto(r.partitaIva);
     int col = 0;
     const auto importi = [&](const char* q, bool nonEsposta) {
