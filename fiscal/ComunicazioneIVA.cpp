@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cstring>
 #include <memory>
 
 #include "core/CampiFissi.h"
@@ -319,29 +320,66 @@ QByteArray Cifre(qint64 n, int larghezza) { return campifissi::Numero(n, larghez
 const QString Dichiarazione = QStringLiteral("dichiarante");
 
 // The fields of the records of parties and registrations.
+// One field: quadro, row, column and a value of 16 bytes, built without allocating.
 struct Campo {
-    QByteArray byte;
+    char byte[24];
+    QByteArrayView Vista() const { return QByteArrayView(byte, 24); }
 };
 
-QByteArray Chiave(const char* quadro, int riga, int colonna)
+// Digits filled with "0" on the left.
+void Cifre(char* d, qint64 n, int larghezza)
 {
-    return QByteArray(quadro) + Cifre(riga, 3) + Cifre(colonna, 3);
+    for (int i = larghezza - 1; i >= 0; --i, n /= 10)
+        d[i] = char('0' + n % 10);
+}
+
+Campo Chiave(const char* quadro, int riga, int colonna)
+{
+    Campo c;
+    c.byte[0] = quadro[0];
+    c.byte[1] = quadro[1];
+    Cifre(c.byte + 2, riga, 3);
+    Cifre(c.byte + 5, colonna, 3);
+    std::memset(c.byte + 8, ' ', 16);
+    return c;
 }
 
 Campo CampoTesto(const char* quadro, int riga, int colonna, const QString& valore, const Di& di)
 {
-    const QByteArray chiave = Chiave(quadro, riga, colonna);
-    const QByteArray b = Codifica(valore, QString::fromLatin1(chiave), di);
+    Campo c = Chiave(quadro, riga, colonna);
+    const QByteArray b = Codifica(valore, QString::fromLatin1(c.byte, 8), di);
     if (b.size() > 16)
         throw ErroreDati{QStringLiteral("E' stata richiesta la creazione di un campo non posizionale di tipo ") + QLatin1String(quadro)
                          + QStringLiteral(" con testo più lungo di 16 caratteri")};
-    return {chiave + b.leftJustified(16, ' ')};
+    std::memcpy(c.byte + 8, b.constData(), size_t(b.size()));
+    return c;
 }
-Campo CampoCB(const char* quadro, int riga, int colonna) { return {Chiave(quadro, riga, colonna) + Spazi(15) + '1'}; }
-Campo CampoData(const char* quadro, int riga, int colonna, const QDate& d) { return {Chiave(quadro, riga, colonna) + Spazi(8) + DataCampo(d)}; }
+Campo CampoCB(const char* quadro, int riga, int colonna)
+{
+    Campo c = Chiave(quadro, riga, colonna);
+    c.byte[23] = '1';
+    return c;
+}
+// A stored ISO date "yyyy-mm-dd...": nothing when the text is not one.
+bool DataIso(const QString& iso, char* ddmmyyyy)
+{
+    if (iso.size() < 10 || iso.at(4) != u'-' || iso.at(7) != u'-')
+        return false;
+    const int da[] = {8, 9, 5, 6, 0, 1, 2, 3};
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = iso.at(da[i]);
+        if (c < u'0' || c > u'9')
+            return false;
+        ddmmyyyy[i] = char(c.unicode());
+    }
+    return true;
+}
 Campo CampoNumero(const char* quadro, int riga, int colonna, qint64 n)
 {
-    return {Chiave(quadro, riga, colonna) + QByteArray::number(n).rightJustified(16, ' ')};
+    Campo c = Chiave(quadro, riga, colonna);
+    const QByteArray v = QByteArray::number(n);
+    std::memcpy(c.byte + 24 - v.size(), v.constData(), size_t(qMin<qsizetype>(v.size(), 16)));
+    return c;
 }
 
 // Writes checked records: each exactly of the record's length, "A" last, then CR LF.
@@ -359,7 +397,14 @@ public:
             throw ErroreScrittura{};
         if (m_o.dopoRecord && !m_o.dopoRecord(tipo))
             throw ErroreScrittura{};
+        if (tipo == 'C')
+            ++C;
+        else if (tipo == 'D')
+            ++D;
     }
+
+    qint32 C = 0;
+    qint32 D = 0;
 
 private:
     QIODevice& m_f;
@@ -378,9 +423,11 @@ public:
     {
         if (!m_record.isEmpty() && m_record.size() > 1865)
             Chiudi();
-        if (m_record.isEmpty())
+        if (m_record.isEmpty()) {
+            m_record.reserve(LunghezzaRecord);
             m_record = Testa();
-        m_record += c.byte;
+        }
+        m_record.append(c.Vista());
     }
     // Closes the open record; a module that received nothing writes nothing.
     void Chiudi()
@@ -457,8 +504,8 @@ bool RigoAnalitico(Modulo& m, Quadro quadro, int riga, const Registrazione& r, c
     const bool propria = r.partitaIva == partitaIvaDitta;
     const bool cinque = r.Riepilogo();
     const qint64 D = ParteIntera(r.totale - r.iva);
-    const QDate doc = campi::DataDaDb(r.dataDocumento);
-    const QDate reg = campi::DataDaDb(r.dataRegistrazione);
+    const QString& doc = r.dataDocumento;
+    const QString& reg = r.dataRegistrazione;
     const Di di(r);
     const bool pIva = !Vuoto(r.partitaIva);
     int col = 0;
@@ -476,10 +523,11 @@ bool RigoAnalitico(Modulo& m, Quadro quadro, int riga, const Registrazione& r, c
         else
             ++col;
     };
-    const auto data = [&](const char* q, const QDate& d) {
+    const auto data = [&](const char* q, const QString& iso) {
         ++col;
-        if (d.isValid())
-            m.Accoda(CampoData(q, riga, col, d));
+        Campo c = Chiave(q, riga, col);
+        if (DataIso(iso, c.byte + 16))
+            m.Accoda(c);
     };
     const auto spunta = [&](const char* q, bool si) {
         ++col;
@@ -657,7 +705,7 @@ QByteArray RecordE(const Dati& x, const Contatori& n)
     QByteArray r = "E" + x.codice + Cifre(1, 8) + Spazi(48) + x.produttore;
     const auto campo = [&r](int riga, int colonna, qint32 valore) {
         if (valore > 0)
-            r += CampoNumero("TA", riga, colonna, valore).byte;
+            r.append(CampoNumero("TA", riga, colonna, valore).Vista());
     };
     campo(1, 1, n.FA);
     campo(4, 1, n.FE);
@@ -1058,8 +1106,8 @@ Esito CreaComunicazione(Contesto& c, const Dichiarante& d, const OpzioniFile& o,
         const Dati dati{d, o, Testo(d.ECF_CodiceFiscale, 16, QStringLiteral("Codice fiscale"), Dichiarazione),
                         Testo(o.codiceFiscaleProduttore.trimmed(), 16, QStringLiteral("CodiceFiscaleProduttore"), Dichiarazione)};
         Contatori& n = e.contatori;
+        Scrittore quadri(temporaneo, o);
         {
-            Scrittore quadri(temporaneo, o);
             db::Lettura lettura(c.Db());
             if (d.FormaScelta() == Forma::Aggregata)
                 ScriviQuadriAggregati(c, quadri, dati, n, e.esclusi);
@@ -1069,19 +1117,15 @@ Esito CreaComunicazione(Contesto& c, const Dichiarante& d, const OpzioniFile& o,
         Scrittore s(file, o);
         s.Scrivi(RecordA(dati));
         s.Scrivi(RecordB(dati, n, d.FormaScelta()));
+        // The C or D records follow as they were written, whole.
         if (!temporaneo.seek(0))
             throw ErroreScrittura{};
-        while (!temporaneo.atEnd()) {
-            const QByteArray riga = temporaneo.readLine();
-            if (riga.trimmed().isEmpty())
-                continue;
-            if (file.write(riga) != riga.size())
+        QByteArray blocco(1 << 20, Qt::Uninitialized);
+        for (qint64 letti; (letti = temporaneo.read(blocco.data(), blocco.size())) != 0;)
+            if (letti < 0 || file.write(blocco.constData(), letti) != letti)
                 throw ErroreScrittura{};
-            if (riga.startsWith('C'))
-                ++n.C;
-            else if (riga.startsWith('D'))
-                ++n.D;
-        }
+        n.C = quadri.C;
+        n.D = quadri.D;
         s.Scrivi(RecordE(dati, n));
         s.Scrivi(RecordZ(n));
         if (!file.commit())
