@@ -172,6 +172,12 @@ std::unique_ptr<Lettore> PerNominativo(db::Connessione& c, int anno)
                                      QVariantList{});
 }
 
+// The party is the firm itself (a blank number is nobody's).
+bool Propria(const Registrazione& r, const QString& partitaIvaDitta)
+{
+    return !Vuoto(r.partitaIva) && r.partitaIva == partitaIvaDitta;
+}
+
 // RegistrazioneDaComunicare.
 bool DaComunicare(const Registrazione& r, QStringList* esclusi)
 {
@@ -501,7 +507,7 @@ bool RigoAnalitico(Modulo& m, Quadro quadro, int riga, const Registrazione& r, c
     const Importo T = r.imponibile;
     const qint64 V = ParteIntera(r.iva);
     const bool N = r.NonEsposta();
-    const bool propria = r.partitaIva == partitaIvaDitta;
+    const bool propria = Propria(r, partitaIvaDitta);
     const bool cinque = r.Riepilogo();
     const qint64 D = ParteIntera(r.totale - r.iva);
     const QString& doc = r.dataDocumento;
@@ -724,11 +730,6 @@ QByteArray RecordZ(const Contatori& n)
 
 // ---- listings ----
 
-struct ColonneElenco {
-    modStampa::Tracciato t;
-    QList<int> c;
-};
-
 modStampa::ColonnaStampa Col(int inizio, int larghezza, modStampa::Allinea a = modStampa::Allinea::Sinistra,
                              modStampa::Formato f = modStampa::Formato::Testo)
 {
@@ -790,7 +791,7 @@ void ElencoAnalitico(Contesto& ctx, modStampa::FileStampa& file, const OpzioniEl
             righe.Testo(t[ndoc], r.numero);
             righe.Testo(t[lato], r.tipoIVA);
             righe.Testo(t[tipo], r.nota ? u"N" : u"F");
-            const bool propria = r.partitaIva == o.partitaIvaDitta;
+            const bool propria = Propria(r, o.partitaIvaDitta);
             if (r.NonEsposta())
                 righe.Testo(t[ne], u"S");
             if (r.Reverse() && !propria)
