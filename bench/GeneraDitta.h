@@ -48,6 +48,8 @@ struct Parametri {
     bool SoloVendite = false;          // every registration a sale of register 1
     int Bolle = 0;                     // delivery notes spread over the years, made last
     int RigheBolla = 3;                // rows of each delivery note
+    bool DueRigheIVA = false;          // a second VAT row (10%) on every registration
+    bool PartiteIVA = false;           // a valid VAT number on every party
     quint32 Seme = 20240101;
     bool Tipo2 = false;                // every account classified "AC" (assets, costs) or "PR" (liabilities, revenues)
     int SottocontiSenzaIVA = 0;        // articles without VAT spread over this many sub-accounts of their own (0: the chart's)
@@ -120,6 +122,20 @@ inline const QList<Conto>& Piano()
 }
 
 inline QString T(const char* s) { return QString::fromUtf8(s); }
+
+// A valid VAT number made from a number: ten digits and their check digit.
+inline QString PartitaIvaDiProva(int n)
+{
+    const QString base = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')).right(10);
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        int c = base.at(i).digitValue();
+        if (i % 2 == 1)
+            c = c * 2 > 9 ? c * 2 - 9 : c * 2;
+        somma += c;
+    }
+    return base + QString::number((10 - somma % 10) % 10);
+}
 
 // An amount between `min` and `max` euro, to the cent.
 inline Importo Caso(QRandomGenerator& g, int min, int max)
@@ -404,6 +420,13 @@ inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, co
     RigaIVA& iva = r.Parti.RigheIVA[0];
     iva.Imponibile = imponibile;
     modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), iva, contabilita::Moneta::Euro);
+    if (p.DueRigheIVA) {
+        RigaIVA seconda = modRigheIVA::InizializzaRigaIVA();
+        seconda.idTabIVA = 10;
+        seconda.Imponibile = Caso(g, 10, 2000);
+        modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), seconda, contabilita::Moneta::Euro);
+        r.Parti.RigheIVA << seconda;
+    }
     r.ImportoTotale = r.Totali(ctx).Totale();
     if (r.TipoIVA == QLatin1String("V"))
         r.NDocumento = QString::number(r.progrIVA) + QLatin1Char('/') + QString::number(data.year());
@@ -594,6 +617,12 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
             a.sottoconti = ScriviSottoconti(s, ctx, p.SottocontiSenzaIVA);
         if (p.Tipo2)
             s.Esegui(QStringLiteral("UPDATE PianoConti SET Tipo2 = CASE WHEN substr(idConto, 1, 3) IN ('001', '004') THEN 'AC' ELSE 'PR' END"));
+        if (p.PartiteIVA) {
+            int n = 0;
+            for (const QList<qint32>* parti : {&a.clienti, &a.fornitori})
+                for (const qint32 id : *parti)
+                    s.Esegui(QStringLiteral("UPDATE CliFor SET PartitaIVA = ? WHERE idCliFor = ?"), {PartitaIvaDiProva(++n), id});
+        }
     });
     return a;
 }

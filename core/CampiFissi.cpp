@@ -174,4 +174,37 @@ std::optional<QByteArray> Numero(qint64 n, int larghezza)
     return b;
 }
 
+std::optional<QByteArray> CodificaEsatta(const QString& testo)
+{
+    // Most values are printable ASCII, which no normalisation changes.
+    bool ascii = true;
+    for (const QChar c : testo)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return testo.toLatin1();
+    const QString t = testo.normalized(QString::NormalizationForm_C);
+    QByteArray uscita;
+    uscita.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            ++i;
+        }
+        const auto b = Byte(c);
+        if (!b)
+            return std::nullopt;
+        uscita += *b;
+    }
+    return uscita;
+}
+
+bool CodePageDisponibile()
+{
+    return QStringDecoder("windows-1252").isValid();
+}
+
 }  // namespace campifissi

@@ -31,4 +31,10 @@ QByteArray Codice(const QString& testo, int larghezza);
 // Decimal digits filled with "0"; empty for a negative number or one wider than the field.
 std::optional<QByteArray> Numero(qint64 n, int larghezza);
 
+// Files that must hold the values exactly: the text in the code page, or nothing when it has a
+// control character or a character the code page lacks (nothing is folded or replaced).
+std::optional<QByteArray> CodificaEsatta(const QString& testo);
+// False when the system offers no Windows-1252 converter.
+bool CodePageDisponibile();
+
 }  // namespace campifissi

@@ -145,6 +145,7 @@ QList<ChiaveTesto> ChiaviTesto(Contesto& c)
         {"ProgrammaFatturazioneAutomaticaDdt=", &p.ProgrammaFatturazioneAutomaticaDdt},
         {"ProgrammaDistintaBaseArticolo=", &p.ProgrammaDistintaBaseArticolo},
         {"ProgrammaDdtInFinestraPrincipale=", &p.ProgrammaDdtInFinestraPrincipale},
+        {"CodiceFiscaleProduttore=", &t.CodiceFiscaleProduttore},
         {"TestoFinaleStampaPreventivi=", &t.TestoFinaleStampaPreventivi},
         {"TestoFinaleStampaOrdiniFornitore=", &t.TestoFinaleStampaOrdiniFornitore},
         {"CausaleTrasportoDefault=", &t.CausaleTrasportoDefault},

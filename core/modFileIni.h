@@ -86,6 +86,8 @@ struct ImpostazioniTestoT {
     bool NonCercareCodiceInRigheDocumenti = false;
     bool NonStampareDataInSituazioneContabile = false;
     bool LiquidazioneIVAPerCassaCliente = false;
+    // The software producer's tax code written in the VAT communication file.
+    QString CodiceFiscaleProduttore;
 };
 
 

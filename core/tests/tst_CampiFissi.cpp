@@ -110,6 +110,33 @@ private slots:
         if (c)
             QCOMPARE(*c, atteso);
     }
+
+    // Exact encoding: nothing folded or replaced; "!" for a text refused.
+    void codificaEsatta_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QByteArray>("atteso");
+        QTest::newRow("ASCII") << U("ROSSI & C.") << QByteArray("ROSSI & C.");
+        QTest::newRow("euro e accenti") << U("€ FORLÌ") << QByteArray("\x80 FORL\xCC");
+        QTest::newRow("accento staccato") << U("CAFE\u0301") << QByteArray("CAF\xC9");
+        QTest::newRow("lettera fuori code page") << U("Łódź") << QByteArray("!");
+        QTest::newRow("greco") << U("Ω") << QByteArray("!");
+        QTest::newRow("a capo") << U("VIA\r\nROMA") << QByteArray("!");
+        QTest::newRow("tabulazione") << U("A\tB") << QByteArray("!");
+        QTest::newRow("DEL") << U("A\x7F") << QByteArray("!");
+        QTest::newRow("controllo C1") << U("A\u0085B") << QByteArray("!");
+        QTest::newRow("vuoto") << QString() << QByteArray();
+    }
+    void codificaEsatta()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QByteArray, atteso);
+        QVERIFY(CodePageDisponibile());
+        const auto b = CodificaEsatta(testo);
+        QCOMPARE(b.has_value(), atteso != "!");
+        if (b)
+            QCOMPARE(*b, atteso);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCampiFissi)

@@ -65,6 +65,7 @@ QStringList Stato()
         "NonCercareCodiceInRigheDocumenti=" + N(t.NonCercareCodiceInRigheDocumenti),
         "NonStampareDataInSituazioneContabile=" + N(t.NonStampareDataInSituazioneContabile),
         "LiquidazioneIVAPerCassaCliente=" + N(t.LiquidazioneIVAPerCassaCliente),
+        "CodiceFiscaleProduttore=" + t.CodiceFiscaleProduttore,
         "UsaNumeroFatturaUnivoco=" + N(UsaNumeroFatturaUnivoco),
     };
     for (const RigaFissaStampa& r : t.RigaFissaStampaFattura)
@@ -197,6 +198,9 @@ void TestFileIni::lettura_data()
                        "ProgrammaModificaMovimentiMagazzino=18", "ProgrammaFatturazioneAutomaticaDdt=19",
                        "ProgrammaDistintaBaseArticolo=20", "ProgrammaDdtInFinestraPrincipale=21"}
         << QStringList();
+
+    QTest::newRow("produttore") << QByteArray("CodiceFiscaleProduttore= 12345678903 \n")
+                                << QStringList{"CodiceFiscaleProduttore=12345678903"} << QStringList();
 
     QTest::newRow("testi e numeri")
         << QByteArray("TestoFinaleStampaPreventivi= finale.rtf\nMargineSinistroTestoFinaleStampaPreventivi=12,5\n"
