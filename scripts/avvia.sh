@@ -18,9 +18,19 @@ cp "$SORGENTI/$BUILD_DIR/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/MDB_Vuoto/Brevix.mdb"
 for prog in BrevixC Prevaro Aggiorna; do
   cp "$SORGENTI/$BUILD_DIR/$prog" "$PROGRAMMA/"
 done
+# The software producer's fiscal code written into the tax agency's files: one value for every
+# copy of the program, added to a settings file that lacks it.
+PRODUTTORE="01234567897"
+aggiungi_produttore() {
+  if ! grep -qs '^CodiceFiscaleProduttore=' "$1"; then
+    printf 'CodiceFiscaleProduttore=%s\r\n' "$PRODUTTORE" >> "$1"
+  fi
+}
+aggiungi_produttore "$PROGRAMMA/BrevixIni.txt"
 if ! ls -d "$PROGRAMMA"/AZ_* >/dev/null 2>&1; then
   mkdir -p "$PROGRAMMA/AZ_Esempio"
   cp "$PROGRAMMA/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/AZ_Esempio/Brevix.mdb"
+  aggiungi_produttore "$PROGRAMMA/AZ_Esempio/BrevixIni.txt"
 fi
 cd "$PROGRAMMA"
 echo "Program folder: $PROGRAMMA"
