@@ -29,6 +29,7 @@
 
 class Contesto;
 namespace db { class Connessione; }
+namespace campi { template <class R> class Tabella; }
 
 namespace modDocumenti {
 
@@ -72,6 +73,10 @@ struct ImportiTestata {
     std::optional<qint32> idCondPag;
     QString BancaAppoggio;
     QString BancaAppoggio2;
+
+    // The columns, as the invoices' header table names them; each kind reads and writes those
+    // its own table has.
+    static const campi::Tabella<ImportiTestata>& Campi();
 };
 
 // The charges and withholding of the invoice family (invoices and accompanying invoices), in the
@@ -90,6 +95,10 @@ struct DatiFattura {
     QString CAB;
     bool GestirePrezziTotali = false;
     bool LiquidazioneIVAPerCassa = false;
+
+    // The columns, as the invoices' header table names them; an accompanying invoice reads and
+    // writes those its table has.
+    static const campi::Tabella<DatiFattura>& Campi();
 };
 
 // The notes of quotes, generic documents and orders; delivery notes and accompanying invoices
