@@ -7,7 +7,6 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
-#include "platform/Messaggi.h"
 #include "warehouse/modMagazzino.h"
 
 namespace modDocumenti {
@@ -371,20 +370,6 @@ bool Documento::RiproponiNumero(db::Connessione& c)
     NumeroRiproposto = NumeroRiproposto || libero != Numero;
     Numero = NumeroProposto = libero;
     return true;
-}
-
-void Documento::Imposta(const QString& colonna, const QVariant& valore)
-{
-    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
-    if (!c)
-        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(Testata(Tipo), colonna));
-    c->voce.daDb(*this, valore);
-}
-
-QVariant Documento::Campo(const QString& colonna) const
-{
-    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
-    return c ? c->voce.perDb(*this) : QVariant();
 }
 
 QVariantMap Documento::AltriCampi() const

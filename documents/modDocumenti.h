@@ -219,13 +219,8 @@ struct Documento {
     // changed).
     bool RiproponiNumero(db::Connessione& c);
 
-    // One of the kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for
-    // none), through the same members: for code that copies or checks columns in bulk. A name
-    // the kind's table lacks, or a column of the members every kind or the invoices have, is an
-    // internal error when set: a misspelt name never reaches a statement.
-    void Imposta(const QString& colonna, const QVariant& valore);
-    QVariant Campo(const QString& colonna) const;
-    // The kind's own columns by name, as Campo gives them.
+    // The kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for none): for
+    // code that checks columns in bulk.
     QVariantMap AltriCampi() const;
 
     // The stored document with its rows as entered (no wrapping); nothing when missing. Asks

@@ -37,7 +37,7 @@ inline Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const 
     d.Voci = {Riga(QStringLiteral("A"), QStringLiteral("2")), Riga(QString(), QStringLiteral("0"), QStringLiteral("0")),
               Riga(QStringLiteral("B"), QStringLiteral("1,5"))};
     if (tipo == TipoDocumento::Ddt)
-        d.Imposta(QStringLiteral("idDestinazione"), cliente);
+        d.Trasporto.idDestinazione = qint32(cliente);
     return d;
 }
 
