@@ -123,6 +123,13 @@ public:
     int Numero(int n, int predefinito) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]).toInt() : predefinito; }
     // The n-th argument as text, empty when it is not given.
     QString Testo(int n) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]) : QString(); }
+    // The arguments of a benchmark over the articles: how many (default 50,000), and how many
+    // times each figure is taken (default 20).
+    struct Misure {
+        int articoli;
+        int volte;
+    };
+    Misure ArticoliEVolte() const { return {Numero(1, 50000), Numero(2, 20)}; }
 
 private:
     Schermo m_schermo;

@@ -89,8 +89,7 @@ double Millisecondi(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 int main(int argc, char** argv)
 {
     const AvvioBanco avvio(argc, argv);
-    const int articoli = avvio.Numero(1, 50000);
-    const int volte = avvio.Numero(2, 20);
+    const auto [articoli, volte] = avvio.ArticoliEVolte();
     QTemporaryDir impostazioni;
     Registro::ImpostaCartella(impostazioni.path());  // the user's own settings are left alone
     QTextStream out(stdout);

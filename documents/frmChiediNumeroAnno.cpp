@@ -173,10 +173,10 @@ void frmChiediNumeroAnno::cmdOk_Click()
     case TipoDocumento::Preventivo: letto = PreventivoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
     case TipoDocumento::DocGenerico: letto = DocGenericoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
     case TipoDocumento::Ddt: letto = DdtDaFatturareNumeroLettera(c, domande, anno, numero, &esiti, m_chiedere); break;
-    case TipoDocumento::OrdineCliente: letto = LeggiOrdineCliente(c, anno, numero, &esiti); break;
-    case TipoDocumento::OrdineFornitore: letto = LeggiOrdineFornitore(c, anno, numero, &esiti); break;
-    case TipoDocumento::Fattura: letto = LeggiFattura(c, anno, numero, &esiti); break;
-    case TipoDocumento::FatturaAcc: letto = LeggiFatturaAcc(c, anno, numero, &esiti); break;
+    case TipoDocumento::OrdineCliente:
+    case TipoDocumento::OrdineFornitore:
+    case TipoDocumento::Fattura:
+    case TipoDocumento::FatturaAcc: letto = Leggi(c, m_tipo->tipo, anno, numero, &esiti); break;
     }
     if (!letto) {
         avvisi::Mostra(esiti);

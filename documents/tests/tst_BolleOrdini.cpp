@@ -164,7 +164,7 @@ modDocumenti::Documento TestBolleOrdini::Testata(TipoDocumento tipo, qint32 nume
     DomandePolitica nessuna(false);
     const modLettureDocumenti::DatiTestataDocumento t =
         tipo == TipoDocumento::Preventivo ? modLettureDocumenti::PreventivoDaFatturare(ctx, nessuna, QStringLiteral("2014"), n, nullptr, false)
-                                          : modLettureDocumenti::LeggiOrdineCliente(ctx, QStringLiteral("2014"), n, nullptr);
+                                          : modLettureDocumenti::Leggi(ctx, TipoDocumento::OrdineCliente, QStringLiteral("2014"), n, nullptr);
     return t.value_or(modDocumenti::Documento());
 }
 
