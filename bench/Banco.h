@@ -139,6 +139,17 @@ private:
     GestoreSilenzioso m_silenzio;
 };
 
+// Shows the window at the browse size until its grid's first screen is painted; the
+// milliseconds since `t` started.
+inline double MostraFinoAlDipinto(QWidget& finestra, QAbstractItemView* griglia, const QElapsedTimer& t)
+{
+    finestra.resize(640, 560);
+    finestra.show();
+    QCoreApplication::processEvents();
+    griglia->viewport()->grab();
+    return t.nsecsElapsed() / 1e6;
+}
+
 // Lets a shown window paint, and makes sure its grid's visible rows were painted once: when the
 // platform painted nothing of the grid, it is painted on a pixmap instead.
 inline void DipingiUnaVolta(QAbstractItemView* griglia)

@@ -78,11 +78,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             frmBrMagazz br;
-            br.resize(640, 560);
-            br.show();
-            QCoreApplication::processEvents();
-            br.DBGrid1->viewport()->grab();
-            nostri << t.nsecsElapsed() / 1e6;
+            nostri << MostraFinoAlDipinto(br, br.DBGrid1, t);
             if (br.CodiceCorrente() != QStringLiteral("ART000000"))
                 return 1;
         }
