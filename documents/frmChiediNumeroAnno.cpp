@@ -14,6 +14,7 @@
 
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
+#include "platform/ui/Modale.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -65,11 +66,29 @@ QLineEdit* CasellaCifre(QWidget* genitore, const char* nome, int lunghezza)
 
 frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
 {
-    setObjectName(QStringLiteral("frmChiediNumeroAnno"));
     m_chiedere = StackParametri::Pop().toBool();
     m_tipo = documenti::TipoDaCodice(StackParametri::Pop().toString());
     if (!m_tipo)
         modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non gestito"));
+    Costruisci();
+}
+
+frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere)
+    : QDialog(genitore), m_tipo(documenti::TipoDaCodice(documenti::Codice(tipo))), m_chiedere(chiedere)
+{
+    Costruisci();
+}
+
+modLettureDocumenti::DatiTestataDocumento frmChiediNumeroAnno::Scegli(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere)
+{
+    frmChiediNumeroAnno f(genitore, tipo, chiedere);
+    Modale::Mostra(&f);
+    return f.Scelto();
+}
+
+void frmChiediNumeroAnno::Costruisci()
+{
+    setObjectName(QStringLiteral("frmChiediNumeroAnno"));
     const Testi testi = TestiTipo(m_tipo->tipo);
     setWindowTitle(QString::fromUtf8(testi.titolo));
 
