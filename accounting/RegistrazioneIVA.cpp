@@ -510,6 +510,19 @@ QString RegistrazioneIVA::TestoProgressivoRiproposto(qint32 progressivo)
 
 // ---- validation ----
 
+namespace {
+
+// A refusal naming its control; the checks after it look at `ok` and stop.
+auto Rifiuto(Esiti& e, bool& ok)
+{
+    return [&e, &ok](const QString& testo, const char* campo) {
+        e.Rifiuta(testo, QString::fromLatin1(campo));
+        ok = false;
+    };
+}
+
+}  // namespace
+
 Esiti RegistrazioneIVA::ControllaValori(Contesto& ctx) const
 {
     db::Connessione& c = ctx.Db();
@@ -517,10 +530,7 @@ Esiti RegistrazioneIVA::ControllaValori(Contesto& ctx) const
     const int registro = NRegistroIVA.value_or(0);
     Esiti e;
     bool ok = true;
-    auto rifiuta = [&](const QString& testo, const char* campo) {
-        e.Rifiuta(testo, QString::fromLatin1(campo));
-        ok = false;
-    };
+    const auto rifiuta = Rifiuto(e, ok);
     const int registri = ctx.Opzioni.NRegistriIVA;
     if (registro < 1)
         rifiuta(QStringLiteral("Numero registro I.V.A. mancante"), "txtNRegistroIVA");
@@ -573,10 +583,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
 
     Esiti e;
     bool ok = true;
-    auto rifiuta = [&](const QString& testo, const char* campo) {
-        e.Rifiuta(testo, QString::fromLatin1(campo));
-        ok = false;
-    };
+    const auto rifiuta = Rifiuto(e, ok);
     auto chiedi = [&](const QString& testo, const char* campo) {
         if (!e.Chiedi(domande, testo, QString::fromLatin1(campo)))
             ok = false;

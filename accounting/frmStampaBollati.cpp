@@ -13,6 +13,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
@@ -111,11 +112,13 @@ void frmStampaBollati::cmdOk_Click()
     std::unique_ptr<Stampante> lavoro = ProceduraReport::NuovoLavoro(windowTitle());
     if (!lavoro)
         return;
+    Esiti avvisi;
     try {
-        if (modBollati::StampaBollati(*lavoro, ditta, o, OpzioniProgramma.CarattereCompressoElenchi))
+        if (modBollati::StampaBollati(*lavoro, ditta, o, OpzioniProgramma.CarattereCompressoElenchi, avvisi))
             lavoro->Fine();
         else
             lavoro->Annulla();
+        avvisi::Mostra(avvisi);
     } catch (const ErroreStampante&) {
         lavoro->Annulla();
         Messaggio(QStringLiteral("Impossibile stampare"));

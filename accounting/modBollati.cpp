@@ -12,9 +12,9 @@ QString NumeroPagina(const QString& esercizio, int pagina)
 }
 
 bool StampaBollati(Stampante& s, const modLibroGiornale::DatiDittaBollato& ditta, const OpzioniBollati& o,
-                   const CarattereStampa& carattere)
+                   const CarattereStampa& carattere, Esiti& avvisi)
 {
-    if (!modStampa::ImpostaFontStampante(s, carattere))
+    if (!modStampa::ImpostaFontStampante(s, carattere, avvisi))
         return false;
     modStampa::RigaStampante riga(s);
     int pagina = o.PaginaIniziale;

@@ -6,6 +6,7 @@
 
 #include "accounting/modLibroGiornale.h"
 
+class Esiti;
 class Stampante;
 struct CarattereStampa;
 
@@ -24,8 +25,8 @@ struct OpzioniBollati {
 QString NumeroPagina(const QString& esercizio, int pagina);
 
 // Prints the pages on the job in the font; false when the font could not be applied (its
-// message has been shown) and nothing was printed. Throws ErroreStampante.
+// refusal goes to `avvisi`) and nothing was printed. Throws ErroreStampante.
 bool StampaBollati(Stampante& s, const modLibroGiornale::DatiDittaBollato& ditta, const OpzioniBollati& o,
-                   const CarattereStampa& carattere);
+                   const CarattereStampa& carattere, Esiti& avvisi);
 
 }  // namespace modBollati

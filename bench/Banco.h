@@ -123,6 +123,13 @@ public:
     int Numero(int n, int predefinito) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]).toInt() : predefinito; }
     // The n-th argument as text, empty when it is not given.
     QString Testo(int n) const { return n < m_argc ? QString::fromLocal8Bit(m_argv[n]) : QString(); }
+    // The arguments of a benchmark over the articles: how many (default 50,000), and how many
+    // times each figure is taken (default 20).
+    struct Misure {
+        int articoli;
+        int volte;
+    };
+    Misure ArticoliEVolte() const { return {Numero(1, 50000), Numero(2, 20)}; }
 
 private:
     Schermo m_schermo;
@@ -131,6 +138,17 @@ private:
     QApplication m_app;
     GestoreSilenzioso m_silenzio;
 };
+
+// Shows the window at the browse size until its grid's first screen is painted; the
+// milliseconds since `t` started.
+inline double MostraFinoAlDipinto(QWidget& finestra, QAbstractItemView* griglia, const QElapsedTimer& t)
+{
+    finestra.resize(640, 560);
+    finestra.show();
+    QCoreApplication::processEvents();
+    griglia->viewport()->grab();
+    return t.nsecsElapsed() / 1e6;
+}
 
 // Lets a shown window paint, and makes sure its grid's visible rows were painted once: when the
 // platform painted nothing of the grid, it is painted on a pixmap instead.

@@ -546,11 +546,11 @@ inline modDocumenti::Documento DocumentoCommerciale(TipoDocumento tipo, qint32 n
     if (tipo == TipoDocumento::Ddt) {
         RegoleBolleOrdini::ImpostaDestinazione(d, cliente, false, {});
         RegoleBolleOrdini::ImpostaInizioTrasporto(d, data.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("08:30"));
-        d.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
-        d.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-        d.Imposta(QStringLiteral("AspBeni"), QStringLiteral("Scatole"));
-        d.Imposta(QStringLiteral("ACura"), QStringLiteral("M"));
-        d.Imposta(QStringLiteral("NColli"), righe);
+        d.Trasporto.Causale = QStringLiteral("Vendita");
+        d.Bolla.FatturareDDT = true;
+        d.Trasporto.AspBeni = QStringLiteral("Scatole");
+        d.Trasporto.ACura = QStringLiteral("M");
+        d.Trasporto.NColli = righe;
     }
     d.Voci = RigheDiProva(righe);
     return d;

@@ -89,8 +89,7 @@ double Millisecondi(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 int main(int argc, char** argv)
 {
     const AvvioBanco avvio(argc, argv);
-    const int articoli = avvio.Numero(1, 50000);
-    const int volte = avvio.Numero(2, 20);
+    const auto [articoli, volte] = avvio.ArticoliEVolte();
     QTemporaryDir impostazioni;
     Registro::ImpostaCartella(impostazioni.path());  // the user's own settings are left alone
     QTextStream out(stdout);
@@ -165,20 +164,12 @@ int main(int argc, char** argv)
                 QElapsedTimer t;
                 t.start();
                 FinestraSemplice f(c.Motore());
-                f.resize(640, 560);
-                f.show();
-                QCoreApplication::processEvents();
-                f.griglia->viewport()->grab();
-                semplici << Millisecondi(t);
+                semplici << MostraFinoAlDipinto(f, f.griglia, t);
             }
             QElapsedTimer t;
             t.start();
             frmBrMagazz br;
-            br.resize(640, 560);
-            br.show();
-            QCoreApplication::processEvents();
-            br.DBGrid1->viewport()->grab();
-            nostri << Millisecondi(t);
+            nostri << MostraFinoAlDipinto(br, br.DBGrid1, t);
             if (br.CodiceCorrente().isEmpty())
                 return 1;
         }

@@ -34,8 +34,7 @@ QString Codice(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char
 int main(int argc, char** argv)
 {
     const AvvioBanco avvio(argc, argv);
-    const int articoli = avvio.Numero(1, 50000);
-    const int volte = avvio.Numero(2, 20);
+    const auto [articoli, volte] = avvio.ArticoliEVolte();
     const int fornitori = 200;
     QTemporaryDir dir;
     const QString file = NuovaDitta(dir.path());
@@ -79,11 +78,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             frmBrMagazz br;
-            br.resize(640, 560);
-            br.show();
-            QCoreApplication::processEvents();
-            br.DBGrid1->viewport()->grab();
-            nostri << t.nsecsElapsed() / 1e6;
+            nostri << MostraFinoAlDipinto(br, br.DBGrid1, t);
             if (br.CodiceCorrente() != QStringLiteral("ART000000"))
                 return 1;
         }

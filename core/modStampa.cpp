@@ -7,10 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/modMessaggi.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/modOpzioni.h"
 #include "core/modSistema.h"
+#include "platform/Database.h"
 #include "platform/Stampante.h"
 
 namespace modStampa {
@@ -201,26 +202,26 @@ void RigaStampante::StampaRiga()
     m_riga.clear();
 }
 
-void AvvisoCarattereMancante()
+QString AvvisoCarattereMancante()
 {
-    modMessaggi::Messaggio(QStringLiteral("Non è stato selezionato un tipo di carattere per la stampante: impostarlo utilizzando il comando di menu ")
-                           + Comando);
+    return QStringLiteral("Non è stato selezionato un tipo di carattere per la stampante: impostarlo utilizzando il comando di menu ")
+           + Comando;
 }
 
-void AvvisoCarattereNonAssegnabile()
+QString AvvisoCarattereNonAssegnabile()
 {
-    modMessaggi::Messaggio(QStringLiteral("Impossibile assegnare alla stampante il tipo di carattere correntemente selezionato: impostare un tipo di carattere compatibile con la stampante utilizzando il comando di menu ")
-                           + Comando);
+    return QStringLiteral("Impossibile assegnare alla stampante il tipo di carattere correntemente selezionato: impostare un tipo di carattere compatibile con la stampante utilizzando il comando di menu ")
+           + Comando;
 }
 
-bool ImpostaFontStampante(Stampante& stampante, const CarattereStampa& carattere)
+bool ImpostaFontStampante(Stampante& stampante, const CarattereStampa& carattere, Esiti& avvisi)
 {
     if (carattere.Nome.trimmed().isEmpty()) {
-        AvvisoCarattereMancante();
+        avvisi.Rifiuta(AvvisoCarattereMancante());
         return false;
     }
     if (!stampante.ImpostaCarattere({carattere.Nome, double(carattere.Punti), carattere.Grassetto, false})) {
-        AvvisoCarattereNonAssegnabile();
+        avvisi.Rifiuta(AvvisoCarattereNonAssegnabile());
         return false;
     }
     return true;
@@ -278,7 +279,7 @@ void StampaReport::NuovaPagina(Pagine& p)
 }
 
 bool StampaReport::StampaFile(Contesto& c, Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
-                              int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato)
+                              int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato, Esiti& avvisi)
 {
     QFile file(percorso);
     try {
@@ -291,11 +292,11 @@ bool StampaReport::StampaFile(Contesto& c, Stampante& stampante, const QString& 
         CarattereStampa font = carattere;
         if (c.Opzioni.SceltaAutomaticaCarattereCompresso)
             font = {QStringLiteral("Courier New"), qint16(AdattaCarattere(stampante, margineSinistro, lunghezza)), false};
-        if (!ImpostaFontStampante(stampante, font))
+        if (!ImpostaFontStampante(stampante, font, avvisi))
             return false;
         const double limite = stampante.Altezza() - 30;
         if (!file.open(QIODevice::ReadOnly))
-            modMessaggi::ErroreImprevisto(53, QStringLiteral("File non trovato: ") + percorso);
+            throw db::ErroreDb(53, QStringLiteral("File non trovato: ") + percorso);
 
         // A page is started only for a line to print, so a form feed after a full page or at
         // the start gives no page with headers alone.
@@ -357,7 +358,7 @@ bool StampaReport::StampaFile(Contesto& c, Stampante& stampante, const QString& 
             stampante.Annulla();
         } catch (const ErroreStampante&) {
         }
-        modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
+        avvisi.Rifiuta(QStringLiteral("Impossibile stampare"));
         return false;
     }
 }
@@ -374,13 +375,13 @@ AvvioProgramma ImpostaAvvioProgramma(AvvioProgramma nuovo)
     return prima;
 }
 
-bool AvviaAnteprima(const QString& percorso)
+bool AvviaAnteprima(const QString& percorso, Esiti& avvisi)
 {
     const QString programma = ProgrammaAnteprima();
     if (avvio(programma, {percorso}))
         return true;
-    modMessaggi::Messaggio(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:\r\n\r\n")
-                           + modSistema::TestoComando(programma, {percorso}));
+    avvisi.Rifiuta(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:\r\n\r\n")
+                   + modSistema::TestoComando(programma, {percorso}));
     EliminaFileStampa(percorso);
     return false;
 }

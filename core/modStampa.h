@@ -14,6 +14,7 @@
 #include <functional>
 
 class Contesto;
+class Esiti;
 class Stampante;
 struct CarattereStampa;
 
@@ -109,11 +110,12 @@ private:
     qint16 m_x = 0;
 };
 
-// Applies a printer font; a blank name or a font the printer refuses shows its message and
-// gives false.
-bool ImpostaFontStampante(Stampante& stampante, const CarattereStampa& carattere);
-void AvvisoCarattereMancante();
-void AvvisoCarattereNonAssegnabile();
+// Applies a printer font; a blank name or a font the printer refuses gives false with its
+// refusal in `avvisi`, for the window to show.
+bool ImpostaFontStampante(Stampante& stampante, const CarattereStampa& carattere, Esiti& avvisi);
+// The refusals of a blank font name and of a font the printer does not take.
+[[nodiscard]] QString AvvisoCarattereMancante();
+[[nodiscard]] QString AvvisoCarattereNonAssegnabile();
 
 // The size of "Courier New" (10, 9, 8 or 7 points) at which a line of that many characters fits
 // the printable width beside the left margin.
@@ -129,9 +131,10 @@ public:
     IntestazioneRegistroT IntestazioneRegistro;
 
     // Prints the file. The font is the compressed list font's automatic size when that option
-    // is on. False when nothing or not all was printed (its message has been shown).
+    // is on. False when nothing or not all was printed, with the refusal in `avvisi`. A file
+    // that cannot be read throws db::ErroreDb 53.
     bool StampaFile(Contesto& c, Stampante& stampante, const QString& percorso, const CarattereStampa& carattere,
-                    int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato);
+                    int margineSinistro, int margineSuperiore, bool barraFinale, bool intestazioneBollato, Esiti& avvisi);
 
 private:
     struct Pagine;
@@ -141,8 +144,8 @@ private:
 };
 
 // Starts the viewer on the file, detached, with the path as its one argument. When it cannot be
-// started the user is told and the file is deleted.
-bool AvviaAnteprima(const QString& percorso);
+// started the file is deleted and the refusal goes to `avvisi`.
+bool AvviaAnteprima(const QString& percorso, Esiti& avvisi);
 // The viewer program: "Prevaro" beside the running program.
 QString ProgrammaAnteprima();
 // How detached programs are started; tests record instead. Returns the previous one.

@@ -140,7 +140,7 @@ using Componi = std::function<Parti(Cornice&, const DatiStampaDocumento&)>;
 // the pages, the end of the job or its abandonment.
 EsitoStampa Esegui(Contesto& ctx, Stampante& s, Esiti& avvisi, qint32 idDocumento, TipoDocumento tipo, const Componi& componi)
 {
-    if (!modStampa::ImpostaFontStampante(s, ctx.Opzioni.CarattereStampaSuCartaIntestata)) {
+    if (!modStampa::ImpostaFontStampante(s, ctx.Opzioni.CarattereStampaSuCartaIntestata, avvisi)) {
         s.Annulla();
         return EsitoStampa::Abbandonato;
     }

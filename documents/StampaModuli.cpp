@@ -291,8 +291,8 @@ namespace {
 
 class Pagine {
 public:
-    Pagine(Contesto& ctx, Stampante& s, const ComposizioneModulo& m, const PagineModulo& p)
-        : ctx(ctx), s(s), m(m), p(p)
+    Pagine(Contesto& ctx, Stampante& s, Esiti& avvisi, const ComposizioneModulo& m, const PagineModulo& p)
+        : ctx(ctx), s(s), avvisi(avvisi), m(m), p(p)
     {
     }
 
@@ -308,7 +308,7 @@ public:
             righe = o.CarattereCompressoModuli;
         }
         // Both fonts are tried before anything is drawn.
-        if (!modStampa::ImpostaFontStampante(s, righe) || !modStampa::ImpostaFontStampante(s, intestazione))
+        if (!modStampa::ImpostaFontStampante(s, righe, avvisi) || !modStampa::ImpostaFontStampante(s, intestazione, avvisi))
             return false;
         const qsizetype n = m.Righe.size();
         qsizetype i = 0;
@@ -318,7 +318,7 @@ public:
             Pagina();
             StampaElementi(m.OgniPagina, m.NumeroPagina >= 0 && m.NumeroPagina < 1000 ? m.NumeroPagina : -1);
             s.ImpostaY(p.InizioRighe);
-            if (!modStampa::ImpostaFontStampante(s, righe))
+            if (!modStampa::ImpostaFontStampante(s, righe, avvisi))
                 return false;
             bool spezza = false;
             int stampateQui = 0;
@@ -355,7 +355,7 @@ public:
             s.ImpostaX(m.Righe[i].Conta >= p.ColonnaSegue ? m.Righe[i].Elementi[p.ColonnaSegue - 1].X : 0);
             s.Stampa(QStringLiteral("Segue -->"));
             s.NuovaPagina();
-            if (!modStampa::ImpostaFontStampante(s, intestazione))
+            if (!modStampa::ImpostaFontStampante(s, intestazione, avvisi))
                 return false;
         }
         StampaElementi(m.UltimaPagina, m.NumeroPagina >= 1000 ? m.NumeroPagina - 1000 : -1);
@@ -388,7 +388,7 @@ private:
     {
         if (p.DisegnaPagina)
             p.DisegnaPagina(s);
-        if (!modStampa::ImpostaFontStampante(s, intestazione))
+        if (!modStampa::ImpostaFontStampante(s, intestazione, avvisi))
             throw Interrotta();
     }
 
@@ -418,6 +418,7 @@ public:
 private:
     Contesto& ctx;
     Stampante& s;
+    Esiti& avvisi;
     const ComposizioneModulo& m;
     const PagineModulo& p;
     CarattereStampa intestazione;
@@ -431,7 +432,7 @@ EsitoStampa StampaDocumentoModulo(Contesto& ctx, Stampante& s, Esiti& avvisi, co
     const Stampante::Carattere prima = s.CarattereCorrente();
     bool fatto = false;
     try {
-        fatto = Pagine(ctx, s, m, p).Esegui();
+        fatto = Pagine(ctx, s, avvisi, m, p).Esegui();
     } catch (const Pagine::Interrotta&) {
         fatto = false;
     } catch (const ErroreStampante&) {

@@ -141,7 +141,7 @@ void frmCaricaOrdine::cmdCerca_Click()
         return;
     }
     Esiti esiti;
-    const auto ordine = modLettureDocumenti::LeggiOrdineFornitore(Contesto::Corrente(), txtAnno->text(), txtNumero->text(), &esiti);
+    const auto ordine = modLettureDocumenti::Leggi(Contesto::Corrente(), TipoDocumento::OrdineFornitore, txtAnno->text(), txtNumero->text(), &esiti);
     if (!ordine) {
         avvisi::Mostra(esiti);
         txtNumero->setFocus();

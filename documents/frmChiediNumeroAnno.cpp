@@ -14,6 +14,7 @@
 
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
+#include "platform/ui/Modale.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -65,11 +66,29 @@ QLineEdit* CasellaCifre(QWidget* genitore, const char* nome, int lunghezza)
 
 frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore) : QDialog(genitore)
 {
-    setObjectName(QStringLiteral("frmChiediNumeroAnno"));
     m_chiedere = StackParametri::Pop().toBool();
     m_tipo = documenti::TipoDaCodice(StackParametri::Pop().toString());
     if (!m_tipo)
         modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non gestito"));
+    Costruisci();
+}
+
+frmChiediNumeroAnno::frmChiediNumeroAnno(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere)
+    : QDialog(genitore), m_tipo(documenti::TipoDaCodice(documenti::Codice(tipo))), m_chiedere(chiedere)
+{
+    Costruisci();
+}
+
+modLettureDocumenti::DatiTestataDocumento frmChiediNumeroAnno::Scegli(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere)
+{
+    frmChiediNumeroAnno f(genitore, tipo, chiedere);
+    Modale::Mostra(&f);
+    return f.Scelto();
+}
+
+void frmChiediNumeroAnno::Costruisci()
+{
+    setObjectName(QStringLiteral("frmChiediNumeroAnno"));
     const Testi testi = TestiTipo(m_tipo->tipo);
     setWindowTitle(QString::fromUtf8(testi.titolo));
 
@@ -173,10 +192,10 @@ void frmChiediNumeroAnno::cmdOk_Click()
     case TipoDocumento::Preventivo: letto = PreventivoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
     case TipoDocumento::DocGenerico: letto = DocGenericoDaFatturare(c, domande, anno, numero, &esiti, m_chiedere); break;
     case TipoDocumento::Ddt: letto = DdtDaFatturareNumeroLettera(c, domande, anno, numero, &esiti, m_chiedere); break;
-    case TipoDocumento::OrdineCliente: letto = LeggiOrdineCliente(c, anno, numero, &esiti); break;
-    case TipoDocumento::OrdineFornitore: letto = LeggiOrdineFornitore(c, anno, numero, &esiti); break;
-    case TipoDocumento::Fattura: letto = LeggiFattura(c, anno, numero, &esiti); break;
-    case TipoDocumento::FatturaAcc: letto = LeggiFatturaAcc(c, anno, numero, &esiti); break;
+    case TipoDocumento::OrdineCliente:
+    case TipoDocumento::OrdineFornitore:
+    case TipoDocumento::Fattura:
+    case TipoDocumento::FatturaAcc: letto = Leggi(c, m_tipo->tipo, anno, numero, &esiti); break;
     }
     if (!letto) {
         avvisi::Mostra(esiti);

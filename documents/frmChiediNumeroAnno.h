@@ -18,6 +18,9 @@ class frmChiediNumeroAnno : public QDialog {
     Q_OBJECT
 public:
     explicit frmChiediNumeroAnno(QWidget* genitore = nullptr);
+    frmChiediNumeroAnno(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere);
+    // The window shown for a document of the kind: the header chosen, nothing when cancelled.
+    static modLettureDocumenti::DatiTestataDocumento Scegli(QWidget* genitore, documenti::TipoDocumento tipo, bool chiedere);
 
     QTableView* DBGrid1;
     QLineEdit* txtNumero;
@@ -37,6 +40,7 @@ protected:
     void done(int risultato) override;
 
 private:
+    void Costruisci();
     void Data1_Reposition();
 
     ControlloDati* m_data1;

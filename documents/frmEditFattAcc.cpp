@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "core/Contesto.h"
+#include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modTesto.h"
 #include "core/ui/Controlli.h"
@@ -100,6 +101,7 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
     modScelte::CaricaComboCausaliTrasporto(txtCausale);
     modScelte::CaricaComboAspettoBeni(txtAspBeni);
     m_caricamento = false;
+    LegaTrasporto();
     Avvia();
     resize(1000, 730);
 
@@ -124,47 +126,77 @@ QList<QWidget*> frmEditFattAcc::OrdineTab()
            + ordine.mid(dopo);
 }
 
+void frmEditFattAcc::LegaTrasporto()
+{
+    using modDocumenti::DatiTrasporto;
+    using V = Legami<DatiTrasporto>::Voce;
+    Legami<DatiTrasporto>& l = m_trasporto;
+    l.Aggiungi(V{txtDestinazione, QStringLiteral("idDestinazione"),
+                 [this](const DatiTrasporto& t) {
+                     const qint32 id = t.idDestinazione.value_or(-1);
+                     m_destinazione->Imposta(id, id > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), id) : QString());
+                 },
+                 [this](DatiTrasporto& t) -> std::optional<QString> {
+                     const qint32 id = m_destinazione->Id();
+                     t.idDestinazione = id > 0 ? std::optional<qint32>(id) : std::nullopt;
+                     return std::nullopt;
+                 },
+                 [] {}, [this] { return QVariant(txtDestinazione->text()); }});
+    ModuloTestata::Testo(l, txtCausale, &DatiTrasporto::Causale, QStringLiteral("Causale"));
+    ModuloTestata::Testo(l, txtAspBeni, &DatiTrasporto::AspBeni, QStringLiteral("AspBeni"));
+    l.Valore<qint32>(
+        txtNColli, &DatiTrasporto::NColli, QStringLiteral("NColli"), [](const qint32& n) { return n == 0 ? QString() : QString::number(n); },
+        [](const QString& t) -> std::optional<qint32> { return t.toInt(); }, QString());
+    // Digits only when typed; a weight read back is written as the rows write numbers.
+    l.Valore<double>(
+        txtPeso, &DatiTrasporto::Peso, QStringLiteral("Peso"),
+        [](const double& p) { return p == 0 ? QString() : modRigheDocumento::TestoNumero(p); },
+        [](const QString& t) -> std::optional<double> {
+            try {
+                return modTesto::StringaVuota(t) ? 0.0 : modRigheDocumento::DoubleRiga(t);
+            } catch (const modTesto::ErroreValore&) {
+                return 0.0;
+            }
+        },
+        QString());
+    l.Testo(txtPorto, &DatiTrasporto::Porto, QStringLiteral("Porto"));
+    l.Aggiungi(V{rgTrasporto, QStringLiteral("ACura"),
+                 [this](const DatiTrasporto& t) { trasporto->Mostra(t.ACura, t.idVettore1, t.Vettore1); },
+                 [this](DatiTrasporto& t) -> std::optional<QString> {
+                     t.idVettore1 = trasporto->IdVettore();
+                     t.Vettore1 = trasporto->Vettore();
+                     t.ACura = trasporto->ACura();
+                     return std::nullopt;
+                 },
+                 [] {}, [this] { return QVariant(trasporto->ACura() + u'|' + trasporto->Vettore()); }});
+    // The start of transport keeps the text typed for the date check. Clearing for the next one
+    // leaves it as it was.
+    using modFatture::Fattura;
+    m_legami.Aggiungi({txtDIniTrasp, QStringLiteral("DataPart"),
+                       [this](const Fattura& f) {
+                           if (f.Doc.Nuovo())
+                               return;
+                           const DatiTrasporto& t = f.Doc.Trasporto;
+                           txtDIniTrasp->setText(t.DataPart.isValid() ? modDate::DataInTesto(t.DataPart) : QString());
+                           txtHIniTrasp->setText(t.OraPart);
+                       },
+                       [this](Fattura& f) -> std::optional<QString> {
+                           ImpostaInizioTrasporto(f.Doc, txtDIniTrasp->text(), txtHIniTrasp->text());
+                           return std::nullopt;
+                       },
+                       [] {}, [this] { return QVariant(txtDIniTrasp->text() + u'|' + txtHIniTrasp->text()); }});
+}
+
 void frmEditFattAcc::MostraPropri()
 {
     frmEditFatture::MostraPropri();
-    const Trasporto t = TrasportoDi(Record().Doc);
-    m_destinazione->Imposta(t.idDestinazione, t.idDestinazione > 0 ? modLetture::NomeCliFor(Contesto::Corrente().Db(), t.idDestinazione) : QString());
-    txtCausale->setCurrentIndex(-1);
-    txtCausale->setEditText(t.Causale);
-    txtAspBeni->setCurrentIndex(-1);
-    txtAspBeni->setEditText(t.AspBeni);
-    txtNColli->setText(t.NColli == 0 ? QString() : QString::number(t.NColli));
-    txtPeso->setText(t.Peso == 0 ? QString() : modRigheDocumento::TestoNumero(t.Peso));
-    txtPorto->setText(t.Porto);
-    // Clearing for the next one leaves the start of transport as it was.
-    if (!Record().Doc.Nuovo()) {
-        txtDIniTrasp->setText(t.DataPart);
-        txtHIniTrasp->setText(t.OraPart);
-    }
-    trasporto->Mostra(t.ACura, t.idVettore1, t.Vettore1);
+    m_trasporto.Mostra(Record().Doc.Trasporto);
 }
 
 void frmEditFattAcc::PrendiPropri()
 {
     frmEditFatture::PrendiPropri();
-    Trasporto t;
-    t.idDestinazione = m_destinazione->Id();
-    t.Causale = txtCausale->currentText();
-    // Digits only when typed; a weight read back is written as the rows write numbers.
-    try {
-        t.Peso = modTesto::StringaVuota(txtPeso->text()) ? 0.0 : modRigheDocumento::DoubleRiga(txtPeso->text());
-    } catch (const modTesto::ErroreValore&) {
-        t.Peso = 0;
-    }
-    t.NColli = txtNColli->text().toInt();
-    t.AspBeni = txtAspBeni->currentText();
-    t.DataPart = txtDIniTrasp->text();
-    t.OraPart = txtHIniTrasp->text();
-    t.idVettore1 = trasporto->IdVettore();
-    t.Vettore1 = trasporto->Vettore();
-    t.ACura = trasporto->ACura();
-    t.Porto = txtPorto->text();
-    ImpostaTrasporto(m_record.Doc, t);
+    m_trasporto.Prendi(m_record.Doc.Trasporto);
 }
 
 void frmEditFattAcc::DopoCliente(const Nominativo& c) { trasporto->ProponiVettore(c); }

@@ -48,5 +48,9 @@ protected:
     void DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc) override;
 
 private:
+    // The transport controls bound to the document's transport fields.
+    void LegaTrasporto();
+
     DestinazioneCliente* m_destinazione;
+    Legami<modDocumenti::DatiTrasporto> m_trasporto;
 };

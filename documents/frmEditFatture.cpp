@@ -90,25 +90,6 @@ void Casella(Legami<Fattura>& l, QLineEdit* c, const QString& campo, std::functi
                 [c] { c->clear(); }, [c] { return QVariant(c->text()); }});
 }
 
-// A check box bound to a flag of the invoice's data, reached by `flag`.
-void Spunta(Legami<Fattura>& l, QCheckBox* c, const QString& campo, bool modDocumenti::DatiFattura::*flag)
-{
-    l.Aggiungi({c, campo, [c, flag](const Fattura& f) { c->setChecked(f.Doc.Fattura.*flag); },
-                [c, flag](Fattura& f) -> std::optional<QString> {
-                    f.Doc.Fattura.*flag = c->isChecked();
-                    return std::nullopt;
-                },
-                [c] { c->setChecked(false); }, [c] { return QVariant(c->isChecked()); }});
-}
-
-// An amount of the document's currency in a box, stored in the firm's.
-void Spesa(Legami<Fattura>& l, QLineEdit* c, const QString& campo, Importo modDocumenti::DatiFattura::*spesa)
-{
-    Casella(
-        l, c, campo, [spesa](const Fattura& f) { return SenzaZero(f.InMonetaDocumento(f.Doc.Fattura.*spesa), f.Doc.Moneta); },
-        [spesa](Fattura& f, const QString& t) { f.Doc.Fattura.*spesa = f.InMonetaFirma(Importo::DaTesto(t.trimmed()).value_or(Importo())); });
-}
-
 QString NumeroOVuoto(qint32 n) { return n > 0 ? QString::number(n) : QString(); }
 
 }  // namespace
@@ -130,30 +111,9 @@ void frmEditFatture::Lega()
 {
     using Fattura = modFatture::Fattura;
     Legami<Fattura>& l = m_legami;
-    using F = modDocumenti::DatiFattura;
     Casella(
         l, txtLetteraDopoNumeroFattura, QString(Colonne::TestataFatture::LetteraDopoNumero),
         [](const Fattura& f) { return f.Doc.LetteraDopoNumero; }, [](Fattura& f, const QString& t) { f.Doc.LetteraDopoNumero = t; });
-    Spunta(l, chkUsaRitenutaAcconto, QStringLiteral("UsaRitenutaAcconto"), &F::UsaRitenutaAcconto);
-    Spunta(l, chkGestirePrezziTotali, QStringLiteral("GestirePrezziTotali"), &F::GestirePrezziTotali);
-    Spesa(l, txtSpeseTraspImb, QStringLiteral("SpeseTrasporto"), &F::SpeseTrasporto);
-    Spesa(l, txtSpeseBanca, QStringLiteral("SpeseBanca"), &F::SpeseBanca);
-    Spesa(l, txtSpeseBolli, QStringLiteral("SpeseBolli"), &F::SpeseBolli);
-    Casella(
-        l, txtScontoAbituale, QStringLiteral("ScontoAbituale"), [](const Fattura& f) { return Percentuale(f.Doc.Fattura.ScontoAbituale); },
-        [](Fattura& f, const QString& t) { f.Doc.Fattura.ScontoAbituale = Importo::DaTesto(t.trimmed()).value_or(Importo()).ToDouble(); });
-    // Without the withholding its percentage is 0 whatever the hidden box holds.
-    Casella(
-        l, txtPercRitAcc, QStringLiteral("PercRitAcconto"), [](const Fattura& f) { return Percentuale(f.Doc.Fattura.PercRitAcconto); },
-        [](Fattura& f, const QString& t) {
-            f.Doc.Fattura.PercRitAcconto = f.Doc.Fattura.UsaRitenutaAcconto ? Importo::DaTesto(t.trimmed()).value_or(Importo()).ToDouble() : 0;
-        });
-    Casella(
-        l, txtABI, QString(Colonne::TestataFatture::ABI), [](const Fattura& f) { return f.Doc.Fattura.ABI; },
-        [](Fattura& f, const QString& t) { f.Doc.Fattura.ABI = t; });
-    Casella(
-        l, txtCAB, QString(Colonne::TestataFatture::CAB), [](const Fattura& f) { return f.Doc.Fattura.CAB; },
-        [](Fattura& f, const QString& t) { f.Doc.Fattura.CAB = t; });
     // The registration's.
     Casella(
         l, txtNRegistroIVA, QStringLiteral("NRegistroIVA"),
@@ -171,22 +131,47 @@ void frmEditFatture::Lega()
                 },
                 [comunicazione] { comunicazione->setCurrentIndex(0); }, [comunicazione] { return QVariant(comunicazione->currentIndex()); }});
     l.Testo(txtDescrizione, &Fattura::Descrizione, QStringLiteral("Descrizione"));
-    l.Aggiungi({frTipoDocumento, QStringLiteral("TipoDocumento"),
-                [this](const Fattura& f) { (f.Doc.Fattura.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true); },
-                [this](Fattura& f) -> std::optional<QString> {
-                    f.Doc.Fattura.NotaAccredito = optNotaCredito->isChecked();
+
+    using F = modDocumenti::DatiFattura;
+    using L = Legami<F>;
+    L& f = m_fattura;
+    f.Spunta(chkUsaRitenutaAcconto, &F::UsaRitenutaAcconto);
+    f.Spunta(chkGestirePrezziTotali, &F::GestirePrezziTotali);
+    // An amount of the document's currency in a box, stored in the firm's.
+    for (const auto& [c, spesa] : {std::pair{txtSpeseTraspImb, &F::SpeseTrasporto}, std::pair{txtSpeseBanca, &F::SpeseBanca},
+                                   std::pair{txtSpeseBolli, &F::SpeseBolli}})
+        f.Valore<Importo>(
+            c, spesa, [this](const Importo& v) { return SenzaZero(m_record.InMonetaDocumento(v), m_record.Doc.Moneta); },
+            [this](const QString& t) -> std::optional<Importo> { return m_record.InMonetaFirma(Importo::DaTesto(t.trimmed()).value_or(Importo())); },
+            QString());
+    f.Valore<double>(
+        txtScontoAbituale, &F::ScontoAbituale, [](const double& v) { return Percentuale(v); },
+        [](const QString& t) -> std::optional<double> { return Importo::DaTesto(t.trimmed()).value_or(Importo()).ToDouble(); }, QString());
+    // Without the withholding its percentage is 0 whatever the hidden box holds.
+    f.Aggiungi({txtPercRitAcc, L::CampoDi(&F::PercRitAcconto), [this](const F& d) { txtPercRitAcc->setText(Percentuale(d.PercRitAcconto)); },
+                [this](F& d) -> std::optional<QString> {
+                    d.PercRitAcconto = d.UsaRitenutaAcconto ? Importo::DaTesto(txtPercRitAcc->text().trimmed()).value_or(Importo()).ToDouble() : 0;
+                    return std::nullopt;
+                },
+                [this] { txtPercRitAcc->clear(); }, [this] { return QVariant(txtPercRitAcc->text()); }});
+    f.Testo(txtABI, &F::ABI, L::CampoDi(&F::ABI));
+    f.Testo(txtCAB, &F::CAB, L::CampoDi(&F::CAB));
+    f.Aggiungi({frTipoDocumento, L::CampoDi(&F::NotaAccredito),
+                [this](const F& d) { (d.NotaAccredito ? optNotaCredito : optFattura)->setChecked(true); },
+                [this](F& d) -> std::optional<QString> {
+                    d.NotaAccredito = optNotaCredito->isChecked();
                     return std::nullopt;
                 },
                 [this] { optFattura->setChecked(true); }, [this] { return QVariant(optNotaCredito->isChecked()); }});
     // The agent's box shows its name; the id is the one its lookup found.
-    l.Aggiungi({txtAgente, QString(Colonne::TestataFatture::idAgente),
-                [this](const Fattura& f) {
-                    m_idAgente = f.Doc.Fattura.idAgente.value_or(-1);
-                    txtAgente->setText(f.Doc.Fattura.idAgente ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *f.Doc.Fattura.idAgente) : QString());
+    f.Aggiungi({txtAgente, L::CampoDi(&F::idAgente),
+                [this](const F& d) {
+                    m_idAgente = d.idAgente.value_or(-1);
+                    txtAgente->setText(d.idAgente ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *d.idAgente) : QString());
                     m_testoAgente = txtAgente->text();
                 },
-                [this](Fattura& f) -> std::optional<QString> {
-                    f.Doc.Fattura.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
+                [this](F& d) -> std::optional<QString> {
+                    d.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
                     return std::nullopt;
                 },
                 [this] {
@@ -530,6 +515,7 @@ void frmEditFatture::Mostra()
 void frmEditFatture::MostraPropri()
 {
     const modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
+    m_fattura.Mostra(f);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPercRitAcc, txtPercRitAcc, txtImpRitAcc})
         w->setVisible(f.UsaRitenutaAcconto);
     for (QLineEdit* t : {txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca, txtSpeseBolli, txtPercRitAcc, txtImpRitAcc})
@@ -538,8 +524,9 @@ void frmEditFatture::MostraPropri()
 
 void frmEditFatture::PrendiPropri()
 {
-    // The withholding's amount is shown with the other amounts the engine computes.
     modDocumenti::DatiFattura& f = m_record.Doc.Fattura;
+    m_fattura.Prendi(f);
+    // The withholding's amount is shown with the other amounts the engine computes.
     f.ImportoRitAcc = f.UsaRitenutaAcconto ? m_record.InMonetaFirma(Numero(txtImpRitAcc)) : Importo();
 }
 
@@ -623,7 +610,9 @@ bool frmEditFatture::DaSalvare() const { return DatiModificati || m_record.Pagam
 
 QWidget* frmEditFatture::ControlloDi(const QString& campo)
 {
-    QWidget* w = campo == QLatin1String("txtData") ? txtData->txtData() : FinestraTestataDocumento::ControlloDi(campo);
+    QWidget* w = campo == QLatin1String("txtData") ? txtData->txtData() : m_fattura.Controllo(campo);
+    if (!w)
+        w = FinestraTestataDocumento::ControlloDi(campo);
     // A control on a page behind another: its page comes to the front.
     for (QWidget* p : {pagImporti, pagScadenze, pagContabilita})
         if (w && p->isAncestorOf(w) && TabStrip1->indexOf(p) >= 0)

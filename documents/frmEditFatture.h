@@ -146,6 +146,8 @@ private:
     griglie::ModelloIVA* m_iva = nullptr;
     griglie::ModelloScadenze* m_scadenze = nullptr;
     griglie::ModelloGiornale* m_conti = nullptr;
+    // The invoice family's own fields, bound to the entries of their field table.
+    Legami<modDocumenti::DatiFattura> m_fattura;
     qint32 m_idAgente = -1;
     QString m_testoAgente;
     bool m_notaAccredito = false;  // kept for the next invoice of "Inserimenti multipli"

@@ -383,11 +383,8 @@ void frmRigheDocumenti::cmdModificaArticolo_Click()
 void frmRigheDocumenti::CopiaRigheDocumento(::TipoDocumento tipo)
 {
     TDBGrid1->ConfermaModifica();
-    StackParametri::Push(documenti::Codice(tipo));
-    StackParametri::Push(false);
-    frmChiediNumeroAnno scelta(this);
-    if (Modale::Mostra(&scelta) == QDialog::Accepted && scelta.Scelto()) {
-        g::CopiaRigheDocumento(m_ctx, tipo, scelta.Scelto()->IdDocumento, m_argomenti.moneta, m_righe);
+    if (const auto scelto = frmChiediNumeroAnno::Scegli(this, tipo, false)) {
+        g::CopiaRigheDocumento(m_ctx, tipo, scelto->IdDocumento, m_argomenti.moneta, m_righe);
         m_modello->RigheAggiunte();
     }
     TDBGrid1->setFocus();

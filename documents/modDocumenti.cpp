@@ -7,7 +7,6 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
-#include "platform/Messaggi.h"
 #include "warehouse/modMagazzino.h"
 
 namespace modDocumenti {
@@ -16,10 +15,8 @@ namespace {
 
 QString Testata(TipoDocumento t) { return documenti::TabellaTestata(t); }
 
-bool HaColonna(TipoDocumento t, const char* colonna)
-{
-    return Schema::TrovaColonna(Testata(t), QString::fromLatin1(colonna)) != nullptr;
-}
+bool HaColonna(TipoDocumento t, const QString& colonna) { return Schema::TrovaColonna(Testata(t), colonna) != nullptr; }
+bool HaColonna(TipoDocumento t, const char* colonna) { return HaColonna(t, QString::fromLatin1(colonna)); }
 
 QVariant DataDb(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 QString SiNo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
@@ -70,58 +67,35 @@ const Parole& ParoleDi(TipoDocumento t)
 
 QVariant Nullabile(const std::optional<qint32>& v) { return v ? QVariant(*v) : QVariant(); }
 std::optional<qint32> DaNullabile(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<qint32>(v.toInt()); }
-// REAL amount columns hold the amount as a double; read through its 15 significant digits.
-Importo ImportoReale(const QVariant& v) { return v.isNull() ? Importo() : Importo::DaDouble(v.toDouble()).value_or(Importo()); }
 
-// The typed header columns: each reads and writes one member, and only where the kind's table
-// has the column. Any other column is bound by name.
-struct ColonnaTipizzata {
-    const char* nome;
-    std::function<QVariant(const Documento&)> scrivi;
-    std::function<void(Documento&, const QVariant&)> leggi;
-};
-
-const QList<ColonnaTipizzata>& ColonneTipizzate()
+// A text stored as the member holds it and read back as the column gives it.
+template <class R>
+campi::Voce<R> TestoTale(campi::NomeColonna colonna, QString R::*m)
 {
-    using D = Documento;
-    static const QList<ColonnaTipizzata> colonne = {
-        {"ImportoVoci", [](const D& d) { return QVariant(d.Importi.ImportoVoci.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Importi.ImportoVoci = ImportoReale(v); }},
-        {"ImportoIVA", [](const D& d) { return QVariant(d.Importi.ImportoIVA.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Importi.ImportoIVA = ImportoReale(v); }},
-        {"ImportoTotale", [](const D& d) { return QVariant(d.Importi.ImportoTotale.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Importi.ImportoTotale = ImportoReale(v); }},
-        {"idCondPag", [](const D& d) { return Nullabile(d.Importi.idCondPag); },
-         [](D& d, const QVariant& v) { d.Importi.idCondPag = DaNullabile(v); }},
-        {"BancaAppoggio", [](const D& d) { return QVariant(d.Importi.BancaAppoggio); },
-         [](D& d, const QVariant& v) { d.Importi.BancaAppoggio = v.toString(); }},
-        {"BancaAppoggio2", [](const D& d) { return QVariant(d.Importi.BancaAppoggio2); },
-         [](D& d, const QVariant& v) { d.Importi.BancaAppoggio2 = v.toString(); }},
-        {"SpeseTrasporto", [](const D& d) { return QVariant(d.Fattura.SpeseTrasporto.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Fattura.SpeseTrasporto = ImportoReale(v); }},
-        {"SpeseBanca", [](const D& d) { return QVariant(d.Fattura.SpeseBanca.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Fattura.SpeseBanca = ImportoReale(v); }},
-        {"SpeseBolli", [](const D& d) { return QVariant(d.Fattura.SpeseBolli.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Fattura.SpeseBolli = ImportoReale(v); }},
-        {"PercRitAcconto", [](const D& d) { return QVariant(d.Fattura.PercRitAcconto); },
-         [](D& d, const QVariant& v) { d.Fattura.PercRitAcconto = v.toDouble(); }},
-        {"ImportoRitAcc", [](const D& d) { return QVariant(d.Fattura.ImportoRitAcc.ToDouble()); },
-         [](D& d, const QVariant& v) { d.Fattura.ImportoRitAcc = ImportoReale(v); }},
-        {"ScontoAbituale", [](const D& d) { return QVariant(d.Fattura.ScontoAbituale); },
-         [](D& d, const QVariant& v) { d.Fattura.ScontoAbituale = v.toDouble(); }},
-        {"TipoDocumento", [](const D& d) { return QVariant(d.Fattura.NotaAccredito ? QStringLiteral("N") : QStringLiteral("F")); },
-         [](D& d, const QVariant& v) { d.Fattura.NotaAccredito = v.toString() == u"N"; }},
-        {"UsaRitenutaAcconto", [](const D& d) { return QVariant(SiNo(d.Fattura.UsaRitenutaAcconto)); },
-         [](D& d, const QVariant& v) { d.Fattura.UsaRitenutaAcconto = v.toString() == u"S"; }},
-        {"idAgente", [](const D& d) { return Nullabile(d.Fattura.idAgente); },
-         [](D& d, const QVariant& v) { d.Fattura.idAgente = DaNullabile(v); }},
-        {"ABI", [](const D& d) { return QVariant(d.Fattura.ABI); }, [](D& d, const QVariant& v) { d.Fattura.ABI = v.toString(); }},
-        {"CAB", [](const D& d) { return QVariant(d.Fattura.CAB); }, [](D& d, const QVariant& v) { d.Fattura.CAB = v.toString(); }},
-        {"GestirePrezziTotali", [](const D& d) { return QVariant(SiNo(d.Fattura.GestirePrezziTotali)); },
-         [](D& d, const QVariant& v) { d.Fattura.GestirePrezziTotali = v.toString() == u"S"; }},
-        {"LiquidazioneIVAPerCassa", [](const D& d) { return QVariant(d.Fattura.LiquidazioneIVAPerCassa); },
-         [](D& d, const QVariant& v) { d.Fattura.LiquidazioneIVAPerCassa = v.toBool(); }},
-    };
+    return campi::Con<R>(std::move(colonna), m, [m](const R& r) { return QVariant(r.*m); },
+                         [m](R& r, const QVariant& v) { r.*m = v.toString(); });
+}
+
+// The entries of a group's field table, reached through the document's member of the group.
+template <class G>
+void Gruppo(QList<campi::Voce<Documento>>& voci, const campi::Tabella<G>& tabella, G Documento::*gruppo)
+{
+    for (const campi::Voce<G>& v : tabella.Voci())
+        voci.append({v.colonna, [v, gruppo](const Documento& d) { return v.membro(d.*gruppo); },
+                     [v, gruppo](const Documento& d) { return v.perDb(d.*gruppo); },
+                     [v, gruppo](Documento& d, const QVariant& valore) { v.daDb(d.*gruppo, valore); }});
+}
+
+// The amounts and the invoice family's columns: read and written with every save, where the
+// kind's table has the column.
+const QList<campi::Voce<Documento>>& ColonneTipizzate()
+{
+    static const QList<campi::Voce<Documento>> colonne = [] {
+        QList<campi::Voce<Documento>> v;
+        Gruppo(v, ImportiTestata::Campi(), &Documento::Importi);
+        Gruppo(v, DatiFattura::Campi(), &Documento::Fattura);
+        return v;
+    }();
     return colonne;
 }
 
@@ -335,6 +309,53 @@ bool NumeroDataCoerenti(db::Connessione& c, TipoDocumento tipo, const QDate& dat
 
 // ---- the record ----
 
+const campi::Tabella<ImportiTestata>& ImportiTestata::Campi()
+{
+    namespace C = Colonne::TestataFatture;
+    using I = ImportiTestata;
+    static const campi::Tabella<I> t(Tabelle::TestataFatture, C::IdDocumento,
+                                     {
+                                         campi::DenaroReale(C::ImportoVoci, &I::ImportoVoci),
+                                         campi::DenaroReale(C::ImportoIVA, &I::ImportoIVA),
+                                         campi::DenaroReale(C::ImportoTotale, &I::ImportoTotale),
+                                         campi::Id(C::idCondPag, &I::idCondPag),
+                                         TestoTale(C::BancaAppoggio, &I::BancaAppoggio),
+                                         TestoTale(C::BancaAppoggio2, &I::BancaAppoggio2),
+                                     });
+    return t;
+}
+
+const campi::Tabella<DatiFattura>& DatiFattura::Campi()
+{
+    namespace C = Colonne::TestataFatture;
+    using F = DatiFattura;
+    static const campi::Tabella<F> t(
+        Tabelle::TestataFatture, C::IdDocumento,
+        {
+            campi::DenaroReale(C::SpeseTrasporto, &F::SpeseTrasporto),
+            campi::DenaroReale(C::SpeseBanca, &F::SpeseBanca),
+            campi::DenaroReale(C::SpeseBolli, &F::SpeseBolli),
+            campi::Reale(C::PercRitAcconto, &F::PercRitAcconto),
+            campi::DenaroReale(C::ImportoRitAcc, &F::ImportoRitAcc),
+            campi::Reale(C::ScontoAbituale, &F::ScontoAbituale),
+            // "N" a credit note, "F" an invoice.
+            campi::Con<F>(
+                C::TipoDocumento, &F::NotaAccredito,
+                [](const F& f) { return QVariant(f.NotaAccredito ? QStringLiteral("N") : QStringLiteral("F")); },
+                [](F& f, const QVariant& v) { f.NotaAccredito = v.toString() == u"N"; }),
+            campi::SN(C::UsaRitenutaAcconto, &F::UsaRitenutaAcconto),
+            campi::Id(C::idAgente, &F::idAgente),
+            TestoTale(C::ABI, &F::ABI),
+            TestoTale(C::CAB, &F::CAB),
+            campi::SN(C::GestirePrezziTotali, &F::GestirePrezziTotali),
+            campi::Con<F>(
+                C::LiquidazioneIVAPerCassa, &F::LiquidazioneIVAPerCassa,
+                [](const F& f) { return QVariant(f.LiquidazioneIVAPerCassa); },
+                [](F& f, const QVariant& v) { f.LiquidazioneIVAPerCassa = v.toBool(); }),
+        });
+    return t;
+}
+
 qint32 Documento::ProponiNumero(db::Connessione& c)
 {
     Numero = NumeroProposto = Contatori::ProssimoNumero(c, Data.isValid() ? Data.year() : 0, documenti::Codice(Tipo));
@@ -349,20 +370,6 @@ bool Documento::RiproponiNumero(db::Connessione& c)
     NumeroRiproposto = NumeroRiproposto || libero != Numero;
     Numero = NumeroProposto = libero;
     return true;
-}
-
-void Documento::Imposta(const QString& colonna, const QVariant& valore)
-{
-    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
-    if (!c)
-        Messaggi::ErroreInterno(QStringLiteral("Campo sconosciuto in %1: %2").arg(Testata(Tipo), colonna));
-    c->voce.daDb(*this, valore);
-}
-
-QVariant Documento::Campo(const QString& colonna) const
-{
-    const ColonnaPropria* c = PropriaDi(Tipo, colonna);
-    return c ? c->voce.perDb(*this) : QVariant();
 }
 
 QVariantMap Documento::AltriCampi() const
@@ -422,9 +429,9 @@ Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, cons
         else if (n == u"UltimaModifica")
             d.UltimaModifica = v.toString();
         else if (auto t = std::find_if(ColonneTipizzate().cbegin(), ColonneTipizzate().cend(),
-                                       [&](const ColonnaTipizzata& t) { return n == QLatin1String(t.nome); });
+                                       [&](const campi::Voce<Documento>& t) { return n == t.Nome(); });
                  t != ColonneTipizzate().cend())
-            t->leggi(d, v);
+            t->daDb(d, v);
         else if (const ColonnaPropria* p = PropriaDi(tipo, n))
             p->voce.daDb(d, v);
     }
@@ -528,10 +535,10 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto& ctx, const ScrittureA
                    : Tipo == TipoDocumento::Ddt ? QVariant(QStringLiteral(""))
                                                 : QVariant());
     }
-    for (const ColonnaTipizzata& t : ColonneTipizzate())
-        if (HaColonna(Tipo, t.nome)) {
-            colonne << QString::fromLatin1(t.nome);
-            valori << t.scrivi(*this);
+    for (const campi::Voce<Documento>& t : ColonneTipizzate())
+        if (HaColonna(Tipo, t.Nome())) {
+            colonne << t.Nome();
+            valori << t.perDb(*this);
         }
     // A link or progress mark another command may have set meanwhile is left as stored
     // unless this record changed it.

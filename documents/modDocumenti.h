@@ -29,6 +29,7 @@
 
 class Contesto;
 namespace db { class Connessione; }
+namespace campi { template <class R> class Tabella; }
 
 namespace modDocumenti {
 
@@ -72,6 +73,10 @@ struct ImportiTestata {
     std::optional<qint32> idCondPag;
     QString BancaAppoggio;
     QString BancaAppoggio2;
+
+    // The columns, as the invoices' header table names them; each kind reads and writes those
+    // its own table has.
+    static const campi::Tabella<ImportiTestata>& Campi();
 };
 
 // The charges and withholding of the invoice family (invoices and accompanying invoices), in the
@@ -90,6 +95,10 @@ struct DatiFattura {
     QString CAB;
     bool GestirePrezziTotali = false;
     bool LiquidazioneIVAPerCassa = false;
+
+    // The columns, as the invoices' header table names them; an accompanying invoice reads and
+    // writes those its table has.
+    static const campi::Tabella<DatiFattura>& Campi();
 };
 
 // The notes of quotes, generic documents and orders; delivery notes and accompanying invoices
@@ -210,13 +219,8 @@ struct Documento {
     // changed).
     bool RiproponiNumero(db::Connessione& c);
 
-    // One of the kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for
-    // none), through the same members: for code that copies or checks columns in bulk. A name
-    // the kind's table lacks, or a column of the members every kind or the invoices have, is an
-    // internal error when set: a misspelt name never reaches a statement.
-    void Imposta(const QString& colonna, const QVariant& valore);
-    QVariant Campo(const QString& colonna) const;
-    // The kind's own columns by name, as Campo gives them.
+    // The kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for none): for
+    // code that checks columns in bulk.
     QVariantMap AltriCampi() const;
 
     // The stored document with its rows as entered (no wrapping); nothing when missing. Asks

@@ -58,7 +58,7 @@ void NonTrovato(Esiti* esiti, const QString& anno, const QString& numero, const 
         esiti->Rifiuta(messaggio);
 }
 
-bool Esiste(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, Esiti* esiti, const QString& messaggio)
+bool EsisteTestata(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, Esiti* esiti, const QString& messaggio)
 {
     if (Testata(c.Db(), tipo, anno, numero))
         return true;
@@ -68,8 +68,8 @@ bool Esiste(Contesto& c, const QString& tipo, const QString& anno, const QString
 
 // Reads the header; when a question is given and the document was invoiced already (by an
 // invoice or by an accompanying invoice), the user decides.
-DatiTestataDocumento Leggi(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, const QString& lettera,
-                           Esiti* esiti, const QString& messaggio, Domande* domande = nullptr, const QString& domanda = QString())
+DatiTestataDocumento LeggiTestata(Contesto& c, const QString& tipo, const QString& anno, const QString& numero, const QString& lettera,
+                                  Esiti* esiti, const QString& messaggio, Domande* domande = nullptr, const QString& domanda = QString())
 {
     std::optional<Documento> d = Testata(c.Db(), tipo, anno, numero, lettera);
     if (!d) {
@@ -99,66 +99,41 @@ QString TabellaTestata(const QString& tipo)
     return t->Testata();
 }
 
-bool EsistePreventivo(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
+namespace {
+
+// The refusal of a document of the kind not found.
+QString NonRegistrato(TipoDocumento tipo)
 {
-    return Esiste(c, QStringLiteral("P_"), anno, numero, esiti, NonRegistratoPreventivo);
+    switch (tipo) {
+    case TipoDocumento::Preventivo: return NonRegistratoPreventivo;
+    case TipoDocumento::DocGenerico: return NonRegistratoDocGenerico;
+    case TipoDocumento::OrdineCliente: return NonRegistratoOrdineCliente;
+    case TipoDocumento::OrdineFornitore: return QStringLiteral("Ordine fornitore non registrato");
+    case TipoDocumento::Ddt: return NonRegistratoDdt;
+    case TipoDocumento::Fattura: return NonRegistrataFattura;
+    case TipoDocumento::FatturaAcc: return NonRegistrataFatturaAcc;
+    }
+    return {};
 }
 
-bool EsisteDocGenerico(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
+}  // namespace
+
+bool Esiste(Contesto& c, TipoDocumento tipo, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(c, QStringLiteral("D1"), anno, numero, esiti, NonRegistratoDocGenerico);
+    // The existence check words a supplier order shorter than its read.
+    return EsisteTestata(c, documenti::Codice(tipo), anno, numero, esiti,
+                         tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("Ordine non registrato") : NonRegistrato(tipo));
 }
 
-bool EsisteOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
+DatiTestataDocumento Leggi(Contesto& c, TipoDocumento tipo, const QString& anno, const QString& numero, Esiti* esiti)
 {
-    return Esiste(c, QStringLiteral("OC"), anno, numero, esiti, NonRegistratoOrdineCliente);
-}
-
-bool EsisteOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Esiste(c, QStringLiteral("OF"), anno, numero, esiti, QStringLiteral("Ordine non registrato"));
-}
-
-bool EsisteDdt(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Esiste(c, QStringLiteral("B_"), anno, numero, esiti, NonRegistratoDdt);
-}
-
-bool EsisteFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Esiste(c, QStringLiteral("F_"), anno, numero, esiti, NonRegistrataFattura);
-}
-
-bool EsisteFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Esiste(c, QStringLiteral("FA"), anno, numero, esiti, NonRegistrataFatturaAcc);
-}
-
-DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Leggi(c, QStringLiteral("F_"), anno, numero, QString(), esiti, NonRegistrataFattura);
-}
-
-DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Leggi(c, QStringLiteral("FA"), anno, numero, QString(), esiti, NonRegistrataFatturaAcc);
-}
-
-DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Leggi(c, QStringLiteral("OC"), anno, numero, QString(), esiti, NonRegistratoOrdineCliente);
-}
-
-DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti)
-{
-    return Leggi(c, QStringLiteral("OF"), anno, numero, QString(), esiti,
-                 QStringLiteral("Ordine fornitore non registrato"));
+    return LeggiTestata(c, documenti::Codice(tipo), anno, numero, QString(), esiti, NonRegistrato(tipo));
 }
 
 DatiTestataDocumento PreventivoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
                                    bool chiedere)
 {
-    return Leggi(c, QStringLiteral("P_"), anno, numero, QString(), esiti, NonRegistratoPreventivo,
+    return LeggiTestata(c, QStringLiteral("P_"), anno, numero, QString(), esiti, NonRegistratoPreventivo,
                  chiedere ? &domande : nullptr,
                  QStringLiteral("Questo preventivo è già stato fatturato: lo fatturo di nuovo ?"));
 }
@@ -166,7 +141,7 @@ DatiTestataDocumento PreventivoDaFatturare(Contesto& c, Domande& domande, const 
 DatiTestataDocumento DocGenericoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,
                                    bool chiedere)
 {
-    return Leggi(c, QStringLiteral("D1"), anno, numero, QString(), esiti, NonRegistratoDocGenerico,
+    return LeggiTestata(c, QStringLiteral("D1"), anno, numero, QString(), esiti, NonRegistratoDocGenerico,
                  chiedere ? &domande : nullptr,
                  QStringLiteral("Questo documento generico è già stato fatturato: lo fatturo di nuovo ?"));
 }
@@ -180,7 +155,7 @@ DatiTestataDocumento DdtDaFatturareNumeroLettera(Contesto& c, Domande& domande, 
         lettera = cifre.back();
         cifre.chop(1);
     }
-    return Leggi(c, QStringLiteral("B_"), anno, cifre, lettera, esiti, NonRegistratoDdt, chiedere ? &domande : nullptr,
+    return LeggiTestata(c, QStringLiteral("B_"), anno, cifre, lettera, esiti, NonRegistratoDdt, chiedere ? &domande : nullptr,
                  QStringLiteral("Questo documento di trasporto è già stato fatturato: lo fatturo di nuovo ?"));
 }
 

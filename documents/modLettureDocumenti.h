@@ -17,23 +17,18 @@ namespace modLettureDocumenti {
 // A header read (the document without its rows): nothing when the year or number is blank, no
 // such document exists or the user chose not to take it.
 using DatiTestataDocumento = std::optional<modDocumenti::Documento>;
+using documenti::TipoDocumento;
 
 // The header table of a document kind ("P_", "D1", "OC", "OF", "B_", "F_", "FA"); any other
 // kind is an internal error.
 QString TabellaTestata(const QString& tipo);
 
-bool EsistePreventivo(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Preventivo non registrato"
-bool EsisteDocGenerico(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Documento generico non registrato"
-bool EsisteOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Ordine cliente non registrato"
-bool EsisteOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Ordine non registrato"
-bool EsisteDdt(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Documento di trasporto non registrato"
-bool EsisteFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Fattura non registrata"
-bool EsisteFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti); // "Fattura accompagnatoria non registrata"
-
-DatiTestataDocumento LeggiFattura(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
-DatiTestataDocumento LeggiFatturaAcc(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
-DatiTestataDocumento LeggiOrdineCliente(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
-DatiTestataDocumento LeggiOrdineFornitore(Contesto& c, const QString& anno, const QString& numero, Esiti* esiti);
+// "Preventivo non registrato", "Documento generico non registrato", "Ordine cliente non
+// registrato", "Ordine non registrato" (a supplier order), "Documento di trasporto non
+// registrato", "Fattura non registrata", "Fattura accompagnatoria non registrata".
+bool Esiste(Contesto& c, TipoDocumento tipo, const QString& anno, const QString& numero, Esiti* esiti);
+// The same refusals, a supplier order's "Ordine fornitore non registrato".
+DatiTestataDocumento Leggi(Contesto& c, TipoDocumento tipo, const QString& anno, const QString& numero, Esiti* esiti);
 // The same, and when `chiedere` and the document was invoiced already, the question whether to
 // invoice it again, put to `domande` and kept in `esiti` when given (No gives nothing).
 DatiTestataDocumento PreventivoDaFatturare(Contesto& c, Domande& domande, const QString& anno, const QString& numero, Esiti* esiti,

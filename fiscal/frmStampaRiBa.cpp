@@ -15,6 +15,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
@@ -144,9 +145,11 @@ void frmStampaRiBa::cmdOk_Click()
     if (!lavoro)
         return;
     const DatiModuloRiBa dati{*modDate::ConvertiData(txtScadenza->text()), *importo, &m_documento};
+    Esiti avvisi;
     try {
         StampaModuloRiBa(*lavoro, dati, OpzioniProgramma.RicevuteBancarie, OpzioniProgramma.CarattereNormaleModuli,
-                         OpzioniProgramma.CarattereCompressoModuli, m_moneta);
+                         OpzioniProgramma.CarattereCompressoModuli, m_moneta, avvisi);
+        avvisi::Mostra(avvisi);
     } catch (const ErroreStampante&) {
         lavoro->Annulla();
         modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));

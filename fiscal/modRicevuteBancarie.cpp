@@ -82,7 +82,7 @@ QString ImportoInLettere(const Importo& importo, Moneta moneta)
 }
 
 bool StampaModuloRiBa(Stampante& s, const DatiModuloRiBa& dati, const OpzioniRicevuteBancarie& margini,
-                      const CarattereStampa& normale, const CarattereStampa& compresso, Moneta moneta)
+                      const CarattereStampa& normale, const CarattereStampa& compresso, Moneta moneta, Esiti& avvisi)
 {
     const DocumentoRiBa& d = *dati.documento;
     const double x0 = margini.MargineSinistro - 20.0;
@@ -96,14 +96,14 @@ bool StampaModuloRiBa(Stampante& s, const DatiModuloRiBa& dati, const OpzioniRic
 
     // The receipt's own paper: 4 inches high, 250 mm wide.
     s.ImpostaCarta(250.0, 101.6);
-    if (!modStampa::ImpostaFontStampante(s, normale)) {
+    if (!modStampa::ImpostaFontStampante(s, normale, avvisi)) {
         s.Annulla();
         return false;
     }
     scrivi(135, 1, Data(dati.scadenza));
     scrivi(172, 1, cifre(dati.importo));
 
-    if (!modStampa::ImpostaFontStampante(s, compresso)) {
+    if (!modStampa::ImpostaFontStampante(s, compresso, avvisi)) {
         s.Annulla();
         return false;
     }
@@ -127,7 +127,7 @@ bool StampaModuloRiBa(Stampante& s, const DatiModuloRiBa& dati, const OpzioniRic
     scrivi(190, 36, cifre(d.totale));
     scrivi(7, 52, d.bancaAppoggio.left(30));
 
-    if (!modStampa::ImpostaFontStampante(s, normale)) {
+    if (!modStampa::ImpostaFontStampante(s, normale, avvisi)) {
         s.Annulla();
         return false;
     }

@@ -13,6 +13,7 @@
 #include "core/Codici.h"
 #include "platform/Importo.h"
 
+class Esiti;
 class Stampante;
 struct CarattereStampa;
 struct OpzioniRicevuteBancarie;
@@ -48,8 +49,9 @@ struct DatiModuloRiBa {
     const DocumentoRiBa* documento = nullptr;
 };
 
-// Draws one receipt page; false when a font cannot be applied (the page is dropped).
+// Draws one receipt page; false when a font cannot be applied (the page is dropped, the
+// refusal goes to `avvisi`).
 bool StampaModuloRiBa(Stampante& s, const DatiModuloRiBa& dati, const OpzioniRicevuteBancarie& margini,
-                      const CarattereStampa& normale, const CarattereStampa& compresso, Moneta moneta);
+                      const CarattereStampa& normale, const CarattereStampa& compresso, Moneta moneta, Esiti& avvisi);
 
 }  // namespace modRicevuteBancarie

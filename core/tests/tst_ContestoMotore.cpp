@@ -205,16 +205,6 @@ bool Cucitura(const QString& relativo, const QString& uso)
     return false;
 }
 
-// Engine files that still show messages or read the ambient connection, not yet given their
-// notices back. The list only shrinks: a file that no longer needs its place fails the test.
-const QStringList& DaConvertire()
-{
-    static const QStringList file = {
-        QStringLiteral("core/modStampa.cpp"),
-    };
-    return file;
-}
-
 }  // namespace
 
 class TestContestoMotore : public QObject {
@@ -307,11 +297,6 @@ void TestContestoMotore::motoreSenzaAmbienteNeMessaggi()
         for (const QString& uso : UsiAmbiente(Leggi(f)))
             if (!Cucitura(relativo, uso))
                 righe[uso.section(QStringLiteral(": "), 1)] << uso.section(QStringLiteral(": "), 0, 0);
-        if (DaConvertire().contains(relativo)) {
-            if (righe.isEmpty())
-                trovati << relativo + QStringLiteral(" converted: take it off the list");
-            continue;
-        }
         for (auto it = righe.cbegin(); it != righe.cend(); ++it)
             trovati << relativo + QStringLiteral(" ") + it.key() + QStringLiteral(" ") + it.value().join(u',');
     }

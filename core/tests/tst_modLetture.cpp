@@ -551,7 +551,7 @@ void TestModLetture::testataPerTipo()
                                                  {QStringLiteral("IdClifor"), cliente}});
     Contesto& c = amb->contesto;
     Esiti esiti;
-    const auto ordine = modLettureDocumenti::LeggiOrdineCliente(c, QStringLiteral("2006"), QStringLiteral("2"), &esiti);
+    const auto ordine = modLettureDocumenti::Leggi(c, TipoDocumento::OrdineCliente, QStringLiteral("2006"), QStringLiteral("2"), &esiti);
     QVERIFY(ordine);
     QCOMPARE(ordine->Tipo, TipoDocumento::OrdineCliente);
     QCOMPARE(ordine->Stato.idBolla.value_or(0), 9);
@@ -560,7 +560,7 @@ void TestModLetture::testataPerTipo()
     QVERIFY(ordine->PrezziUnitariIVACompresa);
 
     // Each read is a record of its own: an invoice carries nothing of the order read before.
-    const auto fattura = modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QStringLiteral("3"), &esiti);
+    const auto fattura = modLettureDocumenti::Leggi(c, TipoDocumento::Fattura, QStringLiteral("2006"), QStringLiteral("3"), &esiti);
     QVERIFY(fattura);
     QCOMPARE(fattura->Tipo, TipoDocumento::Fattura);
     QCOMPARE(QString::number(fattura->Numero), QStringLiteral("3"));
@@ -569,14 +569,14 @@ void TestModLetture::testataPerTipo()
     QVERIFY(!fattura->PrezziUnitariIVACompresa);
 
     // Blank or missing: not found, a refusal only for a typed number, given back and not shown.
-    QVERIFY(!modLettureDocumenti::LeggiFattura(c, QStringLiteral("2006"), QString(), &esiti));
-    QVERIFY(!modLettureDocumenti::EsisteFattura(c, QString(), QStringLiteral("3"), &esiti));
+    QVERIFY(!modLettureDocumenti::Leggi(c, TipoDocumento::Fattura, QStringLiteral("2006"), QString(), &esiti));
+    QVERIFY(!modLettureDocumenti::Esiste(c, TipoDocumento::Fattura, QString(), QStringLiteral("3"), &esiti));
     QVERIFY(esiti.Elenco().isEmpty());
-    QVERIFY(modLettureDocumenti::EsisteFattura(c, QStringLiteral("2006"), QStringLiteral("3"), &esiti));
-    QVERIFY(!modLettureDocumenti::EsisteFattura(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
-    QVERIFY(!modLettureDocumenti::EsisteOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
-    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
-    QVERIFY(!modLettureDocumenti::LeggiOrdineFornitore(c, QStringLiteral("2006"), QStringLiteral("4"), nullptr));
+    QVERIFY(modLettureDocumenti::Esiste(c, TipoDocumento::Fattura, QStringLiteral("2006"), QStringLiteral("3"), &esiti));
+    QVERIFY(!modLettureDocumenti::Esiste(c, TipoDocumento::Fattura, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::Esiste(c, TipoDocumento::OrdineFornitore, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::Leggi(c, TipoDocumento::OrdineFornitore, QStringLiteral("2006"), QStringLiteral("4"), &esiti));
+    QVERIFY(!modLettureDocumenti::Leggi(c, TipoDocumento::OrdineFornitore, QStringLiteral("2006"), QStringLiteral("4"), nullptr));
     QCOMPARE(esiti.Messaggi(), (QStringList{QStringLiteral("Fattura non registrata"), QStringLiteral("Ordine non registrato"),
                                             QStringLiteral("Ordine fornitore non registrato")}));
     QVERIFY(amb->messaggi.mostrati.isEmpty());

@@ -6,7 +6,9 @@
 #include "Fixture.h"
 #include "core/Contesto.h"
 #include "core/modOpzioni.h"
+#include "core/Record.h"
 #include "core/modStampa.h"
+#include "platform/Database.h"
 #include "platform/Stampante.h"
 
 using namespace modStampa;
@@ -65,6 +67,7 @@ private slots:
     void carattereRifiutato_data();
     void carattereRifiutato();
     void erroreStampante();
+    void fileMancante();
     void rigaStampante();
 
     void anteprimaUnSoloArgomento();
@@ -321,8 +324,10 @@ void TestModStampa::Stampa(StampanteRegistrata& s, const QStringList& righe, boo
     report.AzzeraIntestazione();
     report.AggiungiIntestazione(Titolo);
     report.AggiungiIntestazione(Trattini);
-    QVERIFY(report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, barra, bollato));
+    Esiti avvisi;
+    QVERIFY(report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, barra, bollato, avvisi));
     QVERIFY(s.finito);
+    QVERIFY(avvisi.Elenco().isEmpty());
 }
 
 QList<QStringList> TestModStampa::Pagine(const StampanteRegistrata& s)
@@ -481,10 +486,14 @@ void TestModStampa::carattereRifiutato()
     QString percorso;
     QVERIFY(NomeFileTemporaneo(QString(), PrefissoFileStampa(), 0, percorso));
     report.AggiungiIntestazione(Titolo);
-    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, {nome, 10, false}, Sinistro, Superiore, false, false));
-    QCOMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY(amb->messaggi.Ultimo().startsWith(messaggio));
-    QVERIFY(amb->messaggi.Ultimo().endsWith(QStringLiteral("\"Opzioni/Tipi di carattere per stampe\"")));
+    Esiti avvisi;
+    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, {nome, 10, false}, Sinistro, Superiore, false, false, avvisi));
+    // Given back as a refusal, for the window to show; nothing shown here.
+    QCOMPARE(avvisi.Elenco().size(), 1);
+    QCOMPARE(avvisi.Elenco().at(0).tipo, Esito::Tipo::Rifiuto);
+    QVERIFY(avvisi.Messaggi().at(0).startsWith(messaggio));
+    QVERIFY(avvisi.Messaggi().at(0).endsWith(QStringLiteral("\"Opzioni/Tipi di carattere per stampe\"")));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
     QVERIFY(s.Testi(1).isEmpty());
     QVERIFY(QFileInfo::exists(percorso));  // left to the caller
 }
@@ -502,11 +511,30 @@ void TestModStampa::erroreStampante()
         f.ScriviRiga();
     }
     QVERIFY(f.ChiudiFileStampa());
-    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, false, false));
-    QCOMPARE(amb->messaggi.Testi(), QStringList{"Impossibile stampare"});
+    Esiti avvisi;
+    QVERIFY(!report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, false, false, avvisi));
+    QCOMPARE(avvisi.Messaggi(), QStringList{"Impossibile stampare"});
+    QCOMPARE(avvisi.Elenco().at(0).tipo, Esito::Tipo::Rifiuto);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
     QVERIFY(s.annullato);
     QVERIFY(!s.finito);
     QVERIFY(EliminaFileStampa(percorso));
+}
+
+void TestModStampa::fileMancante()
+{
+    StampanteRegistrata s(Larghezza, Altezza);
+    const QString percorso = tmp->filePath(QStringLiteral("cartella stampe/KZ_mancante.tmp"));
+    Esiti avvisi;
+    try {
+        report.StampaFile(Contesto::Corrente(), s, percorso, Courier10, Sinistro, Superiore, false, false, avvisi);
+        QFAIL("a file that cannot be read must end the print");
+    } catch (const db::ErroreDb& e) {
+        QCOMPARE(e.numero(), 53);
+        QCOMPARE(e.descrizione(), QStringLiteral("File non trovato: ") + percorso);
+    }
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(s.Testi(1).isEmpty());
 }
 
 void TestModStampa::rigaStampante()
@@ -537,8 +565,10 @@ void TestModStampa::anteprimaUnSoloArgomento()
     QString percorso;
     QVERIFY(NomeFileTemporaneo(QString(), PrefissoFileStampa(), 0, percorso));
     QVERIFY(percorso.contains(QLatin1Char(' ')));
-    QVERIFY(AvviaAnteprima(percorso));
+    Esiti avvisi;
+    QVERIFY(AvviaAnteprima(percorso, avvisi));
     ImpostaAvvioProgramma(prima);
+    QVERIFY(avvisi.Elenco().isEmpty());
     QCOMPARE(QFileInfo(programma).fileName(), QStringLiteral("Prevaro"));
     QCOMPARE(argomenti, QStringList{percorso});
     QVERIFY(QFileInfo::exists(percorso));  // the viewer owns it now
@@ -551,10 +581,14 @@ void TestModStampa::anteprimaNonAvviata()
     const AvvioProgramma prima = ImpostaAvvioProgramma([](const QString&, const QStringList&) { return false; });
     QString percorso;
     QVERIFY(NomeFileTemporaneo(QString(), PrefissoFileStampa(), 0, percorso));
-    QVERIFY(!AvviaAnteprima(percorso));
+    Esiti avvisi;
+    QVERIFY(!AvviaAnteprima(percorso, avvisi));
     ImpostaAvvioProgramma(prima);
-    QVERIFY(amb->messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:")));
-    QVERIFY(amb->messaggi.Ultimo().endsWith(percorso));
+    QCOMPARE(avvisi.Elenco().size(), 1);
+    QCOMPARE(avvisi.Elenco().at(0).tipo, Esito::Tipo::Rifiuto);
+    QVERIFY(avvisi.Messaggi().at(0).startsWith(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:")));
+    QVERIFY(avvisi.Messaggi().at(0).endsWith(percorso));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
     QVERIFY(!QFileInfo::exists(percorso));
 }
 

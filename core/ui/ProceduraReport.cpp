@@ -4,8 +4,10 @@
 
 #include "core/Contesto.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/clsPrintDialog.h"
+#include "platform/Database.h"
 #include "platform/Stampante.h"
 #include "platform/ui/StampanteCorrente.h"
 
@@ -85,7 +87,10 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
     if (video) {
         // From now on the viewer owns the file (it is deleted here only when it did not start).
         temporaneo.Consegnato();
-        return modStampa::AvviaAnteprima(percorso);
+        Esiti avvisi;
+        const bool avviata = modStampa::AvviaAnteprima(percorso, avvisi);
+        avvisi::Mostra(avvisi);
+        return avviata;
     }
     modStampa::StampaReport report;
     report.AzzeraIntestazione();
@@ -96,8 +101,15 @@ bool Esegui(QWidget* finestra, Uscita uscita, const QStringList& intestazione, c
     std::unique_ptr<Stampante> lavoro = fabbrica(titolo);
     if (!lavoro)
         return false;
-    const bool stampato = report.StampaFile(Contesto::Corrente(), *lavoro, percorso, stampa.carattere, stampa.margineSinistro,
-                                            stampa.margineSuperiore, stampa.barraFinale, stampa.intestazioneBollato);
+    Esiti avvisi;
+    bool stampato = false;
+    try {
+        stampato = report.StampaFile(Contesto::Corrente(), *lavoro, percorso, stampa.carattere, stampa.margineSinistro,
+                                     stampa.margineSuperiore, stampa.barraFinale, stampa.intestazioneBollato, avvisi);
+    } catch (const db::ErroreDb& e) {
+        modMessaggi::ErroreImprevisto(e);
+    }
+    avvisi::Mostra(avvisi);
     if (stampa.registro)
         *stampa.registro = report.IntestazioneRegistro;
     return stampato;

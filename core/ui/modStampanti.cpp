@@ -1,5 +1,6 @@
 #include "core/ui/modStampanti.h"
 
+#include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "platform/ui/Caratteri.h"
@@ -20,12 +21,12 @@ bool ControllaStampanti()
 bool ImpostaFontStampante(QFont& fontStampante, const CarattereStampa& carattere)
 {
     if (carattere.Nome.trimmed().isEmpty()) {
-        modStampa::AvvisoCarattereMancante();
+        modMessaggi::Messaggio(modStampa::AvvisoCarattereMancante());
         return false;
     }
     QFont font;
     if (!Caratteri::Font({carattere.Nome, double(carattere.Punti), carattere.Grassetto, false}, font)) {
-        modStampa::AvvisoCarattereNonAssegnabile();
+        modMessaggi::Messaggio(modStampa::AvvisoCarattereNonAssegnabile());
         return false;
     }
     fontStampante = font;

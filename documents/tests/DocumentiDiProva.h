@@ -3,9 +3,13 @@
 // and what the tests read back (counters, row counts, stock).
 
 #include <QtTest>
+#include <memory>
 
+#include "DatiProva.h"
+#include "Fixture.h"
 #include "core/Contesto.h"
 #include "core/modDatabase.h"
+#include "core/modOpzioni.h"
 #include "documents/modDocumenti.h"
 
 namespace documentiprova {
@@ -15,6 +19,20 @@ using documenti::TipoDocumento;
 using modErroriCondivisione::Scrittura;
 
 inline db::Connessione& Db() { return modDatabase::Db(); }
+
+// The firm the record tests start from: "Alfa" entered with default options and settings, the
+// client "ROSSI" and the articles A (10 in stock, minimum 5) and B (10 in stock).
+inline void ApriDitta(std::unique_ptr<AmbienteTest>& amb, qint64& cliente)
+{
+    amb = std::make_unique<AmbienteTest>();
+    amb->EntraInDitta(QStringLiteral("Alfa"));
+    OpzioniProgramma = OpzioniProgrammaT();
+    ImpostazioniTesto = ImpostazioniTestoT();
+    QVERIFY(modDatabase::ApriDatabase());
+    cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
+    datiprova::Articolo(QStringLiteral("A"), {{QStringLiteral("Giacenza"), 10}, {QStringLiteral("ScortaMinima"), 5}});
+    datiprova::Articolo(QStringLiteral("B"), {{QStringLiteral("Giacenza"), 10}});
+}
 inline decimale::Numero N(const QString& testo) { return modRigheDocumento::NumeroRiga(testo); }
 
 inline RigaDocumento Riga(const QString& codice, const QString& quantita, const QString& prezzo = QStringLiteral("10"))
@@ -37,7 +55,7 @@ inline Documento Nuovo(TipoDocumento tipo, qint32 numero, qint64 cliente, const 
     d.Voci = {Riga(QStringLiteral("A"), QStringLiteral("2")), Riga(QString(), QStringLiteral("0"), QStringLiteral("0")),
               Riga(QStringLiteral("B"), QStringLiteral("1,5"))};
     if (tipo == TipoDocumento::Ddt)
-        d.Imposta(QStringLiteral("idDestinazione"), cliente);
+        d.Trasporto.idDestinazione = qint32(cliente);
     return d;
 }
 

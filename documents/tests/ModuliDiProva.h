@@ -73,7 +73,7 @@ struct Ditta : fatturaprova::Ditta {
         d.Tipo = tipo;
         d.Fattura = {};
         if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt)
-            d.Imposta(QStringLiteral("idDestinazione"), destinazione);
+            d.Trasporto.idDestinazione = qint32(destinazione);
         return d;
     }
 

@@ -147,10 +147,10 @@ qint64 TestBolleOrdini::Preventivo(qint32 numero, qint64 cliente, bool ivato)
     p.IdClifor = qint32(cliente);
     p.PrezziUnitariIVACompresa = ivato;
     p.Importi.BancaAppoggio = QStringLiteral("BANCA UNO");
-    p.Imposta(QStringLiteral("ConsegnaPrevista"), QStringLiteral("entro aprile"));
-    p.Imposta(QStringLiteral("ValiditaOfferta"), QStringLiteral("30 giorni"));
-    p.Imposta(QStringLiteral("Note2"), QStringLiteral("seconda nota"));
-    p.Imposta(QStringLiteral("StampaNote"), QStringLiteral("S"));
+    p.Offerta.ConsegnaPrevista = QStringLiteral("entro aprile");
+    p.Offerta.ValiditaOfferta = QStringLiteral("30 giorni");
+    p.Note.Note2 = QStringLiteral("seconda nota");
+    p.Note.StampaNote = true;
     p.Voci = {Riga(QStringLiteral("Bulloni"), QStringLiteral("3"), QStringLiteral("4")),
               Riga(QStringLiteral("Dadi"), QStringLiteral("1"), QStringLiteral("2"))};
     Salva(p);
@@ -164,7 +164,7 @@ modDocumenti::Documento TestBolleOrdini::Testata(TipoDocumento tipo, qint32 nume
     DomandePolitica nessuna(false);
     const modLettureDocumenti::DatiTestataDocumento t =
         tipo == TipoDocumento::Preventivo ? modLettureDocumenti::PreventivoDaFatturare(ctx, nessuna, QStringLiteral("2014"), n, nullptr, false)
-                                          : modLettureDocumenti::LeggiOrdineCliente(ctx, QStringLiteral("2014"), n, nullptr);
+                                          : modLettureDocumenti::Leggi(ctx, TipoDocumento::OrdineCliente, QStringLiteral("2014"), n, nullptr);
     return t.value_or(modDocumenti::Documento());
 }
 
@@ -324,7 +324,7 @@ void TestBolleOrdini::destinazione()
     ImpostaDestinazione(d, qint32(verdi), true, a);
     Salva(d);
     const Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, d.IdDocumento);
-    QCOMPARE(l.Campo(QStringLiteral("idDestinazione")).toLongLong(), rossi);
+    QCOMPARE(qint64(l.Trasporto.idDestinazione.value_or(0)), qint64(rossi));
     QVERIFY(DestinazioneInBolla(l));
     QCOMPARE(IndirizzoDi(l), a);
 }
@@ -437,10 +437,10 @@ void TestBolleOrdini::preventivoInOrdine()
     QVERIFY(DocumentiSorgente::LeggiPreventivo(Contesto::Corrente(), o, fonti, p, copione, esiti, cliente, note));
     // An order takes the quote's header texts and no client notes.
     QCOMPARE(o.Importi.BancaAppoggio, QStringLiteral("BANCA UNO"));
-    QCOMPARE(o.Campo(QStringLiteral("ConsegnaPrevista")).toString(), QStringLiteral("entro aprile"));
-    QCOMPARE(o.Campo(QStringLiteral("ValiditaOfferta")).toString(), QStringLiteral("30 giorni"));
-    QCOMPARE(o.Campo(QStringLiteral("Note2")).toString(), QStringLiteral("seconda nota"));
-    QCOMPARE(o.Campo(QStringLiteral("StampaNote")).toString(), QStringLiteral("S"));
+    QCOMPARE(o.Offerta.ConsegnaPrevista, QStringLiteral("entro aprile"));
+    QCOMPARE(o.Offerta.ValiditaOfferta, QStringLiteral("30 giorni"));
+    QCOMPARE(o.Note.Note2, QStringLiteral("seconda nota"));
+    QVERIFY(o.Note.StampaNote);
     QCOMPARE(o.Voci.size(), 3);
     QVERIFY(!note);
     Salva(o, DocumentiSorgente::SegnaSorgenti(o, fonti));
@@ -474,7 +474,7 @@ void TestBolleOrdini::sorgentiSegnate()
     // A stored note changed later marks nothing.
     Db().Esegui(QStringLiteral("UPDATE TestataOrdCli SET idBolla = NULL, Evaso = 'N', DataEvasione = NULL"));
     Db().Esegui(QStringLiteral("UPDATE TestataPreventivi SET idBolla = NULL"));
-    b.Imposta(QStringLiteral("Note1"), QStringLiteral("cambiata"));
+    b.Note.Note1 = QStringLiteral("cambiata");
     QVERIFY(!DocumentiSorgente::SegnaSorgenti(b, fonti));
     Salva(b, DocumentiSorgente::SegnaSorgenti(b, fonti));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TestataOrdCli WHERE idBolla IS NOT NULL OR Evaso = 'S'")), 0);
@@ -541,7 +541,7 @@ void TestBolleOrdini::caricatoIntatto()
     Documento l = *Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::OrdineFornitore, o.IdDocumento);
     // Received into stock while the order was open elsewhere.
     Db().Esegui(QStringLiteral("UPDATE TestataOrdForn SET Caricato = 'S'"));
-    l.Imposta(QStringLiteral("Vettore1"), QStringLiteral("Corriere Rapido"));
+    l.Trasporto.Vettore1 = QStringLiteral("Corriere Rapido");
     Salva(l);
     QCOMPARE(Db().Righe(QStringLiteral("SELECT Caricato, Vettore1 FROM TestataOrdForn")).value(0), (QVariantList{"S", "Corriere Rapido"}));
 }

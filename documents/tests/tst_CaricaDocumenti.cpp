@@ -114,7 +114,7 @@ struct Fixture {
         case T::Ddt: d = modLettureDocumenti::DdtDaFatturareNumeroLettera(ctx, nessuna, anno, numero, nullptr, false); break;
         case T::Preventivo: d = modLettureDocumenti::PreventivoDaFatturare(ctx, nessuna, anno, numero, nullptr, false); break;
         case T::DocGenerico: d = modLettureDocumenti::DocGenericoDaFatturare(ctx, nessuna, anno, numero, nullptr, false); break;
-        default: d = modLettureDocumenti::LeggiOrdineCliente(ctx, anno, numero, nullptr); break;
+        default: d = modLettureDocumenti::Leggi(ctx, TipoDocumento::OrdineCliente, anno, numero, nullptr); break;
         }
         if (!d)
             qFatal("document not found");

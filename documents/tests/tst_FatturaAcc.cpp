@@ -101,8 +101,8 @@ void TestFatturaAcc::nuova()
     QVERIFY(!f.Doc.Fattura.UsaRitenutaAcconto);
     QCOMPARE(f.Doc.Fattura.PercRitAcconto, 0.0);
     QVERIFY(f.Doc.PrezziUnitariIVACompresa);
-    QCOMPARE(f.Doc.Campo(QStringLiteral("Causale")).toString(), QStringLiteral("VENDITA"));
-    QCOMPARE(f.Doc.Campo(QStringLiteral("AspBeni")).toString(), QStringLiteral("SCATOLE"));
+    QCOMPARE(f.Doc.Trasporto.Causale, QStringLiteral("VENDITA"));
+    QCOMPARE(f.Doc.Trasporto.AspBeni, QStringLiteral("SCATOLE"));
     QCOMPARE(f.idModello, std::optional<qint32>(d.modello));
     QVERIFY(f.ImpostaNotaAccredito(d.ctx, true));
     QVERIFY(!f.Doc.Fattura.NotaAccredito);

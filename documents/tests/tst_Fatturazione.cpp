@@ -152,8 +152,8 @@ void TestFatturazione::conversioneSenzaRegistrazioni()
     Ditta d;
     Documento bolla = d.Fattura();
     bolla.Tipo = TipoDocumento::Ddt;
-    bolla.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
-    bolla.Imposta(QStringLiteral("idFattura"), 7);
+    bolla.Trasporto.Causale = QStringLiteral("Vendita");
+    bolla.Stato.idFattura = 7;
     modDocumenti::DocumentoScritto scritto;
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritto = bolla.Scrivi(s, d.ctx); }));
     bolla.Applica(d.ctx, scritto);
@@ -171,7 +171,7 @@ void TestFatturazione::conversioneSenzaRegistrazioni()
     // A delivery note has no amounts, and its own columns and links stay behind.
     QCOMPARE(f.Importi.idCondPag, std::nullopt);
     QVERIFY(f.AltriCampi().isEmpty());
-    QCOMPARE(Documento::Leggi(d.ctx, bolla.ChiaveLetta())->Campo(QStringLiteral("idFattura")).toInt(), 7);
+    QCOMPARE(Documento::Leggi(d.ctx, bolla.ChiaveLetta())->Stato.idFattura, std::optional<qint32>(7));
     QCOMPARE(Documento::Leggi(d.ctx, bolla.ChiaveLetta())->Voci, letta.Voci);
     // Saved as a plain document the copy posts nothing either.
     modDocumenti::DocumentoScritto fattura;
@@ -184,11 +184,11 @@ void TestFatturazione::conversioneSenzaRegistrazioni()
     // Between kinds with amounts they come along, and the columns both have but the links.
     Documento preventivo = d.Fattura();
     preventivo.Tipo = TipoDocumento::Preventivo;
-    preventivo.Imposta(QStringLiteral("Note1"), QStringLiteral("consegna rapida"));
-    preventivo.Imposta(QStringLiteral("idFattura"), 7);
+    preventivo.Note.Note1 = QStringLiteral("consegna rapida");
+    preventivo.Stato.idFattura = 7;
     const Documento ordine = modDocumenti::Converti(preventivo, TipoDocumento::OrdineCliente);
-    QCOMPARE(ordine.Campo(QStringLiteral("Note1")).toString(), QStringLiteral("consegna rapida"));
-    QVERIFY(ordine.Campo(QStringLiteral("idFattura")).isNull());
+    QCOMPARE(ordine.Note.Note1, QStringLiteral("consegna rapida"));
+    QCOMPARE(ordine.Stato.idFattura, std::nullopt);
     QCOMPARE(ordine.Importi.idCondPag, std::optional<qint32>(d.condPag));
     QCOMPARE(ordine.Importi.ImportoVoci, preventivo.Importi.ImportoVoci);
     QCOMPARE(ordine.Data, QDate::currentDate());

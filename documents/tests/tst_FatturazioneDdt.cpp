@@ -51,7 +51,7 @@ struct DittaDdt : Ditta {
                                   "('006.003.001', 'Vendite AZZURRI', 'A', 'CE'), ('006.004.001', 'Rimborsi trasporto', 'A', 'CE')"));
     }
 
-    qint32 Bolla(qint32 cliente, int numero, const QDate& data, const VociDocumento& voci, const QVariantMap& altri = {},
+    qint32 Bolla(qint32 cliente, int numero, const QDate& data, const VociDocumento& voci, std::optional<qint32> idFattAcc = std::nullopt,
                  bool ivaCompresa = false)
     {
         Documento b;
@@ -62,9 +62,8 @@ struct DittaDdt : Ditta {
         b.PrezziUnitariIVACompresa = ivaCompresa;
         b.Moneta = Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault);
         b.Voci = voci;
-        b.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-        for (auto it = altri.cbegin(); it != altri.cend(); ++it)
-            b.Imposta(it.key(), it.value());
+        b.Bolla.FatturareDDT = true;
+        b.Stato.idFattAcc = idFattAcc;
         modDocumenti::DocumentoScritto scritto;
         if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritto = b.Scrivi(s, ctx); }))
             return 0;
@@ -210,7 +209,7 @@ void TestFatturazioneDdt::dueClienti()
     d.c().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = ? WHERE idCliFor = ?"), {d.condPag, d.azzurri});
     const qint32 a1 = d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "2", "40")});
     const qint32 r1 = d.Bolla(d.cliente, 2, Marzo(10), {R("B", "Dadi", "1", "15,5", 10)});
-    const qint32 r2 = d.Bolla(d.cliente, 3, Marzo(12), {R("B", "Dadi", "9", "1")}, {{QStringLiteral("idFattAcc"), 99}});
+    const qint32 r2 = d.Bolla(d.cliente, 3, Marzo(12), {R("B", "Dadi", "9", "1")}, 99);
     const qint32 r3 = d.Bolla(d.cliente, 4, Marzo(15), {R("B", "Dadi", "9", "1")});
     d.c().Esegui(QStringLiteral("UPDATE TestataBolle SET FatturareDDT = 'N' WHERE IdDocumento = ?"), {r3});
     const qint32 r4 = d.Bolla(d.cliente, 5, QDate(2024, 4, 2), {R("B", "Dadi", "9", "1")});
@@ -381,9 +380,9 @@ void TestFatturazioneDdt::modoPrezzi()
     QFETCH(bool, ivataGiaFatturata);
     QFETCH(QString, atteso);
     DittaDdt d;
-    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "1", "122")}, {}, ivataAzzurri);
-    d.Bolla(d.cliente, 2, Marzo(6), {R("A", "Viti", "1", "122")}, {}, ivataRossi);
-    d.Bolla(d.cliente, 3, Marzo(7), {R("A", "Viti", "1", "122")}, {{QStringLiteral("idFattAcc"), 5}}, ivataGiaFatturata);
+    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "1", "122")}, std::nullopt, ivataAzzurri);
+    d.Bolla(d.cliente, 2, Marzo(6), {R("A", "Viti", "1", "122")}, std::nullopt, ivataRossi);
+    d.Bolla(d.cliente, 3, Marzo(7), {R("A", "Viti", "1", "122")}, 5, ivataGiaFatturata);
     const auto prima = d.Istantanea();
     DomandePolitica si(true);
     Esiti esiti;
@@ -526,7 +525,7 @@ void TestFatturazioneDdt::rifiuti()
     QFETCH(QString, campo);
     QFETCH(bool, procede);
     DittaDdt d;
-    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "1", "10")}, {}, caso == u"misti");
+    d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "1", "10")}, std::nullopt, caso == u"misti");
     d.Bolla(d.cliente, 2, Marzo(5), {R("A", "Viti", "1", "10")});
     if (caso == u"giornale")
         d.ctx.Sessione.UltimaStampaGiornale = Marzo(31);

@@ -28,7 +28,7 @@ void Memorizzato(Ditta& d, TipoDocumento tipo, qint32 numero, const QString& let
     doc.LetteraDopoNumero = lettera;
     doc.Voci = {Ditta::Riga("10", 22)};
     if (tipo == TipoDocumento::Ddt || tipo == TipoDocumento::FatturaAcc)
-        doc.Imposta(QStringLiteral("idDestinazione"), d.cliente);
+        doc.Trasporto.idDestinazione = qint32(d.cliente);
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { doc.Scrivi(s, d.ctx); }));
 }
 
@@ -83,7 +83,7 @@ void TestNumeriPresi::controlli()
     doc.LetteraDopoNumero = lettera;
     doc.Voci = {Ditta::Riga("10", 22)};
     if (tipo == TipoDocumento::Ddt)
-        doc.Imposta(QStringLiteral("idDestinazione"), d.cliente);
+        doc.Trasporto.idDestinazione = qint32(d.cliente);
     if (digitato)
         doc.NumeroProposto = 0;
     for (int n : memorizzati)

@@ -52,7 +52,7 @@ private slots:
         Ditta d;
         d.ctx.Opzioni.Bolle.StampaPrezzi = opzione;
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("StampaPrezzi"), stampaPrezzi);
+        doc.Bolla.StampaPrezzi = stampaPrezzi.isNull() ? std::nullopt : std::optional<bool>(stampaPrezzi.toString() == u"S");
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
         QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
@@ -142,11 +142,11 @@ private slots:
         Ditta d;
         d.ctx.Impostazioni.StampaIdemInDdt = true;
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("idDestinazione"), d.cliente);
+        doc.Trasporto.idDestinazione = qint32(d.cliente);
         if (digitata) {
-            doc.Imposta(QStringLiteral("DestinazioneInBolla"), QStringLiteral("S"));
-            doc.Imposta(QStringLiteral("DDT_RagioneSociale1"), QStringLiteral("ROSSI MARIO SRL"));
-            doc.Imposta(QStringLiteral("DDT_Citta"), QStringLiteral("MILANO"));
+            doc.Bolla.DestinazioneInBolla = true;
+            doc.Bolla.Indirizzo.RagioneSociale1 = QStringLiteral("ROSSI MARIO SRL");
+            doc.Bolla.Indirizzo.Citta = QStringLiteral("MILANO");
         }
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
@@ -172,7 +172,7 @@ private slots:
         QFETCH(double, xCodice);
         Ditta d;
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("StampaPrezzi"), stampaPrezzi);
+        doc.Bolla.StampaPrezzi = stampaPrezzi == u"S";
         doc.Voci[1].ScontoTxt = QStringLiteral("10+5");
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
@@ -193,12 +193,12 @@ private slots:
         QFETCH(QStringList, attesi);
         Ditta d;
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("ACura"), aCura);
-        doc.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI RAPIDI SPA"));
-        doc.Imposta(QStringLiteral("Vettore2"), QStringLiteral("SECONDO"));
-        doc.Imposta(QStringLiteral("Peso"), 2.4);
-        doc.Imposta(QStringLiteral("UMPeso"), QStringLiteral("KG"));
-        doc.Imposta(QStringLiteral("NColli"), 3);
+        doc.Trasporto.ACura = aCura;
+        doc.Trasporto.Vettore1 = QStringLiteral("TRASPORTI RAPIDI SPA");
+        doc.Trasporto.Vettore2 = QStringLiteral("SECONDO");
+        doc.Trasporto.Peso = 2.4;
+        doc.Bolla.UMPeso = QStringLiteral("KG");
+        doc.Trasporto.NColli = 3;
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
         QCOMPARE(ComeDalComando(&StampaBolla::StampaBollaModulo, d.ctx, s, id, true), EsitoStampa::Stampato);
@@ -224,7 +224,7 @@ private slots:
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
         doc.LetteraDopoNumero = QStringLiteral("A");
         if (conVettore)
-            doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
+            doc.Trasporto.idVettore1 = qint32(d.vettore);
         const qint32 id = d.Scrivi(doc);
         SchedaRegistrata scheda;
         StampanteRegistrata s;
@@ -254,7 +254,7 @@ private slots:
         QFETCH(QString, messaggio);
         Ditta d;
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
+        doc.Trasporto.idVettore1 = qint32(d.vettore);
         const qint32 id = d.Scrivi(doc);
         d.c().Esegui(guasto);
         SchedaRegistrata scheda;

@@ -129,7 +129,7 @@ struct Ditta {
         d.Data = QDate(2024, 3, 15);
         d.IdClifor = tipo == TipoDocumento::OrdineFornitore ? fornitore : cliente;
         if (tipo == TipoDocumento::FatturaAcc || tipo == TipoDocumento::Ddt)
-            d.Imposta(QStringLiteral("idDestinazione"), destinazione);
+            d.Trasporto.idDestinazione = qint32(destinazione);
         d.Voci = {Voce(QStringLiteral("A1"), QStringLiteral("Viti zincate"), "2", "50", 22),
                   Voce(QStringLiteral("B2"), QStringLiteral("Consulenza"), "1", "20", 8)};
         return d;
@@ -425,18 +425,18 @@ private slots:
         Ditta d;
         Documento f = d.Nuovo(TipoDocumento::FatturaAcc);
         f.Fattura.SpeseTrasporto = I("10");
-        f.Imposta(QStringLiteral("Causale"), QStringLiteral("VENDITA"));
-        f.Imposta(QStringLiteral("Peso"), 12.5);
-        f.Imposta(QStringLiteral("NColli"), 3);
-        f.Imposta(QStringLiteral("AspBeni"), QStringLiteral("SCATOLE"));
-        f.Imposta(QStringLiteral("Porto"), QStringLiteral("FRANCO"));
-        f.Imposta(QStringLiteral("ACura"), QStringLiteral("V"));
-        f.Imposta(QStringLiteral("DataPart"), QDate(2024, 3, 16));
-        f.Imposta(QStringLiteral("OraPart"), QStringLiteral("08:30"));
-        f.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI VELOCI"));
-        f.Imposta(QStringLiteral("Vettore2"), QStringLiteral("CORRIERE DUE"));
-        f.Imposta(QStringLiteral("Note1"), QStringLiteral("FRAGILE"));
-        f.Imposta(QStringLiteral("Note2"), QStringLiteral("ALTO"));
+        f.Trasporto.Causale = QStringLiteral("VENDITA");
+        f.Trasporto.Peso = 12.5;
+        f.Trasporto.NColli = 3;
+        f.Trasporto.AspBeni = QStringLiteral("SCATOLE");
+        f.Trasporto.Porto = QStringLiteral("FRANCO");
+        f.Trasporto.ACura = QStringLiteral("V");
+        f.Trasporto.DataPart = QDate(2024, 3, 16);
+        f.Trasporto.OraPart = QStringLiteral("08:30");
+        f.Trasporto.Vettore1 = QStringLiteral("TRASPORTI VELOCI");
+        f.Trasporto.Vettore2 = QStringLiteral("CORRIERE DUE");
+        f.Note.Note1 = QStringLiteral("FRAGILE");
+        f.Note.Note2 = QStringLiteral("ALTO");
         const auto s = d.Stampa(TipoDocumento::FatturaAcc, d.Scrivi(f));
         QVERIFY(s);
         const QStringList atteso = {
@@ -479,9 +479,9 @@ private slots:
     {
         Ditta d;
         Documento f = d.Nuovo(TipoDocumento::FatturaAcc);
-        f.Imposta(QStringLiteral("ACura"), QStringLiteral("M"));
-        f.Imposta(QStringLiteral("Peso"), 0);
-        f.Imposta(QStringLiteral("NColli"), 0);
+        f.Trasporto.ACura = QStringLiteral("M");
+        f.Trasporto.Peso = 0;
+        f.Trasporto.NColli = 0;
         const auto s = d.Stampa(TipoDocumento::FatturaAcc, d.Scrivi(f));
         QVERIFY(s);
         const QStringList piede = Piede(*s, 1);
@@ -542,14 +542,14 @@ private slots:
         Documento b = d.Nuovo(TipoDocumento::Ddt);
         b.Voci = {Voce(QStringLiteral("A1"), QStringLiteral("Viti zincate"), "1234567", "50", 22),
                   Voce(QString(), QStringLiteral("Solo descrizione"), "", "", std::nullopt)};
-        b.Imposta(QStringLiteral("DestinazioneInBolla"), digitata ? QStringLiteral("S") : QStringLiteral("N"));
-        b.Imposta(QStringLiteral("DDT_RagioneSociale1"), QStringLiteral("CANTIERE NUOVO"));
-        b.Imposta(QStringLiteral("DDT_Indirizzo"), QStringLiteral("VIA DEL LAVORO 9"));
-        b.Imposta(QStringLiteral("DDT_cap"), QStringLiteral("40100"));
-        b.Imposta(QStringLiteral("DDT_Citta"), QStringLiteral("BOLOGNA"));
-        b.Imposta(QStringLiteral("DDT_Provincia"), QStringLiteral("BO"));
-        b.Imposta(QStringLiteral("Causale"), QStringLiteral("VENDITA"));
-        b.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI VELOCI"));
+        b.Bolla.DestinazioneInBolla = digitata;
+        b.Bolla.Indirizzo.RagioneSociale1 = QStringLiteral("CANTIERE NUOVO");
+        b.Bolla.Indirizzo.Indirizzo = QStringLiteral("VIA DEL LAVORO 9");
+        b.Bolla.Indirizzo.Cap = QStringLiteral("40100");
+        b.Bolla.Indirizzo.Citta = QStringLiteral("BOLOGNA");
+        b.Bolla.Indirizzo.Provincia = QStringLiteral("BO");
+        b.Trasporto.Causale = QStringLiteral("VENDITA");
+        b.Trasporto.Vettore1 = QStringLiteral("TRASPORTI VELOCI");
         const auto s = d.Stampa(TipoDocumento::Ddt, d.Scrivi(b));
         QVERIFY(s);
         CONFRONTA_RIGHE(Righe(*s, 1), atteso);
@@ -622,18 +622,18 @@ private slots:
         Documento p = d.Nuovo(t);
         p.PrezziUnitariIVACompresa = t == TipoDocumento::OrdineCliente;
         if (t != TipoDocumento::OrdineFornitore) {
-            p.Imposta(QStringLiteral("ConsegnaPrevista"), QStringLiteral("FINE MESE"));
-            p.Imposta(QStringLiteral("ValiditaOfferta"), QStringLiteral("30 GIORNI"));
+            p.Offerta.ConsegnaPrevista = QStringLiteral("FINE MESE");
+            p.Offerta.ValiditaOfferta = QStringLiteral("30 GIORNI");
         }
         if (piede) {
             p.Importi.idCondPag = d.condPag;
-            p.Imposta(QStringLiteral("StampaNote"), QStringLiteral("S"));
-            p.Imposta(QStringLiteral("Note1"), QStringLiteral("Merce franco magazzino"));
+            p.Note.StampaNote = true;
+            p.Note.Note1 = QStringLiteral("Merce franco magazzino");
             if (t == TipoDocumento::OrdineFornitore)
-                p.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI VELOCI"));
+                p.Trasporto.Vettore1 = QStringLiteral("TRASPORTI VELOCI");
         } else {
-            p.Imposta(QStringLiteral("StampaNote"), QStringLiteral("N"));
-            p.Imposta(QStringLiteral("Note1"), QStringLiteral("Non stampata"));
+            p.Note.StampaNote = false;
+            p.Note.Note1 = QStringLiteral("Non stampata");
         }
         const auto s = d.Stampa(t, d.Scrivi(p));
         QVERIFY(s);

@@ -65,14 +65,14 @@ private slots:
         TuttoInUso(d);
         d.ctx.Impostazioni.StampaIdemInDdt = idemInDdt;
         Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
-        doc.Imposta(QStringLiteral("idDestinazione"), alCliente ? d.cliente : d.destinazione);
-        doc.Imposta(QStringLiteral("ACura"), aCura);
-        doc.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI RAPIDI SPA"));
-        doc.Imposta(QStringLiteral("Vettore2"), QStringLiteral("SECONDO VETTORE"));
+        doc.Trasporto.idDestinazione = qint32(alCliente ? d.cliente : d.destinazione);
+        doc.Trasporto.ACura = aCura;
+        doc.Trasporto.Vettore1 = QStringLiteral("TRASPORTI RAPIDI SPA");
+        doc.Trasporto.Vettore2 = QStringLiteral("SECONDO VETTORE");
         if (conVettore)
-            doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
-        doc.Imposta(QStringLiteral("Peso"), peso);
-        doc.Imposta(QStringLiteral("NColli"), colli);
+            doc.Trasporto.idVettore1 = qint32(d.vettore);
+        doc.Trasporto.Peso = peso;
+        doc.Trasporto.NColli = colli;
         const qint32 id = d.Scrivi(doc);
         QVERIFY(id > 0);
         for (bool riquadri : {false, true}) {
@@ -165,7 +165,7 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET NumeroOrdine = 1165 WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
                                     "AND NumeroOrdine = 1150"));
         Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
-        doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
+        doc.Trasporto.idVettore1 = qint32(d.vettore);
         const qint32 id = d.Scrivi(doc);
         SchedaRegistrata scheda;
         StampanteRegistrata s;

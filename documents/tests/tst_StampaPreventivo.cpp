@@ -111,8 +111,8 @@ private slots:
         d.c().Esegui(QStringLiteral("UPDATE CliFor SET Telefono1 = ?, Telefono2 = ?, \"E-Mail\" = ? WHERE idCliFor = ?"),
                      {recapiti[0], recapiti[1], recapiti[2], d.cliente});
         Documento doc = d.Nuovo(TipoDocumento::OrdineCliente);
-        doc.Imposta(QStringLiteral("StampaNote"), stampaNote);
-        doc.Imposta(QStringLiteral("Note1"), QStringLiteral("Consegna al mattino"));
+        doc.Note.StampaNote = stampaNote == u"S";
+        doc.Note.Note1 = QStringLiteral("Consegna al mattino");
         const qint32 id = d.Scrivi(doc);
         StampanteRegistrata s;
         QCOMPARE(Stampa(d, s, TipoDocumento::OrdineCliente, id), EsitoStampa::Stampato);

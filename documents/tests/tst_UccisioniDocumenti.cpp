@@ -62,7 +62,7 @@ struct DittaBolle : Ditta {
         b.Data = QDate(2024, 3, 5);
         b.IdClifor = idCliente;
         b.Voci = {Riga("10", 22, 2), Riga("3,5", 10)};
-        b.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+        b.Bolla.FatturareDDT = true;
         QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { b.Scrivi(s, ctx); }));
     }
 };

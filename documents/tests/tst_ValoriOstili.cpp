@@ -168,7 +168,7 @@ void TestValoriOstili::fatturazioneBolle()
     b.Data = QDate(2024, 3, 5);
     b.IdClifor = d.cliente;
     b.Voci = {r};
-    b.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+    b.Bolla.FatturareDDT = true;
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
 
     DomandePolitica si(true);

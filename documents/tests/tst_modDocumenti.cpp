@@ -120,17 +120,7 @@ private:
     qint64 cliente = 0;
 };
 
-void TestDocumenti::init()
-{
-    amb = std::make_unique<AmbienteTest>();
-    amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
-    ImpostazioniTesto = ImpostazioniTestoT();
-    QVERIFY(modDatabase::ApriDatabase());
-    cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
-    datiprova::Articolo(QStringLiteral("A"), {{QStringLiteral("Giacenza"), 10}, {QStringLiteral("ScortaMinima"), 5}});
-    datiprova::Articolo(QStringLiteral("B"), {{QStringLiteral("Giacenza"), 10}});
-}
+void TestDocumenti::init() { ApriDitta(amb, cliente); }
 
 void TestDocumenti::cleanup() { amb.reset(); }
 
@@ -385,16 +375,10 @@ void TestDocumenti::campiDelTipo()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT TipoDocumento FROM TestataFatture")).toString(), QStringLiteral("N"));
     // A kind without amounts writes none of them.
     Documento bolla = Nuovo(TipoDocumento::Ddt, 1, cliente);
-    bolla.Imposta(QStringLiteral("Causale"), QStringLiteral("Vendita"));
+    bolla.Trasporto.Causale = QStringLiteral("Vendita");
     Salva(bolla);
-    QCOMPARE(Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, bolla.IdDocumento)->Campo(QStringLiteral("Causale")).toString(),
+    QCOMPARE(Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Ddt, bolla.IdDocumento)->Trasporto.Causale,
              QStringLiteral("Vendita"));
-    // Names are checked when bound, before anything reaches a statement.
-    Documento sbagliato = Nuovo(TipoDocumento::Preventivo, 1, cliente);
-    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("Colonna; DROP TABLE CliFor"), 1));
-    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("UltimaModifica"), QStringLiteral("x")));
-    QVERIFY_TERMINA(sbagliato.Imposta(QStringLiteral("SpeseBanca"), 1));
-    QCOMPARE(Conta(QStringLiteral("TestataPreventivi")), 0);
 }
 
 void TestDocumenti::colonneProprie_data()
@@ -427,7 +411,7 @@ void TestDocumenti::colonneProprie()
     QCOMPARE(scritto.toString(), p.memorizzato.toString());
     const Documento letto = *Documento::Leggi(Contesto::Corrente(), Db(), tipo, d.IdDocumento);
     QVERIFY(p.uguale(letto));
-    QCOMPARE(letto.Campo(QLatin1String(p.colonna)).toString(), p.memorizzato.toString());
+    QCOMPARE(letto.AltriCampi().value(QLatin1String(p.colonna)).toString(), p.memorizzato.toString());
     // Read back into a fresh record, every other member keeps what a new one holds.
     Documento vuoto = Nuovo(tipo, 1, cliente);
     p.imposta(vuoto);

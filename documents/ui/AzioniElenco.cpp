@@ -60,12 +60,8 @@ bool SegnaComeFatturato(QWidget* finestra, qint32 idDdt)
     const AzioniDocumenti::Parte ddt = AzioniDocumenti::ParteDdt(ctx.Db(), idDdt);
     if (!ddt.trovata)
         return false;
-    StackParametri::Push(TipiDocumento::Di(TipoDocumento::Fattura).Codice());
-    StackParametri::Push(false);  // not asked whether the invoice was invoiced already
-    std::unique_ptr<QDialog> f(RegistroFinestre::Crea(QStringLiteral("frmChiediNumeroAnno"), finestra));
-    Modale::Mostra(f.get());
-    const modLettureDocumenti::DatiTestataDocumento scelta = static_cast<frmChiediNumeroAnno*>(f.get())->Scelto();
-    f.reset();
+    // Not asked whether the invoice was invoiced already.
+    const modLettureDocumenti::DatiTestataDocumento scelta = frmChiediNumeroAnno::Scegli(finestra, TipoDocumento::Fattura, false);
     if (!scelta)
         return false;
     if (scelta->IdClifor != ddt.idCliFor

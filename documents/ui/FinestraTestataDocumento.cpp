@@ -654,14 +654,7 @@ bool FinestraTestataDocumento<R>::LeggiPreventivoScelto(DocumentiSorgente::Elenc
 {
     if (!Aggiunta())
         return false;
-    StackParametri::Push(QStringLiteral("P_"));
-    StackParametri::Push(false);
-    std::optional<modDocumenti::Documento> scelto;
-    {
-        frmChiediNumeroAnno f(this);
-        Modale::Mostra(&f);
-        scelto = f.Scelto();
-    }
+    const std::optional<modDocumenti::Documento> scelto = frmChiediNumeroAnno::Scegli(this, TipoDocumento::Preventivo, false);
     if (!scelto)
         return false;
     // What was typed so far stays: the record takes the controls first.

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "core/Record.h"
 #include "core/modOpzioni.h"
+#include "core/modStampa.h"
 #include "fiscal/modRicevuteBancarie.h"
 #include "fiscal/tests/DittaRiBa.h"
 #include "platform/Stampante.h"
@@ -47,8 +49,10 @@ private slots:
         StampanteRegistrata s;
         OpzioniRicevuteBancarie margini;  // left 10, top 0: a column at x prints at x - 10
         const DatiModuloRiBa dati{QDate(2024, 4, 30), Importo::DaDecimillesimi(12345600), &d};
-        QVERIFY(StampaModuloRiBa(s, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Euro));
+        Esiti avvisi;
+        QVERIFY(StampaModuloRiBa(s, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Euro, avvisi));
         QVERIFY(s.finito);
+        QVERIFY(avvisi.Elenco().isEmpty());
         QCOMPARE(QSizeF(s.Larghezza(), s.Altezza()), QSizeF(250.0, 101.6));
         const QMap<QString, QPointF> p = Posizioni(s);
         QCOMPARE(p.value(QStringLiteral("30/04/2024")), QPointF(125, 1));
@@ -62,7 +66,7 @@ private slots:
 
         // Printed twice: two identical pages.
         StampanteRegistrata t;
-        QVERIFY(StampaModuloRiBa(t, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Euro));
+        QVERIFY(StampaModuloRiBa(t, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Euro, avvisi));
         QCOMPARE(t.Testi(1), s.Testi(1));
     }
 
@@ -75,7 +79,8 @@ private slots:
         margini.MargineSinistro = 20;
         margini.MargineSuperiore = 5;
         const DatiModuloRiBa dati{QDate(2024, 4, 30), Importo::DaUnita(1234567), &d};
-        QVERIFY(StampaModuloRiBa(s, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Lire));
+        Esiti avvisi;
+        QVERIFY(StampaModuloRiBa(s, dati, margini, CarattereStampa{}, CarattereStampa{QStringLiteral("Courier New"), 8, false}, Moneta::Lire, avvisi));
         const QString tutte = QStringLiteral("Unmilioneduecentotrentaquattromilacinquecentosessantasette");
         const QMap<QString, QPointF> p = Posizioni(s);
         // 90 mm of 1,6 mm characters: 56 on the first line, the rest on the second.
@@ -92,10 +97,13 @@ private slots:
         s.CaratteriRifiutati = {QStringLiteral("Inesistente")};
         AmbienteTest amb;
         const DatiModuloRiBa dati{QDate(2024, 4, 30), Importo::DaUnita(10), &d};
+        Esiti avvisi;
         QVERIFY(!StampaModuloRiBa(s, dati, OpzioniRicevuteBancarie{}, CarattereStampa{},
-                                  CarattereStampa{QStringLiteral("Inesistente"), 8, false}, Moneta::Euro));
+                                  CarattereStampa{QStringLiteral("Inesistente"), 8, false}, Moneta::Euro, avvisi));
         QVERIFY(s.annullato);
-        QVERIFY(!amb.messaggi.mostrati.isEmpty());
+        // The refusal comes back for the window; nothing is shown here.
+        QCOMPARE(avvisi.Messaggi(), QStringList{modStampa::AvvisoCarattereNonAssegnabile()});
+        QVERIFY(amb.messaggi.mostrati.isEmpty());
     }
 
     void documento()

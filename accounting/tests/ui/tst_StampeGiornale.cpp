@@ -120,6 +120,7 @@ private slots:
     void brogliaccioVideo();
     void brogliaccioStampante();
     void bollati();
+    void bollatiCarattereMancante();
     void bollatiControlli_data();
     void bollatiControlli();
     void dalMenuContabilita_data();
@@ -554,6 +555,20 @@ void TestStampeGiornale::bollati()
     w.txtNPagine->setText(QStringLiteral("1"));
     w.cmdOk->click();
     QVERIFY(lavori.pagine.first().first().endsWith(QStringLiteral("Pag. 2003/12345")));
+}
+
+// The font the printer cannot take: its refusal is shown and the job dropped.
+void TestStampeGiornale::bollatiCarattereMancante()
+{
+    OpzioniProgramma.CarattereCompressoElenchi.Nome = QStringLiteral(" ");
+    frmStampaBollati w;
+    w.show();
+    w.txtNIni->setText(QStringLiteral("1"));
+    w.txtNPagine->setText(QStringLiteral("3"));
+    w.cmdOk->click();
+    QCOMPARE(d->amb.messaggi.Testi(), QStringList{modStampa::AvvisoCarattereMancante()});
+    QCOMPARE(lavori.lavori, 1);
+    QVERIFY(lavori.pagine.isEmpty());
 }
 
 void TestStampeGiornale::bollatiControlli_data()

@@ -68,6 +68,9 @@ private slots:
     void registroNumeraLePagine();
     void pdfRilettoConPdftotext();
     void pdfSenzaFileScelto();
+    void rifiutiDellaStampaMostrati_data();
+    void rifiutiDellaStampaMostrati();
+    void anteprimaNonAvviataMostrata();
 
 private:
     QStringList FileStampe() const { return QDir(m_stampe).entryList({QStringLiteral("KZ_*")}, QDir::Files); }
@@ -235,6 +238,48 @@ void TestProceduraReport::pdfSenzaFileScelto()
     QVERIFY(!ProceduraReport::Esegui(nullptr, Uscita::Stampante, Intestazione, Corpo));
     QVERIFY(FileStampe().isEmpty());
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// What the printing refuses reaches the user as a message, once.
+void TestProceduraReport::rifiutiDellaStampaMostrati_data()
+{
+    QTest::addColumn<QString>("carattere");
+    QTest::addColumn<int>("erroreAPagina");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("nessun carattere") << "  " << 0 << modStampa::AvvisoCarattereMancante();
+    QTest::newRow("carattere rifiutato") << "Arial" << 0 << modStampa::AvvisoCarattereNonAssegnabile();
+    QTest::newRow("errore della stampante") << "Courier New" << 2 << "Impossibile stampare";
+}
+
+void TestProceduraReport::rifiutiDellaStampaMostrati()
+{
+    QFETCH(QString, carattere);
+    QFETCH(int, erroreAPagina);
+    QFETCH(QString, messaggio);
+    ProceduraReport::ImpostaFabbricaLavoro([&](const QString&) {
+        auto s = std::make_unique<Spia>(pagine);
+        s->CaratteriRifiutati << QStringLiteral("Arial");
+        s->ErroreAPagina = erroreAPagina;
+        return s;
+    });
+    OpzioniProgramma.ChiedereStampanteDaUsarePerElenchi = false;
+    ProceduraReport::ParametriStampa p = ProceduraReport::Elenchi();
+    p.carattere = {carattere, 8, false};
+    QVERIFY(!ProceduraReport::Esegui(nullptr, Uscita::Stampante, Intestazione, Corpo, p));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.at(0).tipo, Messaggi::Tipo::Messaggio);
+    QVERIFY(FileStampe().isEmpty());
+}
+
+void TestProceduraReport::anteprimaNonAvviataMostrata()
+{
+    const auto prima = modStampa::ImpostaAvvioProgramma([](const QString&, const QStringList&) { return false; });
+    const bool avviata = ProceduraReport::Esegui(nullptr, Uscita::Video, Intestazione, Corpo);
+    modStampa::ImpostaAvvioProgramma(prima);
+    QVERIFY(!avviata);
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY(amb->messaggi.Ultimo().startsWith(QStringLiteral("Si è verificato un errore tentando di eseguire il seguente comando:")));
+    QVERIFY(FileStampe().isEmpty());
 }
 
 QTEST_MAIN(TestProceduraReport)

@@ -70,8 +70,8 @@ struct DittaN : Ditta {
         b.Data = QDate(2024, 3, 5);
         b.IdClifor = azzurri;
         b.Voci = {Riga("40", 22, 2)};
-        b.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
-        b.Imposta(QStringLiteral("idDestinazione"), azzurri);
+        b.Bolla.FatturareDDT = true;
+        b.Trasporto.idDestinazione = qint32(azzurri);
         QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { b.Scrivi(s, ctx); }));
     }
     // The deferred invoicing of the first half of March.

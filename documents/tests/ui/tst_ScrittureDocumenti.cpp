@@ -42,17 +42,7 @@ private:
     qint64 cliente = 0;
 };
 
-void TestScrittureDocumenti::init()
-{
-    amb = std::make_unique<AmbienteTest>();
-    amb->EntraInDitta(QStringLiteral("Alfa"));
-    OpzioniProgramma = OpzioniProgrammaT();
-    ImpostazioniTesto = ImpostazioniTestoT();
-    QVERIFY(modDatabase::ApriDatabase());
-    cliente = datiprova::CliFor(QStringLiteral("ROSSI"));
-    datiprova::Articolo(QStringLiteral("A"), {{QStringLiteral("Giacenza"), 10}, {QStringLiteral("ScortaMinima"), 5}});
-    datiprova::Articolo(QStringLiteral("B"), {{QStringLiteral("Giacenza"), 10}});
-}
+void TestScrittureDocumenti::init() { ApriDitta(amb, cliente); }
 
 void TestScrittureDocumenti::cleanup() { amb.reset(); }
 

@@ -46,10 +46,10 @@ private slots:
         Ditta d;
         d.c().Esegui(QStringLiteral("UPDATE KZER00 SET STStampare = 'S', STCommittente1 = 'COMMITTENTE SRL', STLuogoCompilazione = 'MILANO'"));
         Documento doc = d.Nuovo(TipoDocumento::Ddt);
-        doc.Imposta(QStringLiteral("ACura"), QStringLiteral("V"));
-        doc.Imposta(QStringLiteral("idVettore1"), d.vettore);
-        doc.Imposta(QStringLiteral("Vettore1"), QStringLiteral("TRASPORTI RAPIDI SPA"));
-        doc.Imposta(QStringLiteral("Causale"), QStringLiteral("VENDITA"));
+        doc.Trasporto.ACura = QStringLiteral("V");
+        doc.Trasporto.idVettore1 = qint32(d.vettore);
+        doc.Trasporto.Vettore1 = QStringLiteral("TRASPORTI RAPIDI SPA");
+        doc.Trasporto.Causale = QStringLiteral("VENDITA");
         const qint32 id = d.Scrivi(doc);
         const QString bolla = d.amb.ProgrammaFile(QStringLiteral("bolla.pdf"));
         const QString scheda = d.amb.ProgrammaFile(QStringLiteral("scheda.pdf"));

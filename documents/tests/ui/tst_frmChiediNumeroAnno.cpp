@@ -58,6 +58,7 @@ private slots:
     void giaFatturato_data();
     void giaFatturato();
     void frecceAnno();
+    void sceltaConTipoDato();
     void registrata();
 
 private:
@@ -224,6 +225,30 @@ void TestFrmChiediNumeroAnno::frecceAnno()
 void TestFrmChiediNumeroAnno::registrata()
 {
     QVERIFY(RegistroFinestre::Esiste(QStringLiteral("frmChiediNumeroAnno")));
+}
+
+// Opened with its kind given, without the parameter stack: the header chosen comes back, and
+// nothing when cancelled.
+void TestFrmChiediNumeroAnno::sceltaConTipoDato()
+{
+    Testata(QStringLiteral("TestataFatture"), 3, 2026, cliente);
+    QString titolo;
+    bool annulla = false;
+    GestoreFinestre<frmChiediNumeroAnno> g([&](frmChiediNumeroAnno& f, const bool&) {
+        titolo = f.windowTitle();
+        f.txtNumero->setText(QStringLiteral("3"));
+        QTest::mouseClick(annulla ? f.cmdAbort : f.cmdOk, Qt::LeftButton);
+    });
+    const auto scelto = frmChiediNumeroAnno::Scegli(nullptr, TipoDocumento::Fattura, false);
+    QCOMPARE(g.aperte, 1);
+    QCOMPARE(titolo, QStringLiteral("Seleziona fattura"));
+    QVERIFY(scelto);
+    QCOMPARE(scelto->Numero, 3);
+    QVERIFY(scelto->Tipo == TipoDocumento::Fattura);
+    QCOMPARE(StackParametri::Numero(), 0);
+    annulla = true;
+    QVERIFY(!frmChiediNumeroAnno::Scegli(nullptr, TipoDocumento::Fattura, false));
+    QCOMPARE(g.aperte, 2);
 }
 
 QTEST_MAIN(TestFrmChiediNumeroAnno)

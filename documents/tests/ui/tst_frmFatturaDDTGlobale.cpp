@@ -42,7 +42,7 @@ struct DittaFinestra : Ditta {
         r.Prezzo = decimale::Numero{10, 0};
         r.IdTabIVA = 22;
         b.Voci = {r};
-        b.Imposta(QStringLiteral("FatturareDDT"), QStringLiteral("S"));
+        b.Bolla.FatturareDDT = true;
         QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { b.Scrivi(s, ctx); }));
     }
 };
