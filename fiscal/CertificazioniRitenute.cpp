@@ -110,14 +110,13 @@ Sostituto LeggiSostituto(Contesto& c)
     return {v.at(0).toString(), v.at(1).toString(), v.at(2).toString(), v.at(3).toString(), v.at(4).toString()};
 }
 
-bool StampaCertificazione(Stampante& s, const Fornitore& f, const Importi& i, const Sostituto& ditta, const Opzioni& o)
+bool StampaCertificazione(Stampante& s, const Fornitore& f, const Importi& i, const Sostituto& ditta, const Opzioni& o, Esiti& avvisi)
 {
-    const auto carattere = [&s](qint16 punti) {
+    const auto carattere = [&s, &avvisi](qint16 punti) {
         CarattereStampa c;
         c.Nome = QStringLiteral("Courier New");
         c.Punti = punti;
-        const bool applicato = modStampa::ImpostaFontStampante(s, c);
-        return applicato;
+        return modStampa::ImpostaFontStampante(s, c, avvisi);
     };
     if (!carattere(9))
         return false;
@@ -211,7 +210,7 @@ Esito Stampa(Contesto& c, const Opzioni& o, Domande& domande, const FabbricaLavo
             break;
         }
         try {
-            if (!StampaCertificazione(*s, f, x.importi, ditta, o)) {
+            if (!StampaCertificazione(*s, f, x.importi, ditta, o, e.avvisi)) {
                 s->Annulla();
                 e.interrotto = true;
                 break;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Record.h"
 #include "platform/Importo.h"
 
 class Contesto;
@@ -87,13 +88,14 @@ struct Opzioni {
     int margineSuperiore = 0;
 };
 
-// Draws one certificate on the job; false when a font was refused (its message shown).
-bool StampaCertificazione(Stampante& s, const Fornitore& f, const Importi& i, const Sostituto& ditta, const Opzioni& o);
+// Draws one certificate on the job; false when a font was refused (its refusal in `avvisi`).
+bool StampaCertificazione(Stampante& s, const Fornitore& f, const Importi& i, const Sostituto& ditta, const Opzioni& o, Esiti& avvisi);
 
 struct Esito {
     int stampati = 0;
     bool interrotto = false;  // "No" to the question, a refused font or no job
     std::optional<QString> erroreStampa;  // the printer failed: the run stopped
+    Esiti avvisi;                         // a refused font, for the window to show
 };
 
 // The whole run: one job per certificate from `lavoro`; questions through `domande`.

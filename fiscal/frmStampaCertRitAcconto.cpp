@@ -192,6 +192,7 @@ void frmStampaCertRitAcconto::cmdOk_Click()
         Clessidra clessidra(this);
         e = cert::Stampa(ctx, o, domande, ProceduraReport::NuovoLavoro);
     }
+    avvisi::Mostra(e.avvisi);
     if (e.erroreStampa) {
         modMessaggi::Messaggio(QStringLiteral("Impossibile stampare"));
         return;
