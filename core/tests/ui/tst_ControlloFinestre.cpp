@@ -345,6 +345,7 @@ const QList<Riga>& Righe()
         {"frmCopiaDistinta", "", "frmCopiaDistinta", {"ART"}, "", true, "txtCodice", {{"txtCodice", QString(16, u'W')}}, Magazzino},
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
+        {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
         {"frmImpegnaArticolo", "", "frmBrMagazz", {}, "mnuImpegnaArticolo", true, "txtQuantita", {}, [] {
              Magazzino();
              OpzioniProgramma.GestireQuantitaImpegnata = true;
