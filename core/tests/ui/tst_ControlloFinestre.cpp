@@ -346,6 +346,16 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
+        {"frmModificaCostoArticoli", "", "frmBrMagazz", {}, "mnuModificaCosti", true, "txtPerc",
+         {{"txtPerc", "999,99"}, {"txtEuro", "999999999,99"}, {"txtFornitore", QString(25, u'W')}}, Magazzino},
+        {"frmModificaRicaricoArticoli", "", "frmBrMagazz", {}, "mnuModificaRicarichi", true, "txtRicar1",
+         {{"txtRicar1", "999,99"}, {"txtRicar4", "999,99"}}, Magazzino},
+        {"frmModificaScontiArticoli", "", "frmBrMagazz", {}, "mnuModificaSconti", true, "txtSc1",
+         {{"txtSc1", "99,9"}, {"txtSc3", "99,9"}, {"txtFornitore", QString(25, u'W')}}, Magazzino},
+        {"frmModificaProvvigioneArticoli", "", "frmBrMagazz", {}, "mnuModificaProvvigione", true, "txtProvvigione",
+         {{"txtProvvigione", "999,99"}}, Magazzino},
+        {"frmAggiungiFornitoreArticoli", "", "frmBrMagazz", {}, "mnuAggiungiFornitore", true, "txtFornitore",
+         {{"txtFornitore", QString(25, u'W')}, {"txtSc1", "99,9"}}, Magazzino},
         {"frmImpegnaArticolo", "", "frmBrMagazz", {}, "mnuImpegnaArticolo", true, "txtQuantita", {}, [] {
              Magazzino();
              OpzioniProgramma.GestireQuantitaImpegnata = true;
