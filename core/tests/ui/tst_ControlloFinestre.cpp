@@ -346,6 +346,7 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
+        {"frmSchedaFornitore", "", "frmSchedaFornitore", {2}, "", true, "", {}, Magazzino},
         {"frmModificaCostoArticoli", "", "frmBrMagazz", {}, "mnuModificaCosti", true, "txtPerc",
          {{"txtPerc", "999,99"}, {"txtEuro", "999999999,99"}, {"txtFornitore", QString(25, u'W')}}, Magazzino},
         {"frmModificaRicaricoArticoli", "", "frmBrMagazz", {}, "mnuModificaRicarichi", true, "txtRicar1",
