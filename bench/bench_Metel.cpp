@@ -59,7 +59,6 @@ double Importa(DittaNuova& d, const QString& listino)
     f.open(QIODevice::ReadOnly);
     modMetel::Opzioni o;
     o.idTabIVA = 1;
-    o.aggiornaCostiFornitori = true;
     modMetel::Risultato r;
     QElapsedTimer t;
     t.start();

@@ -406,7 +406,7 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
             ris.errore = ErroreRiga(righe.Numero(), TestoCausa(l.causa));
             break;
         }
-        db::PuntoSalvataggio punto(s.Connessione());
+        db::PuntoSalvataggio punto(s.Connessione(), QStringLiteral("metel_articolo"));
         try {
             ScriviArticolo(s, c, l.record, o);
             punto.Conferma();
