@@ -83,35 +83,56 @@ QHash<QString, Giornale> LeggiGiornale(db::Connessione& c, const Opzioni& o, boo
     QHash<QString, Giornale> g;
     if (!passata && !medio)
         return g;
-    QString sql = QStringLiteral("SELECT g.Codice, c.CaricoScarico, g.quantita, g.PrezzoNetto, g.DataMovimento "
-                                 "FROM GiornaleMagazzino g JOIN CausMovMag c ON c.idCausale = g.idCausale WHERE ");
+    // In code order (the journal's index), each article's sums gathered before it goes into the
+    // table: one entry per article, not one look-up per movement. Column 1 says what the row is:
+    // 1 a load after the date, 2 an unload after it, 3 a load of the period, 4 both 1 and 3.
+    const QString dopo = QStringLiteral("(g.DataMovimento > ?)");
+    const QString periodo = QStringLiteral("(c.CaricoScarico = 'C' AND g.quantita <> 0 AND g.DataMovimento >= ? AND g.DataMovimento <= ?)");
+    QString tipo, dove;
     QVariantList valori;
-    QStringList condizioni;
-    if (passata) {
-        condizioni << QStringLiteral("(g.DataMovimento > ? AND c.CaricoScarico IN ('C', 'S'))");
+    if (passata && medio) {
+        tipo = QStringLiteral("CASE WHEN c.CaricoScarico = 'S' THEN 2 WHEN %1 AND %2 THEN 4 WHEN %1 THEN 1 ELSE 3 END").arg(dopo, periodo);
+        valori << Iso(o.dataStampa) << Iso(o.dataValIni) << Iso(o.dataValFin) << Iso(o.dataStampa);
+        dove = QStringLiteral("(%1 AND c.CaricoScarico IN ('C', 'S')) OR %2").arg(dopo, periodo);
+        valori << Iso(o.dataStampa) << Iso(o.dataValIni) << Iso(o.dataValFin);
+    } else if (passata) {
+        tipo = QStringLiteral("CASE WHEN c.CaricoScarico = 'S' THEN 2 ELSE 1 END");
+        dove = dopo + QStringLiteral(" AND c.CaricoScarico IN ('C', 'S')");
         valori << Iso(o.dataStampa);
-    }
-    if (medio) {
-        condizioni << QStringLiteral("(c.CaricoScarico = 'C' AND g.quantita <> 0 AND g.DataMovimento >= ? AND g.DataMovimento <= ?)");
+    } else {
+        tipo = QStringLiteral("3");
+        dove = periodo;
         valori << Iso(o.dataValIni) << Iso(o.dataValFin);
     }
-    sql += condizioni.join(QStringLiteral(" OR "));
-    const QString dopo = Iso(o.dataStampa);
-    const QString da = Iso(o.dataValIni), a = Iso(o.dataValFin);
-    db::Cursore k(c, sql);
+    db::Cursore k(c, QStringLiteral("SELECT g.Codice, %1, g.quantita, g.PrezzoNetto FROM GiornaleMagazzino g "
+                                    "JOIN CausMovMag c ON c.idCausale = g.idCausale WHERE %2 ORDER BY g.Codice")
+                         .arg(tipo, dove));
     k.Esegui(valori);
+    QByteArray codice;
+    Giornale x;
+    const auto chiudi = [&] {
+        if (!codice.isNull())
+            g.insert(QString::fromUtf8(codice), x);
+    };
     while (k.Successiva()) {
-        Giornale& x = g[k.Testo(0)];
-        const bool carico = k.Testo(1) == u"C";
-        const Numero q = decimale::DaDb(k.Valore(2));
-        const QString data = k.Testo(4).left(10);
-        if (passata && data > dopo)
-            (carico ? x.caricati : x.scaricati) = Somma(carico ? x.caricati : x.scaricati, q);
-        if (medio && carico && q.cifre != 0 && data >= da && data <= a) {
+        const QByteArrayView riga = k.TestoUtf8(0);
+        if (codice.isNull() || riga != QByteArrayView(codice)) {
+            chiudi();
+            codice = riga.toByteArray();
+            x = Giornale();
+        }
+        const qint64 t = k.Intero(1);
+        const Numero q = decimale::DaReale(k.Reale(2)).value_or(Numero{});
+        if (t == 1 || t == 4)
+            x.caricati = Somma(x.caricati, q);
+        else if (t == 2)
+            x.scaricati = Somma(x.scaricati, q);
+        if (t == 3 || t == 4) {
             x.quantitaMedio = Somma(x.quantitaMedio, q);
             x.valoreMedio = Somma(x.valoreMedio, Prodotto(q, decimale::DaDb(k.Valore(3))));
         }
     }
+    chiudi();
     return g;
 }
 

@@ -196,25 +196,37 @@ void ModificaRicarichi(Scrittura& s, const QStringList& codici, const std::array
 
 void ModificaSconti(Scrittura& s, Contesto& c, const QStringList& codici, const std::array<Numero, 3>& sconti, qint64 idFornitore)
 {
+    // One read per article (the article with its links) and one update of the links chosen:
+    // they all take the same discounts and the same net cost.
+    const bool tutti = idFornitore < 0;
     for (const QString& codice : codici) {
-        const auto articolo = Righe(s, QStringLiteral("SELECT PrezzoListino, PrezzoNetto FROM Magazzino WHERE Codice = ?"), {codice});
-        if (articolo.isEmpty())
+        const auto righe = Righe(s, QStringLiteral("SELECT m.PrezzoListino, m.PrezzoNetto, l.IdClifor, l.Preferenziale FROM Magazzino m "
+                                                   "LEFT JOIN LinkMagazzinoFornitori l ON l.CodiceArticolo = m.Codice WHERE m.Codice = ?"),
+                                 {codice});
+        if (righe.isEmpty())
             continue;
-        const Numero listino = NumeroDb(articolo.first().at(0));
-        const Numero presente = NumeroDb(articolo.first().at(1));
-        Numero netto = presente;
+        const Numero listino = NumeroDb(righe.first().at(0));
+        const Numero presente = NumeroDb(righe.first().at(1));
         const Numero costo = Articolo::CostoNetto(c, listino, sconti[0], sconti[1], sconti[2]);
-        for (const QVariantList& l : Righe(s, QStringLiteral("SELECT idMagazzinoFornitori, IdClifor, Preferenziale "
-                                                             "FROM LinkMagazzinoFornitori WHERE CodiceArticolo = ?"),
-                                           {codice})) {
-            if (idFornitore >= 0 && l.at(1).toLongLong() != idFornitore)
+        Numero netto = presente;
+        bool scelti = false;
+        for (const QVariantList& l : righe) {
+            if (l.at(2).isNull() || (!tutti && l.at(2).toLongLong() != idFornitore))
                 continue;
-            s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET Sc1 = ?, Sc2 = ?, Sc3 = ?, PrezzoNetto = ? "
-                                    "WHERE idMagazzinoFornitori = ?"),
-                     {Reale(sconti[0]), Reale(sconti[1]), Reale(sconti[2]), Reale(costo), l.at(0)});
-            if (modTesto::NullAStringa(l.at(2)) == u"S")
+            scelti = true;
+            if (modTesto::NullAStringa(l.at(3)) == u"S")
                 netto = costo;
         }
+        if (!scelti)
+            continue;
+        const QVariantList valori{Reale(sconti[0]), Reale(sconti[1]), Reale(sconti[2]), Reale(costo), codice};
+        if (tutti)
+            s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET Sc1 = ?, Sc2 = ?, Sc3 = ?, PrezzoNetto = ? WHERE CodiceArticolo = ?"),
+                     valori);
+        else
+            s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET Sc1 = ?, Sc2 = ?, Sc3 = ?, PrezzoNetto = ? "
+                                    "WHERE CodiceArticolo = ? AND IdClifor = ?"),
+                     valori + QVariantList{idFornitore});
         if (Confronta(netto, presente) != 0)
             s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {Reale(netto), codice});
     }
