@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +125,9 @@ void frmLeggiMetel::cmdFase1_Click()
         w->setVisible(true);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdFase1, txtFilnam, cmdSfoglia})
         w->setEnabled(false);
+    // The window grows to show what was hidden.
+    layout()->activate();
+    resize(width(), qMax(height(), sizeHint().height()));
     cmdFase2->setDefault(true);
     cmbIva->setFocus();
 }

@@ -327,16 +327,19 @@ namespace {
 void ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const RecordArticolo& r, const Opzioni& o)
 {
     const QString codice = r.Codice(o.conSigla);
+    // The article as stored (its barcode) and the other article holding the candidate, at once.
     const auto righe = s.Passo([&] {
-        return s.Connessione().Righe(QStringLiteral("SELECT Barcode FROM Magazzino WHERE Codice = ?"), {codice});
+        return s.Connessione().Righe(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Magazzino WHERE Codice = ?), "
+                                                    "(SELECT Barcode FROM Magazzino WHERE Codice = ?), "
+                                                    "EXISTS (SELECT 1 FROM Magazzino WHERE Barcode = ? AND Codice <> ?)"),
+                                     {codice, codice, r.barcode, codice});
     });
-    const bool nuovo = righe.isEmpty();
+    const bool nuovo = righe.first().at(0).toInt() == 0;
     QVariant barcode;
-    const QString attuale = nuovo ? QString() : modTesto::NullAStringa(righe.first().at(0));
+    const QString attuale = modTesto::NullAStringa(righe.first().at(1));
     if (!attuale.isEmpty())
         barcode = attuale;
-    else if (!r.barcode.isEmpty()
-             && !s.Valore(QStringLiteral("SELECT 1 FROM Magazzino WHERE Barcode = ? AND Codice <> ?"), {r.barcode, codice}).isValid())
+    else if (!r.barcode.isEmpty() && righe.first().at(2).toInt() == 0)
         barcode = r.barcode;
 
     const Numero listino = PrezzoListino(r, c.Opzioni.MonetaDefault);
@@ -406,15 +409,21 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
             ris.errore = ErroreRiga(righe.Numero(), TestoCausa(l.causa));
             break;
         }
-        db::PuntoSalvataggio punto(s.Connessione(), QStringLiteral("metel_articolo"));
+        // A record is written by one statement, which fails whole, unless the supplier costs are
+        // updated too: then a savepoint keeps a failing record from leaving half of itself.
+        std::optional<db::PuntoSalvataggio> punto;
         try {
+            if (o.aggiornaCostiFornitori)
+                punto.emplace(s.Connessione(), QStringLiteral("metel_articolo"));
             ScriviArticolo(s, c, l.record, o);
-            punto.Conferma();
+            if (punto)
+                punto->Conferma();
         } catch (const db::ErroreDb& e) {
             // A lock the automatic waits did not end belongs to the caller's unit (Retry).
             if (modErroriCondivisione::ErroreBloccoRiprovabile(e.numero()))
                 throw;
-            punto.Annulla();
+            if (punto)
+                punto->Annulla();
             ris.errore = ErroreRiga(righe.Numero(), TestoCausa(Causa::Nessuna) + e.descrizione());
             break;
         }

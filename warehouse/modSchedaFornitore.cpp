@@ -7,22 +7,10 @@
 #include "platform/Database.h"
 #include "platform/Decimale.h"
 #include "platform/Lettura.h"
+#include "warehouse/modElencoArticoli.h"
 #include "warehouse/modMagazzino.h"
 
 namespace modSchedaFornitore {
-
-namespace {
-
-// A firm name too long for its line is cut so that the date still ends it.
-QString PrimaRiga(const QString& ragioneSociale, const QDate& data, int larghezza)
-{
-    const QString giorno = data.toString(QStringLiteral("dd/MM/yyyy"));
-    QString riga = ragioneSociale.left(larghezza - int(giorno.size()) - 1);
-    modStampa::AccodaInColonna(riga, giorno, larghezza + 1 - int(giorno.size()));
-    return riga;
-}
-
-}  // namespace
 
 QStringList Intestazione(const QString& ragioneSociale, const QDate& dataLavoro, const QString& fornitore, bool stampante)
 {
@@ -30,7 +18,7 @@ QStringList Intestazione(const QString& ragioneSociale, const QDate& dataLavoro,
     QString titolo = QStringLiteral("                  SCHEDA FORNITORE ") + fornitore.leftJustified(25, u' ');
     if (stampante)
         titolo += QStringLiteral("                     ") + modStampa::SegnapostoPagina();
-    return {PrimaRiga(ragioneSociale, dataLavoro, Larghezza), trattini, titolo, trattini,
+    return {modElencoArticoli::PrimaRiga(ragioneSociale, dataLavoro, Larghezza), trattini, titolo, trattini,
             QStringLiteral("Fam.  Codice           Descrizione                              UM Giacenza         Costo"), trattini};
 }
 

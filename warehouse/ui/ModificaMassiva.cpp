@@ -113,6 +113,8 @@ void Finestra::Completa()
 {
     AggiungiAvvertenze(this, m_corpo);
     m_corpo->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp}));
+    // The wrapped warnings must not squeeze the choices above them.
+    m_corpo->setSizeConstraint(QLayout::SetMinimumSize);
     modFinestre::CaricaForm(this, false);
 }
 

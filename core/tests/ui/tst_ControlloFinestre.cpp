@@ -346,6 +346,7 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
+        {"frmEleFamiglie", "", "frmBrMagazz", {}, "mnuElencoFamiglie", true, "", {}, Magazzino},
         {"frmEleMag", "E", "frmEleMag", {"E"}, "", true, "txtCodIni",
          {{"txtCodIni", QString(16, u'W')}, {"txtFamFin", "WWWWW"}, {"txtDescrIni", QString(16, u'W')}}, Magazzino},
         {"frmEleMag", "P", "frmEleMag", {"P"}, "", true, "txtCodIni",
