@@ -2,7 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,8 +48,9 @@ frmModificaCostoArticoli::frmModificaCostoArticoli(QWidget* genitore)
     txtFornitore = ModificaMassiva::CasellaFornitoreTesto(this);
     m_fornitore = new ModificaMassiva::CasellaFornitore(txtFornitore, cmdAbort);
 
-    const auto gruppo = [this](const QString& titolo, std::initializer_list<QRadioButton*> opzioni) {
-        auto* g = new QGroupBox(titolo, this);
+    const auto gruppo = [this](std::initializer_list<QRadioButton*> opzioni) {
+        auto* g = new QFrame(this);
+        g->setFrameShape(QFrame::StyledPanel);
         auto* v = new QVBoxLayout(g);
         auto* esclusivi = new QButtonGroup(g);
         for (QRadioButton* o : opzioni) {
@@ -60,8 +61,8 @@ frmModificaCostoArticoli::frmModificaCostoArticoli(QWidget* genitore)
     };
     QVBoxLayout* principale = Corpo();
     auto* scelte = new QHBoxLayout;
-    scelte->addWidget(gruppo(QString(), {optAumento, optDiminuisco}));
-    scelte->addWidget(gruppo(QString(), {optCostiEPrezzi, optSoloCosti, optSoloPrezzi}));
+    scelte->addWidget(gruppo({optAumento, optDiminuisco}));
+    scelte->addWidget(gruppo({optCostiEPrezzi, optSoloCosti, optSoloPrezzi}));
     principale->addLayout(scelte);
     auto* importi = new QGridLayout;
     auto* esclusivi = new QButtonGroup(this);
