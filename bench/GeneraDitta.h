@@ -54,6 +54,9 @@ struct Parametri {
     bool Tipo2 = false;                // every account classified "AC" (assets, costs) or "PR" (liabilities, revenues)
     int SottocontiSenzaIVA = 0;        // articles without VAT spread over this many sub-accounts of their own (0: the chart's)
     bool AnnoVuotoDopo = false;        // one more year after the last, with no rows but the last year's late payments
+    int Articoli = 0;                  // warehouse articles, with their supplier links
+    int LegamiPerArticolo = 2;
+    qint64 MovimentiMagazzino = 0;     // stock journal rows over the last year
 };
 
 struct Risultato {
@@ -62,6 +65,9 @@ struct Risultato {
     qint64 RigheGiornale = 0;           // in the whole firm
     qint64 RigheGiornaleUltimoAnno = 0;  // articles dated (competence) in the last year
     int Bolle = 0;
+    int Articoli = 0;
+    qint64 LegamiMagazzino = 0;
+    qint64 MovimentiMagazzino = 0;
 };
 
 namespace dettaglio {
@@ -635,6 +641,54 @@ inline RegistrazioneIVA RegistrazioneCasuale(Contesto& ctx, const Parametri& p, 
     return dettaglio::NuovaRegistrazione(ctx, p, a, data, g);
 }
 
+// The warehouse: articles in 150 families with list and net costs and four band mark-ups,
+// links to the suppliers (the first preferred), and stock movements over the last year, loads
+// with their cost and unloads of every kind.
+inline void Magazzino(db::Connessione& c, const Parametri& p, const QList<qint32>& fornitori, Risultato& ris, QRandomGenerator& g)
+{
+    if (p.Articoli <= 0)
+        return;
+    const auto codice = [](qint64 i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); };
+    const int ultimo = p.PrimoAnno + p.Anni - 1;
+    for (int fatti = 0; fatti < p.Articoli;) {
+        const int fine = std::min(p.Articoli, fatti + std::max(1, p.PerUnita));
+        modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) {
+            for (int i = fatti; i < fine; ++i) {
+                const double listino = 10 + g.bounded(9000) / 100.0;
+                s.Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Famiglia, Descrizione, UM, idTabIVA, PrezzoListino, PrezzoNetto, "
+                                        "Giacenza, ScortaMinima, Ricar1, Ricar2, Ricar3, Ricar4, Note2Descr) "
+                                        "VALUES (?, ?, ?, 'PZ', 22, ?, ?, ?, 5, 30, 25, 20, 0, 0)"),
+                         {codice(i), QStringLiteral("F%1").arg(i % 150, 3, 10, QLatin1Char('0')),
+                          QStringLiteral("ARTICOLO %1").arg(i), listino, listino * 0.8, double(g.bounded(100))});
+                for (int k = 0; k < p.LegamiPerArticolo && k < fornitori.size(); ++k) {
+                    s.Esegui(QStringLiteral("INSERT INTO LinkMagazzinoFornitori (CodiceArticolo, IdClifor, Preferenziale, Sc1, Sc2, Sc3, "
+                                            "PrezzoNetto) VALUES (?, ?, ?, 20, 0, 0, ?)"),
+                             {codice(i), fornitori.at((i + k * 7) % fornitori.size()), k == 0 ? QStringLiteral("S") : QStringLiteral("N"),
+                              listino * 0.8});
+                    ++ris.LegamiMagazzino;
+                }
+                ++ris.Articoli;
+            }
+        });
+        fatti = fine;
+    }
+    for (qint64 fatti = 0; fatti < p.MovimentiMagazzino;) {
+        const qint64 fine = std::min(p.MovimentiMagazzino, fatti + std::max(1, p.PerUnita));
+        modErroriCondivisione::EseguiSenzaDomande(c, [&](modErroriCondivisione::Scrittura& s) {
+            for (qint64 i = fatti; i < fine; ++i) {
+                const QDate data = QDate(ultimo, 1, 1).addDays(i * 365 / p.MovimentiMagazzino);
+                const int causale = g.bounded(3) == 0 ? 1 : 2 + int(g.bounded(7));
+                s.Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (Codice, quantita, DataMovimento, DataRegistrazione, idCausale, "
+                                        "PrezzoNetto) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {codice(g.bounded(p.Articoli)), double(1 + g.bounded(10)), data.toString(Qt::ISODate),
+                          data.toString(Qt::ISODate), causale, causale == 1 ? QVariant(5 + g.bounded(5000) / 100.0) : QVariant()});
+                ++ris.MovimentiMagazzino;
+            }
+        });
+        fatti = fine;
+    }
+}
+
 inline Risultato Genera(db::Connessione& c, const Parametri& p)
 {
     using namespace dettaglio;
@@ -704,6 +758,7 @@ inline Risultato Genera(db::Connessione& c, const Parametri& p)
     ris.RigheGiornale = c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe")).toLongLong();
     if (p.Bolle > 0)
         ris.Bolle = GeneraBolleOrdini(ctx, anagrafica, p.PrimoAnno, ultimo, p.Bolle, std::max(1, p.RigheBolla), 0).bolle;
+    Magazzino(c, p, anagrafica.fornitori, ris, g);
     return ris;
 }
 

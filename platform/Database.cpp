@@ -747,6 +747,18 @@ PuntoSalvataggio::PuntoSalvataggio(Connessione& c) : m_c(c)
     m_aperto = true;
 }
 
+PuntoSalvataggio::PuntoSalvataggio(Connessione& c, const QString& nome) : m_c(c)
+{
+    if (!m_c.InTransazione())
+        throw ErroreDb(ErrGenerico, QStringLiteral("Punto di salvataggio fuori da una transazione"));
+    m_nome = nome;
+    m_c.Esegui(QStringLiteral("SAVEPOINT ") + m_nome);
+    m_unita = m_c.m_unita;
+    m_livello = m_c.m_livello;
+    m_condannatoPrima = m_c.m_livelloCondannato;
+    m_aperto = true;
+}
+
 PuntoSalvataggio::~PuntoSalvataggio()
 {
     try {

@@ -231,6 +231,9 @@ private:
 class PuntoSalvataggio {
 public:
     explicit PuntoSalvataggio(Connessione& c);
+    // Under a name of the caller's, the same for every point it makes: a loop making one point
+    // per row runs the same three statements each time, prepared once.
+    PuntoSalvataggio(Connessione& c, const QString& nome);
     ~PuntoSalvataggio();
     PuntoSalvataggio(const PuntoSalvataggio&) = delete;
     PuntoSalvataggio& operator=(const PuntoSalvataggio&) = delete;

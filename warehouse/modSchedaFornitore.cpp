@@ -1,0 +1,51 @@
+#include "warehouse/modSchedaFornitore.h"
+
+#include "core/Contesto.h"
+#include "core/modStampa.h"
+#include "core/modTesto.h"
+#include "platform/Cursore.h"
+#include "platform/Database.h"
+#include "platform/Decimale.h"
+#include "platform/Lettura.h"
+#include "warehouse/modElencoArticoli.h"
+#include "warehouse/modMagazzino.h"
+
+namespace modSchedaFornitore {
+
+QStringList Intestazione(const QString& ragioneSociale, const QDate& dataLavoro, const QString& fornitore, bool stampante)
+{
+    const QString trattini(Larghezza, u'-');
+    QString titolo = QStringLiteral("                  SCHEDA FORNITORE ") + fornitore.leftJustified(25, u' ');
+    if (stampante)
+        titolo += QStringLiteral("                     ") + modStampa::SegnapostoPagina();
+    return {modElencoArticoli::PrimaRiga(ragioneSociale, dataLavoro, Larghezza), trattini, titolo, trattini,
+            QStringLiteral("Fam.  Codice           Descrizione                              UM Giacenza         Costo"), trattini};
+}
+
+void ScriviScheda(Contesto& c, modStampa::FileStampa& file, qint64 idFornitore)
+{
+    const int decimaliQuantita = c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0;
+    const int decimaliCosto = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
+    db::Lettura lettura(c.Db());
+    db::Cursore righe(c.Db(), QStringLiteral("SELECT m.Famiglia, m.Codice, m.Descrizione, m.UM, m.Giacenza, l.PrezzoNetto "
+                                             "FROM Magazzino m JOIN LinkMagazzinoFornitori l ON m.Codice = l.CodiceArticolo "
+                                             "WHERE l.IdClifor = ? ORDER BY m.Famiglia, m.Codice"));
+    righe.Esegui({idFornitore});
+    while (righe.Successiva()) {
+        file.Colonna(righe.Testo(0).left(5), 1);
+        file.Colonna(righe.Testo(1).left(16), 7);
+        file.Colonna(righe.Testo(2).left(40), 24);
+        file.Colonna(righe.Testo(3).left(2), 65);
+        const decimale::Numero giacenza = modMagazzino::Arrotondato(decimale::DaDb(righe.Valore(4)), decimaliQuantita);
+        file.Colonna(modTesto::NumeroDecimaliInColonna(decimale::ToDouble(giacenza), 8, decimaliQuantita), 68);
+        const decimale::Numero costo = modMagazzino::Arrotondato(decimale::DaDb(righe.Valore(5)), decimaliCosto);
+        const auto decimillesimi = decimale::Riscala(costo, 4, decimale::Regola::MetaLontanoDaZero);
+        if (decimillesimi)
+            file.Colonna(modTesto::ImportoInColonnaNoZero(Importo::DaDecimillesimi(qint64(*decimillesimi)), 13, decimaliCosto), 77);
+        else
+            file.Colonna(QString(13, u'*'), 77);
+        file.ScriviRiga();
+    }
+}
+
+}  // namespace modSchedaFornitore
