@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "core/Contesto.h"
 #include "core/modOpzioni.h"
+#include "core/modStampa.h"
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
@@ -220,4 +222,42 @@ inline double PrimaPagina(sqlite3* h, const QString& sql, const QVariantList& va
             n += sqlite3_column_bytes16(st, k);
     sqlite3_finalize(st);
     return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
+}
+
+// A list written into a report file beside its raw baseline written to `grezzo`, interleaved
+// `volte` times; the figures printed under `titolo` (sizes, times, ratio, memory around the
+// last list). The report file is copied to `copia` when given. False when it cannot be written.
+template <class Grezzo, class Nostro>
+bool ConfrontaElenco(const QString& titolo, int volte, const QString& nostro, const QByteArray& grezzo, const QString& copia,
+                     Grezzo&& scriviGrezzo, Nostro&& scriviNostro)
+{
+    QList<double> tempiNostri, tempiGrezzi;
+    qint64 memoriaPrima = 0, memoriaDopo = 0;
+    for (int v = 0; v < volte; ++v) {
+        QElapsedTimer t;
+        t.start();
+        scriviGrezzo(grezzo.constData());
+        tempiGrezzi << t.nsecsElapsed() / 1e6;
+
+        memoriaPrima = MemoriaKb();
+        t.restart();
+        modStampa::FileStampa f;
+        if (!f.ApriFileStampa(nostro))
+            return false;
+        scriviNostro(f);
+        if (!f.ChiudiFileStampa())
+            return false;
+        tempiNostri << t.nsecsElapsed() / 1e6;
+        memoriaDopo = MemoriaKb();
+    }
+    if (!copia.isEmpty())
+        QFile::copy(nostro, copia);
+    QTextStream out(stdout);
+    out << titolo << " (" << QFileInfo(nostro).size() << " byte; grezzo " << QFileInfo(QString::fromLocal8Bit(grezzo)).size() << " byte)"
+        << Qt::endl;
+    Riporta(QStringLiteral("  ScriviElenco nel file di stampa"), tempiNostri);
+    Riporta(QStringLiteral("  API C di SQLite e fprintf      "), tempiGrezzi);
+    out << "  rapporto delle mediane: " << QString::number(MedianaTempi(tempiNostri) / MedianaTempi(tempiGrezzi), 'f', 2) << Qt::endl
+        << "  memoria: " << memoriaPrima << " kB prima dell'ultimo elenco, " << memoriaDopo << " kB dopo" << Qt::endl;
+    return true;
 }

@@ -90,33 +90,10 @@ int main(int argc, char** argv)
 
     const QString nostro = ditta.dir.filePath(QStringLiteral("KZ_elenco"));
     const QByteArray grezzo = QFile::encodeName(ditta.dir.filePath(QStringLiteral("grezzo.txt")));
-    QList<double> tempiNostri, tempiGrezzi;
-    qint64 memoriaPrima = 0, memoriaDopo = 0;
-    for (int v = 0; v < volte; ++v) {
-        QElapsedTimer t;
-        t.start();
-        Grezzo(c.Motore(), grezzo.constData());
-        tempiGrezzi << t.nsecsElapsed() / 1e6;
-
-        memoriaPrima = MemoriaKb();
-        t.restart();
-        modStampa::FileStampa f;
-        if (!f.ApriFileStampa(nostro))
-            return 1;
-        EleCliFor::ScriviElenco(ctx, f, r);
-        if (!f.ChiudiFileStampa())
-            return 1;
-        tempiNostri << t.nsecsElapsed() / 1e6;
-        memoriaDopo = MemoriaKb();
-    }
-    if (!avvio.Testo(3).isEmpty())
-        QFile::copy(nostro, avvio.Testo(3));
-    QTextStream out(stdout);
-    out << nominativi << " nominativi, elenco completo dei clienti (" << QFileInfo(nostro).size() << " byte; grezzo "
-        << QFileInfo(QString::fromLocal8Bit(grezzo)).size() << " byte)" << Qt::endl;
-    Riporta(QStringLiteral("  ScriviElenco nel file di stampa"), tempiNostri);
-    Riporta(QStringLiteral("  API C di SQLite e fprintf      "), tempiGrezzi);
-    out << "  rapporto delle mediane: " << QString::number(MedianaTempi(tempiNostri) / MedianaTempi(tempiGrezzi), 'f', 2) << Qt::endl
-        << "  memoria: " << memoriaPrima << " kB prima dell'ultimo elenco, " << memoriaDopo << " kB dopo" << Qt::endl;
+    const bool scritto = ConfrontaElenco(
+        QString::number(nominativi) + QStringLiteral(" nominativi, elenco completo dei clienti"), volte, nostro, grezzo, avvio.Testo(3), [&](const char* file) { Grezzo(c.Motore(), file); },
+        [&](modStampa::FileStampa& f) { EleCliFor::ScriviElenco(ctx, f, r); });
+    if (!scritto)
+        return 1;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "LibriContabili.h"
+#include "TestoStampa.h"
 #include "accounting/modSchedeConti.h"
 #include "accounting/modSituazioneContabile.h"
 #include "core/modErroriCondivisione.h"
@@ -27,28 +28,7 @@ QStringList Righe(std::initializer_list<const char*> righe)
     return r;
 }
 
-// The body as the viewer gets it, one text line per report line, without trailing blanks.
-template <class Scrivi>
-QStringList Testo(Scrivi scrivi)
-{
-    QTemporaryDir cartella;
-    const QString percorso = cartella.filePath(QStringLiteral("KZ_prova"));
-    modStampa::FileStampa f(true);
-    if (!f.ApriFileStampa(percorso))
-        return {};
-    scrivi(f);
-    if (!f.ChiudiFileStampa())
-        return {};
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList righe = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    righe.removeLast();  // after the last line's end
-    for (QString& r : righe)
-        while (r.endsWith(QLatin1Char(' ')))
-            r.chop(1);
-    return righe;
-}
+using testostampa::Testo;
 
 // Line by line, so that a failure names the first line that differs.
 void Confronta(const QStringList& scritto, const QStringList& atteso)
