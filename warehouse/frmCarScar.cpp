@@ -320,7 +320,8 @@ void frmCarScar::txtCodice_LostFocus()
         return;
     }
     cmdOk->setDefault(true);
-    if (txtCodice->text().isEmpty())
+    // Focus lost to another window (a chooser, a message, the user switching away): no search now.
+    if (txtCodice->text().isEmpty() || !isActiveWindow())
         return;
     const QVariant fornitore = m_idCliFor == u"-1" ? QVariant() : QVariant(m_idCliFor.toInt());
     const QString testo = txtCodice->text();

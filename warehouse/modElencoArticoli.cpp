@@ -44,33 +44,6 @@ const Modo* Trova(const QString& modo)
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
-// The column formats, from exact numbers: the number is rounded to the column's decimals first,
-// so the text is the value's, never a double's.
-struct Formati {
-    int quantita = 0;  // decimals
-    int prezzi = 2;
-    int denaro = 2;
-
-    QString Q(const Numero& n, int larghezza) const
-    {
-        return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(AImporto(Arrotondato(n, quantita))), larghezza, quantita);
-    }
-    QString A(const Numero& n, int larghezza, int decimali, bool biancoSeZero) const
-    {
-        const Numero r = Arrotondato(n, decimali);
-        const auto d = decimale::Riscala(r, 4, decimale::Regola::MetaLontanoDaZero);
-        if (!d || *d > std::numeric_limits<qint64>::max() / 2 || *d < std::numeric_limits<qint64>::min() / 2)
-            return QString(larghezza, u'*');
-        const Importo i = Importo::DaDecimillesimi(qint64(*d));
-        return biancoSeZero ? modTesto::ImportoInColonnaNoZero(i, larghezza, decimali) : modTesto::ImportoInColonna(i, larghezza, decimali);
-    }
-    static Importo AImporto(const Numero& n)
-    {
-        const auto d = decimale::Riscala(n, 4, decimale::Regola::MetaLontanoDaZero);
-        return d ? Importo::DaDecimillesimi(qint64(*d)) : Importo();
-    }
-};
-
 // What the journal says of each article: loads and unloads after the stock date, and the
 // loads of the average-cost period.
 struct Giornale {
@@ -216,16 +189,43 @@ Numero PrezzoFasciaArticolo(Contesto& c, const Numero& netto, const Numero& list
     return p;
 }
 
+QString Formati::Q(const Numero& n, int larghezza) const
+{
+    return modTesto::NumeroDecimaliInColonna(modTesto::ValoreNumero(AImporto(Arrotondato(n, quantita))), larghezza, quantita);
+}
+
+QString Formati::A(const Numero& n, int larghezza, int decimali, bool biancoSeZero) const
+{
+    const Numero r = Arrotondato(n, decimali);
+    const auto d = decimale::Riscala(r, 4, decimale::Regola::MetaLontanoDaZero);
+    if (!d || *d > std::numeric_limits<qint64>::max() / 2 || *d < std::numeric_limits<qint64>::min() / 2)
+        return QString(larghezza, u'*');
+    const Importo i = Importo::DaDecimillesimi(qint64(*d));
+    return biancoSeZero ? modTesto::ImportoInColonnaNoZero(i, larghezza, decimali) : modTesto::ImportoInColonna(i, larghezza, decimali);
+}
+
+Importo Formati::AImporto(const Numero& n)
+{
+    const auto d = decimale::Riscala(n, 4, decimale::Regola::MetaLontanoDaZero);
+    return d ? Importo::DaDecimillesimi(qint64(*d)) : Importo();
+}
+
+Formati Formati::DaContesto(const Contesto& c)
+{
+    Formati f;
+    f.quantita = c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0;
+    f.prezzi = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
+    f.denaro = c.Opzioni.MonetaDefault == u"L" ? 0 : 2;
+    return f;
+}
+
 Risultato ScriviElencoArticoli(Contesto& c, modStampa::FileStampa& file, const Opzioni& o)
 {
     Risultato ris;
     if (!Trova(o.modo))
         return ris;
     db::Connessione& d = c.Db();
-    Formati f;
-    f.quantita = c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0;
-    f.prezzi = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
-    f.denaro = c.Opzioni.MonetaDefault == u"L" ? 0 : 2;
+    const Formati f = Formati::DaContesto(c);
     const bool inventario = o.modo == u"I";
     const bool medio = inventario && o.valorizzata && o.costoMedio;
 

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "platform/Decimale.h"
+#include "platform/Importo.h"
 
 class Contesto;
 namespace db { class Connessione; }
@@ -32,6 +33,19 @@ struct Opzioni {
     bool valorizzata = false;   // "I"
     bool costoMedio = false;    // else the last cost
     QDate dataValIni, dataValFin;
+};
+
+// The column formats of the warehouse reports, from exact numbers: the number is rounded to the
+// column's decimals first, so the text is the value's, never a double's.
+struct Formati {
+    int quantita = 0;  // decimals
+    int prezzi = 2;
+    int denaro = 2;
+
+    static Formati DaContesto(const Contesto& c);
+    QString Q(const decimale::Numero& n, int larghezza) const;
+    QString A(const decimale::Numero& n, int larghezza, int decimali, bool biancoSeZero) const;
+    static Importo AImporto(const decimale::Numero& n);
 };
 
 // The mode's report width and title; false for a mode that is not one of the five.

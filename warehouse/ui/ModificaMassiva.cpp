@@ -23,8 +23,8 @@
 
 namespace ModificaMassiva {
 
-CasellaFornitore::CasellaFornitore(QLineEdit* casella, QPushButton* annulla)
-    : QObject(casella), m_casella(casella), m_annulla(annulla)
+CasellaFornitore::CasellaFornitore(QLineEdit* casella, QPushButton* annulla, Chooser scegli)
+    : QObject(casella), m_casella(casella), m_annulla(annulla), m_scegli(scegli)
 {
     casella->installEventFilter(this);
 }
@@ -50,7 +50,7 @@ bool CasellaFornitore::Verifica()
     if (testo == m_testoIngresso && !m_fallito && m_id >= 0)
         return true;
     m_testoIngresso = testo;
-    const modScelte::CliForScelto f = modScelte::ScegliFornitore(testo, true);
+    const modScelte::CliForScelto f = m_scegli(testo, true);
     if (!f) {
         m_fallito = true;
         m_casella->setFocus();

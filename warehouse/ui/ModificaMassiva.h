@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "core/ui/modScelte.h"
 #include "platform/Decimale.h"
 
 class QBoxLayout;
@@ -27,7 +28,9 @@ namespace ModificaMassiva {
 class CasellaFornitore : public QObject {
     Q_OBJECT
 public:
-    CasellaFornitore(QLineEdit* casella, QPushButton* annulla);
+    using Chooser = modScelte::CliForScelto (*)(const QString& testo, bool soloNonAnnullati);
+    // `scegli` looks the text up: suppliers unless told otherwise.
+    CasellaFornitore(QLineEdit* casella, QPushButton* annulla, Chooser scegli = modScelte::ScegliFornitore);
     qint64 Id() const;  // -1: none
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
@@ -38,6 +41,7 @@ public:
 private:
     QLineEdit* m_casella;
     QPushButton* m_annulla;
+    Chooser m_scegli;
     qint64 m_id = -1;
     QString m_testoIngresso;
     bool m_fallito = false;

@@ -393,6 +393,8 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
         {"frmEleFamiglie", "", "frmBrMagazz", {}, "mnuElencoFamiglie", true, "", {}, Magazzino},
+        {"frmEleGMag", "", "frmBrMagazz", {}, "mnuElencoMovimenti", true, "",
+         {{"txtCodIni", QString(16, u'W')}, {"txtFamiglia", "WWWWW"}, {"txtCliente", QString(25, u'W')}}, Magazzino},
         {"frmEleMag", "E", "frmEleMag", {"E"}, "", true, "txtCodIni",
          {{"txtCodIni", QString(16, u'W')}, {"txtFamFin", "WWWWW"}, {"txtDescrIni", QString(16, u'W')}}, Magazzino},
         {"frmEleMag", "P", "frmEleMag", {"P"}, "", true, "txtCodIni",

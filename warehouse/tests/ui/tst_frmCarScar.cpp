@@ -51,6 +51,14 @@ std::unique_ptr<frmCarScar> Apri(const QString& modo, const QString& codice)
     return std::make_unique<frmCarScar>();
 }
 
+// The article search runs only in the active window.
+void Attiva(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
 double Giacenza() { return Db().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino")).toDouble(); }
 
 }  // namespace
@@ -71,6 +79,7 @@ private slots:
     void caricaOrdine_data();
     void caricaOrdine();
     void opzioneAggiornaPrezzi();
+    void ricercaSoloNellaFinestraAttiva();
 };
 
 // A load from BIANCHI: party and article searched, costs proposed, stock booked, the window
@@ -80,7 +89,7 @@ void TestFrmCarScar::caricoDaFornitore()
     Ditta d;
     {
         auto f = Apri(QStringLiteral("C"), QStringLiteral("VITE'8"));
-        f->show();
+        Attiva(f.get());
         QCOMPARE(f->windowTitle(), QStringLiteral("Carico magazzino"));
         QCOMPARE(f->lblCliFor->text(), QStringLiteral("Fornitore"));
         QCOMPARE(f->cmdOk->text(), QStringLiteral("&Carica"));
@@ -123,6 +132,7 @@ void TestFrmCarScar::caricoDaFornitore()
     QCOMPARE(g->txtNDoc->text(), QStringLiteral("B/12"));
     QCOMPARE(g->txtDataDoc->Text(), QStringLiteral("12/12/2026"));
     // The party is remembered too: the next load goes to BIANCHI without a new search.
+    Attiva(g.get());
     g->txtCodice->setText(QStringLiteral("VITE"));
     g->txtCodice_LostFocus();
     QCOMPARE(g->lblUltimoCarico->text(), QStringLiteral("Ultimo carico: 14/12/2026"));
@@ -137,7 +147,7 @@ void TestFrmCarScar::scaricoNascondeICosti()
     v[5] = QStringLiteral("1");
     modNumeriDocumento::SalvaRipristinaValori(v, false);
     auto f = Apri(QStringLiteral("S"), QStringLiteral("VITE'8"));
-    f->show();
+    Attiva(f.get());
     QCOMPARE(f->windowTitle(), QStringLiteral("Scarico magazzino"));
     QCOMPARE(f->lblCliFor->text(), QStringLiteral("Cliente"));
     for (QWidget* w : std::initializer_list<QWidget*>{f->txtPrezzo, f->txtSc1, f->txtPrNetto, f->chkAggiornaPrezziMagazzino,
@@ -159,7 +169,7 @@ void TestFrmCarScar::articoloEliminatoNelFrattempo()
 {
     Ditta d;
     auto f = Apri(QStringLiteral("S"), QStringLiteral("VITE'8"));
-    f->show();
+    Attiva(f.get());
     f->txtCodice_LostFocus();
     Db().Esegui(QStringLiteral("DELETE FROM Magazzino"));
     Scrivi(f->txtQMov, QStringLiteral("6"));
@@ -174,7 +184,7 @@ void TestFrmCarScar::controlliDiOk()
 {
     Ditta d;
     auto f = Apri(QStringLiteral("C"), QString());
-    f->show();
+    Attiva(f.get());
     Premi(f.get(), "cmdOk");
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("E' necessario specificare un articolo")});
     QCOMPARE(f->focusWidget(), f->txtCodice);
@@ -186,8 +196,14 @@ void TestFrmCarScar::controlliDiOk()
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Articolo non registrato")});
     d.amb.messaggi.Pulisci();
     f->txtCodArt->setText(QStringLiteral("VITE'8"));
-    Premi(f.get(), "cmdOk");
-    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    {
+        // OK alone, without the search its focus change would start in the active window.
+        QWidget altra;
+        Attiva(&altra);
+        Premi(f.get(), "cmdOk");
+    }
+    QVERIFY2(d.amb.messaggi.mostrati.isEmpty(), qPrintable(d.amb.messaggi.Testi().join(u"|")));
+    Attiva(f.get());
     Scrivi(f->txtCodice, QStringLiteral("VITE"));
     f->txtCodice_LostFocus();
     f->txtDataMov->SetText(QString());
@@ -221,7 +237,7 @@ void TestFrmCarScar::quantitaGrande()
 {
     Ditta d;
     auto f = Apri(QStringLiteral("C"), QStringLiteral("VITE'8"));
-    f->show();
+    Attiva(f.get());
     f->txtCodice_LostFocus();
     QFETCH(QString, quantita);
     QFETCH(bool, risposta);
@@ -287,6 +303,23 @@ void TestFrmCarScar::opzioneAggiornaPrezzi()
     f->chkAggiornaPrezziMagazzino->click();
     f->reject();
     QVERIFY(!OpzioniProgramma.AggiornaPrezziMagazzinoDuranteCarico);
+}
+
+// The code box losing the focus to another window (a chooser, a message, the user switching
+// away) searches nothing; back in the window, it does.
+void TestFrmCarScar::ricercaSoloNellaFinestraAttiva()
+{
+    Ditta d;
+    auto f = Apri(QStringLiteral("C"), QStringLiteral("VITE'8"));
+    Attiva(f.get());
+    QWidget altra;
+    Attiva(&altra);
+    f->txtCodice_LostFocus();
+    QVERIFY(f->txtCodArt->text().isEmpty());
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    Attiva(f.get());
+    f->txtCodice_LostFocus();
+    QCOMPARE(f->txtCodArt->text(), QStringLiteral("VITE'8"));
 }
 
 QTEST_MAIN(TestFrmCarScar)
