@@ -84,6 +84,7 @@ int LeggiNumero(const QString& sezione, const QString& chiave)
 
 const char* const ProprietaGuida = "ArgomentoGuida";
 const char* const ProprietaCaricata = "FinestraCaricata";
+const char* const ProprietaGuidaCollegata = "GuidaCollegata";
 const char* const ProprietaRidimensionabile = "Ridimensionabile";
 const char* const ProprietaStdWidth = "STD_WIDTH";
 const char* const ProprietaStdHeight = "STD_HEIGHT";
@@ -261,11 +262,13 @@ protected:
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
             auto* f = static_cast<QWidget*>(o);
             if (e->type() == QEvent::Show) {
-                if (!f->property(ProprietaCaricata).toBool()) {
-                    if (!ArgomentoGuida(f).isEmpty())
-                        CollegaGuida(f);
-                    CaricaForm(f, Ridimensionabile(f));
+                // Also for a window that loaded itself before showing: each "&?" is connected once.
+                if (!f->property(ProprietaGuidaCollegata).toBool() && !ArgomentoGuida(f).isEmpty()) {
+                    f->setProperty(ProprietaGuidaCollegata, true);
+                    CollegaGuida(f);
                 }
+                if (!f->property(ProprietaCaricata).toBool())
+                    CaricaForm(f, Ridimensionabile(f));
             } else if (f->property(ProprietaCaricata).toBool()) {
                 SalvaPosizioneForm(f, Ridimensionabile(f));
             }
