@@ -239,7 +239,6 @@ void frmRigheDocumenti::CreaControlli()
     connect(cmdAggiungiRiga, &QPushButton::clicked, this, &frmRigheDocumenti::cmdAggiungiRiga_Click);
     connect(cmdEliminaRiga, &QPushButton::clicked, this, &frmRigheDocumenti::cmdEliminaRiga_Click);
     connect(cmdModificaArticolo, &QPushButton::clicked, this, &frmRigheDocumenti::cmdModificaArticolo_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(m_modello, &ModelloRigheDocumento::ColonnaAggiornata, this, [this](int riga, int colonna) {

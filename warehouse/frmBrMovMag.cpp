@@ -95,7 +95,6 @@ frmBrMovMag::frmBrMovMag(QWidget* genitore) : QDialog(genitore)
     connect(cmdVar, &QPushButton::clicked, this, &frmBrMovMag::cmdVar_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmBrMovMag::cmdDel_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { cmdVar_Click(); });
     connect(txtData, &DateGiornoUD::Change, this, [this] { cmdCerca->setDefault(true); });
     DBGrid1->installEventFilter(this);

@@ -225,7 +225,6 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     connect(cmdCR, &QPushButton::clicked, this, &frmCarScar::cmdCR_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdCaricaOrdine, &QPushButton::clicked, this, &frmCarScar::cmdCaricaOrdine_Click);
-    connect(Command1, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     for (QLineEdit* c : {txtCliFor, txtCodice, txtPrezzo, txtSc1, txtSc2, txtSc3, txtPrNetto})
         c->installEventFilter(this);
 

@@ -54,7 +54,6 @@ frmCopiaArticoliMagazzino::frmCopiaArticoliMagazzino(QWidget* genitore, db::Reco
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &frmCopiaArticoliMagazzino::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command1, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Controlli::Etichetta(this, QStringLiteral("Codice dell'articolo da copiare"), txtCodVecchio));

@@ -50,7 +50,6 @@ frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
     txtCodice->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, &frmCopiaDistinta::cmdOK_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     modFinestre::CaricaForm(this, false);
     txtCodice->setFocus();
 }

@@ -219,7 +219,6 @@ void frmEditMagazz::CreaControlli()
     cmdCalcolaPrezzoDistinta = pulsante("cmdCalcolaPrezzoDistinta", QStringLiteral("Costo da distinta"));
     cmdCR = pulsante("cmdCR", QStringLiteral("Cattura CR"));
     cmdCR->setFixedSize(1, 1);  // out of sight: it only takes the Enter a barcode reader sends
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     connect(cmdCalcolaPrezzoDistinta, &QPushButton::clicked, this, &frmEditMagazz::cmdCalcolaPrezzoDistinta_Click);
     connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
 

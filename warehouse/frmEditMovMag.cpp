@@ -101,7 +101,6 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
     connect(cmdPrec, &QPushButton::clicked, this, &frmEditMovMag::cmdPrec_Click);
     connect(cmdSucc, &QPushButton::clicked, this, &frmEditMovMag::cmdSucc_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     auto cambiato = [this] {
         if (!m_mostrando)
             m_modificati = true;

@@ -75,7 +75,6 @@ frmEleDistinte::frmEleDistinte(QWidget* genitore) : QDialog(genitore)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmEleDistinte::cmdOK_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     setTabOrder(txtQProd, optVideo);
     setTabOrder(optVideo, optStampante);
     setTabOrder(optStampante, cmdOK);

@@ -89,7 +89,6 @@ frmImpegnaArticolo::frmImpegnaArticolo(QWidget* genitore) : QDialog(genitore)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmImpegnaArticolo::cmdOK_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
     modFinestre::CaricaForm(this, false);
     txtQuantita->setFocus();
 }

@@ -83,7 +83,6 @@ frmLeggiMetel::frmLeggiMetel(QWidget* genitore) : QDialog(genitore)
     connect(cmdFase1, &QPushButton::clicked, this, &frmLeggiMetel::cmdFase1_Click);
     connect(cmdFase2, &QPushButton::clicked, this, &frmLeggiMetel::cmdFase2_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
 
     modFinestre::CaricaForm(this, false);
     modScelte::CaricaComboIva(cmbIva);

@@ -1,6 +1,7 @@
 #include "core/ui/modFinestre.h"
 
 #include "core/modMessaggi.h"
+#include "core/ui/FinestraGuida.h"
 #include "core/ui/CaratteriControllo.h"
 #include "core/ui/SelezioneIngresso.h"
 #include "platform/Registro.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QScreen>
@@ -84,6 +86,7 @@ int LeggiNumero(const QString& sezione, const QString& chiave)
 
 const char* const ProprietaGuida = "ArgomentoGuida";
 const char* const ProprietaCaricata = "FinestraCaricata";
+const char* const ProprietaGuidaCollegata = "GuidaCollegata";
 const char* const ProprietaRidimensionabile = "Ridimensionabile";
 const char* const ProprietaStdWidth = "STD_WIDTH";
 const char* const ProprietaStdHeight = "STD_HEIGHT";
@@ -249,10 +252,21 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
+        // A window with nothing focused gets its keys itself.
+        if (e->type() == QEvent::KeyPress && o->isWidgetType()
+            && (o == QApplication::focusWidget() || (!QApplication::focusWidget() && static_cast<QWidget*>(o)->isWindow()))) {
             const auto* k = static_cast<QKeyEvent*>(e);
             auto* w = static_cast<QWidget*>(o);
             QWidget* finestra = w->window();
+            if (k->key() == Qt::Key_F1 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+                const QString argomento = finestra->objectName() == QLatin1String("frmMain") ? QStringLiteral("Default.htm")
+                                          : FinestraDiLavoro(finestra)                     ? ArgomentoGuida(finestra)
+                                                                                           : QString();
+                if (!argomento.isEmpty()) {
+                    MostraGuida(finestra, argomento);
+                    return true;
+                }
+            }
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 && FinestraDiLavoro(finestra) && finestra->property(ProprietaModifica).toBool() && !TieneIlTab(w, finestra)
                 && SpostaFuoco(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
@@ -261,11 +275,13 @@ protected:
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
             auto* f = static_cast<QWidget*>(o);
             if (e->type() == QEvent::Show) {
-                if (!f->property(ProprietaCaricata).toBool()) {
-                    if (!ArgomentoGuida(f).isEmpty())
-                        CollegaGuida(f);
-                    CaricaForm(f, Ridimensionabile(f));
+                // Also for a window that loaded itself before showing: each "&?" is connected once.
+                if (!f->property(ProprietaGuidaCollegata).toBool() && !ArgomentoGuida(f).isEmpty()) {
+                    f->setProperty(ProprietaGuidaCollegata, true);
+                    CollegaGuida(f);
                 }
+                if (!f->property(ProprietaCaricata).toBool())
+                    CaricaForm(f, Ridimensionabile(f));
             } else if (f->property(ProprietaCaricata).toBool()) {
                 SalvaPosizioneForm(f, Ridimensionabile(f));
             }
@@ -560,6 +576,10 @@ void CaricaForm(QWidget* finestra, bool ridimensionabile)
 
 void SalvaPosizioneForm(QWidget* finestra, bool ridimensionabile) { SalvaPosizione(finestra, ridimensionabile); }
 
+namespace {
+ApriPagina apertura = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+}
+
 void ImpostaCartellaProgramma(const QString& cartella) { cartellaProgramma = QDir(cartella).absolutePath(); }
 
 QString FileGuida(const QString& argomento)
@@ -570,15 +590,25 @@ QString FileGuida(const QString& argomento)
     return QDir::current().absoluteFilePath(QStringLiteral("../Guida/html/") + argomento);
 }
 
+ApriPagina ImpostaApertura(ApriPagina apri)
+{
+    ApriPagina prima = std::move(apertura);
+    apertura = std::move(apri);
+    return prima;
+}
+
 void MostraGuida(QWidget*, const QString& argomento)
 {
+    // Only a page of the help folder itself: no way out of it through the topic's name.
+    static const QRegularExpression pagina(QStringLiteral("^[A-Za-z0-9_]+\\.htm$"));
     const QString file = QDir::cleanPath(FileGuida(argomento));
-    if (!QFileInfo::exists(file)) {
+    if (!pagina.match(argomento).hasMatch() || !QFileInfo(file).isFile()) {
         modMessaggi::Messaggio(QStringLiteral("Impossibile trovare la guida in linea: il file \"") + file
                                + QStringLiteral("\" non esiste."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!apertura(file))
+        FinestraGuida::Mostra(file, QDir::cleanPath(FileGuida(QStringLiteral("Default.htm"))));
 }
 
 }  // namespace modFinestre

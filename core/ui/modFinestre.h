@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -61,8 +62,14 @@ QPoint PosizioneInTwip(QPoint pixel);
 std::optional<QPoint> PosizioneDaTwip(QPoint twip, QSize dimensione, QRect schermo);
 
 // Opens a help topic of the program's help (the folder "Guida/html" of the program folder,
-// which is the parent of the current firm folder).
+// which is the parent of the current firm folder). A topic is a plain page name (letters,
+// digits, "_", ending in ".htm"); any other name is treated as a missing page. When the page
+// cannot be opened outside the program it opens in the program's own help window.
 void MostraGuida(QWidget* finestra, const QString& argomento);
+// How a page file is opened: the desktop's browser in the program; answers false when it could
+// not be started. Returns the opener it replaces.
+using ApriPagina = std::function<bool(const QString& file)>;
+ApriPagina ImpostaApertura(ApriPagina apri);
 QString FileGuida(const QString& argomento);
 // The program folder, recorded by the firm window before any firm folder becomes current.
 void ImpostaCartellaProgramma(const QString& cartella);

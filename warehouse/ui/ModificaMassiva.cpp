@@ -106,7 +106,6 @@ Finestra::Finestra(QWidget* genitore, const QString& nome, const QString& titolo
     m_corpo = new QVBoxLayout(this);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, modFinestre::ArgomentoGuida(this)); });
 }
 
 void Finestra::Completa()

@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -1003,6 +1005,73 @@ private slots:
         Modale::ImpostaGestore(prima);
         QVERIFY2(controllata, r.finestra);
         QVERIFY2(!QTest::currentTestFailed(), r.finestra);
+    }
+    // "&?" and F1 open the window's page once each, the same page.
+    void guida_data() { finestra_data(); }
+    void guida()
+    {
+        QFETCH(int, riga);
+        const Riga& r = Righe().at(riga);
+        QTemporaryDir programma;
+        QVERIFY(programma.isValid());
+        QVERIFY(QDir(programma.path()).mkpath(QStringLiteral("Guida/html")));
+        modFinestre::ImpostaCartellaProgramma(programma.path());
+        Ditta ditta;
+        if (r.prepara)
+            r.prepara();
+        QStringList aperte;
+        const modFinestre::ApriPagina apri = modFinestre::ImpostaApertura([&](const QString& file) {
+            aperte << file;
+            return true;
+        });
+        QString argomento;
+        bool conAiuto = false;
+        QStringList dalPulsante;
+        QStringList daF1;
+        bool controllata = false;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
+            d->show();
+            if (!controllata && d->objectName() == QLatin1String(r.finestra) && (!*r.pulsante || d->objectName() != QLatin1String(r.apri))) {
+                controllata = true;
+                argomento = modFinestre::ArgomentoGuida(d);
+                QAbstractButton* aiuto = nullptr;
+                for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                    if (b->text() == QLatin1String("&?"))
+                        aiuto = b;
+                conAiuto = aiuto && !argomento.isEmpty();
+                if (conAiuto) {
+                    QFile pagina(programma.filePath(QStringLiteral("Guida/html/") + argomento));
+                    if (pagina.open(QIODevice::WriteOnly))
+                        pagina.write("<html/>");
+                    pagina.close();
+                    aiuto->click();
+                    dalPulsante = aperte;
+                    aperte.clear();
+                    d->activateWindow();
+                    QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+                    QTest::keyClick(fuoco, Qt::Key_F1);
+                    daF1 = aperte;
+                }
+            } else if (*r.pulsante && d->objectName() == QLatin1String(r.apri)) {
+                if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(r.pulsante)))
+                    b->click();
+                else if (auto* a = d->findChild<QAction*>(QLatin1String(r.pulsante)))
+                    a->trigger();
+            }
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        for (const QVariant& v : r.pila)
+            StackParametri::Push(v);
+        RegistroFinestre::Apri(QLatin1String(r.apri));
+        Modale::ImpostaGestore(prima);
+        modFinestre::ImpostaApertura(apri);
+        QVERIFY2(controllata, r.finestra);
+        if (!conAiuto)
+            QSKIP("no help button with a topic");
+        const QString atteso = QDir::cleanPath(programma.filePath(QStringLiteral("Guida/html/") + argomento));
+        QCOMPARE(dalPulsante, QStringList{atteso});
+        QCOMPARE(daF1, QStringList{atteso});
     }
 };
 
