@@ -1,5 +1,6 @@
 #include "core/ui/FinestraGuida.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -11,7 +12,7 @@ namespace {
 QPointer<FinestraGuida> aperta;
 }
 
-FinestraGuida::FinestraGuida()
+FinestraGuida::FinestraGuida(QWidget* genitore) : QDialog(genitore)
 {
     // Not a work window: its place is not saved and it has no topic of its own.
     setObjectName(QStringLiteral("FinestraGuida"));
@@ -41,8 +42,15 @@ FinestraGuida::FinestraGuida()
 
 FinestraGuida* FinestraGuida::Mostra(const QString& file, const QString& indice)
 {
+    // A work window shown modally blocks every other window: the help window then opens as one
+    // of its own, above it and able to take input.
+    QWidget* sopra = QApplication::activeModalWidget();
+    if (aperta && aperta->parentWidget() != sopra) {
+        aperta->close();
+        aperta = nullptr;
+    }
     if (!aperta)
-        aperta = new FinestraGuida;
+        aperta = new FinestraGuida(sopra);
     aperta->indice = indice;
     aperta->pagina->setSource(QUrl::fromLocalFile(file));
     aperta->show();

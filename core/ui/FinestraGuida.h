@@ -17,7 +17,7 @@ public:
     QTextBrowser* Pagina() const { return pagina; }
 
 private:
-    FinestraGuida();
+    explicit FinestraGuida(QWidget* genitore);
 
     QTextBrowser* pagina;
     QPushButton* cmdIndice;

@@ -1,6 +1,7 @@
 // Help pages: only plain page names of the program's help folder open, F1 opens the page the
 // window's "&?" opens, and without a browser the pages open in the program's help window.
 #include <QtTest>
+#include <QPointer>
 
 #include <QDialog>
 #include <QDir>
@@ -163,6 +164,24 @@ private slots:
         modFinestre::MostraGuida(nullptr, QStringLiteral("Collegata.htm"));
         QCOMPARE(FinestraGuida::Aperta(), g);
         QCOMPARE(pagina->source(), QUrl::fromLocalFile(Html(QStringLiteral("Collegata.htm"))));
+    }
+
+    // Help asked from a window shown modally opens as a window of its own, so the modal window
+    // neither hides it nor blocks its input; closing that window takes the help with it.
+    void senzaBrowserSopraUnaFinestraModale()
+    {
+        browser = false;
+        auto modale = std::make_unique<QDialog>();
+        modale->setWindowModality(Qt::ApplicationModal);
+        modale->show();
+        QCOMPARE(QApplication::activeModalWidget(), modale.get());
+        modFinestre::MostraGuida(modale.get(), QStringLiteral("Prova_2.htm"));
+        QPointer<FinestraGuida> g = FinestraGuida::Aperta();
+        QVERIFY(g);
+        QCOMPARE(g->parentWidget(), modale.get());
+        QVERIFY(g->isWindow());
+        modale.reset();
+        QVERIFY(!g);
     }
 
 private:
