@@ -18,6 +18,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "warehouse/ui/CaselleMagazzino.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
@@ -42,35 +43,13 @@ QLineEdit* Casella(QWidget* genitore, const char* nome, int limite)
     return c;
 }
 
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo)
-{
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QLatin1String(nome));
-    return o;
-}
-
-// Delete or Backspace clears the choice of a list.
-class SvuotaScelta : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int tasto = static_cast<QKeyEvent*>(e)->key();
-            if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace) {
-                static_cast<QComboBox*>(o)->setCurrentIndex(-1);
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
+using CaselleMagazzino::Opzione;
 
 QComboBox* Lista(QWidget* genitore, const char* nome)
 {
     auto* l = new QComboBox(genitore);
     l->setObjectName(QLatin1String(nome));
-    l->installEventFilter(new SvuotaScelta(l));
+    CaselleMagazzino::SvuotaConCanc(l);
     return l;
 }
 

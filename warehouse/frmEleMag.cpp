@@ -19,6 +19,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "warehouse/ui/CaselleMagazzino.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
@@ -58,29 +59,7 @@ QLineEdit* Casella(QWidget* genitore, const char* nome, int limite, bool maiusco
     return c;
 }
 
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo)
-{
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QLatin1String(nome));
-    return o;
-}
-
-// Delete or Backspace clears the producer chosen.
-class SvuotaScelta : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int tasto = static_cast<QKeyEvent*>(e)->key();
-            if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace) {
-                static_cast<QComboBox*>(o)->setCurrentIndex(-1);
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
+using CaselleMagazzino::Opzione;
 
 }  // namespace
 
@@ -105,7 +84,7 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
     txtDescrFin = Casella(this, "txtDescrFin", 16, false);
     cmbProduttori = new QComboBox(this);
     cmbProduttori->setObjectName(QStringLiteral("cmbProduttori"));
-    cmbProduttori->installEventFilter(new SvuotaScelta(cmbProduttori));
+    CaselleMagazzino::SvuotaConCanc(cmbProduttori);
     txtCollocazione = Casella(this, "txtCollocazione", 6, false);
     txtFornitore = ModificaMassiva::CasellaFornitoreTesto(this);
     chkPresenti = new QCheckBox(QStringLiteral("Solo articoli presenti"), this);

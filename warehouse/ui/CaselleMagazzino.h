@@ -3,7 +3,10 @@
 
 #include "core/Colonne.h"
 
+class QComboBox;
 class QLineEdit;
+class QRadioButton;
+class QString;
 class QWidget;
 
 namespace CaselleMagazzino {
@@ -12,5 +15,9 @@ namespace CaselleMagazzino {
 QLineEdit* Casella(QWidget* genitore, const char* nome, int lunghezza);
 // A box of a column, which takes at most what the column takes.
 QLineEdit* Casella(QWidget* genitore, const char* nome, const ColonnaDb& colonna);
+// An option button with its object name.
+QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo);
+// Delete or Backspace clears the list's choice.
+void SvuotaConCanc(QComboBox* lista);
 
 }  // namespace CaselleMagazzino
