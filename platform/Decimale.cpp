@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace decimale {
 
@@ -273,6 +274,34 @@ QString Testo(Intero cifre, int scala, bool raggruppa, bool zeroIniziale)
     if (scala > 0)
         r += u',' + decimali;
     return r;
+}
+
+Numero Prodotto(const Numero& a, const Numero& b)
+{
+    const Numero x = Normalizzato(a);
+    const Numero y = Normalizzato(b);
+    Intero p;
+    if (__builtin_mul_overflow(x.cifre, y.cifre, &p))
+        throw std::overflow_error("prodotto fuori misura");
+    int scala = x.scala + y.scala;
+    if (scala > 36) {
+        p = Dividi(p, Potenza10(scala - 36), Regola::MetaLontanoDaZero);
+        scala = 36;
+    }
+    return Normalizzato(Numero{p, scala});
+}
+
+Numero Quoziente(const Numero& a, const Numero& b, int scala)
+{
+    const Numero x = Normalizzato(a);
+    const Numero y = Normalizzato(b);
+    // x / y = x.cifre·10^(y.scala + scala - x.scala) / y.cifre, counted in 10^-scala.
+    const int e = y.scala + scala - x.scala;
+    Intero n = x.cifre;
+    Intero d = y.cifre;
+    if (__builtin_mul_overflow(e >= 0 ? n : d, Potenza10(std::abs(e)), e >= 0 ? &n : &d))
+        throw std::overflow_error("quoziente fuori misura");
+    return Normalizzato(Numero{Dividi(n, d, Regola::MetaLontanoDaZero), scala});
 }
 
 }  // namespace decimale

@@ -43,6 +43,12 @@ std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola);
 // The fewest decimals that keep the value exact.
 Numero Normalizzato(Numero numero);
 double ToDouble(const Numero& numero);
+// The exact product of two numbers (at most 36 decimals, rounded halves away from zero);
+// std::overflow_error beyond 38 digits.
+Numero Prodotto(const Numero& a, const Numero& b);
+// a / b to `scala` decimals, halves away from zero; b must not be 0; std::overflow_error when
+// the result does not fit.
+Numero Quoziente(const Numero& a, const Numero& b, int scala);
 // cifre / 10^scala in Italian: "-" when below zero, integer part ("." thousands when
 // raggruppa; omitted when zero and !zeroIniziale), "," and the scala decimals.
 QString Testo(Intero cifre, int scala, bool raggruppa, bool zeroIniziale = true);

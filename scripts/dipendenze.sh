@@ -7,6 +7,7 @@ PACCHETTI=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libgl-dev
   libsqlite3-dev libsodium-dev zlib1g-dev sqlite3
   fonts-liberation2 xvfb xauth socat poppler-utils qt6-translations-l10n
+  clang libclang-rt-14-dev
 )
 mancanti=()
 for p in "${PACCHETTI[@]}"; do

@@ -269,21 +269,6 @@ Numero QuantitaOpzioni(Contesto& c, const Numero& quantita)
     return decimale::Normalizzato(Numero{r.value_or(0), decimali});
 }
 
-Numero Prodotto(const Numero& a, const Numero& b)
-{
-    const Numero x = decimale::Normalizzato(a);
-    const Numero y = decimale::Normalizzato(b);
-    decimale::Intero p;
-    if (__builtin_mul_overflow(x.cifre, y.cifre, &p))
-        throw std::overflow_error("prodotto fuori misura");
-    int scala = x.scala + y.scala;
-    if (scala > 36) {
-        p = decimale::Dividi(p, decimale::Potenza10(scala - 36), Regola::MetaLontanoDaZero);
-        scala = 36;
-    }
-    return decimale::Normalizzato(Numero{p, scala});
-}
-
 Numero Somma(const Numero& a, const Numero& b) { return Somma(a, b, 1); }
 Numero Differenza(const Numero& a, const Numero& b) { return Somma(a, b, -1); }
 
@@ -291,19 +276,6 @@ int Confronta(const Numero& a, const Numero& b)
 {
     const Intero d = Somma(a, b, -1).cifre;
     return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
-Numero Quoziente(const Numero& a, const Numero& b, int scala)
-{
-    const Numero x = decimale::Normalizzato(a);
-    const Numero y = decimale::Normalizzato(b);
-    // x / y = x.cifre·10^(y.scala + scala - x.scala) / y.cifre, counted in 10^-scala.
-    const int e = y.scala + scala - x.scala;
-    Intero n = x.cifre;
-    Intero d = y.cifre;
-    if (__builtin_mul_overflow(e >= 0 ? n : d, decimale::Potenza10(std::abs(e)), e >= 0 ? &n : &d))
-        throw std::overflow_error("quoziente fuori misura");
-    return decimale::Normalizzato(Numero{decimale::Dividi(n, d, Regola::MetaLontanoDaZero), scala});
 }
 
 Numero Arrotondato(const Numero& n, int decimali)

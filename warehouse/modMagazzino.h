@@ -78,15 +78,13 @@ QString TestoArticoloMancante(const QString& codice);
 
 // A quantity rounded to the options' quantity decimals (a whole number without them).
 decimale::Numero QuantitaOpzioni(Contesto& c, const decimale::Numero& quantita);
-// The exact product of two numbers; std::overflow_error beyond 38 digits.
-decimale::Numero Prodotto(const decimale::Numero& a, const decimale::Numero& b);
+using decimale::Prodotto;
 // a + b and a - b, exactly.
 decimale::Numero Somma(const decimale::Numero& a, const decimale::Numero& b);
 decimale::Numero Differenza(const decimale::Numero& a, const decimale::Numero& b);
 // -1, 0 or 1 as a is below, equal to or above b.
 int Confronta(const decimale::Numero& a, const decimale::Numero& b);
-// a / b to `scala` decimals, halves away from zero; b must not be 0.
-decimale::Numero Quoziente(const decimale::Numero& a, const decimale::Numero& b, int scala);
+using decimale::Quoziente;
 // The number rounded to `decimali`, halves away from zero.
 decimale::Numero Arrotondato(const decimale::Numero& n, int decimali);
 // A stored number exactly as its column holds it (0 for Null).
