@@ -3,7 +3,8 @@
 // engine's backup of the same file followed by zlib at the same level; the restore (join,
 // decompress, checks, replace) against decompressing the same image and the full integrity
 // check; the conversion of the firm to euro (one checked unit on the firm held alone) against
-// the same statements through the SQLite C API in one transaction, each run on a fresh copy.
+// the same statements through the SQLite C API in one transaction, each run on a fresh copy, with
+// the checks inside the conversion's unit also timed apart.
 // Peak resident memory of the backup and restore runs above the start is printed too.
 //   build/bench/bench_Copie [size in MB, default 1024] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
@@ -199,6 +200,22 @@ int main(int argc, char** argv)
         euro << Ms(t);
         euroGrezzi << EuroGrezzo(copia);
     }
+    // The checks the conversion runs inside its unit, timed apart on the converted firm: the
+    // relation-orphan check (run twice, at the start and before the commit) and the full
+    // integrity check.
+    QList<double> relazioni, integrita;
+    for (int giro = 0; giro < 3; ++giro) {
+        ctx.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+        QElapsedTimer t;
+        t.start();
+        modDatabase::OrfaniRelazioni(ctx.Db());
+        relazioni << Ms(t);
+        ctx.ImpostaConnessione(nullptr);
+        t.restart();
+        if (!db::IntegritaCompleta(file).isEmpty())
+            qFatal("integrity");
+        integrita << Ms(t);
+    }
     QFile::remove(copia);
     int volumi = 0;
     while (QFileInfo::exists(modCopie::NomeVolume(copie, volumi + 1)))
@@ -213,6 +230,13 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("Conversione a euro (unità controllata)"), euro);
     Riporta(QStringLiteral("Base: le stesse istruzioni in una transazione"), euroGrezzi);
     RapportoMediane(QStringLiteral("Conversione"), euro, euroGrezzi);
+    Riporta(QStringLiteral("  di cui: controllo delle relazioni (una volta delle due)"), relazioni);
+    Riporta(QStringLiteral("  di cui: integrity_check completo"), integrita);
+    QList<double> senzaControlli;
+    for (int i = 0; i < euro.size(); ++i)
+        senzaControlli << euro.at(i) - 2 * relazioni.at(i) - integrita.at(i);
+    Riporta(QStringLiteral("Conversione senza i controlli (stima: totale meno i controlli)"), senzaControlli);
+    RapportoMediane(QStringLiteral("Conversione senza i controlli"), senzaControlli, euroGrezzi);
     out << "Memoria all'inizio: " << inizioKb << " kB; picco durante le copie: " << piccoCopia << " kB; durante il ripristino: "
         << piccoRipristino << " kB (oltre l'inizio: " << (std::max(piccoCopia, piccoRipristino) - inizioKb) / 1024 << " MB)" << Qt::endl;
     return 0;

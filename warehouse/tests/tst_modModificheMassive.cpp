@@ -88,6 +88,7 @@ private slots:
     void provvigione();
     void aggiungiFornitore();
     void riprovaDallInizio();
+    void secondaAttendeLaPrima();
     void schedaArticoloAperta();
     void conferma();
 };
@@ -293,6 +294,44 @@ void TestModModificheMassive::riprovaDallInizio()
     QCOMPARE(Campo(QStringLiteral("A1"), QStringLiteral("PrezzoNetto")), 110.0);
     QCOMPARE(Campo(QStringLiteral("B1"), QStringLiteral("PrezzoListino")), 220.0);
     QCOMPARE(Link(QStringLiteral("A1"), d.verdi), 99.0);
+}
+
+void TestModModificheMassive::secondaAttendeLaPrima()
+{
+    // A second bulk change started while another user's first one holds its unit waits for it
+    // (lock retries, then the Retry question); retried once the first is committed, it applies
+    // to the first's result: 10 % twice on 100 gives 121, nothing lost or applied twice.
+    Ditta d;
+    db::Connessione& mia = Db();
+    db::Connessione altro(mia.File());
+    std::optional<db::Transazione> unita;
+    {
+        // The other user's own context, gone before this user's change runs.
+        Contesto primo;
+        primo.PrestaConnessione(&altro);
+        primo.Opzioni = d.amb.contesto.Opzioni;
+        primo.Decimali = d.amb.contesto.Decimali;
+        unita.emplace(altro);
+        Scrittura s1(altro);
+        mm::ModificaCosti(s1, primo, {QStringLiteral("A1"), QStringLiteral("B1")}, mm::Ambito::CostiEPrezzi, {N("10"), {}}, -1);
+        primo.PrestaConnessione(nullptr);
+    }
+    d.amb.messaggi.risposte = {true};
+    d.amb.messaggi.mostrando = [&](const auto&) {
+        if (unita) {
+            unita->Conferma();
+            unita.reset();
+        }
+    };
+    const bool scritto = modErroriCondivisione::EseguiScrittura(mia, [&](Scrittura& s) {
+        mm::ModificaCosti(s, d.amb.contesto, {QStringLiteral("A1"), QStringLiteral("B1")}, mm::Ambito::CostiEPrezzi, {N("10"), {}}, -1);
+    });
+    QVERIFY(scritto);
+    QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
+    QVERIFY(!unita);
+    QCOMPARE(Campo(QStringLiteral("A1"), QStringLiteral("PrezzoNetto")), 121.0);
+    QCOMPARE(Campo(QStringLiteral("B1"), QStringLiteral("PrezzoListino")), 242.0);
+    QVERIFY(Vicino(Link(QStringLiteral("A1"), d.verdi), 108.9));
 }
 
 void TestModModificheMassive::schedaArticoloAperta()
