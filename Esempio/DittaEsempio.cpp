@@ -327,6 +327,18 @@ void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32
         Rifiutato(QStringLiteral("Fattura %1").arg(f.Doc.Numero), {*scritta.registrazione.Rifiuto});
 }
 
+// The header's totals from the rows, as a document window shows them (kinds without amounts
+// do not store them).
+void Totali(Contesto& ctx, modDocumenti::Documento& d)
+{
+    const auto aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
+    const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
+    d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+    d.Importi.ImportoIVA = Importo();
+    for (const RigaRiepilogoIVA& r : riepilogo)
+        d.Importi.ImportoIVA += r.Imposta;
+}
+
 // A quote with its totals, as the quote window saves it.
 void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, qint32 condizione, const VociDocumento& voci)
 {
@@ -339,13 +351,33 @@ void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qin
     d.Offerta.ConsegnaPrevista = QStringLiteral("Pronta consegna");
     d.Offerta.ValiditaOfferta = QStringLiteral("30 giorni");
     d.Voci = voci;
-    const auto aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
-    const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, {}, aliquote);
-    d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(voci, QStringLiteral("E"), false, 1, aliquote);
-    for (const RigaRiepilogoIVA& r : riepilogo)
-        d.Importi.ImportoIVA += r.Imposta;
+    Totali(ctx, d);
     Controlla(QStringLiteral("Preventivo %1").arg(d.Numero), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
+}
+
+// The generator's delivery notes and orders sell the articles by their code: their rows take
+// the article's description and price.
+void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, const QList<Venduto>& articoli)
+{
+    QHash<QString, const Venduto*> perCodice;
+    for (const Venduto& v : articoli)
+        perCodice.insert(v.codice, &v);
+    for (const auto& [tipo, tabella] : {std::pair{TipoDocumento::Ddt, QStringLiteral("TestataBolle")},
+                                        std::pair{TipoDocumento::OrdineCliente, QStringLiteral("TestataOrdCli")}}) {
+        for (const QVariantList& riga : s.Connessione().Righe(QStringLiteral("SELECT IdDocumento FROM %1").arg(tabella))) {
+            std::optional<modDocumenti::Documento> d = modDocumenti::Documento::Leggi(ctx, {tipo, riga.at(0).toInt()});
+            if (!d)
+                throw std::runtime_error("documento non trovato");
+            for (RigaDocumento& r : d->Voci)
+                if (const Venduto* v = perCodice.value(r.Codice)) {
+                    r.Descrizione = v->descrizione;
+                    r.Prezzo = decimale::Numero{v->prezzo, 2};
+                }
+            Totali(ctx, *d);
+            d->Scrivi(s, ctx);
+        }
+    }
 }
 
 // `n` dates spread evenly from `inizio` to `fine`.
@@ -440,6 +472,7 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     const generaditta::BolleOrdini bo = generaditta::GeneraBolleOrdini(ctx, a, precedente, precedente, Bolle, 3, Ordini);
     ris.Bolle = bo.bolle;
     ris.Ordini = bo.ordini.size();
+    Unita(c, [&](Scrittura& s) { ArticoliNeiDocumenti(s, ctx, venduti); });
     Unita(c, [&](Scrittura& s) {
         for (const QDate& d : Date(oggi.addDays(-364), oggi, Preventivi)) {
             generaditta::Sessione(ctx, d.year());

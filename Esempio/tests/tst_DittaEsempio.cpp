@@ -132,7 +132,11 @@ void TestDittaEsempio::contenuto_data()
          61, molti);
     riga("righe delle fatture", "SELECT COUNT(*) FROM RigheFatture r JOIN Magazzino m ON m.Codice = r.Codice", 122, molti);
     riga("bolle", "SELECT COUNT(*) FROM TestataBolle", 36, 36);
-    riga("ordini clienti", "SELECT COUNT(*) FROM TestataOrdCli", 12, 12);
+    riga("righe delle bolle",
+         "SELECT COUNT(*) FROM RigheBolle r JOIN Magazzino m ON m.Codice = r.Codice AND m.Descrizione = r.Descrizione", 108, 108);
+    riga("ordini clienti", "SELECT COUNT(*) FROM TestataOrdCli WHERE ImportoVoci > 0", 12, 12);
+    riga("righe degli ordini",
+         "SELECT COUNT(*) FROM RigheOrdCli r JOIN Magazzino m ON m.Codice = r.Codice AND m.Descrizione = r.Descrizione", 12, 12);
     riga("preventivi", "SELECT COUNT(*) FROM TestataPreventivi WHERE ImportoVoci > 0 AND ImportoIVA > 0", 12, 12);
     riga("registrazioni con IVA", "SELECT COUNT(*) FROM PrimanotaDocumenti WHERE CreatoDa = 'P_'", 240, molti);
     riga("incassi e pagamenti", "SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'", 100, molti);
