@@ -159,8 +159,9 @@ void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
     }
 }
 
-void AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
+QList<qint32> AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
 {
+    QList<qint32> id;
     CondizionePagamento riba;
     riba.Descrizione = QStringLiteral("Ri.Ba. 60 giorni fine mese");
     riba.Percentuale = {QStringLiteral("100"), {}, {}, {}};
@@ -173,8 +174,9 @@ void AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
     bonifico.Giorni = riba.Giorni;
     for (const CondizionePagamento* c : {&riba, &bonifico}) {
         Controlla(c->Descrizione, c->Valida(ctx, si));
-        c->Scrivi(s, ctx);
+        id << c->Scrivi(s, ctx).chiave;
     }
+    return id;
 }
 
 void AltriConti(Scrittura& s, Contesto& ctx)
@@ -203,9 +205,10 @@ void ModelliIncassiPagamenti(Scrittura& s)
     generaditta::dettaglio::ScriviModello(s, {"Pagamento a fornitore", "N", 0, {riga("002.001.001", "D"), riga("001.001.002", "A")}});
 }
 
-// The generator's parties get real names and addresses.
+// The generator's parties get real names, addresses, VAT numbers and payment terms (the i-th
+// party the i-th term, round the list).
 void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id, TipoCliFor tipo, const Parte* parti, int n,
-               int primaPartitaIva)
+               int primaPartitaIva, const QList<qint32>& condizioni)
 {
     for (int i = 0; i < n && i < id.size(); ++i) {
         std::optional<CliFor> p = CliFor::Leggi(ctx, {id.at(i), tipo});
@@ -218,7 +221,9 @@ void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id
         p->Citta = T(parti[i].citta);
         p->Provincia = T(parti[i].provincia);
         p->PartitaIVA = generaditta::dettaglio::PartitaIvaDiProva(primaPartitaIva + i * 104729);
+        p->CodiceFiscale = p->PartitaIVA;
         p->PartitaIVADigitata = true;
+        p->idCondPag = condizioni.at(i % condizioni.size());
         Controlla(p->RagioneSociale1, p->Valida(ctx, si));
         p->Scrivi(s, ctx);
     }
@@ -414,13 +419,14 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     const generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
 
     QList<Venduto> venduti;
+    QList<qint32> condizioni;
     Unita(c, [&](Scrittura& s) {
         AltriConti(s, ctx);
         AltriCodiciIva(s, ctx, si);
-        AltreCondizioni(s, ctx, si);
+        condizioni = a.condizioni + AltreCondizioni(s, ctx, si);
         ModelliIncassiPagamenti(s);
-        NomiParti(s, ctx, si, a.clienti, TipoCliFor::Cliente, Clienti, p.Clienti, 1203456780);
-        NomiParti(s, ctx, si, a.fornitori, TipoCliFor::Fornitore, Fornitori, p.Fornitori, 1607654320);
+        NomiParti(s, ctx, si, a.clienti, TipoCliFor::Cliente, Clienti, p.Clienti, 1203456780, condizioni);
+        NomiParti(s, ctx, si, a.fornitori, TipoCliFor::Fornitore, Fornitori, p.Fornitori, 1607654320, condizioni);
         venduti = ScriviArticoli(s, ctx, si, a.fornitori.mid(0, 9));
         DatiDitta(s, ctx, si, a);
     });
@@ -457,8 +463,8 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                         Rifiutato(r.Descrizione, {*scritta.Rifiuto});
                     ++ris.RegistrazioniIVA;
                 } else if (genere == FatturaEmessa) {
-                    Fattura(s, ctx, si, data, a.clienti.at(int(g.bounded(a.clienti.size()))),
-                            a.condizioni.at(int(g.bounded(a.condizioni.size()))), Righe(g, venduti));
+                    const int k = int(g.bounded(p.Clienti));
+                    Fattura(s, ctx, si, data, a.clienti.at(k), condizioni.at(k % condizioni.size()), Righe(g, venduti));
                     ++ris.Fatture;
                 } else {
                     generaditta::dettaglio::ArticoloSenzaIva(s, cctx, data, g);
@@ -476,7 +482,8 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     Unita(c, [&](Scrittura& s) {
         for (const QDate& d : Date(oggi.addDays(-364), oggi, Preventivi)) {
             generaditta::Sessione(ctx, d.year());
-            Preventivo(s, ctx, si, d, a.clienti.at(int(g.bounded(a.clienti.size()))), a.condizioni.first(), Righe(g, venduti));
+            const int k = int(g.bounded(p.Clienti));
+            Preventivo(s, ctx, si, d, a.clienti.at(k), condizioni.at(k % condizioni.size()), Righe(g, venduti));
             ++ris.Preventivi;
         }
     });

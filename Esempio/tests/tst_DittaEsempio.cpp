@@ -108,6 +108,7 @@ void TestDittaEsempio::contenuto_data()
     riga("ditta", "SELECT COUNT(*) FROM DatiAzienda WHERE RagioneSociale1 <> '' AND PartitaIVA <> '' AND Citta <> ''", 1, 1);
     riga("clienti con partita IVA", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND PartitaIVA <> ''", 12, 12);
     riga("fornitori", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'F' AND PartitaIVA <> ''", 12, 12);
+    riga("clienti con condizioni di pagamento", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND idCondPag > 0", 12, 12);
     riga("articoli", "SELECT COUNT(*) FROM Magazzino WHERE Descrizione <> '' AND PrezzoListino > 0 AND idTabIVA = 22", 100, 100);
     riga("fornitori degli articoli", "SELECT COUNT(DISTINCT CodiceArticolo) FROM LinkMagazzinoFornitori WHERE Preferenziale = 'S'", 100, 100);
     riga("conti a tre livelli", "SELECT COUNT(*) FROM PianoConti WHERE length(idConto) = 11", 20, molti);
