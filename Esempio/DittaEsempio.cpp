@@ -181,18 +181,10 @@ QList<qint32> AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
 
 void AltriConti(Scrittura& s, Contesto& ctx)
 {
-    const generaditta::dettaglio::Conto conti[] = {{"004.002.004", "Spese bancarie", "A", "CE"},
-                                                   {"004.002.005", "Trasporti su acquisti", "A", "CE"},
-                                                   {"005.002", "Altri ricavi", "A", "CE"},
-                                                   {"005.002.001", "Rimborsi spese di trasporto", "A", "CE"}};
-    for (const auto& c : conti) {
-        PianoConti conto;
-        conto.idConto = T(c.codice);
-        conto.Descrizione = T(c.descrizione);
-        conto.ClienteFornitore = T(c.clienteFornitore);
-        conto.Tipo = T(c.tipo);
-        conto.Scrivi(s, ctx);
-    }
+    generaditta::dettaglio::ScriviConti(s, ctx, {{"004.002.004", "Spese bancarie", "A", "CE"},
+                                                 {"004.002.005", "Trasporti su acquisti", "A", "CE"},
+                                                 {"005.002", "Altri ricavi", "A", "CE"},
+                                                 {"005.002.001", "Rimborsi spese di trasporto", "A", "CE"}});
 }
 
 // Collections and payments, without VAT.
