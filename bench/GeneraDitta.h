@@ -216,9 +216,9 @@ inline qint64 ArticoloSottoconti(Scrittura& s, const contabilita::ContestoContab
     return righe.size();
 }
 
-inline void PianoDeiConti(Scrittura& s, Contesto& ctx)
+inline void ScriviConti(Scrittura& s, Contesto& ctx, const QList<Conto>& conti)
 {
-    for (const Conto& c : Piano()) {
+    for (const Conto& c : conti) {
         PianoConti conto;
         conto.idConto = T(c.codice);
         conto.Descrizione = T(c.descrizione);
@@ -227,6 +227,8 @@ inline void PianoDeiConti(Scrittura& s, Contesto& ctx)
         conto.Scrivi(s, ctx);
     }
 }
+
+inline void PianoDeiConti(Scrittura& s, Contesto& ctx) { ScriviConti(s, ctx, Piano()); }
 
 inline void CodiciIva(Scrittura& s)
 {

@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dipendenze.sh
 # Only what is started is built, optimised with debug information, in a folder of its own:
-# the program, the viewer it starts, the updater and the firm template.
+# the program, the viewer it starts, the updater, the firm template and the example firm's maker.
 export BREVIX_BUILD="${BREVIX_BUILD:-build-avvio}"
 export BREVIX_BUILD_TYPE="${BREVIX_BUILD_TYPE:-RelWithDebInfo}"
-bash scripts/compila.sh BrevixC Prevaro Aggiorna ModelloDatabase
+bash scripts/compila.sh BrevixC Prevaro Aggiorna ModelloDatabase GeneraEsempio
 PROGRAMMA="${BREVIX_CARTELLA:-$HOME/Brevix}"
 bash scripts/prepara_programma.sh "$BREVIX_BUILD" "$PROGRAMMA"
 cd "$PROGRAMMA"

@@ -28,9 +28,20 @@ aggiungi_produttore() {
 }
 aggiungi_produttore "$PROGRAMMA/BrevixIni.txt"
 
-# Example firm.
+# Example firm: made from the template by GeneraEsempio, built beside BrevixC, in a hidden
+# folder that becomes AZ_Esempio only once the firm is complete; a failure leaves no firm.
 if ! ls -d "$PROGRAMMA"/AZ_* >/dev/null 2>&1; then
-  mkdir -p "$PROGRAMMA/AZ_Esempio"
-  cp "$PROGRAMMA/MDB_Vuoto/Brevix.mdb" "$PROGRAMMA/AZ_Esempio/Brevix.mdb"
-  aggiungi_produttore "$PROGRAMMA/AZ_Esempio/BrevixIni.txt"
+  if [ ! -x "$BUILD_DIR/GeneraEsempio" ]; then
+    echo "GeneraEsempio not found in $BUILD_DIR: build it to make the example firm" >&2
+    exit 1
+  fi
+  ESEMPIO="$(mktemp -d "$PROGRAMMA/.AZ_Esempio.XXXXXX")"
+  trap 'rm -rf "$ESEMPIO"' EXIT
+  cp "$PROGRAMMA/MDB_Vuoto/Brevix.mdb" "$ESEMPIO/Brevix.mdb"
+  chmod u+w "$ESEMPIO/Brevix.mdb"
+  "$BUILD_DIR/GeneraEsempio" "$ESEMPIO/Brevix.mdb"
+  aggiungi_produttore "$ESEMPIO/BrevixIni.txt"
+  chmod "$(umask -S)" "$ESEMPIO"
+  mv -T "$ESEMPIO" "$PROGRAMMA/AZ_Esempio"
+  trap - EXIT
 fi

@@ -1,0 +1,29 @@
+#pragma once
+// The example firm: a small hardware wholesaler with the previous and the current year, made
+// through the program's own records and postings on a copy of the empty firm template. The
+// benchmark generator lays the base (years, chart, VAT codes, terms, templates, parties,
+// registrations with VAT and their payments, delivery notes and customer orders); the rest is
+// added here: the firm's data, more VAT codes, terms and templates, the articles, quotes and
+// invoices. Dates follow `oggi`: the previous year whole, the current one up to that day.
+
+#include <QDate>
+
+namespace db { class Connessione; }
+
+namespace dittaesempio {
+
+struct Risultato {
+    int RegistrazioniIVA = 0;  // made directly, not from invoices
+    int ArticoliGiornale = 0;  // journal articles without VAT
+    int Articoli = 0;
+    int Fatture = 0;
+    int Preventivi = 0;
+    int Bolle = 0;
+    int Ordini = 0;
+};
+
+// Fills the firm the connection is open on, which must be the empty template. Throws
+// std::runtime_error with the reason when a record is refused.
+Risultato Genera(db::Connessione& c, const QDate& oggi);
+
+}  // namespace dittaesempio
