@@ -286,7 +286,7 @@ private slots:
             if (voce.isEmpty()) {
                 w.activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&w));
-                QTest::keyClick(&w, Qt::Key_F1);
+                QTest::keyClick(w.focusWidget() ? w.focusWidget() : static_cast<QWidget*>(&w), Qt::Key_F1);
             } else {
                 w.EseguiComando(voce);
             }
