@@ -74,8 +74,7 @@ frmDistintaVendite::frmDistintaVendite(QWidget* genitore) : QDialog(genitore)
     connect(cmdPredefinite, &QPushButton::clicked, this, &frmDistintaVendite::cmdPredefinite_Click);
     connect(cmdOk, &QPushButton::clicked, this, &frmDistintaVendite::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this,
-            [this] { modFinestre::MostraGuida(this, QStringLiteral("PersonalizzazioneDistintaArticoliVenduti.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("PersonalizzazioneDistintaArticoliVenduti.htm"));
 
     Mostra(Contesto::Corrente().Opzioni.VenditaAlDettaglio);
     modFinestre::RipristinaPosizione(this, false);

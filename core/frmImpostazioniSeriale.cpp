@@ -98,7 +98,7 @@ frmImpostazioniSeriale::frmImpostazioniSeriale(QWidget* genitore) : QDialog(geni
         accept();
     });
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("ImpostazioniPortaSeriale.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("ImpostazioniPortaSeriale.htm"));
     modFinestre::RipristinaPosizione(this, false);
 }
 

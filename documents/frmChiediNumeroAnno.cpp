@@ -136,8 +136,7 @@ void frmChiediNumeroAnno::Costruisci()
     connect(m_data1, &ControlloDati::Reposition, this, &frmChiediNumeroAnno::Data1_Reposition);
     connect(cmdOk, &QPushButton::clicked, this, &frmChiediNumeroAnno::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this,
-            [this] { modFinestre::MostraGuida(this, QStringLiteral("RichiestaDatiDocumento.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("RichiestaDatiDocumento.htm"));
     Controlli::FrecceAnno(udAnno, txtAnno);
     txtNumero->installEventFilter(this);
     txtAnno->installEventFilter(this);

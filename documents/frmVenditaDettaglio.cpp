@@ -222,7 +222,7 @@ frmVenditaDettaglio::frmVenditaDettaglio(QWidget* genitore) : QDialog(genitore)
     connect(cmdScarica, &QPushButton::clicked, this, &frmVenditaDettaglio::cmdScarica_Click);
     connect(cmdModalita, &QPushButton::clicked, this, &frmVenditaDettaglio::cmdModalita_Click);
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modFinestre::MostraGuida(this, QStringLiteral("VenditaDettaglio.htm")); });
+    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("VenditaDettaglio.htm"));
     connect(cmbFasciaPrezzo, &QComboBox::activated, this, [this] {
         if (!m_caricamento)
             txtCodice->setFocus();

@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
@@ -45,7 +46,11 @@
 #include "DatiProva.h"
 #include "FinestreModali.h"
 #include "Fixture.h"
+#include "core/CodiciConto.h"
+#include "core/Contesto.h"
 #include "core/DatiSessione.h"
+#include "core/frmSceltaAzienda.h"
+#include "core/frmclsPrintDialog.h"
 #include "core/Schema.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
@@ -53,6 +58,7 @@
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
 #include "core/ui/CaratteriControllo.h"
+#include "core/ui/clsPrintDialog.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/LimiteColonna.h"
 #include "core/ui/RegistroFinestre.h"
@@ -87,6 +93,7 @@ struct Riga {
     const char* fuoco = "";
     QList<QPair<const char*, QString>> valori;
     std::function<void()> prepara;
+    std::function<void()> mostra;  // shows the window when no window opens it by name
 };
 
 // The small firm every row starts from: one row of each register.
@@ -285,6 +292,8 @@ const QList<Riga>& Righe()
          {{"txtNumeroIni", "99999"}, {"txtAnnoIni", "2050"}, {"txtNumeroFin", "99999"}, {"txtAnnoFin", "2050"}, {"txtNCopie", "9"}}},
         {"frmFatturaBolle", "d.d.t.", "frmFatturaBolle", {false, 1, "ROSSI", "E", "B_"}, "", true, "",
          {{"txtDataIni", data}, {"txtDataFin", data}, {"txtDestinazione", QString(30, QLatin1Char('W'))}}},
+        {"frmFatturaBolle", "preventivi", "frmFatturaBolle", {false, 1, "ROSSI", "E", "P_"}, "", true, "", {{"txtDataIni", data}}},
+        {"frmFatturaBolle", "documenti generici", "frmFatturaBolle", {false, 1, "ROSSI", "E", "D1"}, "", true, "", {{"txtDataIni", data}}},
         {"frmFatturaBolle", "ordini", "frmFatturaBolle", {false, 1, "ROSSI", "E", "OC"}, "", true, "", {{"txtDataIni", data}}},
         {"frmBollaDaOrdini", "", "frmBollaDaOrdini", {false, 1, "ROSSI", "E"}, "", true, "", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmCaricaOrdine", "", "frmCaricaOrdine", {}, "", true, "txtNumero",
@@ -294,6 +303,11 @@ const QList<Riga>& Righe()
         {"frmVenditaDettaglio", "", "frmVenditaDettaglio", {}, "", false, "txtCodice", {}},
         {"frmChiediContante", "", "frmChiediContante", {QVariant::fromValue(Importo::DaUnita(99999999))}, "", true, "txtContanti",
          {{"txtContanti", "99.999.999,99"}, {"txtSconto", "99.999.999,99"}}},
+        {"frmRigheDocumenti", "d.d.t.", "frmRigheDocumenti", {0, false, "B_", "E", false}, "", true, "TDBGrid1", {}},
+        {"frmRigheDocumenti", "fattura accompagnatoria", "frmRigheDocumenti", {0, false, "FA", "E", false}, "", true, "TDBGrid1", {}},
+        {"frmRigheDocumenti", "ordine cliente", "frmRigheDocumenti", {0, false, "OC", "E", false}, "", true, "TDBGrid1", {}},
+        {"frmRigheDocumenti", "ordine fornitore", "frmRigheDocumenti", {0, false, "OF", "E", false}, "", true, "TDBGrid1", {}},
+        {"frmRigheDocumenti", "documento generico", "frmRigheDocumenti", {0, false, "D1", "E", false}, "", true, "TDBGrid1", {}},
         {"frmRigheDocumenti", "preventivo", "frmRigheDocumenti", {0, false, "P_", "E", false}, "", true, "TDBGrid1", {}},
         {"frmRigheDocumenti", "fattura a prezzi totali con CONAI", "frmRigheDocumenti", {true, 0, true, "F_", "E", true}, "", true,
          "TDBGrid1", {}, [] {
@@ -313,6 +327,7 @@ const QList<Riga>& Righe()
         {"frmEditBancApp", "aggiunta", "frmBrBancApp", {}, "cmdIns", true, "txtDescr", {{"txtABI", "99999"}, {"txtCAB", "99999"}}},
         {"frmEditCDC", "aggiunta", "frmBrCDC", {}, "cmdIns", true, "txtCodice", {}},
         {"frmEditCausTrasp", "aggiunta", "frmBrCausTrasp", {}, "cmdIns", true, "txtDescr", {}},
+        {"frmEditTabelle", "produttori", "frmBrTabelle", {"P"}, "cmdIns", true, "txtDescr", {{"txtDescr", QString(25, u'W')}}},
         {"frmEditTabelle", "aspetto beni", "frmBrTabelle", {"A"}, "cmdIns", true, "txtDescr", {{"txtDescr", QString(25, u'W')}}},
         {"frmEditAgenti", "aggiunta", "frmBrAgenti", {}, "cmdIns", true, "txtCliente", {{"txtProvvFissa", "999,99"}}},
         // fiscal
@@ -553,6 +568,11 @@ const QList<Riga>& Righe()
         {"frmChiediStampaSchedaTrasporto", "solo la domanda", "frmChiediStampaSchedaTrasporto", {false}, "", true, "cmdStampa", {}},
         {"frmDatiSchedaTrasporto", "", "frmPersonalizzazione", {}, "cmdSchedaTrasporto", true, "txtCommittente1",
          {{"txtPIvaCommittente", piva}, {"txtPIvaCaricatore", piva}, {"txtPIvaProprietario", piva}}},
+        {"frmEleBollFatt", "d.d.t.", "frmEleBollFatt", {"B_"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "fatture accompagnatorie", "frmEleBollFatt", {"FA"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "preventivi", "frmEleBollFatt", {"P_"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "documenti generici", "frmEleBollFatt", {"D1"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
+        {"frmEleBollFatt", "ordini fornitore", "frmEleBollFatt", {"OF"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmEleBollFatt", "fatture", "frmEleBollFatt", {"F_"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
         {"frmEleBollFatt", "ordini cliente", "frmEleBollFatt", {"OC"}, "", true, "txtDataIni", {{"txtDataIni", data}, {"txtDataFin", data}}},
         // warehouse: the article and copy windows opened from the browse
@@ -774,6 +794,111 @@ void Controlla(QDialog* d, const Riga& r)
     }
 }
 
+// Opens the row's window the way the row says (by name, after its pushes, through its button)
+// on the small firm and hands it to `controlla` once; every window on the way is then closed.
+// False when the row's window never showed.
+bool ApriRiga(const Riga& r, const std::function<void(QDialog*)>& controlla)
+{
+    Ditta ditta;
+    if (r.prepara)
+        r.prepara();
+    bool controllata = false;
+    const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
+        d->show();
+        if (!controllata && d->objectName() == QLatin1String(r.finestra) && (!*r.pulsante || d->objectName() != QLatin1String(r.apri))) {
+            controllata = true;
+            controlla(d);
+        } else if (*r.pulsante && d->objectName() == QLatin1String(r.apri)) {
+            if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(r.pulsante)))
+                b->click();
+            else if (auto* a = d->findChild<QAction*>(QLatin1String(r.pulsante)))
+                a->trigger();
+            else
+                qWarning("%s: no %s", r.apri, r.pulsante);
+        }
+        d->reject();
+        return int(QDialog::Rejected);
+    });
+    for (const QVariant& v : r.pila)
+        StackParametri::Push(v);
+    if (r.mostra)
+        r.mostra();
+    else
+        RegistroFinestre::Apri(QLatin1String(r.apri));
+    Modale::ImpostaGestore(prima);
+    return controllata;
+}
+
+// Windows with a page of their own that no window opens by name, shown as the program shows them.
+const QList<Riga>& FinestreDirette()
+{
+    static const QList<Riga> righe = {
+        {.finestra = "frmSceltaAzienda", .caso = "", .apri = "", .mostra = [] {
+             frmSceltaAzienda scelta;
+             Modale::Mostra(&scelta);
+         }},
+        {.finestra = "frmclsPrintDialog", .caso = "", .apri = "", .mostra = [] {
+             clsPrintDialog dialogo;
+             dialogo.ShowPrinter();
+         }},
+        // A partial account code matching several accounts.
+        {.finestra = "frmScConti", .caso = "", .apri = "", .mostra = [] {
+             for (const char* c : {"002", "002.001", "002.001.001", "002.001.002"})
+                 Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione) VALUES (?, ?)"),
+                             {QLatin1String(c), QStringLiteral("Conto ") + QLatin1String(c)});
+             conti::InterpretaCodiceConto(Contesto::Corrente(), QStringLiteral("2.1."));
+         }},
+    };
+    return righe;
+}
+
+QAbstractButton* PulsanteAiuto(QWidget* finestra)
+{
+    for (QAbstractButton* b : finestra->findChildren<QAbstractButton*>())
+        if (b->text() == QLatin1String("&?"))
+            return b;
+    return nullptr;
+}
+
+// The topics a window names, on each of its tabs.
+QStringList ArgomentiDi(QDialog* d)
+{
+    QStringList argomenti;
+    const auto aggiungi = [&] {
+        const QString a = modFinestre::ArgomentoGuida(d);
+        if (!a.isEmpty() && !argomenti.contains(a))
+            argomenti << a;
+    };
+    aggiungi();
+    for (QTabWidget* schede : d->findChildren<QTabWidget*>()) {
+        const int prima = schede->currentIndex();
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->isTabEnabled(i) && schede->isTabVisible(i)) {
+                schede->setCurrentIndex(i);
+                aggiungi();
+            }
+        schede->setCurrentIndex(prima);
+    }
+    return argomenti;
+}
+
+// The help topics the build installed, each with the windows that open it.
+QMap<QString, QStringList> ElencoArgomenti(const QString& file)
+{
+    QMap<QString, QStringList> elenco;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return elenco;
+    while (!f.atEnd()) {
+        const QString riga = QString::fromUtf8(f.readLine()).trimmed();
+        if (riga.isEmpty() || riga.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parti = riga.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        elenco.insert(parti.constFirst(), parti.mid(1));
+    }
+    return elenco;
+}
+
 }  // namespace
 
 class TestControlloFinestre : public QObject {
@@ -979,31 +1104,7 @@ private slots:
     {
         QFETCH(int, riga);
         const Riga& r = Righe().at(riga);
-        Ditta ditta;
-        if (r.prepara)
-            r.prepara();
-        bool controllata = false;
-        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
-            d->show();
-            if (!controllata && d->objectName() == QLatin1String(r.finestra) && (!*r.pulsante || d->objectName() != QLatin1String(r.apri))) {
-                controllata = true;
-                Controlla(d, r);
-            } else if (*r.pulsante && d->objectName() == QLatin1String(r.apri)) {
-                if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(r.pulsante)))
-                    b->click();
-                else if (auto* a = d->findChild<QAction*>(QLatin1String(r.pulsante)))
-                    a->trigger();
-                else
-                    qWarning("%s: no %s", r.apri, r.pulsante);
-            }
-            d->reject();
-            return int(QDialog::Rejected);
-        });
-        for (const QVariant& v : r.pila)
-            StackParametri::Push(v);
-        RegistroFinestre::Apri(QLatin1String(r.apri));
-        Modale::ImpostaGestore(prima);
-        QVERIFY2(controllata, r.finestra);
+        QVERIFY2(ApriRiga(r, [&](QDialog* d) { Controlla(d, r); }), r.finestra);
         QVERIFY2(!QTest::currentTestFailed(), r.finestra);
     }
     // "&?" and F1 open the window's page once each, the same page.
@@ -1016,9 +1117,6 @@ private slots:
         QVERIFY(programma.isValid());
         QVERIFY(QDir(programma.path()).mkpath(QStringLiteral("Guida/html")));
         modFinestre::ImpostaCartellaProgramma(programma.path());
-        Ditta ditta;
-        if (r.prepara)
-            r.prepara();
         QStringList aperte;
         const modFinestre::ApriPagina apri = modFinestre::ImpostaApertura([&](const QString& file) {
             aperte << file;
@@ -1028,43 +1126,24 @@ private slots:
         bool conAiuto = false;
         QStringList dalPulsante;
         QStringList daF1;
-        bool controllata = false;
-        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* d) {
-            d->show();
-            if (!controllata && d->objectName() == QLatin1String(r.finestra) && (!*r.pulsante || d->objectName() != QLatin1String(r.apri))) {
-                controllata = true;
-                argomento = modFinestre::ArgomentoGuida(d);
-                QAbstractButton* aiuto = nullptr;
-                for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-                    if (b->text() == QLatin1String("&?"))
-                        aiuto = b;
-                conAiuto = aiuto && !argomento.isEmpty();
-                if (conAiuto) {
-                    QFile pagina(programma.filePath(QStringLiteral("Guida/html/") + argomento));
-                    if (pagina.open(QIODevice::WriteOnly))
-                        pagina.write("<html/>");
-                    pagina.close();
-                    aiuto->click();
-                    dalPulsante = aperte;
-                    aperte.clear();
-                    d->activateWindow();
-                    QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
-                    QTest::keyClick(fuoco, Qt::Key_F1);
-                    daF1 = aperte;
-                }
-            } else if (*r.pulsante && d->objectName() == QLatin1String(r.apri)) {
-                if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(r.pulsante)))
-                    b->click();
-                else if (auto* a = d->findChild<QAction*>(QLatin1String(r.pulsante)))
-                    a->trigger();
-            }
-            d->reject();
-            return int(QDialog::Rejected);
+        const bool controllata = ApriRiga(r, [&](QDialog* d) {
+            argomento = modFinestre::ArgomentoGuida(d);
+            QAbstractButton* aiuto = PulsanteAiuto(d);
+            conAiuto = aiuto && !argomento.isEmpty();
+            if (!conAiuto)
+                return;
+            QFile pagina(programma.filePath(QStringLiteral("Guida/html/") + argomento));
+            if (pagina.open(QIODevice::WriteOnly))
+                pagina.write("<html/>");
+            pagina.close();
+            aiuto->click();
+            dalPulsante = aperte;
+            aperte.clear();
+            d->activateWindow();
+            QWidget* fuoco = d->focusWidget() ? d->focusWidget() : d;
+            QTest::keyClick(fuoco, Qt::Key_F1);
+            daF1 = aperte;
         });
-        for (const QVariant& v : r.pila)
-            StackParametri::Push(v);
-        RegistroFinestre::Apri(QLatin1String(r.apri));
-        Modale::ImpostaGestore(prima);
         modFinestre::ImpostaApertura(apri);
         QVERIFY2(controllata, r.finestra);
         if (!conAiuto)
@@ -1072,6 +1151,48 @@ private slots:
         const QString atteso = QDir::cleanPath(programma.filePath(QStringLiteral("Guida/html/") + argomento));
         QCOMPARE(dalPulsante, QStringList{atteso});
         QCOMPARE(daF1, QStringList{atteso});
+    }
+    // Each window with a "&?" button names a topic in every mode and on every tab, whose page
+    // the build installed; the list of topics gives that window for it, and every window the
+    // list gives (the main window apart) opens its topic.
+    void argomentiGuida()
+    {
+        const QString guida = AmbienteTest::CartellaBinari() + QStringLiteral("/Guida/");
+        const QMap<QString, QStringList> elenco = ElencoArgomenti(guida + QStringLiteral("argomenti.txt"));
+        QVERIFY2(!elenco.isEmpty(), qPrintable(guida + QStringLiteral("argomenti.txt")));
+        // The cost-centre windows and the two plain lists have a "&?" that opens nothing: no page
+        // is given for them.
+        const QStringList senzaPagina = {"frmBrCDC", "frmEditCDC", "frmEleTabelle", "frmStampaVideoStampante"};
+        QMap<QString, QStringList> viste;
+        QStringList errori;
+        for (const Riga& r : Righe() + FinestreDirette()) {
+            const QString dove = QStringLiteral("%1 (%2)").arg(QLatin1String(r.finestra), QLatin1String(r.caso));
+            QStringList argomenti;
+            bool conAiuto = false;
+            if (!ApriRiga(r, [&](QDialog* d) {
+                    argomenti = ArgomentiDi(d);
+                    conAiuto = PulsanteAiuto(d);
+                })) {
+                errori << dove + QStringLiteral(": non si apre");
+                continue;
+            }
+            if (senzaPagina.contains(QLatin1String(r.finestra)) && !argomenti.isEmpty())
+                errori << dove + QStringLiteral(": ha un argomento, va tolta dalle finestre senza pagina");
+            else if (conAiuto && argomenti.isEmpty() && !senzaPagina.contains(QLatin1String(r.finestra)))
+                errori << dove + QStringLiteral(": \"&?\" senza argomento");
+            for (const QString& a : argomenti) {
+                if (!QFileInfo(guida + QStringLiteral("html/") + a).isFile())
+                    errori << dove + QStringLiteral(": manca la pagina ") + a;
+                if (!elenco.value(a).contains(QLatin1String(r.finestra)))
+                    errori << dove + QStringLiteral(": l'elenco non dà la finestra per ") + a;
+            }
+            viste[QLatin1String(r.finestra)] << argomenti;
+        }
+        for (auto it = elenco.cbegin(); it != elenco.cend(); ++it)
+            for (const QString& finestra : it.value())
+                if (finestra != QLatin1String("frmMain") && !viste.value(finestra).contains(it.key()))
+                    errori << it.key() + QStringLiteral(": ") + finestra + QStringLiteral(" non lo apre");
+        QVERIFY2(errori.isEmpty(), qPrintable(errori.join(QLatin1Char('\n'))));
     }
 };
 
