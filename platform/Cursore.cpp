@@ -86,8 +86,8 @@ QByteArrayView Cursore::TestoUtf8(int colonna) const
 
 QString Cursore::Testo(int colonna) const
 {
-    const auto* t = static_cast<const QChar*>(sqlite3_column_text16(m_istruzione, colonna));
-    return t ? QString(t, sqlite3_column_bytes16(m_istruzione, colonna) / int(sizeof(QChar))) : QString();
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_istruzione, colonna)) : QString();
 }
 
 }  // namespace db

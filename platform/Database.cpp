@@ -177,6 +177,13 @@ int Connessione::Attendi(void* connessione, int volte)
     return 1;
 }
 
+// Text goes in as UTF-8, the database's own encoding: Qt's conversion is faster than SQLite's.
+void LegaTesto(sqlite3_stmt* st, int i, const QString& t)
+{
+    const QByteArray u = t.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
 {
     const int tipo = v.typeId();
@@ -213,23 +220,19 @@ void LegaValore(sqlite3_stmt* st, int i, const QVariant& v)
         sqlite3_bind_int64(st, i, v.toLongLong());
         break;
     case QMetaType::QDateTime: {
-        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        LegaTesto(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
         break;
     }
     case QMetaType::QTime: {
-        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        LegaTesto(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
         break;
     }
     case QMetaType::QString: {
-        const QString* t = static_cast<const QString*>(v.constData());
-        sqlite3_bind_text16(st, i, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        LegaTesto(st, i, *static_cast<const QString*>(v.constData()));
         break;
     }
     default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        LegaTesto(st, i, v.toString());
         break;
     }
     }
@@ -244,8 +247,7 @@ QVariant LeggiColonna(sqlite3_stmt* st, int i)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default:
-        return QVariant(QString(static_cast<const QChar*>(sqlite3_column_text16(st, i)),
-                                sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
     }
 }
 

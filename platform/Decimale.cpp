@@ -242,10 +242,25 @@ Numero Normalizzato(Numero numero)
 
 double ToDouble(const Numero& numero)
 {
-    const QString t = Testo(numero.cifre, numero.scala, false).replace(u',', u'.');
-    const QByteArray b = t.toLatin1();
+    // The exact decimal written out and read back: the nearest double, without a detour
+    // through a QString (every REAL bound to a statement comes here).
+    char testo[48];
+    char* const fine = testo + sizeof testo;
+    char* p = fine;
+    using Naturale = unsigned __int128;
+    Naturale v = numero.cifre < 0 ? Naturale(0) - Naturale(numero.cifre) : Naturale(numero.cifre);
+    int i = 0;
+    do {
+        if (numero.scala > 0 && i == numero.scala)
+            *--p = '.';
+        *--p = char('0' + int(v % 10));
+        v /= 10;
+        ++i;
+    } while (v != 0 || i <= numero.scala);
+    if (numero.cifre < 0)
+        *--p = '-';
     double d = 0;
-    std::from_chars(b.constData(), b.constData() + b.size(), d);
+    std::from_chars(p, fine, d);
     return d;
 }
 

@@ -38,6 +38,9 @@ void TestDecimale::daDb_data()
     QTest::newRow("sedici cifre") << "REAL" << QVariant(Reale("1234567890,123456")) << "1234567890,123456";
     QTest::newRow("diciassette cifre") << "REAL" << QVariant(Reale("0,30000000000000004")) << "0,30000000000000004";
     QTest::newRow("piccolo") << "REAL" << QVariant(Reale("0,000000001")) << "0,000000001";
+    QTest::newRow("zero") << "REAL" << QVariant(Reale("0")) << "0";
+    QTest::newRow("intero") << "REAL" << QVariant(Reale("1000")) << "1000";
+    QTest::newRow("negativo sotto l'unità") << "REAL" << QVariant(Reale("-0,05")) << "-0,05";
     QTest::newRow("intero grande") << "INTEGER" << QVariant(qint64(1234567890123456789)) << "1234567890123456789";
     QTest::newRow("intero") << "INTEGER" << QVariant(qint64(-42)) << "-42";
     QTest::newRow("testo") << "TEXT" << QVariant(QStringLiteral("1.25")) << "1,25";
