@@ -5,11 +5,7 @@
 #include <QTextStream>
 
 #include "core/Contesto.h"
-#include "core/RecordCondivisi.h"
-#include "core/modLetture.h"
-#include "core/modRicerche.h"
 #include "documents/modGrigliaRighe.h"
-#include "platform/Recordset.h"
 
 namespace TerminaliBarcode {
 
@@ -119,29 +115,11 @@ std::optional<QList<Lettura>> Trasferisci(seriale::Linea& l, Terminale t, Esiti&
 VociDocumento Righe(Contesto& c, const QList<Lettura>& letture, const Documento& d, Esiti& avvisi)
 {
     VociDocumento voci;
-    const bool acquisto = d.tipo == ::TipoDocumento::OrdineFornitore;
     const modGrigliaRighe::DatiParte parte =
         d.idCliFor > 0 ? modGrigliaRighe::LeggiParte(c.Db(), d.idCliFor) : modGrigliaRighe::DatiParte();
     for (const Lettura& l : letture) {
-        if (l.barcode.isEmpty())
-            continue;
-        const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(c.Db(), l.barcode);
-        if (rs.RecordCount() == 0) {
-            avvisi.Avvisa(QStringLiteral("Articolo ") + l.barcode + QStringLiteral(" non registrato"));
-            continue;
-        }
-        DatiArticoloT a;
-        a.FasciaDiPrezzo = QString::number(parte.fascia);
-        modLetture::CaricaArticolo(c, rs, a, acquisto ? QVariant(d.idCliFor) : QVariant());
-        const modGrigliaRighe::ArticoloRiga art = modGrigliaRighe::RigaDaArticolo(c, a, parte, acquisto, d.prezziIvati, d.moneta);
-        RigaDocumento r;
-        r.Codice = art.codice;
-        r.Descrizione = art.descrizione;
-        r.UM = art.um;
-        r.Quantita = l.quantita;
-        r.Prezzo = art.prezzo;
-        r.IdTabIVA = art.idTabIVA;
-        voci << r;
+        if (!l.barcode.isEmpty())
+            modGrigliaRighe::AggiungiRigaDaBarcode(c, d, parte, l.barcode, l.quantita, voci, avvisi);
     }
     return voci;
 }

@@ -8,6 +8,7 @@
 
 #include "core/Codici.h"
 #include "core/Record.h"
+#include "documents/modGrigliaRighe.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/PortaSeriale.h"
 
@@ -44,12 +45,7 @@ QString TestoNessunaRisposta();
 std::optional<QList<Lettura>> Trasferisci(seriale::Linea& l, Terminale t, Esiti& avvisi);
 
 // What the rows take from the document.
-struct Documento {
-    ::TipoDocumento tipo = ::TipoDocumento::Preventivo;
-    ::Moneta moneta = ::Moneta::Euro;
-    bool prezziIvati = false;
-    qint32 idCliFor = 0;
-};
+using Documento = modGrigliaRighe::DocumentoRighe;
 // One row per reading whose barcode is an article's, in order; the others give their notice.
 VociDocumento Righe(Contesto& c, const QList<Lettura>& letture, const Documento& d, Esiti& avvisi);
 

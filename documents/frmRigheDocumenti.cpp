@@ -21,6 +21,8 @@
 #include "core/TipiDocumento.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
+#include "core/ui/Avvisi.h"
+#include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Griglia.h"
 #include "core/ui/RegistroFinestre.h"
@@ -29,6 +31,7 @@
 #include "documents/modGrigliaRighe.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "platform/ui/Modale.h"
+#include "warehouse/ListeScarico.h"
 
 namespace g = modGrigliaRighe;
 
@@ -174,8 +177,7 @@ void frmRigheDocumenti::CreaControlli()
     cmdCopia->installEventFilter(this);
     mnuBarcode = new QMenu(QStringLiteral("Barcode"), this);
     mnuBarcode->setObjectName(QStringLiteral("mnuBarcode"));
-    const auto nonDisponibile = [] { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); };
-    mnuBarcode->addAction(QStringLiteral("Leggi &lista di scarico"), this, nonDisponibile);
+    mnuBarcode->addAction(QStringLiteral("Leggi &lista di scarico"), this, &frmRigheDocumenti::LeggiListaScarico);
     mnuBarcode->addAction(QStringLiteral("Leggi da &terminale"), this, [this] { LeggiTerminale(TerminaliBarcode::Terminale::A); });
     cmdBarcode->setMenu(mnuBarcode);
 
@@ -407,6 +409,42 @@ void frmRigheDocumenti::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+void frmRigheDocumenti::LeggiListaScarico()
+{
+    TDBGrid1->ConfermaModifica();
+    // A file that cannot be read offers no choice at all.
+    if (!ListeScarico::LeggiListe(m_ctx)) {
+        modMessaggi::Messaggio(ListeScarico::TestoArchivioIlleggibile());
+        TDBGrid1->setFocus();
+        return;
+    }
+    const int prima = StackParametri::Numero();
+    RegistroFinestre::Apri(QStringLiteral("frmScegliListaScarico"), this);
+    const qint32 idLista = StackParametri::Numero() > prima ? StackParametri::Pop().toInt() : -1;
+    if (idLista == -1) {
+        TDBGrid1->setFocus();
+        return;
+    }
+    VociDocumento temporanea;
+    Esiti avvisi;
+    std::optional<QList<ListeScarico::RigaLista>> righe;
+    {
+        Clessidra clessidra(this);
+        righe = ListeScarico::LeggiRighe(m_ctx, idLista);
+        if (righe) {
+            for (const ListeScarico::RigaLista& r : *righe)
+                m_modello->AggiungiRigaDaBarcode(r.barcode, r.quantita, temporanea, avvisi);
+            modRigheDocumento::EliminaRigheVuoteFinali(m_righe);
+            m_righe += temporanea;
+            m_modello->RigheAggiunte();
+        }
+    }
+    if (!righe)
+        modMessaggi::Messaggio(ListeScarico::TestoArchivioIlleggibile());
+    avvisi::Mostra(avvisi);
+    TDBGrid1->setFocus();
 }
 
 void frmRigheDocumenti::LeggiTerminale(TerminaliBarcode::Terminale t)

@@ -74,6 +74,8 @@ public:
     void cmdModificaArticolo_Click();
     void CopiaRigheDocumento(::TipoDocumento tipo);
     void InserisciRigaPercentuale();
+    // "Leggi lista di scarico": the rows of the list chosen from Movim.mdb, in their order.
+    void LeggiListaScarico();
     // Appends the readings of barcode terminal A (menu) or B (F12).
     void LeggiTerminale(TerminaliBarcode::Terminale t);
     // The margin over the articles' net cost, shown as Copia's tip.

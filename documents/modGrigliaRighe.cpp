@@ -3,10 +3,14 @@
 #include <QSet>
 
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/TipiDocumento.h"
 #include "core/modImporti.h"
+#include "core/modLetture.h"
+#include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 namespace modGrigliaRighe {
 
@@ -272,6 +276,30 @@ int ApplicaArticolo(VociDocumento& voci, int riga, const ArticoloRiga& articolo)
         voci.insert(riga + i, nota);
     }
     return int(articolo.righeNote.size() - 1);
+}
+
+bool AggiungiRigaDaBarcode(Contesto& ctx, const DocumentoRighe& d, const DatiParte& parte, const QString& barcode,
+                           const decimale::Numero& quantita, VociDocumento& temporanea, Esiti& avvisi)
+{
+    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(ctx.Db(), barcode);
+    if (rs.RecordCount() == 0) {
+        avvisi.Avvisa(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
+        return false;
+    }
+    const bool acquisto = d.tipo == ::TipoDocumento::OrdineFornitore;
+    DatiArticoloT a;
+    a.FasciaDiPrezzo = QString::number(parte.fascia);
+    modLetture::CaricaArticolo(ctx, rs, a, acquisto ? QVariant(d.idCliFor) : QVariant());
+    const ArticoloRiga art = RigaDaArticolo(ctx, a, parte, acquisto, d.prezziIvati, d.moneta);
+    RigaDocumento r;
+    r.Codice = art.codice;
+    r.Descrizione = art.descrizione;
+    r.UM = art.um;
+    r.Quantita = quantita;
+    r.Prezzo = art.prezzo;
+    r.IdTabIVA = art.idTabIVA;
+    temporanea << r;
+    return true;
 }
 
 UltimoPrezzo UltimoPrezzoFatture(db::Connessione& c, qint32 idCliente, const QString& codice)

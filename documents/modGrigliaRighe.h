@@ -15,6 +15,7 @@
 #include "documents/modRigheDocumento.h"
 
 class Contesto;
+class Esiti;
 namespace db { class Connessione; }
 
 namespace modGrigliaRighe {
@@ -91,6 +92,20 @@ ArticoloRiga RigaDaArticolo(Contesto& ctx, const DatiArticoloT& articolo, const 
 // the others become new rows inserted right after it, so no following row is overwritten.
 // The number of rows inserted.
 int ApplicaArticolo(VociDocumento& voci, int riga, const ArticoloRiga& articolo);
+
+// What the rows read by barcode (unloading lists, terminals) take from their document.
+struct DocumentoRighe {
+    ::TipoDocumento tipo = ::TipoDocumento::Preventivo;
+    ::Moneta moneta = ::Moneta::Euro;
+    bool prezziIvati = false;
+    qint32 idCliFor = 0;  // the client, or the supplier of a supplier order
+};
+// Appends to `temporanea` the row of the article with that barcode: code, description, unit,
+// the quantity, the price of RigaDaArticolo, discount 0 and the VAT code. No article with that
+// barcode: nothing added, false and "Articolo " + barcode + " non registrato" in `avvisi`.
+// `parte` is the document's party as LeggiParte reads it.
+bool AggiungiRigaDaBarcode(Contesto& ctx, const DocumentoRighe& d, const DatiParte& parte, const QString& barcode,
+                           const decimale::Numero& quantita, VociDocumento& temporanea, Esiti& avvisi);
 
 // The price (and discount) of the party's last invoice row, or of its last unload, for the
 // code; 0 when there is none. Prices as stored, in the firm's currency.

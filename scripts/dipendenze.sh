@@ -5,7 +5,7 @@ set -euo pipefail
 PACCHETTI=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libgl-dev
-  libsqlite3-dev libsodium-dev zlib1g-dev sqlite3
+  libsqlite3-dev libsodium-dev zlib1g-dev sqlite3 mdbtools-dev libmdb3
   fonts-liberation2 xvfb xauth socat poppler-utils qt6-translations-l10n
   clang libclang-rt-14-dev
 )

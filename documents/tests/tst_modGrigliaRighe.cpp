@@ -4,6 +4,7 @@
 
 #include "DatiProva.h"
 #include "Fixture.h"
+#include "core/Record.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "documents/modGrigliaRighe.h"
@@ -35,6 +36,8 @@ private slots:
     void righeNoteDopoLaCorrente();
     void articoloPerLaRiga_data();
     void articoloPerLaRiga();
+    void rigaDaBarcode_data();
+    void rigaDaBarcode();
     void totaleRapido_data();
     void totaleRapido();
     void ivaNonValida_data();
@@ -206,6 +209,62 @@ void TestGrigliaRighe::articoloPerLaRiga()
     QFETCH(QString, prezzo);
     QCOMPARE(modRigheDocumento::TestoNumero(a.prezzo), prezzo);
     QTEST(a.idTabIVA.value_or(0), "iva");
+}
+
+void TestGrigliaRighe::rigaDaBarcode_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<bool>("fornitore");
+    QTest::addColumn<QString>("prezzo");  // empty: no row
+    QTest::addColumn<int>("iva");
+    QTest::newRow("vendita, fascia e iva del cliente") << "8001" << false << "130" << 10;
+    QTest::newRow("ordine fornitore, costo del suo legame") << "8001" << true << "80" << 22;
+    QTest::newRow("barcode di nessun articolo") << "9999" << false << "" << 0;
+}
+
+void TestGrigliaRighe::rigaDaBarcode()
+{
+    // The row goes after those already read; a barcode of no article adds nothing and says so.
+    QFETCH(QString, barcode);
+    QFETCH(bool, fornitore);
+    QFETCH(QString, prezzo);
+    datiprova::Articolo(QStringLiteral("VITE"), {{QStringLiteral("Descrizione"), QStringLiteral("Vite")},
+                                                 {QStringLiteral("UM"), QStringLiteral("NR")},
+                                                 {QStringLiteral("Barcode"), QStringLiteral("8001")},
+                                                 {QStringLiteral("PrezzoNetto"), 100},
+                                                 {QStringLiteral("idTabIVA"), 22},
+                                                 {QStringLiteral("Ricar3"), 30}});
+    const qint64 parte = fornitore ? datiprova::CliFor(QStringLiteral("BIANCHI"), QStringLiteral("F"))
+                                   : datiprova::CliFor(QStringLiteral("ROSSI"), QStringLiteral("C"),
+                                                       {{QStringLiteral("FasciaDiPrezzo"), QStringLiteral("3")},
+                                                        {QStringLiteral("idTabIVA"), 10}});
+    datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("VITE")},
+                                                                    {QStringLiteral("IdClifor"), parte},
+                                                                    {QStringLiteral("PrezzoNetto"), 80}});
+    Contesto& ctx = amb->contesto;
+    DocumentoRighe d;
+    d.tipo = fornitore ? ::TipoDocumento::OrdineFornitore : ::TipoDocumento::Ddt;
+    d.idCliFor = qint32(parte);
+    VociDocumento temporanea{Riga(QStringLiteral("letta prima"))};
+    Esiti avvisi;
+    const bool aggiunta = AggiungiRigaDaBarcode(ctx, d, LeggiParte(ctx.Db(), d.idCliFor), barcode, *decimale::DaTesto(u"2,5"),
+                                                temporanea, avvisi);
+    QCOMPARE(aggiunta, !prezzo.isEmpty());
+    if (prezzo.isEmpty()) {
+        QCOMPARE(temporanea.size(), 1);
+        QCOMPARE(avvisi.Messaggi(), QStringList{QStringLiteral("Articolo 9999 non registrato")});
+        return;
+    }
+    QVERIFY(avvisi.Messaggi().isEmpty());
+    QCOMPARE(temporanea.size(), 2);
+    const RigaDocumento& r = temporanea.last();
+    QCOMPARE(r.Codice, QStringLiteral("VITE"));
+    QCOMPARE(r.Descrizione, QStringLiteral("Vite"));
+    QCOMPARE(r.UM, QStringLiteral("NR"));
+    QCOMPARE(modRigheDocumento::TestoNumero(r.Quantita), QStringLiteral("2,5"));
+    QCOMPARE(modRigheDocumento::TestoNumero(r.Prezzo), prezzo);
+    QCOMPARE(decimale::ToDouble(r.Sconto), 0.0);
+    QTEST(r.IdTabIVA.value_or(0), "iva");
 }
 
 void TestGrigliaRighe::totaleRapido_data()

@@ -229,6 +229,14 @@ bool ModelloRigheDocumento::ControllaImporti(int riga, int colonna, const QStrin
     return true;
 }
 
+bool ModelloRigheDocumento::AggiungiRigaDaBarcode(const QString& barcode, const decimale::Numero& quantita,
+                                                  VociDocumento& temporanea, Esiti& avvisi)
+{
+    const g::DocumentoRighe d{m_parametri.tipo, m_parametri.moneta, m_parametri.prezziIvati, m_parametri.idCliFor};
+    return g::AggiungiRigaDaBarcode(m_ctx, d, g::LeggiParte(m_ctx.Db(), m_parametri.idCliFor), barcode, quantita, temporanea,
+                                    avvisi);
+}
+
 bool ModelloRigheDocumento::ControllaCodice(int, QString& testo)
 {
     testo = testo.toUpper();

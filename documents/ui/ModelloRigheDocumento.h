@@ -13,6 +13,7 @@
 #include "documents/modRigheDocumento.h"
 
 class Contesto;
+class Esiti;
 
 // How the grid works on the rows of one document.
 struct ParametriGrigliaRighe {
@@ -70,6 +71,10 @@ public:
     void InserisciRiga(int riga);
     // Rows appended by a command (copies, CONAI, percentage row): shown again.
     void RigheAggiunte() { Aggiorna(); }
+    // A row read by barcode (an unloading list, a terminal) appended to `temporanea`, priced for
+    // this grid's document and party; false, with its notice in `avvisi`, for a barcode of no article.
+    bool AggiungiRigaDaBarcode(const QString& barcode, const decimale::Numero& quantita, VociDocumento& temporanea,
+                               Esiti& avvisi);
 
     int rowCount(const QModelIndex& genitore = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;

@@ -67,6 +67,7 @@
 #include "platform/Importo.h"
 #include "platform/Recordset.h"
 #include "platform/ui/Modale.h"
+#include "warehouse/tests/ArchivioListeProva.h"
 
 using modDatabase::Db;
 
@@ -162,6 +163,22 @@ void Magazzino()
                                                                {QStringLiteral("DataRegistrazione"), oggi},
                                                                {QStringLiteral("idCausale"), 2},
                                                                {QStringLiteral("NDocumento"), QStringLiteral("1")}});
+}
+
+// Movim.mdb in the firm folder, its lists given by a fake: no Jet file with them can be made.
+void ListeDiScarico()
+{
+    // Kept to the end of the process, never destroyed after the reader's own statics.
+    static ListeProva* liste = nullptr;
+    delete liste;
+    liste = new ListeProva;
+    QFile movim(QStringLiteral("Movim.mdb"));
+    QVERIFY(movim.open(QIODevice::WriteOnly));
+    liste->Lista(1, QStringLiteral("2088-08-28 23:59:00"), QString(30, u'W'));
+    liste->Lista(2, QStringLiteral("2024-05-02 09:15:00"), QStringLiteral("Banco"));
+    liste->Riga(2, 1, QString(20, u'9'), QStringLiteral("-99999.99"));
+    liste->Riga(2, 2, QStringLiteral("8001"), QStringLiteral("1"));
+    datiprova::Articolo(QStringLiteral("VITE"), {{QStringLiteral("Descrizione"), QString(40, u'W')}, {QStringLiteral("Barcode"), QStringLiteral("8001")}});
 }
 
 void UnUtente()
@@ -409,6 +426,8 @@ const QList<Riga>& Righe()
         {"frmEleDistinte", "valorizzata", "frmEleDistinte", {"ART", "V"}, "", true, "", {}, Magazzino},
         {"frmEleDistinte", "materiali", "frmEleDistinte", {"ART", "N"}, "", true, "txtQProd", {}, Magazzino},
         {"frmLeggiMetel", "", "frmBrMagazz", {}, "mnuImportaMetel", true, "txtFilnam", {}, Magazzino},
+        {"frmScegliListaScarico", "", "frmScegliListaScarico", {}, "", true, "DBGrid1", {}, ListeDiScarico},
+        {"frmVisualizzaListaScarico", "", "frmScegliListaScarico", {}, "cmdVisualizza", true, "DBGrid1", {}, ListeDiScarico},
         {"frmEleFamiglie", "", "frmBrMagazz", {}, "mnuElencoFamiglie", true, "", {}, Magazzino},
         {"frmEleGMag", "", "frmBrMagazz", {}, "mnuElencoMovimenti", true, "",
          {{"txtCodIni", QString(16, u'W')}, {"txtFamiglia", "WWWWW"}, {"txtCliente", QString(25, u'W')}}, Magazzino},

@@ -54,7 +54,7 @@ private slots:
     void chiusuraControllaIva();
     void ultimoPrezzoEsclusivo();
     void totaleRapido();
-    void nonDisponibili();
+    void senzaArchivi();
     void conaiEAggiungiRiga();
     void copiaDaPreventivo();
     void apertaPerNome();
@@ -234,7 +234,7 @@ void TestFrmRigheDocumenti::totaleRapido()
              QStringLiteral("Totale imponibile = 100,00\r\nTotale I.V.A. = 22,00\r\nTotale complessivo = 122,00"));
 }
 
-void TestFrmRigheDocumenti::nonDisponibili()
+void TestFrmRigheDocumenti::senzaArchivi()
 {
     VociDocumento voci;
     auto f = Apri(ArgomentiRigheDocumenti(), voci);
@@ -242,8 +242,9 @@ void TestFrmRigheDocumenti::nonDisponibili()
         azione->trigger();
     f->TDBGrid1->setFocus();
     QTest::keyClick(f->TDBGrid1, Qt::Key_F12);
-    // Only the unloading list is still to come; the terminals without their files do nothing.
-    QCOMPARE(amb->messaggi.Testi(), QStringList(1, RegistroFinestre::TestoNonDisponibile()));
+    // Without Movim.mdb the unloading list says so; the terminals without their files do nothing.
+    QCOMPARE(amb->messaggi.Testi(), QStringList(1, QStringLiteral("Impossibile leggere l'archivio delle liste di scarico Movim.mdb")));
+    QVERIFY(f->Righe().isEmpty());
     QCOMPARE(f->mnuBarcode->actions().at(0)->text(), QStringLiteral("Leggi &lista di scarico"));
 }
 
