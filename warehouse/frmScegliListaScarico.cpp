@@ -10,7 +10,6 @@
 #include "core/StackParametri.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 
 REGISTRA_FINESTRA(frmScegliListaScarico)
 
@@ -18,7 +17,6 @@ frmScegliListaScarico::frmScegliListaScarico(QWidget* genitore) : QDialog(genito
 {
     setObjectName(QStringLiteral("frmScegliListaScarico"));
     setWindowTitle(QStringLiteral("Selezione lista di scarico"));
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("SelezioneListaScarico.htm"));
 
     // The caller has found the file readable; one that fails now shows no lists.
     m_liste = ListeScarico::LeggiListe(Contesto::Corrente()).value_or(QList<ListeScarico::Lista>());
@@ -34,11 +32,10 @@ frmScegliListaScarico::frmScegliListaScarico(QWidget* genitore) : QDialog(genito
     cmdOk->setDefault(true);
     cmdVisualizza = Controlli::Pulsante(this, "cmdVisualizza", QStringLiteral("Visualizza"));
     cmdAbort = Controlli::Pulsante(this, "cmdAbort", QStringLiteral("Annulla"));
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(DBGrid1, 1);
-    principale->addLayout(Controlli::RigaPulsanti({cmdOk, cmdVisualizza, cmdAbort, cmdHelp}));
+    principale->addLayout(Controlli::RigaPulsanti({cmdOk, cmdVisualizza, cmdAbort}));
     resize(560, 380);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmScegliListaScarico::cmdOk_Click);

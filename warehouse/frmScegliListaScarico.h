@@ -22,7 +22,6 @@ public:
     QPushButton* cmdOk;
     QPushButton* cmdVisualizza;
     QPushButton* cmdAbort;
-    QPushButton* cmdHelp;
 
 protected:
     void done(int risultato) override;

@@ -13,7 +13,6 @@
 #include "core/modLetture.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
-#include "core/ui/modFinestre.h"
 #include "warehouse/ListeScarico.h"
 
 REGISTRA_FINESTRA(frmVisualizzaListaScarico)
@@ -35,7 +34,6 @@ frmVisualizzaListaScarico::frmVisualizzaListaScarico(QWidget* genitore) : QDialo
 {
     setObjectName(QStringLiteral("frmVisualizzaListaScarico"));
     setWindowTitle(QStringLiteral("Visualizza lista"));
-    modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("VisualizzaListaScarico.htm"));
     const qint32 idLista = StackParametri::Pop().toInt();
     const QString descrizione = StackParametri::Pop().toString();
     const QDateTime data = StackParametri::Pop().toDateTime();
@@ -59,7 +57,6 @@ frmVisualizzaListaScarico::frmVisualizzaListaScarico(QWidget* genitore) : QDialo
     Controlli::AdattaColonne(DBGrid1, 1);
     cmdChiudi = Controlli::Pulsante(this, "cmdChiudi", QStringLiteral("Chiudi"));
     cmdChiudi->setDefault(true);
-    cmdHelp = Controlli::Pulsante(this, "cmdHelp", QStringLiteral("&?"));
 
     auto* campi = new QGridLayout;
     campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Data"), txtData), 0, 0);
@@ -70,7 +67,7 @@ frmVisualizzaListaScarico::frmVisualizzaListaScarico(QWidget* genitore) : QDialo
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(campi);
     principale->addWidget(DBGrid1, 1);
-    principale->addLayout(Controlli::RigaPulsanti({cmdChiudi, cmdHelp}));
+    principale->addLayout(Controlli::RigaPulsanti({cmdChiudi}));
     resize(640, 420);
 
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,7 +17,6 @@ public:
     QLineEdit* txtDescrizione;
     QTableView* DBGrid1;
     QPushButton* cmdChiudi;
-    QPushButton* cmdHelp;
 
 private:
     QStandardItemModel* m_modello;
