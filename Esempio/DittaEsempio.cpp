@@ -407,6 +407,7 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     p.Clienti = int(std::size(Clienti));
     p.Fornitori = int(std::size(Fornitori));
     p.PagateSuCento = 0;  // paid below, never after today
+    p.VenditeDaFatture = true;  // invoice numbers without gaps
     QRandomGenerator g(p.Seme);
     const generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
 

@@ -46,6 +46,7 @@ struct Parametri {
     int PerUnita = 20000;              // registrations or articles per unit of work
     bool Valida = false;               // run the entry checks on every registration (much slower)
     bool SoloVendite = false;          // every registration a sale of register 1
+    bool VenditeDaFatture = false;     // sales come from the invoices: a drawn sale becomes daily takings
     int Bolle = 0;                     // delivery notes spread over the years, made last
     int RigheBolla = 3;                // rows of each delivery note
     bool DueRigheIVA = false;          // a second VAT row (10%) on every registration
@@ -408,7 +409,10 @@ inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, co
     const QList<qint32>& fornitori = a.fornitori;
     const QList<qint32>& condizioni = a.condizioni;
     ctx.DataProposta = data;
-    const int genere = p.SoloVendite ? 50 : int(g.bounded(100));
+    int genere = p.SoloVendite ? 50 : int(g.bounded(100));
+    // Sales invoices registered by hand would take numbers in the invoices' own series.
+    if (p.VenditeDaFatture && genere >= 44 && genere < 90)
+        genere = 90;
     RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
     qint32 modello;
     Importo imponibile;

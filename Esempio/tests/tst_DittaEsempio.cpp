@@ -131,6 +131,8 @@ void TestDittaEsempio::contenuto_data()
          "SELECT COUNT(*) FROM TestataFatture f JOIN PrimanotaDocumenti p ON p.IdDocumento = f.IdDocumento AND p.CreatoDa = 'F_' "
          "WHERE p.ImportoTotale = CAST(round((f.ImportoTotale + f.ImportoIVA) * 10000) AS INTEGER) AND p.NDocumento = f.Numero || '/' || f.Anno",
          61, molti);
+    riga("numeri delle fatture senza salti",
+         "SELECT COALESCE(SUM(n), 0) FROM (SELECT MAX(Numero) - COUNT(*) AS n FROM TestataFatture GROUP BY Anno)", 0, 0);
     riga("righe delle fatture", "SELECT COUNT(*) FROM RigheFatture r JOIN Magazzino m ON m.Codice = r.Codice", 122, molti);
     riga("bolle", "SELECT COUNT(*) FROM TestataBolle", 36, 36);
     riga("righe delle bolle",
