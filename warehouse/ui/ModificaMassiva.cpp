@@ -112,8 +112,10 @@ void Finestra::Completa()
 {
     AggiungiAvvertenze(this, m_corpo);
     m_corpo->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp}));
-    // The wrapped warnings must not squeeze the choices above them.
+    // The wrapped warnings must not squeeze the choices above them: the layout's minimum knows
+    // nothing of the lines a wrapped label needs at the width it really gets.
     m_corpo->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumHeight(m_corpo->totalHeightForWidth(m_corpo->totalSizeHint().width()));
     modFinestre::CaricaForm(this, false);
 }
 
