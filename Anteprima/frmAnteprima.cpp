@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,9 +16,9 @@
 #include <QStyle>
 #include <QTextDocumentFragment>
 #include <QToolBar>
-#include <QUrl>
 
 #include "core/modStampa.h"
+#include "core/ui/modFinestre.h"
 #include "platform/Messaggi.h"
 #include "platform/Registro.h"
 #include "platform/ui/Caratteri.h"
@@ -203,7 +202,8 @@ void frmAnteprima::mnuGuida_Click()
                                                                           + file + QStringLiteral("\" non esiste."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Without a browser the page opens in the program's own help window.
+    modFinestre::ApriFileGuida(file, file);
 }
 
 void frmAnteprima::closeEvent(QCloseEvent* evento)

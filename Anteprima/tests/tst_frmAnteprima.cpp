@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <memory>
 
@@ -15,6 +16,8 @@
 #include "FinestreModali.h"
 #include "Fixture.h"
 #include "core/modStampa.h"
+#include "core/ui/FinestraGuida.h"
+#include "core/ui/modFinestre.h"
 #include "platform/Registro.h"
 
 namespace {
@@ -44,6 +47,8 @@ private slots:
     void carattereNonCambiatoNonScrive();
     void carattereAnnullatoTieneIlPrimo();
     void salva();
+    void guida_data();
+    void guida();
 
 private:
     QString FileStampa(const QByteArray& contenuto = Contenuto);
@@ -293,6 +298,52 @@ void TestFrmAnteprima::salva()
     QVERIFY(salvato.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(salvato.readAll()), Testo);
     f.close();
+}
+
+void TestFrmAnteprima::guida_data()
+{
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("nel browser") << true;
+    QTest::newRow("senza browser") << false;
+}
+
+void TestFrmAnteprima::guida()
+{
+    // The viewer's page beside its executable, opened once: in the browser, or in the
+    // program's help window when no browser starts.
+    QFETCH(bool, browser);
+    // The page beside this test's executable, as the build puts it beside the viewer's.
+    const QDir programma(QCoreApplication::applicationDirPath());
+    const bool creata = !programma.exists(QStringLiteral("Guida"));
+    const QString pagina = programma.absoluteFilePath(QStringLiteral("Guida/Prevaro/html/Default.htm"));
+    QVERIFY(QDir().mkpath(QFileInfo(pagina).path()));
+    {
+        QFile f(pagina);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h2>A cosa serve</h2></body></html>");
+    }
+    const auto togli = qScopeGuard([&] {
+        if (creata)
+            QDir(programma.absoluteFilePath(QStringLiteral("Guida"))).removeRecursively();
+    });
+    QStringList aperte;
+    const modFinestre::ApriPagina prima = modFinestre::ImpostaApertura([&](const QString& file) {
+        aperte << file;
+        return browser;
+    });
+    frmAnteprima f{FileStampa()};
+    f.findChild<QAction*>(QStringLiteral("mnuGuida"))->trigger();
+    modFinestre::ImpostaApertura(prima);
+    QCOMPARE(aperte, QStringList{pagina});
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    FinestraGuida* g = FinestraGuida::Aperta();
+    QCOMPARE(bool(g), !browser);
+    if (g) {
+        QCOMPARE(g->Pagina()->source(), QUrl::fromLocalFile(pagina));
+        QVERIFY(g->Pagina()->toPlainText().contains(QLatin1String("A cosa serve")));
+        g->close();
+    }
+    QVERIFY(f.close());
 }
 
 QTEST_MAIN(TestFrmAnteprima)

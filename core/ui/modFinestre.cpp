@@ -607,8 +607,13 @@ void MostraGuida(QWidget*, const QString& argomento)
                                + QStringLiteral("\" non esiste."));
         return;
     }
+    ApriFileGuida(file, QDir::cleanPath(FileGuida(QStringLiteral("Default.htm"))));
+}
+
+void ApriFileGuida(const QString& file, const QString& indice)
+{
     if (!apertura(file))
-        FinestraGuida::Mostra(file, QDir::cleanPath(FileGuida(QStringLiteral("Default.htm"))));
+        FinestraGuida::Mostra(file, indice);
 }
 
 }  // namespace modFinestre

@@ -70,6 +70,9 @@ void MostraGuida(QWidget* finestra, const QString& argomento);
 // not be started. Returns the opener it replaces.
 using ApriPagina = std::function<bool(const QString& file)>;
 ApriPagina ImpostaApertura(ApriPagina apri);
+// Opens a help page file as MostraGuida does: outside the program, or in its own help window
+// with `indice` as the page its "Indice" shows.
+void ApriFileGuida(const QString& file, const QString& indice);
 QString FileGuida(const QString& argomento);
 // The program folder, recorded by the firm window before any firm folder becomes current.
 void ImpostaCartellaProgramma(const QString& cartella);
