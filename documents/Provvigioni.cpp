@@ -1,5 +1,6 @@
 #include "documents/Provvigioni.h"
 
+#include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
 #include "core/modDate.h"
@@ -21,8 +22,6 @@ using modStampa::Formato;
 constexpr int Larghezza = 100;
 
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
-
-Importo DaReale(const QVariant& v) { return Importo::DaDouble(v.toDouble()).value_or(Importo()); }
 
 ColonnaStampa Colonna(int inizio) { return {.Larghezza = 13, .Allineamento = Allinea::Destra, .Tipo = Formato::Importo, .Decimali = 2, .Inizio = inizio}; }
 
@@ -140,8 +139,8 @@ std::optional<QString> ScriviProvvigioni(Contesto& ctx, modStampa::FileStampa& f
         Importo totImponibile, totTotale, totIncassato, totProvvigione;
         documenti.Esegui({idAgente, Iso(o.DataIni), Iso(o.DataFin)});
         while (documenti.Successiva()) {
-            Importo imp = DaReale(documenti.Valore(Totale));
-            Importo iva = DaReale(documenti.Valore(Iva));
+            Importo imp = campi::DenaroRealeDaDb(documenti.Valore(Totale));
+            Importo iva = campi::DenaroRealeDaDb(documenti.Valore(Iva));
             const Importo incassato = incassate ? Importo::DaDb(documenti.Valore(Incassato)) : Importo();
             float quota = 100;
             if (incassate && !imp.Zero())
@@ -157,7 +156,7 @@ std::optional<QString> ScriviProvvigioni(Contesto& ctx, modStampa::FileStampa& f
                 provvigione = -provvigione;
             }
             f.Numero(numero, documenti.Intero(Numero));
-            f.Testo(data, modDate::DataInTesto(QDate::fromString(documenti.Testo(Data).left(10), Qt::ISODate)));
+            f.Testo(data, modDate::DataInTesto(campi::DataDaDb(documenti.Valore(Data))));
             f.Testo(cliente, documenti.Testo(Cliente));
             f.Importo(imponibile, imp);
             if (incassate) {
