@@ -127,24 +127,22 @@ QStringList Intestazione(Contesto& ctx, const QString& tipo, Forma forma, bool s
     const int lunghezza = Lunghezza(forma);
     const QString linea(lunghezza, u'-');
     const QString ditta = RigheElenco::NomeEData(modLetture::RagioneSocialeDitta(ctx.Db()), modDate::DataLavoro(ctx), lunghezza);
-    const QString slot = QStringLiteral("Pag. @@@");
     if (forma == Forma::Completo) {
-        QString titolo = QStringLiteral("                                                     ELENCO ") + Parola(tipo);
-        if (stampante)
-            titolo += QStringLiteral("                                                        ") + slot;
         return {ditta,
                 linea,
-                titolo,
+                RigheElenco::Titolo(QStringLiteral("ELENCO ") + Parola(tipo), 53, lunghezza, stampante),
                 linea,
                 QStringLiteral("Nome abituale             Ragione Sociale                Indirizzo                      Telefono          E-Mail"),
                 QStringLiteral("P. I.V.A."),
                 QStringLiteral("Cod. fisc.                Tipo                                                          Fax"),
                 linea};
     }
-    QString titolo = QStringLiteral("                                RUBRICA TELEFONICA ") + Parola(tipo);
-    if (stampante)
-        titolo += QStringLiteral("                    ") + slot;
-    return {ditta, linea, titolo, linea, QStringLiteral("Nome abituale             Telefoni                                  Fax"), linea};
+    return {ditta,
+            linea,
+            RigheElenco::Titolo(QStringLiteral("RUBRICA TELEFONICA ") + Parola(tipo), 32, lunghezza, stampante),
+            linea,
+            QStringLiteral("Nome abituale             Telefoni                                  Fax"),
+            linea};
 }
 
 void ScriviElenco(Contesto& ctx, modStampa::FileStampa& file, const Richiesta& r)

@@ -20,23 +20,9 @@ using libricontabili::Libri;
 
 namespace {
 
-QStringList Righe(std::initializer_list<const char*> righe)
-{
-    QStringList r;
-    for (const char* t : righe)
-        r << QString::fromUtf8(t);
-    return r;
-}
-
+using testostampa::Confronta;
+using testostampa::Righe;
 using testostampa::Testo;
-
-// Line by line, so that a failure names the first line that differs.
-void Confronta(const QStringList& scritto, const QStringList& atteso)
-{
-    for (int i = 0; i < std::min(scritto.size(), atteso.size()); ++i)
-        QVERIFY2(scritto.at(i) == atteso.at(i), qPrintable(QStringLiteral("riga %1:\n%2\n%3").arg(i + 1).arg(scritto.at(i), atteso.at(i))));
-    QCOMPARE(scritto.size(), atteso.size());
-}
 
 // Sales at the shop (A1), the rest of the income statement at the office (C1), nothing at B1.
 void CentriDiCosto(Libri& d)

@@ -20,6 +20,7 @@
 #include "accounting/modBilancioContabile.h"
 #include "accounting/tests/DittaChiusure.h"
 #include "core/modDatabase.h"
+#include "core/tests/ui/StampeCatturate.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
 #include "platform/Stampante.h"
@@ -33,8 +34,7 @@ namespace {
 // The closings' firm open as the program opens it, the year chosen, the user an administrator.
 struct Ambiente {
     Ditta d;
-    QStringList anteprime;
-    modStampa::AvvioProgramma avvioPrima;
+    StampeCatturate stampe;
     modErroriCondivisione::FunzionePausa pausaPrima;
 
     explicit Ambiente(int anno = 2024)
@@ -45,21 +45,9 @@ struct Ambiente {
         OpzioniProgramma.ChiedereStampanteDaUsarePerElenchi = false;
         OpzioniProgramma.SceltaAutomaticaCarattereCompresso = false;
         Anno(anno);
-        avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-            QFile f(a.value(0));
-            f.open(QIODevice::ReadOnly);
-            anteprime << QString::fromUtf8(f.readAll());
-            f.close();
-            QFile::remove(a.value(0));
-            return true;
-        });
         pausaPrima = modErroriCondivisione::ImpostaPausa([](int) {});
     }
-    ~Ambiente()
-    {
-        modStampa::ImpostaAvvioProgramma(avvioPrima);
-        modErroriCondivisione::ImpostaPausa(pausaPrima);
-    }
+    ~Ambiente() { modErroriCondivisione::ImpostaPausa(pausaPrima); }
     static void Anno(int anno)
     {
         DatiSessione.AnnoContabile = anno;
@@ -428,8 +416,8 @@ void TestFrmChiusure::bilancioAVideo()
     f.uscita.optVideo->setChecked(true);
     f.pulsanti.cmdOk->click();
     QCOMPARE(a.Messaggi(), QStringList());
-    QCOMPARE(a.anteprime.size(), 1);
-    const QStringList righe = a.anteprime.first().split(QStringLiteral("\r\n"));
+    QCOMPARE(a.stampe.anteprime.size(), 1);
+    const QStringList righe = a.stampe.anteprime.first().split(QStringLiteral("\r\n"));
     QCOMPARE(righe.at(2), QStringLiteral("                       BILANCIO CONTABILE DAL 01/01/2024 AL 20/12/2024"));
     QVERIFY(righe.contains(QStringLiteral("QUADRATURA                                                  1.000,00        1.000,00")));
     QVERIFY(f.isVisible());
@@ -445,7 +433,7 @@ void TestFrmChiusure::bilancioRifiutaSenzaClassificazione()
     f.uscita.optVideo->setChecked(true);
     f.pulsanti.cmdOk->click();
     QCOMPARE(a.Messaggi(), QStringList{modBilancioContabile::TestoClassificazione()});
-    QVERIFY(a.anteprime.isEmpty());
+    QVERIFY(a.stampe.anteprime.isEmpty());
 }
 
 // On the printer the income statement starts a new page, each page with its number, and the
