@@ -65,9 +65,7 @@ int main(int argc, char** argv)
     const int n = avvio.Numero(1, 10000);
     const int volte = avvio.Numero(2, 3);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString file = NuovaDitta(dir.path());
     QTextStream out(stdout);
 
     db::Connessione c(file);
