@@ -141,19 +141,8 @@ const QByteArray SommeBilancio =
 
 double GroupBy(const QString& file, const QByteArray& sql)
 {
-    sqlite3* h = nullptr;
-    Controlla(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr), h);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    Controlla(sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr), h);
     qint64 controllo = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            controllo += sqlite3_column_int64(st, k) + sqlite3_column_bytes(st, k);
-    sqlite3_finalize(st);
-    const double ms = t.nsecsElapsed() / 1e6;
-    sqlite3_close(h);
+    const double ms = ScorriQuery(file, sql.constData(), controllo);
     Pozzo = controllo;
     return ms;
 }
