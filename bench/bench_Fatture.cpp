@@ -128,9 +128,7 @@ int main(int argc, char** argv)
         qint64 ns = 0;
         for (int i = 1; i <= n; ++i) {
             modDocumenti::Documento d = b.Documento(i);
-            modImportiRiga::ParametriRiepilogo parametri;
-            const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, parametri, aliquote);
-            d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+            const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
             Fatturazione::FatturaScritta scritta;
             QElapsedTimer t;
             t.start();

@@ -106,9 +106,7 @@ int main(int argc, char** argv)
                 modDocumenti::Documento d = fatturabench::Fattura(i, anagrafica.clienti.at(i % anagrafica.clienti.size()),
                                                                   anagrafica.condizioni.at(i % anagrafica.condizioni.size()));
                 d.Fattura.idAgente = agenti.at(i % 3);
-                const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
-                d.Importi.ImportoVoci = d.Importi.ImportoTotale =
-                    modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+                const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
                 if (Fatturazione::Registra(s, ctx, d, riepilogo, {}).registrazione.Rifiuto)
                     qFatal("invoice refused");
             }

@@ -59,8 +59,7 @@ void Prepara(Contesto& ctx, int n)
                  {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Articolo di prova %1").arg(i)});
     for (int k = 1; k <= n; ++k) {
         modDocumenti::Documento d = fatturabench::Fattura(k, a.clienti.at(k % a.clienti.size()), a.condizioni.at(k % a.condizioni.size()));
-        const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
-        d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+        const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
         modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { Fatturazione::Registra(s, ctx, d, riepilogo, {}); });
     }
     t.Conferma();
