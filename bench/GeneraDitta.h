@@ -637,6 +637,16 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
     return a;
 }
 
+// The firm the invoice benchmarks issue on: PreparaDitta, the session on the first year and the
+// first sales template as the invoices' template.
+inline dettaglio::Anagrafica PreparaDittaFatture(Contesto& ctx, const Parametri& p, QRandomGenerator& g)
+{
+    dettaglio::Anagrafica a = PreparaDitta(ctx, p, g);
+    Sessione(ctx, p.PrimoAnno);
+    ctx.Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {a.modelli.vendite.first()});
+    return a;
+}
+
 // A registration with VAT dated `data` as a user enters it (template, VAT row, due dates, some
 // paid), not saved; the context's session must be the date's year (Sessione).
 inline RegistrazioneIVA RegistrazioneCasuale(Contesto& ctx, const Parametri& p, const dettaglio::Anagrafica& a, const QDate& data,

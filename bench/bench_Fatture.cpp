@@ -86,10 +86,8 @@ struct DittaBanco {
         p.PrimoAnno = 2025;
         p.Anni = 2;
         QRandomGenerator g(p.Seme);
-        anagrafica = generaditta::PreparaDitta(ctx, p, g);
-        generaditta::Sessione(ctx, 2025);
+        anagrafica = generaditta::PreparaDittaFatture(ctx, p, g);
         modello = anagrafica.modelli.vendite.first();
-        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {modello});
     }
     static const QString& Copia(const QString& f)
     {

@@ -76,9 +76,7 @@ int main(int argc, char** argv)
     p.PrimoAnno = 2025;
     p.Anni = 2;
     QRandomGenerator g(p.Seme);
-    const generaditta::Anagrafica anagrafica = generaditta::PreparaDitta(ctx, p, g);
-    generaditta::Sessione(ctx, 2025);
-    c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {anagrafica.modelli.vendite.first()});
+    const generaditta::Anagrafica anagrafica = generaditta::PreparaDittaFatture(ctx, p, g);
 
     // The agents, one per method, and the articles their rule by article reads.
     QList<qint32> agenti;

@@ -49,9 +49,7 @@ void Prepara(Contesto& ctx, int n)
     generaditta::Parametri p;
     p.PrimoAnno = 2025;
     QRandomGenerator g(p.Seme);
-    const generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
-    generaditta::Sessione(ctx, 2025);
-    c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {a.modelli.vendite.first()});
+    const generaditta::Anagrafica a = generaditta::PreparaDittaFatture(ctx, p, g);
     const auto aliquote = modImportiRiga::AliquoteDaArchivio(c);
     db::Transazione t(c);
     for (int i = 0; i < Righe; ++i)
