@@ -21,14 +21,22 @@
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
+// A firm file copied over `destinazione`, writable by its owner; the destination's path. A copy
+// that fails stops the benchmark.
+inline QString CopiaScrivibile(const QString& origine, const QString& destinazione)
+{
+    QFile::remove(destinazione);
+    if (!QFile::copy(origine, destinazione))
+        qFatal("copia di %s non riuscita", qPrintable(origine));
+    QFile::setPermissions(destinazione, QFile::ReadOwner | QFile::WriteOwner);
+    return destinazione;
+}
+
 // A new firm: the empty firm template copied to the folder, writable by its owner. The
 // database file's path.
 inline QString NuovaDitta(const QString& cartella)
 {
-    const QString file = QDir(cartella).filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    return file;
+    return CopiaScrivibile(QStringLiteral(BREVIX_MODELLO_BENCH), QDir(cartella).filePath(QStringLiteral("Brevix.mdb")));
 }
 
 class Banco {

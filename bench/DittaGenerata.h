@@ -12,7 +12,8 @@
 
 namespace generaditta {
 
-inline void ApriDittaDiUnAnno(Contesto& contesto, const QString& file, int anno, int registrazioni, QTextStream& out)
+// The firm generated with `p` when the file does not exist yet; the session on its first year.
+inline void ApriDittaGenerata(Contesto& contesto, const QString& file, const Parametri& p, QTextStream& out)
 {
     const bool esistente = QFileInfo::exists(file);
     if (!esistente) {
@@ -23,15 +24,20 @@ inline void ApriDittaDiUnAnno(Contesto& contesto, const QString& file, int anno,
     if (!esistente) {
         QElapsedTimer t;
         t.start();
-        Parametri p;
-        p.PrimoAnno = anno;
-        p.Anni = 1;
-        p.RegistrazioniPerAnno = registrazioni;
         const Risultato r = Genera(contesto.Db(), p);
         out << "Ditta generata in " << t.elapsed() / 1000 << " s: " << r.RegistrazioniIVA << " registrazioni con IVA, "
             << r.RigheGiornale << " righe di giornale" << Qt::endl;
     }
-    Sessione(contesto, anno);
+    Sessione(contesto, p.PrimoAnno);
+}
+
+inline void ApriDittaDiUnAnno(Contesto& contesto, const QString& file, int anno, int registrazioni, QTextStream& out)
+{
+    Parametri p;
+    p.PrimoAnno = anno;
+    p.Anni = 1;
+    p.RegistrazioniPerAnno = registrazioni;
+    ApriDittaGenerata(contesto, file, p, out);
 }
 
 }  // namespace generaditta

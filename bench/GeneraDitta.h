@@ -25,6 +25,7 @@
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modTesto.h"
 #include "documents/DocumentiSorgente.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modDocumenti.h"
@@ -130,18 +131,15 @@ inline const QList<Conto>& Piano()
 
 inline QString T(const char* s) { return QString::fromUtf8(s); }
 
-// A valid VAT number made from a number: ten digits and their check digit.
+// A valid VAT number made from a number: ten digits and the one check digit the program's own
+// check accepts.
 inline QString PartitaIvaDiProva(int n)
 {
     const QString base = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')).right(10);
-    int somma = 0;
-    for (int i = 0; i < 10; ++i) {
-        int c = base.at(i).digitValue();
-        if (i % 2 == 1)
-            c = c * 2 > 9 ? c * 2 - 9 : c * 2;
-        somma += c;
-    }
-    return base + QString::number((10 - somma % 10) % 10);
+    for (char cifra = '0'; cifra <= '9'; ++cifra)
+        if (modTesto::PartitaIvaValida(base + QLatin1Char(cifra)))
+            return base + QLatin1Char(cifra);
+    return {};
 }
 
 // An amount between `min` and `max` euro, to the cent.
@@ -636,6 +634,16 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
                     s.Esegui(QStringLiteral("UPDATE CliFor SET PartitaIVA = ? WHERE idCliFor = ?"), {PartitaIvaDiProva(++n), id});
         }
     });
+    return a;
+}
+
+// The firm the invoice benchmarks issue on: PreparaDitta, the session on the first year and the
+// first sales template as the invoices' template.
+inline dettaglio::Anagrafica PreparaDittaFatture(Contesto& ctx, const Parametri& p, QRandomGenerator& g)
+{
+    dettaglio::Anagrafica a = PreparaDitta(ctx, p, g);
+    Sessione(ctx, p.PrimoAnno);
+    ctx.Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {a.modelli.vendite.first()});
     return a;
 }
 

@@ -2,6 +2,8 @@
 // The raw baselines of the benchmarks: SQLite through its C API, any error fatal.
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <cstdlib>
@@ -13,6 +15,26 @@ inline void Controlla(int rc, sqlite3* db)
         QTextStream(stderr) << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
         std::exit(2);
     }
+}
+
+// A query on the file, opened read-only, stepped to the end through the C API with every column
+// read: milliseconds from the prepare to the last row. `controllo` sums what was read.
+inline double ScorriQuery(const QString& file, const char* sql, qint64& controllo)
+{
+    sqlite3* h = nullptr;
+    Controlla(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr), h);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    Controlla(sqlite3_prepare_v2(h, sql, -1, &st, nullptr), h);
+    controllo = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            controllo += sqlite3_column_int64(st, k) + sqlite3_column_bytes(st, k);
+    sqlite3_finalize(st);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(h);
+    return ms;
 }
 
 // One prepared statement, run and reset.

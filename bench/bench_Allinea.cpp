@@ -72,14 +72,6 @@ double Grezzo(const QString& file, const modAllineamento::Catalogo& modello)
     return t.nsecsElapsed() / 1e6;
 }
 
-void Copia(const QString& da, const QString& a)
-{
-    QFile::remove(a);
-    if (!QFile::copy(da, a))
-        qFatal("copia di %s non riuscita", qPrintable(da));
-    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +102,7 @@ int main(int argc, char** argv)
             << " d.d.t. di 5 righe" << Qt::endl;
     }
     const QString vecchia = dir.filePath(QStringLiteral("Vecchia.mdb"));
-    Copia(generata, vecchia);
+    CopiaScrivibile(generata, vecchia);
     FormaVecchia(vecchia);
     out << "Ditta nella forma vecchia: " << QFileInfo(vecchia).size() / (1024 * 1024) << " MB" << Qt::endl;
 
@@ -124,7 +116,7 @@ int main(int argc, char** argv)
     QList<double> senzaControlli, controlli, totali, basi;
     for (int i = 0; i < giri; ++i) {
         const auto motore = [&] {
-            Copia(vecchia, nostra);
+            CopiaScrivibile(vecchia, nostra);
             QElapsedTimer t;
             t.start();
             const modAggiornamento::EsitoArchivio e = modAggiornamento::AggiornaDatabase(nostra, modello);
@@ -136,7 +128,7 @@ int main(int argc, char** argv)
             senzaControlli << ms - e.msControlli;
         };
         const auto base = [&] {
-            Copia(vecchia, grezza);
+            CopiaScrivibile(vecchia, grezza);
             basi << Grezzo(grezza, modello);
         };
         if (i % 2 == 0) {

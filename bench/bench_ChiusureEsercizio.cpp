@@ -24,14 +24,6 @@ namespace {
 constexpr int Anno = 2024;
 volatile qint64 Pozzo = 0;  // what the baselines read, so that no read is left out
 
-QString Copia(const QString& origine, const QString& destinazione)
-{
-    QFile::remove(destinazione);
-    QFile::copy(origine, destinazione);
-    QFile::setPermissions(destinazione, QFile::ReadOwner | QFile::WriteOwner);
-    return destinazione;
-}
-
 modChiusure::Esercizio Esercizio() { return {Anno, QDate(Anno, 1, 1), QDate(Anno, 12, 31), contabilita::Moneta::Euro}; }
 
 struct Misura {
@@ -149,19 +141,8 @@ const QByteArray SommeBilancio =
 
 double GroupBy(const QString& file, const QByteArray& sql)
 {
-    sqlite3* h = nullptr;
-    Controlla(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr), h);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    Controlla(sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr), h);
     qint64 controllo = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            controllo += sqlite3_column_int64(st, k) + sqlite3_column_bytes(st, k);
-    sqlite3_finalize(st);
-    const double ms = t.nsecsElapsed() / 1e6;
-    sqlite3_close(h);
+    const double ms = ScorriQuery(file, sql.constData(), controllo);
     Pozzo = controllo;
     return ms;
 }
@@ -183,7 +164,7 @@ int main(int argc, char** argv)
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("Generata.mdb"));
     QTextStream out(stdout);
     if (!QFileInfo::exists(file)) {
-        Copia(QStringLiteral(BREVIX_MODELLO_BENCH), file);
+        CopiaScrivibile(QStringLiteral(BREVIX_MODELLO_BENCH), file);
         db::Connessione c(file);
         QElapsedTimer t;
         t.start();
@@ -235,23 +216,23 @@ int main(int argc, char** argv)
         // The income statement.
         {
             Contesto ctx;
-            ctx.ImpostaConnessione(std::make_unique<db::Connessione>(Copia(file, lavoro)));
+            ctx.ImpostaConnessione(std::make_unique<db::Connessione>(CopiaScrivibile(file, lavoro)));
             const qint64 prima = ctx.Db().Valore(QStringLiteral("SELECT MAX(idTestata) FROM GiornaleTestata")).toLongLong();
             Misura1(chiusuraCE, [&] { Chiudi(ctx, [&](modErroriCondivisione::Scrittura& s) { return modChiusure::ChiudiContoEconomico(s, ctx, ce); }); });
             scrittiCE = Conta(ctx.Db(), prima);
         }
-        grezzoCE << Grezzo(Copia(file, grezza), {SqlConti("CE")}, scrittiCE);
+        grezzoCE << Grezzo(CopiaScrivibile(file, grezza), {SqlConti("CE")}, scrittiCE);
 
         // The balance sheet, its income statement already closed.
         {
             Contesto ctx;
-            ctx.ImpostaConnessione(std::make_unique<db::Connessione>(Copia(file, lavoro)));
+            ctx.ImpostaConnessione(std::make_unique<db::Connessione>(CopiaScrivibile(file, lavoro)));
             ctx.Db().Esegui(QStringLiteral("UPDATE EserciziContabili SET ChiusoContoEconomico = 'S' WHERE Anno = ?"), {Anno});
             const qint64 prima = ctx.Db().Valore(QStringLiteral("SELECT MAX(idTestata) FROM GiornaleTestata")).toLongLong();
             Misura1(chiusuraSP, [&] { Chiudi(ctx, [&](modErroriCondivisione::Scrittura& s) { return modChiusure::ChiudiStatoPatrimoniale(s, ctx, sp); }); });
             scrittiSP = Conta(ctx.Db(), prima);
         }
-        grezzoSP << Grezzo(Copia(file, grezza), {SqlConti("SP", "AND COALESCE(p.ClienteFornitore, 'A') NOT IN ('C', 'F')"), SommeParti},
+        grezzoSP << Grezzo(CopiaScrivibile(file, grezza), {SqlConti("SP", "AND COALESCE(p.ClienteFornitore, 'A') NOT IN ('C', 'F')"), SommeParti},
                            scrittiSP);
 
         // The balance sheet print, to its text file.

@@ -64,9 +64,7 @@ struct DittaBanco {
         p.Anni = 1;
         p.Clienti = clienti;
         QRandomGenerator g(p.Seme);
-        anagrafica = generaditta::PreparaDitta(ctx, p, g);
-        generaditta::Sessione(ctx, 2025);
-        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {anagrafica.modelli.vendite.first()});
+        anagrafica = generaditta::PreparaDittaFatture(ctx, p, g);
     }
     static const QString& Copia(const QString& f)
     {

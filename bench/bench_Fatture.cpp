@@ -86,10 +86,8 @@ struct DittaBanco {
         p.PrimoAnno = 2025;
         p.Anni = 2;
         QRandomGenerator g(p.Seme);
-        anagrafica = generaditta::PreparaDitta(ctx, p, g);
-        generaditta::Sessione(ctx, 2025);
+        anagrafica = generaditta::PreparaDittaFatture(ctx, p, g);
         modello = anagrafica.modelli.vendite.first();
-        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {modello});
     }
     static const QString& Copia(const QString& f)
     {
@@ -128,9 +126,7 @@ int main(int argc, char** argv)
         qint64 ns = 0;
         for (int i = 1; i <= n; ++i) {
             modDocumenti::Documento d = b.Documento(i);
-            modImportiRiga::ParametriRiepilogo parametri;
-            const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, parametri, aliquote);
-            d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+            const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
             Fatturazione::FatturaScritta scritta;
             QElapsedTimer t;
             t.start();

@@ -11,6 +11,7 @@
 
 #include "Banco.h"
 #include "GeneraDitta.h"
+#include "SqliteGrezzo.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -68,45 +69,25 @@ double DumpGrezzo(const QString& file, const QString& sql, const QStringList& va
     return ms;
 }
 
-// A query on the file stepped to the end through the C API, every column read: milliseconds.
-double Grezzo(const QString& file, const char* sql, qint64& controllo)
-{
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(h));
-    controllo = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int k = 0; k < sqlite3_column_count(st); ++k)
-            controllo += sqlite3_column_int64(st, k) + sqlite3_column_bytes(st, k);
-    sqlite3_finalize(st);
-    const double ms = t.nsecsElapsed() / 1e6;
-    sqlite3_close(h);
-    return ms;
-}
-
 // The rows of the year summed by account: the article's date picks the rows of the year
 // (`perData`), or every row of the firm is summed.
 double GroupByGrezzo(const QString& file, bool perData, qint64& controllo)
 {
-    return Grezzo(file,
-                  perData ? "SELECT r.idConto, SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro) FROM GiornaleTestata t "
-                            "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
-                            "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY r.idConto"
-                          : "SELECT idConto, SUM(ImportoDareEuro), SUM(ImportoAvereEuro) FROM GiornaleRighe GROUP BY idConto",
-                  controllo);
+    return ScorriQuery(file,
+                       perData ? "SELECT r.idConto, SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro) FROM GiornaleTestata t "
+                                 "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
+                                 "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31' GROUP BY r.idConto"
+                               : "SELECT idConto, SUM(ImportoDareEuro), SUM(ImportoAvereEuro) FROM GiornaleRighe GROUP BY idConto",
+                       controllo);
 }
 
 // The year's rows summed through the article-date and article-rows covering indexes.
 double SommaCoperta(const QString& file, qint64& controllo)
 {
-    return Grezzo(file,
-                  "SELECT SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro), COUNT(*) FROM GiornaleTestata t "
-                  "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
-                  controllo);
+    return ScorriQuery(file,
+                       "SELECT SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro), COUNT(*) FROM GiornaleTestata t "
+                       "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
+                       controllo);
 }
 
 // The year's postings as a `ledger` journal, one transaction per article.

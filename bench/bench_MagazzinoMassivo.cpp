@@ -27,9 +27,7 @@ struct Copia {
     Contesto ctx;
     explicit Copia(const QString& modello)
     {
-        file = QDir(dir.path()).filePath(QStringLiteral("Brevix.mdb"));
-        QFile::copy(modello, file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        file = CopiaScrivibile(modello, QDir(dir.path()).filePath(QStringLiteral("Brevix.mdb")));
         ctx.ImpostaConnessione(std::make_unique<db::Connessione>(file));
         ctx.Opzioni = modOpzioni::OpzioniPredefinite();
         ctx.Opzioni.MonetaDefault = QStringLiteral("E");

@@ -65,9 +65,7 @@ int main(int argc, char** argv)
     const int n = avvio.Numero(1, 10000);
     const int volte = avvio.Numero(2, 3);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Brevix.mdb"));
-    QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString file = NuovaDitta(dir.path());
     QTextStream out(stdout);
 
     db::Connessione c(file);
@@ -78,9 +76,7 @@ int main(int argc, char** argv)
     p.PrimoAnno = 2025;
     p.Anni = 2;
     QRandomGenerator g(p.Seme);
-    const generaditta::Anagrafica anagrafica = generaditta::PreparaDitta(ctx, p, g);
-    generaditta::Sessione(ctx, 2025);
-    c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {anagrafica.modelli.vendite.first()});
+    const generaditta::Anagrafica anagrafica = generaditta::PreparaDittaFatture(ctx, p, g);
 
     // The agents, one per method, and the articles their rule by article reads.
     QList<qint32> agenti;
@@ -108,9 +104,7 @@ int main(int argc, char** argv)
                 modDocumenti::Documento d = fatturabench::Fattura(i, anagrafica.clienti.at(i % anagrafica.clienti.size()),
                                                                   anagrafica.condizioni.at(i % anagrafica.condizioni.size()));
                 d.Fattura.idAgente = agenti.at(i % 3);
-                const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
-                d.Importi.ImportoVoci = d.Importi.ImportoTotale =
-                    modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+                const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
                 if (Fatturazione::Registra(s, ctx, d, riepilogo, {}).registrazione.Rifiuto)
                     qFatal("invoice refused");
             }

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "bench/Banco.h"
-#include "bench/GeneraDitta.h"
+#include "bench/DittaGenerata.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/modStampa.h"
 #include "fiscal/EstrattoContoCliFor.h"
@@ -86,26 +86,13 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     Contesto ctx;
-    const bool esistente = QFileInfo::exists(file);
-    if (!esistente) {
-        QFile::copy(QStringLiteral(BREVIX_MODELLO_BENCH), file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    ctx.ImpostaConnessione(std::make_unique<db::Connessione>(file));
-    if (!esistente) {
-        QElapsedTimer t;
-        t.start();
-        generaditta::Parametri p;
-        p.PrimoAnno = Anno;
-        p.Anni = 1;
-        p.RegistrazioniPerAnno = 100000;
-        p.Clienti = 5000;
-        p.RigheGiornaleUltimoAnno = 1000000;
-        const generaditta::Risultato r = generaditta::Genera(ctx.Db(), p);
-        out << "Ditta generata in " << t.elapsed() / 1000 << " s: " << r.RegistrazioniIVA << " registrazioni con IVA, "
-            << r.RigheGiornale << " righe di giornale" << Qt::endl;
-    }
-    generaditta::Sessione(ctx, Anno);
+    generaditta::Parametri p;
+    p.PrimoAnno = Anno;
+    p.Anni = 1;
+    p.RegistrazioniPerAnno = 100000;
+    p.Clienti = 5000;
+    p.RigheGiornaleUltimoAnno = 1000000;
+    generaditta::ApriDittaGenerata(ctx, file, p, out);
 
     estrattoconto::Opzioni o;
     o.DataIni = o.DataIniProposta = QDate(Anno, 1, 1);

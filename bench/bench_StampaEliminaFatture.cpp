@@ -49,9 +49,7 @@ void Prepara(Contesto& ctx, int n)
     generaditta::Parametri p;
     p.PrimoAnno = 2025;
     QRandomGenerator g(p.Seme);
-    const generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
-    generaditta::Sessione(ctx, 2025);
-    c.Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?"), {a.modelli.vendite.first()});
+    const generaditta::Anagrafica a = generaditta::PreparaDittaFatture(ctx, p, g);
     const auto aliquote = modImportiRiga::AliquoteDaArchivio(c);
     db::Transazione t(c);
     for (int i = 0; i < Righe; ++i)
@@ -59,8 +57,7 @@ void Prepara(Contesto& ctx, int n)
                  {QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Articolo di prova %1").arg(i)});
     for (int k = 1; k <= n; ++k) {
         modDocumenti::Documento d = fatturabench::Fattura(k, a.clienti.at(k % a.clienti.size()), a.condizioni.at(k % a.condizioni.size()));
-        const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
-        d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
+        const RiepilogoIVA riepilogo = fatturabench::Importi(d, aliquote);
         modErroriCondivisione::EseguiSenzaDomande(c, [&](Scrittura& s) { Fatturazione::Registra(s, ctx, d, riepilogo, {}); });
     }
     t.Conferma();
