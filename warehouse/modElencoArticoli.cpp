@@ -161,18 +161,12 @@ bool GiacenzaPassata(db::Connessione& c, const QDate& data)
     return !massima.isNull() && massima.toString().left(10) > Iso(data);
 }
 
-QString Controlla(db::Connessione& c, const Opzioni& o, QString* campo)
+QString Controlla(db::Connessione& c, const Opzioni& o)
 {
-    if (o.modo == u"I" && o.valorizzata && o.costoMedio && o.dataValIni > o.dataValFin) {
-        if (campo)
-            *campo = QStringLiteral("txtDataValIni");
+    if (o.modo == u"I" && o.valorizzata && o.costoMedio && o.dataValIni > o.dataValFin)
         return TestoDateValInvertite();
-    }
-    if (o.modo == u"I" && o.soloPresenti && GiacenzaPassata(c, o.dataStampa)) {
-        if (campo)
-            *campo = QStringLiteral("chkPresenti");
+    if (o.modo == u"I" && o.soloPresenti && GiacenzaPassata(c, o.dataStampa))
         return TestoPresentiPassati();
-    }
     return {};
 }
 

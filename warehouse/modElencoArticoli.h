@@ -64,8 +64,7 @@ QString PrimaRiga(const QString& ragioneSociale, const QDate& data, int larghezz
 bool GiacenzaPassata(db::Connessione& c, const QDate& data);
 
 // The checks of "OK" before anything is written, in order; the first message, empty when none.
-// `campo` names the box to focus.
-QString Controlla(db::Connessione& c, const Opzioni& o, QString* campo = nullptr);
+QString Controlla(db::Connessione& c, const Opzioni& o);
 
 // A band price: 0 with a zero list cost; net cost with the mark-up (logic "R") or list cost less
 // the discount; with VAT-inclusive prices the VAT added. Unrounded.
