@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "warehouse/Articolo.h"
 #include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace modModificheMassive {
 
@@ -259,12 +260,7 @@ void AggiungiFornitore(Scrittura& s, Contesto& c, const QStringList& codici, qin
     }
 }
 
-Numero ValoreCasella(const QString& testo)
-{
-    if (modTesto::StringaVuota(testo))
-        return {};
-    return decimale::DaTesto(QString(testo).trimmed().replace(u'.', u',')).value_or(Numero{});
-}
+Numero ValoreCasella(const QString& testo) { return modValoriMagazzino::Decimale(QString(testo).replace(u'.', u',')); }
 
 QString TestoPercentualeMancante() { return QStringLiteral("Non è stata digitata la percentuale"); }
 QString TestoImportoMancante() { return QStringLiteral("Non è stato digitato l'importo"); }
