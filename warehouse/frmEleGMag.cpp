@@ -26,6 +26,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "warehouse/modElencoArticoli.h"
 #include "warehouse/modElencoMovimenti.h"
 #include "warehouse/ui/ModificaMassiva.h"
 
@@ -162,7 +163,7 @@ void frmEleGMag::cmdOk_Click()
         }
     }
     if (txtDataIni->Text().trimmed().isEmpty() || txtDataFin->Text().trimmed().isEmpty()) {
-        modMessaggi::Messaggio(QStringLiteral("Data iniziale o finale mancante"));
+        modMessaggi::Messaggio(modElencoArticoli::TestoDateValMancanti());
         return;
     }
     namespace M = modElencoMovimenti;
@@ -170,7 +171,7 @@ void frmEleGMag::cmdOk_Click()
     o.dataIni = finestrastampa::Data(txtDataIni);
     o.dataFin = finestrastampa::Data(txtDataFin);
     if (!o.dataIni.isValid() || !o.dataFin.isValid()) {
-        modMessaggi::Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
+        modMessaggi::Messaggio(modElencoArticoli::TestoDateValErrate());
         return;
     }
     o.codIni = txtCodIni->text();

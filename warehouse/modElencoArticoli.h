@@ -79,6 +79,7 @@ struct Risultato {
 Risultato ScriviElencoArticoli(Contesto& c, modStampa::FileStampa& file, const Opzioni& o);
 
 QString TestoUltimoCosto();
+// A date range (the average-cost period, the movement list's dates) with a date blank or wrong.
 QString TestoDateValMancanti();
 QString TestoDateValErrate();
 QString TestoDateValInvertite();
