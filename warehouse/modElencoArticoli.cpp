@@ -174,10 +174,7 @@ Numero PrezzoFasciaArticolo(Contesto& c, const Numero& netto, const Numero& list
 {
     if (listino.cifre == 0)
         return {};
-    const Numero quota = modMagazzino::Quoziente(ricarico, Numero{100, 0}, 18);
-    Numero p = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R" ? Prodotto(netto, Somma(Numero{1, 0}, quota))
-                                                              : Prodotto(listino, modMagazzino::Differenza(Numero{1, 0}, quota));
-    p = Arrotondato(p, 18);
+    Numero p = modMagazzino::PrezzoFasciaNetto(c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", netto, listino, ricarico);
     if (c.Opzioni.PrezziArticoliIVACompresa)
         p = Arrotondato(Prodotto(p, Somma(Numero{1, 0}, modMagazzino::Quoziente(aliquota, Numero{100, 0}, 18))), 18);
     return p;

@@ -100,11 +100,8 @@ Regole Regole::Da(Contesto& c)
 std::array<Numero, 4> CalcolaPrezziFasce(const CostiArticolo& a, const Regole& r)
 {
     std::array<Numero, 4> p{};
-    for (int n = 0; n < 4; ++n) {
-        const Numero quota = Diviso(a.ricar[n], Cento);
-        p[n] = r.ricarico ? Per(modMagazzino::Somma(Numero{1, 0}, quota), a.netto)
-                          : Per(Differenza(Numero{1, 0}, quota), a.listino);
-    }
+    for (int n = 0; n < 4; ++n)
+        p[n] = modMagazzino::PrezzoFasciaNetto(r.ricarico, a.netto, a.listino, a.ricar[n]);
     return p;
 }
 
