@@ -152,11 +152,9 @@ void frmEleGMag::ImpostaVisibilitaStampaTotali()
 
 void frmEleGMag::cmdOk_Click()
 {
-    auto* fornitore = static_cast<ModificaMassiva::CasellaFornitore*>(m_fornitore);
-    auto* cliente = static_cast<ModificaMassiva::CasellaFornitore*>(m_cliente);
     // A party typed but not chosen.
     for (QLineEdit* casella : {txtCliente, txtFornitore}) {
-        auto* scelta = static_cast<ModificaMassiva::CasellaFornitore*>(casella == txtCliente ? m_cliente : m_fornitore);
+        ModificaMassiva::CasellaFornitore* scelta = casella == txtCliente ? m_cliente : m_fornitore;
         if (!casella->text().trimmed().isEmpty() && scelta->Id() < 0) {
             txtDataIni->txtData()->setFocus();
             return;
@@ -178,10 +176,10 @@ void frmEleGMag::cmdOk_Click()
     o.codFin = txtCodFin->text();
     o.famiglia = txtFamiglia->text();
     o.collocazione = txtCollocazione->text();
-    if (cliente->Id() >= 0)
-        o.idCliFor = cliente->Id();
-    else if (fornitore->Id() >= 0)
-        o.idCliFor = fornitore->Id();
+    if (m_cliente->Id() >= 0)
+        o.idCliFor = m_cliente->Id();
+    else if (m_fornitore->Id() >= 0)
+        o.idCliFor = m_fornitore->Id();
     if (cmbProduttori->currentIndex() >= 0)
         o.idProduttore = cmbProduttori->currentData();
     if (cmbCausali->currentIndex() >= 0)
