@@ -119,10 +119,4 @@ QString TestoData(const QDateTime& data)
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
 }
 
-QString TestoQuantita(const decimale::Numero& quantita)
-{
-    const decimale::Numero n = decimale::Normalizzato(quantita);
-    return decimale::Testo(n.cifre, n.scala, false);
-}
-
 }  // namespace ListeScarico

@@ -25,7 +25,7 @@ struct Lista {
 
 struct RigaLista {
     QString barcode;
-    decimale::Numero quantita;
+    decimale::Numero quantita;  // the scanned single-precision number with its 7 significant digits (0.3, not 0.30000001)
 };
 
 // Shown when the file is missing or cannot be read.
@@ -50,8 +50,5 @@ std::optional<QList<RigaLista>> LeggiRighe(const Contesto& c, qint32 idLista);
 
 // "dd/mm/yyyy hh:mm", empty for a list without a date.
 QString TestoData(const QDateTime& data);
-// The quantity as the rows and the list window show it: the scanned single-precision number
-// with its 7 significant digits ("0,3", not "0,30000001").
-QString TestoQuantita(const decimale::Numero& quantita);
 
 }  // namespace ListeScarico

@@ -26,6 +26,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
+#include "warehouse/modElencoArticoli.h"
 #include "warehouse/modElencoMovimenti.h"
 #include "warehouse/ui/ModificaMassiva.h"
 
@@ -151,18 +152,16 @@ void frmEleGMag::ImpostaVisibilitaStampaTotali()
 
 void frmEleGMag::cmdOk_Click()
 {
-    auto* fornitore = static_cast<ModificaMassiva::CasellaFornitore*>(m_fornitore);
-    auto* cliente = static_cast<ModificaMassiva::CasellaFornitore*>(m_cliente);
     // A party typed but not chosen.
     for (QLineEdit* casella : {txtCliente, txtFornitore}) {
-        auto* scelta = static_cast<ModificaMassiva::CasellaFornitore*>(casella == txtCliente ? m_cliente : m_fornitore);
+        ModificaMassiva::CasellaFornitore* scelta = casella == txtCliente ? m_cliente : m_fornitore;
         if (!casella->text().trimmed().isEmpty() && scelta->Id() < 0) {
             txtDataIni->txtData()->setFocus();
             return;
         }
     }
     if (txtDataIni->Text().trimmed().isEmpty() || txtDataFin->Text().trimmed().isEmpty()) {
-        modMessaggi::Messaggio(QStringLiteral("Data iniziale o finale mancante"));
+        modMessaggi::Messaggio(modElencoArticoli::TestoDateValMancanti());
         return;
     }
     namespace M = modElencoMovimenti;
@@ -170,17 +169,17 @@ void frmEleGMag::cmdOk_Click()
     o.dataIni = finestrastampa::Data(txtDataIni);
     o.dataFin = finestrastampa::Data(txtDataFin);
     if (!o.dataIni.isValid() || !o.dataFin.isValid()) {
-        modMessaggi::Messaggio(QStringLiteral("Data iniziale o finale non corretta"));
+        modMessaggi::Messaggio(modElencoArticoli::TestoDateValErrate());
         return;
     }
     o.codIni = txtCodIni->text();
     o.codFin = txtCodFin->text();
     o.famiglia = txtFamiglia->text();
     o.collocazione = txtCollocazione->text();
-    if (cliente->Id() >= 0)
-        o.idCliFor = cliente->Id();
-    else if (fornitore->Id() >= 0)
-        o.idCliFor = fornitore->Id();
+    if (m_cliente->Id() >= 0)
+        o.idCliFor = m_cliente->Id();
+    else if (m_fornitore->Id() >= 0)
+        o.idCliFor = m_fornitore->Id();
     if (cmbProduttori->currentIndex() >= 0)
         o.idProduttore = cmbProduttori->currentData();
     if (cmbCausali->currentIndex() >= 0)

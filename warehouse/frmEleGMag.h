@@ -7,6 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace ModificaMassiva { class CasellaFornitore; }
 
 // "Elenco movimenti di magazzino": the stock journal over a date range with filters, full or
 // summary, on screen or on the printer.
@@ -41,6 +42,6 @@ public:
     QPushButton* cmdHelp;
 
 private:
-    QObject* m_fornitore = nullptr;
-    QObject* m_cliente = nullptr;
+    ModificaMassiva::CasellaFornitore* m_fornitore = nullptr;
+    ModificaMassiva::CasellaFornitore* m_cliente = nullptr;
 };

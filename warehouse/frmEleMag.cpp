@@ -189,8 +189,7 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
 
 void frmEleMag::cmdOk_Click()
 {
-    auto* fornitore = static_cast<ModificaMassiva::CasellaFornitore*>(m_fornitore);
-    if (txtFornitore->isVisibleTo(this) && !fornitore->Verifica())
+    if (txtFornitore->isVisibleTo(this) && !m_fornitore->Verifica())
         return;
     namespace E = modElencoArticoli;
     Contesto& c = Contesto::Corrente();
@@ -207,7 +206,7 @@ void frmEleMag::cmdOk_Click()
         o.nomeProduttore = cmbProduttori->currentText();
     }
     o.collocazione = txtCollocazione->text();
-    o.idFornitore = txtFornitore->isVisibleTo(this) ? fornitore->Id() : -1;
+    o.idFornitore = txtFornitore->isVisibleTo(this) ? m_fornitore->Id() : -1;
     o.soloPresenti = chkPresenti->isVisibleTo(this) && chkPresenti->isChecked();
     o.ordine = optOrdFamiglia->isChecked() ? E::Opzioni::Ordine::Famiglia
                : optOrdDescr->isChecked()  ? E::Opzioni::Ordine::Descrizione

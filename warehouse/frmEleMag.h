@@ -8,6 +8,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace ModificaMassiva { class CasellaFornitore; }
 
 // The article reports: pops the mode ("E" list, "P" prices, "I" inventory, "L" price list, "S"
 // below minimum stock) the article browse pushes, gathers the choices and writes the report.
@@ -47,5 +48,5 @@ public:
 
 private:
     QString m_modo;
-    QObject* m_fornitore = nullptr;
+    ModificaMassiva::CasellaFornitore* m_fornitore = nullptr;
 };

@@ -117,7 +117,7 @@ void frmLeggiMetel::cmdFase1_Click()
         return;
     }
     txtInfo->setPlainText(QString(c.informazioni).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_codiceMassimo = c.codiceMassimo;
+    m_conSigla = c.ConSigla();
     if (!c.avviso.isEmpty())
         modMessaggi::Notifica(c.avviso);
     for (QWidget* w : std::initializer_list<QWidget*>{lblInfo, txtInfo, cmdFase2, lblIVA, cmbIva, chkAggiornaCostiFornitori})
@@ -147,7 +147,7 @@ void frmLeggiMetel::cmdFase2_Click()
     modMetel::Opzioni o;
     o.idTabIVA = cmbIva->currentData();
     o.aggiornaCostiFornitori = chkAggiornaCostiFornitori->isChecked();
-    o.conSigla = m_codiceMassimo <= modMetel::CodiceMassimoConSigla;
+    o.conSigla = m_conSigla;
     const auto avanzamento = [this](qint64 numero) {
         lblSituazione->setText(modMetel::TestoImportato(numero));
         // Repainted only: nothing typed or clicked meanwhile is taken.

@@ -33,5 +33,5 @@ public:
     QPushButton* cmdHelp;
 
 private:
-    int m_codiceMassimo = 0;  // the longest article code phase 1 found
+    bool m_conSigla = true;  // phase 1 found no code too long for the producer's prefix
 };

@@ -15,22 +15,14 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "warehouse/modModificheMassive.h"
+#include "warehouse/ui/CaselleMagazzino.h"
 #include "warehouse/ui/ModificaMassiva.h"
 
 namespace mm = modModificheMassive;
 
 REGISTRA_FINESTRA(frmModificaCostoArticoli)
 
-namespace {
-
-QRadioButton* Opzione(QWidget* genitore, const char* nome, const QString& testo)
-{
-    auto* o = new QRadioButton(testo, genitore);
-    o->setObjectName(QLatin1String(nome));
-    return o;
-}
-
-}  // namespace
+using CaselleMagazzino::Opzione;
 
 frmModificaCostoArticoli::frmModificaCostoArticoli(QWidget* genitore)
     : Finestra(genitore, QStringLiteral("frmModificaCostoArticoli"), QStringLiteral("Modifica costi e prezzi articoli"),

@@ -14,6 +14,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "warehouse/ListeScarico.h"
+#include "warehouse/modValoriMagazzino.h"
 
 REGISTRA_FINESTRA(frmVisualizzaListaScarico)
 
@@ -43,7 +44,7 @@ frmVisualizzaListaScarico::frmVisualizzaListaScarico(QWidget* genitore) : QDialo
     m_modello->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Descrizione"), QString::fromUtf8("Quantità")});
     const auto righe = ListeScarico::LeggiRighe(ctx, idLista);
     for (const ListeScarico::RigaLista& r : righe.value_or(QList<ListeScarico::RigaLista>())) {
-        auto* quantita = new QStandardItem(ListeScarico::TestoQuantita(r.quantita));
+        auto* quantita = new QStandardItem(modValoriMagazzino::Testo(r.quantita));
         quantita->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_modello->appendRow({new QStandardItem(r.barcode), new QStandardItem(modLetture::DescrizioneArticoloDaBarcode(ctx.Db(), r.barcode)),
                               quantita});

@@ -161,18 +161,12 @@ bool GiacenzaPassata(db::Connessione& c, const QDate& data)
     return !massima.isNull() && massima.toString().left(10) > Iso(data);
 }
 
-QString Controlla(db::Connessione& c, const Opzioni& o, QString* campo)
+QString Controlla(db::Connessione& c, const Opzioni& o)
 {
-    if (o.modo == u"I" && o.valorizzata && o.costoMedio && o.dataValIni > o.dataValFin) {
-        if (campo)
-            *campo = QStringLiteral("txtDataValIni");
+    if (o.modo == u"I" && o.valorizzata && o.costoMedio && o.dataValIni > o.dataValFin)
         return TestoDateValInvertite();
-    }
-    if (o.modo == u"I" && o.soloPresenti && GiacenzaPassata(c, o.dataStampa)) {
-        if (campo)
-            *campo = QStringLiteral("chkPresenti");
+    if (o.modo == u"I" && o.soloPresenti && GiacenzaPassata(c, o.dataStampa))
         return TestoPresentiPassati();
-    }
     return {};
 }
 
@@ -180,10 +174,7 @@ Numero PrezzoFasciaArticolo(Contesto& c, const Numero& netto, const Numero& list
 {
     if (listino.cifre == 0)
         return {};
-    const Numero quota = modMagazzino::Quoziente(ricarico, Numero{100, 0}, 18);
-    Numero p = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R" ? Prodotto(netto, Somma(Numero{1, 0}, quota))
-                                                              : Prodotto(listino, modMagazzino::Differenza(Numero{1, 0}, quota));
-    p = Arrotondato(p, 18);
+    Numero p = modMagazzino::PrezzoFasciaNetto(c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", netto, listino, ricarico);
     if (c.Opzioni.PrezziArticoliIVACompresa)
         p = Arrotondato(Prodotto(p, Somma(Numero{1, 0}, modMagazzino::Quoziente(aliquota, Numero{100, 0}, 18))), 18);
     return p;

@@ -64,8 +64,7 @@ QString PrimaRiga(const QString& ragioneSociale, const QDate& data, int larghezz
 bool GiacenzaPassata(db::Connessione& c, const QDate& data);
 
 // The checks of "OK" before anything is written, in order; the first message, empty when none.
-// `campo` names the box to focus.
-QString Controlla(db::Connessione& c, const Opzioni& o, QString* campo = nullptr);
+QString Controlla(db::Connessione& c, const Opzioni& o);
 
 // A band price: 0 with a zero list cost; net cost with the mark-up (logic "R") or list cost less
 // the discount; with VAT-inclusive prices the VAT added. Unrounded.
@@ -80,6 +79,7 @@ struct Risultato {
 Risultato ScriviElencoArticoli(Contesto& c, modStampa::FileStampa& file, const Opzioni& o);
 
 QString TestoUltimoCosto();
+// A date range (the average-cost period, the movement list's dates) with a date blank or wrong.
 QString TestoDateValMancanti();
 QString TestoDateValErrate();
 QString TestoDateValInvertite();

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "warehouse/Articolo.h"
 #include "warehouse/modMagazzino.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace modModificheMassive {
 
@@ -99,11 +100,8 @@ Regole Regole::Da(Contesto& c)
 std::array<Numero, 4> CalcolaPrezziFasce(const CostiArticolo& a, const Regole& r)
 {
     std::array<Numero, 4> p{};
-    for (int n = 0; n < 4; ++n) {
-        const Numero quota = Diviso(a.ricar[n], Cento);
-        p[n] = r.ricarico ? Per(modMagazzino::Somma(Numero{1, 0}, quota), a.netto)
-                          : Per(Differenza(Numero{1, 0}, quota), a.listino);
-    }
+    for (int n = 0; n < 4; ++n)
+        p[n] = modMagazzino::PrezzoFasciaNetto(r.ricarico, a.netto, a.listino, a.ricar[n]);
     return p;
 }
 
@@ -259,12 +257,7 @@ void AggiungiFornitore(Scrittura& s, Contesto& c, const QStringList& codici, qin
     }
 }
 
-Numero ValoreCasella(const QString& testo)
-{
-    if (modTesto::StringaVuota(testo))
-        return {};
-    return decimale::DaTesto(QString(testo).trimmed().replace(u'.', u',')).value_or(Numero{});
-}
+Numero ValoreCasella(const QString& testo) { return modValoriMagazzino::Decimale(QString(testo).replace(u'.', u',')); }
 
 QString TestoPercentualeMancante() { return QStringLiteral("Non è stata digitata la percentuale"); }
 QString TestoImportoMancante() { return QStringLiteral("Non è stato digitato l'importo"); }

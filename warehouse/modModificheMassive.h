@@ -83,7 +83,8 @@ void ModificaProvvigione(modErroriCondivisione::Scrittura& s, const QStringList&
 void AggiungiFornitore(modErroriCondivisione::Scrittura& s, Contesto& c, const QStringList& codici, qint64 idFornitore,
                        const std::array<Numero, 3>& sconti);
 
-// A number typed in a percentage or amount box ("12,5"); blank gives 0.
+// A number typed in a percentage or amount box ("12,5", a dot taken for the comma); blank or not
+// a number gives 0.
 Numero ValoreCasella(const QString& testo);
 
 // The messages.

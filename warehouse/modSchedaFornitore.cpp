@@ -2,13 +2,11 @@
 
 #include "core/Contesto.h"
 #include "core/modStampa.h"
-#include "core/modTesto.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
 #include "platform/Lettura.h"
 #include "warehouse/modElencoArticoli.h"
-#include "warehouse/modMagazzino.h"
 
 namespace modSchedaFornitore {
 
@@ -24,8 +22,7 @@ QStringList Intestazione(const QString& ragioneSociale, const QDate& dataLavoro,
 
 void ScriviScheda(Contesto& c, modStampa::FileStampa& file, qint64 idFornitore)
 {
-    const int decimaliQuantita = c.Opzioni.QuantitaConDecimali ? c.Opzioni.NumeroDecimaliQuantita : 0;
-    const int decimaliCosto = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
+    const modElencoArticoli::Formati f = modElencoArticoli::Formati::DaContesto(c);
     db::Lettura lettura(c.Db());
     db::Cursore righe(c.Db(), QStringLiteral("SELECT m.Famiglia, m.Codice, m.Descrizione, m.UM, m.Giacenza, l.PrezzoNetto "
                                              "FROM Magazzino m JOIN LinkMagazzinoFornitori l ON m.Codice = l.CodiceArticolo "
@@ -36,14 +33,8 @@ void ScriviScheda(Contesto& c, modStampa::FileStampa& file, qint64 idFornitore)
         file.Colonna(righe.Testo(1).left(16), 7);
         file.Colonna(righe.Testo(2).left(40), 24);
         file.Colonna(righe.Testo(3).left(2), 65);
-        const decimale::Numero giacenza = modMagazzino::Arrotondato(decimale::DaDb(righe.Valore(4)), decimaliQuantita);
-        file.Colonna(modTesto::NumeroDecimaliInColonna(decimale::ToDouble(giacenza), 8, decimaliQuantita), 68);
-        const decimale::Numero costo = modMagazzino::Arrotondato(decimale::DaDb(righe.Valore(5)), decimaliCosto);
-        const auto decimillesimi = decimale::Riscala(costo, 4, decimale::Regola::MetaLontanoDaZero);
-        if (decimillesimi)
-            file.Colonna(modTesto::ImportoInColonnaNoZero(Importo::DaDecimillesimi(qint64(*decimillesimi)), 13, decimaliCosto), 77);
-        else
-            file.Colonna(QString(13, u'*'), 77);
+        file.Colonna(f.Q(decimale::DaDb(righe.Valore(4)), 8), 68);
+        file.Colonna(f.A(decimale::DaDb(righe.Valore(5)), 13, f.prezzi, true), 77);
         file.ScriviRiga();
     }
 }

@@ -8,6 +8,7 @@
 #include "ArchivioListeProva.h"
 #include "core/Contesto.h"
 #include "warehouse/ListeScarico.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ private slots:
         prova.Riga(1, 1, QStringLiteral("A"), letta);
         const auto righe = ListeScarico::LeggiRighe(*m_ctx, 1);
         QVERIFY(righe && righe->size() == 1);
-        QCOMPARE(ListeScarico::TestoQuantita(righe->first().quantita), attesa);
+        QCOMPARE(modValoriMagazzino::Testo(righe->first().quantita), attesa);
     }
 
     void colonnaMancante()

@@ -15,34 +15,18 @@
 #include "core/modOpzioni.h"
 #include "warehouse/frmLeggiMetel.h"
 #include "warehouse/modMetel.h"
+#include "warehouse/tests/FileMetel.h"
 
 using modDatabase::Db;
 
 namespace {
 
+// An article record of the test price list, with its price unit.
 QByteArray Riga(const QByteArray& codice, const QByteArray& unita = "000001")
 {
-    QByteArray r(177, ' ');
-    r.replace(0, 3, "ABC");
-    r.replace(3, codice.size(), codice);
-    r.replace(32, 12, "Interruttore");
-    r.replace(108, 11, "00000001000");
-    r.replace(119, 6, unita);
-    r.replace(125, 3, "EUR");
-    r.replace(128, 2, "PZ");
-    return r;
-}
-
-QByteArray Intestazione()
-{
-    QByteArray r(128, ' ');
-    r.replace(0, 13, "LISTINO METEL");
-    r.replace(20, 3, "ABC");
-    r.replace(34, 6, "000001");
-    r.replace(40, 16, "2024030120240215");
-    r.replace(56, 7, "Listino");
-    r.replace(125, 3, "020");
-    return r;
+    Rec r = Articolo(codice);
+    r.unita = unita;
+    return r.Riga();
 }
 
 struct Banco {
@@ -60,9 +44,7 @@ struct Banco {
         QFile f(nome);
         if (!f.open(QIODevice::WriteOnly))
             return {};
-        f.write(Intestazione() + "\r\n");
-        for (const QByteArray& r : righe)
-            f.write(r + "\r\n");
+        f.write(::File(righe));
         return nome;
     }
 };
