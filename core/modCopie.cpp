@@ -578,11 +578,6 @@ QString CartellaDitta(const Contesto& c)
     return QDir(c.CartellaDitta.isEmpty() ? QDir::currentPath() : c.CartellaDitta).absolutePath();
 }
 
-QString FileDitta(const Contesto& c)
-{
-    return QDir(CartellaDitta(c)).filePath(QStringLiteral("Brevix.mdb"));
-}
-
 QString ControllaCartella(const QString& cartella, const QString& cartellaDitta)
 {
     if (cartella.trimmed().isEmpty())
@@ -688,7 +683,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
 {
     EsitoRipristino r;
     const QString cartellaDitta = CartellaDitta(c);
-    const QString file = FileDitta(c);
+    const QString file = modDatabase::NomeFileDatabase(c);
     const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
     const QString temporaneo = QDir(cartellaDitta).filePath(kTemporaneo);
     auto pulisci = [&] {

@@ -6,7 +6,6 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/TipiDocumento.h"
-#include "core/modCopie.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modSistema.h"
@@ -51,7 +50,7 @@ std::optional<QString> ApriEsclusivo(Contesto& c)
 {
     c.ImpostaConnessione(nullptr);
     try {
-        c.ImpostaConnessione(std::make_unique<db::Connessione>(modCopie::FileDitta(c), db::Connessione::Modo::Esclusivo));
+        c.ImpostaConnessione(std::make_unique<db::Connessione>(modDatabase::NomeFileDatabase(c), db::Connessione::Modo::Esclusivo));
     } catch (const db::ErroreDb& e) {
         if (e.numero() == db::ErrUsoEsclusivo)
             return TestoAltriUtenti;
