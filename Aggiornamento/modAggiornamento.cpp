@@ -6,6 +6,7 @@
 #include "core/modAziende.h"
 #include "core/modDatabase.h"
 #include "core/modModello.h"
+#include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -29,12 +30,9 @@ QString ControlliPrimaDellaConferma(db::Connessione& c, const QList<modDatabase:
     const QStringList nuovi = modDatabase::NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
     if (!nuovi.isEmpty())
         return QStringLiteral("L'allineamento lascerebbe righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
-    const QList<QVariantList> integrita = c.Righe(QStringLiteral("PRAGMA integrity_check(10)"));
-    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok")) {
-        QStringList righe;
-        for (const QVariantList& r : integrita) righe << r.first().toString();
-        return QStringLiteral("Il controllo dell'archivio allineato ha trovato errori: ") + righe.join(QStringLiteral("; "));
-    }
+    const QStringList integrita = db::Integrita(c, 10);
+    if (!integrita.isEmpty())
+        return QStringLiteral("Il controllo dell'archivio allineato ha trovato errori: ") + integrita.join(QStringLiteral("; "));
     return {};
 }
 

@@ -100,9 +100,11 @@ void Piega(char32_t c, QByteArray& uscita)
 
 namespace {
 
-void CodificaIn(const QString& testo, QByteArray& uscita)
+// Each character of the text as one code point, composed first, so that a letter typed as base
+// and accent is the code page's accented letter; stops when `carattere` gives false.
+template <class F>
+bool PerCarattere(const QString& testo, F&& carattere)
 {
-    // Composed first, so that a letter typed as base and accent is the code page's accented letter.
     const QString t = testo.normalized(QString::NormalizationForm_C);
     for (qsizetype i = 0; i < t.size(); ++i) {
         char32_t c = t.at(i).unicode();
@@ -110,11 +112,21 @@ void CodificaIn(const QString& testo, QByteArray& uscita)
             c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
             ++i;
         }
+        if (!carattere(c))
+            return false;
+    }
+    return true;
+}
+
+void CodificaIn(const QString& testo, QByteArray& uscita)
+{
+    PerCarattere(testo, [&](char32_t c) {
         if (const auto b = Byte(c))
             uscita += *b;
         else
             Piega(c, uscita);
-    }
+        return true;
+    });
 }
 
 }  // namespace
@@ -185,20 +197,16 @@ std::optional<QByteArray> CodificaEsatta(const QString& testo)
         }
     if (ascii)
         return testo.toLatin1();
-    const QString t = testo.normalized(QString::NormalizationForm_C);
     QByteArray uscita;
-    uscita.reserve(t.size());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        char32_t c = t.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
-            ++i;
-        }
+    uscita.reserve(testo.size());
+    const bool intero = PerCarattere(testo, [&](char32_t c) {
         const auto b = Byte(c);
-        if (!b)
-            return std::nullopt;
-        uscita += *b;
-    }
+        if (b)
+            uscita += *b;
+        return b.has_value();
+    });
+    if (!intero)
+        return std::nullopt;
     return uscita;
 }
 

@@ -112,11 +112,11 @@ void frmDistintaVendite::cmdModifica_Click()
 
 void frmDistintaVendite::cmdPredefinite_Click()
 {
+    // The column widths and the font are the options' own defaults; the margins default to the reports'.
     const OpzioniProgrammaT& o = Contesto::Corrente().Opzioni;
     OpzioniVenditaAlDettaglio v;
     v.MargineSuperioreDistintaVendite = o.Contabilita.MargineSuperiore;
     v.MargineSinistroDistintaVendite = o.Contabilita.MargineSinistro;
-    v.CarattereDistinta = {QStringLiteral("Courier New"), 9, false};
     Mostra(v);
 }
 

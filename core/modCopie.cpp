@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -150,6 +151,15 @@ std::unique_ptr<QTemporaryFile> Temporaneo(const QString& cartella)
         throw ErroreIo{errno ? errno : EIO, t->fileTemplate()};
     t->close();
     return t;
+}
+
+// The two lines of the firm's data in a database; nothing when it has no row. Throws db::ErroreDb.
+std::optional<NomeDitta> NomeInArchivio(db::Connessione& c)
+{
+    const QList<QVariantList> righe = c.Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda"));
+    if (righe.isEmpty())
+        return std::nullopt;
+    return NomeDitta{righe.first().value(0).toString(), righe.first().value(1).toString()};
 }
 
 // ---- the image ----
@@ -568,11 +578,6 @@ QString CartellaDitta(const Contesto& c)
     return QDir(c.CartellaDitta.isEmpty() ? QDir::currentPath() : c.CartellaDitta).absolutePath();
 }
 
-QString FileDitta(const Contesto& c)
-{
-    return QDir(CartellaDitta(c)).filePath(QStringLiteral("Brevix.mdb"));
-}
-
 QString ControllaCartella(const QString& cartella, const QString& cartellaDitta)
 {
     if (cartella.trimmed().isEmpty())
@@ -667,9 +672,8 @@ EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella)
 NomeDitta LeggiDittaInUso(Contesto& c)
 {
     try {
-        const QList<QVariantList> righe = c.Db().Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda"));
-        if (!righe.isEmpty())
-            return {righe.first().value(0).toString(), righe.first().value(1).toString()};
+        if (const auto nome = NomeInArchivio(c.Db()))
+            return *nome;
     } catch (const db::ErroreDb&) {
     }
     return {QStringLiteral("NON DETERMINATA"), QString()};
@@ -679,7 +683,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
 {
     EsitoRipristino r;
     const QString cartellaDitta = CartellaDitta(c);
-    const QString file = FileDitta(c);
+    const QString file = modDatabase::NomeFileDatabase(c);
     const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
     const QString temporaneo = QDir(cartellaDitta).filePath(kTemporaneo);
     auto pulisci = [&] {
@@ -775,7 +779,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
 
     // What is put in place must be a whole database this program can open.
     const int versione = db::VersioneFile(temporaneo);
-    QString nomeCopie;
+    NomeDitta copie;
     bool utilizzabile = versione >= 0 && versione <= Schema::Versione() && db::IntegritaCompleta(temporaneo).isEmpty();
     if (utilizzabile) {
         try {
@@ -788,9 +792,8 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
                 utilizzabile = mancanti.isEmpty();
             else
                 r.daAggiornare = !mancanti.isEmpty();
-            const QList<QVariantList> righe = copia.Righe(QStringLiteral("SELECT RagioneSociale1, RagioneSociale2 FROM DatiAzienda"));
-            if (!righe.isEmpty())
-                nomeCopie = righe.first().value(0).toString() + QChar(0) + righe.first().value(1).toString();
+            if (const auto nome = NomeInArchivio(copia))
+                copie = *nome;
         } catch (const db::ErroreDb&) {
             utilizzabile = false;
         }
@@ -802,14 +805,12 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
         r.esiti.Rifiuta(kNonUtilizzabile);
         return r;
     }
-    const QString riga1 = nomeCopie.section(QChar(0), 0, 0);
-    const QString riga2 = nomeCopie.section(QChar(0), 1);
-    if (riga1 != inUso.riga1 || riga2 != inUso.riga2) {
+    if (copie.riga1 != inUso.riga1 || copie.riga2 != inUso.riga2) {
         if (!d.Chiedi(QStringLiteral("Le copie da ripristinare contengono una ragione sociale diversa da quella in uso.\n\n"
                                      "I dati in uso contengono la seguente ragione sociale: ")
                       + inUso.riga1.trimmed() + QLatin1Char(' ') + inUso.riga2.trimmed()
-                      + QStringLiteral("\n\nI dati da ripristinare contengono la seguente ragione sociale: ") + riga1.trimmed()
-                      + QLatin1Char(' ') + riga2.trimmed() + QStringLiteral("\n\nSei sicuro di voler proseguire con il ripristino?"))) {
+                      + QStringLiteral("\n\nI dati da ripristinare contengono la seguente ragione sociale: ") + copie.riga1.trimmed()
+                      + QLatin1Char(' ') + copie.riga2.trimmed() + QStringLiteral("\n\nSei sicuro di voler proseguire con il ripristino?"))) {
             pulisci();
             r.daAggiornare = false;
             r.esiti.Avvisa(QStringLiteral("Il ripristino non è stato effettuato"));

@@ -45,9 +45,8 @@ public:
 // The backup folder as set in the options: empty when it can be used, else why not.
 QString ControllaCartella(const QString& cartella, const QString& cartellaDitta);
 
-// The firm's folder and database file of a context.
+// The firm's folder of a context (its database file: modDatabase::NomeFileDatabase).
 QString CartellaDitta(const Contesto& c);
-QString FileDitta(const Contesto& c);
 
 struct EsitoCopie {
     Esiti esiti;         // messages (refusals) and notices in the order they came

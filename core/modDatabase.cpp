@@ -23,9 +23,11 @@ void Chiudi() { C().ImpostaConnessione(nullptr); }
 
 }  // namespace
 
-QString NomeFileDatabase()
+QString NomeFileDatabase() { return NomeFileDatabase(C()); }
+
+QString NomeFileDatabase(const Contesto& c)
 {
-    const QDir cartella = C().CartellaDitta.isEmpty() ? QDir::current() : QDir(C().CartellaDitta);
+    const QDir cartella = c.CartellaDitta.isEmpty() ? QDir::current() : QDir(c.CartellaDitta);
     return cartella.absoluteFilePath(QStringLiteral("Brevix.mdb"));
 }
 

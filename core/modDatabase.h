@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class Contesto;
 namespace db { class Connessione; }
 
 namespace modDatabase {
@@ -57,6 +58,8 @@ int CodiceIvaUnico();
 
 // The firm database file name, relative to the current folder (the firm's folder).
 QString NomeFileDatabase();
+// The same of a context: "Brevix.mdb" in its firm's folder (the current one when it has none).
+QString NomeFileDatabase(const Contesto& c);
 // The address quoted in the outdated-structure message.
 QString SitoInternet();
 QString TestoStrutturaNonAggiornata();

@@ -6,10 +6,10 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/TipiDocumento.h"
-#include "core/modCopie.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modSistema.h"
+#include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 
 namespace modManutenzione {
@@ -27,13 +27,9 @@ const QString kOrfaniDove = QStringLiteral(
 // relations the run broke.
 QString Controlli(db::Connessione& c, const QList<modDatabase::Orfani>& prima)
 {
-    const QList<QVariantList> integrita = c.Righe(QStringLiteral("PRAGMA integrity_check(10)"));
-    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok")) {
-        QStringList righe;
-        for (const QVariantList& r : integrita)
-            righe << r.first().toString();
-        return righe.join(QStringLiteral("; "));
-    }
+    const QStringList integrita = db::Integrita(c, 10);
+    if (!integrita.isEmpty())
+        return integrita.join(QStringLiteral("; "));
     const QStringList nuovi = modDatabase::NuoviOrfani(prima, modDatabase::OrfaniRelazioni(c));
     if (!nuovi.isEmpty())
         return QStringLiteral("righe senza la riga a cui si riferiscono: ") + nuovi.join(QStringLiteral("; "));
@@ -54,7 +50,7 @@ std::optional<QString> ApriEsclusivo(Contesto& c)
 {
     c.ImpostaConnessione(nullptr);
     try {
-        c.ImpostaConnessione(std::make_unique<db::Connessione>(modCopie::FileDitta(c), db::Connessione::Modo::Esclusivo));
+        c.ImpostaConnessione(std::make_unique<db::Connessione>(modDatabase::NomeFileDatabase(c), db::Connessione::Modo::Esclusivo));
     } catch (const db::ErroreDb& e) {
         if (e.numero() == db::ErrUsoEsclusivo)
             return TestoAltriUtenti;
@@ -142,8 +138,7 @@ void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, cons
 std::optional<QString> Compatta(Contesto& c)
 {
     db::Connessione& db = c.Db();
-    const QList<QVariantList> integrita = db.Righe(QStringLiteral("PRAGMA integrity_check(1)"));
-    if (integrita.size() != 1 || integrita.first().first().toString() != QLatin1String("ok"))
+    if (!db::Integrita(db, 1).isEmpty())
         return db::TestoDanneggiato(db.File());
     const qint64 dimensione = QFileInfo(db.File()).size();
     if (modSistema::SpazioLiberoDisco(QFileInfo(db.File()).absolutePath()) < dimensione)

@@ -105,6 +105,17 @@ QString IntegritaCompleta(const QString& file)
     return problemi.mid(0, 5).join(u'\n');
 }
 
+QStringList Integrita(Connessione& c, int massimo)
+{
+    const QList<QVariantList> righe = c.Righe(QStringLiteral("PRAGMA integrity_check(%1)").arg(massimo));
+    QStringList problemi;
+    if (righe.size() == 1 && righe.first().first().toString() == QLatin1String("ok"))
+        return problemi;
+    for (const QVariantList& r : righe)
+        problemi << r.first().toString();
+    return problemi;
+}
+
 int VersioneFile(const QString& file)
 {
     if (!QFileInfo::exists(file))

@@ -4,6 +4,7 @@
 // the replacement of the file by another one under the exclusive lock.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -16,6 +17,9 @@ void Istantanea(Connessione& sorgente, const QString& destinazione);
 // The engine's full check of a database file (no time limit): empty when it passes, else the
 // first problems found (or why the file could not be read).
 QString IntegritaCompleta(const QString& file);
+// The same check through an open connection, inside its unit: at most `massimo` problems,
+// none when it passes.
+QStringList Integrita(Connessione& c, int massimo);
 
 // The structure version stored in a database file (`user_version`); -1 when unreadable.
 int VersioneFile(const QString& file);

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "Aggiornamento/modAllineamento.h"
+#include "ContenutoArchivio.h"
 #include "Fixture.h"
 #include "core/Schema.h"
 #include "platform/Database.h"
@@ -19,12 +20,6 @@ inline modAllineamento::Catalogo Modello()
 {
     db::Connessione c(AmbienteTest::Modello(), db::Connessione::Modo::SolaLettura);
     return modAllineamento::LeggiCatalogo(c);
-}
-
-inline QByteArray Contenuto(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A table rebuilt as an older version had it (`modifica` changes its description); the

@@ -63,8 +63,8 @@ void TestAggiornamento::ogniArchivioPerConto()
     }
     const QString occupata = p.filePath(QStringLiteral("AZ_Beta/Brevix.mdb"));
     Connessione altroUtente(occupata);
-    const QByteArray primaBeta = Contenuto(occupata);
-    const QByteArray primaDelta = Contenuto(p.filePath(QStringLiteral("AZ_Delta/Brevix.mdb")));
+    const QByteArray primaBeta = LeggiFile(occupata);
+    const QByteArray primaDelta = LeggiFile(p.filePath(QStringLiteral("AZ_Delta/Brevix.mdb")));
 
     const modAggiornamento::Resoconto r = modAggiornamento::AggiornaArchivi(cartella);
     QCOMPARE(r.errore, QString());
@@ -75,8 +75,8 @@ void TestAggiornamento::ogniArchivioPerConto()
                                    QStringLiteral("AZ_Beta/Brevix.mdb no"), QStringLiteral("AZ_Delta/Brevix.mdb no"),
                                    QStringLiteral("AZ_Gamma/Brevix.mdb si")}));
     QVERIFY(r.ConErrori());
-    QVERIFY(Contenuto(occupata) == primaBeta);
-    QVERIFY(Contenuto(p.filePath(QStringLiteral("AZ_Delta/Brevix.mdb"))) == primaDelta);
+    QVERIFY(LeggiFile(occupata) == primaBeta);
+    QVERIFY(LeggiFile(p.filePath(QStringLiteral("AZ_Delta/Brevix.mdb"))) == primaDelta);
     for (const char* a : {"MDB_Vuoto/Brevix.mdb", "AZ_Alfa/Brevix.mdb", "AZ_Gamma/Brevix.mdb"}) {
         Connessione c(p.filePath(QString::fromLatin1(a)));
         QCOMPARE(modDatabase::MancantiNellaStruttura(c), QStringList());
@@ -97,13 +97,13 @@ void TestAggiornamento::modelloNonScrivibile()
     AmbienteTest amb;
     const QString ditta = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
     Rendi(ditta);
-    const QByteArray prima = Contenuto(ditta);
+    const QByteArray prima = LeggiFile(ditta);
     QVERIFY(QDir(amb.Programma()).mkpath(modAggiornamento::NomeModello() + QStringLiteral("/dentro")));
     const modAggiornamento::Resoconto r = modAggiornamento::AggiornaArchivi(amb.Programma() + QLatin1Char('/'));
     QVERIFY2(r.errore.startsWith(QStringLiteral("Impossibile scrivere il modello degli archivi")), qPrintable(r.errore));
     QVERIFY(r.ConErrori());
     QVERIFY(r.archivi.isEmpty());
-    QVERIFY(Contenuto(ditta) == prima);
+    QVERIFY(LeggiFile(ditta) == prima);
 }
 
 // Killed at any moment of its alignment, the firm is wholly the old one or wholly the aligned

@@ -179,10 +179,10 @@ void TestAllineamento::secondaVoltaNessunaScrittura()
         Rendi(file);
         QVERIFY(modAggiornamento::AggiornaDatabase(file, Modello()).aggiornato);
     }
-    const QByteArray prima = Contenuto(file);
+    const QByteArray prima = LeggiFile(file);
     const modAggiornamento::EsitoArchivio e = modAggiornamento::AggiornaDatabase(file, Modello());
     QVERIFY2(e.aggiornato, qPrintable(e.motivo));
-    QVERIFY(Contenuto(file) == prima);
+    QVERIFY(LeggiFile(file) == prima);
 }
 
 void TestAllineamento::indiceUnicoConRigheDoppie()
@@ -274,11 +274,11 @@ void TestAllineamento::lasciatoComEra()
     std::unique_ptr<Connessione> altroUtente;
     if (caso == QLatin1String("in uso"))
         altroUtente = std::make_unique<Connessione>(file);
-    const QByteArray prima = Contenuto(file);
+    const QByteArray prima = LeggiFile(file);
     const modAggiornamento::EsitoArchivio e = modAggiornamento::AggiornaDatabase(file, Modello());
     QVERIFY(!e.aggiornato);
     QVERIFY2(e.motivo.contains(motivo), qPrintable(e.motivo));
-    QVERIFY(Contenuto(file) == prima);
+    QVERIFY(LeggiFile(file) == prima);
     QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
 }
 

@@ -143,7 +143,7 @@ void TestFrmAggiorna::brevixInEsecuzione()
     Programma(amb->Programma());
     const QString ditta = amb->CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
     Rendi(ditta);
-    const QByteArray prima = Contenuto(ditta);
+    const QByteArray prima = LeggiFile(ditta);
     ScriviCartella(amb->Programma());
     QLockFile brevix(IstanzaUnica::NomeFileBlocco(QStringLiteral("BrevixC")));
     QVERIFY(brevix.tryLock(0));
@@ -152,7 +152,7 @@ void TestFrmAggiorna::brevixInEsecuzione()
     QTest::mouseClick(f.cmdAggiorna, Qt::LeftButton);
     QCOMPARE(amb->messaggi.Testi(), QStringList{frmAggiorna::TestoInEsecuzione()});
     QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::Notifica);
-    QVERIFY(Contenuto(ditta) == prima);
+    QVERIFY(LeggiFile(ditta) == prima);
     QVERIFY(f.isVisible());
     // Closed, the update goes through.
     brevix.unlock();
