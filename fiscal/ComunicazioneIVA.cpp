@@ -248,37 +248,18 @@ TotaliCliFor ProssimoCliFor(Lettore& l)
             if (r.Riepilogo() != t.riepilogo)
                 throw ErroreDati{inizio + QStringLiteral(" devono avere la stessa impostazione relativa a documento riepilogativo")};
         }
-        const Importo T = r.imponibile;
-        const Importo V = r.iva;
-        const bool N = r.NonEsposta();
-        if (r.tipoIVA == QLatin1String("A") && r.nota) {
-            ++t.attive;
-            t.A[0] += T;
-            t.A[1] += V;
-            if (N)
-                t.A[2] += T;
-            t.A[3] += T;
-            t.A[4] += V;
-        } else if (r.tipoIVA == QLatin1String("A")) {
-            ++t.passive;
-            t.P[0] += T;
-            t.P[1] += V;
-            if (N)
-                t.P[2] += T;
-        } else if (r.nota) {
-            ++t.passive;
-            t.P[0] += T;
-            t.P[1] += V;
-            if (N)
-                t.P[2] += T;
-            t.P[3] += T;
-            t.P[4] += V;
-        } else {
-            ++t.attive;
-            t.A[0] += T;
-            t.A[1] += V;
-            if (N)
-                t.A[2] += T;
+        // Sales and purchase credit notes are active, purchases and sales credit notes passive;
+        // a credit note's amounts are also counted apart.
+        const bool attiva = (r.tipoIVA == QLatin1String("A")) == r.nota;
+        ++(attiva ? t.attive : t.passive);
+        Importo* somme = attiva ? t.A : t.P;
+        somme[0] += r.imponibile;
+        somme[1] += r.iva;
+        if (r.NonEsposta())
+            somme[2] += r.imponibile;
+        if (r.nota) {
+            somme[3] += r.imponibile;
+            somme[4] += r.iva;
         }
     }
     return t;

@@ -94,24 +94,6 @@ QString Selezione(const modStampeContabili::Colonne& col, bool conReverseCharge)
            + QStringLiteral(", GiornaleRighe.NumeroRiga AS NumeroRiga ");
 }
 
-// Way A: the rows of the articles of a registration with VAT of the party.
-QString DaRegistrazione()
-{
-    return QStringLiteral("FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
-                          "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
-                          "INNER JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
-                          "INNER JOIN CliFor ON CliFor.idCliFor = PrimanotaDocumenti.IdClifor WHERE");
-}
-
-// Way B: the rows tagged with the party.
-QString DaRiga()
-{
-    return QStringLiteral("FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
-                          "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
-                          "INNER JOIN CliFor ON CliFor.idCliFor = GiornaleRighe.IdClifor "
-                          "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota WHERE");
-}
-
 // The report lines shared by the statement and the cards.
 class Scrittore {
 public:
@@ -279,7 +261,7 @@ void ScriviEstrattoConto(Contesto& ctx, modStampa::FileStampa& file, const Opzio
     const modStampeContabili::Colonne col(o.Moneta);
     const bool storno = !o.Clienti && o.Moneta != QLatin1String("L");
     QVariantList valori;
-    const QString sql = Selezione(col, storno) + DaRegistrazione() + o.RigheGiornale(o.DataIni, o.DataFin, valori)
+    const QString sql = Selezione(col, storno) + FiltroCliFor::DaRegistrazione() + o.RigheGiornale(o.DataIni, o.DataFin, valori)
                         + QStringLiteral(" ORDER BY CliFor.nomeAbituale, CliFor.idCliFor, PrimanotaDocumenti.DataDocumento, "
                                          "PrimanotaDocumenti.NDocumento, PrimanotaDocumenti.idPrimanota, "
                                          "GiornaleTestata.DataCompetenza, GiornaleTestata.idTestata, GiornaleRighe.NumeroRiga");
@@ -348,8 +330,8 @@ void ScriviSchedeCliFor(Contesto& ctx, modStampa::FileStampa& file, const Opzion
     QVariantList valori;
     const QString filtriA = o.RigheGiornale(dal, o.DataFin, valori);
     const QString filtriB = o.RigheGiornale(dal, o.DataFin, valori);
-    const QString sql = Selezione(col, false) + DaRegistrazione() + filtriA + QStringLiteral(" UNION ALL ") + Selezione(col, false)
-                        + DaRiga() + filtriB
+    const QString sql = Selezione(col, false) + FiltroCliFor::DaRegistrazione() + filtriA + QStringLiteral(" UNION ALL ")
+                        + Selezione(col, false) + FiltroCliFor::DaRiga() + filtriB
                         + QStringLiteral(" ORDER BY nomeAbituale, idCliFor, DataCompetenza, idTestata, NumeroRiga");
     // A party's rows of a span, both ways.
     const QString somme =
@@ -358,7 +340,7 @@ void ScriviSchedeCliFor(Contesto& ctx, modStampa::FileStampa& file, const Opzion
                        "AND GiornaleTestata.DataCompetenza < ? UNION ALL SELECT GiornaleRighe.%1, GiornaleRighe.%2 %4 "
                        "GiornaleRighe.IdClifor = ? AND PianoConti.ClienteFornitore = ? AND GiornaleTestata.DataCompetenza >= ? "
                        "AND GiornaleTestata.DataCompetenza < ?)")
-            .arg(col.Dare, col.Avere, DaRegistrazione(), DaRiga());
+            .arg(col.Dare, col.Avere, FiltroCliFor::DaRegistrazione(), FiltroCliFor::DaRiga());
     const QString tipo = o.Clienti ? QStringLiteral("C") : QStringLiteral("F");
 
     db::Lettura lettura(c);

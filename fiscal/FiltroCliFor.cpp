@@ -27,3 +27,19 @@ QString FiltroCliFor::RigheGiornale(const QDate& dal, const QDate& al, QVariantL
                           "AND GiornaleTestata.DataCompetenza <= ?")
            + Condizioni(valori);
 }
+
+QString FiltroCliFor::DaRegistrazione()
+{
+    return QStringLiteral("FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+                          "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
+                          "INNER JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
+                          "INNER JOIN CliFor ON CliFor.idCliFor = PrimanotaDocumenti.IdClifor WHERE");
+}
+
+QString FiltroCliFor::DaRiga()
+{
+    return QStringLiteral("FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = GiornaleRighe.idTestata "
+                          "INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto "
+                          "INNER JOIN CliFor ON CliFor.idCliFor = GiornaleRighe.IdClifor "
+                          "LEFT JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota WHERE");
+}

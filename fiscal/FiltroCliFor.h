@@ -16,4 +16,10 @@ struct FiltroCliFor {
     // The journal rows on the kind's client or supplier accounts with competence in the
     // period, of the chosen parties (after WHERE); their values appended.
     QString RigheGiornale(const QDate& dal, const QDate& al, QVariantList& valori) const;
+
+    // The two ways a journal row reaches a party, each a FROM up to its WHERE: through the
+    // party's registration with VAT the article belongs to, or through the party the row is
+    // tagged with (the registration, when any, joined all the same).
+    static QString DaRegistrazione();
+    static QString DaRiga();
 };

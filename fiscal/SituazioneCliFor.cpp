@@ -53,17 +53,12 @@ void ScriviSituazioneContabileCliFor(Contesto& ctx, modStampa::FileStampa& file,
     // The party's filters and the period, once for each way.
     QVariantList v;
     const QString filtri = o.RigheGiornale(o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni, o.DataFin, v);
-    const QString righe = QStringLiteral("SELECT CliFor.nomeAbituale AS nome, GiornaleRighe.%1 AS d, GiornaleRighe.%2 AS a "
-                                         "FROM GiornaleRighe INNER JOIN GiornaleTestata ON GiornaleTestata.idTestata = "
-                                         "GiornaleRighe.idTestata INNER JOIN PianoConti ON PianoConti.idConto = GiornaleRighe.idConto ")
-                              .arg(col.Dare, col.Avere);
+    const QString righe =
+        QStringLiteral("SELECT CliFor.nomeAbituale AS nome, GiornaleRighe.%1 AS d, GiornaleRighe.%2 AS a ").arg(col.Dare, col.Avere);
     // Both ways of reaching a party added together: through its registrations, through the
     // rows tagged with it.
-    const QString sql = QStringLiteral("SELECT nome, SUM(d), SUM(a) FROM (") + righe
-                        + QStringLiteral("INNER JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idPrimanota = GiornaleTestata.idPrimanota "
-                                         "INNER JOIN CliFor ON CliFor.idCliFor = PrimanotaDocumenti.IdClifor WHERE")
-                        + filtri + QStringLiteral(" UNION ALL ") + righe
-                        + QStringLiteral("INNER JOIN CliFor ON CliFor.idCliFor = GiornaleRighe.IdClifor WHERE") + filtri
+    const QString sql = QStringLiteral("SELECT nome, SUM(d), SUM(a) FROM (") + righe + FiltroCliFor::DaRegistrazione() + filtri
+                        + QStringLiteral(" UNION ALL ") + righe + FiltroCliFor::DaRiga() + filtri
                         + QStringLiteral(") GROUP BY nome ORDER BY nome");
 
     const ColonnaStampa nome{.Larghezza = 30, .Inizio = 1};

@@ -133,23 +133,16 @@ void frmStampaCertRitAcconto::txtFornitore_LostFocus()
 bool frmStampaCertRitAcconto::txtContoRDA_LostFocus()
 {
     lblContoRDA->clear();
-    if (txtContoRDA->text().trimmed().isEmpty())
-        return true;
-    Contesto& ctx = Contesto::Corrente();
-    const DatiCodiceConto d = conti::InterpretaCodiceConto(ctx, txtContoRDA->text());
-    avvisi::Mostra(d.Avviso);
-    if (!d.Valido) {
+    const conti::EsitoConto e = conti::ControllaCasellaConto(Contesto::Corrente(), txtContoRDA->text());
+    avvisi::Mostra(e.avviso);
+    if (!e.valido) {
         txtContoRDA->setFocus();
         return false;
     }
-    const QString descrizione = conti::DescrizioneConto(ctx.Db(), d.Codice);
-    if (descrizione.trimmed().isEmpty()) {
-        modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
-        txtContoRDA->setFocus();
-        return false;
+    if (!e.codice.isEmpty()) {
+        txtContoRDA->setText(e.codice);
+        lblContoRDA->setText(e.descrizione);
     }
-    txtContoRDA->setText(d.Codice);
-    lblContoRDA->setText(descrizione);
     return true;
 }
 

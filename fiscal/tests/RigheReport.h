@@ -1,6 +1,6 @@
 #pragma once
 // A text report written to a file of its own and read back as lines, without the blanks that
-// pad texts left empty.
+// pad texts left empty; the expected report as a raw text opening and closing on a newline.
 
 #include <QFile>
 #include <QRegularExpression>
@@ -25,4 +25,13 @@ inline QStringList RigheReport(const std::function<void(modStampa::FileStampa&)>
         linee << QString(l).remove(QRegularExpression(QStringLiteral(" +$")));
     linee.removeLast();
     return linee;
+}
+
+// The lines of a raw text written from the line after its opening to the one before its close.
+inline QStringList RigheAttese(const char* testo)
+{
+    QStringList r = QString::fromUtf8(testo).split(u'\n');
+    r.removeFirst();
+    r.removeLast();
+    return r;
 }

@@ -30,14 +30,6 @@ Opzioni Semestre(bool clienti = true)
     return o;
 }
 
-QStringList Righe(const char* testo)
-{
-    QStringList r = QString::fromUtf8(testo).split(u'\n');
-    r.removeFirst();
-    r.removeLast();
-    return r;
-}
-
 const char* const EstrattoClienti = R"(
 ----------------------------------------------------------------------------------------------------------------------------
 ROSSI
@@ -188,9 +180,9 @@ private slots:
     {
         Movimenti d;
         Opzioni o = Semestre();
-        QCOMPARE(d.Estratto(o), Righe(EstrattoClienti));
+        QCOMPARE(d.Estratto(o), RigheAttese(EstrattoClienti));
         o.SoloNonSaldati = true;
-        QCOMPARE(d.Estratto(o), Righe(EstrattoClientiNonSaldati));
+        QCOMPARE(d.Estratto(o), RigheAttese(EstrattoClientiNonSaldati));
         // A party whose documents are all settled is left out.
         o.DataFin = QDate(2024, 4, 30);
         QVERIFY(d.Estratto(o).isEmpty());
@@ -203,7 +195,7 @@ private slots:
     void estrattoFornitoriReverseCharge()
     {
         Movimenti d;
-        QCOMPARE(d.Estratto(Semestre(false)), Righe(EstrattoFornitori));
+        QCOMPARE(d.Estratto(Semestre(false)), RigheAttese(EstrattoFornitori));
         Opzioni o = Semestre(false);
         o.SoloNonSaldati = true;
         QVERIFY(d.Estratto(o).isEmpty());
@@ -232,7 +224,7 @@ private slots:
         Opzioni o = Semestre();
         o.EsercizioPrecedente = true;
         o.DataIni = QDate(2024, 3, 1);
-        QCOMPARE(d.Schede(o), Righe(SchedeClienti));
+        QCOMPARE(d.Schede(o), RigheAttese(SchedeClienti));
     }
 
     // Both ways: the purchases' own rows and the transfer rows tagged with the supplier, in
@@ -243,7 +235,7 @@ private slots:
         Opzioni o = Semestre(false);
         o.EsercizioPrecedente = true;
         o.DataIni = QDate(2024, 3, 1);
-        QCOMPARE(d.Schede(o), Righe(SchedeFornitori));
+        QCOMPARE(d.Schede(o), RigheAttese(SchedeFornitori));
     }
 
     void righeDiApertura_data()

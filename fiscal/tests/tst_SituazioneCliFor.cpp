@@ -65,14 +65,6 @@ OpzioniSituazione Semestre()
     return o;
 }
 
-QStringList Righe(const char* testo)
-{
-    QStringList r = QString::fromUtf8(testo).split(u'\n');
-    r.removeFirst();
-    r.removeLast();
-    return r;
-}
-
 // ROSSI through its registrations and through its opening row, added on one line.
 const char* const SituazioneClienti = R"(
 ROSSI                                   251,50          241,50           10,00
@@ -162,7 +154,7 @@ private slots:
         o.Clienti = clienti;
         o.EsercizioPrecedente = precedente;
         o.SoloSaldoNonZero = nonZero;
-        QCOMPARE(d.Situazione(o), Righe(qPrintable(atteso)));
+        QCOMPARE(d.Situazione(o), RigheAttese(qPrintable(atteso)));
     }
 
     void filtriSituazione_data()
@@ -215,7 +207,7 @@ private slots:
         o.Anno = 2024;
         o.Clienti = clienti;
         o.Filtro = Nominativi(filtro);
-        QCOMPARE(d.Elenco(o), Righe(qPrintable(atteso)));
+        QCOMPARE(d.Elenco(o), RigheAttese(qPrintable(atteso)));
     }
 
     void conPartitaIva()

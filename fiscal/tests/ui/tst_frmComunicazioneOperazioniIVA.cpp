@@ -7,36 +7,19 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include "FinestreModali.h"
 #include "core/modOpzioni.h"
-#include "core/modStampa.h"
-#include "core/ui/ProceduraReport.h"
+#include "core/tests/ui/StampeCatturate.h"
 #include "fiscal/frmComunicazioneOperazioniIVA.h"
 #include "fiscal/tests/DittaIVA.h"
-#include "platform/Stampante.h"
 #include "platform/ui/FrecceSuGiu.h"
-#include "platform/ui/StampanteCorrente.h"
 
 using namespace dittaiva;
 
 namespace {
 
 const QString Creata = QStringLiteral("La comunicazione è stata creata con successo");
-
-class Spia : public StampanteRegistrata {
-public:
-    explicit Spia(QStringList& testi) : m_testi(testi) {}
-    ~Spia() override
-    {
-        for (int p = 1; p <= Pagine(); ++p)
-            m_testi << Testi(p);
-    }
-
-private:
-    QStringList& m_testi;
-};
 
 }  // namespace
 
@@ -60,45 +43,28 @@ private slots:
 
 private:
     std::unique_ptr<Ditta> d;
-    std::unique_ptr<QTemporaryDir> tmp;
-    QStringList stampati;
-    QStringList anteprime;
+    std::unique_ptr<StampeCatturate> stampe;
     QStringList scelte;  // the names proposed by the file dialog
     QString percorso;
-    ProceduraReport::FabbricaLavoro fabbricaPrima;
-    modStampa::AvvioProgramma avvioPrima;
     frmComunicazioneOperazioniIVA::SceltaFile sceltaPrima;
-    QByteArray tmpPrima;
 };
 
 void TestFrmComunicazioneOperazioniIVA::init()
 {
     d = std::make_unique<Ditta>();
     d->ApriNelContesto();
-    tmp = std::make_unique<QTemporaryDir>();
-    tmpPrima = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp->path()));
+    stampe = std::make_unique<StampeCatturate>();
     OpzioniProgramma = modOpzioni::OpzioniPredefinite();
     OpzioniProgramma.ChiedereStampanteDaUsarePerElenchi = false;
     OpzioniProgramma.SceltaAutomaticaCarattereCompresso = false;
     OpzioniProgramma.ProporreElenchiSuVideo = true;
     ImpostazioniTesto.CodiceFiscaleProduttore = QStringLiteral("12345678903");
-    stampati.clear();
-    anteprime.clear();
     scelte.clear();
-    percorso = tmp->filePath(QStringLiteral("scelto.nsp"));
-    fabbricaPrima = ProceduraReport::ImpostaFabbricaLavoro([this](const QString&) { return std::make_unique<Spia>(stampati); });
-    avvioPrima = modStampa::ImpostaAvvioProgramma([this](const QString&, const QStringList& a) {
-        QFile f(a.value(0));
-        anteprime << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
-        f.remove();
-        return true;
-    });
+    percorso = QDir(stampe->Cartella()).filePath(QStringLiteral("scelto.nsp"));
     sceltaPrima = frmComunicazioneOperazioniIVA::ImpostaSceltaFile([this](QWidget*, const QString& nome) {
         scelte << nome;
         return percorso;
     });
-    StampanteCorrente::Ripristina();
     d->Esegui(QStringLiteral("UPDATE DatiAzienda SET PartitaIVA = '01234567897', ECF_CodiceFiscale = '01234567897', "
                              "ECF_PersonaFisica = 'N', ECF_Denominazione = 'ROSSI MARIO SRL', ECF_ComuneSedeLegale = 'MILANO', "
                              "ECF_ProvSedeLegale = 'MI', ECF_CodiceAttivita = '471100', ECF_Sesso = 'X', ECF_Forma = 'AG'"));
@@ -113,13 +79,9 @@ void TestFrmComunicazioneOperazioniIVA::init()
 
 void TestFrmComunicazioneOperazioniIVA::cleanup()
 {
-    ProceduraReport::ImpostaFabbricaLavoro(fabbricaPrima);
-    modStampa::ImpostaAvvioProgramma(avvioPrima);
     frmComunicazioneOperazioniIVA::ImpostaSceltaFile(sceltaPrima);
-    StampanteCorrente::Ripristina();
-    qputenv("TMPDIR", tmpPrima);
     d.reset();
-    tmp.reset();
+    stampe.reset();
 }
 
 void TestFrmComunicazioneOperazioniIVA::apertura()
@@ -164,7 +126,7 @@ void TestFrmComunicazioneOperazioniIVA::anno()
     w.txtTelefono->setText(QStringLiteral("0212345"));
     w.cmdOk->click();
     QCOMPARE(d->amb.messaggi.Testi(), QStringList{messaggio});
-    QVERIFY(anteprime.isEmpty());
+    QVERIFY(stampe->anteprime.isEmpty());
     QCOMPARE(d->c().Valore(QStringLiteral("SELECT ECF_Telefono FROM DatiAzienda")).toString(), QString());
 }
 
@@ -227,8 +189,8 @@ void TestFrmComunicazioneOperazioniIVA::elencoVideo()
     frmComunicazioneOperazioniIVA w;
     w.show();
     w.cmdOk->click();
-    QCOMPARE(anteprime.size(), 1);
-    const QStringList righe = anteprime.at(0).split(QStringLiteral("\r\n"));
+    QCOMPARE(stampe->anteprime.size(), 1);
+    const QStringList righe = stampe->anteprime.at(0).split(QStringLiteral("\r\n"));
     QCOMPARE(righe.at(2), QStringLiteral("                                                COMUNICAZIONE OPERAZIONI I.V.A 2012"));
     QCOMPARE(righe.at(6),
              QStringLiteral("11111111115                  ALFA                           1    0     A       1.000         220           0           0           0"));
@@ -243,7 +205,10 @@ void TestFrmComunicazioneOperazioniIVA::elencoStampante()
     w.optStampante->click();
     w.optAnalitica->click();
     w.cmdOk->click();
-    QVERIFY(anteprime.isEmpty());
+    QVERIFY(stampe->anteprime.isEmpty());
+    QStringList stampati;
+    for (const StampeCatturate::Lavoro& l : std::as_const(stampe->lavori))
+        stampati << l.testi;
     QVERIFY(!stampati.isEmpty());
     const QString pagina = stampati.join(QLatin1Char('\n'));
     QVERIFY(pagina.contains(QStringLiteral("COMUNICAZIONE OPERAZIONI I.V.A 2012")));
@@ -259,9 +224,9 @@ void TestFrmComunicazioneOperazioniIVA::elencoInterrotto()
     frmComunicazioneOperazioniIVA w;
     w.show();
     w.cmdOk->click();
-    QVERIFY(anteprime.isEmpty());
+    QVERIFY(stampe->anteprime.isEmpty());
     QCOMPARE(d->amb.messaggi.Testi(), QStringList{QStringLiteral("Errore interno: Valore ComunicazioneIVA inaspettato")});
-    QCOMPARE(QDir(tmp->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(stampe->Cartella()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(w.isVisible());
 }
 

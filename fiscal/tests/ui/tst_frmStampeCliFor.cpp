@@ -9,17 +9,17 @@
 #include <QRadioButton>
 
 #include "FinestreModali.h"
+#include "core/tests/ui/StampeCatturate.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "fiscal/frmEleContabCliFor.h"
 #include "fiscal/frmStampaEstrattoCliFor.h"
 #include "fiscal/frmStampaSchedeCliFor.h"
 #include "fiscal/frmStampaSitContCliFor.h"
 #include "fiscal/tests/DittaEstratti.h"
-#include "fiscal/tests/ui/UscitaProva.h"
 
 namespace {
 
-struct Prova : MovimentiCliFor, UscitaProva {
+struct Prova : MovimentiCliFor, StampeCatturate {
     Prova()
     {
         OpzioniProgramma.ProporreElenchiSuVideo = true;
@@ -59,9 +59,10 @@ private slots:
         f.tipo.optFornitori->setChecked(true);
         f.chkSaldoDivZero->setChecked(false);
         f.pulsanti.cmdOk->click();
-        QCOMPARE(d.pagine.size(), 1);
-        QVERIFY(d.pagine[0].join(u'\n').contains(QStringLiteral("ESTRATTO CONTO FORNITORI DAL")));
-        QVERIFY(d.pagine[0].join(u'\n').contains(QStringLiteral("BIANCHI")));
+        QCOMPARE(d.lavori.size(), 1);
+        QCOMPARE(d.lavori[0].pagine, 1);
+        QVERIFY(d.lavori[0].testi.join(u'\n').contains(QStringLiteral("ESTRATTO CONTO FORNITORI DAL")));
+        QVERIFY(d.lavori[0].testi.join(u'\n').contains(QStringLiteral("BIANCHI")));
         QVERIFY(!f.isVisible());  // closed after printing
     }
 
@@ -163,8 +164,9 @@ private slots:
         f.optNominPIVA->setChecked(true);
         f.uscita.optStampante->setChecked(true);
         f.pulsanti.cmdOk->click();
-        QCOMPARE(d.pagine.size(), 1);
-        const QString pagina = d.pagine[0].join(u'\n');
+        QCOMPARE(d.lavori.size(), 1);
+        QCOMPARE(d.lavori[0].pagine, 1);
+        const QString pagina = d.lavori[0].testi.join(u'\n');
         QVERIFY(pagina.contains(QStringLiteral("SOLO PARTITA IVA")));
         QVERIFY(pagina.contains(QStringLiteral("ROSSI")));
         QVERIFY(!pagina.contains(QStringLiteral("AUTOFATTURE")));
