@@ -325,6 +325,10 @@ private:
         if (pid == 0) {
             try {
                 db::Connessione c(file);
+                // Commits without waiting for the disk: the writer holds the file only for
+                // moments, as users' saves do; with a sync at every unit, on a loaded machine it
+                // held it nearly all the time and starved the snapshot's read lock.
+                c.Esegui(QStringLiteral("PRAGMA synchronous = OFF"));
                 for (int i = 0; g_contatore->limite == 0; ++i) {
                     db::Transazione t(c);
                     for (int k = 0; k < 10; ++k) {
