@@ -76,17 +76,8 @@ frmCalcolaProvvigioniAgenti::frmCalcolaProvvigioniAgenti(QWidget* genitore) : QD
 
 bool frmCalcolaProvvigioniAgenti::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtAgente && SceltaStampaContabile::CasellaLasciata(evento)) {
-        if (txtAgente->text().trimmed().isEmpty()) {
-            m_idAgente.reset();
-        } else if (const modScelte::CliForScelto a = modScelte::ScegliAgente(txtAgente->text(), true)) {
-            txtAgente->setText(a->nomeAbituale);
-            m_idAgente = a->idCliFor;
-        } else {
-            m_idAgente.reset();
-            txtAgente->setFocus();
-        }
-    }
+    if (oggetto == txtAgente && SceltaStampaContabile::CasellaLasciata(evento))
+        modScelte::AgenteLasciato(txtAgente, m_idAgente, true);
     return QDialog::eventFilter(oggetto, evento);
 }
 

@@ -124,17 +124,8 @@ bool frmStampaScadenzeCliFor::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == cmbCondPag && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
-    if (oggetto == txtAgente && S::CasellaLasciata(evento)) {
-        if (txtAgente->text().trimmed().isEmpty()) {
-            m_idAgente.reset();
-        } else if (const modScelte::CliForScelto a = modScelte::ScegliAgente(txtAgente->text(), false)) {
-            txtAgente->setText(a->nomeAbituale);
-            m_idAgente = a->idCliFor;
-        } else {
-            m_idAgente.reset();
-            txtAgente->setFocus();
-        }
-    }
+    if (oggetto == txtAgente && S::CasellaLasciata(evento))
+        modScelte::AgenteLasciato(txtAgente, m_idAgente, false);
     return QDialog::eventFilter(oggetto, evento);
 }
 

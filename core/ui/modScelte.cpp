@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <memory>
 #include <QWidget>
 
@@ -107,6 +108,19 @@ CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati)
 CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati)
 {
     return ScegliCliFor(testo, QStringLiteral("A"), soloNonAnnullati);
+}
+
+void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool soloNonAnnullati)
+{
+    if (casella->text().trimmed().isEmpty()) {
+        idAgente.reset();
+    } else if (const CliForScelto a = ScegliAgente(casella->text(), soloNonAnnullati)) {
+        casella->setText(a->nomeAbituale);
+        idAgente = a->idCliFor;
+    } else {
+        idAgente.reset();
+        casella->setFocus();
+    }
 }
 
 CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)

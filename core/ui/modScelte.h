@@ -13,6 +13,7 @@
 #include "core/RecordCondivisi.h"
 
 class QComboBox;
+class QLineEdit;
 
 // The contract of the chooser windows opened by name: they show the candidate rows (the
 // caller's, on their first row) and leave the chosen one current when accepted. `parametro`
@@ -37,6 +38,9 @@ using CliForScelto = std::optional<Nominativo>;
 CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati);
+// An agent box the user left: blank clears the agent; otherwise the agent found (or chosen)
+// fills the box with its name, and with none the agent is cleared and the focus stays there.
+void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool soloNonAnnullati);
 // Kind "C", "F" or "A". With the option "Cercare cli/for anche per piva" a valid VAT number
 // typed for a client or supplier is searched as a VAT number.
 CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati);
