@@ -200,6 +200,21 @@ inline void RapportoMediane(const QString& cosa, const QList<double>& nostri, co
                         << Qt::endl;
 }
 
+// The ratio of each run to the baseline run paired with it, sorted: the smallest, the median and
+// the largest.
+inline void RapportiAppaiati(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
+{
+    QList<double> r;
+    for (qsizetype i = 0; i < std::min(nostri.size(), basi.size()); ++i)
+        r << nostri.at(i) / basi.at(i);
+    if (r.isEmpty())
+        return;
+    std::sort(r.begin(), r.end());
+    QTextStream(stdout) << cosa << ", rapporti delle coppie: minimo " << QString::number(r.first(), 'f', 2) << ", mediana "
+                        << QString::number(r.at(r.size() / 2), 'f', 2) << ", massimo " << QString::number(r.last(), 'f', 2)
+                        << Qt::endl;
+}
+
 // A window's first screen beside its page query, and beside the same window over no rows: the
 // controls' own cost, which no query can remove.
 inline void RapportoConFinestraVuota(const QString& cosa, const QList<double>& nostri, const QList<double>& basi,

@@ -114,6 +114,7 @@ int main(int argc, char** argv)
 
     const QString nostra = dir.filePath(QStringLiteral("Brevix.mdb")), grezza = dir.filePath(QStringLiteral("Grezza.mdb"));
     QList<double> senzaControlli, controlli, totali, basi;
+    const qint64 inizioKb = MemoriaKb();
     for (int i = 0; i < giri; ++i) {
         const auto motore = [&] {
             CopiaScrivibile(vecchia, nostra);
@@ -144,15 +145,8 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("  in tutto"), totali);
     Riporta(QStringLiteral("Base SQLite (le stesse istruzioni a mano)"), basi);
     RapportoMediane(QStringLiteral("Allineamento senza i controlli"), senzaControlli, basi);
-    {
-        QList<double> r = senzaControlli;
-        std::sort(r.begin(), r.end());
-        QList<double> b = basi;
-        std::sort(b.begin(), b.end());
-        out << "  rapporti: minimo " << QString::number(r.first() / b.first(), 'f', 2) << ", mediana "
-            << QString::number(MedianaTempi(senzaControlli) / MedianaTempi(basi), 'f', 2) << ", massimo "
-            << QString::number(r.last() / b.last(), 'f', 2) << Qt::endl;
-    }
+    RapportiAppaiati(QStringLiteral("Allineamento senza i controlli"), senzaControlli, basi);
+    out << "Memoria prima degli allineamenti: " << inizioKb << " kB, dopo: " << MemoriaKb() << " kB" << Qt::endl;
 
     // The firm just aligned: the comparison alone, then the whole update that finds nothing to do.
     QList<double> confronti;

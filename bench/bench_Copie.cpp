@@ -230,14 +230,11 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("Conversione a euro (unità controllata)"), euro);
     Riporta(QStringLiteral("Base: le stesse istruzioni in una transazione"), euroGrezzi);
     RapportoMediane(QStringLiteral("Conversione"), euro, euroGrezzi);
+    RapportiAppaiati(QStringLiteral("Conversione"), euro, euroGrezzi);
     Riporta(QStringLiteral("  di cui: controllo delle relazioni (una volta delle due)"), relazioni);
     Riporta(QStringLiteral("  di cui: integrity_check completo"), integrita);
-    QList<double> senzaControlli;
-    for (int i = 0; i < euro.size(); ++i)
-        senzaControlli << euro.at(i) - 2 * relazioni.at(i) - integrita.at(i);
-    Riporta(QStringLiteral("Conversione senza i controlli (stima: totale meno i controlli)"), senzaControlli);
-    RapportoMediane(QStringLiteral("Conversione senza i controlli"), senzaControlli, euroGrezzi);
     out << "Memoria all'inizio: " << inizioKb << " kB; picco durante le copie: " << piccoCopia << " kB; durante il ripristino: "
-        << piccoRipristino << " kB (oltre l'inizio: " << (std::max(piccoCopia, piccoRipristino) - inizioKb) / 1024 << " MB)" << Qt::endl;
+        << piccoRipristino << " kB (oltre l'inizio: " << (std::max(piccoCopia, piccoRipristino) - inizioKb) / 1024
+        << " MB); alla fine: " << MemoriaKb() << " kB" << Qt::endl;
     return 0;
 }
