@@ -357,7 +357,9 @@ void TestNucleo::monetaDefault()
         // A window that reaches the closed firm anyway is refused, and the program goes on.
         QVERIFY_THROWS_EXCEPTION(RifiutoOperazione, Contesto::Corrente().Db());
         db::Connessione c(file);
-        QCOMPARE(c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")), moneta);
+        const QVariant lasciata = c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00"));
+        QCOMPARE(lasciata.isNull(), moneta.isNull());
+        QCOMPARE(lasciata.toString(), moneta.toString());
     }
     modOpzioni::AllaLetturaMonetaDefault = nullptr;
 }

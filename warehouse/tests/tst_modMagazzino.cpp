@@ -424,8 +424,8 @@ void TestMagazzino::causaleNonRegistrata()
     QCOMPARE(Articolo(QStringLiteral("C"), "Giacenza").toDouble(), giacenzaC);
     QCOMPARE(Giornale(), giornale);
     // The firm goes on: a movement with a registered reason is booked.
-    Muovi(Movimento(QStringLiteral("A"), QStringLiteral("1"), 3));
-    QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), giacenzaA - 1);
+    Muovi(Movimento(QStringLiteral("C"), QStringLiteral("1"), 3));
+    QCOMPARE(Articolo(QStringLiteral("C"), "Giacenza").toDouble(), giacenzaC - 1);
 }
 
 void TestMagazzino::distintaPrimoLivello()
