@@ -2,8 +2,10 @@
 
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
+#include "accounting/modModelli.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDate.h"
 #include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
@@ -283,7 +285,9 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
     r.Azione = azione;
     r.idPrimanota = idPrimanota;
     if (r.TipoIVA != QLatin1String("A") && r.TipoIVA != QLatin1String("V") && r.TipoIVA != QLatin1String("C"))
-        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
+        throw RifiutoOperazione(QStringLiteral("Impossibile aprire la registrazione n. ") + QString::number(idPrimanota)
+                                + QStringLiteral(": il tipo I.V.A. registrato (\"") + r.TipoIVA
+                                + QStringLiteral("\") non è né acquisti (A), né vendite (V), né corrispettivi (C)."));
 
     r.Parti = Registrazione::Leggi(c, idPrimanota, avvisi);
     r.Parti.NRegistroIVA = *r.NRegistroIVA;
@@ -359,6 +363,12 @@ bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
     if (!Parti.UsaModello(ctx.Db(), id))
         return false;
     const TestataModello& m = Parti.ModelloInUso;
+    // Refused before anything of the registration changes; the template is not taken.
+    if (m.TipoIVA != QLatin1String("A") && m.TipoIVA != QLatin1String("V") && m.TipoIVA != QLatin1String("C")) {
+        const QString rifiuto = modModelli::TestoTipoIVANonValido(m.Descrizione, m.TipoIVA);
+        Parti.ModelloInUso.Trovato = false;
+        throw RifiutoOperazione(rifiuto);
+    }
     idModello = id;
     if (m.idTabIVA && Parti.RigheIVA.isEmpty()) {
         RigaIVA riga = modRigheIVA::InizializzaRigaIVA();
@@ -366,8 +376,6 @@ bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
         riga.PercDetr = modRigheIVA::LeggiCodiceIva(ctx.Db(), *m.idTabIVA).PercDetr;
         Parti.RigheIVA.append(riga);
     }
-    if (m.TipoIVA != QLatin1String("A") && m.TipoIVA != QLatin1String("V") && m.TipoIVA != QLatin1String("C"))
-        Messaggi::ErroreInterno(QStringLiteral("errore tipo iva"));
     const bool cambiaTipo = TipoIVA != m.TipoIVA;
     TipoIVA = m.TipoIVA;
     // Choosing the type proposes its progressive, as clicking the option does.
@@ -419,7 +427,7 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
             importo = tot.TotImponibile + tot.TotIVA;
             ContoTotale = m.idConto;
         } else if (m.Tipo != QLatin1String("NO"))
-            Messaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+            throw RifiutoOperazione(modModelli::TestoTipoRigaNonValido(m.Tipo));  // nothing of the journal rows changed yet
         if (m.DareAvere == QLatin1String("D"))
             modGiornale::ImpostaDare(r, importo, moneta);
         else

@@ -54,8 +54,9 @@ QString TipoConto(db::Connessione& c, const QVariant& idConto) { return CampoCon
 
 QString ClienteFornitoreConto(db::Connessione& c, const QVariant& idConto)
 {
+    // Any other stored mark is an account of any use: the party searches know only these.
     const QString cf = CampoConto(c, idConto, "ClienteFornitore").toString();
-    return cf.isEmpty() ? QStringLiteral("A") : cf;
+    return cf == u"C" || cf == u"F" ? cf : QStringLiteral("A");
 }
 
 QString DescrizioneLivelliConto(db::Connessione& c, const QVariant& idConto)

@@ -56,6 +56,18 @@ void EliminaModello(Scrittura& s, qint32 idModello)
     s.Esegui(QStringLiteral("DELETE FROM ModelliRighe WHERE idModello = ?"), {idModello});
 }
 
+QString TestoTipoIVANonValido(const QString& descrizione, const QString& tipo)
+{
+    return QStringLiteral("Impossibile utilizzare il modello \"") + descrizione.trimmed() + QStringLiteral("\": il tipo I.V.A. (\"")
+           + tipo + QStringLiteral("\") non è né acquisti (A), né vendite (V), né corrispettivi (C).");
+}
+
+QString TestoTipoRigaNonValido(const QString& tipo)
+{
+    return QStringLiteral("Impossibile utilizzare il modello contabile: una sua riga ha un tipo di importo (\"") + tipo
+           + QStringLiteral("\") diverso da IMP, IVA, TOT e NO.");
+}
+
 RigaModello InizializzaRigaModello() { return RigaModello(); }
 
 int AggiungiRigaModello(QList<RigaModello>& righe)

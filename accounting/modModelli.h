@@ -41,6 +41,11 @@ void SalvaRigheModello(modErroriCondivisione::Scrittura& s, qint32 idModello, co
 // refused by the database (3200) and nothing is deleted.
 void EliminaModello(modErroriCondivisione::Scrittura& s, qint32 idModello);
 
+// The refusals of a template damaged in the archive: a VAT type other than "A", "V", "C"
+// where one is needed, a row type other than "IMP", "IVA", "TOT", "NO".
+QString TestoTipoIVANonValido(const QString& descrizione, const QString& tipo);
+QString TestoTipoRigaNonValido(const QString& tipo);
+
 // A new, empty row.
 RigaModello InizializzaRigaModello();
 // Appends an empty row; returns its position counted from 0.

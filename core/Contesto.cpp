@@ -1,7 +1,7 @@
 #include "core/Contesto.h"
 
+#include "core/RifiutoOperazione.h"
 #include "platform/Database.h"
-#include "platform/Messaggi.h"
 
 namespace {
 // The contexts alive, the current one last. A test may make the next context before it drops
@@ -37,7 +37,7 @@ db::Connessione& Contesto::Db()
     if (m_prestata)
         return *m_prestata;
     if (!m_connessione)
-        Messaggi::ErroreInterno(QStringLiteral("Database non aperto"));
+        throw RifiutoOperazione(QStringLiteral("Impossibile proseguire: gli archivi della ditta non sono aperti."));
     return *m_connessione;
 }
 

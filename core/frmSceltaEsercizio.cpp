@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
@@ -87,6 +88,8 @@ void frmSceltaEsercizio::CaricaEsercizi()
             modOpzioni::LeggiMonetaDefault(Contesto::Corrente());
         } catch (const db::ErroreDb& e) {
             modMessaggi::ErroreImprevisto(e);
+        } catch (const RifiutoOperazione& e) {
+            Messaggio(e.Messaggio());  // the years are shown; the next command refuses the firm
         }
     } catch (const db::ErroreDb& e) {
         modDatabase::ChiudiDatabase();

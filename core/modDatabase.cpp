@@ -2,6 +2,7 @@
 
 #include "core/AllineaIndici.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modErroriCondivisione.h"
 #include "core/Schema.h"
 #include "core/modMessaggi.h"
@@ -259,6 +260,9 @@ bool ApriDatabase(bool esclusivo)
         modOpzioni::LeggiMonetaDefault(C());
     } catch (const db::ErroreDb& e) {
         modMessaggi::ErroreImprevisto(e);
+    } catch (const RifiutoOperazione& e) {
+        modMessaggi::Messaggio(e.Messaggio());
+        return false;  // closed on the way out
     }
     apertura.Riuscita();
     return true;

@@ -4,11 +4,11 @@
 
 #include "core/Contesto.h"
 #include "core/Record.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
-#include "platform/Messaggi.h"
 
 using modTesto::NullAStringa;
 
@@ -307,7 +307,10 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
         prezzo = Arrotonda(prezzo, 0);
         break;
     default:
-        Messaggi::ErroreInterno(QStringLiteral("Errore Arro. mag."));
+        // Read from the settings file as it was found: refused, the price is not proposed.
+        throw RifiutoOperazione(QStringLiteral("Impossibile calcolare il prezzo di vendita: l'opzione \"Arrotondamento prezzi "
+                                               "vendita\" delle impostazioni vale %1, mentre sono ammessi 1, 2 e 3.")
+                                    .arg(c.Opzioni.ArrotondamentoPrezziVendita));
     }
     if (formattato)
         return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);

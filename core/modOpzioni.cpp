@@ -1,5 +1,6 @@
 #include "core/modOpzioni.h"
 
+#include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/modImporti.h"
 #include "core/modDate.h"
@@ -8,7 +9,6 @@
 #include "core/modUtenti.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
-#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 
 #include <QLocale>
@@ -557,9 +557,13 @@ bool SalvaControlloAccessi(Contesto& ctx)
 void LeggiMonetaDefault(Contesto& c)
 {
     const QString moneta = c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
-    c.Opzioni.MonetaDefault = moneta;
+    // A damaged firm row: the currency in use stays as it was and the firm is not opened.
     if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
-        Messaggi::ErroreInterno(QStringLiteral("Errore LeggiMonetaDefault"));
+        throw RifiutoOperazione(
+            QStringLiteral("Impossibile aprire gli archivi: la moneta di conto della ditta (\"") + moneta
+            + QStringLiteral("\") non è né lire (L) né euro (E).\r\n\r\nPer continuare a lavorare è "
+                             "necessario ripristinare gli archivi dall'ultima copia di salvataggio (menu Archivi, Ripristino copie)."));
+    c.Opzioni.MonetaDefault = moneta;
     if (AllaLetturaMonetaDefault)
         AllaLetturaMonetaDefault(moneta);
 }

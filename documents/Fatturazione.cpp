@@ -1,7 +1,9 @@
 #include "documents/Fatturazione.h"
 
 #include "accounting/modConti.h"
+#include "accounting/modModelli.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
 #include "core/modNumeriDocumento.h"
@@ -94,7 +96,7 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
         } else if (Uguale(m.Tipo, "TOT")) {
             aggiungi(m.idConto, t.Imponibile + t.IVA, dare);
         } else {
-            Messaggi::ErroreInterno(QStringLiteral("Errore tipo modello"));
+            throw RifiutoOperazione(modModelli::TestoTipoRigaNonValido(m.Tipo));
         }
     }
     if (rigaBanca)

@@ -141,7 +141,7 @@ void Segna(Contesto& ctx, const Ambiente& a, T tipo, qint32 idDocumento, bool sc
                 avvisi.Avvisa(avviso);
         if (fatto && sotto && ctx.Opzioni.AvvertireSottoScorta)
             avvisi.Avvisa(modDocumenti::TestoSottoScorta);
-    } catch (const modMagazzino::DistintaCiclica& e) {
+    } catch (const RifiutoOperazione& e) {  // a cyclic bill, a reason not registered
         avvisi.Rifiuta(e.Messaggio());
     }
     Mostra(a, avvisi);

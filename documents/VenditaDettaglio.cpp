@@ -358,10 +358,15 @@ FineChiusura Chiudi(Contesto& c, ListaVendita& lista, Domande& domande, const Di
     bool sotto = false;
     if (v.ScaricaMagazzino) {
         Esiti scarico;
-        const bool fatto = d.Unita([&](modErroriCondivisione::Scrittura& s) {
-            scarico = Esiti();
-            sotto = Scarica(s, c, lista, scarico);
-        });
+        bool fatto = false;
+        try {
+            fatto = d.Unita([&](modErroriCondivisione::Scrittura& s) {
+                scarico = Esiti();
+                sotto = Scarica(s, c, lista, scarico);
+            });
+        } catch (const RifiutoOperazione& e) {  // a cyclic bill, a reason not registered: the list stays
+            avvisi.Rifiuta(e.Messaggio());
+        }
         if (!fatto)
             return FineChiusura::ScaricoAbbandonato;
         for (const Esito& e : scarico.Elenco())

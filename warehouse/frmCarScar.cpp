@@ -416,7 +416,7 @@ void frmCarScar::cmdOk_Click()
             avvisi = Esiti();
             sottoScorta = modCaricoScarico::Registra(s, Contesto::Corrente(), v, DataLavoroTesto(), avvisi);
         });
-    } catch (const modMagazzino::DistintaCiclica& x) {
+    } catch (const RifiutoOperazione& x) {  // a cyclic bill, a reason not registered
         modMessaggi::Messaggio(x.Messaggio());
         return;
     }

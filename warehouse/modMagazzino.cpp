@@ -4,7 +4,6 @@
 
 #include "core/Contesto.h"
 #include "core/modFileIni.h"
-#include "platform/Messaggi.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
@@ -20,8 +19,6 @@ using decimale::Intero;
 using decimale::Numero;
 using decimale::Regola;
 using Scrittura = modErroriCondivisione::Scrittura;
-
-const QString TestoCausaleNonRegistrata = QStringLiteral("Codice causale movimento non registrato");
 
 // a + segno·b, exactly.
 Numero Somma(const Numero& a, const Numero& b, int segno)
@@ -125,7 +122,7 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
     }
     const QVariantList& a = articolo.first();
     if (a.at(4).isNull())
-        Messaggi::ErroreInterno(TestoCausaleNonRegistrata);
+        throw RifiutoOperazione(TestoCausaleNonRegistrata(m.idCausale));
     const bool scarico = a.at(4).toString() == u"S";
 
     // New values are computed here and written whole, so a statement run again after a lock
@@ -201,21 +198,23 @@ void Movimenta(Scrittura& s, Contesto& ctx, const MovimentoMagazzino& m, bool& s
 }  // namespace
 
 DistintaCiclica::DistintaCiclica(const QString& codice)
-    : std::runtime_error("distinta base ciclica"), m_codice(codice)
+    : RifiutoOperazione(QStringLiteral("La distinta base dell'articolo ") + codice
+                        + QStringLiteral(" contiene l'articolo stesso, direttamente o attraverso i suoi componenti: impossibile "
+                                         "effettuare il movimento di magazzino.")),
+      m_codice(codice)
 {
-}
-
-QString DistintaCiclica::Messaggio() const
-{
-    return QStringLiteral("La distinta base dell'articolo ") + m_codice
-           + QStringLiteral(" contiene l'articolo stesso, direttamente o attraverso i suoi componenti: impossibile effettuare "
-                            "il movimento di magazzino.");
 }
 
 void MovimentaMagazzino(Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta, Esiti& avvisi)
 {
     QStringList percorso{m.Codice};
     Movimenta(s, c, m, SottoScorta, avvisi, percorso);
+}
+
+QString TestoCausaleNonRegistrata(qint32 idCausale)
+{
+    return QStringLiteral("Codice causale movimento non registrato (") + QString::number(idCausale)
+           + QStringLiteral("): impossibile effettuare il movimento di magazzino.");
 }
 
 QString TestoArticoloMancante(const QString& codice)
@@ -228,7 +227,7 @@ bool IsCausaleScarico(Scrittura& s, qint32 idCausale)
 {
     const QVariant v = s.Valore(QStringLiteral("SELECT CaricoScarico FROM CausMovMag WHERE idCausale = ?"), {idCausale});
     if (v.isNull())
-        Messaggi::ErroreInterno(TestoCausaleNonRegistrata);
+        throw RifiutoOperazione(TestoCausaleNonRegistrata(idCausale));
     return v.toString() == u"S";
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/Record.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Decimale.h"
 
@@ -38,25 +39,25 @@ struct MovimentoMagazzino {
 
 // A bill of materials that holds its own article, directly or through its components: the
 // walk stops before writing anything more and the caller's unit of work must be rolled back.
-class DistintaCiclica : public std::runtime_error {
+// A movement is refused the same way for a reason missing from CausMovMag.
+class DistintaCiclica : public RifiutoOperazione {
 public:
     explicit DistintaCiclica(const QString& codice);
     const QString& Codice() const { return m_codice; }
-    // The message for the user.
-    QString Messaggio() const;
 
 private:
     QString m_codice;
 };
 
-// Books the movement. `SottoScorta` is set when the article (or a component) ended below zero
+// Books the movement, or refuses it (RifiutoOperazione) for a reason not in CausMovMag.
+// `SottoScorta` is set when the article (or a component) ended below zero
 // or below its minimum stock; an article of a family that is never unloaded leaves it as it was.
 // An article no longer in the archive moves nothing: its notice is added to `avvisi`, for the
 // window to show.
 void MovimentaMagazzino(modErroriCondivisione::Scrittura& s, Contesto& c, const MovimentoMagazzino& m, bool& SottoScorta,
                         Esiti& avvisi);
 
-// True when the reason unloads; a reason not in CausMovMag is an internal error.
+// True when the reason unloads; a reason not in CausMovMag is refused (RifiutoOperazione).
 bool IsCausaleScarico(modErroriCondivisione::Scrittura& s, qint32 idCausale);
 // True when the article's family is listed under FamigliaArticoliNonScaricare= (a missing
 // article has the empty family).
@@ -75,6 +76,8 @@ void ImpegnaComponentiDistinta(modErroriCondivisione::Scrittura& s, Contesto& c,
 
 // The notice of an article no longer in the archive.
 QString TestoArticoloMancante(const QString& codice);
+// The refusal of a movement whose reason is not in CausMovMag.
+QString TestoCausaleNonRegistrata(qint32 idCausale);
 
 // A quantity rounded to the options' quantity decimals (a whole number without them).
 decimale::Numero QuantitaOpzioni(Contesto& c, const decimale::Numero& quantita);

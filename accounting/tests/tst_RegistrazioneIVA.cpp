@@ -6,6 +6,8 @@
 
 #include "Fixture.h"
 #include "accounting/RegistrazioneIVA.h"
+#include "accounting/modModelli.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
@@ -219,6 +221,8 @@ private slots:
     void reverseCharge();
     void modelloApplicatoESalvato_data();
     void modelloApplicatoESalvato();
+    void datiDanneggiati_data();
+    void datiDanneggiati();
     void articoloNeiDueAnni_data();
     void articoloNeiDueAnni();
     void pagamentoParziale_data();
@@ -1020,6 +1024,66 @@ void TestRegistrazioneIVA::modelloApplicatoESalvato()
     letta.RigheDaModello(d.ctx);
     QCOMPARE(letta.Parti.NRigheArticolo(), prima);
     QVERIFY(letta.ArticoloModificato);
+}
+
+void TestRegistrazioneIVA::datiDanneggiati_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("rifiuto");
+    QTest::newRow("tipo I.V.A. del modello") << "modello" << "X" << modModelli::TestoTipoIVANonValido(QStringLiteral("Rotto"), QStringLiteral("X"));
+    QTest::newRow("tipo I.V.A. del modello vuoto") << "modello" << "" << modModelli::TestoTipoIVANonValido(QStringLiteral("Rotto"), QString());
+    QTest::newRow("tipo di una riga del modello") << "riga" << "IMPO" << modModelli::TestoTipoRigaNonValido(QStringLiteral("IMPO"));
+    QTest::newRow("tipo I.V.A. della registrazione")
+        << "registrazione" << "Z"
+        << QStringLiteral("Impossibile aprire la registrazione n. 1: il tipo I.V.A. registrato (\"Z\") non è né acquisti (A), né vendite "
+                          "(V), né corrispettivi (C).");
+}
+
+// A template or a registration damaged in the archive is refused where it is used: the record
+// in memory is left as it was, nothing is shown by the engine and the program goes on.
+void TestRegistrazioneIVA::datiDanneggiati()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, valore);
+    QFETCH(QString, rifiuto);
+    Ditta d;
+    const qint32 rotto = d.Modello(QStringLiteral("Rotto"), caso == u"modello" ? valore : QStringLiteral("A"), 22,
+                                   {{"005.001.001", "IMP", "D"}, {"004.001.001", "IVA", "D"}, {"003.001.001", "TOT", "A"}});
+    if (caso == u"riga")
+        d.Esegui(QStringLiteral("UPDATE ModelliRighe SET Tipo = ? WHERE idModello = ? AND NumeroRiga = 2"), {valore, rotto});
+    QString rifiutato;
+    std::optional<RegistrazioneIVA> r = RegistrazioneIVA::Nuova(d.ctx);
+    r->IdCliForDocumento = d.fornitore;
+    r->TipoIVA = QStringLiteral("V");
+    try {
+        if (caso == u"registrazione") {
+            RegistrazioneIVA salvata = d.Acquisto();
+            QVERIFY(!d.Salva(salvata).Rifiuto);
+            QCOMPARE(*salvata.idPrimanota, 1);
+            d.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET TipoIVA = ?"), {valore});
+            r = RegistrazioneIVA::Leggi(d.ctx, *salvata.idPrimanota);
+        } else {
+            QVERIFY(r->ApplicaModello(d.ctx, rotto));
+            r->RigheDaModello(d.ctx);
+        }
+    } catch (const RifiutoOperazione& e) {
+        rifiutato = e.Messaggio();
+    }
+    QCOMPARE(rifiutato, rifiuto);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    if (caso == u"modello") {
+        QCOMPARE(r->TipoIVA, QStringLiteral("V"));
+        QVERIFY(r->Parti.RigheIVA.isEmpty());
+        QVERIFY(!r->Parti.ModelloInUso.Trovato);
+    }
+    if (caso == u"riga") {
+        QCOMPARE(r->TipoIVA, QStringLiteral("A"));
+        QCOMPARE(r->Parti.NRigheArticolo(), 0);
+    }
+    // The firm goes on: a sound template is applied and saved.
+    RegistrazioneIVA sana = d.Acquisto();
+    QVERIFY(!d.Salva(sana).Rifiuto);
 }
 
 void TestRegistrazioneIVA::articoloNeiDueAnni_data()

@@ -318,6 +318,9 @@ void TestModConti::datiConto()
     QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("003.001")), QStringLiteral("F"));
     QCOMPARE(ClienteFornitoreConto(d.Db(), QVariant()), QStringLiteral("A"));
     QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("009")), QStringLiteral("A"));
+    // A mark a damaged firm holds is an account of any use: the party search knows no other.
+    d.Db().Esegui(QStringLiteral("UPDATE PianoConti SET ClienteFornitore = 'X' WHERE idConto = '002.013'"));
+    QCOMPARE(ClienteFornitoreConto(d.Db(), QStringLiteral("002.013")), QStringLiteral("A"));
     QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("002.012.123")),
              QStringLiteral("Attivo circolante - Disponibilità liquide - Banca Popolare"));
     QCOMPARE(DescrizioneLivelliConto(d.Db(), QStringLiteral("002.012")), QStringLiteral("Attivo circolante - Disponibilità liquide"));

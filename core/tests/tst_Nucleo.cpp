@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "Fixture.h"
+#include "core/RifiutoOperazione.h"
 #include "core/StackParametri.h"
 #include "core/Schema.h"
 #include "core/modDatabase.h"
@@ -314,16 +315,21 @@ void TestNucleo::codiceIvaUnico()
 
 void TestNucleo::monetaDefault_data()
 {
-    QTest::addColumn<QString>("moneta");
+    QTest::addColumn<QVariant>("moneta");
     QTest::addColumn<bool>("valida");
-    QTest::newRow("lire") << QStringLiteral("L") << true;
-    QTest::newRow("euro") << QStringLiteral("E") << true;
-    QTest::newRow("altro") << QStringLiteral("X") << false;
+    QTest::newRow("lire") << QVariant(QStringLiteral("L")) << true;
+    QTest::newRow("euro") << QVariant(QStringLiteral("E")) << true;
+    QTest::newRow("altro") << QVariant(QStringLiteral("X")) << false;
+    QTest::newRow("minuscola") << QVariant(QStringLiteral("e")) << false;
+    QTest::newRow("vuota") << QVariant(QStringLiteral("")) << false;
+    QTest::newRow("Null") << QVariant() << false;
 }
 
+// A firm row whose currency is neither lire nor euro is damaged data: the opening refuses the
+// firm with a message, closes what it opened and the program goes on.
 void TestNucleo::monetaDefault()
 {
-    QFETCH(QString, moneta);
+    QFETCH(QVariant, moneta);
     QFETCH(bool, valida);
     AmbienteTest amb;
     const QString file = amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
@@ -335,12 +341,25 @@ void TestNucleo::monetaDefault()
     modOpzioni::AllaLetturaMonetaDefault = [&vista](const QString& m) { vista = m; };
     if (valida) {
         QVERIFY(modDatabase::ApriDatabase());
-        QCOMPARE(OpzioniProgramma.MonetaDefault, moneta);
-        QCOMPARE(vista, moneta);
+        QCOMPARE(OpzioniProgramma.MonetaDefault, moneta.toString());
+        QCOMPARE(vista, moneta.toString());
     } else {
-        QVERIFY_TERMINA(modDatabase::ApriDatabase());
-        QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore LeggiMonetaDefault"));
-        QVERIFY(!modDatabase::DatabaseDitta());  // the failed opening closed what it opened
+        OpzioniProgramma.MonetaDefault = QStringLiteral("L");
+        QVERIFY(!modDatabase::ApriDatabase());
+        QCOMPARE(amb.messaggi.Testi(),
+                 QStringList{QStringLiteral("Impossibile aprire gli archivi: la moneta di conto della ditta (\"") + moneta.toString()
+                             + QStringLiteral("\") non è né lire (L) né euro (E).\r\n\r\nPer continuare a "
+                                              "lavorare è necessario ripristinare gli archivi dall'ultima copia di salvataggio "
+                                              "(menu Archivi, Ripristino copie).")});
+        QVERIFY(!modDatabase::DatabaseDitta());  // the refused opening closed what it opened
+        QCOMPARE(OpzioniProgramma.MonetaDefault, QStringLiteral("L"));
+        QVERIFY(vista.isNull());
+        // A window that reaches the closed firm anyway is refused, and the program goes on.
+        QVERIFY_THROWS_EXCEPTION(RifiutoOperazione, Contesto::Corrente().Db());
+        db::Connessione c(file);
+        const QVariant lasciata = c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00"));
+        QCOMPARE(lasciata.isNull(), moneta.isNull());
+        QCOMPARE(lasciata.toString(), moneta.toString());
     }
     modOpzioni::AllaLetturaMonetaDefault = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "core/Record.h"
 #include "core/RecordCondivisi.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -349,11 +350,22 @@ void TestModLetture::prezzoVendita()
     QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), ricarico, costo, listino, codiceIva, true), formattato);
 }
 
+// A rounding the settings file holds outside the options' list refuses the price, and the
+// program goes on.
 void TestModLetture::arrotondamentoSconosciuto()
 {
     OpzioniProgramma.ArrotondamentoPrezziVendita = 4;
-    QVERIFY_TERMINA(CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), false));
-    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore Arro. mag."));
+    QString rifiuto;
+    try {
+        CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), true);
+    } catch (const RifiutoOperazione& e) {
+        rifiuto = e.Messaggio();
+    }
+    QCOMPARE(rifiuto, QStringLiteral("Impossibile calcolare il prezzo di vendita: l'opzione \"Arrotondamento prezzi vendita\" "
+                                     "delle impostazioni vale 4, mentre sono ammessi 1, 2 e 3."));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    OpzioniProgramma.ArrotondamentoPrezziVendita = 1;
+    QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), false), QStringLiteral("11"));
 }
 
 void TestModLetture::esistenzeArticolo()

@@ -905,8 +905,11 @@ void TestOpzioni::monetaDefault()
     QString avvisata;
     modOpzioni::AllaLetturaMonetaDefault = [&](const QString& m) { avvisata = m; };
     if (termina) {
-        QVERIFY_TERMINA(modDatabase::ApriDatabase());
-        QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Errore interno: Errore LeggiMonetaDefault"));
+        // Refused, not ended: the currency in use stays.
+        QVERIFY(!modDatabase::ApriDatabase());
+        QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Impossibile aprire gli archivi: la moneta di conto della ditta")));
+        QCOMPARE(OpzioniProgramma.MonetaDefault, OpzioniProgrammaT().MonetaDefault);
+        QVERIFY(avvisata.isEmpty());
     } else {
         modDatabase::ApriDatabase();
         QCOMPARE(OpzioniProgramma.MonetaDefault, moneta);

@@ -1,5 +1,6 @@
 #include "core/ui/Applicazione.h"
 
+#include "core/RifiutoOperazione.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "platform/Messaggi.h"
@@ -22,6 +23,8 @@ bool Applicazione::notify(QObject* destinatario, QEvent* evento)
         throw;  // the end of the program a message asked for (in tests)
     } catch (const db::ErroreDb& e) {
         Segnala(e);
+    } catch (const RifiutoOperazione& e) {
+        modMessaggi::Messaggio(e.Messaggio());  // data or input refused: no internal error
     } catch (const std::exception& e) {
         Segnala(e);
     }

@@ -1,6 +1,7 @@
 #include "core/ui/Avvio.h"
 
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
@@ -134,7 +135,13 @@ int Esegui(QApplication& app)
     Contesto contesto;
     QApplication::setApplicationName(QStringLiteral("BrevixC"));
     CaricaTraduzioniQt();
-    Avvia(app.arguments());
+    try {
+        Avvia(app.arguments());
+    } catch (const RifiutoOperazione& e) {
+        // Before the main loop no window is there to go back to.
+        Messaggio(e.Messaggio());
+        TerminaProgramma(1);
+    }
     return app.exec();
 }
 

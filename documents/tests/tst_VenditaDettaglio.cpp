@@ -7,6 +7,7 @@
 #include "core/modOpzioni.h"
 #include "documents/VenditaDettaglio.h"
 #include "platform/Database.h"
+#include "warehouse/modMagazzino.h"
 
 using namespace VenditaDettaglio;
 using modErroriCondivisione::Scrittura;
@@ -123,6 +124,7 @@ private slots:
     void chiusura_data();
     void chiusura();
     void scaricoAbbandonatoPoiUnoScontrino();
+    void causaleVenditaNonRegistrata();
     void registratoreInterrotto_data();
     void registratoreInterrotto();
     void listaEmessaNonSiCambia();
@@ -383,6 +385,35 @@ void TestVenditaDettaglio::scaricoAbbandonatoPoiUnoScontrino()
     QCOMPARE(d.Movimenti(), 3);
     QCOMPARE(l.Scontrino, StatoScontrino::DaEmettere);
     QVERIFY(r.chieste.isEmpty());
+}
+
+void TestVenditaDettaglio::causaleVenditaNonRegistrata()
+{
+    // The firm's table of movement reasons lacks the sale's: the unload is refused and told, the
+    // list stays marked issued, and once the reason is back the next closing unloads it.
+    Ditta d;
+    const QVariantList causale = d.c().Righe(QStringLiteral("SELECT idCausale, Descrizione, CaricoScarico FROM CausMovMag "
+                                                            "WHERE idCausale = ?"),
+                                             {CausaleVendita})
+                                     .value(0);
+    QCOMPARE(causale.size(), 3);
+    d.c().Esegui(QStringLiteral("DELETE FROM CausMovMag WHERE idCausale = ?"), {CausaleVendita});
+    ListaVendita l = Lista({Riga("A1", "1", "1"), Riga("A2", "1", "1")});
+    Risposte r;
+    Esiti avvisi;
+    QCOMPARE(Chiudi(d.ctx, l, r, d.Dispositivi_(), avvisi), FineChiusura::ScaricoAbbandonato);
+    QCOMPARE(avvisi.Messaggi(), QStringList{modMagazzino::TestoCausaleNonRegistrata(CausaleVendita)});
+    QVERIFY(!avvisi.Valido());
+    QCOMPARE(d.Movimenti(), 0);
+    QCOMPARE(d.Magazzino().at(0).at(1).toDouble(), 10.0);
+    QCOMPARE(l.Scontrino, StatoScontrino::Emesso);
+    QCOMPARE(l.Righe.size(), 2);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    d.c().Esegui(QStringLiteral("INSERT INTO CausMovMag (idCausale, Descrizione, CaricoScarico) VALUES (?, ?, ?)"), causale);
+    Esiti dopo;
+    QCOMPARE(Chiudi(d.ctx, l, r, d.Dispositivi_(), dopo), FineChiusura::Chiusa);
+    QCOMPARE(d.scontriniEmessi, 1);
+    QCOMPARE(d.Movimenti(), 2);
 }
 
 void TestVenditaDettaglio::registratoreInterrotto_data()

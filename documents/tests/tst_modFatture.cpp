@@ -7,6 +7,8 @@
 
 #include "DittaFatture.h"
 #include "accounting/RegistrazioneIVA.h"
+#include "accounting/modModelli.h"
+#include "core/RifiutoOperazione.h"
 #include "documents/modFatture.h"
 
 using modFatture::Fattura;
@@ -98,6 +100,7 @@ private slots:
     void saldato_data();
     void saldato();
     void guastoNelleRigheIVA();
+    void rigaDelModelloDanneggiata();
     void notaAccreditoRiduceLaScadenza();
     void bloccoRiprovatoUnaFattura();
     void registrazioneMancanteNonApre();
@@ -521,6 +524,31 @@ void TestModFatture::guastoNelleRigheIVA()
     QCOMPARE(d.Istantanea(), stato);
     QVERIFY(f.Doc.Nuovo());
     QVERIFY(!f.idPrimanota);
+}
+
+// A template row of an unknown type, as a damaged firm holds it, refuses the invoice's journal:
+// nothing proposed, nothing written, no message from the engine, and the program goes on.
+void TestModFatture::rigaDelModelloDanneggiata()
+{
+    DittaF d;
+    d.c().Esegui(QStringLiteral("UPDATE ModelliRighe SET Tipo = 'TOTALE' WHERE idModello = ? AND NumeroRiga = 2"), {d.modello});
+    const auto stato = d.Istantanea();
+    Fattura f = d.Vuota();
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    f.Ricalcola(d.ctx);
+    QString rifiuto;
+    try {
+        f.CostruisciGiornale(d.ctx);
+    } catch (const RifiutoOperazione& e) {
+        rifiuto = e.Messaggio();
+    }
+    QCOMPARE(rifiuto, modModelli::TestoTipoRigaNonValido(QStringLiteral("TOTALE")));
+    QVERIFY(f.Parti.RigheArticolo.isEmpty());
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(d.Istantanea(), stato);
+    d.c().Esegui(QStringLiteral("UPDATE ModelliRighe SET Tipo = 'IMP' WHERE idModello = ? AND NumeroRiga = 2"), {d.modello});
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(!f.Parti.RigheArticolo.isEmpty());
 }
 
 void TestModFatture::notaAccreditoRiduceLaScadenza()

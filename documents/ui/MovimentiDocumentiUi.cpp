@@ -26,7 +26,7 @@ bool Registra(DateGiornoUD* dataDocumento, DateGiornoUD* dataMovimento, const Mo
             avvisi = Esiti();
             operazione(s, avvisi);
         });
-    } catch (const modMagazzino::DistintaCiclica& x) {
+    } catch (const RifiutoOperazione& x) {  // a cyclic bill, a reason not registered
         modMessaggi::Messaggio(x.Messaggio());
         return false;
     }

@@ -70,7 +70,7 @@ bool SegnaStampato(Contesto& ctx, db::Connessione& c, TipoDocumento tipo, qint32
             movimenti = Esiti();
             modDocumenti::SegnaStampato(s, ctx, tipo, idDocumento, voci, scarica, causale, sotto, &movimenti);
         });
-    } catch (const modMagazzino::DistintaCiclica& e) {
+    } catch (const RifiutoOperazione& e) {  // a cyclic bill, a reason not registered
         modMessaggi::Messaggio(e.Messaggio());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
 #include "DatiProva.h"
+#include "warehouse/modGiornaleMagazzino.h"
 #include "warehouse/modMagazzino.h"
 
 using namespace modMagazzino;
@@ -128,6 +129,8 @@ private slots:
     void listinoSuScarico();
     void famigliaNonScaricata();
     void articoloMancanteECausale();
+    void causaleNonRegistrata_data();
+    void causaleNonRegistrata();
     void distintaPrimoLivello();
     void distintaDueLivelli();
     void distintaCiclica_data();
@@ -363,9 +366,66 @@ void TestMagazzino::articoloMancanteECausale()
              QStringList{QStringLiteral("L'Articolo di codice NONCE non è più presente in archivio: impossibile effettuarne lo scarico")});
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(Giornale(), 0);
-    QVERIFY_TERMINA(Muovi(Movimento(QStringLiteral("A"), QStringLiteral("1"), 99)));
-    QVERIFY(amb->messaggi.Ultimo().contains(QStringLiteral("Codice causale movimento non registrato")));
-    QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), 10.0);
+}
+
+void TestMagazzino::causaleNonRegistrata_data()
+{
+    QTest::addColumn<int>("causale");   // the movement's reason
+    QTest::addColumn<int>("cancella");  // the CausMovMag row deleted first, 0 none
+    QTest::addColumn<bool>("eliminazione");  // the reason met deleting a journal movement
+    QTest::newRow("mai registrata") << 99 << 0 << false;
+    QTest::newRow("carico, riga cancellata") << 1 << 1 << false;
+    QTest::newRow("scarico, riga cancellata") << 2 << 2 << false;
+    // The article moves, then its component's reason is missing: the article's writes go too.
+    QTest::newRow("componente della distinta") << 2 << 5 << false;
+    QTest::newRow("eliminazione di un movimento") << 2 << 2 << true;
+}
+
+// A reason the firm's CausMovMag lacks refuses the movement: the unit is rolled back whole,
+// nothing is shown by the engine and the program goes on with the firm as it was.
+void TestMagazzino::causaleNonRegistrata()
+{
+    QFETCH(int, causale);
+    QFETCH(int, cancella);
+    QFETCH(bool, eliminazione);
+    OpzioniProgramma.CriterioScaricoDistintaArticoli = QStringLiteral("T");
+    datiprova::Articolo(QStringLiteral("C"), {{QStringLiteral("Giacenza"), 4}});
+    Distinta(QStringLiteral("A"), QStringLiteral("C"), 1);
+    if (eliminazione)
+        Muovi(Movimento(QStringLiteral("C"), QStringLiteral("3"), causale));
+    const qint32 movimento = Db().Valore(QStringLiteral("SELECT MAX(idGiornaleMagazzino) FROM GiornaleMagazzino")).toInt();
+    const double giacenzaA = Articolo(QStringLiteral("A"), "Giacenza").toDouble();
+    const double giacenzaC = Articolo(QStringLiteral("C"), "Giacenza").toDouble();
+    const int giornale = Giornale();
+    if (cancella)
+        Db().Esegui(QStringLiteral("DELETE FROM CausMovMag WHERE idCausale = ?"), {cancella});
+
+    QString rifiuto;
+    bool scritto = true;
+    try {
+        scritto = modErroriCondivisione::EseguiScrittura(Db(), [&](Scrittura& s) {
+            avvisi = Esiti();
+            bool sotto = false;
+            if (eliminazione)
+                modGiornaleMagazzino::EliminaMovimento(s, movimento, true);
+            else
+                MovimentaMagazzino(s, Contesto::Corrente(), Movimento(QStringLiteral("A"), QStringLiteral("1"), causale), sotto, avvisi);
+        });
+    } catch (const RifiutoOperazione& e) {
+        rifiuto = e.Messaggio();
+        scritto = false;
+    }
+    QCOMPARE(rifiuto, TestoCausaleNonRegistrata(cancella ? cancella : causale));
+    QVERIFY(rifiuto.startsWith(QStringLiteral("Codice causale movimento non registrato")));
+    QVERIFY(!scritto);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(!Db().InTransazione());
+    QCOMPARE(Articolo(QStringLiteral("A"), "Giacenza").toDouble(), giacenzaA);
+    QCOMPARE(Articolo(QStringLiteral("C"), "Giacenza").toDouble(), giacenzaC);
+    QCOMPARE(Giornale(), giornale);
+    // The firm goes on: a movement with a registered reason is booked.
+    Muovi(Movimento(QStringLiteral("C"), QStringLiteral("1"), 3));
+    QCOMPARE(Articolo(QStringLiteral("C"), "Giacenza").toDouble(), giacenzaC - 1);
 }
 
 void TestMagazzino::distintaPrimoLivello()

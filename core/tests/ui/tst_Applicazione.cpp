@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Fixture.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
@@ -59,15 +60,18 @@ private slots:
     void letturaBloccata_data();
     void letturaBloccata();
     void aperturaBloccata();
+    void dittaNonAperta();
 };
 
 void TestApplicazione::errori_data()
 {
-    QTest::addColumn<int>("tipo");  // 0 database error, 1 told database error, 2 other exception
+    QTest::addColumn<int>("tipo");  // 0 database error, 1 told database error, 2 other exception, 3 refusal
     QTest::addColumn<QStringList>("messaggi");
     QTest::newRow("database") << 0 << QStringList{modMessaggi::TestoErroreImprevisto(3049, QStringLiteral("Il file è danneggiato."))};
     QTest::newRow("database, già comunicato") << 1 << QStringList{};
     QTest::newRow("altra eccezione") << 2 << QStringList{QStringLiteral("Errore interno: Importo fuori scala")};
+    // Data or input refused deep inside: its own message, no internal error.
+    QTest::newRow("rifiuto") << 3 << QStringList{QStringLiteral("Codice causale movimento non registrato (9).")};
 }
 
 void TestApplicazione::errori()
@@ -78,6 +82,8 @@ void TestApplicazione::errori()
     Finestra f([tipo] {
         if (tipo == 2)
             throw std::overflow_error("Importo fuori scala");
+        if (tipo == 3)
+            throw RifiutoOperazione(QStringLiteral("Codice causale movimento non registrato (9)."));
         db::ErroreDb e(3049, QStringLiteral("Il file è danneggiato."));
         if (tipo == 1)
             e.SegnaComunicato();
@@ -152,6 +158,30 @@ void TestApplicazione::aperturaBloccata()
     QVERIFY_TERMINA(modDatabase::ApriDatabase());
     altro.Esegui(QStringLiteral("ROLLBACK"));
     QCOMPARE(amb.messaggi.Testi(), QStringList{TestoBlocco()});
+}
+
+// After an opening refused on a damaged firm, a window that reads the firm anyway is refused:
+// the message, the window as it was, and the program goes on.
+void TestApplicazione::dittaNonAperta()
+{
+    AmbienteTest amb;
+    amb.EntraInDitta(QStringLiteral("Danneggiata"));
+    {
+        db::Connessione c(modDatabase::NomeFileDatabase());
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'X'"));
+    }
+    QVERIFY(!modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QVariant letto;
+    Finestra f([&] { letto = amb.contesto.Db().Valore(QStringLiteral("SELECT count(*) FROM CliFor")); });
+    f.show();
+    QTest::keyClicks(f.casella, QStringLiteral("scritto"));
+    QTest::mouseClick(f.pulsante, Qt::LeftButton);
+    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile proseguire: gli archivi della ditta non sono aperti."));
+    QCOMPARE(amb.messaggi.mostrati.size(), 2);
+    QVERIFY(!letto.isValid());
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.casella->text(), QStringLiteral("scritto"));
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "documents/frmCaricaOrdine.h"
 #include "warehouse/frmCarScar.h"
+#include "warehouse/modMagazzino.h"
 
 using modDatabase::Db;
 
@@ -72,6 +73,8 @@ private slots:
     void caricoDaFornitore();
     void scaricoNascondeICosti();
     void articoloEliminatoNelFrattempo();
+    void causaleNonRegistrata_data();
+    void causaleNonRegistrata();
     void controlliDiOk();
     void quantitaGrande_data();
     void quantitaGrande();
@@ -178,6 +181,35 @@ void TestFrmCarScar::articoloEliminatoNelFrattempo()
              QStringList{QStringLiteral("L'Articolo di codice VITE'8 non è più presente in archivio: impossibile effettuarne lo scarico")});
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 0);
     QVERIFY(!Db().InTransazione());
+}
+
+void TestFrmCarScar::causaleNonRegistrata_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<int>("causale");
+    QTest::newRow("carico") << "C" << 1;
+    QTest::newRow("scarico") << "S" << 2;
+}
+
+// The firm's table of movement reasons lacks the window's own: the movement is refused with a
+// message, nothing is booked, and the window stays with what was typed.
+void TestFrmCarScar::causaleNonRegistrata()
+{
+    QFETCH(QString, modo);
+    QFETCH(int, causale);
+    Ditta d;
+    Db().Esegui(QStringLiteral("DELETE FROM CausMovMag WHERE idCausale = ?"), {causale});
+    auto f = Apri(modo, QStringLiteral("VITE'8"));
+    Attiva(f.get());
+    f->txtCodice_LostFocus();
+    Scrivi(f->txtQMov, QStringLiteral("6"));
+    Premi(f.get(), "cmdOk");
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modMagazzino::TestoCausaleNonRegistrata(causale)});
+    QCOMPARE(Giacenza(), 10.0);
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 0);
+    QVERIFY(!Db().InTransazione());
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->txtQMov->text(), QStringLiteral("6"));
 }
 
 void TestFrmCarScar::controlliDiOk()
