@@ -2,6 +2,7 @@
 
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modLetture.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "warehouse/Articolo.h"
@@ -101,7 +102,7 @@ std::array<Numero, 4> CalcolaPrezziFasce(const CostiArticolo& a, const Regole& r
 {
     std::array<Numero, 4> p{};
     for (int n = 0; n < 4; ++n)
-        p[n] = modMagazzino::PrezzoFasciaNetto(r.ricarico, a.netto, a.listino, a.ricar[n]);
+        p[n] = modLetture::PrezzoFascia(r.ricarico, a.ricar[n], a.netto, a.listino);
     return p;
 }
 
