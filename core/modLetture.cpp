@@ -1,6 +1,7 @@
 #include "core/modLetture.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "core/Contesto.h"
 #include "core/Record.h"
@@ -41,16 +42,17 @@ double Numero(const QVariant& v)
     }
 }
 
-// Halves away from zero, on the double's decimal value.
-double Arrotonda(double valore, int decimali)
+// The exact value of a stored number or of a text typed the Italian way; blank, Null or
+// unreadable values count as 0.
+decimale::Numero Esatto(const QVariant& v)
 {
-    const auto n = decimale::DaDouble(valore);
-    if (!n)
-        return valore;
-    const auto cifre = decimale::Riscala(*n, decimali, decimale::Regola::MetaLontanoDaZero);
-    if (!cifre)
-        return valore;
-    return decimale::ToDouble(decimale::Numero{*cifre, decimali});
+    if (v.typeId() != QMetaType::QString)
+        return decimale::DaDb(v);
+    try {
+        return modTesto::ValoreDecimale(v.toString());
+    } catch (const modTesto::ErroreValore&) {
+        return {};
+    }
 }
 
 QString DataTesto(const QVariant& v)
@@ -286,25 +288,40 @@ bool CodPFornGiaRegistrato(db::Connessione& c, const QString& codice, const QVar
     return true;
 }
 
-QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
-                             const QString& codiceIva, bool formattato)
+decimale::Numero ConPercento(const decimale::Numero& x, const decimale::Numero& p)
 {
-    const double percentuale = Numero(ricarico);
-    double prezzo;
-    if (c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S")
-        prezzo = Numero(listino) * (1 - percentuale / 100);
-    else
-        prezzo = Numero(costo) * (1 + percentuale / 100);
-    if (!modTesto::StringaVuota(codiceIva))
-        prezzo = prezzo * (100 + AliquotaIva(c.Db(), codiceIva)) / 100;
+    const decimale::Numero n = decimale::Normalizzato(p);
+    const decimale::Numero fattore{decimale::Potenza10(n.scala + 2) + n.cifre, n.scala + 2};
+    try {
+        return decimale::Normalizzato(decimale::Prodotto(x, fattore));
+    } catch (const std::overflow_error&) {
+        const auto corto = [](const decimale::Numero& v) {
+            const auto r = decimale::Riscala(v, 18, decimale::Regola::MetaLontanoDaZero);
+            return r ? decimale::Numero{*r, 18} : v;
+        };
+        return decimale::Normalizzato(decimale::Prodotto(corto(x), corto(fattore)));
+    }
+}
+
+decimale::Numero PrezzoFascia(bool logicaRicarico, const decimale::Numero& percentuale, const decimale::Numero& netto,
+                              const decimale::Numero& listino, const decimale::Numero& aliquota)
+{
+    const decimale::Numero prezzo = logicaRicarico ? ConPercento(netto, percentuale)
+                                                   : ConPercento(listino, decimale::Numero{-percentuale.cifre, percentuale.scala});
+    return ConPercento(prezzo, aliquota);
+}
+
+decimale::Numero ArrotondaPrezzoVendita(Contesto& c, const decimale::Numero& prezzo)
+{
+    int decimali = 0;
     switch (c.Opzioni.ArrotondamentoPrezziVendita) {
     case 1:
-        break;
+        return prezzo;
     case 2:
-        prezzo = Arrotonda(prezzo, 1);
+        decimali = 1;
         break;
     case 3:
-        prezzo = Arrotonda(prezzo, 0);
+        decimali = 0;
         break;
     default:
         // Read from the settings file as it was found: refused, the price is not proposed.
@@ -312,9 +329,20 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
                                                "vendita\" delle impostazioni vale %1, mentre sono ammessi 1, 2 e 3.")
                                     .arg(c.Opzioni.ArrotondamentoPrezziVendita));
     }
+    const auto cifre = decimale::Riscala(prezzo, decimali, decimale::Regola::MetaLontanoDaZero);
+    return cifre ? decimale::Normalizzato(decimale::Numero{*cifre, decimali}) : prezzo;
+}
+
+QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
+                             const QString& codiceIva, bool formattato)
+{
+    const decimale::Numero aliquota =
+        modTesto::StringaVuota(codiceIva) ? decimale::Numero{} : Esatto(RigaIva(c.Db(), QStringLiteral("Aliquota"), codiceIva));
+    const decimale::Numero prezzo = ArrotondaPrezzoVendita(
+        c, PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita != u"S", Esatto(ricarico), Esatto(costo), Esatto(listino), aliquota));
     if (formattato)
         return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
-    return NullAStringa(QVariant(prezzo));
+    return decimale::Testo(prezzo.cifre, prezzo.scala, false);
 }
 
 // ---- VAT codes, cost centres, VAT progressives ----

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/RecordCondivisi.h"
+#include "platform/Decimale.h"
 
 class Contesto;
 class Esiti;
@@ -45,6 +46,19 @@ bool BarcodeGiaRegistrato(db::Connessione& c, const QString& barcode, Esiti* avv
 // "Codice presso fornitore già registrato (" + code + ")"
 bool CodPFornGiaRegistrato(db::Connessione& c, const QString& codice, const QVariant& idFornitore,
                            Esiti* avvisi = nullptr);
+// x plus p % of it, exactly: x·(1 + p/100). Factors beyond 38 digits first lose what lies past
+// the 18th decimal.
+decimale::Numero ConPercento(const decimale::Numero& x, const decimale::Numero& p);
+// The price of a selling band, exactly and unrounded: the net cost plus `percentuale` % under
+// mark-up logic, the list cost less `percentuale` % under discount logic; then plus `aliquota` %
+// of VAT. The one computation behind the article window, the lookups, the reports and the bulk
+// changes; each caller decides the logic, the VAT and any rounding.
+decimale::Numero PrezzoFascia(bool logicaRicarico, const decimale::Numero& percentuale, const decimale::Numero& netto,
+                              const decimale::Numero& listino, const decimale::Numero& aliquota = {});
+// A selling price rounded as the option "Arrotondamento prezzi vendita" says (1 as it is, 2 to
+// one decimal, 3 to units, halves away from zero); any other value is the internal error
+// "Errore Arro. mag.".
+decimale::Numero ArrotondaPrezzoVendita(Contesto& c, const decimale::Numero& prezzo);
 // The selling price for a markup (or, with the option "Logica calcolo prezzo di vendita" "S",
 // a discount on the list price), with the VAT of `codiceIva` when it is not blank, rounded as
 // the option "Arrotondamento prezzi vendita" says; formatted as a price in the default

@@ -155,20 +155,13 @@ Numero Per(const Numero& a, const Numero& b)
     }
 }
 
-// 1 + p/100, exactly.
-Numero PiuPercento(const Numero& p)
-{
-    const Numero n = decimale::Normalizzato(p);
-    return Numero{decimale::Potenza10(n.scala + 2) + n.cifre, n.scala + 2};
-}
-
 }  // namespace
 
 Numero Articolo::CostoNetto(Contesto& c, const Numero& prezzoListino, const Numero& sc1, const Numero& sc2, const Numero& sc3)
 {
     Numero netto = prezzoListino;
     for (const Numero& sconto : {sc1, sc2, sc3})
-        netto = Per(netto, PiuPercento(Numero{-sconto.cifre, sconto.scala}));
+        netto = modLetture::ConPercento(netto, Numero{-sconto.cifre, sconto.scala});
     const int decimali = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
     return modMagazzino::Arrotondato(netto, decimali);
 }
@@ -350,22 +343,9 @@ QString TestoListinoZero()
 QString PrezzoFascia(Contesto& c, const Numero& ricarico, const Numero& costoRiferimento, const Numero& prezzoListino,
                      const QVariant& idTabIVA)
 {
-    Numero prezzo = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S"
-                        ? Per(prezzoListino, PiuPercento(Numero{-ricarico.cifre, ricarico.scala}))
-                        : Per(costoRiferimento, PiuPercento(ricarico));
-    prezzo = Per(prezzo, PiuPercento(Aliquota(c, idTabIVA)));
-    switch (c.Opzioni.ArrotondamentoPrezziVendita) {
-    case 1:
-        break;
-    case 2:
-        prezzo = modMagazzino::Arrotondato(prezzo, 1);
-        break;
-    case 3:
-        prezzo = modMagazzino::Arrotondato(prezzo, 0);
-        break;
-    default:
-        throw std::logic_error("Errore Arro. mag.");
-    }
+    const Numero prezzo = modLetture::ArrotondaPrezzoVendita(
+        c, modLetture::PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita != u"S", ricarico, costoRiferimento, prezzoListino,
+                                    Aliquota(c, idTabIVA)));
     return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
 }
 
@@ -394,7 +374,7 @@ RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, co
     }
     // The price less its VAT is digitato / f, f = 1 + rate/100; in one fraction with the base:
     // mark-up = (digitato - base·f) / (base·f), discount = (base·f - digitato) / (base·f).
-    const Numero baseIvata = Per(base, PiuPercento(Aliquota(c, idTabIVA)));
+    const Numero baseIvata = modLetture::ConPercento(base, Aliquota(c, idTabIVA));
     const Numero differenza = sconto ? Differenza(baseIvata, digitato) : Differenza(digitato, baseIvata);
     r.ricarico = modMagazzino::Quoziente(Per(differenza, Numero{100, 0}), baseIvata, 15);
     const Numero limite{999, 0};

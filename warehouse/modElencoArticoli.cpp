@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/Contesto.h"
+#include "core/modLetture.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "platform/Cursore.h"
@@ -174,10 +175,8 @@ Numero PrezzoFasciaArticolo(Contesto& c, const Numero& netto, const Numero& list
 {
     if (listino.cifre == 0)
         return {};
-    Numero p = modMagazzino::PrezzoFasciaNetto(c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", netto, listino, ricarico);
-    if (c.Opzioni.PrezziArticoliIVACompresa)
-        p = Arrotondato(Prodotto(p, Somma(Numero{1, 0}, modMagazzino::Quoziente(aliquota, Numero{100, 0}, 18))), 18);
-    return p;
+    return modLetture::PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", ricarico, netto, listino,
+                                    c.Opzioni.PrezziArticoliIVACompresa ? aliquota : Numero{});
 }
 
 QString Formati::Q(const Numero& n, int larghezza) const
@@ -187,12 +186,12 @@ QString Formati::Q(const Numero& n, int larghezza) const
 
 QString Formati::A(const Numero& n, int larghezza, int decimali, bool biancoSeZero) const
 {
+    // Straight from the exact number: unit costs may carry more decimals than an amount holds.
     const Numero r = Arrotondato(n, decimali);
-    const auto d = decimale::Riscala(r, 4, decimale::Regola::MetaLontanoDaZero);
-    if (!d || *d > std::numeric_limits<qint64>::max() / 2 || *d < std::numeric_limits<qint64>::min() / 2)
-        return QString(larghezza, u'*');
-    const Importo i = Importo::DaDecimillesimi(qint64(*d));
-    return biancoSeZero ? modTesto::ImportoInColonnaNoZero(i, larghezza, decimali) : modTesto::ImportoInColonna(i, larghezza, decimali);
+    if (biancoSeZero && r.cifre == 0)
+        return QString(larghezza, u' ');
+    const QString testo = modTesto::FormattaDecimale(r, decimali, larghezza);
+    return testo.size() > larghezza ? QString(larghezza, u'*') : modTesto::AllineaDestra(testo, larghezza);
 }
 
 Importo Formati::AImporto(const Numero& n)

@@ -283,13 +283,6 @@ Numero Arrotondato(const Numero& n, int decimali)
     return r ? decimale::Normalizzato(Numero{*r, decimali}) : n;
 }
 
-Numero PrezzoFasciaNetto(bool logicaRicarico, const Numero& netto, const Numero& listino, const Numero& percentuale)
-{
-    const Numero quota = Quoziente(percentuale, Numero{100, 0}, 18);
-    return Arrotondato(logicaRicarico ? Prodotto(netto, Somma(Numero{1, 0}, quota)) : Prodotto(listino, Differenza(Numero{1, 0}, quota)),
-                       18);
-}
-
 Numero NumeroDb(const QVariant& valore) { return decimale::DaDb(valore); }
 
 QVariant Reale(const Numero& n) { return decimale::ToDouble(n); }

@@ -90,10 +90,6 @@ int Confronta(const decimale::Numero& a, const decimale::Numero& b);
 using decimale::Quoziente;
 // The number rounded to `decimali`, halves away from zero.
 decimale::Numero Arrotondato(const decimale::Numero& n, int decimali);
-// A band price before VAT, to 18 decimals: the net cost with the band's percentage added (mark-up
-// logic) or the list cost less it (discount logic).
-decimale::Numero PrezzoFasciaNetto(bool logicaRicarico, const decimale::Numero& netto, const decimale::Numero& listino,
-                                   const decimale::Numero& percentuale);
 // A stored number exactly as its column holds it (0 for Null).
 decimale::Numero NumeroDb(const QVariant& valore);
 // The value bound to a REAL column.

@@ -1,8 +1,12 @@
 #include "warehouse/modModificheMassive.h"
 
+#include <QSet>
+
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modLetture.h"
 #include "core/modTesto.h"
+#include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "warehouse/Articolo.h"
 #include "warehouse/modMagazzino.h"
@@ -27,6 +31,15 @@ Numero Diviso(const Numero& a, const Numero& b) { return modMagazzino::Quoziente
 const Numero Cento{100, 0};
 bool Zero(const Numero& n) { return n.cifre == 0; }
 bool Negativo(const Numero& n) { return n.cifre < 0; }
+
+// A code as the NOCASE collation of code columns compares it: ASCII letters in upper case.
+QString ChiaveCodice(QString codice)
+{
+    for (QChar& ch : codice)
+        if (ch >= u'a' && ch <= u'z')
+            ch = QChar(ch.unicode() - (u'a' - u'A'));
+    return codice;
+}
 
 QList<QVariantList> Righe(Scrittura& s, const QString& sql, const QVariantList& valori)
 {
@@ -101,7 +114,7 @@ std::array<Numero, 4> CalcolaPrezziFasce(const CostiArticolo& a, const Regole& r
 {
     std::array<Numero, 4> p{};
     for (int n = 0; n < 4; ++n)
-        p[n] = modMagazzino::PrezzoFasciaNetto(r.ricarico, a.netto, a.listino, a.ricar[n]);
+        p[n] = modLetture::PrezzoFascia(r.ricarico, a.ricar[n], a.netto, a.listino);
     return p;
 }
 
@@ -194,30 +207,43 @@ void ModificaRicarichi(Scrittura& s, const QStringList& codici, const std::array
 
 void ModificaSconti(Scrittura& s, Contesto& c, const QStringList& codici, const std::array<Numero, 3>& sconti, qint64 idFornitore)
 {
-    // One read per article (the article with its links) and one update of the links chosen:
-    // they all take the same discounts and the same net cost.
+    // The listed articles with their chosen links in one pass ordered by code (a lookup per
+    // article cost most of the run), then one update of those links per article: they all take
+    // the same discounts and the same net cost.
     const bool tutti = idFornitore < 0;
-    for (const QString& codice : codici) {
-        const auto righe = Righe(s, QStringLiteral("SELECT m.PrezzoListino, m.PrezzoNetto, l.IdClifor, l.Preferenziale FROM Magazzino m "
-                                                   "LEFT JOIN LinkMagazzinoFornitori l ON l.CodiceArticolo = m.Codice WHERE m.Codice = ?"),
-                                 {codice});
-        if (righe.isEmpty())
-            continue;
-        const Numero listino = NumeroDb(righe.first().at(0));
-        const Numero presente = NumeroDb(righe.first().at(1));
-        const Numero costo = Articolo::CostoNetto(c, listino, sconti[0], sconti[1], sconti[2]);
-        Numero netto = presente;
-        bool scelti = false;
-        for (const QVariantList& l : righe) {
-            if (l.at(2).isNull() || (!tutti && l.at(2).toLongLong() != idFornitore))
+    QSet<QString> elencati;
+    elencati.reserve(codici.size());
+    for (const QString& codice : codici)
+        elencati.insert(ChiaveCodice(codice));
+    struct Scelto {
+        QString codice;
+        Numero listino, presente;
+        bool preferito = false;
+    };
+    QList<Scelto> scelti;
+    s.Passo([&] {
+        scelti.clear();
+        db::Cursore k(s.Connessione(),
+                      QStringLiteral("SELECT m.Codice, m.PrezzoListino, m.PrezzoNetto, l.IdClifor, l.Preferenziale FROM Magazzino m "
+                                     "JOIN LinkMagazzinoFornitori l ON l.CodiceArticolo = m.Codice ")
+                          + (tutti ? QString() : QStringLiteral("WHERE l.IdClifor = ? ")) + QStringLiteral("ORDER BY m.Codice"));
+        k.Esegui(tutti ? QVariantList{} : QVariantList{idFornitore});
+        while (k.Successiva()) {
+            if (k.Nullo(3))
                 continue;
-            scelti = true;
-            if (modTesto::NullAStringa(l.at(3)) == u"S")
-                netto = costo;
+            const QString codice = k.Testo(0);
+            if (scelti.isEmpty() || scelti.last().codice != codice) {
+                if (!elencati.contains(ChiaveCodice(codice)))
+                    continue;
+                scelti << Scelto{codice, NumeroDb(k.Valore(1)), NumeroDb(k.Valore(2))};
+            }
+            scelti.last().preferito = scelti.last().preferito || k.Testo(4) == u"S";
         }
-        if (!scelti)
-            continue;
-        const QVariantList valori{Reale(sconti[0]), Reale(sconti[1]), Reale(sconti[2]), Reale(costo), codice};
+    });
+    const QVariant sc1 = Reale(sconti[0]), sc2 = Reale(sconti[1]), sc3 = Reale(sconti[2]);
+    for (const Scelto& a : scelti) {
+        const Numero costo = Articolo::CostoNetto(c, a.listino, sconti[0], sconti[1], sconti[2]);
+        const QVariantList valori{sc1, sc2, sc3, Reale(costo), a.codice};
         if (tutti)
             s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET Sc1 = ?, Sc2 = ?, Sc3 = ?, PrezzoNetto = ? WHERE CodiceArticolo = ?"),
                      valori);
@@ -225,8 +251,9 @@ void ModificaSconti(Scrittura& s, Contesto& c, const QStringList& codici, const 
             s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET Sc1 = ?, Sc2 = ?, Sc3 = ?, PrezzoNetto = ? "
                                     "WHERE CodiceArticolo = ? AND IdClifor = ?"),
                      valori + QVariantList{idFornitore});
-        if (Confronta(netto, presente) != 0)
-            s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {Reale(netto), codice});
+        // The article's net cost follows its preferred link.
+        if (a.preferito && Confronta(costo, a.presente) != 0)
+            s.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = ? WHERE Codice = ?"), {Reale(costo), a.codice});
     }
 }
 

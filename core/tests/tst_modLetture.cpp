@@ -46,6 +46,8 @@ private slots:
     void prezzoVendita_data();
     void prezzoVendita();
     void arrotondamentoSconosciuto();
+    void prezzoFascia_data();
+    void prezzoFascia();
     void esistenzeArticolo();
 
     void codiciIva();
@@ -327,6 +329,10 @@ void TestModLetture::prezzoVendita_data()
     QTest::newRow("testi e vuoti") << QStringLiteral("R") << 1 << E << QVariant(QStringLiteral("10")) << QVariant(QStringLiteral("50,5"))
                                    << QVariant(QString()) << QStringLiteral(" ") << QStringLiteral("55,55")
                                    << QStringLiteral("55,55");
+    // A mark-up as the bulk changes store it: the plain number keeps every digit a double drops.
+    QTest::newRow("ricarico a 17 cifre") << QStringLiteral("R") << 1 << E << QVariant(18.181818181818183) << QVariant(110.0)
+                                         << QVariant() << QString() << QStringLiteral("130,0000000000000013")
+                                         << QStringLiteral("130,00");
     QTest::newRow("codice IVA mancante") << QStringLiteral("R") << 1 << E << QVariant(0) << QVariant(10.0) << QVariant()
                                          << QStringLiteral("99") << QStringLiteral("10") << QStringLiteral("10,00");
 }
@@ -366,6 +372,40 @@ void TestModLetture::arrotondamentoSconosciuto()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     OpzioniProgramma.ArrotondamentoPrezziVendita = 1;
     QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), false), QStringLiteral("11"));
+}
+
+void TestModLetture::prezzoFascia_data()
+{
+    QTest::addColumn<bool>("ricarico");
+    QTest::addColumn<QString>("percentuale");
+    QTest::addColumn<QString>("netto");
+    QTest::addColumn<QString>("listino");
+    QTest::addColumn<QString>("aliquota");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("ricarico sul netto") << true << "50" << "10" << "99" << "0" << "15";
+    QTest::newRow("ricarico con IVA") << true << "30" << "100" << "0" << "22" << "158,6";
+    QTest::newRow("sconto sul listino") << false << "20" << "10" << "30" << "0" << "24";
+    QTest::newRow("sconto con IVA") << false << "20" << "10" << "30" << "10" << "26,4";
+    QTest::newRow("sconto negativo") << false << "-10" << "10" << "30" << "0" << "33";
+    QTest::newRow("costo zero") << true << "40" << "0" << "30" << "22" << "0";
+    QTest::newRow("listino zero") << false << "40" << "10" << "0" << "22" << "0";
+    // Never rounded: the half cent, the seventh decimal and the digits past a double's stay.
+    QTest::newRow("mezzo centesimo") << false << "95,9" << "0" << "1387835" << "0" << "56901,235";
+    QTest::newRow("sette decimali") << true << "33" << "1,2345678" << "0" << "22" << "2,00320971228";
+    QTest::newRow("oltre il double") << true << "18,181818181818183" << "110" << "0" << "0" << "130,0000000000000013";
+}
+
+void TestModLetture::prezzoFascia()
+{
+    QFETCH(bool, ricarico);
+    QFETCH(QString, percentuale);
+    QFETCH(QString, netto);
+    QFETCH(QString, listino);
+    QFETCH(QString, aliquota);
+    QFETCH(QString, atteso);
+    const auto n = [](const QString& t) { return modTesto::ValoreDecimale(t); };
+    const decimale::Numero p = PrezzoFascia(ricarico, n(percentuale), n(netto), n(listino), n(aliquota));
+    QCOMPARE(decimale::Testo(p.cifre, p.scala, false), atteso);
 }
 
 void TestModLetture::esistenzeArticolo()

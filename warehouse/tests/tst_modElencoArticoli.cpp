@@ -4,8 +4,10 @@
 #include "Fixture.h"
 #include "core/Contesto.h"
 #include "core/modDatabase.h"
+#include "core/modLetture.h"
 #include "core/modStampa.h"
 #include "fiscal/tests/RigheReport.h"
+#include "warehouse/Articolo.h"
 #include "warehouse/modElencoArticoli.h"
 
 using modDatabase::Db;
@@ -94,6 +96,9 @@ private slots:
     void inventarioCostoMedio();
     void intestazione();
     void controlli();
+    void prezzoFasciaOvunque_data();
+    void prezzoFasciaOvunque();
+    void costiConSeiDecimali();
 };
 
 void TestModElencoArticoli::elenco()
@@ -218,6 +223,80 @@ void TestModElencoArticoli::controlli()
     QCOMPARE(modElencoArticoli::Controlla(Db(), o), modElencoArticoli::TestoPresentiPassati());
     o.dataStampa = QDate(2026, 7, 4);
     QCOMPARE(modElencoArticoli::Controlla(Db(), o), QString());
+}
+
+void TestModElencoArticoli::prezzoFasciaOvunque_data()
+{
+    QTest::addColumn<QString>("logica");
+    QTest::addColumn<int>("arrotondamento");
+    QTest::addColumn<double>("listino");
+    QTest::addColumn<double>("netto");
+    QTest::addColumn<double>("ricarico");
+    QTest::addColumn<QString>("finestra");  // the article window and the lookups: the rounding option applies
+    QTest::addColumn<QString>("elenco");    // the price report: never rounded by the option, 0 for a list cost of 0
+    // VAT 22 included: 10,07 × 1,33 × 1,22 = 16,339582.
+    QTest::newRow("ricarico") << "R" << 1 << 12.0 << 10.07 << 33.0 << "16,34" << "16,34";
+    QTest::newRow("ricarico, al decimo") << "R" << 2 << 12.0 << 10.07 << 33.0 << "16,30" << "16,34";
+    QTest::newRow("ricarico, all'unità") << "R" << 3 << 12.0 << 10.07 << 33.0 << "16,00" << "16,34";
+    // 30 × 0,8 × 1,22 = 29,28.
+    QTest::newRow("sconto, all'unità") << "S" << 3 << 30.0 << 10.0 << 20.0 << "29,00" << "29,28";
+    QTest::newRow("sconto negativo") << "S" << 1 << 30.0 << 10.0 << -10.0 << "40,26" << "40,26";
+    // Half a cent exactly: 1387835 × 0,041 = 56901,235 before VAT, × 1,22 = 69419,5067.
+    QTest::newRow("sconto 95,9") << "S" << 1 << 1387835.0 << 0.0 << 95.9 << "69.419,51" << "69.419,51";
+    QTest::newRow("listino zero, ricarico") << "R" << 1 << 0.0 << 10.0 << 50.0 << "18,30" << "0,00";
+    QTest::newRow("listino zero, sconto") << "S" << 2 << 0.0 << 10.0 << 20.0 << "0,00" << "0,00";
+}
+
+void TestModElencoArticoli::prezzoFasciaOvunque()
+{
+    QFETCH(QString, logica);
+    QFETCH(int, arrotondamento);
+    QFETCH(double, listino);
+    QFETCH(double, netto);
+    QFETCH(double, ricarico);
+    QFETCH(QString, finestra);
+    QFETCH(QString, elenco);
+    Ditta d;
+    Contesto& c = d.amb.contesto;
+    c.Opzioni.LogicaCalcoloPrezzoDiVendita = logica;
+    c.Opzioni.ArrotondamentoPrezziVendita = qint16(arrotondamento);
+    datiprova::Articolo(QStringLiteral("Z9"), {{QStringLiteral("Famiglia"), QStringLiteral("VITI")}, {QStringLiteral("Descrizione"), QStringLiteral("Prova")},
+                                               {QStringLiteral("idTabIVA"), 22}, {QStringLiteral("PrezzoListino"), listino},
+                                               {QStringLiteral("PrezzoNetto"), netto}, {QStringLiteral("Ricar1"), ricarico}});
+    const auto N = [](double v) { return *decimale::DaReale(v); };
+    QCOMPARE(modPrezziArticolo::PrezzoFascia(c, N(ricarico), N(netto), N(listino), 22), finestra);
+    QCOMPARE(modLetture::CalcolaPrezzoVendita(c, ricarico, netto, listino, QStringLiteral("22"), true), finestra);
+    Opzioni o = Modo("P");
+    o.codIni = o.codFin = QStringLiteral("Z9");
+    const QStringList righe = d.Scrivi(o);
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe.first().mid(63, 13).trimmed(), elenco);
+}
+
+void TestModElencoArticoli::costiConSeiDecimali()
+{
+    Ditta d;
+    d.amb.contesto.Decimali.Costi = 6;
+    datiprova::Articolo(QStringLiteral("Z9"), {{QStringLiteral("Famiglia"), QStringLiteral("VITI")}, {QStringLiteral("Descrizione"), QStringLiteral("Prova")},
+                                               {QStringLiteral("UM"), QStringLiteral("PZ")}, {QStringLiteral("idTabIVA"), 22},
+                                               {QStringLiteral("Giacenza"), 3}, {QStringLiteral("PrezzoListino"), 2.1234565},
+                                               {QStringLiteral("PrezzoNetto"), 1.2345678}, {QStringLiteral("Ricar1"), 0}});
+    datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"),
+                         {{QStringLiteral("CodiceArticolo"), QStringLiteral("Z9")}, {QStringLiteral("IdClifor"), d.rossi},
+                          {QStringLiteral("Preferenziale"), QStringLiteral("S")}, {QStringLiteral("PrezzoNetto"), 1.0000015}});
+    Opzioni o = Modo("P");
+    o.codIni = o.codFin = QStringLiteral("Z9");
+    // Costs and prices at the option's six decimals, halves away from zero.
+    const QStringList prezzi = d.Scrivi(o);
+    QCOMPARE(prezzi.at(0).mid(49, 13), QStringLiteral("     2,123457"));
+    QCOMPARE(prezzi.at(0).mid(63, 13), QStringLiteral("     1,506173"));  // 1,2345678 × 1,22
+    QCOMPARE(prezzi.at(1).mid(77, 13), QStringLiteral("     1,000002"));
+    o = Modo("I");
+    o.codIni = o.codFin = QStringLiteral("Z9");
+    o.dataStampa = QDate(2026, 12, 31);
+    o.valorizzata = true;
+    // 3 × 1,234568 = 3,703704.
+    QCOMPARE(d.Scrivi(o).first(), QStringLiteral("VITI  Z9               Prova                                    PZ        3      1,234568          3,70"));
 }
 
 QTEST_GUILESS_MAIN(TestModElencoArticoli)

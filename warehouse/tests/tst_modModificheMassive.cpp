@@ -85,6 +85,7 @@ private slots:
     void ricarichi();
     void sconti_data();
     void sconti();
+    void scontiSoloElencati();
     void provvigione();
     void aggiungiFornitore();
     void riprovaDallInizio();
@@ -233,6 +234,21 @@ void TestModModificheMassive::sconti()
     QCOMPARE(Link(QStringLiteral("D1"), d.verdi, QStringLiteral("Sc2")), sc2Verdi);
     // Without links the net cost stays.
     QCOMPARE(Campo(QStringLiteral("B1"), QStringLiteral("PrezzoNetto")), 150.0);
+}
+
+void TestModModificheMassive::scontiSoloElencati()
+{
+    Ditta d;
+    d.Articolo(QStringLiteral("D1"), 100, 7, 0);
+    d.Legame(QStringLiteral("D1"), d.rossi, "S", 60);
+    // Listed as the browse may give it, in another case; A1 is not listed.
+    QVERIFY(Esegui([&](Scrittura& s) { mm::ModificaSconti(s, d.amb.contesto, {QStringLiteral("d1")}, {N("10"), N("5"), {}}, -1); }));
+    QCOMPARE(Link(QStringLiteral("D1"), d.rossi), 85.5);
+    QCOMPARE(Campo(QStringLiteral("D1"), QStringLiteral("PrezzoNetto")), 85.5);
+    QCOMPARE(Link(QStringLiteral("A1"), d.rossi), 100.0);
+    QCOMPARE(Link(QStringLiteral("A1"), d.verdi), 90.0);
+    QCOMPARE(Link(QStringLiteral("A1"), d.rossi, QStringLiteral("Sc1")), 0.0);
+    QCOMPARE(Campo(QStringLiteral("A1"), QStringLiteral("PrezzoNetto")), 100.0);
 }
 
 void TestModModificheMassive::provvigione()
