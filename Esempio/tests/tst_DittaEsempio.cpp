@@ -15,6 +15,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
 #include "core/modStampa.h"
+#include "documents/EleBollFatt.h"
 #include "documents/Provvigioni.h"
 #include "fiscal/CertificazioniRitenute.h"
 #include "fiscal/EstrattoContoCliFor.h"
@@ -580,20 +581,32 @@ void TestDittaEsempio::inventarioCostoMedio()
     QVERIFY2(Centesimi(pieni.last().split(QLatin1Char(' '), Qt::SkipEmptyParts).last()) > 0, qPrintable(pieni.last()));
 }
 
-// The invoices a client bought, each with its amount, as the invoice list prints them.
+// The sales: invoices priced at the client's band, and their list for the year.
 void TestDittaEsempio::elencoFatture()
 {
     QVERIFY(aperta);
     // Priced at the client's band as the rows editor proposes: the article's net cost with the
-    // band's mark-up, to the cent.
+    // band's mark-up (within the half cent the editor's rounding to the price decimals moves it).
     QCOMPARE(Valore(QStringLiteral(
                  "SELECT COUNT(*) FROM RigheFatture r JOIN TestataFatture f ON f.IdDocumento = r.IdDocumento "
                  "JOIN CliFor c ON c.idCliFor = f.IdClifor JOIN Magazzino m ON m.Codice = r.Codice "
-                 "WHERE abs(r.Prezzo - round(m.PrezzoNetto * (100 + CASE c.FasciaDiPrezzo WHEN '2' THEN m.Ricar2 "
-                 "WHEN '3' THEN m.Ricar3 ELSE m.Ricar1 END) / 100, 2)) > 0.005")),
+                 "WHERE abs(r.Prezzo - m.PrezzoNetto * (100 + CASE c.FasciaDiPrezzo WHEN '2' THEN m.Ricar2 "
+                 "WHEN '3' THEN m.Ricar3 ELSE m.Ricar1 END) / 100) > 0.00501")),
              0);
     QVERIFY(Valore(QStringLiteral("SELECT COUNT(DISTINCT c.FasciaDiPrezzo) FROM TestataFatture f JOIN CliFor c ON c.idCliFor = f.IdClifor")) >= 2);
-    QVERIFY(Valore(QStringLiteral("SELECT SUM(ImportoTotale) FROM TestataFatture WHERE Anno = strftime('%Y', 'now') - 1")) > 0);
+    // The year's list by client with the subtotals ends with the total of the year's invoices.
+    const int anno = QDate::currentDate().year() - 1;
+    EleBollFatt::Richiesta r;
+    r.dal = QDate(anno, 1, 1);
+    r.al = QDate(anno, 12, 31);
+    r.perCliFor = true;
+    r.totali = EleBollFatt::Totali::Tutti;
+    QStringList righe = Report([&](modStampa::FileStampa& f) { EleBollFatt::ScriviElenco(Contesto::Corrente(), f, r); });
+    righe.removeAll(QString());
+    QVERIFY(righe.size() > 60);
+    const qint64 totale = Valore(QStringLiteral("SELECT CAST(round(SUM(ImportoTotale) * 100) AS INTEGER) FROM TestataFatture WHERE Anno = ?"), {anno});
+    QVERIFY(totale > 0);
+    QVERIFY2(righe.last().contains(QLocale(QLocale::Italian).toString(totale / 100.0, 'f', 2)), qPrintable(righe.last()));
 }
 
 // Stock on hand is what the loads brought less what the printed documents and the counter took.
