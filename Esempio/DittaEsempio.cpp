@@ -1,6 +1,7 @@
 #include "Esempio/DittaEsempio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -13,6 +14,8 @@
 #include "documents/modGrigliaRighe.h"
 #include "documents/modImportiRiga.h"
 #include "fiscal/CertificazioniRitenute.h"
+#include "fiscal/PagamentiIncassi.h"
+#include "fiscal/RicevuteBancarie.h"
 #include "masterdata/Agente.h"
 #include "masterdata/CodiceIva.h"
 #include "masterdata/CondPag.h"
@@ -382,6 +385,14 @@ void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anag
     Controlla(QStringLiteral("Dati ditta"), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
     certificazioniritenute::ScriviContoRDA(s, QStringLiteral("002.002.002"));
+    // The firm's bank, presenting its receipts, as the receipts window keeps it.
+    ricevute::DatiPresentatore banca;
+    banca.codiceAzienda = QStringLiteral("A1B2C");
+    banca.abi = QStringLiteral("05387");
+    banca.cab = QStringLiteral("02400");
+    banca.contoCorrente = QStringLiteral("000012345678");
+    banca.ragioneSociale = QStringLiteral("FERRAMENTA ESEMPIO");
+    ricevute::SalvaDatiPresentatoreRiBa(s, banca);
 }
 
 // `n` rows of different articles, `minimo` to `massimo` pieces each, priced as the rows editor
@@ -484,10 +495,15 @@ void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, QRandomGenerator& g, cons
     }
 }
 
-// A load of every article from its supplier at its net cost, as the stock window books it.
-void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const QList<Comprato>& articoli, int quantita)
+// Each article brought back to `scorta` pieces by a load from its supplier at its net cost, as
+// the stock window books it.
+void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const QList<Comprato>& articoli, int scorta)
 {
     for (const Comprato& a : articoli) {
+        const int giacenza = int(std::floor(s.Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {a.codice}).toDouble()));
+        const int quantita = scorta - giacenza;
+        if (quantita <= 0)
+            continue;
         modCaricoScarico::CaricoScarico m;
         m.carico = true;
         m.CodArt = a.codice;
@@ -568,6 +584,68 @@ void Parcella(Scrittura& s, Contesto& ctx, const generaditta::Anagrafica& a, qin
         Rifiutato(r.Descrizione, {*scritta.Rifiuto});
 }
 
+// The cash of the takings, but for some change, paid into the bank at the end of a month.
+void Versamento(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+{
+    const QString cassa = QStringLiteral("001.001.001"), banca = QStringLiteral("001.001.002");
+    const qint64 saldo = s.Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDareEuro - r.ImportoAvereEuro), 0) FROM GiornaleRighe r "
+                                                 "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = ? "
+                                                 "AND t.DataCompetenza <= ?"),
+                                  {cassa, data.toString(Qt::ISODate)})
+                             .toLongLong();
+    // Whole hundreds of euro, leaving at least five hundred in the till.
+    const qint64 centinaia = (saldo / 10000 - 500) / 100;
+    if (centinaia <= 0)
+        return;
+    const Importo importo = Importo::DaUnita(centinaia * 100);
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Tipo = QStringLiteral("D");
+    t.Descrizione = QStringLiteral("Versamento incassi del mese");
+    t.ContoDare = banca;
+    t.ContoAvere = cassa;
+    t.ImportoEuro = importo;
+    QList<RigaGiornale> righe(2);
+    righe[0].idConto = banca;
+    righe[1].idConto = cassa;
+    modGiornale::ImpostaDare(righe[0], importo, contabilita::Moneta::Euro);
+    modGiornale::ImpostaAvere(righe[1], importo, contabilita::Moneta::Euro);
+    modGiornale::ScriviArticoloGiornale(s, cctx, t, righe);
+}
+
+// The clients' due dates a month past, collected on the day they fell due as the payments
+// window posts them, but for those the bank collects by receipt: those stay open for the
+// receipts window.
+void Incassi(db::Connessione& c, Contesto& ctx, Domande& si, QRandomGenerator& g, const QDate& oggi)
+{
+    std::optional<pagamenti::VoceModello> modello;
+    for (const pagamenti::VoceModello& m : pagamenti::ModelliPerLato(c, pagamenti::Lato::Vendite))
+        if (m.descrizione == QLatin1String("Incasso da cliente"))
+            modello = m;
+    if (!modello)
+        throw std::runtime_error("modello di incasso non trovato");
+    const QList<pagamenti::ScadenzaAperta> aperte = pagamenti::ScadenzeAperte(c, pagamenti::Lato::Vendite);
+    Unita(c, [&](Scrittura& s) {
+        for (const pagamenti::ScadenzaAperta& sc : aperte) {
+            const bool ricevuta = s.Valore(QStringLiteral("SELECT COALESCE(p.RicevutaBancaria, 0) FROM PrimanotaDocumenti d "
+                                                          "JOIN CondPag p ON p.idCondPag = d.idCondPag WHERE d.idPrimanota = ?"),
+                                           {sc.idPrimanota})
+                                      .toBool();
+            if (ricevuta || sc.DataScadenza > oggi.addDays(-30) || int(g.bounded(100)) >= PagateSuCento)
+                continue;
+            generaditta::Sessione(ctx, sc.DataScadenza.year());
+            pagamenti::Pagamenti p;
+            p.selezionate = {sc};
+            p.modello = modello;
+            p.data = Data(sc.DataScadenza);
+            p.descrizione = QStringLiteral("Incasso fattura ") + sc.NDocumento;
+            Controlla(p.descrizione, p.Valida(ctx, si));
+            if (!pagamenti::RegistraPagamentiIncassi(s, ctx, p))
+                throw std::runtime_error("incasso non registrato");
+        }
+    });
+}
+
 // `n` dates spread evenly from `inizio` to `fine`.
 QList<QDate> Date(const QDate& inizio, const QDate& fine, int n)
 {
@@ -632,7 +710,7 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
         const QDate inizio(y, 1, 1), fine = y == anno ? oggi : QDate(y, 12, 31);
         const qint64 giorni = inizio.daysTo(fine) + 1;
         const auto quota = [&](int perAnno) { return std::max<int>(1, int(perAnno * giorni / 365)); };
-        enum Genere { CaricoMerci, Registrazione, FatturaEmessa, ParcellaConsulente, Banco, SenzaIva };
+        enum Genere { CaricoMerci, Registrazione, FatturaEmessa, ParcellaConsulente, Banco, SenzaIva, VersamentoCassa };
         QList<std::pair<QDate, Genere>> lavoro;
         for (int mese = 1; mese <= 12; mese += 3)
             if (const QDate d(y, mese, 1); d <= fine)
@@ -648,11 +726,14 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
             lavoro.append({d, Banco});
         for (const QDate& d : Date(inizio, fine, quota(ArticoliGiornaleAnno)))
             lavoro.append({d, SenzaIva});
+        for (int mese = 1; mese <= 12; ++mese)
+            if (const QDate d = QDate(y, mese, 1).addMonths(1).addDays(-1); d <= fine)
+                lavoro.append({d, VersamentoCassa});
         std::stable_sort(lavoro.begin(), lavoro.end(), [](const auto& x, const auto& z) { return x.first < z.first; });
         Unita(c, [&](Scrittura& s) {
             for (const auto& [data, genere] : lavoro) {
                 if (genere == CaricoMerci) {
-                    Carico(s, ctx, si, data, articoli, 30);
+                    Carico(s, ctx, si, data, articoli, 80);
                 } else if (genere == Registrazione) {
                     ctx.Sessione.DataDiLavoro = QDate(y, 12, 31);
                     RegistrazioneIVA r = generaditta::RegistrazioneCasuale(ctx, p, a, data, g);
@@ -674,6 +755,8 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                     ++ris.RegistrazioniIVA;
                 } else if (genere == Banco) {
                     VenditaAlBanco(s, ctx, g, data, articoli);
+                } else if (genere == VersamentoCassa) {
+                    Versamento(s, cctx, data);
                 } else {
                     generaditta::dettaglio::ArticoloSenzaIva(s, cctx, data, g);
                     ++ris.ArticoliGiornale;
@@ -681,6 +764,8 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
             }
         });
     }
+
+    Incassi(c, ctx, si, g, oggi);
 
     // Delivery notes and customer orders of the previous year, then quotes of the last twelve months.
     generaditta::Sessione(ctx, precedente);
