@@ -1,19 +1,28 @@
 #include "Esempio/DittaEsempio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
 #include "accounting/ContestoContabile.h"
-#include "bench/GeneraDitta.h"
-#include "core/Contatori.h"
 #include "core/modDatiAzienda.h"
+#include "core/modLetture.h"
 #include "core/modOpzioni.h"
+#include "documents/VenditaDettaglio.h"
 #include "documents/modFatture.h"
+#include "documents/modGrigliaRighe.h"
 #include "documents/modImportiRiga.h"
+#include "fiscal/CertificazioniRitenute.h"
+#include "fiscal/PagamentiIncassi.h"
+#include "fiscal/RicevuteBancarie.h"
+#include "masterdata/Agente.h"
 #include "masterdata/CodiceIva.h"
 #include "masterdata/CondPag.h"
+#include "tools/GeneraDitta.h"
 #include "warehouse/Articolo.h"
+#include "warehouse/modCaricoScarico.h"
+#include "warehouse/modValoriMagazzino.h"
 
 namespace dittaesempio {
 
@@ -30,6 +39,7 @@ constexpr int PagateSuCento = 85;
 constexpr int Bolle = 36;
 constexpr int Ordini = 12;
 constexpr int Preventivi = 12;
+constexpr int VenditeBancoAnno = 12;
 
 struct Parte {
     const char* nome;
@@ -38,38 +48,46 @@ struct Parte {
     const char* cap;
     const char* citta;
     const char* provincia;
+    const char* telefono;  // "": none
+    const char* email;
 };
 
 const Parte Clienti[] = {
-    {"ROSSI EDILIZIA", "Edilizia Rossi s.r.l.", "Via Emilia 120", "40026", "IMOLA", "BO"},
-    {"BIANCHI COSTRUZIONI", "Bianchi Costruzioni s.p.a.", "Via Mazzini 8", "41121", "MODENA", "MO"},
-    {"VERDI IDRAULICA", "Idraulica Verdi di Verdi Luca", "Via Saffi 33", "47121", "FORLI'", "FC"},
-    {"COLOMBO FALEGNAMERIA", "Falegnameria Colombo s.n.c.", "Via dei Mille 5", "42121", "REGGIO EMILIA", "RE"},
-    {"FERRARI IMPIANTI", "Impianti Elettrici Ferrari s.r.l.", "Via Po 41", "43121", "PARMA", "PR"},
-    {"ESPOSITO GIARDINI", "Giardini Esposito s.r.l.", "Viale Carducci 17", "48121", "RAVENNA", "RA"},
-    {"ROMANO RISTRUTTURAZIONI", "Ristrutturazioni Romano s.a.s.", "Via Garibaldi 64", "44121", "FERRARA", "FE"},
-    {"RICCI CARPENTERIA", "Carpenteria Ricci s.r.l.", "Via dell'Artigiano 2", "40033", "CASALECCHIO DI RENO", "BO"},
-    {"MARINO MANUTENZIONI", "Manutenzioni Marino s.r.l.", "Via Cavour 90", "47921", "RIMINI", "RN"},
-    {"GRECO SERRAMENTI", "Serramenti Greco s.n.c.", "Via Matteotti 12", "40017", "SAN GIOVANNI IN PERSICETO", "BO"},
-    {"BRUNO TERMOIDRAULICA", "Termoidraulica Bruno s.r.l.", "Via Roma 3", "29121", "PIACENZA", "PC"},
-    {"GALLO OFFICINA", "Officina Meccanica Gallo s.r.l.", "Via Bologna 150", "40024", "CASTEL SAN PIETRO TERME", "BO"},
+    {"ROSSI EDILIZIA", "Edilizia Rossi s.r.l.", "Via Emilia 120", "40026", "IMOLA", "BO", "0542 612345", "amministrazione@edilizia-rossi.it"},
+    {"BIANCHI COSTRUZIONI", "Bianchi Costruzioni s.p.a.", "Via Mazzini 8", "41121", "MODENA", "MO", "059 223344", "info@bianchicostruzioni.it"},
+    {"VERDI IDRAULICA", "Idraulica Verdi di Verdi Luca", "Via Saffi 33", "47121", "FORLI'", "FC", "0543 778899", ""},
+    {"COLOMBO FALEGNAMERIA", "Falegnameria Colombo s.n.c.", "Via dei Mille 5", "42121", "REGGIO EMILIA", "RE", "0522 431122", "ordini@falegnameriacolombo.it"},
+    {"FERRARI IMPIANTI", "Impianti Elettrici Ferrari s.r.l.", "Via Po 41", "43121", "PARMA", "PR", "0521 998877", "info@ferrari-impianti.it"},
+    {"ESPOSITO GIARDINI", "Giardini Esposito s.r.l.", "Viale Carducci 17", "48121", "RAVENNA", "RA", "0544 215566", "esposito.giardini@email.it"},
+    {"ROMANO RISTRUTTURAZIONI", "Ristrutturazioni Romano s.a.s.", "Via Garibaldi 64", "44121", "FERRARA", "FE", "", "romano.ristrutturazioni@email.it"},
+    {"RICCI CARPENTERIA", "Carpenteria Ricci s.r.l.", "Via dell'Artigiano 2", "40033", "CASALECCHIO DI RENO", "BO", "051 574411", "amministrazione@carpenteriaricci.it"},
+    {"MARINO MANUTENZIONI", "Manutenzioni Marino s.r.l.", "Via Cavour 90", "47921", "RIMINI", "RN", "0541 390012", "info@marinomanutenzioni.it"},
+    {"GRECO SERRAMENTI", "Serramenti Greco s.n.c.", "Via Matteotti 12", "40017", "SAN GIOVANNI IN PERSICETO", "BO", "051 821133", ""},
+    {"BRUNO TERMOIDRAULICA", "Termoidraulica Bruno s.r.l.", "Via Roma 3", "29121", "PIACENZA", "PC", "0523 334455", "bruno.termoidraulica@email.it"},
+    {"GALLO OFFICINA", "Officina Meccanica Gallo s.r.l.", "Via Bologna 150", "40024", "CASTEL SAN PIETRO TERME", "BO", "051 941020", "officinagallo@email.it"},
 };
 
 // The goods suppliers first, one a family of articles; then utilities, advice and rent.
 const Parte Fornitori[] = {
-    {"VITERIE LOMBARDE", "Viterie Lombarde s.p.a.", "Via Milano 200", "20099", "SESTO SAN GIOVANNI", "MI"},
-    {"UTENSILERIA NORD", "Utensileria Nord s.r.l.", "Via Torino 18", "10093", "COLLEGNO", "TO"},
-    {"ELETTROUTENSILI ITALIA", "Elettroutensili Italia s.p.a.", "Via dell'Industria 7", "36100", "VICENZA", "VI"},
-    {"COLORIFICIO EMILIANO", "Colorificio Emiliano s.r.l.", "Via Modena 55", "41012", "CARPI", "MO"},
-    {"IDROTERMICA VENETA", "Idrotermica Veneta s.r.l.", "Via Padova 81", "35010", "VIGONZA", "PD"},
-    {"CONTI MATERIALE ELETTRICO", "Materiale Elettrico Conti s.r.l.", "Via Volta 9", "24126", "BERGAMO", "BG"},
-    {"VERDE FORNITURE", "Verde Forniture s.r.l.", "Via dei Campi 4", "37135", "VERONA", "VR"},
-    {"SICUREZZA LAVORO", "Sicurezza Lavoro s.r.l.", "Via Brescia 27", "25124", "BRESCIA", "BS"},
-    {"MORETTI SERRATURE", "Serrature Moretti s.p.a.", "Via Novara 60", "28021", "BORGOMANERO", "NO"},
-    {"ENERGIA SERVIZI", "Energia Servizi s.p.a.", "Viale Berti Pichat 2", "40127", "BOLOGNA", "BO"},
-    {"STUDIO FONTANA", "Studio Fontana commercialisti associati", "Via Indipendenza 44", "40121", "BOLOGNA", "BO"},
-    {"BARBIERI IMMOBILIARE", "Immobiliare Barbieri s.r.l.", "Via Stalingrado 70", "40128", "BOLOGNA", "BO"},
+    {"VITERIE LOMBARDE", "Viterie Lombarde s.p.a.", "Via Milano 200", "20099", "SESTO SAN GIOVANNI", "MI", "02 26251100", "ordini@viterielombarde.it"},
+    {"UTENSILERIA NORD", "Utensileria Nord s.r.l.", "Via Torino 18", "10093", "COLLEGNO", "TO", "011 4152233", "vendite@utensilerianord.it"},
+    {"ELETTROUTENSILI ITALIA", "Elettroutensili Italia s.p.a.", "Via dell'Industria 7", "36100", "VICENZA", "VI", "0444 560011", "commerciale@elettroutensili-italia.it"},
+    {"COLORIFICIO EMILIANO", "Colorificio Emiliano s.r.l.", "Via Modena 55", "41012", "CARPI", "MO", "059 690077", "info@colorificioemiliano.it"},
+    {"IDROTERMICA VENETA", "Idrotermica Veneta s.r.l.", "Via Padova 81", "35010", "VIGONZA", "PD", "049 8095544", ""},
+    {"CONTI MATERIALE ELETTRICO", "Materiale Elettrico Conti s.r.l.", "Via Volta 9", "24126", "BERGAMO", "BG", "035 318822", "ordini@conti-elettrico.it"},
+    {"VERDE FORNITURE", "Verde Forniture s.r.l.", "Via dei Campi 4", "37135", "VERONA", "VR", "045 8201133", "info@verdeforniture.it"},
+    {"SICUREZZA LAVORO", "Sicurezza Lavoro s.r.l.", "Via Brescia 27", "25124", "BRESCIA", "BS", "030 2425566", "vendite@sicurezzalavoro.it"},
+    {"MORETTI SERRATURE", "Serrature Moretti s.p.a.", "Via Novara 60", "28021", "BORGOMANERO", "NO", "0322 845500", "info@morettiserrature.it"},
+    {"ENERGIA SERVIZI", "Energia Servizi s.p.a.", "Viale Berti Pichat 2", "40127", "BOLOGNA", "BO", "800 123456", "clienti@energiaservizi.it"},
+    {"FONTANA CONSULENZE", "Fontana dott. Marco commercialista", "Via Indipendenza 44", "40121", "BOLOGNA", "BO", "051 235566", "studio@fontanaconsulenze.it"},
+    {"BARBIERI IMMOBILIARE", "Immobiliare Barbieri s.r.l.", "Via Stalingrado 70", "40128", "BOLOGNA", "BO", "051 6334455", ""},
 };
+// The adviser is paid net of the withholding tax.
+constexpr int Consulente = 10;
+
+// The agent who brings some of the clients, paid a commission on their invoices.
+const Parte AgenteParte = {"NERI RAPPRESENTANZE", "Neri Paolo rappresentanze", "Via Marconi 21", "40122", "BOLOGNA", "BO",
+                           "347 1234567", "paolo.neri@email.it"};
 
 struct Famiglia {
     const char* codice;
@@ -109,11 +127,12 @@ const Famiglia Famiglie[] = {
                    "Cassetta porta attrezzi", "Scala in alluminio 5 gradini"}},
 };
 
-// An article as the documents sell it.
-struct Venduto {
+// An article as the example buys it: its code, supplier and costs.
+struct Comprato {
     QString codice;
-    QString descrizione;
-    qint64 prezzo;  // euro cents
+    qint32 fornitore = 0;
+    decimale::Numero listino;
+    decimale::Numero netto;
 };
 
 [[noreturn]] void Rifiutato(const QString& cosa, const QStringList& messaggi)
@@ -133,7 +152,7 @@ void Unita(db::Connessione& c, const std::function<void(Scrittura&)>& op)
         throw std::runtime_error("unità di lavoro non confermata");
 }
 
-qint64 Percento(qint64 centesimi, int percento) { return (centesimi * (100 + percento) + 50) / 100; }
+QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
 {
@@ -159,6 +178,7 @@ void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
     }
 }
 
+// The bank-receipt term first: its clients need their bank's ABI and CAB.
 QList<qint32> AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
 {
     QList<qint32> id;
@@ -179,28 +199,52 @@ QList<qint32> AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
     return id;
 }
 
+// The accounts the closings of a year work on, each under a mastro of its own classification.
+namespace chiusura {
+const char* const ContoGenerale = "006.001.001";
+const char* const ContoUtile = "003.002.001";
+const char* const ContoPerdita = "001.004.001";
+const char* const ContoChiusura = "006.001.002";
+const char* const ContoApertura = "006.001.003";
+}  // namespace chiusura
+
 void AltriConti(Scrittura& s, Contesto& ctx)
 {
-    generaditta::dettaglio::ScriviConti(s, ctx, {{"004.002.004", "Spese bancarie", "A", "CE"},
-                                                 {"004.002.005", "Trasporti su acquisti", "A", "CE"},
-                                                 {"005.002", "Altri ricavi", "A", "CE"},
-                                                 {"005.002.001", "Rimborsi spese di trasporto", "A", "CE"}});
+    generaditta::dettaglio::ScriviConti(s, ctx,
+                                        {{"001.004", "Perdite", "A", "SP", "AC"},
+                                         {chiusura::ContoPerdita, "Perdita d'esercizio", "A", "SP", "AC"},
+                                         {"003.002", "Risultato d'esercizio", "A", "SP", "PR"},
+                                         {chiusura::ContoUtile, "Utile d'esercizio", "A", "SP", "PR"},
+                                         {"004.002.004", "Spese bancarie", "A", "CE", "AC"},
+                                         {"004.002.005", "Trasporti su acquisti", "A", "CE", "AC"},
+                                         {"005.002", "Altri ricavi", "A", "CE", "PR"},
+                                         {"005.002.001", "Rimborsi spese di trasporto", "A", "CE", "PR"},
+                                         {"006", "Conti di chiusura", "A", "SP", "AC"},
+                                         {"006.001", "Chiusura e riapertura", "A", "SP", "AC"},
+                                         {chiusura::ContoGenerale, "Conto economico generale", "A", "SP", "AC"},
+                                         {chiusura::ContoChiusura, "Stato patrimoniale finale", "A", "SP", "AC"},
+                                         {chiusura::ContoApertura, "Stato patrimoniale iniziale", "A", "SP", "AC"}});
 }
 
-// Collections and payments, without VAT.
-void ModelliIncassiPagamenti(Scrittura& s)
+// Collections and payments without VAT, whose rows take the due date's amount; the sales
+// credit note.
+qint32 AltriModelli(Scrittura& s, Contesto& ctx)
 {
-    const auto riga = [](const char* conto, const char* lato) {
-        return QStringList{T(conto), QStringLiteral("NO"), T(lato)};
-    };
-    generaditta::dettaglio::ScriviModello(s, {"Incasso da cliente", "N", 0, {riga("001.001.002", "D"), riga("001.002.001", "A")}});
-    generaditta::dettaglio::ScriviModello(s, {"Pagamento a fornitore", "N", 0, {riga("002.001.001", "D"), riga("001.001.002", "A")}});
+    using generaditta::dettaglio::ScriviModello;
+    const auto riga = [](const char* conto, const char* tipo, const char* lato) { return QStringList{T(conto), T(tipo), T(lato)}; };
+    ScriviModello(s, ctx, {"Incasso da cliente", "N", 0, {riga("001.001.002", "TOT", "D"), riga("001.002.001", "TOT", "A")}}, "V");
+    ScriviModello(s, ctx, {"Pagamento a fornitore", "N", 0, {riga("002.001.001", "TOT", "D"), riga("001.001.002", "TOT", "A")}}, "A");
+    return ScriviModello(s, ctx,
+                         {"Nota di accredito a cliente", "V", 22,
+                          {riga("005.001.001", "IMP", "D"), riga("002.002.001", "IVA", "D"), riga("001.002.001", "TOT", "A")}},
+                         "N", true);
 }
 
-// The generator's parties get real names, addresses, VAT numbers and payment terms (the i-th
-// party the i-th term, round the list).
+// The generator's parties get real names, addresses, phones, VAT numbers and payment terms
+// (the i-th party the i-th term, round the list); clients paying by bank receipt their bank's
+// codes, every third client the agent, some clients another price band.
 void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id, TipoCliFor tipo, const Parte* parti, int n,
-               int primaPartitaIva, const QList<qint32>& condizioni)
+               int primaPartitaIva, const QList<qint32>& condizioni, qint32 riba, std::optional<qint32> agente)
 {
     for (int i = 0; i < n && i < id.size(); ++i) {
         std::optional<CliFor> p = CliFor::Leggi(ctx, {id.at(i), tipo});
@@ -212,19 +256,75 @@ void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id
         p->cap = T(parti[i].cap);
         p->Citta = T(parti[i].citta);
         p->Provincia = T(parti[i].provincia);
+        p->Telefono1 = T(parti[i].telefono);
+        p->EMail = T(parti[i].email);
         p->PartitaIVA = generaditta::dettaglio::PartitaIvaDiProva(primaPartitaIva + i * 104729);
         p->CodiceFiscale = p->PartitaIVA;
         p->PartitaIVADigitata = true;
         p->idCondPag = condizioni.at(i % condizioni.size());
+        if (p->idCondPag.toInt() == riba) {
+            p->BancaAppoggio = QStringLiteral("Banca di Bologna, filiale di ") + p->Citta;
+            p->ABI = QStringLiteral("0%1").arg(5000 + i * 37);
+            p->CAB = QStringLiteral("%1").arg(2400 + i * 15, 5, 10, QLatin1Char('0'));
+        }
+        if (tipo == TipoCliFor::Cliente) {
+            p->FasciaDiPrezzo = QString::number(1 + i % 3);
+            if (agente && i % 3 == 0)
+                p->idAgente = *agente;
+        }
         Controlla(p->RagioneSociale1, p->Valida(ctx, si));
         p->Scrivi(s, ctx);
     }
 }
 
-// A hundred articles, ten a family, each bought from its family's supplier at a 10% discount.
-QList<Venduto> ScriviArticoli(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& fornitori)
+// The adviser: a person whose fees bear the withholding tax, paid on 30 days.
+void Consulenza(Scrittura& s, Contesto& ctx, Domande& si, qint32 id, qint32 condizione)
 {
-    QList<Venduto> venduti;
+    std::optional<CliFor> p = CliFor::Leggi(ctx, {id, TipoCliFor::Fornitore});
+    if (!p)
+        throw std::runtime_error("anagrafica non trovata");
+    p->Ritenuta = true;
+    p->DNascita = QDate(1968, 4, 12);
+    p->LNascita = QStringLiteral("BOLOGNA");
+    p->PNascita = QStringLiteral("BO");
+    p->ResIndirizzo = QStringLiteral("Via Castiglione 18");
+    p->ResCitta = QStringLiteral("BOLOGNA");
+    p->ResProvincia = QStringLiteral("BO");
+    p->idCondPag = condizione;
+    Controlla(p->RagioneSociale1, p->Valida(ctx, si));
+    p->Scrivi(s, ctx);
+}
+
+// The agent's party (a supplier) and its rule: a fixed commission.
+qint32 ScriviAgente(Scrittura& s, Contesto& ctx, Domande& si)
+{
+    CliFor p = CliFor::Nuovo(TipoCliFor::Fornitore);
+    p.nomeAbituale = T(AgenteParte.nome);
+    p.RagioneSociale1 = T(AgenteParte.ragione);
+    p.Indirizzo = T(AgenteParte.indirizzo);
+    p.cap = T(AgenteParte.cap);
+    p.Citta = T(AgenteParte.citta);
+    p.Provincia = T(AgenteParte.provincia);
+    p.Telefono1 = T(AgenteParte.telefono);
+    p.EMail = T(AgenteParte.email);
+    p.PartitaIVA = generaditta::dettaglio::PartitaIvaDiProva(1414213562);
+    p.CodiceFiscale = p.PartitaIVA;
+    p.PartitaIVADigitata = true;
+    Controlla(p.RagioneSociale1, p.Valida(ctx, si));
+    const qint32 id = p.Scrivi(s, ctx).chiave.idCliFor.toInt();
+    Agente a;
+    a.idCliFor = id;
+    a.TipoProvvigione = QStringLiteral("F");
+    a.ProvvFissa = QStringLiteral("5");
+    Controlla(p.RagioneSociale1, a.Valida(ctx, si));
+    return a.Scrivi(s, ctx).chiave;
+}
+
+// A hundred articles, ten a family, each bought from its family's supplier at a 10% discount
+// and sold at the band mark-ups on the net cost.
+QList<Comprato> ScriviArticoli(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& fornitori)
+{
+    QList<Comprato> articoli;
     int n = 0;
     for (int f = 0; f < int(std::size(Famiglie)); ++f) {
         const Famiglia& fam = Famiglie[f];
@@ -248,14 +348,13 @@ QList<Venduto> ScriviArticoli(Scrittura& s, Contesto& ctx, Domande& si, const QL
             a.Fornitori = {legame};
             Controlla(a.Codice, a.Valida(ctx, si));
             a.Scrivi(s, ctx);
-            // Sold at the first band's mark-up on the list cost.
-            venduti << Venduto{a.Codice, a.Descrizione, Percento(listino, 40)};
+            articoli << Comprato{a.Codice, legame.IdClifor, a.PrezzoListino, legame.PrezzoNetto};
         }
     }
-    return venduti;
+    return articoli;
 }
 
-void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anagrafica& a)
+void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anagrafica& a, qint32 notaAccredito)
 {
     modDatiAzienda::DatiAzienda d = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
     d.RagioneSociale1 = QStringLiteral("Ferramenta Esempio s.r.l.");
@@ -272,6 +371,7 @@ void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anag
     d.IntestazioneGiornale = d.IntestazioneIvaAcquisti = d.IntestazioneIvaVendite = d.IntestazioneCorrispettivi =
         d.RagioneSociale1 + QStringLiteral(" - P.IVA ") + d.PartitaIVA;
     d.ModelloFatturazione = a.modelli.vendite.first();
+    d.ModelloNotaAccredito = notaAccredito;
     const OpzioniProgrammaT& o = ctx.Opzioni;
     d.ReverseCharge = true;
     d.RCRegIva = o.RCRegIva;
@@ -284,37 +384,57 @@ void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anag
     d.RCDescrSenzaIva = o.RCDescrSenzaIva;
     Controlla(QStringLiteral("Dati ditta"), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
+    certificazioniritenute::ScriviContoRDA(s, QStringLiteral("002.002.002"));
+    // The firm's bank, presenting its receipts, as the receipts window keeps it.
+    ricevute::DatiPresentatore banca;
+    banca.codiceAzienda = QStringLiteral("A1B2C");
+    banca.abi = QStringLiteral("05387");
+    banca.cab = QStringLiteral("02400");
+    banca.contoCorrente = QStringLiteral("000012345678");
+    banca.ragioneSociale = QStringLiteral("FERRAMENTA ESEMPIO");
+    ricevute::SalvaDatiPresentatoreRiBa(s, banca);
 }
 
-// Two to four different articles, 1 to 10 pieces each, at 22%.
-VociDocumento Righe(QRandomGenerator& g, const QList<Venduto>& articoli)
+// `n` rows of different articles, `minimo` to `massimo` pieces each, priced as the rows editor
+// proposes them for the party: the article looked up and applied to the row, then the quantity.
+VociDocumento Righe(Contesto& ctx, QRandomGenerator& g, qint32 cliente, const QList<Comprato>& articoli, int n, int minimo, int massimo)
 {
+    const modGrigliaRighe::DatiParte parte = modGrigliaRighe::LeggiParte(ctx.Db(), cliente);
     VociDocumento voci;
-    const int n = 2 + int(g.bounded(3));
     const int primo = int(g.bounded(articoli.size()));
     for (int i = 0; i < n; ++i) {
-        const Venduto& v = articoli.at((primo + i * 37) % articoli.size());
-        RigaDocumento r;
-        r.Codice = v.codice;
-        r.Descrizione = v.descrizione;
-        r.Quantita = decimale::Numero{1 + g.bounded(10), 0};
-        r.Prezzo = decimale::Numero{v.prezzo, 2};
-        r.UM = QStringLiteral("PZ");
-        r.IdTabIVA = 22;
-        voci << r;
+        DatiArticoloT a;
+        a.FasciaDiPrezzo = QString::number(parte.fascia);
+        modLetture::LeggiArticolo(ctx, a, articoli.at((primo + i * 37) % articoli.size()).codice, QVariant());
+        modGrigliaRighe::ApplicaArticolo(voci, i, modGrigliaRighe::RigaDaArticolo(ctx, a, parte, false, false, Moneta::Euro));
+        voci[i].Quantita = decimale::Numero{minimo + g.bounded(massimo - minimo + 1), 0};
     }
     return voci;
 }
 
-// An invoice as the invoice window issues it, numbered as its sales-register progressive.
-void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, qint32 condizione, const VociDocumento& voci)
+// A document printed and its rows unloaded with the reason of its kind, as the print command does.
+void Stampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, const VociDocumento& voci)
+{
+    // The reasons the print command unloads with: "Fattura" and "Bolla".
+    const qint32 causale = tipo == TipoDocumento::Ddt ? 3 : 6;
+    bool sottoScorta = false;
+    Esiti avvisi;
+    modDocumenti::SegnaStampato(s, ctx, tipo, idDocumento, voci, true, causale, sottoScorta, &avvisi);
+}
+
+// An invoice as the invoice window issues it to the client chosen, numbered as its
+// sales-register progressive, then printed.
+void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, const VociDocumento& voci)
 {
     ctx.Sessione.DataDiLavoro = ctx.DataProposta = data;
     modFatture::Fattura f = modFatture::Fattura::Nuova(ctx);
     f.Doc.Numero = f.progrIVA;
     f.Doc.Data = data;
     f.Doc.IdClifor = cliente;
-    f.Doc.Importi.idCondPag = condizione;
+    const std::optional<Nominativo> n = modLetture::LeggiCliFor(ctx, cliente);
+    if (!n)
+        throw std::runtime_error("cliente non trovato");
+    modFatture::ValoriCliente(f.Doc, *n, modFatture::OrigineCliente::Scelto);
     f.Doc.Voci = voci;
     f.Ricalcola(ctx);
     f.CostruisciGiornale(ctx);
@@ -322,6 +442,7 @@ void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32
     const Fatturazione::FatturaScritta scritta = f.Scrivi(s, ctx);
     if (scritta.registrazione.Rifiuto)
         Rifiutato(QStringLiteral("Fattura %1").arg(f.Doc.Numero), {*scritta.registrazione.Rifiuto});
+    Stampato(s, ctx, TipoDocumento::Fattura, scritta.chiave.IdDocumento, voci);
 }
 
 // The header's totals from the rows, as a document window shows them (kinds without amounts
@@ -337,14 +458,16 @@ void Totali(Contesto& ctx, modDocumenti::Documento& d)
 }
 
 // A quote with its totals, as the quote window saves it.
-void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, qint32 condizione, const VociDocumento& voci)
+void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, const VociDocumento& voci)
 {
     modDocumenti::Documento d;
     d.Tipo = TipoDocumento::Preventivo;
     d.Data = data;
     d.ProponiNumero(ctx.Db());
     d.IdClifor = cliente;
-    d.Importi.idCondPag = condizione;
+    const std::optional<Nominativo> n = modLetture::LeggiCliFor(ctx, cliente);
+    if (n)
+        d.Importi.idCondPag = n->idCondPag;
     d.Offerta.ConsegnaPrevista = QStringLiteral("Pronta consegna");
     d.Offerta.ValiditaOfferta = QStringLiteral("30 giorni");
     d.Voci = voci;
@@ -353,28 +476,174 @@ void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qin
     d.Scrivi(s, ctx);
 }
 
-// The generator's delivery notes and orders sell the articles by their code: their rows take
-// the article's description and price.
-void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, const QList<Venduto>& articoli)
+// The generator's delivery notes and orders get the articles of the firm, priced for their
+// client; the delivery notes are printed, which unloads them.
+void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, QRandomGenerator& g, const QList<Comprato>& articoli)
 {
-    QHash<QString, const Venduto*> perCodice;
-    for (const Venduto& v : articoli)
-        perCodice.insert(v.codice, &v);
     for (const auto& [tipo, tabella] : {std::pair{TipoDocumento::Ddt, QStringLiteral("TestataBolle")},
                                         std::pair{TipoDocumento::OrdineCliente, QStringLiteral("TestataOrdCli")}}) {
-        for (const QVariantList& riga : s.Connessione().Righe(QStringLiteral("SELECT IdDocumento FROM %1").arg(tabella))) {
+        for (const QVariantList& riga : s.Connessione().Righe(QStringLiteral("SELECT IdDocumento FROM %1 ORDER BY IdDocumento").arg(tabella))) {
             std::optional<modDocumenti::Documento> d = modDocumenti::Documento::Leggi(ctx, {tipo, riga.at(0).toInt()});
             if (!d)
                 throw std::runtime_error("documento non trovato");
-            for (RigaDocumento& r : d->Voci)
-                if (const Venduto* v = perCodice.value(r.Codice)) {
-                    r.Descrizione = v->descrizione;
-                    r.Prezzo = decimale::Numero{v->prezzo, 2};
-                }
+            d->Voci = Righe(ctx, g, d->IdClifor.value_or(0), articoli, int(d->Voci.size()), 2, 12);
             Totali(ctx, *d);
-            d->Scrivi(s, ctx);
+            const modDocumenti::DocumentoScritto w = d->Scrivi(s, ctx);
+            if (tipo == TipoDocumento::Ddt)
+                Stampato(s, ctx, tipo, w.chiave.IdDocumento, d->Voci);
         }
     }
+}
+
+// Each article brought back to `scorta` pieces by a load from its supplier at its net cost, as
+// the stock window books it.
+void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const QList<Comprato>& articoli, int scorta)
+{
+    for (const Comprato& a : articoli) {
+        const int giacenza = int(std::floor(s.Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {a.codice}).toDouble()));
+        const int quantita = scorta - giacenza;
+        if (quantita <= 0)
+            continue;
+        modCaricoScarico::CaricoScarico m;
+        m.carico = true;
+        m.CodArt = a.codice;
+        m.articoloValido = true;
+        m.Quantita = QString::number(quantita);
+        m.IdCliFor = QString::number(a.fornitore);
+        m.NDocumento = QStringLiteral("DDT %1").arg(data.dayOfYear());
+        m.DataMovimento = m.DataDocumento = Data(data);
+        m.PrezzoListino = modValoriMagazzino::Testo(a.listino);
+        m.Sc1 = QStringLiteral("10");
+        m.PrezzoNetto = modValoriMagazzino::Testo(a.netto);
+        Controlla(QStringLiteral("Carico ") + a.codice, m.Valida(si));
+        Esiti avvisi;
+        modCaricoScarico::Registra(s, ctx, m, Data(data), avvisi);
+    }
+}
+
+// A sale at the counter of two or three articles, unloaded at the day's date as its closing does.
+void VenditaAlBanco(Scrittura& s, Contesto& ctx, QRandomGenerator& g, const QDate& data, const QList<Comprato>& articoli)
+{
+    ctx.Sessione.DataDiLavoro = ctx.DataProposta = data;
+    VenditaDettaglio::ListaVendita lista;
+    const int n = 2 + int(g.bounded(2));
+    for (int i = 0; i < n; ++i) {
+        DatiArticoloT a;
+        a.FasciaDiPrezzo = QStringLiteral("1");
+        modLetture::LeggiArticolo(ctx, a, articoli.at(int(g.bounded(articoli.size()))).codice, QVariant());
+        Controlla(QStringLiteral("Vendita al dettaglio"),
+                  VenditaDettaglio::Aggiungi(ctx, lista, VenditaDettaglio::RigaArticolo(ctx, a, QString::number(1 + g.bounded(3)), {}, true)));
+    }
+    Esiti avvisi;
+    VenditaDettaglio::Scarica(s, ctx, lista, avvisi);
+}
+
+// A fee of the adviser registered on the consulting template and paid at its due date, net of
+// the 20% withheld, which goes to the withholding account.
+void Parcella(Scrittura& s, Contesto& ctx, const generaditta::Anagrafica& a, qint32 consulente, qint32 condizione, const QDate& data,
+              const QDate& oggi)
+{
+    ctx.DataProposta = data;
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+    r.ApplicaModello(ctx, a.modelli.acquisti.at(2));
+    r.IdCliForDocumento = consulente;
+    RigaIVA& iva = r.Parti.RigheIVA[0];
+    iva.Imponibile = Importo::DaDecimillesimi(qint64(900) * 10000);
+    modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), iva, contabilita::Moneta::Euro);
+    r.ImportoTotale = r.Totali(ctx).Totale();
+    r.NDocumento = QStringLiteral("%1/%2").arg(data.month()).arg(data.year());
+    r.DataDocumento = data;
+    r.idCondPag = condizione;
+    r.CalcolaScadenze(ctx);
+    r.Descrizione = QStringLiteral("Parcella ") + r.NDocumento;
+    r.RigheDaModello(ctx);
+    const Importo ritenuta = Importo::DaDecimillesimi(qint64(180) * 10000);
+    for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
+        const Scadenza& sc = r.Parti.ElencoScadenze.at(i);
+        if (sc.DataScadenza > oggi)
+            continue;
+        TestataGiornale t;
+        t.Tipo = QStringLiteral("M");
+        t.DataArticolo = t.DataCompetenza = sc.DataScadenza;
+        t.Descrizione = QStringLiteral("Pagamento parcella ") + r.NDocumento;
+        t.ContoDare = QStringLiteral("002.001.001");
+        t.ContoAvere = QStringLiteral("DIVERSI");
+        t.ImportoEuro = sc.Importo;
+        QList<RigaGiornale> righe(3);
+        righe[0].idConto = QStringLiteral("002.001.001");
+        righe[1].idConto = QStringLiteral("001.001.002");
+        righe[2].idConto = QStringLiteral("002.002.002");
+        modGiornale::ImpostaDare(righe[0], sc.Importo, contabilita::Moneta::Euro);
+        modGiornale::ImpostaAvere(righe[1], sc.Importo - ritenuta, contabilita::Moneta::Euro);
+        modGiornale::ImpostaAvere(righe[2], ritenuta, contabilita::Moneta::Euro);
+        DomandePolitica no(false);
+        r.PagaScadenza(ctx, i, t, righe, no);
+    }
+    const RegistrazioneScritta scritta = r.Scrivi(s, ctx);
+    if (scritta.Rifiuto)
+        Rifiutato(r.Descrizione, {*scritta.Rifiuto});
+}
+
+// The cash of the takings, but for some change, paid into the bank at the end of a month.
+void Versamento(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+{
+    const QString cassa = QStringLiteral("001.001.001"), banca = QStringLiteral("001.001.002");
+    const qint64 saldo = s.Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDareEuro - r.ImportoAvereEuro), 0) FROM GiornaleRighe r "
+                                                 "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = ? "
+                                                 "AND t.DataCompetenza <= ?"),
+                                  {cassa, data.toString(Qt::ISODate)})
+                             .toLongLong();
+    // Whole hundreds of euro, leaving at least five hundred in the till.
+    const qint64 centinaia = (saldo / 10000 - 500) / 100;
+    if (centinaia <= 0)
+        return;
+    const Importo importo = Importo::DaUnita(centinaia * 100);
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Tipo = QStringLiteral("D");
+    t.Descrizione = QStringLiteral("Versamento incassi del mese");
+    t.ContoDare = banca;
+    t.ContoAvere = cassa;
+    t.ImportoEuro = importo;
+    QList<RigaGiornale> righe(2);
+    righe[0].idConto = banca;
+    righe[1].idConto = cassa;
+    modGiornale::ImpostaDare(righe[0], importo, contabilita::Moneta::Euro);
+    modGiornale::ImpostaAvere(righe[1], importo, contabilita::Moneta::Euro);
+    modGiornale::ScriviArticoloGiornale(s, cctx, t, righe);
+}
+
+// The clients' due dates a month past, collected on the day they fell due as the payments
+// window posts them, but for those the bank collects by receipt: those stay open for the
+// receipts window.
+void Incassi(db::Connessione& c, Contesto& ctx, Domande& si, QRandomGenerator& g, const QDate& oggi)
+{
+    std::optional<pagamenti::VoceModello> modello;
+    for (const pagamenti::VoceModello& m : pagamenti::ModelliPerLato(c, pagamenti::Lato::Vendite))
+        if (m.descrizione == QLatin1String("Incasso da cliente"))
+            modello = m;
+    if (!modello)
+        throw std::runtime_error("modello di incasso non trovato");
+    const QList<pagamenti::ScadenzaAperta> aperte = pagamenti::ScadenzeAperte(c, pagamenti::Lato::Vendite);
+    Unita(c, [&](Scrittura& s) {
+        for (const pagamenti::ScadenzaAperta& sc : aperte) {
+            const bool ricevuta = s.Valore(QStringLiteral("SELECT COALESCE(p.RicevutaBancaria, 0) FROM PrimanotaDocumenti d "
+                                                          "JOIN CondPag p ON p.idCondPag = d.idCondPag WHERE d.idPrimanota = ?"),
+                                           {sc.idPrimanota})
+                                      .toBool();
+            if (ricevuta || sc.DataScadenza > oggi.addDays(-30) || int(g.bounded(100)) >= PagateSuCento)
+                continue;
+            generaditta::Sessione(ctx, sc.DataScadenza.year());
+            pagamenti::Pagamenti p;
+            p.selezionate = {sc};
+            p.modello = modello;
+            p.data = Data(sc.DataScadenza);
+            p.descrizione = QStringLiteral("Incasso fattura ") + sc.NDocumento;
+            Controlla(p.descrizione, p.Valida(ctx, si));
+            if (!pagamenti::RegistraPagamentiIncassi(s, ctx, p))
+                throw std::runtime_error("incasso non registrato");
+        }
+    });
 }
 
 // `n` dates spread evenly from `inizio` to `fine`.
@@ -408,42 +677,64 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     p.Fornitori = int(std::size(Fornitori));
     p.PagateSuCento = 0;  // paid below, never after today
     p.VenditeDaFatture = true;  // invoice numbers without gaps
+    p.AcquistoMinimo = 200;
+    p.AcquistoMassimo = 3000;
     QRandomGenerator g(p.Seme);
-    const generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
+    generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
 
-    QList<Venduto> venduti;
+    QList<Comprato> articoli;
     QList<qint32> condizioni;
+    const qint32 consulente = a.fornitori.at(Consulente);
     Unita(c, [&](Scrittura& s) {
         AltriConti(s, ctx);
         AltriCodiciIva(s, ctx, si);
-        condizioni = a.condizioni + AltreCondizioni(s, ctx, si);
-        ModelliIncassiPagamenti(s);
-        NomiParti(s, ctx, si, a.clienti, TipoCliFor::Cliente, Clienti, p.Clienti, 1203456780, condizioni);
-        NomiParti(s, ctx, si, a.fornitori, TipoCliFor::Fornitore, Fornitori, p.Fornitori, 1607654320, condizioni);
-        venduti = ScriviArticoli(s, ctx, si, a.fornitori.mid(0, 9));
-        DatiDitta(s, ctx, si, a);
+        const QList<qint32> altre = AltreCondizioni(s, ctx, si);
+        condizioni = a.condizioni + altre;
+        const qint32 notaAccredito = AltriModelli(s, ctx);
+        const qint32 agente = ScriviAgente(s, ctx, si);
+        NomiParti(s, ctx, si, a.clienti, TipoCliFor::Cliente, Clienti, p.Clienti, 1203456780, condizioni, altre.first(), agente);
+        NomiParti(s, ctx, si, a.fornitori, TipoCliFor::Fornitore, Fornitori, p.Fornitori, 1607654320, condizioni, altre.first(), {});
+        Consulenza(s, ctx, si, consulente, a.condizioni.at(1));
+        articoli = ScriviArticoli(s, ctx, si, a.fornitori.mid(0, 9));
+        DatiDitta(s, ctx, si, a, notaAccredito);
     });
-    ris.Articoli = venduti.size();
+    ris.Articoli = articoli.size();
+    // The adviser's fees are its own registrations.
+    a.fornitori.removeAll(consulente);
 
-    // Each year's work in date order: registrations with their payments up to today, invoices,
-    // salaries, rent and the like.
+    // Each year's work in date order: stock loads each quarter, registrations with their
+    // payments up to today, invoices, the adviser's fees, counter sales, salaries, rent and
+    // the like.
     for (int y : {precedente, anno}) {
         generaditta::Sessione(ctx, y);
         const QDate inizio(y, 1, 1), fine = y == anno ? oggi : QDate(y, 12, 31);
         const qint64 giorni = inizio.daysTo(fine) + 1;
         const auto quota = [&](int perAnno) { return std::max<int>(1, int(perAnno * giorni / 365)); };
-        enum Genere { Registrazione, FatturaEmessa, SenzaIva };
+        enum Genere { CaricoMerci, Registrazione, FatturaEmessa, ParcellaConsulente, Banco, SenzaIva, VersamentoCassa };
         QList<std::pair<QDate, Genere>> lavoro;
+        for (int mese = 1; mese <= 12; mese += 3)
+            if (const QDate d(y, mese, 1); d <= fine)
+                lavoro.append({d, CaricoMerci});
         for (const QDate& d : Date(inizio, fine, quota(RegistrazioniAnno)))
             lavoro.append({d, Registrazione});
         for (const QDate& d : Date(inizio, fine, quota(FattureAnno)))
             lavoro.append({d, FatturaEmessa});
+        for (int mese = 1; mese <= 12; ++mese)
+            if (const QDate d(y, mese, 10); d <= fine)
+                lavoro.append({d, ParcellaConsulente});
+        for (const QDate& d : Date(inizio, fine, quota(VenditeBancoAnno)))
+            lavoro.append({d, Banco});
         for (const QDate& d : Date(inizio, fine, quota(ArticoliGiornaleAnno)))
             lavoro.append({d, SenzaIva});
+        for (int mese = 1; mese <= 12; ++mese)
+            if (const QDate d = QDate(y, mese, 1).addMonths(1).addDays(-1); d <= fine)
+                lavoro.append({d, VersamentoCassa});
         std::stable_sort(lavoro.begin(), lavoro.end(), [](const auto& x, const auto& z) { return x.first < z.first; });
         Unita(c, [&](Scrittura& s) {
             for (const auto& [data, genere] : lavoro) {
-                if (genere == Registrazione) {
+                if (genere == CaricoMerci) {
+                    Carico(s, ctx, si, data, articoli, 80);
+                } else if (genere == Registrazione) {
                     ctx.Sessione.DataDiLavoro = QDate(y, 12, 31);
                     RegistrazioneIVA r = generaditta::RegistrazioneCasuale(ctx, p, a, data, g);
                     for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
@@ -456,9 +747,16 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                         Rifiutato(r.Descrizione, {*scritta.Rifiuto});
                     ++ris.RegistrazioniIVA;
                 } else if (genere == FatturaEmessa) {
-                    const int k = int(g.bounded(p.Clienti));
-                    Fattura(s, ctx, si, data, a.clienti.at(k), condizioni.at(k % condizioni.size()), Righe(g, venduti));
+                    const qint32 cliente = a.clienti.at(int(g.bounded(p.Clienti)));
+                    Fattura(s, ctx, si, data, cliente, Righe(ctx, g, cliente, articoli, 2 + int(g.bounded(3)), 5, 40));
                     ++ris.Fatture;
+                } else if (genere == ParcellaConsulente) {
+                    Parcella(s, ctx, a, consulente, a.condizioni.at(1), data, oggi);
+                    ++ris.RegistrazioniIVA;
+                } else if (genere == Banco) {
+                    VenditaAlBanco(s, ctx, g, data, articoli);
+                } else if (genere == VersamentoCassa) {
+                    Versamento(s, cctx, data);
                 } else {
                     generaditta::dettaglio::ArticoloSenzaIva(s, cctx, data, g);
                     ++ris.ArticoliGiornale;
@@ -467,16 +765,19 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
         });
     }
 
+    Incassi(c, ctx, si, g, oggi);
+
     // Delivery notes and customer orders of the previous year, then quotes of the last twelve months.
+    generaditta::Sessione(ctx, precedente);
     const generaditta::BolleOrdini bo = generaditta::GeneraBolleOrdini(ctx, a, precedente, precedente, Bolle, 3, Ordini);
     ris.Bolle = bo.bolle;
     ris.Ordini = bo.ordini.size();
-    Unita(c, [&](Scrittura& s) { ArticoliNeiDocumenti(s, ctx, venduti); });
+    Unita(c, [&](Scrittura& s) { ArticoliNeiDocumenti(s, ctx, g, articoli); });
     Unita(c, [&](Scrittura& s) {
         for (const QDate& d : Date(oggi.addDays(-364), oggi, Preventivi)) {
             generaditta::Sessione(ctx, d.year());
-            const int k = int(g.bounded(p.Clienti));
-            Preventivo(s, ctx, si, d, a.clienti.at(k), condizioni.at(k % condizioni.size()), Righe(g, venduti));
+            const qint32 cliente = a.clienti.at(int(g.bounded(p.Clienti)));
+            Preventivo(s, ctx, si, d, cliente, Righe(ctx, g, cliente, articoli, 2 + int(g.bounded(3)), 1, 10));
             ++ris.Preventivi;
         }
     });

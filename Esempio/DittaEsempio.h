@@ -1,10 +1,13 @@
 #pragma once
 // The example firm: a small hardware wholesaler with the previous and the current year, made
 // through the program's own records and postings on a copy of the empty firm template. The
-// benchmark generator lays the base (years, chart, VAT codes, terms, templates, parties,
-// registrations with VAT and their payments, delivery notes and customer orders); the rest is
-// added here: the firm's data, more VAT codes, terms and templates, the articles, quotes and
-// invoices. Dates follow `oggi`: the previous year whole, the current one up to that day.
+// firm generator (tools/GeneraDitta.h) lays the base (years, chart, VAT codes, terms,
+// templates, parties, registrations with VAT and their payments, delivery notes and customer
+// orders); the rest is added here: the firm's data, the closing accounts, more VAT codes, terms
+// and templates, an agent, an adviser paid net of withholding tax, the articles with their
+// stock loads, invoices and delivery notes priced as the rows editor proposes and printed,
+// counter sales and quotes. Dates follow `oggi`: the previous year whole, the current one up to
+// that day.
 
 #include <QDate>
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 
 namespace generaditta {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "bench/Banco.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "platform/Stampante.h"
 #include "core/Contesto.h"
 #include "platform/Messaggi.h"

@@ -3,7 +3,7 @@
 //
 //     bench_Allinea [journal rows, 1000000] [delivery notes, 60000] [runs, 3] [generated firm to reuse]
 //
-// The firm is generated (bench/GeneraDitta.h) in a folder under /dev/shm (or BREVIX_BANCO_CARTELLA)
+// The firm is generated (tools/GeneraDitta.h) in a folder under /dev/shm (or BREVIX_BANCO_CARTELLA)
 // unless a file is named, then put in an older form: the journal rows table with a NOT NULL mark
 // the template lacks and none of its indexes, so the alignment rebuilds it and makes them all.
 // Each run copies the older firm twice and aligns one copy with the updater's engine and the
@@ -21,7 +21,7 @@
 #include "Aggiornamento/modAggiornamento.h"
 #include "Aggiornamento/modAllineamento.h"
 #include "Banco.h"
-#include "GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "SqliteGrezzo.h"
 #include "core/Schema.h"
 

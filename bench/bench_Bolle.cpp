@@ -14,7 +14,7 @@
 #include <QTextStream>
 
 #include "bench/Banco.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/Contatori.h"
 #include "platform/Messaggi.h"

@@ -9,7 +9,7 @@
 #include <QTextStream>
 
 #include "bench/Banco.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/modStampa.h"
 #include "fiscal/ComunicazioneIVA.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "core/ui/modArchivi.h"
 #include "platform/Messaggi.h"
 

@@ -14,7 +14,7 @@
 
 #include "bench/Banco.h"
 #include "bench/FatturaBench.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "documents/Fatturazione.h"
 #include "documents/modFatture.h"

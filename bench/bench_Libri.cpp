@@ -10,7 +10,7 @@
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
 #include "Banco.h"
-#include "GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "SqliteGrezzo.h"
 
 #include <QProcess>

@@ -8,7 +8,7 @@
 //   build/bench/bench_MagazzinoMassivo [articles, default 50000] [movements, default 500000] [runs, default 3]
 
 #include "Banco.h"
-#include "GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -16,7 +16,7 @@
 #include <sqlite3.h>
 
 #include "Banco.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "platform/Messaggi.h"
 
 using modErroriCondivisione::Scrittura;

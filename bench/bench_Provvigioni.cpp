@@ -12,7 +12,7 @@
 
 #include "bench/Banco.h"
 #include "bench/FatturaBench.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/modStampa.h"
 #include "documents/Fatturazione.h"

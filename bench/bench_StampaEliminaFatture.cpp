@@ -17,7 +17,7 @@
 
 #include "bench/Banco.h"
 #include "bench/FatturaBench.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "bench/SqliteGrezzo.h"
 #include "core/Record.h"
 #include "documents/EliminazioneDocumenti.h"

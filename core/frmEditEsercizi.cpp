@@ -98,7 +98,7 @@ int frmEditEsercizi::ErroreParticolare(const db::ErroreDb& e)
 void frmEditEsercizi::cmdUtilizziF24_Click()
 {
     if (!RegistroFinestre::Esiste(FinestraUtilizzi)) {
-        Notifica(QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
+        modMessaggi::SegnalaErroreInterno(RegistroFinestre::TestoNonRegistrata(FinestraUtilizzi));
         return;
     }
     // The year as stored, whatever the boxes hold now.

@@ -165,7 +165,7 @@ void frmBrCliFor::ImpostaPredefinito(QPushButton* pulsante)
 void frmBrCliFor::ApriFinestra(const QString& nome, const QVariantList& argomenti)
 {
     if (!RegistroFinestre::Esiste(nome)) {
-        modMessaggi::Notifica(QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
+        modMessaggi::SegnalaErroreInterno(RegistroFinestre::TestoNonRegistrata(nome));
         return;
     }
     for (const QVariant& a : argomenti)

@@ -347,7 +347,7 @@ void frmBrMagazz::ImpostaPredefinito(QPushButton* pulsante)
 bool frmBrMagazz::ApriFinestra(const QString& nome, const QVariantList& argomenti)
 {
     if (!RegistroFinestre::Esiste(nome)) {
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
+        modMessaggi::SegnalaErroreInterno(RegistroFinestre::TestoNonRegistrata(nome));
         return false;
     }
     for (const QVariant& a : argomenti)

@@ -1,13 +1,29 @@
 // The start script's example-firm step: run into an empty program folder it makes AZ_Esempio,
 // which the program opens with a balanced journal, both years and the data a newcomer explores;
-// a folder that already holds a firm is left byte for byte; a failing maker leaves no firm.
+// the program's own reports and year-end work on it as on a firm kept from its windows; a folder
+// that already holds a firm is left byte for byte; a failing maker leaves no firm.
 #include <QtTest>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "Fixture.h"
+#include "accounting/modBilancioContabile.h"
+#include "accounting/modChiusure.h"
+#include "core/Contesto.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
+#include "core/modStampa.h"
+#include "documents/EleBollFatt.h"
+#include "documents/Provvigioni.h"
+#include "fiscal/CertificazioniRitenute.h"
+#include "fiscal/EstrattoContoCliFor.h"
+#include "fiscal/RicevuteBancarie.h"
+#include "fiscal/SituazioneCliFor.h"
+#include "fiscal/modRiBa.h"
+#include "platform/Database.h"
+#include "warehouse/modElencoArticoli.h"
 
 namespace {
 
@@ -45,6 +61,77 @@ QStringList Nascoste(const QString& programma)
     return QDir(programma).entryList({QStringLiteral(".AZ_*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// A report's body written to a file and read back as lines, trailing blanks dropped.
+QStringList Report(const std::function<void(modStampa::FileStampa&)>& scrivi)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath(QStringLiteral("report.txt"));
+    {
+        modStampa::FileStampa f(true);
+        if (!f.ApriFileStampa(percorso))
+            return {};
+        scrivi(f);
+        f.ChiudiFileStampa();
+    }
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList linee;
+    for (const QString& l : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
+        linee << QString(l).remove(QRegularExpression(QStringLiteral(" +$")));
+    return linee;
+}
+
+// An amount as the reports print it ("1.234,56", "-0,50"), in cents.
+qint64 Centesimi(QString testo)
+{
+    testo.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = testo.toDouble(&ok);
+    return ok ? qRound64(v * 100) : std::numeric_limits<qint64>::min();
+}
+
+// The balance (Dare less Avere, in cents) each party's section of the cards or the statement
+// ends with: the last "Saldo" line, whose amount ends at the Dare column (108) or the Avere one.
+QMap<QString, qint64> SaldiSezioni(const QStringList& righe)
+{
+    QMap<QString, qint64> saldi;
+    QString parte;
+    for (int i = 0; i + 1 < righe.size(); ++i) {
+        const QString& r = righe.at(i);
+        if (r.size() > 100 && r.count(QLatin1Char('-')) == r.size()) {
+            parte = righe.at(i + 1).trimmed();
+            saldi.insert(parte, 0);
+        } else if (!parte.isEmpty() && r.trimmed().startsWith(QStringLiteral("Saldo"))) {
+            const QString importo = r.trimmed().mid(5).trimmed();
+            saldi[parte] = importo.isEmpty() ? 0 : (r.size() <= 108 ? 1 : -1) * Centesimi(importo);
+        }
+    }
+    return saldi;
+}
+
+// The balance situation's lines: name, Dare, Avere and balance.
+QMap<QString, qint64> SaldiSituazione(const QStringList& righe)
+{
+    QMap<QString, qint64> saldi;
+    static const QRegularExpression riga(QStringLiteral("^(\\S.*\\S)\\s+(-?[0-9.]+,\\d\\d)\\s+(-?[0-9.]+,\\d\\d)\\s+(-?[0-9.]+,\\d\\d)$"));
+    for (const QString& r : righe)
+        if (const QRegularExpressionMatch m = riga.match(r); m.hasMatch() && m.captured(1) != QLatin1String("TOTALI"))
+            saldi.insert(m.captured(1), Centesimi(m.captured(2)) - Centesimi(m.captured(3)));
+    return saldi;
+}
+
+// The session on an accounting and VAT year kept in euro.
+void Sessione(Contesto& c, int anno)
+{
+    DatiSessioneT& s = c.Sessione;
+    s.AnnoContabile = s.AnnoIVA = anno;
+    s.DataIniContabile = s.DataIniIVA = QDate(anno, 1, 1);
+    s.DataFinContabile = s.DataFinIVA = QDate(anno, 12, 31);
+    s.DataDiLavoro = QDate::currentDate();
+    s.MonetaEsercizio = QStringLiteral("E");
+}
+
 }  // namespace
 
 class TestDittaEsempio : public QObject {
@@ -59,6 +146,19 @@ private slots:
     void giornaleQuadrato();
     void ricaviSuContiDiRicavo();
     void dueEsercizi();
+    void pagamentiSenzaNominativo();
+    void contiClassificati();
+    void schedeEstrattiGiornale_data();
+    void schedeEstrattiGiornale();
+    void bilancioQuadrato();
+    void chiusureEsercizioPrecedente();
+    void dischettoRiBa();
+    void provvigioni();
+    void certificazioniRitenute();
+    void inventarioCostoMedio();
+    void elencoFatture();
+    void giacenze();
+    void ricaviSopraCosti();
     void dittaEsistenteNonToccata_data();
     void dittaEsistenteNonToccata();
     void erroreNonLasciaDitta();
@@ -107,7 +207,23 @@ void TestDittaEsempio::contenuto_data()
     };
     riga("ditta", "SELECT COUNT(*) FROM DatiAzienda WHERE RagioneSociale1 <> '' AND PartitaIVA <> '' AND Citta <> ''", 1, 1);
     riga("clienti con partita IVA", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND PartitaIVA <> ''", 12, 12);
-    riga("fornitori", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'F' AND PartitaIVA <> ''", 12, 12);
+    riga("fornitori", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'F' AND PartitaIVA <> ''", 13, 13);
+    riga("telefoni", "SELECT COUNT(*) FROM CliFor WHERE Telefono1 <> ''", 20, molti);
+    riga("indirizzi di posta", "SELECT COUNT(*) FROM CliFor WHERE \"E-Mail\" <> ''", 20, molti);
+    riga("ABI e CAB di chi paga con ricevuta bancaria",
+         "SELECT COUNT(*) FROM CliFor f JOIN CondPag p ON p.idCondPag = f.idCondPag WHERE p.RicevutaBancaria = 1 "
+         "AND f.ClienteOFornitore = 'C' AND (COALESCE(f.ABI, '') = '' OR COALESCE(f.CAB, '') = '')", 0, 0);
+    riga("clienti dell'agente", "SELECT COUNT(*) FROM CliFor WHERE idAgente IN (SELECT idCliFor FROM Agenti)", 2, molti);
+    riga("esente come lo scrive la finestra",
+         "SELECT COUNT(*) FROM TabellaIVA WHERE Esente = 'S' AND NonImponibile = 'N' AND EsclusoFuoriCampo = 'N'", 1, molti);
+    riga("codici IVA con le nature scritte",
+         "SELECT COUNT(*) FROM TabellaIVA WHERE Esente IS NULL OR NonImponibile IS NULL OR EsclusoFuoriCampo IS NULL "
+         "OR NonEsposta IS NULL OR ReverseCharge IS NULL", 0, 0);
+    riga("modello per le note di accredito", "SELECT COUNT(*) FROM DatiAzienda d JOIN ModelliTestata m ON m.idModello = "
+         "d.ModelloNotaAccredito WHERE m.TipoIVA = 'V' AND m.NotaAccredito = 'S'", 1, 1);
+    riga("modelli di pagamento che ripartiscono l'importo",
+         "SELECT COUNT(*) FROM ModelliTestata t WHERE TipoIVA = 'N' AND TipoIVARiferimento IN ('A', 'V') AND NOT EXISTS "
+         "(SELECT 1 FROM ModelliRighe r WHERE r.idModello = t.idModello AND r.Tipo = 'NO')", 2, molti);
     riga("clienti con condizioni di pagamento", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND idCondPag > 0", 12, 12);
     riga("articoli", "SELECT COUNT(*) FROM Magazzino WHERE Descrizione <> '' AND PrezzoListino > 0 AND idTabIVA = 22", 100, 100);
     riga("fornitori degli articoli", "SELECT COUNT(DISTINCT CodiceArticolo) FROM LinkMagazzinoFornitori WHERE Preferenziale = 'S'", 100, 100);
@@ -134,6 +250,7 @@ void TestDittaEsempio::contenuto_data()
     riga("numeri delle fatture senza salti",
          "SELECT COALESCE(SUM(n), 0) FROM (SELECT MAX(Numero) - COUNT(*) AS n FROM TestataFatture GROUP BY Anno)", 0, 0);
     riga("righe delle fatture", "SELECT COUNT(*) FROM RigheFatture r JOIN Magazzino m ON m.Codice = r.Codice", 122, molti);
+    riga("vendite al banco", "SELECT COUNT(*) FROM GiornaleMagazzino WHERE idCausale = 7", 12, molti);
     riga("bolle", "SELECT COUNT(*) FROM TestataBolle", 36, 36);
     riga("righe delle bolle",
          "SELECT COUNT(*) FROM RigheBolle r JOIN Magazzino m ON m.Codice = r.Codice AND m.Descrizione = r.Descrizione", 108, 108);
@@ -204,6 +321,324 @@ void TestDittaEsempio::dueEsercizi()
         QVERIFY2(Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaDocumenti WHERE EsercizioIVA = ?"), {y}) > 0, qPrintable(QString::number(y)));
         QVERIFY2(Valore(QStringLiteral("SELECT COUNT(*) FROM TestataFatture WHERE Anno = ?"), {y}) > 0, qPrintable(QString::number(y)));
     }
+}
+
+void TestDittaEsempio::pagamentiSenzaNominativo()
+{
+    QVERIFY(aperta);
+    QVERIFY(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'")) > 100);
+    // A registration's articles reach their party through the registration.
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                   "WHERE t.idPrimanota IS NOT NULL AND r.IdClifor IS NOT NULL")),
+             0);
+}
+
+void TestDittaEsempio::contiClassificati()
+{
+    QVERIFY(aperta);
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE COALESCE(Tipo2, '') NOT IN ('AC', 'PR')")), 0);
+    // Each account as its mastro.
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM PianoConti c JOIN PianoConti m ON m.idConto = substr(c.idConto, 1, 3) "
+                                   "WHERE c.Tipo <> m.Tipo OR c.Tipo2 <> m.Tipo2")),
+             0);
+    Contesto& ctx = Contesto::Corrente();
+    modBilancioContabile::Opzioni o;
+    o.DataIni = QDate(QDate::currentDate().year() - 1, 1, 1);
+    o.DataFin = QDate::currentDate();
+    QVERIFY(modBilancioContabile::ControllaTipo2Conti(ctx.Db(), o));
+}
+
+void TestDittaEsempio::schedeEstrattiGiornale_data()
+{
+    QTest::addColumn<bool>("clienti");
+    QTest::newRow("clienti") << true;
+    QTest::newRow("fornitori") << false;
+}
+
+void TestDittaEsempio::schedeEstrattiGiornale()
+{
+    QFETCH(bool, clienti);
+    QVERIFY(aperta);
+    Contesto& ctx = Contesto::Corrente();
+    const QDate inizio(QDate::currentDate().year() - 1, 1, 1), fine = QDate::currentDate();
+    Sessione(ctx, fine.year());
+    estrattoconto::Opzioni o;
+    o.Clienti = clienti;
+    o.DataIni = o.DataIniProposta = inizio;
+    o.DataFin = fine;
+    const QMap<QString, qint64> schede = SaldiSezioni(Report([&](modStampa::FileStampa& f) { estrattoconto::ScriviSchedeCliFor(ctx, f, o); }));
+    const QMap<QString, qint64> estratti = SaldiSezioni(Report([&](modStampa::FileStampa& f) { estrattoconto::ScriviEstrattoConto(ctx, f, o); }));
+    situazioneclifor::OpzioniSituazione os;
+    os.Clienti = clienti;
+    os.DataIni = inizio;
+    os.DataFin = fine;
+    const QMap<QString, qint64> situazione =
+        SaldiSituazione(Report([&](modStampa::FileStampa& f) { situazioneclifor::ScriviSituazioneContabileCliFor(ctx, f, os); }));
+
+    // The journal: the rows on the side's accounts of the party's registrations, and of the
+    // articles without registration tagged with it.
+    QMap<QString, qint64> giornale;
+    const QString righe = QStringLiteral(
+        "SELECT f.nomeAbituale, SUM(r.ImportoDareEuro - r.ImportoAvereEuro) / 100 FROM GiornaleRighe r "
+        "JOIN GiornaleTestata t ON t.idTestata = r.idTestata JOIN PianoConti c ON c.idConto = r.idConto "
+        "LEFT JOIN PrimanotaDocumenti d ON d.idPrimanota = t.idPrimanota "
+        "JOIN CliFor f ON f.idCliFor = CASE WHEN t.idPrimanota IS NULL THEN r.IdClifor ELSE d.IdClifor END "
+        "WHERE c.ClienteFornitore = ? AND t.DataCompetenza BETWEEN ? AND ? GROUP BY f.nomeAbituale");
+    for (const QVariantList& r : modDatabase::Db().Righe(righe, {clienti ? QStringLiteral("C") : QStringLiteral("F"),
+                                                                 inizio.toString(Qt::ISODate), fine.toString(Qt::ISODate)}))
+        giornale.insert(r.at(0).toString(), r.at(1).toLongLong());
+    QVERIFY(giornale.size() >= 10);
+    for (auto it = giornale.cbegin(); it != giornale.cend(); ++it) {
+        const QByteArray nome = it.key().toUtf8();
+        QVERIFY2(schede.contains(it.key()), nome.constData());
+        QVERIFY2(estratti.contains(it.key()), nome.constData());
+        QVERIFY2(situazione.contains(it.key()), nome.constData());
+        QCOMPARE(schede.value(it.key()), it.value());
+        QCOMPARE(estratti.value(it.key()), it.value());
+        QCOMPARE(situazione.value(it.key()), it.value());
+    }
+    QCOMPARE(schede.size(), giornale.size());
+}
+
+void TestDittaEsempio::bilancioQuadrato()
+{
+    QVERIFY(aperta);
+    const int anno = QDate::currentDate().year() - 1;
+    modBilancioContabile::Opzioni o;
+    o.DataIni = QDate(anno, 1, 1);
+    o.DataFin = QDate(anno, 12, 31);
+    const QStringList righe = Report([&](modStampa::FileStampa& f) { modBilancioContabile::ScriviBilancio(modDatabase::Db(), f, o); });
+    const QStringList quadratura = righe.filter(QRegularExpression(QStringLiteral("^QUADRATURA ")));
+    QCOMPARE(quadratura.size(), 1);
+    const QStringList importi = quadratura.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(importi.size(), 3);
+    QVERIFY(Centesimi(importi.at(1)) > 0);
+    QCOMPARE(importi.at(1), importi.at(2));
+}
+
+// Both closings of the previous year, from the menus' data, on a copy of the firm: every
+// income-statement account and every balance-sheet account of the year ends at zero, and the
+// next year opens with the balance sheet.
+void TestDittaEsempio::chiusureEsercizioPrecedente()
+{
+    QVERIFY(aperta);
+    const int anno = QDate::currentDate().year() - 1;
+    const QString copia = amb->ProgrammaFile(QStringLiteral("Chiusure")) + QStringLiteral("/Brevix.mdb");
+    QVERIFY(QDir().mkpath(QFileInfo(copia).path()));
+    modDatabase::Db().Esegui(QStringLiteral("VACUUM INTO ?"), {copia});
+    Contesto ctx;
+    ctx.ImpostaConnessione(std::make_unique<db::Connessione>(copia));
+    ctx.Opzioni = Contesto::Corrente().Opzioni;
+    ctx.Utente = Contesto::Corrente().Utente;
+    Sessione(ctx, anno);
+    const modChiusure::Esercizio esercizio{anno, QDate(anno, 1, 1), QDate(anno, 12, 31), contabilita::Moneta::Euro};
+
+    modChiusure::DatiContoEconomico ce;
+    ce.Anno = esercizio;
+    ce.DataRegistrazione = ce.DataCompetenza = esercizio.DataFin;
+    ce.ContoGenerale = QStringLiteral("006.001.001");
+    ce.ContoUtile = QStringLiteral("003.002.001");
+    ce.ContoPerdita = QStringLiteral("001.004.001");
+    std::optional<QString> avviso;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
+        avviso = modChiusure::ChiudiContoEconomico(s, ctx, ce);
+    }));
+    QVERIFY2(!avviso, qPrintable(avviso.value_or(QString())));
+
+    modChiusure::DatiStatoPatrimoniale sp;
+    sp.Anno = esercizio;
+    sp.DataRegistrazione = sp.DataChiusura = esercizio.DataFin;
+    sp.DataApertura = esercizio.DataFin.addDays(1);
+    sp.ContoChiusura = QStringLiteral("006.001.002");
+    sp.ContoApertura = QStringLiteral("006.001.003");
+    const std::optional<QString> rifiuto = modChiusure::ControllaStatoPatrimoniale(ctx.Db(), sp);
+    QVERIFY2(!rifiuto, qPrintable(rifiuto.value_or(QString())));
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
+        avviso = modChiusure::ChiudiStatoPatrimoniale(s, ctx, sp);
+    }));
+    QVERIFY2(!avviso, qPrintable(avviso.value_or(QString())));
+
+    const modChiusure::Marche marche = modChiusure::LeggiMarche(ctx.Db(), anno);
+    QVERIFY(marche.ContoEconomico && marche.StatoPatrimoniale);
+    const QVariantList periodo = {QDate(anno, 1, 1).toString(Qt::ISODate), QDate(anno, 12, 31).toString(Qt::ISODate)};
+    // Every account of the year, and every party on the side accounts, at zero.
+    QCOMPARE(ctx.Db().Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT r.idConto FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                            "ON t.idTestata = r.idTestata WHERE t.DataCompetenza BETWEEN ? AND ? GROUP BY r.idConto "
+                                            "HAVING SUM(r.ImportoDareEuro) <> SUM(r.ImportoAvereEuro))"),
+                             periodo)
+                 .toLongLong(),
+             0);
+    QVERIFY(ctx.Db().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                           "WHERE t.DataCompetenza = ? AND r.idConto = '006.001.003'"),
+                            {QDate(anno + 1, 1, 1).toString(Qt::ISODate)})
+                .toLongLong()
+            > 0);
+    // A profit: the revenues were above the costs.
+    QVERIFY(ctx.Db().Valore(QStringLiteral("SELECT SUM(ImportoAvereEuro) FROM GiornaleRighe WHERE idConto = '003.002.001'")).toLongLong() > 0);
+}
+
+// The bank-receipt file of the last month with receipts to issue, and of every open one.
+void TestDittaEsempio::dischettoRiBa()
+{
+    QVERIFY(aperta);
+    db::Connessione& c = modDatabase::Db();
+    const QDate oggi = QDate::currentDate();
+    const modRiBa::Presentatore presentatore{QStringLiteral("A1B2C"), QStringLiteral("05387"), QStringLiteral("02400"),
+                                             QStringLiteral("000012345678"), QStringLiteral("FERRAMENTA ESEMPIO"), oggi};
+    const QList<ricevute::RigaRiBa> tutte = ricevute::SelezionaScadenzeRiBa(c, {true, QDate(oggi.year() - 1, 1, 1), oggi});
+    QVERIFY(tutte.size() > 5);
+    QDate ultima;
+    for (const ricevute::RigaRiBa& r : tutte)
+        ultima = std::max(ultima, r.ricevuta.dataFattura);
+    const QDate mese(ultima.year(), ultima.month(), 1);
+    const QList<ricevute::RigaRiBa> ultimoMese = ricevute::SelezionaScadenzeRiBa(c, {true, mese, mese.addMonths(1).addDays(-1)});
+    QVERIFY(!ultimoMese.isEmpty());
+    QTemporaryDir dir;
+    for (const QList<ricevute::RigaRiBa>* righe : {&ultimoMese, &tutte}) {
+        QList<modRiBa::RicevutaRiBa> r;
+        for (const ricevute::RigaRiBa& riga : *righe)
+            r << riga.ricevuta;
+        const modRiBa::RisultatoDischetto esito = modRiBa::CreaDischettoRiBa(dir.filePath(QStringLiteral("riba.txt")), presentatore, r, Moneta::Euro);
+        QVERIFY2(esito.esito == modRiBa::EsitoDischetto::Creato, qPrintable(esito.messaggio));
+        QFile file(dir.filePath(QStringLiteral("riba.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.size(), qint64(122) * (7 * r.size() + 2));
+    }
+}
+
+void TestDittaEsempio::provvigioni()
+{
+    QVERIFY(aperta);
+    Contesto& ctx = Contesto::Corrente();
+    const int anno = QDate::currentDate().year() - 1;
+    Sessione(ctx, anno);
+    const QList<QVariantList> fatture = ctx.Db().Righe(QStringLiteral(
+        "SELECT f.IdDocumento, f.idAgente FROM TestataFatture f WHERE f.idAgente IS NOT NULL AND f.Anno = ?"), {anno});
+    QVERIFY(fatture.size() >= 5);
+    Importo totale;
+    for (const QVariantList& f : fatture) {
+        const Provvigioni::Provvigione p =
+            Provvigioni::ProvvigioneFattura(ctx, modAgenti::LeggiAgente(ctx.Db(), f.at(1).toInt()), f.at(0).toInt(), 0, 100);
+        QVERIFY2(!p.rifiuto, qPrintable(p.rifiuto.value_or(QString())));
+        QVERIFY(p.importo > Importo());
+        totale += p.importo;
+    }
+    Provvigioni::Opzioni o;
+    o.DataIni = QDate(anno, 1, 1);
+    o.DataFin = QDate(anno, 12, 31);
+    std::optional<QString> rifiuto;
+    const QStringList righe = Report([&](modStampa::FileStampa& f) { rifiuto = Provvigioni::ScriviProvvigioni(ctx, f, o); });
+    QVERIFY2(!rifiuto, qPrintable(rifiuto.value_or(QString())));
+    QVERIFY(totale > Importo());
+    QVERIFY(!righe.filter(QRegularExpression(QStringLiteral("[1-9][0-9.]*,\\d\\d$"))).isEmpty());
+}
+
+// The adviser's certificate: the fees paid in the year, and the tax withheld on the
+// withholding account by their payments.
+void TestDittaEsempio::certificazioniRitenute()
+{
+    QVERIFY(aperta);
+    Contesto& ctx = Contesto::Corrente();
+    const int anno = QDate::currentDate().year() - 1;
+    const QList<certificazioniritenute::Fornitore> fornitori = certificazioniritenute::Fornitori(ctx, std::nullopt);
+    QCOMPARE(fornitori.size(), 1);
+    const QString conto = certificazioniritenute::LeggiContoRDA(ctx);
+    QCOMPARE(conto, QStringLiteral("002.002.002"));
+    const certificazioniritenute::Calcolo calcolo = certificazioniritenute::CalcolaCertificazione(ctx, fornitori.first().id, anno, conto);
+    QVERIFY(calcolo.registrazioni);
+    QVERIFY(calcolo.pagato);
+    QVERIFY(calcolo.importi.G > Importo());
+    const qint64 trattenute = Valore(
+        QStringLiteral("SELECT SUM(r.ImportoAvereEuro) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                       "JOIN PrimanotaDocumenti d ON d.idPrimanota = t.idPrimanota WHERE t.Tipo = 'M' AND r.idConto = ? AND d.IdClifor = ? "
+                       "AND t.DataArticolo BETWEEN ? AND ?"),
+        {conto, fornitori.first().id, QDate(anno, 1, 1).toString(Qt::ISODate), QDate(anno, 12, 31).toString(Qt::ISODate)});
+    QVERIFY(trattenute > 0);
+    QCOMPARE(calcolo.importi.W.Decimillesimi(), trattenute);
+}
+
+void TestDittaEsempio::inventarioCostoMedio()
+{
+    QVERIFY(aperta);
+    Contesto& ctx = Contesto::Corrente();
+    const QDate oggi = QDate::currentDate();
+    modElencoArticoli::Opzioni o;
+    o.modo = QStringLiteral("I");
+    o.dataStampa = oggi;
+    o.valorizzata = true;
+    o.costoMedio = true;
+    o.dataValIni = QDate(oggi.year() - 1, 1, 1);
+    o.dataValFin = oggi;
+    QCOMPARE(modElencoArticoli::Controlla(ctx.Db(), o), QString());
+    modElencoArticoli::Risultato r;
+    const QStringList righe = Report([&](modStampa::FileStampa& f) { r = modElencoArticoli::ScriviElencoArticoli(ctx, f, o); });
+    QCOMPARE(r.articoli, 100);
+    QVERIFY(!r.ultimoCostoUsato);
+    // The report ends with the value of the whole stock.
+    QStringList pieni = righe;
+    pieni.removeAll(QString());
+    QVERIFY(!pieni.isEmpty());
+    QVERIFY2(Centesimi(pieni.last().split(QLatin1Char(' '), Qt::SkipEmptyParts).last()) > 0, qPrintable(pieni.last()));
+}
+
+// The sales: invoices priced at the client's band, and their list for the year.
+void TestDittaEsempio::elencoFatture()
+{
+    QVERIFY(aperta);
+    // Priced at the client's band as the rows editor proposes: the article's net cost with the
+    // band's mark-up (within the half cent the editor's rounding to the price decimals moves it).
+    QCOMPARE(Valore(QStringLiteral(
+                 "SELECT COUNT(*) FROM RigheFatture r JOIN TestataFatture f ON f.IdDocumento = r.IdDocumento "
+                 "JOIN CliFor c ON c.idCliFor = f.IdClifor JOIN Magazzino m ON m.Codice = r.Codice "
+                 "WHERE abs(r.Prezzo - m.PrezzoNetto * (100 + CASE c.FasciaDiPrezzo WHEN '2' THEN m.Ricar2 "
+                 "WHEN '3' THEN m.Ricar3 ELSE m.Ricar1 END) / 100) > 0.00501")),
+             0);
+    QVERIFY(Valore(QStringLiteral("SELECT COUNT(DISTINCT c.FasciaDiPrezzo) FROM TestataFatture f JOIN CliFor c ON c.idCliFor = f.IdClifor")) >= 2);
+    // The year's list by client with the subtotals ends with the total of the year's invoices.
+    const int anno = QDate::currentDate().year() - 1;
+    EleBollFatt::Richiesta r;
+    r.dal = QDate(anno, 1, 1);
+    r.al = QDate(anno, 12, 31);
+    r.perCliFor = true;
+    r.totali = EleBollFatt::Totali::Tutti;
+    QStringList righe = Report([&](modStampa::FileStampa& f) { EleBollFatt::ScriviElenco(Contesto::Corrente(), f, r); });
+    righe.removeAll(QString());
+    QVERIFY(righe.size() > 60);
+    const qint64 totale = Valore(QStringLiteral("SELECT CAST(round(SUM(ImportoTotale) * 100) AS INTEGER) FROM TestataFatture WHERE Anno = ?"), {anno});
+    QVERIFY(totale > 0);
+    QVERIFY2(righe.last().contains(QLocale(QLocale::Italian).toString(totale / 100.0, 'f', 2)), qPrintable(righe.last()));
+}
+
+// Stock on hand is what the loads brought less what the printed documents and the counter took.
+void TestDittaEsempio::giacenze()
+{
+    QVERIFY(aperta);
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Magazzino WHERE Giacenza > 0")), 100);
+    QCOMPARE(Valore(QStringLiteral(
+                 "SELECT COUNT(*) FROM Magazzino m WHERE abs(m.Giacenza - (SELECT COALESCE(SUM(CASE c.CaricoScarico WHEN 'C' "
+                 "THEN g.quantita ELSE -g.quantita END), 0) FROM GiornaleMagazzino g JOIN CausMovMag c ON c.idCausale = g.idCausale "
+                 "WHERE g.Codice = m.Codice)) > 0.0001")),
+             0);
+    // Loads from the suppliers, unloads by the invoices, the delivery notes and the counter.
+    for (const int causale : {1, 3, 6, 7})
+        QVERIFY2(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino WHERE idCausale = ?"), {causale}) > 0,
+                 qPrintable(QString::number(causale)));
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM TestataFatture WHERE COALESCE(Stampato, 'N') <> 'S'")), 0);
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle WHERE COALESCE(Stampato, 'N') <> 'S'")), 0);
+}
+
+void TestDittaEsempio::ricaviSopraCosti()
+{
+    QVERIFY(aperta);
+    const int anno = QDate::currentDate().year() - 1;
+    const QString saldo = QStringLiteral("SELECT SUM(r.ImportoAvereEuro - r.ImportoDareEuro) FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                         "ON t.idTestata = r.idTestata JOIN PianoConti c ON c.idConto = r.idConto WHERE c.Tipo = 'CE' "
+                                         "AND c.Tipo2 = ? AND t.DataCompetenza BETWEEN ? AND ?");
+    const QVariantList periodo = {QDate(anno, 1, 1).toString(Qt::ISODate), QDate(anno, 12, 31).toString(Qt::ISODate)};
+    const qint64 ricavi = Valore(saldo, QVariantList{QStringLiteral("PR")} + periodo);
+    const qint64 costi = -Valore(saldo, QVariantList{QStringLiteral("AC")} + periodo);
+    QVERIFY(costi > 0);
+    QVERIFY2(ricavi > costi, qPrintable(QStringLiteral("%1 %2").arg(ricavi).arg(costi)));
 }
 
 void TestDittaEsempio::dittaEsistenteNonToccata_data()

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
-#include "bench/GeneraDitta.h"
+#include "tools/GeneraDitta.h"
 #include "platform/Database.h"
 
 class TestGeneraDitta : public QObject {
@@ -66,6 +66,15 @@ void TestGeneraDitta::dittaCoerente()
                               "WHEN EXISTS (SELECT 1 FROM PrimanotaMovimenti m WHERE m.idPrimanota = p.idPrimanota AND "
                               "m.DataMovimento IS NULL) THEN 'N' ELSE 'S' END")),
              0LL);
+    // Like every article of a registration, the payments name no party on their rows.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                              "WHERE t.idPrimanota IS NOT NULL AND r.IdClifor IS NOT NULL")),
+             0LL);
+    // The chart, the VAT codes and the terms as their windows write them.
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE COALESCE(Tipo2, '') NOT IN ('AC', 'PR')")), 0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM TabellaIVA WHERE Esente IS NULL OR NonImponibile IS NULL OR EsclusoFuoriCampo IS NULL")),
+             0LL);
+    QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM TabellaIVA WHERE Esente = 'S'")), 1LL);
     // Counters hold the last progressive of each register and year; progressives follow the dates.
     QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM (SELECT EsercizioIVA, TipoIVA, NRegistroIVA, MAX(progrIVA) m, COUNT(*) k "
                               "FROM PrimanotaDocumenti GROUP BY 1, 2, 3) g WHERE g.m <> g.k OR g.m <> (SELECT Progressivo FROM "

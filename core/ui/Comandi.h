@@ -46,7 +46,7 @@ QHash<QString, QAction*> CreaMenu(QMenuBar* barra, const Tabella& tabella, const
 // The right and the year the command needs; false, after the message, when either is missing.
 bool Consentito(const Comando& c);
 // Opens the command's window with the hourglass, after opening the database when asked and
-// pushing its value; a window this version lacks gets the notice.
+// pushing its value (a window not registered is RegistroFinestre::ApriComando's internal error).
 void Apri(const Comando& c, QWidget* genitore);
 
 }  // namespace Comandi

@@ -241,7 +241,7 @@ void ElencoPaginato::ApriModifica(const QString& finestra, int azione)
         StackParametri::Pop();
         if (azione == modArchivi::AzModifica)
             StackParametri::Pop();
-        modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile());
+        modMessaggi::SegnalaErroreInterno(RegistroFinestre::TestoNonRegistrata(finestra));
         return;
     }
     if (auto* r = qobject_cast<FinestraRecordBase*>(f.get()))

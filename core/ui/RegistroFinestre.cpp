@@ -41,12 +41,12 @@ int Apri(const QString& nome, QWidget* genitore)
     return finestra ? Modale::Mostra(finestra.get()) : -1;
 }
 
-QString TestoNonDisponibile() { return QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."); }
+QString TestoNonRegistrata(const QString& nome) { return QStringLiteral("Finestra non registrata: ") + nome; }
 
 bool ApriComando(const QString& nome, const QVariant& parametro, QWidget* genitore)
 {
     if (!Esiste(nome)) {
-        modMessaggi::Notifica(TestoNonDisponibile());
+        modMessaggi::SegnalaErroreInterno(TestoNonRegistrata(nome));
         return false;
     }
     if (parametro.isValid())

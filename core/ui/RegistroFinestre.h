@@ -26,10 +26,11 @@ QDialog* Crea(const QString& nome, QWidget* genitore = nullptr);
 // dialog's result, or -1 when no such window is registered.
 int Apri(const QString& nome, QWidget* genitore = nullptr);
 
-// The notice of a command whose window this version lacks.
-QString TestoNonDisponibile();
-// A menu command: pushes `parametro` (when valid) and shows the window modally; a window this
-// version lacks gets the notice instead, with nothing pushed. False when nothing was shown.
+// Every window a command names is registered in the program: a name without a window is a
+// fault of the program, told as this internal error, which the program survives.
+QString TestoNonRegistrata(const QString& nome);
+// A menu command: pushes `parametro` (when valid) and shows the window modally; a name without
+// a window gets the internal error instead, with nothing pushed. False when nothing was shown.
 bool ApriComando(const QString& nome, const QVariant& parametro = QVariant(), QWidget* genitore = nullptr);
 
 }  // namespace RegistroFinestre

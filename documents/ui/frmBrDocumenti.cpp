@@ -194,7 +194,6 @@ frmBrDocumenti::frmBrDocumenti(QWidget* genitore, TipoDocumento tipo)
     txtAnno->setFocus();
 }
 
-void frmBrDocumenti::NonDisponibile() { modMessaggi::Notifica(RegistroFinestre::TestoNonDisponibile()); }
 
 // The paper bank receipt of the current invoice: the window pops its identifier, then its kind.
 void frmBrDocumenti::cmdRicBanc_Click()
@@ -233,7 +232,7 @@ void frmBrDocumenti::CreaMenu()
     mnuBarra = new QMenuBar(this);
     mnuBarra->setObjectName(QStringLiteral("mnuBarra"));
     layout()->setMenuBar(mnuBarra);
-    // Each item is named; the items without a command of their own show the notice.
+    // Each item is named and has its command below.
     struct Voce {
         const char* nome;
         QString testo;
@@ -310,7 +309,8 @@ void frmBrDocumenti::CreaMenu()
         const auto* c = std::find_if(std::begin(comandi), std::end(comandi),
                                      [a](const auto& c) { return a->objectName() == QLatin1String(c.first); });
         if (c == std::end(comandi)) {
-            connect(a, &QAction::triggered, this, &frmBrDocumenti::NonDisponibile);
+            connect(a, &QAction::triggered, this,
+                    [n = a->objectName()] { modMessaggi::SegnalaErroreInterno(QStringLiteral("Comando senza gestore: ") + n); });
             continue;
         }
         connect(a, &QAction::triggered, this, [this, f = c->second] {
@@ -504,7 +504,7 @@ void frmBrDocumenti::Apri(int azione)
     }
     const QString nome = FinestraInserimento(m_tipo);
     if (nome.isEmpty() || !RegistroFinestre::Esiste(nome)) {
-        NonDisponibile();
+        modMessaggi::SegnalaErroreInterno(RegistroFinestre::TestoNonRegistrata(nome));
         return;
     }
     if (Preventivi(m_tipo))

@@ -55,7 +55,6 @@ private:
     void CercaParte();
     void Apri(int azione);
     void CreaMenu();
-    static void NonDisponibile();
     void cmdRicBanc_Click();
     void mnuStampaIntervallo_Click();
     void mnuFatturazioneAutomaticaDdt_Click();

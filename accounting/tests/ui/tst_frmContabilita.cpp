@@ -18,7 +18,7 @@
 namespace {
 
 const QString NessunEsercizio = QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio");
-const QString NonDisponibile = QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix.");
+const QString NonRegistrata = QStringLiteral("Errore interno: Finestra non registrata: frmStampaBollati");
 
 // Stands in for the windows the commands open: each records its name and what was pushed.
 struct Aperture {
@@ -120,7 +120,7 @@ void TestFrmContabilita::comandi_data()
     QTest::newRow("stampa senza anno") << "mnuStampeGiornale" << 0 << "frmStampaLibroGiornale" << "-" << "" << false;
     QTest::newRow("schede conti") << "mnuStampeSchedeConti" << 0 << "frmStampaSchedeConti" << "" << "" << false;
     QTest::newRow("provvigioni") << "mnuStaProvvigioni" << 0 << "frmCalcolaProvvigioniAgenti" << "I" << "" << false;
-    QTest::newRow("finestra non ancora presente") << "mnuStampeIntest" << 0 << "" << "" << NonDisponibile << false;
+    QTest::newRow("finestra non registrata") << "mnuStampeIntest" << 0 << "" << "" << NonRegistrata << false;
 }
 
 void TestFrmContabilita::comandi()

@@ -69,7 +69,7 @@ private slots:
     void lettere_data();
     void lettere();
     void letteraDiVoceNascosta();
-    void finestraNonDisponibile();
+    void finestraNonRegistrata();
     void conversioneEuroNascosta();
     void esciChiude();
     void esciAllaDestra();
@@ -268,13 +268,13 @@ void TestFrmMain::letteraDiVoceNascosta()
     QVERIFY(aperture.isEmpty());
 }
 
-void TestFrmMain::finestraNonDisponibile()
+void TestFrmMain::finestraNonRegistrata()
 {
     RegistroFinestre::Rimuovi(QStringLiteral("frmBrCliFor"));
     frmMain w;
     w.EseguiComando(QStringLiteral("mnuClienti"));
     QVERIFY(aperture.isEmpty());
-    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix."));
+    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Finestra non registrata: frmBrCliFor"));
 }
 
 void TestFrmMain::conversioneEuroNascosta()

@@ -131,7 +131,7 @@ private slots:
     void sceltaDaElenco();
     void stampe_data();
     void stampe();
-    void finestraNonDisponibile();
+    void finestraNonRegistrata();
     void permessi_data();
     void permessi();
 };
@@ -501,14 +501,14 @@ void TestFrmBrCliFor::stampe()
     QCOMPARE(StackParametri::Numero(), 0);
 }
 
-void TestFrmBrCliFor::finestraNonDisponibile()
+void TestFrmBrCliFor::finestraNonRegistrata()
 {
     Banco b;
     QVERIFY(!RegistroFinestre::Esiste(QStringLiteral("frmSchedaFornitore")));
     auto br = Apri(QStringLiteral("F"));
     Posiziona(*br, QStringLiteral("VERDI"));
     br->mnuSchedaFornitore->trigger();
-    QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Questa funzione non è ancora disponibile in questa versione di Brevix.")});
+    QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Errore interno: Finestra non registrata: frmSchedaFornitore")});
     QCOMPARE(StackParametri::Numero(), 0);
 }
 

@@ -382,7 +382,7 @@ void TestFrmBrMagazz::comandiNonDisponibili()
     else
         br.findChild<QPushButton*>(voce)->click();
     QVERIFY(f.nomi.isEmpty());
-    QCOMPARE(b.amb.messaggi.Testi(), QStringList{RegistroFinestre::TestoNonDisponibile()});
+    QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Errore interno: ") + RegistroFinestre::TestoNonRegistrata(finestra)});
 }
 
 void TestFrmBrMagazz::comandiPerNome_data()

@@ -11,7 +11,7 @@
 //     p.RigheGiornaleUltimoAnno = 1000000;
 //     const generaditta::Risultato r = generaditta::Genera(c, p);
 //
-// Header only: the benchmarks include it.
+// Header only: the benchmarks, their tests and the example firm's maker include it.
 
 #include <QDate>
 #include <QList>
@@ -19,10 +19,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "accounting/ModelloContabile.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "accounting/modGiornale.h"
 #include "accounting/modModelli.h"
 #include "core/Contesto.h"
+#include "core/EsercizioFiscale.h"
 #include "core/Record.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
@@ -30,6 +32,8 @@
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modDocumenti.h"
 #include "masterdata/CliFor.h"
+#include "masterdata/CodiceIva.h"
+#include "masterdata/CondPag.h"
 #include "masterdata/PianoConti.h"
 #include "platform/Database.h"
 #include "platform/Importo.h"
@@ -40,6 +44,8 @@ struct Parametri {
     int PrimoAnno = 2022;
     int Anni = 3;                      // the last is PrimoAnno + Anni - 1
     int RegistrazioniPerAnno = 2000;   // with VAT
+    int AcquistoMinimo = 20;           // taxable amount of a purchase, euro
+    int AcquistoMassimo = 8000;
     qint64 RigheGiornaleUltimoAnno = 0;  // articles without VAT fill the last year up to this many journal rows
     int Clienti = 200;
     int Fornitori = 100;
@@ -81,50 +87,51 @@ struct Conto {
     const char* descrizione;
     const char* clienteFornitore;
     const char* tipo;
+    const char* tipo2;  // "AC" assets and costs, "PR" liabilities and revenues
 };
 
 // Mastri and conti first: a level is written after the one above it.
 inline const QList<Conto>& Piano()
 {
     static const QList<Conto> p = {
-        {"001", "Attivo circolante", "A", "SP"},
-        {"001.001", "Disponibilità liquide", "A", "SP"},
-        {"001.001.001", "Cassa", "A", "SP"},
-        {"001.001.002", "Banca c/c", "A", "SP"},
-        {"001.002", "Crediti commerciali", "A", "SP"},
-        {"001.002.001", "Crediti v/clienti", "C", "SP"},
-        {"001.002.002", "Clienti reverse charge", "A", "SP"},
-        {"001.003", "Crediti tributari", "A", "SP"},
-        {"001.003.001", "IVA ns/credito", "A", "SP"},
-        {"002", "Passività", "A", "SP"},
-        {"002.001", "Debiti commerciali", "A", "SP"},
-        {"002.001.001", "Debiti v/fornitori", "F", "SP"},
-        {"002.002", "Debiti tributari", "A", "SP"},
-        {"002.002.001", "IVA ns/debito", "A", "SP"},
-        {"002.002.002", "Erario c/ritenute", "A", "SP"},
-        {"002.003", "Debiti v/personale", "A", "SP"},
-        {"002.003.001", "Dipendenti c/retribuzioni", "A", "SP"},
-        {"002.003.002", "Enti previdenziali", "A", "SP"},
-        {"002.004", "Conti transitori", "A", "SP"},
-        {"002.004.001", "Transitorio reverse charge", "A", "SP"},
-        {"003", "Patrimonio netto", "A", "SP"},
-        {"003.001", "Capitale", "A", "SP"},
-        {"003.001.001", "Capitale sociale", "A", "SP"},
-        {"004", "Costi", "A", "CE"},
-        {"004.001", "Acquisti", "A", "CE"},
-        {"004.001.001", "Merci c/acquisti", "A", "CE"},
-        {"004.001.002", "Materie prime", "A", "CE"},
-        {"004.002", "Servizi", "A", "CE"},
-        {"004.002.001", "Consulenze", "A", "CE"},
-        {"004.002.002", "Utenze", "A", "CE"},
-        {"004.002.003", "Affitti passivi", "A", "CE"},
-        {"004.003", "Personale", "A", "CE"},
-        {"004.003.001", "Salari e stipendi", "A", "CE"},
-        {"004.003.002", "Oneri sociali", "A", "CE"},
-        {"005", "Ricavi", "A", "CE"},
-        {"005.001", "Vendite", "A", "CE"},
-        {"005.001.001", "Merci c/vendite", "A", "CE"},
-        {"005.001.002", "Prestazioni di servizi", "A", "CE"},
+        {"001", "Attivo circolante", "A", "SP", "AC"},
+        {"001.001", "Disponibilità liquide", "A", "SP", "AC"},
+        {"001.001.001", "Cassa", "A", "SP", "AC"},
+        {"001.001.002", "Banca c/c", "A", "SP", "AC"},
+        {"001.002", "Crediti commerciali", "A", "SP", "AC"},
+        {"001.002.001", "Crediti v/clienti", "C", "SP", "AC"},
+        {"001.002.002", "Clienti reverse charge", "A", "SP", "AC"},
+        {"001.003", "Crediti tributari", "A", "SP", "AC"},
+        {"001.003.001", "IVA ns/credito", "A", "SP", "AC"},
+        {"002", "Passività", "A", "SP", "PR"},
+        {"002.001", "Debiti commerciali", "A", "SP", "PR"},
+        {"002.001.001", "Debiti v/fornitori", "F", "SP", "PR"},
+        {"002.002", "Debiti tributari", "A", "SP", "PR"},
+        {"002.002.001", "IVA ns/debito", "A", "SP", "PR"},
+        {"002.002.002", "Erario c/ritenute", "A", "SP", "PR"},
+        {"002.003", "Debiti v/personale", "A", "SP", "PR"},
+        {"002.003.001", "Dipendenti c/retribuzioni", "A", "SP", "PR"},
+        {"002.003.002", "Enti previdenziali", "A", "SP", "PR"},
+        {"002.004", "Conti transitori", "A", "SP", "PR"},
+        {"002.004.001", "Transitorio reverse charge", "A", "SP", "PR"},
+        {"003", "Patrimonio netto", "A", "SP", "PR"},
+        {"003.001", "Capitale", "A", "SP", "PR"},
+        {"003.001.001", "Capitale sociale", "A", "SP", "PR"},
+        {"004", "Costi", "A", "CE", "AC"},
+        {"004.001", "Acquisti", "A", "CE", "AC"},
+        {"004.001.001", "Merci c/acquisti", "A", "CE", "AC"},
+        {"004.001.002", "Materie prime", "A", "CE", "AC"},
+        {"004.002", "Servizi", "A", "CE", "AC"},
+        {"004.002.001", "Consulenze", "A", "CE", "AC"},
+        {"004.002.002", "Utenze", "A", "CE", "AC"},
+        {"004.002.003", "Affitti passivi", "A", "CE", "AC"},
+        {"004.003", "Personale", "A", "CE", "AC"},
+        {"004.003.001", "Salari e stipendi", "A", "CE", "AC"},
+        {"004.003.002", "Oneri sociali", "A", "CE", "AC"},
+        {"005", "Ricavi", "A", "CE", "PR"},
+        {"005.001", "Vendite", "A", "CE", "PR"},
+        {"005.001.001", "Merci c/vendite", "A", "CE", "PR"},
+        {"005.001.002", "Prestazioni di servizi", "A", "CE", "PR"},
     };
     return p;
 }
@@ -148,19 +155,17 @@ inline Importo Caso(QRandomGenerator& g, int min, int max)
     return Importo::DaDecimillesimi(qint64(g.bounded(min * 100, max * 100 + 1)) * 100);
 }
 
-inline void Anni(Scrittura& s, const Parametri& p)
+inline void Anni(Scrittura& s, Contesto& ctx, const Parametri& p)
 {
-    for (int a = p.PrimoAnno; a < p.PrimoAnno + p.Anni; ++a) {
-        const QVariantList v = {a, QDate(a, 1, 1).toString(Qt::ISODate), QDate(a, 12, 31).toString(Qt::ISODate)};
-        s.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
-        s.Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
-    }
-    if (p.AnnoVuotoDopo) {
-        const int a = p.PrimoAnno + p.Anni;
-        const QVariantList v = {a, QDate(a, 1, 1).toString(Qt::ISODate), QDate(a, 12, 31).toString(Qt::ISODate)};
-        s.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
-        s.Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (?, ?, ?)"), v);
-    }
+    for (int a = p.PrimoAnno; a <= p.PrimoAnno + p.Anni - (p.AnnoVuotoDopo ? 0 : 1); ++a)
+        for (const char* tipo : {"C", "I"}) {
+            EsercizioFiscale e;
+            e.tipo = T(tipo);
+            e.Anno = QString::number(a);
+            e.DataIni = QDate(a, 1, 1).toString(QStringLiteral("dd/MM/yyyy"));
+            e.DataFin = QDate(a, 12, 31).toString(QStringLiteral("dd/MM/yyyy"));
+            e.Scrivi(s, ctx);
+        }
 }
 
 // The sub-accounts the articles without VAT spread over: every other one a cost ("004.1xx.zzz"),
@@ -223,38 +228,60 @@ inline void ScriviConti(Scrittura& s, Contesto& ctx, const QList<Conto>& conti)
         conto.Descrizione = T(c.descrizione);
         conto.ClienteFornitore = T(c.clienteFornitore);
         conto.Tipo = T(c.tipo);
+        conto.Tipo2 = T(c.tipo2);
         conto.Scrivi(s, ctx);
     }
 }
 
 inline void PianoDeiConti(Scrittura& s, Contesto& ctx) { ScriviConti(s, ctx, Piano()); }
 
-inline void CodiciIva(Scrittura& s)
+inline void CodiciIva(Scrittura& s, Contesto& ctx)
 {
-    const QList<QVariantList> codici = {{22, "IVA 22%", 22.0, 100, "N", "N"},
-                                        {10, "IVA 10%", 10.0, 100, "N", "N"},
-                                        {4, "IVA 4%", 4.0, 100, "N", "N"},
-                                        {122, "IVA 22% detraibile 40%", 22.0, 40, "N", "N"},
-                                        {922, "Reverse charge 22%", 22.0, 100, "N", "S"},
-                                        {8, "Esente art. 10", 0.0, 100, "S", "N"}};
-    for (const QVariantList& v : codici)
-        s.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, Esente, ReverseCharge) "
-                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                 v);
+    struct Codice {
+        int id;
+        const char* descrizione;
+        const char* aliquota;
+        const char* detraibile;
+        bool esente, reverseCharge;
+    };
+    const Codice codici[] = {{22, "IVA 22%", "22", "100", false, false},
+                             {10, "IVA 10%", "10", "100", false, false},
+                             {4, "IVA 4%", "4", "100", false, false},
+                             {122, "IVA 22% detraibile 40%", "22", "40", false, false},
+                             {922, "Reverse charge 22%", "22", "100", false, true},
+                             {8, "Esente art. 10", "0", "100", true, false}};
+    for (const Codice& c : codici) {
+        CodiceIva v;
+        v.idTabIVA = QString::number(c.id);
+        v.Descrizione = T(c.descrizione);
+        v.Aliquota = T(c.aliquota);
+        v.PercDetr = T(c.detraibile);
+        v.Esente = c.esente;
+        v.ReverseCharge = c.reverseCharge;
+        v.Scrivi(s, ctx);
+    }
 }
 
-inline QList<qint32> CondizioniPagamento(Scrittura& s)
+inline QList<qint32> CondizioniPagamento(Scrittura& s, Contesto& ctx)
 {
-    const QList<QVariantList> condizioni = {{"Rimessa diretta", 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                            {"30 giorni data fattura", 100, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0},
-                                            {"30/60 giorni fine mese", 50, 50, 0, 0, 30, 60, 0, 0, 1, 1, 0, 0}};
+    struct Condizione {
+        const char* descrizione;
+        int percentuale[2], giorni[2];
+        bool fineMese;
+    };
+    const Condizione condizioni[] = {{"Rimessa diretta", {100, 0}, {0, 0}, false},
+                                     {"30 giorni data fattura", {100, 0}, {30, 0}, false},
+                                     {"30/60 giorni fine mese", {50, 50}, {30, 60}, true}};
     QList<qint32> id;
-    for (const QVariantList& v : condizioni) {
-        s.Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Percentuale2, Percentuale3, Percentuale4, Giorni1, "
-                                "Giorni2, Giorni3, Giorni4, FineMese1, FineMese2, FineMese3, FineMese4) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 v);
-        id << qint32(s.Connessione().UltimoId());
+    for (const Condizione& c : condizioni) {
+        CondizionePagamento v;
+        v.Descrizione = T(c.descrizione);
+        for (int i = 0; i < 2 && c.percentuale[i] > 0; ++i) {
+            v.Percentuale[i] = QString::number(c.percentuale[i]);
+            v.Giorni[i] = QString::number(c.giorni[i]);
+            v.FineMese[i] = c.fineMese;
+        }
+        id << v.Scrivi(s, ctx).chiave;
     }
     return id;
 }
@@ -266,26 +293,26 @@ struct Modello {
     QList<QStringList> righe;  // account, kind, side
 };
 
-inline qint32 ScriviModello(Scrittura& s, const Modello& m)
+// `tipoIva` "A", "V", "C", or "N" for a template without VAT (then `riferimento` says the side
+// it posts, "A" or "V", or "N" none); amounts spread by the rows' kinds.
+inline qint32 ScriviModello(Scrittura& s, Contesto& ctx, const Modello& m, const char* riferimento = "N", bool notaAccredito = false)
 {
-    const qint32 id = Record::ScriviRiga(s, QStringLiteral("ModelliTestata"), QStringLiteral("idModello"), QVariant(),
-                                         {QStringLiteral("Descrizione"), QStringLiteral("TipoIVA"), QStringLiteral("TipoIVARiferimento"),
-                                          QStringLiteral("idTabIVA"), QStringLiteral("Scadenze"), QStringLiteral("NotaAccredito")},
-                                         {T(m.descrizione), T(m.tipoIva), QStringLiteral("N"),
-                                          m.codiceIva ? QVariant(m.codiceIva) : QVariant(),
-                                          QString::fromLatin1(QByteArray(m.tipoIva) == "C" || QByteArray(m.tipoIva) == "N" ? "N" : "S"),
-                                          QStringLiteral("N")})
-                          .toInt();
-    QList<RigaModello> righe;
+    ModelloContabile v = ModelloContabile::Nuovo(QByteArray(m.tipoIva) == "N" ? QStringLiteral("N") : QStringLiteral("I"));
+    v.Descrizione = T(m.descrizione);
+    v.TipoIVA = T(m.tipoIva);
+    v.TipoIVARiferimento = T(riferimento);
+    if (m.codiceIva)
+        v.idTabIVA = m.codiceIva;
+    v.Scadenze = QByteArray(m.tipoIva) == "C" || QByteArray(m.tipoIva) == "N" ? QStringLiteral("N") : QStringLiteral("S");
+    v.NotaAccredito = notaAccredito ? QStringLiteral("S") : QStringLiteral("N");
     for (const QStringList& r : m.righe) {
         RigaModello riga = modModelli::InizializzaRigaModello();
         riga.idConto = r.at(0);
         riga.Tipo = r.at(1);
         riga.DareAvere = r.at(2);
-        righe << riga;
+        v.Righe << riga;
     }
-    modModelli::SalvaRigheModello(s, id, righe);
-    return id;
+    return v.Scrivi(s, ctx).chiave;
 }
 
 struct Modelli {
@@ -293,7 +320,7 @@ struct Modelli {
     qint32 corrispettivi = 0, reverseCharge = 0;
 };
 
-inline Modelli ScriviModelli(Scrittura& s)
+inline Modelli ScriviModelli(Scrittura& s, Contesto& ctx)
 {
     const auto tre = [](const char* a, const char* b, const char* c, bool acquisto) {
         return QList<QStringList>{{T(a), QStringLiteral("IMP"), acquisto ? QStringLiteral("D") : QStringLiteral("A")},
@@ -301,16 +328,16 @@ inline Modelli ScriviModelli(Scrittura& s)
                                   {T(c), QStringLiteral("TOT"), acquisto ? QStringLiteral("A") : QStringLiteral("D")}};
     };
     Modelli m;
-    m.acquisti << ScriviModello(s, {"Acquisto merci", "A", 22, tre("004.001.001", "001.003.001", "002.001.001", true)})
-               << ScriviModello(s, {"Acquisto materie prime", "A", 4, tre("004.001.002", "001.003.001", "002.001.001", true)})
-               << ScriviModello(s, {"Consulenza", "A", 22, tre("004.002.001", "001.003.001", "002.001.001", true)})
-               << ScriviModello(s, {"Utenze", "A", 10, tre("004.002.002", "001.003.001", "002.001.001", true)})
-               << ScriviModello(s, {"Affitto auto", "A", 122, tre("004.002.003", "001.003.001", "002.001.001", true)});
-    m.vendite << ScriviModello(s, {"Vendita merci", "V", 22, tre("005.001.001", "002.002.001", "001.002.001", false)})
-              << ScriviModello(s, {"Prestazione di servizi", "V", 22, tre("005.001.002", "002.002.001", "001.002.001", false)});
-    m.corrispettivi = ScriviModello(s, {"Corrispettivi giornalieri", "C", 22, tre("005.001.001", "002.002.001", "001.001.001", false)});
-    m.reverseCharge = ScriviModello(s, {"Acquisto in reverse charge", "A", 922, tre("004.001.001", "001.003.001", "002.001.001", true)});
-    ScriviModello(s, {"Stipendi", "N", 0,
+    m.acquisti << ScriviModello(s, ctx, {"Acquisto merci", "A", 22, tre("004.001.001", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, ctx, {"Acquisto materie prime", "A", 4, tre("004.001.002", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, ctx, {"Consulenza", "A", 22, tre("004.002.001", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, ctx, {"Utenze", "A", 10, tre("004.002.002", "001.003.001", "002.001.001", true)})
+               << ScriviModello(s, ctx, {"Affitto auto", "A", 122, tre("004.002.003", "001.003.001", "002.001.001", true)});
+    m.vendite << ScriviModello(s, ctx, {"Vendita merci", "V", 22, tre("005.001.001", "002.002.001", "001.002.001", false)})
+              << ScriviModello(s, ctx, {"Prestazione di servizi", "V", 22, tre("005.001.002", "002.002.001", "001.002.001", false)});
+    m.corrispettivi = ScriviModello(s, ctx, {"Corrispettivi giornalieri", "C", 22, tre("005.001.001", "002.002.001", "001.001.001", false)});
+    m.reverseCharge = ScriviModello(s, ctx, {"Acquisto in reverse charge", "A", 922, tre("004.001.001", "001.003.001", "002.001.001", true)});
+    ScriviModello(s, ctx, {"Stipendi", "N", 0,
                       {{QStringLiteral("004.003.001"), QStringLiteral("NO"), QStringLiteral("D")},
                        {QStringLiteral("004.003.002"), QStringLiteral("NO"), QStringLiteral("D")},
                        {QStringLiteral("002.003.001"), QStringLiteral("NO"), QStringLiteral("A")},
@@ -374,7 +401,8 @@ inline void OpzioniReverseCharge(Contesto& ctx)
     o.RCDescrSenzaIva = QStringLiteral("Giroconto IVA reverse charge");
 }
 
-// The payment article of a due date: the party's account against the bank.
+// The payment article of a due date: the party's account against the bank. Its rows name no
+// party: a registration's articles reach their party through the registration.
 inline void Paga(Contesto& ctx, RegistrazioneIVA& r, int indice, const QDate& data)
 {
     const Scadenza& sc = r.Parti.ElencoScadenze.at(indice);
@@ -393,7 +421,6 @@ inline void Paga(Contesto& ctx, RegistrazioneIVA& r, int indice, const QDate& da
     avere.idConto = t.ContoAvere;
     modGiornale::ImpostaDare(dare, sc.Importo, contabilita::Moneta::Euro);
     modGiornale::ImpostaAvere(avere, sc.Importo, contabilita::Moneta::Euro);
-    (acquisto ? dare : avere).IdClifor = r.IdCliForDocumento;
     DomandePolitica no(false);
     r.PagaScadenza(ctx, indice, t, {dare, avere}, no);
 }
@@ -417,7 +444,7 @@ inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, co
     if (genere < 44) {  // purchases
         modello = genere == 0 ? m.reverseCharge : m.acquisti.at(int(g.bounded(m.acquisti.size())));
         r.IdCliForDocumento = fornitori.at(int(g.bounded(fornitori.size())));
-        imponibile = Caso(g, 20, 8000);
+        imponibile = Caso(g, p.AcquistoMinimo, p.AcquistoMassimo);
     } else if (genere < 90) {
         modello = m.vendite.at(int(g.bounded(m.vendite.size())));
         r.IdCliForDocumento = clienti.at(int(g.bounded(clienti.size())));
@@ -611,11 +638,11 @@ inline dettaglio::Anagrafica PreparaDitta(Contesto& ctx, const Parametri& p, QRa
     OpzioniReverseCharge(ctx);
     Anagrafica a;
     modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](Scrittura& s) {
-        Anni(s, p);
+        Anni(s, ctx, p);
         PianoDeiConti(s, ctx);
-        CodiciIva(s);
-        a.condizioni = CondizioniPagamento(s);
-        a.modelli = ScriviModelli(s);
+        CodiciIva(s, ctx);
+        a.condizioni = CondizioniPagamento(s, ctx);
+        a.modelli = ScriviModelli(s, ctx);
         a.clienti = ScriviParti(s, ctx, TipoCliFor::Cliente, std::max(1, p.Clienti), g);
         a.fornitori = ScriviParti(s, ctx, TipoCliFor::Fornitore, std::max(1, p.Fornitori), g);
         // The firm itself as the client of its reverse-charge sales.
