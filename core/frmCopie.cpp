@@ -81,12 +81,12 @@ frmCopie::frmCopie(QWidget* genitore) : QDialog(genitore)
         lblDescr->setText(QStringLiteral("Premere OK per procedere con l'esecuzione copie, premere Annulla per interrompere l'operazione."));
     } else if (m_modo == QLatin1String("R")) {
         setWindowTitle(QStringLiteral("Ripristino copie"));
-        lblDescr->setText(QStringLiteral("Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere al ripristino copie, "
+        lblDescr->setText(QStringLiteral("Premere OK per procedere al ripristino delle copie contenute nella cartella indicata qui sotto, "
                                          "premere Annulla per interrompere l'operazione."));
         chkVerifica->hide();
     } else if (m_modo == QLatin1String("V")) {
         setWindowTitle(QStringLiteral("Verifica copie"));
-        lblDescr->setText(QStringLiteral("Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere alla verifica copie, "
+        lblDescr->setText(QStringLiteral("Premere OK per procedere alla verifica delle copie contenute nella cartella indicata qui sotto, "
                                          "premere Annulla per interrompere l'operazione."));
         chkVerifica->hide();
     } else {
