@@ -14,6 +14,7 @@ private slots:
     void passi_data();
     void passi();
     void soloGiornoSenzaMese();
+    void coppieDistinte();
     void tastiAlContenitore();
     void changeDaCodiceEDaTastiera();
     void fuocoSelezionaTutto();
@@ -71,6 +72,21 @@ void TestDateGiornoUD::soloGiornoSenzaMese()
     d.SetText(QStringLiteral("28/02/2013"));
     QTest::keyClick(d.txtData(), '+');
     QCOMPARE(d.Text(), QStringLiteral("01/03/2013"));
+}
+
+// The day and the month pairs look alike: each arrow says what it steps, and a gap parts them.
+void TestDateGiornoUD::coppieDistinte()
+{
+    DateGiornoMeseUD d;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QStringList suggerimenti;
+    for (const char* coppia : {"udGiorno", "udMese"})
+        for (const char* freccia : {"su", "giu"})
+            suggerimenti << d.findChild<QWidget*>(QLatin1String(coppia))->findChild<QToolButton*>(QLatin1String(freccia))->toolTip();
+    QCOMPARE(suggerimenti, (QStringList{"Giorno successivo", "Giorno precedente", "Mese successivo", "Mese precedente"}));
+    QVERIFY(d.findChild<QWidget*>(QStringLiteral("udMese"))->x() > d.findChild<QWidget*>(QStringLiteral("udGiorno"))->geometry().right() + 1);
 }
 
 void TestDateGiornoUD::tastiAlContenitore()
