@@ -92,7 +92,11 @@ frmCopie::frmCopie(QWidget* genitore) : QDialog(genitore)
     } else {
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     }
-    lblDescr->setText(lblDescr->text() + QStringLiteral("\n\nVerrà utilizzata la cartella ") + cartella
+    // A drive letter names no folder: the window says none is set.
+    const QString impostata = modCopie::CartellaImpostata(cartella);
+    lblDescr->setText(lblDescr->text()
+                      + (impostata.isEmpty() ? QStringLiteral("\n\nNon è stata specificata la cartella per l'esecuzione copie.")
+                                             : QStringLiteral("\n\nVerrà utilizzata la cartella ") + impostata)
                       + QStringLiteral("\n\nPer utilizzare un'altra cartella (ad esempio una chiavetta USB) impostarla dal menu "
                                        "Opzioni/Personalizzazione della finestra principale."));
 

@@ -102,17 +102,22 @@ private slots:
     {
         QTest::addColumn<QString>("cartella");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("lettera") << "A" << "Non è stata specificata la cartella per l'esecuzione copie";
-        QTest::newRow("inesistente") << "/non/esiste" << "La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione";
+        QTest::addColumn<QString>("finestra");  // what the window says of the folder
+        QTest::newRow("lettera") << "A" << "Non è stata specificata la cartella per l'esecuzione copie"
+                                 << "Non è stata specificata la cartella per l'esecuzione copie.";
+        QTest::newRow("inesistente") << "/non/esiste" << "La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione"
+                                     << "Verrà utilizzata la cartella /non/esiste";
     }
     void cartellaNonUsabile()
     {
         QFETCH(QString, cartella);
         QFETCH(QString, messaggio);
+        QFETCH(QString, finestra);
         Ditta d;
         OpzioniProgramma.DrivePerBackup = cartella;
         auto w = Apri(QStringLiteral("C"));
         w->show();
+        QVERIFY2(w->lblDescr->text().contains(QStringLiteral("\n\n") + finestra + QStringLiteral("\n\n")), qPrintable(w->lblDescr->text()));
         w->cmdOk->click();
         QCOMPARE(d.amb.messaggi.Ultimo(), messaggio);
         QVERIFY(w->isVisible());
