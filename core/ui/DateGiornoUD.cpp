@@ -41,6 +41,9 @@ DateGiornoUD::DateGiornoUD(QWidget* genitore, bool conMese) : QWidget(genitore)
         connect(m_udMese, &FrecceSuGiu::ClickGiu, this, [this] { SetText(modDate::MesePrecedente(Text())); });
     }
 
+    // As high as the box: in a taller row of a window the arrows would stretch above and below it.
+    setSizePolicy(m_txtData->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+
     connect(m_txtData, &QLineEdit::textChanged, this, &DateGiornoUD::Change);
     m_txtData->installEventFilter(this);
     setFocusProxy(m_txtData);
