@@ -142,6 +142,6 @@ void frmAggiorna::cmdAggiorna_Click()
         Situazione(QStringLiteral("Aggiornamento terminato con errori"));
         return;
     }
-    MessaggiAggiorna::Mostra(QStringLiteral("Aggiornamento terminato"), Icona::Informazione);
+    MessaggiAggiorna::Mostra(modAggiornamento::TestoResoconto(resoconto), Icona::Informazione);
     close();
 }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace modAggiornamento {
@@ -143,6 +144,7 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
             return esito;  // the unit is rolled back
         unita.Conferma();
         esito.aggiornato = true;
+        esito.modificato = primaLetti;
         for (const modDatabase::Orfani& o : prima)
             avvisi << QStringLiteral("Righe senza la riga a cui si riferiscono, già presenti prima dell'aggiornamento: ") + modDatabase::TestoOrfani(o);
         esito.avvisi = avvisi;
@@ -186,17 +188,28 @@ QString TestoResoconto(const Resoconto& r)
 {
     if (!r.errore.isEmpty())
         return r.errore;
+    // The firms first: they are what the user looks for.
+    QList<EsitoArchivio> archivi = r.archivi;
+    const auto ditta = [](const EsitoArchivio& a) { return a.archivio.startsWith(modAziende::PrefissoCartella); };
+    const auto altri = std::stable_partition(archivi.begin(), archivi.end(), ditta);
     QStringList parti;
-    for (const EsitoArchivio& a : r.archivi) {
+    if (altri == archivi.begin())
+        parti << QStringLiteral("Nessuna azienda trovata nella cartella di installazione.");
+    for (const EsitoArchivio& a : archivi) {
+        QString riga = a.archivio;
         if (!a.aggiornato)
-            parti << a.archivio + QStringLiteral(": non aggiornato. ") + a.motivo;
-        else if (!a.avvisi.isEmpty())
-            parti << a.archivio + QStringLiteral(": aggiornato.") + CrLf + a.avvisi.join(CrLf);
+            riga += QStringLiteral(": non aggiornato. ") + a.motivo;
+        else if (a.modificato)
+            riga += QStringLiteral(": aggiornato.");
+        else
+            riga += QStringLiteral(": già aggiornato, nessuna modifica.");
+        if (!a.avvisi.isEmpty())
+            riga += CrLf + a.avvisi.join(CrLf);
+        parti << riga;
     }
-    if (parti.isEmpty())
-        return {};
-    return QStringLiteral("Alcuni archivi non sono stati aggiornati o richiedono attenzione:") + CrLf + CrLf
-           + parti.join(CrLf + CrLf);
+    const QString titolo = r.ConErrori() ? QStringLiteral("Alcuni archivi non sono stati aggiornati o richiedono attenzione:")
+                                         : QStringLiteral("Aggiornamento terminato");
+    return titolo + CrLf + CrLf + parti.join(CrLf + CrLf);
 }
 
 }  // namespace modAggiornamento

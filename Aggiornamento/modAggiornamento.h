@@ -19,6 +19,7 @@ void EliminaTemporanei(const QString& cartella);
 struct EsitoArchivio {
     QString archivio;         // relative to the installation folder
     bool aggiornato = false;  // aligned and committed, or nothing to change
+    bool modificato = false;  // aggiornato with something written (structure, fixed rows, version)
     QString motivo;           // why it was left exactly as it was
     QStringList avvisi;       // what the user should look at, even when aligned
     double msControlli = 0;   // the checks: rows without their referred row before, and all before the commit
@@ -48,8 +49,8 @@ EsitoArchivio AggiornaDatabase(const QString& file, const modAllineamento::Catal
 // NomeModello() into the folder first (a stale one deleted) and deleted at the end.
 Resoconto AggiornaArchivi(const QString& cartella);
 
-// The notice listing each database left as it was or with notices, with its reasons; empty
-// when there is nothing to tell.
+// The closing notice: each database found and what was done to it (aligned, already aligned,
+// or left as it was and why), with its notices; the firms' first.
 QString TestoResoconto(const Resoconto& r);
 
 }  // namespace modAggiornamento

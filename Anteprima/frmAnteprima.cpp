@@ -61,6 +61,9 @@ frmAnteprima::frmAnteprima(const QString& percorso, QWidget* genitore) : QMainWi
     mnuCopia = Azione(this, "mnuCopia", QStringLiteral("&Copia"));
     mnuCarattere = Azione(this, "mnuCarattere", QStringLiteral("&Carattere"));
     mnuGuida = Azione(this, "mnuGuida", QStringLiteral("&Guida in linea"));
+    // F1 opens the page, as in every window of the program.
+    mnuGuida->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuGuida->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));

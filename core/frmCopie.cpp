@@ -81,18 +81,22 @@ frmCopie::frmCopie(QWidget* genitore) : QDialog(genitore)
         lblDescr->setText(QStringLiteral("Premere OK per procedere con l'esecuzione copie, premere Annulla per interrompere l'operazione."));
     } else if (m_modo == QLatin1String("R")) {
         setWindowTitle(QStringLiteral("Ripristino copie"));
-        lblDescr->setText(QStringLiteral("Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere al ripristino copie, "
+        lblDescr->setText(QStringLiteral("Premere OK per procedere al ripristino delle copie contenute nella cartella indicata qui sotto, "
                                          "premere Annulla per interrompere l'operazione."));
         chkVerifica->hide();
     } else if (m_modo == QLatin1String("V")) {
         setWindowTitle(QStringLiteral("Verifica copie"));
-        lblDescr->setText(QStringLiteral("Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere alla verifica copie, "
+        lblDescr->setText(QStringLiteral("Premere OK per procedere alla verifica delle copie contenute nella cartella indicata qui sotto, "
                                          "premere Annulla per interrompere l'operazione."));
         chkVerifica->hide();
     } else {
         modMessaggi::ErroreInterno(QStringLiteral("Errore parametro"));
     }
-    lblDescr->setText(lblDescr->text() + QStringLiteral("\n\nVerrà utilizzata la cartella ") + cartella
+    // A drive letter names no folder: the window says none is set.
+    const QString impostata = modCopie::CartellaImpostata(cartella);
+    lblDescr->setText(lblDescr->text()
+                      + (impostata.isEmpty() ? QStringLiteral("\n\nNon è stata specificata la cartella per l'esecuzione copie.")
+                                             : QStringLiteral("\n\nVerrà utilizzata la cartella ") + impostata)
                       + QStringLiteral("\n\nPer utilizzare un'altra cartella (ad esempio una chiavetta USB) impostarla dal menu "
                                        "Opzioni/Personalizzazione della finestra principale."));
 

@@ -19,6 +19,7 @@
 
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
+#include "core/modCopie.h"
 #include "core/modImporti.h"
 #include "core/modMessaggi.h"
 #include "core/modPersonalizzazione.h"
@@ -273,7 +274,8 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         return false;
     };
     m_controlli << [this] {
-        if (!findChild<QLineEdit*>(QStringLiteral("txtDriveBackup"))->text().trimmed().isEmpty())
+        if (!findChild<QLineEdit*>(QStringLiteral("txtDriveBackup"))->text().trimmed().isEmpty()
+            || modCopie::CartellaImpostata(OpzioniProgramma.DrivePerBackup).isEmpty())
             return true;
         modMessaggi::Messaggio(QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie"));
         return false;
@@ -541,8 +543,14 @@ void frmPersonalizzazione::PaginaGenerale()
     rigaDrive->addWidget(drive, 1);
     rigaDrive->addWidget(sfoglia);
     c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive), rigaDrive);
-    m_legami << Legame{[drive, &cartella = o.DrivePerBackup] { drive->setText(cartella); }, [] { return true; },
-                       [drive, &cartella = o.DrivePerBackup] { cartella = drive->text(); }};
+    // A drive letter (the old default) names no folder: the box shows none, and the letter
+    // stays stored until a folder is chosen.
+    m_legami << Legame{[drive, &cartella = o.DrivePerBackup] { drive->setText(modCopie::CartellaImpostata(cartella)); },
+                       [] { return true; },
+                       [drive, &cartella = o.DrivePerBackup] {
+                           if (!drive->text().trimmed().isEmpty() || !modCopie::CartellaImpostata(cartella).isEmpty())
+                               cartella = drive->text();
+                       }};
     connect(sfoglia, &QPushButton::clicked, this, [this, drive] {
         const QString corrente = QDir::currentPath();
         QFileDialog dialogo(this, QStringLiteral("Cartella per esecuzione copie"), drive->text());

@@ -1,6 +1,7 @@
 #include "core/modCopie.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -578,9 +579,15 @@ QString CartellaDitta(const Contesto& c)
     return QDir(c.CartellaDitta.isEmpty() ? QDir::currentPath() : c.CartellaDitta).absolutePath();
 }
 
+QString CartellaImpostata(const QString& opzione)
+{
+    static const QRegularExpression lettera(QStringLiteral("^\\s*[A-Za-z](:[\\\\/]?)?\\s*$"));
+    return lettera.match(opzione).hasMatch() ? QString() : opzione;
+}
+
 QString ControllaCartella(const QString& cartella, const QString& cartellaDitta)
 {
-    if (cartella.trimmed().isEmpty())
+    if (CartellaImpostata(cartella).trimmed().isEmpty())
         return QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
     const QFileInfo fi(cartella);
     if (!fi.isAbsolute() || !fi.isDir())

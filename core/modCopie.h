@@ -42,6 +42,10 @@ public:
     virtual qint64 SpazioLibero(const QString& cartella);
 };
 
+// The backup folder the option names: empty for a drive letter ("A", "A:"), the old
+// default, which names no folder here.
+QString CartellaImpostata(const QString& opzione);
+
 // The backup folder as set in the options: empty when it can be used, else why not.
 QString ControllaCartella(const QString& cartella, const QString& cartellaDitta);
 

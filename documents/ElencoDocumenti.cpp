@@ -11,7 +11,12 @@ QString Sorgente(db::Connessione& c, TipoDocumento tipo)
     const bool lettera = tipo == TipoDocumento::Fattura || tipo == TipoDocumento::Ddt;
     const QString numero = lettera ? QStringLiteral("CAST(T.Numero AS TEXT) || IFNULL(T.LetteraDopoNumero, '')")
                                    : QStringLiteral("CAST(T.Numero AS TEXT)");
-    const QString importo = k.conImporti ? QStringLiteral("IFNULL(T.ImportoTotale, 0) + IFNULL(T.ImportoIVA, 0)") : QStringLiteral("NULL");
+    // A credit note takes its amounts back: listed below zero.
+    const QString segno = tipo == TipoDocumento::Fattura ? QStringLiteral("(CASE WHEN T.TipoDocumento = 'N' THEN -1 ELSE 1 END)")
+                                                         : QStringLiteral("1");
+    const QString importo = k.conImporti ? segno + QStringLiteral(" * (IFNULL(T.ImportoTotale, 0) + IFNULL(T.ImportoIVA, 0))")
+                                         : QStringLiteral("NULL");
+    const QString imponibile = k.conImporti ? segno + QStringLiteral(" * IFNULL(T.ImportoTotale, 0)") : QStringLiteral("NULL");
     const QString fatturato = tipo == TipoDocumento::Ddt
                                   ? QStringLiteral("CASE WHEN T.idFattura IS NOT NULL OR T.idFattAcc IS NOT NULL THEN 'S' ELSE 'N' END")
                                   : QStringLiteral("NULL");
@@ -21,9 +26,9 @@ QString Sorgente(db::Connessione& c, TipoDocumento tipo)
     // header whose party row is gone.
     const QString vista = QStringLiteral("Elenco") + k.Testata();
     c.Esegui(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS SELECT T.*, P.NomeAbituale AS %2, %3 AS %4, %5 AS %6, "
-                            "%7 AS %8, %9 AS %10 FROM %11 AS T INNER JOIN CliFor AS P ON P.idCliFor = T.IdClifor")
+                            "%7 AS %8, %9 AS %10, %11 AS %12 FROM %13 AS T INNER JOIN CliFor AS P ON P.idCliFor = T.IdClifor")
                  .arg(vista, NomeAbituale, numero, NumeroMostrato, importo, ImportoConIVA, fatturato, Fatturato, nota)
-                 .arg(NotaCredito, k.Testata()));
+                 .arg(NotaCredito, imponibile, ImportoSenzaIVA, k.Testata()));
     return vista;
 }
 
@@ -31,7 +36,7 @@ QStringList Chiave() { return {QStringLiteral("Anno"), QStringLiteral("Numero"),
 
 QString CampoImporto(bool documentiIVACompresa)
 {
-    return documentiIVACompresa ? ImportoConIVA : QStringLiteral("ImportoTotale");
+    return documentiIVACompresa ? ImportoConIVA : ImportoSenzaIVA;
 }
 
 Selezione Seleziona(const QString& annoONumero, bool perNumero, std::optional<qint32> idCliFor)

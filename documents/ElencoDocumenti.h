@@ -17,7 +17,8 @@ namespace ElencoDocumenti {
 // Columns of the source besides the header's own.
 inline const QString NomeAbituale = QStringLiteral("NomeAbituale");
 inline const QString NumeroMostrato = QStringLiteral("NumeroMostrato");  // the number and its letter
-inline const QString ImportoConIVA = QStringLiteral("ImportoConIVA");    // taxable total plus VAT
+inline const QString ImportoConIVA = QStringLiteral("ImportoConIVA");    // taxable total plus VAT; below zero for a credit note
+inline const QString ImportoSenzaIVA = QStringLiteral("ImportoSenzaIVA");  // taxable total; below zero for a credit note
 inline const QString Fatturato = QStringLiteral("Fatturato");            // "S" once invoiced (delivery notes)
 inline const QString NotaCredito = QStringLiteral("NotaCredito");        // "S" for a credit note (invoices)
 

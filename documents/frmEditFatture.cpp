@@ -35,6 +35,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
+#include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "documents/ui/MenuCarica.h"
 #include "platform/ui/Modale.h"
@@ -97,6 +98,8 @@ QString NumeroOVuoto(qint32 n) { return n > 0 ? QString::number(n) : QString(); 
 frmEditFatture::frmEditFatture(QWidget* genitore, TipoDocumento tipo) : frmEditFatture(genitore, tipo, SenzaAvvio{})
 {
     Avvia();
+    // Tab walks the listed order, not the screen's: the kind beside the date comes after the client.
+    modFinestre::ImpostaOrdineTab(this, OrdineTab());
     resize(1000, 700);
 }
 
@@ -290,6 +293,10 @@ void frmEditFatture::Costruisci()
          },
          [this] { TotaliGiornale(); }, [this] { TotaliIVA(); }});
     m_iva = g.iva;
+    QStringList codici;
+    for (const griglie::Voce& v : m_iva->ValoriColonna(0))
+        codici << v.testo;
+    griglie::LarghezzaMinimaLarga(grdIVA, 0, codici);
     m_conti = g.conti;
     m_scadenze = g.scadenze;
 
@@ -447,8 +454,9 @@ void frmEditFatture::Disponi()
 
 QList<QWidget*> frmEditFatture::OrdineTab()
 {
-    return {txtNumero,     txtLetteraDopoNumeroFattura, txtData->txtData(), optFattura,        optNotaCredito,   txtCliente,
-            cmdNuovoCliente, cmdVariaCliente,         txtAgente,          chkUsaRitenutaAcconto, chkGestirePrezziTotali, cmdRighe,
+    // The kind after the client and agent: a name typed on after the date goes to the client.
+    return {txtNumero,     txtLetteraDopoNumeroFattura, txtData->txtData(), txtCliente,        cmdNuovoCliente,  cmdVariaCliente,
+            txtAgente,     optFattura,                optNotaCredito,     chkUsaRitenutaAcconto, chkGestirePrezziTotali, cmdRighe,
             cmdFattDocumenti, TDBGrid1,              TabStrip1,          txtScontoAbituale, txtSpeseTraspImb, txtSpeseBanca,
             txtSpeseBolli, txtPercRitAcc,             txtImpRitAcc,       txtNRegistroIVA,   grdIVA,           cmbCondPag,
             cmbBancApp,    txtBancApp2,               txtABI,             txtCAB,            grdScadenze,      cmdMovimenti,

@@ -35,8 +35,10 @@ constexpr int LarghezzaElenco = 94;
 QStringList IntestazioneSituazione(const OpzioniSituazione& o, const QString& ragioneSociale, const QDateTime& stampa,
                                    bool stampante)
 {
-    QString prima = ragioneSociale;
-    modStampa::AccodaInColonna(prima, stampa.toString(QStringLiteral("dd/MM/yyyy hh:mm")), LarghezzaSituazione - 15);
+    // A long name is cut: the date and time keep their columns, after a blank.
+    const int colonna = LarghezzaSituazione - 15;
+    QString prima = ragioneSociale.left(colonna - 2);
+    modStampa::AccodaInColonna(prima, stampa.toString(QStringLiteral("dd/MM/yyyy hh:mm")), colonna);
     QString titolo = QStringLiteral("SITUAZIONE CONTABILE ") + Tipo(o.Clienti) + QStringLiteral(" DAL ") + modDate::DataInTesto(o.DataIni)
                      + QStringLiteral(" AL ") + modDate::DataInTesto(o.DataFin);
     if (stampante)
@@ -94,8 +96,9 @@ void ScriviSituazioneContabileCliFor(Contesto& ctx, modStampa::FileStampa& file,
 
 QStringList IntestazioneElenco(const OpzioniElenco& o, const QString& ragioneSociale, const QDate& dataLavoro, bool stampante)
 {
-    QString prima = ragioneSociale;
-    modStampa::AccodaInColonna(prima, modDate::DataInTesto(dataLavoro), LarghezzaElenco - 9);
+    const int colonna = LarghezzaElenco - 9;
+    QString prima = ragioneSociale.left(colonna - 2);
+    modStampa::AccodaInColonna(prima, modDate::DataInTesto(dataLavoro), colonna);
     QString titolo = QString(37, u' ') + QStringLiteral("ELENCO ") + Tipo(o.Clienti) + QLatin1Char(' ') + QString::number(o.Anno);
     if (stampante)
         titolo += QString(28, u' ') + modStampa::SegnapostoPagina();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -116,13 +117,18 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
     txtDataValIni->setObjectName(QStringLiteral("txtDataValIni"));
     txtDataValFin = new DateGiornoMeseUD(frValorizzazione);
     txtDataValFin->setObjectName(QStringLiteral("txtDataValFin"));
-    auto* val = new QFormLayout(frValorizzazione);
-    val->addRow(optUltimoCosto);
-    val->addRow(optCostoMedio);
+    // The two ways on one line, the period of the average on the next: the window stays
+    // within the screen's height with "Costo medio".
+    auto* val = new QGridLayout(frValorizzazione);
     auto* lblIni = new QLabel(QStringLiteral("Data iniziale"), frValorizzazione);
     auto* lblFin = new QLabel(QStringLiteral("Data finale"), frValorizzazione);
-    val->addRow(lblIni, txtDataValIni);
-    val->addRow(lblFin, txtDataValFin);
+    val->addWidget(optUltimoCosto, 0, 0, 1, 2);
+    val->addWidget(optCostoMedio, 0, 2, 1, 2);
+    val->addWidget(lblIni, 1, 0);
+    val->addWidget(txtDataValIni, 1, 1);
+    val->addWidget(lblFin, 1, 2);
+    val->addWidget(txtDataValFin, 1, 3);
+    val->setColumnStretch(4, 1);
     optUltimoCosto->setChecked(true);
 
     auto* campi = new QFormLayout;
@@ -148,11 +154,13 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
     optOrdCodice->setChecked(true);
     auto* colonna = new QVBoxLayout;
     colonna->addLayout(campi);
-    colonna->addWidget(ordine);
+    auto* ordineEUscita = new QHBoxLayout;
+    ordineEUscita->addWidget(ordine, 1);
+    ordineEUscita->addWidget(uscita.Frame2);
+    colonna->addLayout(ordineEUscita);
     colonna->addWidget(frmFasciaPrezzo);
     colonna->addWidget(chkValor);
     colonna->addWidget(frValorizzazione);
-    colonna->addWidget(uscita.Frame2);
     const finestrastampa::Pulsanti p = finestrastampa::CompletaFinestra(this, colonna, modFinestre::ArgomentoGuida(this));
     cmdOk = p.cmdOk;
     cmdAbort = p.cmdAbort;

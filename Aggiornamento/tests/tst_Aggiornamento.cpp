@@ -19,6 +19,8 @@ private slots:
     void archiviDellaCartella();
     void ogniArchivioPerConto();
     void modelloNonScrivibile();
+    void resocontoDiOgniArchivio();
+    void senzaAziende();
     void uccisoAMeta();
 };
 
@@ -88,6 +90,36 @@ void TestAggiornamento::ogniArchivioPerConto()
                                           "computer è più recente")));
     // The orphan each aligned older firm already had is told.
     QVERIFY(testo.contains(QStringLiteral("AZ_Alfa/Brevix.mdb: aggiornato.\r\nRighe senza la riga")));
+}
+
+// The closing notice names each firm and what was done to it, firms first: an older one
+// aligned, a current one already aligned; run again, every one already aligned.
+void TestAggiornamento::resocontoDiOgniArchivio()
+{
+    AmbienteTest amb;
+    const QDir p(amb.Programma());
+    const QString cartella = amb.Programma() + QLatin1Char('/');
+    Rendi(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    amb.CreaDitta(QStringLiteral("Beta"));
+    const QString allineato = QStringLiteral(": già aggiornato, nessuna modifica.");
+    QString testo = modAggiornamento::TestoResoconto(modAggiornamento::AggiornaArchivi(cartella));
+    // Alfa's orphan rows, there before the update, are told under it.
+    QVERIFY2(testo.contains(QStringLiteral("\r\n\r\nAZ_Alfa/Brevix.mdb: aggiornato.\r\nRighe senza la riga")), qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("\r\n\r\nAZ_Beta/Brevix.mdb") + allineato), qPrintable(testo));
+    QVERIFY2(testo.indexOf(QStringLiteral("AZ_Beta")) < testo.indexOf(QStringLiteral("MDB_Vuoto/Brevix.mdb")), qPrintable(testo));
+    testo = modAggiornamento::TestoResoconto(modAggiornamento::AggiornaArchivi(cartella));
+    QVERIFY2(testo.startsWith(QStringLiteral("Aggiornamento terminato\r\n\r\nAZ_Alfa/Brevix.mdb") + allineato), qPrintable(testo));
+    for (const char* a : {"AZ_Beta/Brevix.mdb", "MDB_Vuoto/Brevix.mdb"})
+        QVERIFY2(testo.contains(QStringLiteral("\r\n\r\n") + QString::fromLatin1(a) + allineato), qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral(": aggiornato.")), qPrintable(testo));
+}
+
+// A folder without firms says so.
+void TestAggiornamento::senzaAziende()
+{
+    AmbienteTest amb;
+    const QString testo = modAggiornamento::TestoResoconto(modAggiornamento::AggiornaArchivi(amb.Programma() + QLatin1Char('/')));
+    QVERIFY2(testo.contains(QStringLiteral("Nessuna azienda trovata nella cartella di installazione.")), qPrintable(testo));
 }
 
 // The template cannot be written (its name is taken by a folder the update may not remove):

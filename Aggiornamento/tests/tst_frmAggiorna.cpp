@@ -173,7 +173,10 @@ void TestFrmAggiorna::aggiornamentoTerminato()
     frmAggiorna f(amb->Programma());
     f.show();
     QTest::keyClick(f.txtDirectory, Qt::Key_Return);
-    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Aggiornamento terminato")});
+    // Each database found and what was done to it.
+    QCOMPARE(amb->messaggi.Testi().size(), 1);
+    QVERIFY2(amb->messaggi.Ultimo().startsWith(QStringLiteral("Aggiornamento terminato\r\n\r\nAZ_Alfa/Brevix.mdb: aggiornato.")),
+             qPrintable(amb->messaggi.Ultimo()));
     QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::Notifica);
     QVERIFY(!f.isVisible());
     db::Connessione c(ditta);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QApplication>
+
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
@@ -303,8 +305,10 @@ void TestFrmAnteprima::salva()
 void TestFrmAnteprima::guida_data()
 {
     QTest::addColumn<bool>("browser");
-    QTest::newRow("nel browser") << true;
-    QTest::newRow("senza browser") << false;
+    QTest::addColumn<bool>("f1");  // F1 instead of the menu
+    QTest::newRow("nel browser") << true << false;
+    QTest::newRow("senza browser") << false << false;
+    QTest::newRow("F1") << true << true;
 }
 
 void TestFrmAnteprima::guida()
@@ -312,6 +316,7 @@ void TestFrmAnteprima::guida()
     // The viewer's page beside its executable, opened once: in the browser, or in the
     // program's help window when no browser starts.
     QFETCH(bool, browser);
+    QFETCH(bool, f1);
     // The page beside this test's executable, as the build puts it beside the viewer's.
     const QDir programma(QCoreApplication::applicationDirPath());
     const bool creata = !programma.exists(QStringLiteral("Guida"));
@@ -332,7 +337,14 @@ void TestFrmAnteprima::guida()
         return browser;
     });
     frmAnteprima f{FileStampa()};
-    f.findChild<QAction*>(QStringLiteral("mnuGuida"))->trigger();
+    if (f1) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.txtTesto, Qt::Key_F1);
+    } else {
+        f.findChild<QAction*>(QStringLiteral("mnuGuida"))->trigger();
+    }
     modFinestre::ImpostaApertura(prima);
     QCOMPARE(aperte, QStringList{pagina});
     QVERIFY(amb->messaggi.mostrati.isEmpty());

@@ -150,7 +150,10 @@ private slots:
         QTest::addColumn<QString>("cartella");  // relative to the program folder; "@" the firm's
         QTest::addColumn<QString>("rifiuto");
         QTest::newRow("vuota") << QString() << QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
-        QTest::newRow("A") << QStringLiteral("A") << QStringLiteral("La cartella per le copie non esiste");
+        // A drive letter, the old default, names no folder.
+        QTest::newRow("A") << QStringLiteral("A") << QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
+        QTest::newRow("A:") << QStringLiteral("A:") << QStringLiteral("Non è stata specificata la cartella per l'esecuzione copie");
+        QTest::newRow("relativa") << QStringLiteral("copie") << QStringLiteral("La cartella per le copie non esiste");
         QTest::newRow("inesistente") << QStringLiteral("/non/esiste") << QStringLiteral("La cartella per le copie non esiste");
         QTest::newRow("la ditta") << QStringLiteral("@") << QStringLiteral("non può essere la cartella dell'azienda");
         QTest::newRow("dentro la ditta") << QStringLiteral("@/sotto") << QStringLiteral("non può essere la cartella dell'azienda");

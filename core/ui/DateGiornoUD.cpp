@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "core/modDate.h"
 #include "core/ui/Controlli.h"
@@ -29,10 +30,19 @@ DateGiornoUD::DateGiornoUD(QWidget* genitore, bool conMese) : QWidget(genitore)
     if (conMese) {
         m_udMese = new FrecceSuGiu(this);
         m_udMese->setObjectName(QStringLiteral("udMese"));
+        // The two pairs look alike: a gap sets them apart and each arrow says what it steps.
+        disposizione->addSpacing(3);
         disposizione->addWidget(m_udMese);
+        m_udMese->Su()->setToolTip(QStringLiteral("Mese successivo"));
+        m_udMese->Giu()->setToolTip(QStringLiteral("Mese precedente"));
+        m_udGiorno->Su()->setToolTip(QStringLiteral("Giorno successivo"));
+        m_udGiorno->Giu()->setToolTip(QStringLiteral("Giorno precedente"));
         connect(m_udMese, &FrecceSuGiu::ClickSu, this, [this] { SetText(modDate::MeseSuccessivo(Text())); });
         connect(m_udMese, &FrecceSuGiu::ClickGiu, this, [this] { SetText(modDate::MesePrecedente(Text())); });
     }
+
+    // As high as the box: in a taller row of a window the arrows would stretch above and below it.
+    setSizePolicy(m_txtData->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 
     connect(m_txtData, &QLineEdit::textChanged, this, &DateGiornoUD::Change);
     m_txtData->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include "core/modMessaggi.h"
@@ -190,7 +191,7 @@ public:
             connect(lista, &QComboBox::activated, this, [this, lista] {
                 auto* d = const_cast<DelegatoGriglia*>(this);
                 emit d->commitData(lista);
-                emit d->closeEditor(lista, QAbstractItemDelegate::NoHint);
+                d->Chiudi(lista, QAbstractItemDelegate::NoHint);
                 m_griglia->setFocus(Qt::OtherFocusReason);
             });
             return lista;
@@ -248,7 +249,7 @@ protected:
             ModelloGriglia* m = m_griglia->Modello();
             const EsitoTasto esito = m->TastoGiu(indice.row(), indice.column(), k->key(), k->modifiers());
             if (esito == EsitoTasto::Cambiato) {
-                emit closeEditor(casella, QAbstractItemDelegate::NoHint);
+                Chiudi(casella, QAbstractItemDelegate::NoHint);
                 return true;
             }
             if (esito == EsitoTasto::Ingoiato)
@@ -274,7 +275,7 @@ protected:
                 }
                 casella->setProperty("cambiata", false);
             }
-            emit closeEditor(casella, passo);
+            Chiudi(casella, passo);
             if (tab)
                 m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), indice.row(), indice.column());
             return true;
@@ -289,14 +290,14 @@ protected:
             case Qt::Key_Backtab: {
                 const QModelIndex cella = m_griglia->currentIndex();
                 emit commitData(lista);
-                emit closeEditor(lista, QAbstractItemDelegate::NoHint);
+                Chiudi(lista, QAbstractItemDelegate::NoHint);
                 m_griglia->Tabula(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier), cella.row(), cella.column());
                 return true;
             }
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 emit commitData(lista);
-                emit closeEditor(lista, QAbstractItemDelegate::EditNextItem);
+                Chiudi(lista, QAbstractItemDelegate::EditNextItem);
                 return true;
             default:
                 if (const int trovato = PerCodice(lista, k->text()); trovato >= 0) {
@@ -313,6 +314,14 @@ protected:
     }
 
 private:
+    // Ends the edit, unless the value stored made the model read its rows again, which closed
+    // the editor already.
+    void Chiudi(QWidget* editor, QAbstractItemDelegate::EndEditHint passo)
+    {
+        if (m_griglia->indexWidget(m_griglia->currentIndex()) == editor)
+            emit closeEditor(editor, passo);
+    }
+
     GrigliaRegistrazione* m_griglia;
     bool m_controllo = false;
 };
@@ -426,6 +435,27 @@ void LarghezzeColonne(QTableView* griglia, const QStringList& campioni, int larg
     }
 }
 
+void LarghezzaMinimaLarga(QTableView* griglia, int larga, const QStringList& testi)
+{
+    int testo = 0;
+    for (const QString& t : testi)
+        testo = qMax(testo, griglia->fontMetrics().horizontalAdvance(t));
+    // The margins of LarghezzeColonne, and the arrow of the list that edits the cell.
+    QStyleOptionComboBox lista;
+    lista.initFrom(griglia);
+    testo += 2 * griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8
+             + griglia->style()->subControlRect(QStyle::CC_ComboBox, &lista, QStyle::SC_ComboBoxArrow, griglia).width()
+             + 2 * griglia->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth);
+    const QHeaderView* h = griglia->horizontalHeader();
+    int resto = 0;
+    for (int c = 0; c < h->count(); ++c)
+        if (c != larga && !h->isSectionHidden(c))
+            resto += h->sectionSize(c);
+    const int intestazione = griglia->verticalHeader()->isVisible() ? griglia->verticalHeader()->sizeHint().width() : 0;
+    griglia->setMinimumWidth(resto + testo + intestazione + 2 * griglia->frameWidth()
+                             + griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
 void GrigliaRegistrazione::ConfermaModifica()
 {
     if (state() != QAbstractItemView::EditingState)
@@ -434,7 +464,9 @@ void GrigliaRegistrazione::ConfermaModifica()
     if (!editor)
         return;
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A notice of the value stored may have closed it already.
+    if (indexWidget(currentIndex()) == editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool GrigliaRegistrazione::EliminaRigaCorrente()

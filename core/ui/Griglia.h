@@ -96,6 +96,9 @@ private:
 // Column widths of any table: each as wide as its title and its sample (the longest value it
 // takes; an empty sample: as wide as its values), `larga` taking the free width.
 void LarghezzeColonne(QTableView* griglia, const QStringList& campioni, int larga);
+// After LarghezzeColonne: the grid asks for the room that shows each of `testi` whole in the
+// column `larga`, as a cell and as the open list of a list cell.
+void LarghezzaMinimaLarga(QTableView* griglia, int larga, const QStringList& testi);
 
 class GrigliaRegistrazione : public QTableView {
     Q_OBJECT

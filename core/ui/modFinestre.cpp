@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -91,6 +92,29 @@ const char* const ProprietaRidimensionabile = "Ridimensionabile";
 const char* const ProprietaStdWidth = "STD_WIDTH";
 const char* const ProprietaStdHeight = "STD_HEIGHT";
 const char* const ProprietaOrdineTab = "OrdineTab";
+
+// Wrapped texts take the lines they need at the width the window opens with: a window given
+// less height (its size fixed before its font grew, or restored) grows; one that would pass the
+// screen's height grows wider instead, up to the screen's width.
+void TestiInteri(QWidget* finestra)
+{
+    QLayout* l = finestra->layout();
+    if (!l || !l->hasHeightForWidth() || l->sizeConstraint() == QLayout::SetFixedSize)
+        return;
+    l->activate();
+    QScreen* schermo = SchermoDi(finestra);
+    const QMargins cornice = CorniceProbabile(finestra);
+    const QSize spazio = (schermo ? schermo->availableGeometry().size() : QSize(1024, 768))
+                         - QSize(cornice.left() + cornice.right(), cornice.top() + cornice.bottom());
+    int larghezza = finestra->width();
+    int altezza = l->totalHeightForWidth(larghezza);
+    while (altezza > spazio.height() && larghezza < spazio.width()) {
+        larghezza = std::min(spazio.width(), larghezza + 40);
+        altezza = l->totalHeightForWidth(larghezza);
+    }
+    if (altezza > finestra->height() || larghezza > finestra->width())
+        finestra->resize(std::max(larghezza, finestra->width()), std::max(altezza, finestra->height()));
+}
 
 bool FinestraDiLavoro(QObject* o)
 {
@@ -282,6 +306,7 @@ protected:
                 }
                 if (!f->property(ProprietaCaricata).toBool())
                     CaricaForm(f, Ridimensionabile(f));
+                TestiInteri(f);
             } else if (f->property(ProprietaCaricata).toBool()) {
                 SalvaPosizioneForm(f, Ridimensionabile(f));
             }

@@ -119,7 +119,8 @@ void TestElencoDocumenti::celleDerivate()
                                                       ElencoDocumenti::CampoImporto(true), ElencoDocumenti::CampoImporto(false),
                                                       ElencoDocumenti::NomeAbituale, fatture));
     QCOMPARE(f.size(), 2);
-    QCOMPARE(f.at(0), (QVariantList{"7B", "S", 122.0, 100.0, "ROSSI"}));
+    // A credit note is listed below zero.
+    QCOMPARE(f.at(0), (QVariantList{"7B", "S", -122.0, -100.0, "ROSSI"}));
     QCOMPARE(f.at(1).at(0).toString(), QStringLiteral("8"));
     QCOMPARE(f.at(1).at(1).toString(), QStringLiteral("N"));
     QCOMPARE(f.at(1).at(2).toDouble(), 0.0);

@@ -477,7 +477,7 @@ void FinestraTestataDocumento<R>::DopoScrittura(const Scritto& scritto)
     txtNumero->setText(QString::number(documento.Numero));
     m_caricamento = prima;
     if (documento.Avviso)
-        modMessaggi::Messaggio(*documento.Avviso);
+        modMessaggi::Notifica(*documento.Avviso);  // saved under the next free number: news, not an error
 }
 
 template <class R>

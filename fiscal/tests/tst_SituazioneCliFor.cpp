@@ -266,6 +266,19 @@ private slots:
                                  QStringLiteral("Nominativo                                Dare           Avere           Saldo"),
                                  QString(78, u'-')}));
     }
+
+    // A firm name as long as the line leaves the date and time in their columns, after a blank.
+    void intestazioneNomeLungo()
+    {
+        const QString nome = QString(77, u'N');
+        const QString situazione =
+            IntestazioneSituazione(Semestre(), nome, QDateTime(QDate(2024, 7, 1), QTime(9, 5)), false).constFirst();
+        QCOMPARE(situazione, nome.left(61) + QLatin1Char(' ') + QStringLiteral("01/07/2024 09:05"));
+        OpzioniElenco o;
+        o.Anno = 2024;
+        const QString elenco = IntestazioneElenco(o, QString(100, u'N'), QDate(2024, 7, 1), false).constFirst();
+        QCOMPARE(elenco, QString(83, u'N') + QLatin1Char(' ') + QStringLiteral("01/07/2024"));
+    }
 };
 
 QTEST_MAIN(tst_SituazioneCliFor)

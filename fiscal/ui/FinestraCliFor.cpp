@@ -1,8 +1,10 @@
 #include "fiscal/ui/FinestraCliFor.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/Contesto.h"
 #include "core/modDate.h"
@@ -31,6 +33,10 @@ QCheckBox* FinestraCliFor::Casella(const char* nome, const QString& testo)
 void FinestraCliFor::Completa(const QString& argomentoGuida)
 {
     uscita = finestrastampa::CreaUscita(this, true);
+    // These windows offer "Video" first.
+    auto* scelte = static_cast<QBoxLayout*>(uscita.Frame2->layout());
+    scelte->removeWidget(uscita.optVideo);
+    scelte->insertWidget(0, uscita.optVideo);
     m_campi->addWidget(uscita.Frame2, m_riga++, 0, 1, 2);
     pulsanti = finestrastampa::CompletaFinestra(this, m_campi, argomentoGuida);
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

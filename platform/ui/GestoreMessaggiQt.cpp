@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +18,30 @@ QWidget* Genitore()
     if (QWidget* w = QApplication::activeWindow())
         return w;
     return QApplication::activeModalWidget();
+}
+
+// Drops the keys while it is installed on the application.
+class ScartaTasti : public QObject {
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: return true;
+        default: return QObject::eventFilter(oggetto, evento);
+        }
+    }
+};
+
+// Drops the keys typed but not delivered yet.
+void ScartaTastiInAttesa()
+{
+    ScartaTasti filtro;
+    qApp->installEventFilter(&filtro);
+    // What the window system holds already is delivered now, its keys to nobody.
+    QGuiApplication::sync();
+    qApp->removeEventFilter(&filtro);
 }
 
 }  // namespace
@@ -65,7 +90,10 @@ bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
         break;
     }
     // Once shown the notice takes the keyboard, whatever the window manager gave back meanwhile.
+    // Keys typed before it showed, while the program was busy, were meant for the window: they
+    // do not answer the notice (a space would press its button).
     QTimer::singleShot(0, &box, [&box] {
+        ScartaTastiInAttesa();
         box.raise();
         box.activateWindow();
     });

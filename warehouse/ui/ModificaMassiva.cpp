@@ -110,12 +110,17 @@ Finestra::Finestra(QWidget* genitore, const QString& nome, const QString& titolo
 
 void Finestra::Completa()
 {
+    // The title whole in the title bar (its icon and buttons beside it), and the warnings in
+    // lines of a readable length, set apart from the fields.
+    setMinimumWidth(qMax(minimumWidth(), qMax(fontMetrics().horizontalAdvance(windowTitle()) + 160,
+                                              fontMetrics().averageCharWidth() * 60)));
+    m_corpo->addSpacing(fontMetrics().height() / 2);
     AggiungiAvvertenze(this, m_corpo);
     m_corpo->addLayout(Controlli::RigaPulsanti({cmdOk, cmdAbort, cmdHelp}));
     // The wrapped warnings must not squeeze the choices above them: the layout's minimum knows
     // nothing of the lines a wrapped label needs at the width it really gets.
     m_corpo->setSizeConstraint(QLayout::SetMinimumSize);
-    setMinimumHeight(m_corpo->totalHeightForWidth(m_corpo->totalSizeHint().width()));
+    setMinimumHeight(m_corpo->totalHeightForWidth(qMax(minimumWidth(), m_corpo->totalSizeHint().width())));
     modFinestre::CaricaForm(this, false);
 }
 
@@ -175,6 +180,8 @@ void AggiungiAvvertenze(QWidget* finestra, QBoxLayout* colonna)
     for (const QString& testo : {modModificheMassive::TestoAvvertenzaRete(), modModificheMassive::TestoAvvertenzaGuida()}) {
         auto* l = new QLabel(testo, finestra);
         l->setWordWrap(true);
+        // Two paragraphs, not one.
+        l->setContentsMargins(0, 0, 0, l->fontMetrics().height() / 2);
         colonna->addWidget(l);
     }
 }

@@ -24,6 +24,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -95,6 +97,7 @@ struct Riga {
     QList<QPair<const char*, QString>> valori;
     std::function<void()> prepara;
     std::function<void()> mostra;  // shows the window when no window opens it by name
+    std::function<void(QDialog*)> imposta;  // choices made in the window before the checks
 };
 
 // The small firm every row starts from: one row of each register.
@@ -437,6 +440,13 @@ const QList<Riga>& Righe()
          {{"txtCodIni", QString(16, u'W')}, {"txtFamFin", "WWWWW"}, {"txtDescrIni", QString(16, u'W')}}, Magazzino},
         {"frmEleMag", "I", "frmEleMag", {"I"}, "", true, "txtCodIni",
          {{"txtCodIni", QString(16, u'W')}, {"txtFamFin", "WWWWW"}, {"txtDescrIni", QString(16, u'W')}}, Magazzino},
+        // Valued at the average cost: its period shown too.
+        {.finestra = "frmEleMag", .caso = "I costo medio", .apri = "frmEleMag", .pila = {"I"}, .modifica = true, .fuoco = "txtCodIni",
+         .prepara = Magazzino, .imposta = [](QDialog* d) {
+             d->findChild<QCheckBox*>(QStringLiteral("chkValor"))->setChecked(true);
+             d->findChild<QRadioButton*>(QStringLiteral("optCostoMedio"))->setChecked(true);
+             d->findChild<QWidget*>(QStringLiteral("txtCodIni"))->setFocus();
+         }},
         {"frmEleMag", "L", "frmEleMag", {"L"}, "", true, "txtCodIni",
          {{"txtCodIni", QString(16, u'W')}, {"txtFamFin", "WWWWW"}, {"txtDescrIni", QString(16, u'W')}}, Magazzino},
         {"frmEleMag", "S", "frmEleMag", {"S"}, "", true, "txtCodIni",
@@ -693,11 +703,23 @@ void Controlla(QDialog* d, const Riga& r)
     const QString dove = QStringLiteral("%1 (%2)").arg(QLatin1String(r.finestra), QLatin1String(r.caso));
     d->activateWindow();
     QVERIFY2(QTest::qWaitForWindowActive(d), qPrintable(dove));
+    if (r.imposta) {
+        r.imposta(d);
+        if (d->layout())
+            d->layout()->activate();
+    }
 
     // Fits the screen, as large as its layout needs.
     const QSize dimensione = d->size().expandedTo(d->minimumSizeHint());
     QVERIFY2(dimensione.width() <= LarghezzaSchermo && dimensione.height() + BarraTitolo <= AltezzaSchermo,
              qPrintable(dove + QStringLiteral(": %1x%2").arg(dimensione.width()).arg(dimensione.height())));
+
+    // Wrapped texts whole: each label as high as its lines need at its width.
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        if (l->isVisible() && l->wordWrap() && !l->text().isEmpty())
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(dove + QStringLiteral(": testo tagliato (%1 px di %2): ").arg(l->height()).arg(l->heightForWidth(l->width()))
+                                + l->text().left(40)));
 
     // The focus on a field.
     QWidget* fuoco = d->focusWidget();

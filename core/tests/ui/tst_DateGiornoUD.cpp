@@ -1,3 +1,4 @@
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -14,6 +15,8 @@ private slots:
     void passi_data();
     void passi();
     void soloGiornoSenzaMese();
+    void coppieDistinte();
+    void frecceAlteQuantoLaCasella();
     void tastiAlContenitore();
     void changeDaCodiceEDaTastiera();
     void fuocoSelezionaTutto();
@@ -71,6 +74,42 @@ void TestDateGiornoUD::soloGiornoSenzaMese()
     d.SetText(QStringLiteral("28/02/2013"));
     QTest::keyClick(d.txtData(), '+');
     QCOMPARE(d.Text(), QStringLiteral("01/03/2013"));
+}
+
+// The day and the month pairs look alike: each arrow says what it steps, and a gap parts them.
+void TestDateGiornoUD::coppieDistinte()
+{
+    DateGiornoMeseUD d;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QStringList suggerimenti;
+    for (const char* coppia : {"udGiorno", "udMese"})
+        for (const char* freccia : {"su", "giu"})
+            suggerimenti << d.findChild<QWidget*>(QLatin1String(coppia))->findChild<QToolButton*>(QLatin1String(freccia))->toolTip();
+    QCOMPARE(suggerimenti, (QStringList{"Giorno successivo", "Giorno precedente", "Mese successivo", "Mese precedente"}));
+    QVERIFY(d.findChild<QWidget*>(QStringLiteral("udMese"))->x() > d.findChild<QWidget*>(QStringLiteral("udGiorno"))->geometry().right() + 1);
+}
+
+// In a window row taller than the box, the arrows stay as high as the box.
+void TestDateGiornoUD::frecceAlteQuantoLaCasella()
+{
+    QWidget finestra;
+    auto* griglia = new QGridLayout(&finestra);
+    auto* d = new DateGiornoMeseUD(&finestra);
+    auto* alto = new QWidget(&finestra);
+    alto->setFixedSize(40, 80);
+    griglia->addWidget(d, 0, 0);
+    griglia->addWidget(alto, 0, 1);
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    const QRect casella = d->txtData()->geometry();
+    for (const char* coppia : {"udGiorno", "udMese"}) {
+        const QRect frecce = d->findChild<QWidget*>(QLatin1String(coppia))->geometry();
+        QCOMPARE(frecce.top(), casella.top());
+        QCOMPARE(frecce.height(), casella.height());
+    }
 }
 
 void TestDateGiornoUD::tastiAlContenitore()

@@ -87,6 +87,7 @@ struct Lettura {
     QStringList sezioni;
     QStringList collegamenti;  // href and src values
     QStringList vietati;       // elements a page must not have
+    bool accelerati = false;   // "&?": a button named with its accelerator mark, not as shown
 };
 
 Lettura Leggi(const QString& file)
@@ -121,6 +122,8 @@ Lettura Leggi(const QString& file)
             testo.clear();
         } else if (x.isCharacters()) {
             testo += x.text();
+            if (x.text().contains(QLatin1String("&?")))
+                l.accelerati = true;
         } else if (x.isEndElement()) {
             if (inTitolo && x.name() == u"title")
                 l.titolo = testo.simplified();
@@ -227,6 +230,7 @@ private slots:
         QCOMPARE(l.charset.toLower(), QStringLiteral("utf-8"));
         QVERIFY(!l.titolo.isEmpty());
         QCOMPARE(l.vietati, QStringList());
+        QVERIFY2(!l.accelerati, "the help button is shown as \"?\"");
         if (!(file.startsWith(QLatin1String("html/")) && FormaPropria.contains(file.mid(5))))
             QCOMPARE(l.sezioni.mid(0, Sezioni.size()), Sezioni);
         for (const QString& link : l.collegamenti) {

@@ -197,6 +197,8 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void tasti_data();
     void tasti();
+    void righeRilette_data();
+    void righeRilette();
 };
 
 void TestTastiGriglie::tasti_data()
@@ -295,6 +297,42 @@ void TestTastiGriglie::tasti()
     QTEST(m.NumeroRighe(), "righe");
     QCOMPARE(w.premuto, 0);
     QCOMPARE(b.amb->messaggi.mostrati.size(), 0);
+}
+
+// A window that shows its figures again after each value stored (its rows read anew, which closes
+// the open editor): the edit ends without a word from Qt, and the value is kept.
+void TestTastiGriglie::righeRilette_data()
+{
+    QTest::addColumn<Azione>("azione");
+    QTest::newRow("Invio") << Azione::Invio;
+    QTest::newRow("Tab") << Azione::Tab;
+    QTest::newRow("scelta dalla lista") << Azione::Scelta;
+}
+
+void TestTastiGriglie::righeRilette()
+{
+    QFETCH(Azione, azione);
+    Banco b(Griglia::IVA);
+    QVERIFY(b.amb);
+    ModelloGriglia& m = *b.modello;
+    connect(&m, &ModelloGriglia::ColonnaAggiornata, &m, [&m] { m.Aggiorna(); });
+    GrigliaConOK w(m);
+    w.d.resize(1000, 400);
+    QVERIFY(w.Mostra());
+    GrigliaRegistrazione* g = w.g;
+    const bool lista = azione == Azione::Scelta;
+    const QModelIndex cella = m.index(0, lista ? 0 : 1);
+    g->setCurrentIndex(cella);
+    if (lista) {
+        Scegli(g, cella, QStringLiteral("Iva 10%"));
+    } else {
+        Scrivi(g, QStringLiteral("300"));
+        QTest::keyClick(QApplication::focusWidget(), azione == Azione::Invio ? Qt::Key_Return : Qt::Key_Tab);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m.index(0, cella.column()).data().toString().trimmed(), lista ? QStringLiteral("Iva 10%") : QStringLiteral("300,00"));
+    QVERIFY(!g->InModifica());
+    QCOMPARE(w.premuto, 0);
 }
 
 QTEST_MAIN(TestTastiGriglie)

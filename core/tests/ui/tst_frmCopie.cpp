@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<QString>("descrizione");
         QTest::addColumn<bool>("verifica");
         QTest::newRow("C") << "C" << "Esecuzione copie" << "Premere OK per procedere con l'esecuzione copie" << true;
-        QTest::newRow("R") << "R" << "Ripristino copie" << "Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere al ripristino" << false;
-        QTest::newRow("V") << "V" << "Verifica copie" << "Inserire il dischetto/chiavetta contenente le copie e premere OK per procedere alla verifica" << false;
+        QTest::newRow("R") << "R" << "Ripristino copie" << "Premere OK per procedere al ripristino delle copie contenute nella cartella indicata qui sotto" << false;
+        QTest::newRow("V") << "V" << "Verifica copie" << "Premere OK per procedere alla verifica delle copie contenute nella cartella indicata qui sotto" << false;
     }
     void modi()
     {
@@ -96,15 +96,30 @@ private slots:
         QCOMPARE(d.amb.messaggi.mostrati.size(), mostrati);
     }
 
-    // A folder that cannot be used is said before anything runs, and the window stays.
+    // A folder that cannot be used is said before anything runs, and the window stays; a drive
+    // letter, the old default, names no folder.
+    void cartellaNonUsabile_data()
+    {
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("finestra");  // what the window says of the folder
+        QTest::newRow("lettera") << "A" << "Non è stata specificata la cartella per l'esecuzione copie"
+                                 << "Non è stata specificata la cartella per l'esecuzione copie.";
+        QTest::newRow("inesistente") << "/non/esiste" << "La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione"
+                                     << "Verrà utilizzata la cartella /non/esiste";
+    }
     void cartellaNonUsabile()
     {
+        QFETCH(QString, cartella);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, finestra);
         Ditta d;
-        OpzioniProgramma.DrivePerBackup = QStringLiteral("A");
+        OpzioniProgramma.DrivePerBackup = cartella;
         auto w = Apri(QStringLiteral("C"));
         w->show();
+        QVERIFY2(w->lblDescr->text().contains(QStringLiteral("\n\n") + finestra + QStringLiteral("\n\n")), qPrintable(w->lblDescr->text()));
         w->cmdOk->click();
-        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("La cartella per le copie non esiste: impostarla dal menu Opzioni/Personalizzazione"));
+        QCOMPARE(d.amb.messaggi.Ultimo(), messaggio);
         QVERIFY(w->isVisible());
         QVERIFY(!QFileInfo::exists(modCopie::NomeVolume(d.copie, 1)));
     }

@@ -114,6 +114,8 @@ private slots:
     void datiUtentePerPagina();
     void controlli_data();
     void controlli();
+    void cartellaCopieLettera_data();
+    void cartellaCopieLettera();
     void controlloAccessi();
     void spessoreRiquadri();
     void regoleDiVisibilita();
@@ -273,6 +275,7 @@ void TestFrmPersonalizzazione::controlli()
     QFETCH(QStringList, impostazioni);
     QFETCH(QString, messaggio);
     Ditta d;
+    OpzioniProgramma.DrivePerBackup = QStringLiteral("/media/chiavetta");
     const OpzioniProgrammaT prima = OpzioniProgramma;
     frmPersonalizzazione w;
     w.show();
@@ -293,6 +296,39 @@ void TestFrmPersonalizzazione::controlli()
         QVERIFY2(d.amb.messaggi.Ultimo().startsWith(messaggio), qPrintable(d.amb.messaggi.Ultimo()));
         QVERIFY(OpzioniProgramma == prima);
     }
+}
+
+// A drive letter, the old default, names no folder: the box is empty, the options are saved
+// without one (the letter stays, and backups ask for a folder), and a folder typed is kept.
+void TestFrmPersonalizzazione::cartellaCopieLettera_data()
+{
+    QTest::addColumn<QString>("memorizzata");
+    QTest::addColumn<QString>("mostrata");
+    QTest::addColumn<QString>("digitata");
+    QTest::addColumn<QString>("salvata");
+    QTest::newRow("A, nessuna cartella") << "A" << QString() << QString() << "A";
+    QTest::newRow("A:, nessuna cartella") << "A:" << QString() << QString() << "A:";
+    QTest::newRow("A, poi una cartella") << "A" << QString() << "/media/chiavetta" << "/media/chiavetta";
+    QTest::newRow("una cartella") << "/media/copie" << "/media/copie" << "/media/copie" << "/media/copie";
+}
+
+void TestFrmPersonalizzazione::cartellaCopieLettera()
+{
+    QFETCH(QString, memorizzata);
+    QFETCH(QString, mostrata);
+    QFETCH(QString, digitata);
+    QFETCH(QString, salvata);
+    Ditta d;
+    OpzioniProgramma.DrivePerBackup = memorizzata;
+    frmPersonalizzazione w;
+    w.show();
+    auto* casella = w.findChild<QLineEdit*>(QStringLiteral("txtDriveBackup"));
+    QCOMPARE(casella->text(), mostrata);
+    casella->setText(digitata);
+    w.cmdOk_Click();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(OpzioniProgramma.DrivePerBackup, salvata);
 }
 
 void TestFrmPersonalizzazione::controlloAccessi()

@@ -36,11 +36,13 @@ public:
     Utente() : m_prima(Messaggi::ImpostaGestore(this)) {}
     ~Utente() override { Messaggi::ImpostaGestore(m_prima); }
     QStringList testi;
+    QList<Messaggi::Tipo> tipi;  // of each text
     QString alla;
     std::function<void()> altro;
-    bool Mostra(Messaggi::Tipo, const QString& testo) override
+    bool Mostra(Messaggi::Tipo tipo, const QString& testo) override
     {
         testi << testo;
+        tipi << tipo;
         if (altro && !alla.isEmpty() && testo.startsWith(alla))
             std::exchange(altro, nullptr)();
         return true;
@@ -272,6 +274,7 @@ void TestNumeriPresiDaAltri::fattura()
     }
     const qint32 altri = d.Conta(tabella) + (quando == Quando::AlSalvataggio);
     utente.testi.clear();
+    utente.tipi.clear();
     b->cmdOk->click();
     QVERIFY(!utente.altro);
     if (salvata.isEmpty()) {
@@ -287,6 +290,8 @@ void TestNumeriPresiDaAltri::fattura()
     QCOMPARE(b->result(), int(QDialog::Accepted));
     QCOMPARE(utente.testi.count(testo), 1);
     QCOMPARE(utente.testi.last(), testo);
+    // Saved under another number: told as news, without a warning.
+    QCOMPARE(utente.tipi.last(), Messaggi::Tipo::Notifica);
     const qint64 id = b->property("idUltimoSalvato").toLongLong();
     QCOMPARE(d.Valore(QStringLiteral("SELECT Numero FROM %1 WHERE IdDocumento = ?").arg(tabella), {id}).toInt(), salvata.at(0));
     QCOMPARE(d.Valore(QStringLiteral("SELECT progrIVA FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ?"),
@@ -354,6 +359,7 @@ void TestNumeriPresiDaAltri::documento()
         utente.altro = salvaAltro;
     }
     utente.testi.clear();
+    utente.tipi.clear();
     b->cmdOk->click();
     QVERIFY(!utente.altro);
     const QList<QVariantList> numeri =
@@ -368,6 +374,8 @@ void TestNumeriPresiDaAltri::documento()
     QCOMPARE(b->result(), int(QDialog::Accepted));
     QCOMPARE(utente.testi.count(testo), 1);
     QCOMPARE(utente.testi.last(), testo);
+    // Saved under another number: told as news, without a warning.
+    QCOMPARE(utente.tipi.last(), Messaggi::Tipo::Notifica);
     QCOMPARE(numeri, (QList<QVariantList>{{1}, {2}, {salvata}}));
     QCOMPARE(b->txtNumero->text(), QString::number(salvata));
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Progressivo FROM ProgrDocumenti WHERE Anno = 2014 AND TipoDocumento = ?"),

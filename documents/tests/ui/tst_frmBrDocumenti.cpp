@@ -305,7 +305,8 @@ void TestFrmBrDocumenti::celle()
         QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("7B"));
         QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("08/01/2024"));
         QCOMPARE(m->index(1, 2).data().toString(), QStringLiteral("ROSSI"));
-        QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("1.000,00"));
+        // A credit note is listed below zero.
+        QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("-1.000,00"));
         QCOMPARE(m->index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
         QVERIFY(!m->index(0, 2).data(Qt::ForegroundRole).isValid());
     }
@@ -313,7 +314,7 @@ void TestFrmBrDocumenti::celle()
     OpzioniProgramma.MonetaDefault = QStringLiteral("L");
     {
         auto f = Apri(TipoDocumento::Fattura);
-        QCOMPARE(f->DBGrid1->model()->index(1, 3).data().toString(), QStringLiteral("1.220"));
+        QCOMPARE(f->DBGrid1->model()->index(1, 3).data().toString(), QStringLiteral("-1.220"));
     }
     // Delivery notes: "Fatt" ticked for an accompanying invoice too, the menu item only while no invoice.
     d.Documento(TipoDocumento::Ddt, 2024, 1, d.rossi, {{QStringLiteral("idFattAcc"), 5}});

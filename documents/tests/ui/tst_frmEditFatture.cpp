@@ -4,6 +4,7 @@
 // registration is gone; documents loaded through "Prev./D.d.t." and marked by the save.
 #include <QtTest>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +115,8 @@ private slots:
     void rifiutoLasciaLaFattura();
     void modificaSegna_data();
     void modificaSegna();
+    void tabDopoLaData();
+    void colonnaCodiceIVA();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -624,6 +627,41 @@ void TestFrmEditFatture::modificaSegna()
     QVERIFY(Legame(d, TipoDocumento::Ddt, b12).isNull());
     QCOMPARE(d.Conta(QStringLiteral("RigheFatture")), 2);
     QCOMPARE(Descrizioni(*f), caricate);
+}
+
+// Tab from the date goes to the client: a name typed on is not lost on the invoice or credit
+// note choice, which Tab reaches after the agent.
+void TestFrmEditFatture::tabDopoLaData()
+{
+    DittaW d;
+    auto f = Apri();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->txtData->txtData()->setFocus();
+    QTest::keyClick(f->txtData->txtData(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->txtCliente);
+    f->txtAgente->setFocus();
+    QTest::keyClick(f->txtAgente, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->optFattura);
+    f->cmdAbort->click();
+}
+
+// The VAT code column shows the longest code whole, in the window as it opens.
+void TestFrmEditFatture::colonnaCodiceIVA()
+{
+    DittaW d;
+    const QString lungo = QStringLiteral("Non imponibile art. 8 c.1 lett. a");
+    d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, NonImponibile) VALUES (41, ?, 0, 100, 'S')"),
+                 {lungo});
+    auto f = Apri();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    const QTableView* g = f->grdIVA;
+    QVERIFY2(g->columnWidth(0) >= g->fontMetrics().horizontalAdvance(lungo) + 8,
+             qPrintable(QStringLiteral("%1 < %2").arg(g->columnWidth(0)).arg(g->fontMetrics().horizontalAdvance(lungo))));
+    QVERIFY(f->frameGeometry().width() <= 1366);
+    f->cmdAbort->click();
 }
 
 QTEST_MAIN(TestFrmEditFatture)

@@ -66,6 +66,33 @@ private slots:
         QVERIFY(!f.isVisible());  // closed after printing
     }
 
+    // "Video" first in the output frame of the statement, the ledger cards and the situation.
+    void videoPrima_data()
+    {
+        QTest::addColumn<int>("finestra");
+        QTest::newRow("estratto") << 0;
+        QTest::newRow("schede") << 1;
+        QTest::newRow("situazione") << 2;
+    }
+    void videoPrima()
+    {
+        QFETCH(int, finestra);
+        Prova d;
+        std::unique_ptr<QDialog> f;
+        if (finestra == 0)
+            f = std::make_unique<frmStampaEstrattoCliFor>();
+        else if (finestra == 1)
+            f = std::make_unique<frmStampaSchedeCliFor>();
+        else
+            f = std::make_unique<frmStampaSitContCliFor>();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        auto* video = f->findChild<QRadioButton*>(QStringLiteral("optVideo"));
+        auto* stampante = f->findChild<QRadioButton*>(QStringLiteral("optStampante"));
+        QCOMPARE(video->parentWidget(), stampante->parentWidget());
+        QVERIFY(video->geometry().right() < stampante->geometry().left());
+    }
+
     void controlli_data()
     {
         QTest::addColumn<int>("finestra");

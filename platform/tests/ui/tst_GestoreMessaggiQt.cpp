@@ -23,6 +23,7 @@ private slots:
     }
     void fuocoAllAvviso_data();
     void fuocoAllAvviso();
+    void tastiPrimaDellAvviso();
 };
 
 void TestGestoreMessaggiQt::fuocoAllAvviso_data()
@@ -69,6 +70,45 @@ void TestGestoreMessaggiQt::fuocoAllAvviso()
     QCOMPARE(genitore, &finestra);
     QVERIFY(fuocoNellAvviso);
     QCOMPARE(premuto, 0);
+}
+
+// Keys typed while the program was busy reaching the notice (a click on a cell, then text at
+// once) arrive after it opened: they were meant for the window and do not answer the notice,
+// while a key pressed once it showed does.
+void TestGestoreMessaggiQt::tastiPrimaDellAvviso()
+{
+    QWidget finestra;
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+
+    bool apertoDopoITasti = false;
+    QTimer::singleShot(0, &finestra, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // "a " typed before the notice took over: still waiting in the queue.
+        QWidget* bottone = box->defaultButton();
+        for (const auto& [tasto, testo] : {std::pair{Qt::Key_A, QStringLiteral("a")}, std::pair{Qt::Key_Space, QStringLiteral(" ")}}) {
+            QCoreApplication::postEvent(bottone, new QKeyEvent(QEvent::KeyPress, tasto, Qt::NoModifier, testo));
+            QCoreApplication::postEvent(bottone, new QKeyEvent(QEvent::KeyRelease, tasto, Qt::NoModifier, testo));
+        }
+        QTimer::singleShot(0, box, [&apertoDopoITasti, box, bottone] {
+            apertoDopoITasti = box->isVisible();
+            // A space typed once the notice is up presses its button.
+            QTimer::singleShot(0, bottone, [bottone] { QTest::keyClick(bottone, Qt::Key_Space); });
+        });
+    });
+    QTimer chiudi;
+    chiudi.setSingleShot(true);
+    connect(&chiudi, &QTimer::timeout, &finestra, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    chiudi.start(5000);  // a box left open only when the test fails
+    GestoreMessaggiQt().Mostra(Messaggi::Tipo::Messaggio, QStringLiteral("Famiglia non trovata"));
+    QVERIFY(chiudi.isActive());
+    QVERIFY(apertoDopoITasti);
 }
 
 QTEST_MAIN(TestGestoreMessaggiQt)
