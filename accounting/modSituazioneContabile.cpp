@@ -64,16 +64,35 @@ std::optional<std::string> DataTesto(const QDate& d)
     return d.toString(Qt::ISODate).toStdString();
 }
 
-// Codes compare as the database compares them: ASCII letters without case.
+// Codes compare as the database compares them: ASCII letters without case. Hashed and compared
+// in place, so that a row's code is looked up without being copied.
 std::string_view Vista(QByteArrayView v) { return {v.data(), std::size_t(v.size())}; }
 
-void Chiave(std::string_view codice, std::string& chiave)
-{
-    chiave.assign(codice);
-    for (char& ch : chiave)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = char(ch - 'A' + 'a');
-}
+constexpr char Minuscola(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; }
+
+struct HashCodice {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view codice) const noexcept
+    {
+        std::size_t h = 1469598103934665603ull;  // FNV-1a
+        for (const char ch : codice)
+            h = (h ^ static_cast<unsigned char>(Minuscola(ch))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct UgualeCodice {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (Minuscola(a[i]) != Minuscola(b[i]))
+                return false;
+        return true;
+    }
+};
 
 Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
 {
@@ -93,14 +112,12 @@ Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
     sqlPiano += QStringLiteral(" ORDER BY idConto");
     const QString ignorato = o.ContoIgnorato.trimmed();
     std::vector<Conto> conti;
-    std::unordered_map<std::string, std::size_t> perCodice;
-    std::string chiave;
+    std::unordered_map<std::string, std::size_t, HashCodice, UgualeCodice> perCodice;
     {
         db::Cursore piano(c, sqlPiano);
         piano.Esegui({ignorato.isEmpty() ? QVariant() : QVariant(ignorato)});
         while (piano.Successiva()) {
-            Chiave(Vista(piano.TestoUtf8(0)), chiave);
-            perCodice.emplace(chiave, conti.size());
+            perCodice.emplace(std::string(Vista(piano.TestoUtf8(0))), conti.size());
             conti.push_back({piano.Testo(0), piano.Testo(1), piano.Intero(2) != 0, piano.Intero(3) != 0});
         }
     }
@@ -122,8 +139,7 @@ Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
                                  .arg(col.Dare, col.Avere));
         righe.Esegui({QString::fromStdString(*dal), o.DataFin});
         while (righe.Successiva()) {
-            Chiave(Vista(righe.TestoUtf8(1)), chiave);
-            const auto trovato = perCodice.find(chiave);
+            const auto trovato = perCodice.find(Vista(righe.TestoUtf8(1)));
             if (trovato == perCodice.end())
                 continue;  // not an account of either section
             Conto& conto = conti[trovato->second];
