@@ -81,7 +81,7 @@ void Entra(QWidget* w)
 }
 
 // The code typed in the VAT-code window opened by the browse's "add", one nature ticked.
-void CodiceIva(const QString& codice, const QString& descrizione, const char* natura)
+void NuovoCodiceIva(const QString& codice, const QString& descrizione, const char* natura)
 {
     frmBrCodIVA br;
     GestoreFinestre<frmEditCodIva> f([&](frmEditCodIva& e, const bool&) {
@@ -126,8 +126,8 @@ private slots:
     void venditeEsentiENonImponibili()
     {
         Ditta d;
-        CodiceIva(QStringLiteral("41"), QStringLiteral("Esente art. 10"), "chkEsente");
-        CodiceIva(QStringLiteral("42"), QStringLiteral("Non imponibile art. 8"), "chkNonImponibile");
+        NuovoCodiceIva(QStringLiteral("41"), QStringLiteral("Esente art. 10"), "chkEsente");
+        NuovoCodiceIva(QStringLiteral("42"), QStringLiteral("Non imponibile art. 8"), "chkNonImponibile");
         // The window writes the two natures, not the combined flag older firms carry.
         QCOMPARE(Db().Righe(QStringLiteral("SELECT idTabIVA, Esente, NonImponibile, COALESCE(EsenteNonImponibile, 'N') FROM TabellaIVA "
                                            "ORDER BY idTabIVA")),

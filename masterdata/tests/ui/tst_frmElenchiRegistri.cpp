@@ -432,9 +432,9 @@ private slots:
         QTest::addColumn<double>("alto");
         QTest::newRow("margini 10 e 5 mm") << QStringList{"Courier New", "10", "N", "mm", "70", "36", "10", "5", "8", "3", "0", "0"} << 5.0
                                            << 10.0;
-        // The third column reaches the paper's right edge.
-        QTest::newRow("senza margini") << QStringList{"Courier New", "10", "N", "mm", "70", "36", "0", "0", "8", "3", "0", "0"} << 0.0
-                                       << 0.0;
+        // The third column ends 1 mm before the paper's right edge.
+        QTest::newRow("fino al bordo destro") << QStringList{"Courier New", "10", "N", "mm", "68", "36", "5", "5", "8", "3", "0", "0"}
+                                              << 5.0 << 5.0;
     }
     void etichetteInPdf()
     {
@@ -459,7 +459,8 @@ private slots:
         // The browse's order: BIANCHI, NOME1..NOME4, ROSSI; three to a row.
         const QStringList nomi{"BIANCHI", "NOME1", "NOME2", "NOME3", "NOME4", "ROSSI"};
         for (int n = 0; n < nomi.size(); ++n) {
-            const QRectF etichetta(QPointF((sinistra + (n % 3) * 70) * Pt, (alto + (n / 3) * 36) * Pt), QSizeF(70 * Pt, 36 * Pt));
+            const double larghezza = foglio.at(4).toDouble();
+            const QRectF etichetta(QPointF((sinistra + (n % 3) * larghezza) * Pt, (alto + (n / 3) * 36) * Pt), QSizeF(larghezza * Pt, 36 * Pt));
             QVERIFY2(trovate.contains(nomi.at(n)), qPrintable(nomi.at(n)));
             const QRectF r = trovate.value(nomi.at(n));
             const QString dove = QStringLiteral("%1 at %2,%3, label at %4,%5").arg(nomi.at(n)).arg(r.x()).arg(r.y()).arg(etichetta.x()).arg(etichetta.y());
