@@ -240,7 +240,7 @@ QString TestoTotaleContante(const Importo& totale, const QString& moneta)
 Esiti Aggiungi(Contesto& c, ListaVendita& lista, const RigaVendita& riga)
 {
     Esiti e;
-    if (lista.Scontrino == StatoScontrino::Emesso) {
+    if (lista.Scontrino != StatoScontrino::DaEmettere) {
         e.Rifiuta(TestoScontrinoGiaEmesso(), QStringLiteral("txtCodice"));
         return e;
     }
@@ -265,7 +265,7 @@ Esiti Aggiungi(Contesto& c, ListaVendita& lista, const RigaVendita& riga)
 Esiti Elimina(ListaVendita& lista, int indice)
 {
     Esiti e;
-    if (lista.Scontrino == StatoScontrino::Emesso) {
+    if (lista.Scontrino != StatoScontrino::DaEmettere) {
         e.Rifiuta(TestoScontrinoGiaEmesso(), QStringLiteral("txtCodice"));
         return e;
     }

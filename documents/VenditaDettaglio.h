@@ -84,10 +84,11 @@ Esiti ControllaAggiunta(Contesto& c, const QString& codiceArticolo, const QStrin
 RigaVendita RigaArticolo(Contesto& c, const DatiArticoloT& articolo, const QString& quantita, const QString& prezzoDigitato,
                          bool veloce);
 
-// Appends the row unless the list is full, its receipt was already issued, or the receipt limit
-// would be passed; the refusal says which.
+// Appends the row unless the list is full, its receipt was already issued or may have been
+// (uncertain: the list must stay as it was sent), or the receipt limit would be passed; the
+// refusal says which.
 Esiti Aggiungi(Contesto& c, ListaVendita& lista, const RigaVendita& riga);
-// Removes the row (0-based); refused while the receipt is issued.
+// Removes the row (0-based); refused while the receipt is issued or uncertain.
 Esiti Elimina(ListaVendita& lista, int indice);
 
 // The counter's lists: the one shown and each operator's store.

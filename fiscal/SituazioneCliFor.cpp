@@ -120,10 +120,12 @@ void ScriviElencoContabileCliFor(Contesto& ctx, modStampa::FileStampa& file, con
 {
     db::Connessione& c = ctx.Db();
     enum { Nome, Indirizzo, Cap, Citta, Provincia, PartitaIVA, IdPrimanota, Nota, Imponibile, Iva, Esente, Escluso };
+    // Exempt: the old combined flag, or either of the two the VAT-code window writes.
     QString sql = QStringLiteral(
         "SELECT CliFor.nomeAbituale, CliFor.Indirizzo, CliFor.cap, CliFor.Citta, CliFor.Provincia, CliFor.PartitaIVA, "
         "PrimanotaDocumenti.idPrimanota, PrimanotaDocumenti.NotaAccredito, PrimanotaIVA.Imponibile, PrimanotaIVA.ImportoIVA, "
-        "TabellaIVA.EsenteNonImponibile, TabellaIVA.EsclusoFuoriCampo "
+        "CASE WHEN 'S' IN (TabellaIVA.EsenteNonImponibile, TabellaIVA.Esente, TabellaIVA.NonImponibile) THEN 'S' ELSE 'N' END, "
+        "TabellaIVA.EsclusoFuoriCampo "
         "FROM CliFor INNER JOIN PrimanotaDocumenti ON PrimanotaDocumenti.IdClifor = CliFor.idCliFor "
         "INNER JOIN PrimanotaIVA ON PrimanotaIVA.idPrimanota = PrimanotaDocumenti.idPrimanota "
         "INNER JOIN TabellaIVA ON TabellaIVA.idTabIVA = PrimanotaIVA.idTabIVA "

@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
         const LetturaMetel::LetturaRecord r = LetturaMetel::LeggiRecord(riga);
         if (r.causa == LetturaMetel::Causa::Nessuna && r.record.prezzo.scala > 36)
             std::abort();
+        // An accepted price is never below zero nor above the price field's own value.
+        if (r.causa == LetturaMetel::Causa::Nessuna
+            && (r.record.prezzo.cifre < 0 || decimale::ToDouble(r.record.prezzo) > 1e9))
+            std::abort();
         LetturaMetel::TestoCausa(r.causa);
     }
     return 0;

@@ -121,15 +121,41 @@ QString DomandaStampa(int numero)
 
 void StampaEtichettaFoglio(Stampante& s, const Indirizzo& a, double x, double y)
 {
-    s.ImpostaY(y);
+    // The surface counts from its printable area, the sheet from the paper's edge.
+    s.ImpostaY(y - s.InizioAreaY());
     for (const QString& riga : RigheEtichetta(a)) {
-        s.ImpostaX(x);
+        s.ImpostaX(x - s.InizioAreaX());
         s.Stampa(riga);
     }
 }
 
-void PosizionaEtichette(Stampante& s, const Foglio& foglio, const db::Recordset& righe)
+int RigaFuoriCarta(const Stampante& s, const Foglio& foglio)
 {
+    // Papers given in points come back a hair off their millimetres.
+    constexpr double Tolleranza = 0.05;
+    const auto asse = [&](double margine, double misura, double carta, int rigaMargine, int rigaMisura) {
+        if (margine < 0)
+            return rigaMargine;
+        if (misura > carta + Tolleranza)
+            return rigaMisura;
+        if (margine + misura > carta + Tolleranza)
+            return rigaMargine;
+        return 0;
+    };
+    if (const int riga = asse(foglio.margineSinistro, foglio.larghezza, s.LarghezzaCarta(), 8, 5))
+        return riga;
+    if (const int riga = asse(foglio.margineSuperiore, foglio.altezza, s.AltezzaCarta(), 7, 6))
+        return riga;
+    // The font's own size, not a printer's metrics, which some fonts and drivers cap.
+    if (foglio.punti * MmPerPollice / 72 > foglio.altezza + Tolleranza)
+        return 2;
+    return 0;
+}
+
+int PosizionaEtichette(Stampante& s, const Foglio& foglio, const db::Recordset& righe)
+{
+    if (const int riga = RigaFuoriCarta(s, foglio))
+        return riga;
     s.ImpostaCarattere({foglio.carattere, double(foglio.punti), foglio.grassetto, false});
     int i = 0, j = 1;
     for (int n = 0; n < righe.RecordCount(); ++n) {
@@ -146,6 +172,7 @@ void PosizionaEtichette(Stampante& s, const Foglio& foglio, const db::Recordset&
         const double y = foglio.margineSuperiore + (j - 1) * (foglio.altezza + foglio.spazioVerticale);
         StampaEtichettaFoglio(s, DaRiga(righe, n), x, y);
     }
+    return 0;
 }
 
 QList<Posto> PostiCoda(int riga, int colonna, int numero)

@@ -64,7 +64,11 @@ void frmStampaEtichette::cmdOk_Click()
     if (!lavoro)
         return;
     try {
-        Etichette::PosizionaEtichette(*lavoro, m_foglio, righe);
+        if (const int riga = Etichette::PosizionaEtichette(*lavoro, m_foglio, righe)) {
+            lavoro->Annulla();
+            modMessaggi::Messaggio(Etichette::AvvisoFoglioNonValido(riga));
+            return;
+        }
         lavoro->Fine();
     } catch (const ErroreStampante&) {
         lavoro->Annulla();

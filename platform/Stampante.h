@@ -31,6 +31,12 @@ public:
     // The printable area.
     virtual double Larghezza() const = 0;
     virtual double Altezza() const = 0;
+    // The whole paper, and where the printable area starts on it (the printer's own margins),
+    // for what is placed from the paper's edge.
+    virtual double LarghezzaCarta() const { return Larghezza(); }
+    virtual double AltezzaCarta() const { return Altezza(); }
+    virtual double InizioAreaX() const { return 0; }
+    virtual double InizioAreaY() const { return 0; }
     // The paper of a form of its own size (portrait, in millimetres), set before anything is
     // drawn; false once the job has started drawing, with the paper unchanged.
     virtual bool ImpostaCarta(double larghezza, double altezza) = 0;

@@ -157,13 +157,18 @@ Numero Per(const Numero& a, const Numero& b)
 
 }  // namespace
 
-Numero Articolo::CostoNetto(Contesto& c, const Numero& prezzoListino, const Numero& sc1, const Numero& sc2, const Numero& sc3)
+Numero Articolo::CostoNettoEsatto(const Numero& prezzoListino, const Numero& sc1, const Numero& sc2, const Numero& sc3)
 {
     Numero netto = prezzoListino;
     for (const Numero& sconto : {sc1, sc2, sc3})
         netto = modLetture::ConPercento(netto, Numero{-sconto.cifre, sconto.scala});
+    return netto;
+}
+
+Numero Articolo::CostoNetto(Contesto& c, const Numero& prezzoListino, const Numero& sc1, const Numero& sc2, const Numero& sc3)
+{
     const int decimali = c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi;
-    return modMagazzino::Arrotondato(netto, decimali);
+    return modMagazzino::Arrotondato(CostoNettoEsatto(prezzoListino, sc1, sc2, sc3), decimali);
 }
 
 QString Articolo::TestoCodiceMancante() { return QStringLiteral("Codice mancante"); }

@@ -94,6 +94,9 @@ struct Articolo {
     // and rounded halves away from zero to the decimals of unit costs (two for lire).
     static decimale::Numero CostoNetto(Contesto& c, const decimale::Numero& prezzoListino, const decimale::Numero& sc1,
                                        const decimale::Numero& sc2, const decimale::Numero& sc3);
+    // The same net cost unrounded, as a price list's import stores it.
+    static decimale::Numero CostoNettoEsatto(const decimale::Numero& prezzoListino, const decimale::Numero& sc1,
+                                             const decimale::Numero& sc2, const decimale::Numero& sc3);
     // The list cost a bill of materials gives: each component's quantity times its reference
     // purchase cost, summed exactly.
     static decimale::Numero CostoDistinta(Contesto& c, const QString& codice);

@@ -233,6 +233,18 @@ LetturaRecord LeggiRecord(const QString& riga)
         l.causa = Causa::UnitaZero;
         return l;
     }
+    if (p->cifre < 0) {
+        l.causa = Causa::PrezzoNegativo;
+        return l;
+    }
+    if (u->cifre < 0) {
+        l.causa = Causa::UnitaNegativa;
+        return l;
+    }
+    if (u->cifre < decimale::Potenza10(u->scala)) {
+        l.causa = Causa::UnitaMinoreDiUno;
+        return l;
+    }
     r.prezzo = decimale::Quoziente(*p, decimale::Prodotto(*u, decimale::Numero{100, 0}), 18);
     if (r.valuta != u"ITL" && r.valuta != u"EUR")
         l.causa = Causa::Valuta;
@@ -247,8 +259,10 @@ Controllo Controlla(QIODevice& file)
     file.reset();
     LettoreRighe righe(file);
     QString riga;
-    if (righe.Leggi(riga) != LettoreRighe::Esito::Riga) {
-        c.errore = TestoErroreLettura();
+    const auto prima = righe.Leggi(riga);
+    if (prima != LettoreRighe::Esito::Riga) {
+        c.errore = prima == LettoreRighe::Esito::TroppoLunga ? TestoErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga))
+                                                              : TestoErroreLettura();
         return c;
     }
     const Intestazione i = LeggiIntestazione(riga);
@@ -266,7 +280,7 @@ Controllo Controlla(QIODevice& file)
         if (esito == LettoreRighe::Esito::Fine)
             break;
         if (esito == LettoreRighe::Esito::TroppoLunga) {
-            c.errore = TestoErroreLettura();
+            c.errore = TestoErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga));
             return c;
         }
         c.codiceMassimo = qMax(c.codiceMassimo, int(SenzaSpaziFinali(Campo(riga, 4, 16)).size()));
@@ -303,6 +317,10 @@ QString TestoCausa(Causa causa)
     case Causa::PrezzoNonNumerico: return QStringLiteral("prezzo non numerico");
     case Causa::UnitaNonNumerica: return QStringLiteral("unità di prezzo non numerica");
     case Causa::UnitaZero: return QStringLiteral("unità di prezzo uguale a zero");
+    case Causa::PrezzoNegativo: return QStringLiteral("prezzo negativo");
+    case Causa::UnitaNegativa: return QStringLiteral("unità di prezzo negativa");
+    case Causa::UnitaMinoreDiUno: return QStringLiteral("unità di prezzo inferiore a 1");
+    case Causa::ImportoTroppoGrande: return QStringLiteral("Importo troppo grande");
     case Causa::RigaCorta: return QStringLiteral("riga troppo corta");
     case Causa::RigaLunga: return QStringLiteral("riga più lunga di %1 caratteri").arg(LunghezzaMassimaRiga);
     case Causa::Valuta: return QString();  // told by TestoValuta
@@ -310,6 +328,11 @@ QString TestoCausa(Causa causa)
     }
     // A database error: its own text follows.
     return QStringLiteral("errore dell'archivio: ");
+}
+
+QString TestoErroreRiga(qint64 riga, const QString& causa)
+{
+    return TestoErroreLettura() + QStringLiteral("\r\nRiga ") + QString::number(riga) + QStringLiteral(": ") + causa;
 }
 
 }  // namespace LetturaMetel

@@ -58,6 +58,10 @@ enum class Causa {
     PrezzoNonNumerico,
     UnitaNonNumerica,
     UnitaZero,
+    PrezzoNegativo,
+    UnitaNegativa,
+    UnitaMinoreDiUno,  // a fraction of a unit would multiply the price
+    ImportoTroppoGrande,  // a price or cost beyond what the program counts
     RigaCorta,
     RigaLunga,
     Valuta  // neither "ITL" nor "EUR"
@@ -113,5 +117,7 @@ QString TestoVersione(const QString& versione);
 QString TestoCodiciLunghi();
 QString TestoErroreLettura();
 QString TestoCausa(Causa causa);
+// The read-error message naming the line and its cause.
+QString TestoErroreRiga(qint64 riga, const QString& causa);
 
 }  // namespace LetturaMetel

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <limits>
 
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
@@ -58,8 +59,16 @@ Controllo Controlla(const QString& percorso)
 
 namespace {
 
-// Writes one record; throws ErroreDb.
-void ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const RecordArticolo& r, const Opzioni& o)
+// Within what the program counts as money (Importo: about 922 thousand billion).
+bool NeiLimiti(const Numero& n)
+{
+    const Numero massimo{std::numeric_limits<qint64>::max(), 4};
+    return modMagazzino::Confronta(n, massimo) <= 0 && modMagazzino::Confronta(n, Numero{-massimo.cifre, 4}) >= 0;
+}
+
+// Writes one record, or refuses it with nothing written when a price or cost would pass the
+// money range; throws ErroreDb.
+Causa ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const RecordArticolo& r, const Opzioni& o)
 {
     const QString codice = r.Codice(o.conSigla);
     // The article as stored (its barcode) and the other article holding the candidate, at once.
@@ -78,7 +87,11 @@ void ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const Reco
         barcode = r.barcode;
 
     const Numero listino = PrezzoListino(r, c.Opzioni.MonetaDefault);
+    if (!NeiLimiti(listino))
+        return Causa::ImportoTroppoGrande;
     Numero netto = listino;
+    // The links' new net costs, all computed before anything is written; stored unrounded.
+    QList<std::pair<QVariant, Numero>> costi;
     if (o.aggiornaCostiFornitori) {
         const auto legami = s.Passo([&] {
             return s.Connessione().Righe(QStringLiteral("SELECT idMagazzinoFornitori, Sc1, Sc2, Sc3, Preferenziale "
@@ -87,13 +100,16 @@ void ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const Reco
         });
         for (const QVariantList& l : legami) {
             using modMagazzino::NumeroDb;
-            const Numero costo = Articolo::CostoNetto(c, listino, NumeroDb(l.at(1)), NumeroDb(l.at(2)), NumeroDb(l.at(3)));
-            s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET PrezzoNetto = ? WHERE idMagazzinoFornitori = ?"),
-                     {Reale(costo), l.at(0)});
+            const Numero costo = Articolo::CostoNettoEsatto(listino, NumeroDb(l.at(1)), NumeroDb(l.at(2)), NumeroDb(l.at(3)));
+            if (!NeiLimiti(costo))
+                return Causa::ImportoTroppoGrande;
+            costi.append({l.at(0), costo});
             if (modTesto::NullAStringa(l.at(4)) == u"S")
                 netto = costo;
         }
     }
+    for (const auto& [id, costo] : costi)
+        s.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET PrezzoNetto = ? WHERE idMagazzinoFornitori = ?"), {Reale(costo), id});
 
     const QVariant um = r.um;
     const QVariantList valori{barcode, r.descrizione, Reale(r.qconfezione), Reale(r.qriordino), Reale(listino), um, r.Note(),
@@ -106,11 +122,7 @@ void ScriviArticolo(modErroriCondivisione::Scrittura& s, Contesto& c, const Reco
         s.Esegui(QStringLiteral("UPDATE Magazzino SET Barcode = ?, Descrizione = ?, Qconfezione = ?, QRiordino = ?, "
                                 "PrezzoListino = ?, UM = ?, Note = ?, PrezzoNetto = ? WHERE Codice = ?"),
                  valori + QVariantList{codice});
-}
-
-QString ErroreRiga(qint64 riga, const QString& causa)
-{
-    return TestoErroreLettura() + QStringLiteral("\r\nRiga ") + QString::number(riga) + QStringLiteral(": ") + causa;
+    return Causa::Nessuna;
 }
 
 }  // namespace
@@ -122,7 +134,7 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
     LettoreRighe righe(file);
     QString riga;
     if (righe.Leggi(riga) == LettoreRighe::Esito::TroppoLunga)
-        return {0, ErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga))};
+        return {0, TestoErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga))};
     qint64 numero = 0;
     for (;;) {
         const auto esito = righe.Leggi(riga);
@@ -132,7 +144,7 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
         if (avanzamento && numero % 100 == 0)
             avanzamento(numero);
         if (esito == LettoreRighe::Esito::TroppoLunga) {
-            ris.errore = ErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga));
+            ris.errore = TestoErroreRiga(righe.Numero(), TestoCausa(Causa::RigaLunga));
             break;
         }
         const LetturaRecord l = LeggiRecord(riga);
@@ -141,16 +153,17 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
             break;
         }
         if (l.causa != Causa::Nessuna) {
-            ris.errore = ErroreRiga(righe.Numero(), TestoCausa(l.causa));
+            ris.errore = TestoErroreRiga(righe.Numero(), TestoCausa(l.causa));
             break;
         }
         // A record is written by one statement, which fails whole, unless the supplier costs are
         // updated too: then a savepoint keeps a failing record from leaving half of itself.
         std::optional<db::PuntoSalvataggio> punto;
+        Causa rifiuto = Causa::Nessuna;
         try {
             if (o.aggiornaCostiFornitori)
                 punto.emplace(s.Connessione(), QStringLiteral("metel_articolo"));
-            ScriviArticolo(s, c, l.record, o);
+            rifiuto = ScriviArticolo(s, c, l.record, o);
             if (punto)
                 punto->Conferma();
         } catch (const db::ErroreDb& e) {
@@ -159,7 +172,11 @@ Risultato Importa(modErroriCondivisione::Scrittura& s, Contesto& c, QIODevice& f
                 throw;
             if (punto)
                 punto->Annulla();
-            ris.errore = ErroreRiga(righe.Numero(), TestoCausa(Causa::Nessuna) + e.descrizione());
+            ris.errore = TestoErroreRiga(righe.Numero(), TestoCausa(Causa::Nessuna) + e.descrizione());
+            break;
+        }
+        if (rifiuto != Causa::Nessuna) {
+            ris.errore = TestoErroreRiga(righe.Numero(), TestoCausa(rifiuto));
             break;
         }
         ++ris.importati;

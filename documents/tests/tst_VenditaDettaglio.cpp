@@ -45,6 +45,7 @@ struct Ditta {
     QStringList passi;
     QList<EsitoScontrino> esitiScontrino;  // one per call; none left: Emesso
     int scontriniEmessi = 0;
+    QList<QStringList> inviati;  // each receipt sent: its rows as "code quantity"
     bool guastoScarico = false;
 
     Ditta()
@@ -65,8 +66,12 @@ struct Ditta {
     Dispositivi Dispositivi_()
     {
         Dispositivi d;
-        d.Scontrino = [this](ListaVendita&) {
+        d.Scontrino = [this](ListaVendita& lista) {
             passi << QStringLiteral("scontrino");
+            QStringList righe;
+            for (const RigaVendita& r : lista.Righe)
+                righe << r.Codice + u' ' + decimale::Testo(r.Quantita.cifre, r.Quantita.scala, false);
+            inviati << righe;
             const EsitoScontrino e = esitiScontrino.isEmpty() ? EsitoScontrino::Emesso : esitiScontrino.takeFirst();
             if (e == EsitoScontrino::Emesso)
                 ++scontriniEmessi;
@@ -128,6 +133,8 @@ private slots:
     void registratoreInterrotto_data();
     void registratoreInterrotto();
     void listaEmessaNonSiCambia();
+    void listaIncertaNonSiCambia_data();
+    void listaIncertaNonSiCambia();
     void quantitaGrande();
 };
 
@@ -457,6 +464,54 @@ void TestVenditaDettaglio::listaEmessaNonSiCambia()
     l.Svuota();
     QCOMPARE(l.Scontrino, StatoScontrino::DaEmettere);
     QVERIFY(Aggiungi(d.ctx, l, Riga("A2", "1", "1")).Valido());
+}
+
+void TestVenditaDettaglio::listaIncertaNonSiCambia_data()
+{
+    QTest::addColumn<bool>("aggiunta");  // a row added, else the first one deleted
+    QTest::addColumn<bool>("stampato");  // the answer to "did it print?"
+    QTest::newRow("aggiunta, sì") << true << true;
+    QTest::newRow("aggiunta, no") << true << false;
+    QTest::newRow("eliminazione, sì") << false << true;
+    QTest::newRow("eliminazione, no") << false << false;
+}
+
+void TestVenditaDettaglio::listaIncertaNonSiCambia()
+{
+    // The register went silent: the list may have been printed as sent, so it refuses changes
+    // until the question is answered; the stock and the journal then follow the sent rows.
+    QFETCH(bool, aggiunta);
+    QFETCH(bool, stampato);
+    Ditta d;
+    ListaVendita l = Lista({Riga("A1", "1", "1"), Riga("A2", "2", "3")});
+    Risposte r;
+    Esiti avvisi;
+    d.esitiScontrino = {EsitoScontrino::Interrotto};
+    QCOMPARE(Chiudi(d.ctx, l, r, d.Dispositivi_(), avvisi), FineChiusura::Interrotta);
+    QCOMPARE(l.Scontrino, StatoScontrino::Incerto);
+    const QStringList inviate{"A1 1", "A2 2"};
+    QCOMPARE(d.inviati, QList<QStringList>{inviate});
+    const Esiti modifica = aggiunta ? Aggiungi(d.ctx, l, Riga("A3", "1", "1")) : Elimina(l, 0);
+    QCOMPARE(modifica.Messaggi(), QStringList{TestoScontrinoGiaEmesso()});
+    QCOMPARE(modifica.CampoFuoco(), QStringLiteral("txtCodice"));
+    QCOMPARE(l.Righe.size(), 2);
+    QCOMPARE(l.Scontrino, StatoScontrino::Incerto);
+
+    r.risposte = {stampato};
+    QCOMPARE(Chiudi(d.ctx, l, r, d.Dispositivi_(), avvisi), FineChiusura::Chiusa);
+    QCOMPARE(r.chieste, QStringList{TestoScontrinoStampato()});
+    // No sends exactly the list again.
+    QCOMPARE(d.inviati, stampato ? QList<QStringList>{inviate} : (QList<QStringList>{inviate, inviate}));
+    QStringList giacenze;
+    for (const QVariantList& a : d.Magazzino())
+        giacenze << a.at(0).toString() + u' ' + QString::number(a.at(1).toDouble());
+    QCOMPARE(giacenze, (QStringList{"A1 9", "A2 8", "A3 10"}));
+    QStringList giornale;
+    for (const QVariantList& m : d.c().Righe(QStringLiteral("SELECT Codice, quantita, idCausale FROM GiornaleMagazzino ORDER BY Codice")))
+        giornale << m.at(0).toString() + u' ' + QString::number(m.at(1).toDouble()) + u'/' + m.at(2).toString();
+    QCOMPARE(giornale, (QStringList{"A1 1/7", "A2 2/7"}));
+    QVERIFY(l.Vuota());
+    QCOMPARE(l.Scontrino, StatoScontrino::DaEmettere);
 }
 
 void TestVenditaDettaglio::quantitaGrande()

@@ -225,6 +225,57 @@ private slots:
         QCOMPARE(t.at(2).y, 12.7 + 25.4 + 2.54);
     }
 
+    // On a 200 x 287 mm paper, the sheet of 3 x 8 labels of 70 x 36 mm with one value changed:
+    // a first label off the paper is refused, naming the line, with nothing printed.
+    void fuoriCarta_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<int>("rifiutata");  // the line named, 0 printed
+        QTest::newRow("margine sinistro negativo") << 8 << "-32768" << 8;
+        QTest::newRow("margine superiore negativo") << 7 << "-1" << 7;
+        QTest::newRow("margine sinistro oltre la carta") << 8 << "131" << 8;
+        QTest::newRow("margine superiore oltre la carta") << 7 << "300" << 7;
+        QTest::newRow("etichette di 8,3 m") << 5 << "8300" << 5;
+        QTest::newRow("etichette alte 8,3 m") << 6 << "8300" << 6;
+        QTest::newRow("carattere di 32767 punti") << 2 << "32767" << 2;
+        // 36 mm are 102.05 points.
+        QTest::newRow("carattere più alto dell'etichetta") << 2 << "103" << 2;
+        QTest::newRow("fino al bordo destro") << 8 << "130" << 0;
+        QTest::newRow("fino al bordo inferiore") << 7 << "251" << 0;
+        QTest::newRow("carattere alto quanto l'etichetta") << 2 << "102" << 0;
+    }
+    void fuoriCarta()
+    {
+        QFETCH(int, riga);
+        QFETCH(QString, valore);
+        QFETCH(int, rifiutata);
+        AmbienteTest amb;
+        amb.EntraInDitta(QStringLiteral("Etichette"));
+        modDatabase::ApriDatabase();
+        datiprova::CliFor(QStringLiteral("ROSSI"));
+        const db::Recordset rs = db::Recordset::Apri(amb.contesto.Db(), QStringLiteral("SELECT * FROM CliFor"));
+        QStringList righe = FoglioMm();
+        righe[riga - 1] = valore;
+        QTemporaryDir dir;
+        const auto letto = LeggiFoglioEtichette(FileFoglio(dir, righe));
+        QVERIFY(std::holds_alternative<Foglio>(letto));
+        StampanteRegistrata s(200, 287);
+        QCOMPARE(PosizionaEtichette(s, std::get<Foglio>(letto), rs), rifiutata);
+        QCOMPARE(Testi(s).isEmpty(), rifiutata != 0);
+    }
+
+    // Hundredths of an inch: 9 inches are wider than the paper.
+    void fuoriCartaInPollici()
+    {
+        QTemporaryDir dir;
+        const auto letto = LeggiFoglioEtichette(FileFoglio(dir, {"Arial", "10", "N", "in", "900", "100", "0", "0", "8", "1", "0", "0"}));
+        StampanteRegistrata s(200, 287);
+        QCOMPARE(RigaFuoriCarta(s, std::get<Foglio>(letto)), 5);
+        StampanteRegistrata larga(230, 287);
+        QCOMPARE(RigaFuoriCarta(larga, std::get<Foglio>(letto)), 0);
+    }
+
     void postiCoda_data()
     {
         QTest::addColumn<int>("riga");

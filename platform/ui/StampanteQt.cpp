@@ -25,6 +25,14 @@ double StampanteQt::Larghezza() const { return m_printer->pageLayout().paintRect
 
 double StampanteQt::Altezza() const { return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).height(); }
 
+double StampanteQt::LarghezzaCarta() const { return m_printer->pageLayout().fullRect(QPageLayout::Millimeter).width(); }
+
+double StampanteQt::AltezzaCarta() const { return m_printer->pageLayout().fullRect(QPageLayout::Millimeter).height(); }
+
+double StampanteQt::InizioAreaX() const { return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).left(); }
+
+double StampanteQt::InizioAreaY() const { return m_printer->pageLayout().paintRect(QPageLayout::Millimeter).top(); }
+
 double StampanteQt::Punti(double mm) const { return mm * m_printer->resolution() / 25.4; }
 
 bool StampanteQt::ImpostaCarta(double larghezza, double altezza)

@@ -17,6 +17,10 @@ public:
 
     double Larghezza() const override;
     double Altezza() const override;
+    double LarghezzaCarta() const override;
+    double AltezzaCarta() const override;
+    double InizioAreaX() const override;
+    double InizioAreaY() const override;
     bool ImpostaCarta(double larghezza, double altezza) override;
     double LarghezzaTesto(const QString& testo) const override;
     double AltezzaRiga() const override;

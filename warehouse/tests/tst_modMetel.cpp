@@ -93,7 +93,12 @@ void TestModMetel::intestazione_data()
     QTest::newRow("019") << File({Articolo("A").Riga()}, Intestazione("019")) << modMetel::TestoVersione("019") << QString();
     QTest::newRow("non metel") << File({}, Intestazione("020", "LISTINO PREZZI")) << modMetel::TestoNonMetel() << QString();
     QTest::newRow("vuoto") << QByteArray() << modMetel::TestoErroreLettura() << QString();
-    QTest::newRow("riga lunga") << File({QByteArray(5000, 'x')}) << modMetel::TestoErroreLettura() << QString();
+    QTest::newRow("riga lunga") << File({Articolo("A").Riga(), QByteArray(5000, 'x')})
+                                << modMetel::TestoErroreLettura() + QStringLiteral("\r\nRiga 3: riga più lunga di 4096 caratteri")
+                                << QString();
+    QTest::newRow("intestazione lunga") << File({Articolo("A").Riga()}, Intestazione() + QByteArray(5000, ' '))
+                                        << modMetel::TestoErroreLettura() + QStringLiteral("\r\nRiga 1: riga più lunga di 4096 caratteri")
+                                        << QString();
 }
 
 void TestModMetel::intestazione()
@@ -234,17 +239,22 @@ void TestModMetel::reimportazione()
 void TestModMetel::costiFornitori_data()
 {
     QTest::addColumn<bool>("aggiorna");
+    QTest::addColumn<QByteArray>("unita");
     QTest::addColumn<double>("nettoArticolo");
     QTest::addColumn<double>("nettoPreferito");
     QTest::addColumn<double>("nettoAltro");
     // List 100; the preferred link has 10 + 5, the other 50.
-    QTest::newRow("senza") << false << 100.0 << 1.0 << 2.0;
-    QTest::newRow("con") << true << 85.5 << 85.5 << 50.0;
+    QTest::newRow("senza") << false << QByteArray("000001") << 100.0 << 1.0 << 2.0;
+    QTest::newRow("con") << true << QByteArray("000001") << 85.5 << 85.5 << 50.0;
+    // List 100 / 7: the costs are stored unrounded, with the box as without it.
+    QTest::newRow("senza, non arrotondato") << false << QByteArray("000007") << 100.0 / 7 << 1.0 << 2.0;
+    QTest::newRow("con, non arrotondato") << true << QByteArray("000007") << 85.5 / 7 << 85.5 / 7 << 50.0 / 7;
 }
 
 void TestModMetel::costiFornitori()
 {
     QFETCH(bool, aggiorna);
+    QFETCH(QByteArray, unita);
     QFETCH(double, nettoArticolo);
     QFETCH(double, nettoPreferito);
     QFETCH(double, nettoAltro);
@@ -262,7 +272,7 @@ void TestModMetel::costiFornitori()
     legame(verdi, "N", 50, 0, 2);
     Rec r = Articolo("C1");
     r.prezzo = "00000010000";
-    r.unita = "000001";
+    r.unita = unita;
     QVERIFY(d.Importa(File({r.Riga()}), aggiorna).Riuscito());
     QCOMPARE(Campo(QStringLiteral("PrezzoNetto"), QStringLiteral("ABCC1")).toDouble(), nettoArticolo);
     const auto netto = [](qint64 id) {
@@ -276,38 +286,71 @@ void TestModMetel::erroreARiga_data()
 {
     QTest::addColumn<QByteArray>("quinta");
     QTest::addColumn<QString>("causa");
+    QTest::addColumn<bool>("aggiorna");  // "Aggiorna costi fornitori"
     Rec zero = Articolo("E5");
     zero.unita = "000000";
     Rec prezzo = Articolo("E5");
     prezzo.prezzo = "0000001234X";
     Rec unita = Articolo("E5");
     unita.unita = "00001A";
-    QTest::newRow("unità zero") << zero.Riga() << QStringLiteral("unità di prezzo uguale a zero");
-    QTest::newRow("prezzo") << prezzo.Riga() << QStringLiteral("prezzo non numerico");
-    QTest::newRow("unità") << unita.Riga() << QStringLiteral("unità di prezzo non numerica");
-    QTest::newRow("corta") << Articolo("E5").Riga().left(115) << QStringLiteral("riga troppo corta");
-    QTest::newRow("vuota") << QByteArray() << QStringLiteral("riga troppo corta");
-    QTest::newRow("lunga") << QByteArray(4097, 'x') << QStringLiteral("riga più lunga di 4096 caratteri");
+    Rec negativo = Articolo("E5");
+    negativo.prezzo = "-0000012345";
+    Rec unitaNegativa = Articolo("E5");
+    unitaNegativa.unita = "-00010";
+    // A fraction of a unit would make 999,999,999.99 into 9.9·10^13.
+    Rec frazione = Articolo("E5");
+    frazione.prezzo = "99999999999";
+    frazione.unita = ".00001";
+    Rec massimo = Articolo("E5");
+    massimo.prezzo = "99999999999";
+    massimo.unita = "000001";
+    QTest::newRow("unità zero") << zero.Riga() << QStringLiteral("unità di prezzo uguale a zero") << false;
+    QTest::newRow("prezzo") << prezzo.Riga() << QStringLiteral("prezzo non numerico") << false;
+    QTest::newRow("unità") << unita.Riga() << QStringLiteral("unità di prezzo non numerica") << false;
+    QTest::newRow("prezzo negativo") << negativo.Riga() << QStringLiteral("prezzo negativo") << true;
+    QTest::newRow("unità negativa") << unitaNegativa.Riga() << QStringLiteral("unità di prezzo negativa") << true;
+    QTest::newRow("unità sotto 1") << frazione.Riga() << QStringLiteral("unità di prezzo inferiore a 1") << true;
+    // The link of E5 has discounts of -1,000,000 %: its cost passes the money range.
+    QTest::newRow("costo oltre i limiti") << massimo.Riga() << QStringLiteral("Importo troppo grande") << true;
+    QTest::newRow("corta") << Articolo("E5").Riga().left(115) << QStringLiteral("riga troppo corta") << false;
+    QTest::newRow("vuota") << QByteArray() << QStringLiteral("riga troppo corta") << false;
+    QTest::newRow("lunga") << QByteArray(4097, 'x') << QStringLiteral("riga più lunga di 4096 caratteri") << false;
     // A database error: the row is refused by the file itself.
-    QTest::newRow("archivio") << Articolo("BLOCCO").Riga() << QStringLiteral("errore dell'archivio: ");
+    QTest::newRow("archivio") << Articolo("BLOCCO").Riga() << QStringLiteral("errore dell'archivio: ") << false;
+    QTest::newRow("archivio, costi aggiornati") << Articolo("BLOCCO").Riga() << QStringLiteral("errore dell'archivio: ") << true;
 }
 
 void TestModMetel::erroreARiga()
 {
     QFETCH(QByteArray, quinta);
     QFETCH(QString, causa);
+    QFETCH(bool, aggiorna);
     Ditta d;
     Db().Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON Magazzino WHEN NEW.Codice = 'ABCBLOCCO' "
                                "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"));
+    // Two links of the refused article: the first one a hostile one, neither may change.
+    for (const char* codice : {"ABCE5", "ABCBLOCCO"}) {
+        datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"),
+                             {{QStringLiteral("CodiceArticolo"), QLatin1String(codice)}, {QStringLiteral("IdClifor"), 1},
+                              {QStringLiteral("Preferenziale"), QStringLiteral("S")}, {QStringLiteral("Sc1"), -1000000},
+                              {QStringLiteral("Sc2"), -1000000}, {QStringLiteral("Sc3"), 0}, {QStringLiteral("PrezzoNetto"), 7}});
+        datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"),
+                             {{QStringLiteral("CodiceArticolo"), QLatin1String(codice)}, {QStringLiteral("IdClifor"), 2},
+                              {QStringLiteral("Preferenziale"), QStringLiteral("N")}, {QStringLiteral("Sc1"), 0},
+                              {QStringLiteral("Sc2"), 0}, {QStringLiteral("Sc3"), 0}, {QStringLiteral("PrezzoNetto"), 7}});
+    }
     QList<QByteArray> righe{Articolo("E2").Riga(), Articolo("E3").Riga(), Articolo("E4").Riga(), quinta};
     for (int i = 6; i <= 10; ++i)
         righe << Articolo("E" + QByteArray::number(i)).Riga();
-    const modMetel::Risultato r = d.Importa(File(righe));
+    const modMetel::Risultato r = d.Importa(File(righe), aggiorna);
     QVERIFY2(r.errore.startsWith(modMetel::TestoErroreLettura() + QStringLiteral("\r\nRiga 5: ") + causa), qPrintable(r.errore));
     QCOMPARE(r.importati, 3);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT group_concat(Codice, ',') FROM (SELECT Codice FROM Magazzino ORDER BY Codice)"))
                  .toString(),
              QStringLiteral("ABCE2,ABCE3,ABCE4"));
+    // Nothing of the refused record is written.
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT group_concat(PrezzoNetto, ',') FROM LinkMagazzinoFornitori")).toString(),
+             QStringLiteral("7.0,7.0,7.0,7.0"));
 }
 
 void TestModMetel::righeTroppoLunghe_data()
@@ -401,7 +444,7 @@ void TestModMetel::mutazioni()
         else
             QVERIFY(l.causa == modMetel::Causa::Valuta || !modMetel::TestoCausa(l.causa).isEmpty());
         const QByteArray file = File({Articolo("M0").Riga(), riga});
-        QVERIFY(Controlla(file).Valido() || Controlla(file).errore == modMetel::TestoErroreLettura());
+        QVERIFY(Controlla(file).Valido() || Controlla(file).errore.startsWith(modMetel::TestoErroreLettura()));
         const modMetel::Risultato r = d.Importa(file, true);
         QVERIFY2(r.Riuscito() || r.errore.contains(QStringLiteral("\r\nRiga 3")), qPrintable(r.errore));
         QVERIFY(r.importati >= 1);

@@ -261,6 +261,14 @@ void TestFrmVenditaDettaglio::interrottoPoiStampato()
     QCOMPARE(f.grdVendite->rowCount(), 1);
     QCOMPARE(b.stampe.size(), 0);
     QCOMPARE(b.Movimenti(), 0);
+    // Until the question is answered the list stays as it was sent.
+    Leggi(f, QStringLiteral("8002"));
+    f.grdVendite->setCurrentCell(0, 0);
+    QTest::mouseClick(f.cmdDel, Qt::LeftButton);
+    QCOMPARE(b.amb.messaggi.Testi(), (QStringList{TestoScontrinoGiaEmesso(), TestoScontrinoGiaEmesso()}));
+    QCOMPARE(f.grdVendite->rowCount(), 1);
+    QCOMPARE(Cella(f, 0, 0), QStringLiteral("VITE"));
+    b.amb.messaggi.mostrati.clear();
     b.amb.messaggi.risposte = {true};
     QTest::keyClick(f.txtCodice, Qt::Key_F12);
     QCOMPARE(b.amb.messaggi.Testi(), QStringList{QStringLiteral("Il registratore ha stampato lo scontrino?")});

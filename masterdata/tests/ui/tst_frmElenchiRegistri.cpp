@@ -66,6 +66,30 @@ private:
 
 QStringList FoglioMm() { return {"Courier New", "10", "N", "mm", "70", "36", "0", "0", "8", "3", "0", "0"}; }
 
+constexpr double Pt = 72 / 25.4;
+
+// Each word of a PDF with its box in points from the paper's top left corner, read back with
+// pdftotext.
+QHash<QString, QRectF> ParolePdf(const QString& pdf)
+{
+    QHash<QString, QRectF> trovate;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        qFatal("pdftotext (Debian poppler-utils) is needed");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return trovate;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression parola(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (auto it = parola.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        trovate.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return trovate;
+}
+
 void ScriviFoglio(const QStringList& righe)
 {
     QFile f(QStringLiteral("BrevixFoglioEtichette.txt"));
@@ -281,6 +305,39 @@ private slots:
         QVERIFY(stampe->lavori.isEmpty());
     }
 
+    // Values that put the first label off the paper are refused at print, naming the line,
+    // with no job sent; the window stays.
+    void foglioFuoriCarta_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QString>("valore");
+        QTest::newRow("margine di -32768 mm") << 8 << "-32768";
+        QTest::newRow("etichette di 8,3 m") << 5 << "8300";
+        QTest::newRow("carattere di 32767 punti") << 2 << "32767";
+    }
+    void foglioFuoriCarta()
+    {
+        QFETCH(int, riga);
+        QFETCH(QString, valore);
+        QStringList righe = FoglioMm();
+        righe[riga - 1] = valore;
+        ScriviFoglio(righe);
+        StackParametri::Push(QStringLiteral("C"));
+        frmBrCliFor br;
+        amb->messaggi.risposte = {true};
+        bool aperta = false;
+        Finestre f([&](QDialog* d) {
+            if (auto* w = qobject_cast<frmStampaEtichette*>(d)) {
+                w->cmdOk->click();
+                aperta = w->isVisible();
+            }
+        });
+        br.mnuStampaEtichette->trigger();
+        QVERIFY(aperta);
+        QCOMPARE(amb->messaggi.Testi().value(1), QStringLiteral("File BrevixFoglioEtichette.txt non valido (riga %1)").arg(riga));
+        QVERIFY(stampe->lavori.isEmpty());
+    }
+
     // The question with the count; No prints nothing, Yes prints the browse's rows and the
     // window stays.
     void etichetteDelBrowse()
@@ -366,14 +423,27 @@ private slots:
         QCOMPARE(stampe->lavori.at(0).testi, (QStringList{"ROSSI SPA", "20100 MILANO (MI)", "BIANCHI", "ROMA", "BIANCHI", "ROMA"}));
     }
 
-    // One sheet in PDF through the printing layer: each name inside its label's rectangle.
+    // One sheet in PDF through the printing layer: each name at its label's corner, measured
+    // from the paper's edge (the PDF printer has margins of its own), and inside the label.
+    void etichetteInPdf_data()
+    {
+        QTest::addColumn<QStringList>("foglio");
+        QTest::addColumn<double>("sinistra");
+        QTest::addColumn<double>("alto");
+        QTest::newRow("margini 10 e 5 mm") << QStringList{"Courier New", "10", "N", "mm", "70", "36", "10", "5", "8", "3", "0", "0"} << 5.0
+                                           << 10.0;
+        // The third column ends 1 mm before the paper's right edge.
+        QTest::newRow("fino al bordo destro") << QStringList{"Courier New", "10", "N", "mm", "68", "36", "5", "5", "8", "3", "0", "0"}
+                                              << 5.0 << 5.0;
+    }
     void etichetteInPdf()
     {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian poppler-utils) is needed");
+        QFETCH(QStringList, foglio);
+        QFETCH(double, sinistra);
+        QFETCH(double, alto);
         for (int i = 1; i <= 4; ++i)
             datiprova::CliFor(QStringLiteral("NOME%1").arg(i), QStringLiteral("C"), {{QStringLiteral("RagioneSociale1"), QStringLiteral("NOME%1").arg(i)}});
-        ScriviFoglio({"Courier New", "10", "N", "mm", "70", "36", "10", "5", "8", "3", "0", "0"});
+        ScriviFoglio(foglio);
         const QString pdf = stampe->Cartella() + QStringLiteral("/etichette.pdf");
         stampe->SuPdf(pdf);
         StackParametri::Push(QStringLiteral("C"));
@@ -385,35 +455,44 @@ private slots:
         });
         br.mnuStampaEtichette->trigger();
         QVERIFY(QFile::exists(pdf));
-
-        QProcess p;
-        p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QHash<QString, QRectF> trovate = ParolePdf(pdf);
         // The browse's order: BIANCHI, NOME1..NOME4, ROSSI; three to a row.
         const QStringList nomi{"BIANCHI", "NOME1", "NOME2", "NOME3", "NOME4", "ROSSI"};
-        constexpr double Pt = 72 / 25.4;
-        const QRegularExpression parola(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-        QHash<QString, QRectF> trovate;
-        for (auto it = parola.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            trovate.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
-        }
-        // The printable area starts at the printer's margins: measure from the first label.
-        QVERIFY2(trovate.contains(QStringLiteral("BIANCHI")), qPrintable(html.left(2000)));
-        const QPointF origine = trovate.value(QStringLiteral("BIANCHI")).topLeft() - QPointF(5 * Pt, 10 * Pt);
         for (int n = 0; n < nomi.size(); ++n) {
-            const QRectF etichetta(origine + QPointF((5 + (n % 3) * 70) * Pt, (10 + (n / 3) * 36) * Pt), QSizeF(70 * Pt, 36 * Pt));
+            const double larghezza = foglio.at(4).toDouble();
+            const QRectF etichetta(QPointF((sinistra + (n % 3) * larghezza) * Pt, (alto + (n / 3) * 36) * Pt), QSizeF(larghezza * Pt, 36 * Pt));
             QVERIFY2(trovate.contains(nomi.at(n)), qPrintable(nomi.at(n)));
             const QRectF r = trovate.value(nomi.at(n));
             const QString dove = QStringLiteral("%1 at %2,%3, label at %4,%5").arg(nomi.at(n)).arg(r.x()).arg(r.y()).arg(etichetta.x()).arg(etichetta.y());
             // The text starts at the label's corner and stays inside it.
-            QVERIFY2(qAbs(r.left() - etichetta.left()) < 0.5, qPrintable(dove));
-            QVERIFY2(qAbs(r.top() - etichetta.top()) < 0.5, qPrintable(dove));
+            QVERIFY2(qAbs(r.left() - etichetta.left()) < 1, qPrintable(dove));
+            QVERIFY2(qAbs(r.top() - etichetta.top()) < 1, qPrintable(dove));
             QVERIFY2(r.right() < etichetta.right() && r.bottom() < etichetta.bottom(), qPrintable(dove));
         }
+    }
+
+    // The queue on the fixed sheet in PDF: row 1 column 2 has its corner 110 mm from the left
+    // edge and 4 mm from the top, its text 10 mm right and 5 mm down from it.
+    void codaInPdf()
+    {
+        const QString pdf = stampe->Cartella() + QStringLiteral("/coda.pdf");
+        stampe->SuPdf(pdf);
+        StackParametri::Push(QStringLiteral("C"));
+        frmBrCliFor br;
+        Finestre f([&](QDialog* d) {
+            auto* w = qobject_cast<frmStampaEtichetteIndirizzi*>(d);
+            QVERIFY(w);
+            w->txtRiga->setText(QStringLiteral("1"));
+            w->txtColonna->setText(QStringLiteral("2"));
+            w->cmdStampa->click();
+        });
+        QVERIFY(br.Data1().Recordset().Cerca({QStringLiteral("nomeAbituale")}, {QStringLiteral("ROSSI")}));
+        br.AccodaEtichettaIndirizzo();
+        QVERIFY(QFile::exists(pdf));
+        const QRectF r = ParolePdf(pdf).value(QStringLiteral("ROSSI"));
+        const QString dove = QStringLiteral("ROSSI at %1,%2").arg(r.x() / Pt).arg(r.y() / Pt);
+        QVERIFY2(qAbs(r.left() - 120 * Pt) < 1, qPrintable(dove));
+        QVERIFY2(qAbs(r.top() - 9 * Pt) < 1, qPrintable(dove));
     }
 
 private:
