@@ -48,7 +48,7 @@ struct DittaPrezzi : Ditta {
     }
 
     // Saves a new invoice of these rows as the invoice window does; its registration's id.
-    qint32 Emetti(Fattura& f)
+    qint32 Emetti(modFatture::Fattura& f)
     {
         f.Ricalcola(ctx);
         f.CostruisciGiornale(ctx);
@@ -205,7 +205,7 @@ void TestPrezziCercati::fatturaDiPrimaRisalvata()
     f.Doc.Voci = {Ditta::Riga("10,654", 22, 5)};
     QVERIFY(d.Emetti(f) > 0);
     const auto prima = d.Registrato();
-    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoVoci FROM TestataFatture"))), I("53,27"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoVoci FROM TestataFatture")).toDouble(), 53.27);
 
     // Reopened and saved again as after a change: nothing of it moves.
     QString errore;
@@ -248,7 +248,7 @@ void TestPrezziCercati::bollaDiPrimaFatturata()
     QVERIFY(d.Emetti(f) > 0);
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Prezzo FROM RigheFatture WHERE Codice = 'VITE'")),
              (QList<QVariantList>{{10.654}}));
-    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoVoci FROM TestataFatture"))), I("53,27"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoVoci FROM TestataFatture")).toDouble(), 53.27);
 }
 
 QTEST_MAIN(TestPrezziCercati)
