@@ -7,6 +7,7 @@
 #include "core/Record.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modOpzioni.h"
+#include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Decimale.h"
@@ -235,6 +236,15 @@ void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const Q
         }
     }
     d.NonTrovato = true;
+}
+
+bool LeggiArticoloDaBarcode(Contesto& c, DatiArticoloT& d, const QString& barcode, const QVariant& idFornitore)
+{
+    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(c.Db(), barcode);
+    d.NonTrovato = rs.RecordCount() == 0;
+    if (!d.NonTrovato)
+        CaricaArticolo(c, rs, d, idFornitore);
+    return !d.NonTrovato;
 }
 
 bool ArticoloHaDistinta(db::Connessione& c, const QString& codice)

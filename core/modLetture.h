@@ -36,6 +36,9 @@ QStringList RigheNote(const QVariant& note, int massimo);
 void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, const QVariant& idFornitore);
 // Blank code or no such article: NonTrovato true; else CaricaArticolo.
 void LeggiArticolo(Contesto& c, DatiArticoloT& d, const QString& codice, const QVariant& idFornitore);
+// The article whose barcode is exactly `barcode`, as LeggiArticolo; false (NonTrovato) when none
+// has it: each caller tells the user in its own words.
+bool LeggiArticoloDaBarcode(Contesto& c, DatiArticoloT& d, const QString& barcode, const QVariant& idFornitore);
 bool ArticoloHaDistinta(db::Connessione& c, const QString& codice);
 QString DescrizioneArticolo(db::Connessione& c, const QString& codice);
 QString DescrizioneArticoloDaBarcode(db::Connessione& c, const QString& barcode);

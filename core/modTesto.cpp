@@ -342,14 +342,29 @@ QString FormattaImporto(const Importo& importo, const QString& moneta)
     return FormattaCurrency(importo, moneta == u"L" ? 0 : 2);
 }
 
+namespace {
+
+int DecimaliPrezzo(Contesto& c, const QString& moneta) { return moneta == u"L" ? 2 : c.Decimali.Costi; }
+
+}  // namespace
+
 QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima)
 {
-    return FormattaDouble(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
+    return FormattaDouble(prezzo, DecimaliPrezzo(c, moneta), larghezzaMassima);
 }
 
 QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima)
 {
-    return FormattaDecimale(prezzo, moneta == u"L" ? 2 : c.Decimali.Costi, larghezzaMassima);
+    return FormattaDecimale(prezzo, DecimaliPrezzo(c, moneta), larghezzaMassima);
+}
+
+decimale::Numero PrezzoMostrato(Contesto& c, const decimale::Numero& prezzo, const QString& moneta)
+{
+    const int decimali = DecimaliPrezzo(c, moneta);
+    if (prezzo.scala <= decimali)
+        return prezzo;
+    const auto cifre = decimale::Riscala(prezzo, decimali, decimale::Regola::MetaLontanoDaZero);
+    return cifre ? decimale::Numero{*cifre, decimali} : prezzo;
 }
 
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta)

@@ -96,6 +96,9 @@ QString FormattaImporto(const Importo& importo, const QString& moneta);
 QString FormattaPrezzo(Contesto& c, double prezzo, const QString& moneta, int larghezzaMassima = 0);
 // The same for an exact price, without passing through double.
 QString FormattaPrezzo(Contesto& c, const decimale::Numero& prezzo, const QString& moneta, int larghezzaMassima = 0);
+// The exact price FormattaPrezzo shows: its decimals, halves away from zero (the price unchanged
+// when it cannot be rescaled).
+decimale::Numero PrezzoMostrato(Contesto& c, const decimale::Numero& prezzo, const QString& moneta);
 // Other currencies than "L" and "E" end the program with an internal error.
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
 QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);

@@ -245,7 +245,8 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         Importo base = imponibile + Converti(imposta, doc.Moneta, ditta);
         if (doc.Fattura.UsaRitenutaAcconto)
             base -= doc.Fattura.ImportoRitAcc;
-        r.Parti.ElencoScadenze = Scadenze(c, base, r.idCondPag, doc.Data, ditta, ditta, {});
+        if (r.Scadenze)
+            r.Parti.ElencoScadenze = Scadenze(c, base, r.idCondPag, doc.Data, ditta, ditta, {});
 
         // The journal article from the template.
         if (r.Parti.ModelloInUso.Trovato) {

@@ -97,18 +97,10 @@ bool FatturareDaCausale(const QString& fatturareDDT) { return fatturareDDT == u"
 QString RigaTotali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquote)
 {
     const QString moneta = Codici::Codice(d.Moneta);
-    const Importo imponibile =
-        modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
-    modImportiRiga::ParametriRiepilogo p;
-    p.moneta = moneta;
-    p.prezziIvati = d.PrezziUnitariIVACompresa;
-    p.tipoCalcolo = d.TipoCalcoloImportoRighe;
-    Importo iva;
-    for (const RigaRiepilogoIVA& r : modImportiRiga::CalcolaRiepilogoIVA(d.Voci, p, aliquote))
-        iva = iva + r.Imposta;
-    return QStringLiteral("Imponibile € ") + modTesto::FormattaImporto(imponibile, moneta) + QStringLiteral(" - IVA € ")
-           + modTesto::FormattaImporto(iva, moneta) + QStringLiteral(" - Totale € ")
-           + modTesto::FormattaImporto(imponibile + iva, moneta);
+    const modDocumenti::TotaliDocumento t = modDocumenti::Totali(d, aliquote);
+    return QStringLiteral("Imponibile € ") + modTesto::FormattaImporto(t.NettoMerce, moneta) + QStringLiteral(" - IVA € ")
+           + modTesto::FormattaImporto(t.IVA, moneta) + QStringLiteral(" - Totale € ")
+           + modTesto::FormattaImporto(t.NettoMerce + t.IVA, moneta);
 }
 
 void ImpostaEvaso(Documento& d, bool evaso, const QString& data)

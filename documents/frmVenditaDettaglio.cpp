@@ -25,7 +25,6 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
-#include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
@@ -339,10 +338,8 @@ void frmVenditaDettaglio::CercaArticolo(bool biancoConsentito)
         d.Giacenza = QStringLiteral("0");
         d.PrezzoVenditaIvato = b.prezzo.Testo();
     } else if (optBarcode->isChecked()) {
-        const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(modDatabase::Db(), testo.trimmed());
-        if (rs.RecordCount() == 0)
+        if (!modLetture::LeggiArticoloDaBarcode(c, d, testo.trimmed(), QVariant()))
             return nonTrovato(QStringLiteral("Codice a barre non registrato"));
-        modLetture::CaricaArticolo(c, rs, d, QVariant());
     } else {
         modScelte::DatiArticolo scelto;
         if (optFamiglia->isChecked() && testo.trimmed().size() <= 5)

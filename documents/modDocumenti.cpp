@@ -678,6 +678,36 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
     return d;
 }
 
+TotaliDocumento Totali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquote)
+{
+    const QString moneta = Codici::Codice(d.Moneta);
+    TotaliDocumento t;
+    t.NettoMerce = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
+    modImportiRiga::TestataRiepilogo testata;
+    testata.moneta = d.Moneta;
+    for (const RigaRiepilogoIVA& r :
+         modImportiRiga::CalcolaRiepilogoIVADocumento(d.Voci, testata, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote))
+        t.IVA += r.Imposta;
+    return t;
+}
+
+void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)
+{
+    // Converted without rounding to the unit, as the rows' prices are (four decimals).
+    const auto inDitta = [&](const Importo& v) {
+        if (d.Moneta == ditta)
+            return v;
+        return d.Moneta == ::Moneta::Lire ? v.Diviso(CambioLireEuro) : v.Per(CambioLireEuro);
+    };
+    d.Importi.ImportoVoci = d.Importi.ImportoTotale = inDitta(totali.NettoMerce);
+    d.Importi.ImportoIVA = inDitta(totali.IVA);
+}
+
+void CalcolaTotali(Contesto& ctx, Documento& d)
+{
+    ImpostaTotali(d, Totali(d, modImportiRiga::AliquoteDaArchivio(ctx.Db())), Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault));
+}
+
 QString TestoNumeroDuplicato(TipoDocumento tipo)
 {
     const QString fine = QStringLiteral(": probabilmente è stato appena inserito da un altro utente. E' necessario cambiare il "

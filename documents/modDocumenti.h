@@ -24,6 +24,7 @@
 #include "core/Record.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/modImportiRiga.h"
 #include "documents/modRigheDocumento.h"
 #include "platform/Importo.h"
 
@@ -287,6 +288,20 @@ bool SegnaStampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDoc
 // unless given, not printed, no amounts of a kind without them. An explicit copy: nothing is
 // written or posted, and the source is left as it is.
 Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& data = {});
+
+// The totals of a document without charges or header discount (every kind but the invoices,
+// which add theirs in modFatture), from its rows in its currency: the net goods
+// (modImportiRiga::TotaleImportoRighe) and the VAT of the rows' summary.
+struct TotaliDocumento {
+    Importo NettoMerce;
+    Importo IVA;
+};
+TotaliDocumento Totali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquote);
+// The header's amounts from those totals, in the firm's currency `ditta`: net goods, VAT, and
+// the net goods again as the taxable total.
+void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta);
+// Both, with the rates of TabellaIVA and the firm's currency of the options.
+void CalcolaTotali(Contesto& ctx, Documento& d);
 
 // The notice of a number another document of the kind already holds (the database's 3022).
 QString TestoNumeroDuplicato(TipoDocumento tipo);

@@ -531,7 +531,8 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         risposta = e.Chiedi(domande, testo, QString::fromLatin1(campo));
     };
     if (valido) {
-        if (!ModelloConScadenze) {
+        // Without a model, or with one without due dates, the registration keeps none.
+        if (!idModello || !ModelloConScadenze) {
             Parti.ElencoScadenze.clear();
         } else if (!Parti.ElencoScadenze.isEmpty()) {
             Importo somma;

@@ -7,7 +7,6 @@
 #include "core/TipiDocumento.h"
 #include "core/modImporti.h"
 #include "core/modLetture.h"
-#include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -252,7 +251,9 @@ ArticoloRiga RigaDaArticolo(Contesto& ctx, const DatiArticoloT& articolo, const 
     if (prezziIvati)
         prezzo = modImporti::PrezzoIvato(ctx, prezzo, r.idTabIVA ? QString::number(*r.idTabIVA) : QString());
     prezzo = modRigheDocumento::ConvertiInMonetaDocumento(prezzo, CodiceMoneta(moneta), ctx.Opzioni.MonetaDefault);
-    r.prezzo = modRigheDocumento::NumeroDaDb(prezzo);
+    // The row keeps the price the cell shows and the form prints, so that quantity × price
+    // gives the amount printed beside it.
+    r.prezzo = modTesto::PrezzoMostrato(ctx, modRigheDocumento::NumeroDaDb(prezzo), CodiceMoneta(moneta));
     return r;
 }
 
@@ -281,15 +282,13 @@ int ApplicaArticolo(VociDocumento& voci, int riga, const ArticoloRiga& articolo)
 bool AggiungiRigaDaBarcode(Contesto& ctx, const DocumentoRighe& d, const DatiParte& parte, const QString& barcode,
                            const decimale::Numero& quantita, VociDocumento& temporanea, Esiti& avvisi)
 {
-    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(ctx.Db(), barcode);
-    if (rs.RecordCount() == 0) {
-        avvisi.Avvisa(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
-        return false;
-    }
     const bool acquisto = d.tipo == ::TipoDocumento::OrdineFornitore;
     DatiArticoloT a;
     a.FasciaDiPrezzo = QString::number(parte.fascia);
-    modLetture::CaricaArticolo(ctx, rs, a, acquisto ? QVariant(d.idCliFor) : QVariant());
+    if (!modLetture::LeggiArticoloDaBarcode(ctx, a, barcode, acquisto ? QVariant(d.idCliFor) : QVariant())) {
+        avvisi.Avvisa(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
+        return false;
+    }
     const ArticoloRiga art = RigaDaArticolo(ctx, a, parte, acquisto, d.prezziIvati, d.moneta);
     RigaDocumento r;
     r.Codice = art.codice;

@@ -77,7 +77,8 @@ DatiParte LeggiParte(db::Connessione& c, qint32 idCliFor);
 
 // An article chosen on a row: its code, unit, VAT code (the party's preferential one first),
 // unit price (selling price of the band for sales, net cost for purchases, VAT added with
-// VAT-inclusive prices, in the document's currency) and description or note lines.
+// VAT-inclusive prices, in the document's currency, rounded to the decimals a price of that
+// currency shows) and description or note lines.
 struct ArticoloRiga {
     QString codice;
     QString descrizione;

@@ -227,15 +227,14 @@ DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVarian
     return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Famiglia non trovata"));
 }
 
-DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore)
+DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore, int fascia)
 {
-    const db::Recordset rs = modRicerche::CercaArticoloDaBarcode(Db(), barcode);
-    if (rs.RecordCount() == 0) {
+    DatiArticoloT d;
+    d.FasciaDiPrezzo = QString::number(fascia);
+    if (!modLetture::LeggiArticoloDaBarcode(Contesto::Corrente(), d, barcode, idFornitore)) {
         modMessaggi::Messaggio(QStringLiteral("Articolo ") + barcode + QStringLiteral(" non registrato"));
         return std::nullopt;
     }
-    DatiArticoloT d;
-    modLetture::CaricaArticolo(Contesto::Corrente(), rs, d, idFornitore);
     return d;
 }
 

@@ -56,7 +56,8 @@ DatiArticolo ScegliArticoloDaCodFornitore(const QString& testo, const QVariant& 
 // Kind "C", "F", "P" or "D" (see modRicerche::CercaArticoli).
 DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
                             int fascia);
-DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore);
+// "Articolo " + barcode + " non registrato" when no article has the barcode.
+DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore, int fascia = 1);
 // A short code typed where a family is looked up first: the articles of the family the text
 // begins, else those whose code begins with it; neither: "Famiglia non trovata".
 DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVariant& idFornitore, int fascia);

@@ -114,6 +114,8 @@ private slots:
     void colonneProprie_data();
     void colonneProprie();
     void statoLasciatoComeLetto();
+    void totali_data();
+    void totali();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -434,6 +436,54 @@ void TestDocumenti::statoLasciatoComeLetto()
     l.Stato.idFattura.reset();
     Salva(l);
     QVERIFY(Db().Valore(QStringLiteral("SELECT idFattura FROM TestataBolle")).isNull());
+}
+
+void TestDocumenti::totali_data()
+{
+    QTest::addColumn<bool>("lire");           // the document's currency; the firm's is euro
+    QTest::addColumn<bool>("ivati");
+    QTest::addColumn<QStringList>("prezzi");  // one row each, quantity 1: price and VAT code
+    QTest::addColumn<QString>("netto");       // in the document's currency
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("nettoDitta");  // as stored, in euro
+    QTest::addColumn<QString>("ivaDitta");
+    // 5,555 is 5,56; its VAT 0,556 is 0,56.
+    QTest::newRow("euro") << false << false << QStringList{"20", "22", "5,555", "10"} << "25,56" << "4,96" << "25,56" << "4,96";
+    // The net goods of VAT-inclusive prices are their taxable amounts.
+    QTest::newRow("prezzi ivati") << false << true << QStringList{"12,2", "22"} << "10" << "2,2" << "10" << "2,2";
+    // 38.725,4 lire of VAT are 38.726, kept at four decimals of euro.
+    QTest::newRow("documento in lire") << true << false << QStringList{"387254", "10"} << "387254" << "38726" << "200" << "20,0003";
+}
+
+void TestDocumenti::totali()
+{
+    QFETCH(bool, lire);
+    QFETCH(bool, ivati);
+    QFETCH(QStringList, prezzi);
+    datiprova::IVA(22, QStringLiteral("IVA 22%"), 22);
+    datiprova::IVA(10, QStringLiteral("IVA 10%"), 10);
+    Contesto& ctx = amb->contesto;
+    ctx.Opzioni.MonetaDefault = QStringLiteral("E");
+    Documento d = Nuovo(TipoDocumento::OrdineCliente, 1, cliente);
+    d.Moneta = lire ? ::Moneta::Lire : ::Moneta::Euro;
+    d.PrezziUnitariIVACompresa = ivati;
+    d.Voci.clear();
+    for (qsizetype i = 0; i + 1 < prezzi.size(); i += 2) {
+        RigaDocumento r = Riga(QStringLiteral("A"), QStringLiteral("1"), prezzi.at(i));
+        r.IdTabIVA = prezzi.at(i + 1).toInt();
+        d.Voci << r;
+    }
+    const TotaliDocumento t = Totali(d, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    QFETCH(QString, netto);
+    QFETCH(QString, iva);
+    QCOMPARE(t.NettoMerce, *Importo::DaTesto(netto));
+    QCOMPARE(t.IVA, *Importo::DaTesto(iva));
+    CalcolaTotali(ctx, d);
+    QFETCH(QString, nettoDitta);
+    QFETCH(QString, ivaDitta);
+    QCOMPARE(d.Importi.ImportoVoci, *Importo::DaTesto(nettoDitta));
+    QCOMPARE(d.Importi.ImportoTotale, *Importo::DaTesto(nettoDitta));
+    QCOMPARE(d.Importi.ImportoIVA, *Importo::DaTesto(ivaDitta));
 }
 
 QTEST_GUILESS_MAIN(TestDocumenti)

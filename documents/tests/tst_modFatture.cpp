@@ -112,6 +112,7 @@ private slots:
     void dopoRighe();
     void riapertaComeMemorizzata();
     void senzaModelloDellaNota();
+    void notaSenzaModelloSenzaScadenze();
     void incasso();
     void speseBancaEsenti_data();
     void speseBancaEsenti();
@@ -783,6 +784,41 @@ void TestModFatture::senzaModelloDellaNota()
     QVERIFY(g.Parti.ElencoScadenze.isEmpty());
     g.Ricalcola(d.ctx);
     QVERIFY(g.Parti.ElencoScadenze.isEmpty());
+}
+
+void TestModFatture::notaSenzaModelloSenzaScadenze()
+{
+    // The invoice's model has due dates, the firm has no credit-note model: the due dates the
+    // window proposed are not kept, and the registration says it has none.
+    DittaF d;
+    d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloNotaAccredito = NULL"));
+    Fattura nota = d.Vuota();
+    nota.ImpostaNotaAccredito(d.ctx, true);
+    QVERIFY(!nota.idModello);
+    nota.Doc.Importi.idCondPag = d.condPag;
+    nota.Doc.Voci = {DittaF::Riga("100", 22)};
+    nota.Ricalcola(d.ctx);
+    QVERIFY(!nota.Parti.ElencoScadenze.isEmpty());
+    // Without a model the journal is typed.
+    const auto riga = [&](const char* conto, const char* dare, const char* avere) {
+        RigaGiornale r;
+        r.idConto = QString::fromLatin1(conto);
+        r.ImportoDareEuro = I(dare);
+        r.ImportoAvereEuro = I(avere);
+        r.NumeroRiga = qint16(nota.Parti.RigheArticolo.size() + 1);
+        nota.Parti.RigheArticolo << r;
+    };
+    riga("002.001.001", "0", "122");
+    riga("006.001.001", "100", "0");
+    riga("004.002.001", "22", "0");
+    DomandeScritte domande({true, true, true});
+    const Esiti e = nota.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QVERIFY(nota.Parti.ElencoScadenze.isEmpty());
+    QVERIFY(d.Salva(nota));
+    QCOMPARE(d.Registrazione(QStringLiteral("Scadenze"), *nota.idPrimanota).toString(), QStringLiteral("N"));
+    QCOMPARE(d.Registrazione(QStringLiteral("NotaAccredito"), *nota.idPrimanota).toString(), QStringLiteral("S"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {*nota.idPrimanota}).toInt(), 0);
 }
 
 void TestModFatture::incasso()

@@ -47,12 +47,6 @@ constexpr int AreaFornitori = 2;
 
 QString MonetaFirma() { return OpzioniProgramma.MonetaDefault == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("E"); }
 
-// An amount of the document's currency in the firm's, or back.
-Importo InFirma(const Importo& v, const QString& moneta)
-{
-    return Importo::DaDouble(modRigheDocumento::ConvertiInMonetaApplicazione(v.ToDouble(), moneta, MonetaFirma())).value_or(Importo());
-}
-
 }  // namespace
 
 template <class R>
@@ -335,27 +329,15 @@ void FinestraTestataDocumento<R>::VisualizzaVociModificate()
 template <class R>
 void FinestraTestataDocumento<R>::Totali()
 {
-    Contesto& ctx = Contesto::Corrente();
-    const modDocumenti::Documento& d = Doc();
     const QString moneta = MonetaDocumento();
-    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
-    m_netto = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote);
-    modImportiRiga::TestataRiepilogo testata;
-    const auto numero = [](const QLineEdit* t) { return Importo::DaTesto(t->text()).value_or(Importo()); };
-    testata.spese.trasportoImballo = numero(txtSpeseTraspImb);
-    testata.spese.banca = numero(txtSpeseBanca);
-    testata.speseBancaEsenti = (ctx.Opzioni.*TipiDocumento::Di(m_tipo).opzioni).SpeseBancaEsentiIVA;
-    testata.moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
-    testata.scontoTestata = numero(txtScontoAbituale).ToDouble();
-    m_iva = Importo();
-    for (const RigaRiepilogoIVA& r :
-         modImportiRiga::CalcolaRiepilogoIVADocumento(d.Voci, testata, d.PrezziUnitariIVACompresa, d.TipoCalcoloImportoRighe, aliquote))
-        m_iva = m_iva + r.Imposta;
+    modDocumenti::Documento d = Doc();
+    d.Moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
+    m_totali = modDocumenti::Totali(d, modImportiRiga::AliquoteDaArchivio(Contesto::Corrente().Db()));
     const bool prima = m_caricamento;
     m_caricamento = true;
-    txtImpVoci->setText(modTesto::FormattaImporto(m_netto, moneta));
-    txtImpIva->setText(modTesto::FormattaImporto(m_iva, moneta));
-    txtImpTot->setText(QString::number(m_netto.ToDouble(), 'f', 2));
+    txtImpVoci->setText(modTesto::FormattaImporto(m_totali.NettoMerce, moneta));
+    txtImpIva->setText(modTesto::FormattaImporto(m_totali.IVA, moneta));
+    txtImpTot->setText(QString::number(m_totali.NettoMerce.ToDouble(), 'f', 2));
     m_caricamento = prima;
 }
 
@@ -387,10 +369,7 @@ Esiti FinestraTestataDocumento<R>::Prendi()
 template <class R>
 void FinestraTestataDocumento<R>::PrendiImporti(modDocumenti::Documento& d)
 {
-    const QString moneta = MonetaDocumento();
-    d.Importi.ImportoVoci = InFirma(m_netto, moneta);
-    d.Importi.ImportoIVA = InFirma(m_iva, moneta);
-    d.Importi.ImportoTotale = InFirma(m_netto, moneta);
+    modDocumenti::ImpostaTotali(d, m_totali, Codici::MonetaDaDb(MonetaFirma()));
 }
 
 template <class R>

@@ -200,8 +200,7 @@ private:
     bool m_noteAggiunte = false;
     bool m_righeIngrandite = false;
     int m_altezzaRighe = 0;         // the grid's own height while it is enlarged
-    Importo m_netto;
-    Importo m_iva;
+    modDocumenti::TotaliDocumento m_totali;  // in the document's currency
     QFormLayout* m_propri;
     ModelloRigheDocumento* m_modelloRighe = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include "core/Contesto.h"
 #include "core/modImporti.h"
-#include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
 #include "core/ui/modScelte.h"
@@ -251,12 +250,9 @@ bool ModelloRigheDocumento::ControllaCodice(int, QString& testo)
     modScelte::DatiArticolo scelto;
     switch (m_ricerca) {
     case RicercaArticoli::Barcode:
-        scelto = modScelte::ScegliArticoloDaBarcode(codice, fornitore);
+        scelto = modScelte::ScegliArticoloDaBarcode(codice, fornitore, qMax(1, fascia));
         if (!scelto)
             return Rifiuta(QStringLiteral("Codice a barre non registrato"));
-        // Read again for the client's price band.
-        scelto->FasciaDiPrezzo = QString::number(qMax(1, fascia));
-        modLetture::LeggiArticolo(m_ctx, *scelto, scelto->Codice, fornitore);
         break;
     case RicercaArticoli::Famiglia:
         scelto = codice.size() <= 5 ? modScelte::ScegliArticoloDaFamigliaOCodice(codice, fornitore, fascia)

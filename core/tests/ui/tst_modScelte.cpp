@@ -8,6 +8,7 @@
 #include "core/StackParametri.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
+#include "core/modTesto.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
@@ -327,8 +328,14 @@ void TestModScelte::sceltaArticoloSenzaFinestra()
 
 void TestModScelte::barcode()
 {
-    Articolo(QStringLiteral("A1"), {{QStringLiteral("Barcode"), QStringLiteral("8001234")}});
+    Articolo(QStringLiteral("A1"), {{QStringLiteral("Barcode"), QStringLiteral("8001234")},
+                                    {QStringLiteral("PrezzoNetto"), 100},
+                                    {QStringLiteral("Ricar1"), 10},
+                                    {QStringLiteral("Ricar3"), 30}});
     QCOMPARE(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant())->Codice, QStringLiteral("A1"));
+    // The selling price of the band asked for.
+    QCOMPARE(modTesto::ValoreDouble(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant())->PrezzoVenditaNumero), 110.0);
+    QCOMPARE(modTesto::ValoreDouble(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant(), 3)->PrezzoVenditaNumero), 130.0);
     QVERIFY(!ScegliArticoloDaBarcode(QStringLiteral("800"), QVariant()));
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Articolo 800 non registrato")});
 }

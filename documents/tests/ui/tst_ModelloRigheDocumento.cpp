@@ -164,22 +164,28 @@ void TestModelloRigheDocumento::articolo_data()
 {
     QTest::addColumn<bool>("ivati");
     QTest::addColumn<bool>("nonCercare");
+    QTest::addColumn<double>("costo");
     QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("memorizzato");
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("descrizione");
-    // Band 2 of the client: cost 100 marked up 20%; the client's VAT 10 before the article's 22.
-    QTest::newRow("prezzo della fascia e iva del cliente") << false << false << "120,00" << "10 " << "Vite zincata";
-    QTest::newRow("prezzo ivato") << true << false << "132,00" << "10 " << "Vite zincata";
-    QTest::newRow("codice non cercato") << false << true << "" << "" << "";
+    // Band 2 of the client: cost marked up 20%; the client's VAT 10 before the article's 22.
+    QTest::newRow("prezzo della fascia e iva del cliente") << false << false << 100.0 << "120,00" << "120" << "10 " << "Vite zincata";
+    QTest::newRow("prezzo ivato") << true << false << 100.0 << "132,00" << "132" << "10 " << "Vite zincata";
+    // 7,61 + 20 % = 9,132, with VAT 10,0452: the row keeps the price it shows.
+    QTest::newRow("prezzo a più decimali") << false << false << 7.61 << "9,13" << "9,13" << "10 " << "Vite zincata";
+    QTest::newRow("prezzo ivato a più decimali") << true << false << 7.61 << "10,05" << "10,05" << "10 " << "Vite zincata";
+    QTest::newRow("codice non cercato") << false << true << 100.0 << "" << "0" << "" << "";
 }
 
 void TestModelloRigheDocumento::articolo()
 {
     QFETCH(bool, ivati);
     QFETCH(bool, nonCercare);
+    QFETCH(double, costo);
     datiprova::Articolo(QStringLiteral("VITE"), {{QStringLiteral("Descrizione"), QStringLiteral("Vite zincata")},
                                                  {QStringLiteral("UM"), QStringLiteral("NR")},
-                                                 {QStringLiteral("PrezzoNetto"), 100},
+                                                 {QStringLiteral("PrezzoNetto"), costo},
                                                  {QStringLiteral("idTabIVA"), 22},
                                                  {QStringLiteral("Ricar1"), 10},
                                                  {QStringLiteral("Ricar2"), 20}});
@@ -194,6 +200,7 @@ void TestModelloRigheDocumento::articolo()
     QCOMPARE(voci.size(), 1);
     QCOMPARE(Cella(m, 0, M::ColCodice), QStringLiteral("VITE"));
     QTEST(Cella(m, 0, M::ColPrezzo), "prezzo");
+    QTEST(TestoNumero(voci.first().Prezzo), "memorizzato");
     QTEST(Cella(m, 0, M::ColIVA), "iva");
     QTEST(Cella(m, 0, M::ColDescrizione), "descrizione");
     QCOMPARE(vai.count(), nonCercare ? 0 : 1);
