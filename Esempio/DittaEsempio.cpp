@@ -445,18 +445,6 @@ void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32
     Stampato(s, ctx, TipoDocumento::Fattura, scritta.chiave.IdDocumento, voci);
 }
 
-// The header's totals from the rows, as a document window shows them (kinds without amounts
-// do not store them).
-void Totali(Contesto& ctx, modDocumenti::Documento& d)
-{
-    const auto aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
-    const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, {}, aliquote);
-    d.Importi.ImportoVoci = d.Importi.ImportoTotale = modImportiRiga::TotaleImportoRighe(d.Voci, QStringLiteral("E"), false, 1, aliquote);
-    d.Importi.ImportoIVA = Importo();
-    for (const RigaRiepilogoIVA& r : riepilogo)
-        d.Importi.ImportoIVA += r.Imposta;
-}
-
 // A quote with its totals, as the quote window saves it.
 void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, const VociDocumento& voci)
 {
@@ -471,7 +459,7 @@ void Preventivo(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qin
     d.Offerta.ConsegnaPrevista = QStringLiteral("Pronta consegna");
     d.Offerta.ValiditaOfferta = QStringLiteral("30 giorni");
     d.Voci = voci;
-    Totali(ctx, d);
+    modDocumenti::CalcolaTotali(ctx, d);
     Controlla(QStringLiteral("Preventivo %1").arg(d.Numero), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
 }
@@ -487,7 +475,7 @@ void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, QRandomGenerator& g, cons
             if (!d)
                 throw std::runtime_error("documento non trovato");
             d->Voci = Righe(ctx, g, d->IdClifor.value_or(0), articoli, int(d->Voci.size()), 2, 12);
-            Totali(ctx, *d);
+            modDocumenti::CalcolaTotali(ctx, *d);
             const modDocumenti::DocumentoScritto w = d->Scrivi(s, ctx);
             if (tipo == TipoDocumento::Ddt)
                 Stampato(s, ctx, tipo, w.chiave.IdDocumento, d->Voci);
