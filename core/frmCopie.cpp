@@ -12,6 +12,7 @@
 #include "core/modCopie.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
+#include "core/modOpzioni.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
@@ -145,15 +146,18 @@ void frmCopie::cmdOk_Click()
                                                           "successivamente.\n\nSei sicuro di voler proseguire?")))
             return;
         Clessidra clessidra(this);
-        modCopie::NomeDitta inUso {QStringLiteral("NON DETERMINATA"), QString()};
-        if (modDatabase::ApriDatabase())
-            inUso = modCopie::LeggiDittaInUso(c);
+        // A firm that does not open is what a restore is for: its name is read without opening it.
+        const modCopie::NomeDitta inUso = modCopie::LeggiDittaInUso(c);
         modDatabase::ChiudiDatabase();
         const modCopie::EsitoRipristino e = modCopie::Ripristina(c, dialogo, cartella, inUso);
         avvisi::Mostra(e.esiti);
-        // A file that still needs the updater would end the program at its opening.
-        if (!e.daAggiornare)
-            modDatabase::ApriDatabase();
+        // Only a file put in place is opened again: one left as it was stays closed until a
+        // command opens it with its checks; a file that still needs the updater would end the
+        // program at its opening.
+        // The settings kept in the firm come back with it (read at start-up from a firm that
+        // did not open, they were the defaults).
+        if (e.sostituito && !e.daAggiornare && modDatabase::ApriDatabase())
+            avvisi::Mostra(modOpzioni::LeggiOpzioni(c));
     }
     KZComprFile1->setValue(0);
     lblStatus->clear();

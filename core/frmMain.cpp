@@ -33,7 +33,7 @@ using namespace modMessaggi;
 
 namespace {
 
-enum class Speciale { Nessuno, Fatture, Ddt, Esci, Guida, Novita, UsoGuida, Manuale1, Manuale2, Personalizzazione };
+enum class Speciale { Nessuno, Fatture, Ddt, Esci, Guida, Novita, UsoGuida, Manuale1, Manuale2, Personalizzazione, Ripristino };
 
 const QString Manuale1 = QStringLiteral("Manuale BrevixC.pdf");
 const QString Manuale2 = QStringLiteral("Manuale BrevixC senza immagini.pdf");
@@ -94,7 +94,7 @@ static const Comandi::Tabella& Menus()
             {"mnuImpostaStampante", "Imposta stampante", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmImpostaStampante", false},
             {"-", ""},
             {"mnuEsecuzioneCopie", "Esecuzione copie", D::Copie, 0, 1, E::Nessuno, false, "C", "frmCopie"},
-            {"mnuRipristinoCopie", "Ripristino copie", D::Amministratore, 0, 1, E::Nessuno, false, "R", "frmCopie"},
+            {"mnuRipristinoCopie", "Ripristino copie", D::Amministratore, 0, 1, E::Nessuno, false, "R", "frmCopie", true, int(S::Ripristino)},
             {"mnuVerificaCopie", "Verifica copie", D::Nessuno, 0, 1, E::Nessuno, false, "V", "frmCopie"},
             {"-", ""},
             {"mnuManutenzione", "&Manutenzione archivi", D::Amministratore, 0, 1, E::Nessuno, false, nullptr, "frmManutenzione"},
@@ -285,7 +285,8 @@ void frmMain::Esegui(const Comandi::Comando& c)
     case Speciale::Ddt:
         if (!ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale.isEmpty()) {
             Clessidra clessidra(this);
-            modDatabase::ApriDatabase(false);
+            if (!modDatabase::ApriDatabase(false))
+                return;
             Esiti esiti;
             modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0, esiti);
             avvisi::Mostra(esiti);
@@ -298,6 +299,9 @@ void frmMain::Esegui(const Comandi::Comando& c)
     Comandi::Apri(c, this);
     if (Speciale(c.speciale) == Speciale::Personalizzazione)
         ImpostaVisibilitaDocumetiGenerici();
+    // A restored firm brings its own settings back.
+    if (Speciale(c.speciale) == Speciale::Ripristino)
+        ApplicaOpzioni();
 }
 
 void frmMain::ApriManuale(const QString& nome)

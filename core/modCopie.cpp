@@ -163,6 +163,43 @@ std::optional<NomeDitta> NomeInArchivio(db::Connessione& c)
     return NomeDitta{righe.first().value(0).toString(), righe.first().value(1).toString()};
 }
 
+// Anything under that name, a dangling link included.
+bool EsisteNome(const QString& percorso)
+{
+    struct stat s {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &s) == 0;
+}
+
+// A firm file put where none was gets the mode of a firm made from the template (the
+// template's, writable by its owner), not the restore's private one: the firm's other users
+// reach it as they reach any firm. Without a template, what a new file gets.
+void ModoDiNuovaDitta(const QString& temporaneo, const QString& cartellaDitta)
+{
+    const QString modello = QDir(cartellaDitta).absoluteFilePath(QStringLiteral("../MDB_Vuoto/Brevix.mdb"));
+    struct stat s {};
+    mode_t modo;
+    if (::stat(QFile::encodeName(modello).constData(), &s) == 0 && S_ISREG(s.st_mode)) {
+        modo = (s.st_mode & 0777) | S_IWUSR;
+    } else {
+        const mode_t maschera = ::umask(0);
+        ::umask(maschera);
+        modo = 0666 & ~maschera;
+    }
+    const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw db::ErroreDb(db::ErrGenerico, QString::fromLocal8Bit(std::strerror(errno)));
+    int errore = 0;
+    if (::fstat(fd, &s) != 0)
+        errore = errno;
+    else if (!S_ISREG(s.st_mode))
+        errore = EINVAL;
+    else if (::fchmod(fd, modo) != 0)
+        errore = errno;
+    ::close(fd);
+    if (errore != 0)
+        throw db::ErroreDb(db::ErrGenerico, QString::fromLocal8Bit(std::strerror(errore)));
+}
+
 // ---- the image ----
 
 QByteArray CampoExtra(qint64 lunghezza, const QString& ditta)
@@ -678,8 +715,17 @@ EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella)
 
 NomeDitta LeggiDittaInUso(Contesto& c)
 {
+    // A firm that does not open must still be restorable: a closed one is read through a
+    // read-only connection of its own, without the opening's checks.
     try {
-        if (const auto nome = NomeInArchivio(c.Db()))
+        std::optional<NomeDitta> nome;
+        if (db::Connessione* aperta = c.Connessione()) {
+            nome = NomeInArchivio(*aperta);
+        } else {
+            db::Connessione sola(modDatabase::NomeFileDatabase(c), db::Connessione::Modo::SolaLettura);
+            nome = NomeInArchivio(sola);
+        }
+        if (nome)
             return *nome;
     } catch (const db::ErroreDb&) {
     }
@@ -825,6 +871,8 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
         }
     }
     try {
+        if (!EsisteNome(file))
+            ModoDiNuovaDitta(temporaneo, cartellaDitta);
         db::SostituisciDatabase(file, temporaneo);
     } catch (const db::ErroreDb& e) {
         pulisci();

@@ -64,7 +64,9 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
 // Verify: the single image in `cartella` when there is one, else the volumes.
 EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella);
 
-// The firm's name as the two lines of its data, "NON DETERMINATA" when it cannot be read.
+// The firm's name as the two lines of its data, "NON DETERMINATA" and an empty second line when
+// it cannot be read. Through the open connection, or a read-only one without the opening's
+// checks, so that a firm that does not open can still be restored.
 struct NomeDitta {
     QString riga1;
     QString riga2;
@@ -80,7 +82,8 @@ struct EsitoRipristino {
 
 // Restore from `cartella` while the firm is closed: the image is rebuilt in the firm's folder,
 // decompressed to "BXTMP.mdb", checked, and put in place of the database in one rename under
-// the exclusive lock; on any failure the database is left as it was.
+// the exclusive lock; on any failure the database is left as it was. A firm file that was not
+// there gets the mode of a firm made from the template.
 EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, const NomeDitta& inUso);
 
 }  // namespace modCopie

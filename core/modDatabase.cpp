@@ -185,12 +185,25 @@ private:
     bool m_riuscita = false;
 };
 
-[[noreturn]] void Danneggiato()
+// A firm that cannot be opened: the user was told, the opening gives up.
+struct Rifiutata {};
+
+[[noreturn]] void Rifiuta(const QString& testo)
 {
     Chiudi();
-    modMessaggi::Messaggio(db::TestoDanneggiato(NomeFileDatabase()));
-    modMessaggi::TerminaProgramma(1);
+    modMessaggi::Messaggio(testo);
+    throw Rifiutata{};
 }
+
+// A firm file that is not there, named, with the way back that damage gets too.
+QString TestoMancante(const QString& file)
+{
+    return QStringLiteral("Impossibile aprire gli archivi: il file \"") + QDir::toNativeSeparators(file)
+           + QStringLiteral("\" non esiste.\r\n\r\nPer continuare a lavorare è necessario ripristinare gli archivi dall'ultima "
+                            "copia di salvataggio (menu Archivi, Ripristino copie).");
+}
+
+bool Danno(int numero) { return numero == db::ErrDanneggiato || numero == db::ErrFormatoNonRiconosciuto; }
 
 // A step of the opening: another user's lock has been waited for already; still there, the
 // user may try again. Damage is told as such; anything else is unexpected.
@@ -203,8 +216,8 @@ auto PassoApertura(F&& passo) -> decltype(passo())
         } catch (const db::ErroreDb& e) {
             if (e.numero() == db::ErrUsoEsclusivo || e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura)
                 throw;  // the caller's
-            if (e.numero() == db::ErrDanneggiato || e.numero() == db::ErrFormatoNonRiconosciuto)
-                Danneggiato();
+            if (Danno(e.numero()))
+                Rifiuta(db::TestoDanneggiato(NomeFileDatabase()));
             // A read already asked the user, who chose to give up.
             const int esito = e.comunicato() ? modErroriCondivisione::Abbandonato
                                              : modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
@@ -219,32 +232,27 @@ auto PassoApertura(F&& passo) -> decltype(passo())
     }
 }
 
-}  // namespace
-
-bool ApriDatabase(bool esclusivo)
+void Apri(bool esclusivo)
 {
-    if (C().Connessione())
-        return !esclusivo || C().Connessione()->Esclusiva();
-    AperturaInCorso apertura;
+    const QFileInfo file(NomeFileDatabase());
+    if (!file.isFile())
+        Rifiuta(TestoMancante(file.absoluteFilePath()));
     // An empty file would open as an empty database: a firm's never is.
-    if (QFileInfo(NomeFileDatabase()).size() == 0 && QFileInfo::exists(NomeFileDatabase()))
-        Danneggiato();
+    if (file.size() == 0)
+        Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
     try {
         PassoApertura([&] {
             C().ImpostaConnessione(std::make_unique<db::Connessione>(
                 NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
         });
     } catch (const db::ErroreDb& e) {
-        if (e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura) {
-            // Nothing is lost: the user is told what to mend and the program goes on.
-            modMessaggi::Messaggio(e.descrizione());
-            return false;
-        }
+        if (e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura)
+            Rifiuta(e.descrizione());  // nothing is lost: the user is told what to mend
         modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
         modMessaggi::TerminaProgramma(1);
     }
     if (!PassoApertura([] { return C().Connessione()->ControllaIntegrita(); }))
-        Danneggiato();
+        Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
     PassoApertura([] { AggiornaStruttura(*C().Connessione()); });
     if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); })) {
         Chiudi();
@@ -259,10 +267,26 @@ bool ApriDatabase(bool esclusivo)
     try {
         modOpzioni::LeggiMonetaDefault(C());
     } catch (const db::ErroreDb& e) {
+        if (Danno(e.numero()))
+            Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
         modMessaggi::ErroreImprevisto(e);
     } catch (const RifiutoOperazione& e) {
         modMessaggi::Messaggio(e.Messaggio());
         return false;  // closed on the way out
+    }
+}
+
+}  // namespace
+
+bool ApriDatabase(bool esclusivo)
+{
+    if (C().Connessione())
+        return !esclusivo || C().Connessione()->Esclusiva();
+    AperturaInCorso apertura;
+    try {
+        Apri(esclusivo);
+    } catch (const Rifiutata&) {
+        return false;
     }
     apertura.Riuscita();
     return true;

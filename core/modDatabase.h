@@ -17,11 +17,11 @@ db::Connessione& Db();
 // Makes sure the connection is open, checking the file for damage and its structure and
 // reading the firm's defaults when it opens it. Every statement waits for another user's lock
 // first; a lock still held afterwards asks Retry/Annulla. Returns false when exclusive use was
-// asked but a shared connection was already open (it is left as it is), or when the lock file
-// cannot be used or the file or its folder cannot be written by this user, a journal left by a
-// crash included (the user is told why, the file is left untouched). A file held exclusively by someone else (3356), a
-// damaged file, an outdated structure or an unreadable file end the program with their
-// message; whatever ends the opening closes what it opened and leaves the file untouched.
+// asked but a shared connection was already open (it is left as it is), and, once the user is
+// told why, when the file is missing, empty, damaged or not a database (the message points to
+// the restore), the lock file cannot be used or the file or its folder cannot be written by this
+// user (a journal left by a crash included): the caller's command stops. A file held by another
+// user (3356) or an outdated structure end the program; the file is always left untouched.
 bool ApriDatabase(bool esclusivo = false);
 void ChiudiDatabase();
 

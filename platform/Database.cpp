@@ -101,7 +101,7 @@ QString TestoDanneggiato(const QString& file)
 {
     return QStringLiteral("Impossibile aprire gli archivi: il file \"") + QDir::toNativeSeparators(file)
            + QStringLiteral("\" è danneggiato.\r\n\r\nIl file non è stato modificato. Per continuare a lavorare è necessario "
-                            "ripristinare gli archivi dall'ultima copia di salvataggio.");
+                            "ripristinare gli archivi dall'ultima copia di salvataggio (menu Archivi, Ripristino copie).");
 }
 
 QString TestoSolaLettura(const QString& file)

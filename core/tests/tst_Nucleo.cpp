@@ -235,7 +235,8 @@ void TestNucleo::fileDanneggiato()
     }
     f.close();
     const QByteArray prima = Impronta(f.fileName());
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    // Refused, the program going on: the firm can be restored from its menu.
+    QVERIFY(!modDatabase::ApriDatabase());
     QCOMPARE(amb.messaggi.Testi(), QStringList{db::TestoDanneggiato(QFileInfo(f).absoluteFilePath())});
     QVERIFY(amb.messaggi.Ultimo().contains(QStringLiteral("ripristinare")));
     QVERIFY(!modDatabase::DatabaseDitta());

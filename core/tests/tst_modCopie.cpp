@@ -4,10 +4,13 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include "CondizioniDisco.h"
 #include "ContenutoArchivio.h"
 #include "Fixture.h"
+#include "GuastiArchivio.h"
 #include "core/Schema.h"
 #include "core/modCopie.h"
 #include "core/modDatabase.h"
@@ -48,6 +51,17 @@ void ScriviFile(const QString& percorso, const QByteArray& dati)
 
 // A gzip image made here, apart from the program's writer: `dati` as the member's content and
 // `lunghezza` as the length its extra field states.
+// The engine's own full check, as the system's tool runs it.
+QByteArray ControlloSqlite(const QString& file)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA integrity_check")});
+    sqlite.waitForFinished();
+    return sqlite.readAllStandardOutput().trimmed();
+}
+
+const QString kRigaProva = QStringLiteral("scritta prima della copia");
+
 QByteArray Immagine(const QByteArray& dati, qint64 lunghezza)
 {
     QByteArray extra("BX");
@@ -418,6 +432,86 @@ private slots:
         QVERIFY(LeggiFile(file) == prima);
         for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})
             QVERIFY2(!QFileInfo::exists(ditta + u'/' + nome), qPrintable(nome));
+    }
+
+    // A firm file that is gone, empty, damaged or no database at all: the opening refuses it
+    // with a message that points to the restore and ends nothing; the restore reads the name
+    // in use as undetermined, asks, and puts the backup back whole.
+    void ripristinoDittaGuasta_data() { RigheGuasti(); }
+    void ripristinoDittaGuasta()
+    {
+        QFETCH(Guasto, guasto);
+        Prepara();
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?)"), {kRigaProva});
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        modDatabase::ChiudiDatabase();
+        GuastaArchivio(file, guasto);
+        const QByteArray guastato = LeggiFile(file);
+
+        amb->messaggi.Pulisci();
+        QVERIFY(!modDatabase::ApriDatabase());
+        QVERIFY(!modDatabase::DatabaseDitta());
+        const QString atteso = MessaggioGuasto(file, guasto);
+        QCOMPARE(amb->messaggi.Testi(), QStringList{atteso});
+        QVERIFY(atteso.contains(file));
+        QVERIFY(atteso.endsWith(QStringLiteral("Per continuare a lavorare è necessario ripristinare gli archivi dall'ultima copia di "
+                                               "salvataggio (menu Archivi, Ripristino copie).")));
+        QCOMPARE(QFileInfo::exists(file), guasto != Guasto::Mancante);
+        QVERIFY(LeggiFile(file) == guastato);
+
+        const modCopie::NomeDitta inUso = modCopie::LeggiDittaInUso(amb->contesto);
+        QCOMPARE(inUso.riga1, QStringLiteral("NON DETERMINATA"));
+        QCOMPARE(inUso.riga2, QString());
+        QVERIFY(LeggiFile(file) == guastato);
+        DialogoProva r;
+        r.risposte = {true};
+        const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, inUso);
+        QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(r.chieste.size(), 1);
+        QVERIFY2(r.chieste.first().contains(QStringLiteral("I dati in uso contengono la seguente ragione sociale: NON DETERMINATA \n\n"
+                                                           "I dati da ripristinare contengono la seguente ragione sociale: ROSSI SRL MAGAZZINO")),
+                 qPrintable(r.chieste.first()));
+        QCOMPARE(ControlloSqlite(file), QByteArray("ok"));
+        QVERIFY(modDatabase::ApriDatabase());
+        QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie WHERE x = ?"), {kRigaProva}).toInt(), 1);
+    }
+
+    // A firm restored where its file was gone gets the mode of a firm made from the template,
+    // so that the other users of the firm open it as before.
+    void ripristinoSuFileMancante()
+    {
+        Prepara();
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?)"), {kRigaProva});
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        modDatabase::ChiudiDatabase();
+        // A firm shared by a group: its template, and so each firm made from it, is the group's to write.
+        QVERIFY(QFile::setPermissions(amb->ProgrammaFile(QStringLiteral("MDB_Vuoto/Brevix.mdb")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+        QVERIFY(QFile::remove(file));
+        DialogoProva r;
+        r.risposte = {true};
+        const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, modCopie::LeggiDittaInUso(amb->contesto));
+        QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0660);
+        QCOMPARE(st.st_uid, ::geteuid());
+
+        // A second user of the group opens the firm and writes in it.
+        PermessiPerUnPo programma(amb->Programma(), 0750);
+        PermessiPerUnPo cartella(ditta, 0770);
+        ComeAltroUtente altro;
+        if (!altro.Attivo())
+            QSKIP("the rights of another user cannot be taken on here");
+        QVERIFY(::getegid() == st.st_gid || ::group_member(st.st_gid));
+        QVERIFY2(modDatabase::ApriDatabase(), qPrintable(amb->messaggi.Ultimo()));
+        QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie WHERE x = ?"), {kRigaProva}).toInt(), 1);
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES ('altro utente')"));
+        modDatabase::ChiudiDatabase();
     }
 
     // A backup made before the last columns were added is restored and brought up to date.

@@ -106,8 +106,9 @@ frmMain* Avvia(const QStringList& argomenti)
     principale->ImpostaVisibilitaManuali();
 
     if (OpzioniProgramma.ControlloAccessi) {
-        // The opening's checks run before the login: a damaged database is told as such and
-        // never shows a login window with nobody to choose.
+        // The opening's checks run before the login: a firm that does not open is told as such
+        // and start-up goes on, so that the administrator (by the master password when no user
+        // can be read) may restore it.
         modDatabase::ChiudiDatabase();
         modDatabase::ApriDatabase(false);
         modDatabase::ChiudiDatabase();

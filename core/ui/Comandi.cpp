@@ -82,8 +82,9 @@ void Apri(const Comando& c, QWidget* genitore)
     std::optional<Clessidra> clessidra;
     if (c.clessidra)
         clessidra.emplace(genitore);
-    if (c.apreDb)
-        modDatabase::ApriDatabase(false);
+    // A firm that does not open has been told about: its window is not shown.
+    if (c.apreDb && !modDatabase::ApriDatabase(false))
+        return;
     const QString finestra = QString::fromLatin1(c.finestra);
     if (!RegistroFinestre::Esiste(finestra))
         clessidra.reset();

@@ -45,8 +45,9 @@ const Comando* Trova(const Tabella& tabella, const QString& voce);
 QHash<QString, QAction*> CreaMenu(QMenuBar* barra, const Tabella& tabella, const std::function<void(const QString&)>& esegui);
 // The right and the year the command needs; false, after the message, when either is missing.
 bool Consentito(const Comando& c);
-// Opens the command's window with the hourglass, after opening the database when asked and
-// pushing its value (a window not registered is RegistroFinestre::ApriComando's internal error).
+// Opens the command's window with the hourglass, after opening the database when asked (a
+// firm that does not open stops the command) and pushing its value (a window not registered is
+// RegistroFinestre::ApriComando's internal error).
 void Apri(const Comando& c, QWidget* genitore);
 
 }  // namespace Comandi

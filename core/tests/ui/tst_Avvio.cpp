@@ -10,18 +10,26 @@
 #include <QTemporaryDir>
 
 #include "Fixture.h"
+#include "GuastiArchivio.h"
 #include "core/DatiSessione.h"
+#include "core/frmChiediUtente.h"
+#include "core/frmCopie.h"
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
+#include "core/modCopie.h"
 #include "core/modOpzioni.h"
+#include "core/modUtenti.h"
 #include "core/ui/Avvio.h"
 #include "core/ui/RegistroFinestre.h"
+#include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 #include "platform/IstanzaUnica.h"
 #include "platform/Registro.h"
 #include "platform/ui/Modale.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -48,8 +56,19 @@ int GestoreModale(QDialog* d)
         scelta->cmdOK_Click();
         return scelta->result();
     }
+    // The real login window (where a test puts it back): the master password, as the
+    // administrator of a firm whose users cannot be read types it.
+    if (auto* login = qobject_cast<frmChiediUtente*>(d)) {
+        login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+        login->cmdOK_Click();
+        return login->result();
+    }
     if (d->objectName() == QLatin1String("frmChiediUtente"))
         return esitoLogin;
+    if (auto* copie = qobject_cast<frmCopie*>(d)) {
+        copie->cmdOk->click();
+        return copie->result();
+    }
     if (d->objectName() == QLatin1String("frmSollecitaBackup")) {
         d->reject();
         return QDialog::Rejected;
@@ -81,6 +100,8 @@ private slots:
     void controlloAccessi_data();
     void controlloAccessi();
     void archivioDanneggiatoPrimaDelLogin();
+    void ripristinoDallAvvio_data();
+    void ripristinoDallAvvio();
     void traduzioniQt();
     void dateDelDialogoFile();
     void manuali_data();
@@ -327,14 +348,88 @@ void TestAvvio::archivioDanneggiatoPrimaDelLogin()
     f.seek((pagina - 1) * dimensione);
     f.write(QByteArray(dimensione, '\xA5'));
     f.close();
-    QVERIFY_TERMINA(m_principale = Avvio::Avvia({QStringLiteral("BrevixC")}));
-    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
+    // Told, and start-up goes on to the login: the firm can be restored from the program.
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QVERIFY(m_principale);
+    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente"),
+                                    QStringLiteral("frmSceltaEsercizio")}));
     QCOMPARE(amb->messaggi.Testi(), QStringList{db::TestoDanneggiato(file)});
-    QList<frmMain*> rimaste;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
-            rimaste << f;
-    qDeleteAll(rimaste);
+    QVERIFY(!modDatabase::DatabaseDitta());
+}
+
+void TestAvvio::ripristinoDallAvvio_data() { RigheGuasti(); }
+
+// From the start-up message to a working firm: the firm's backup, then its file spoilt; the
+// program starts, says so, lets the administrator in by the master password (no user can be
+// read), refuses the firm's commands, and restores it from "Ripristino copie".
+void TestAvvio::ripristinoDallAvvio()
+{
+    QFETCH(Guasto, guasto);
+    const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
+    const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    const QString chiavetta = amb->ProgrammaFile(QStringLiteral("chiavetta"));
+    QVERIFY(QDir().mkpath(chiavetta));
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ALFA SRL', Citta = 'PRIMA DEL GUASTO'"));
+    }
+    {
+        // The backup made on an earlier day, as the program makes it.
+        struct : modCopie::Dialogo {
+            bool Prosegui(const QString&) override { return true; }
+            bool Chiedi(const QString&) override { return false; }
+        } dialogo;
+        Contesto::Corrente().CartellaDitta = cartella;
+        QVERIFY(modDatabase::ApriDatabase());
+        QVERIFY(modCopie::EseguiCopie(Contesto::Corrente(), dialogo, chiavetta, false).riuscita);
+        modDatabase::ChiudiDatabase();
+        Contesto::Corrente().CartellaDitta.clear();
+        Contesto::Corrente().Opzioni = OpzioniProgrammaT();
+    }
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Drive per backup"), chiavetta);
+    GuastaArchivio(file, guasto);
+    const QString atteso = MessaggioGuasto(file, guasto);
+
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+    QVERIFY(m_principale);
+    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente"),
+                                    QStringLiteral("frmSceltaEsercizio")}));
+    QCOMPARE(amb->messaggi.Testi().value(0), atteso);
+    QVERIFY(OpzioniProgramma.ControlloAccessi);
+    QVERIFY(UtenteCorrente.Permessi.Amministratore);
+
+    // A command on the firm is told again and shows nothing.
+    amb->messaggi.Pulisci();
+    mostrate.clear();
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    QCOMPARE(amb->messaggi.Testi(), QStringList{atteso});
+    QVERIFY(mostrate.isEmpty());
+
+    amb->messaggi.Pulisci();
+    amb->messaggi.risposte = {true, true};  // go on with the restore; the name in use is not known
+    m_principale->EseguiComando(QStringLiteral("mnuRipristinoCopie"));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmCopie")});
+    const QStringList testi = amb->messaggi.Testi();
+    QVERIFY2(testi.size() == 3, qPrintable(testi.join(u'\n')));
+    QVERIFY(testi.at(0).startsWith(QStringLiteral("Sta per iniziare il ripristino dei dati")));
+    QVERIFY(testi.at(1).contains(QStringLiteral("I dati in uso contengono la seguente ragione sociale: NON DETERMINATA \n\n"
+                                                "I dati da ripristinare contengono la seguente ragione sociale: ALFA SRL")));
+    QCOMPARE(testi.at(2), QStringLiteral("Ripristino terminato"));
+
+    // The firm is open again, whole, with its own settings.
+    QVERIFY(modDatabase::DatabaseDitta());
+    QCOMPARE(db::IntegritaCompleta(file), QString());
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Citta FROM DatiAzienda")).toString(), QStringLiteral("PRIMA DEL GUASTO"));
+    QVERIFY(!OpzioniProgramma.ControlloAccessi);
+    modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'DOPO IL RIPRISTINO'"));
+    amb->messaggi.Pulisci();
+    mostrate.clear();
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmDatiDitta")});
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 // Qt's file dialog and standard buttons in Italian.

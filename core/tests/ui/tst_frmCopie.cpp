@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ContenutoArchivio.h"
 #include "Fixture.h"
+#include "GuastiArchivio.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
 #include "core/frmCopie.h"
@@ -38,6 +40,26 @@ std::unique_ptr<frmCopie> Apri(const QString& modo)
 {
     StackParametri::Push(modo);
     return std::make_unique<frmCopie>();
+}
+
+// A backup of one volume through the window, verification off.
+void Copia(Ditta& d)
+{
+    auto w = Apri(QStringLiteral("C"));
+    w->show();
+    w->chkVerifica->setChecked(false);
+    d.amb.messaggi.risposte = {true};  // volume 1
+    w->cmdOk->click();
+    QVERIFY2(d.amb.messaggi.Ultimo().startsWith(QStringLiteral("Copie eseguite.")), qPrintable(d.amb.messaggi.Ultimo()));
+}
+
+// Every file of the backup folder with its bytes.
+QMap<QString, QByteArray> Contenuto(const QString& cartella)
+{
+    QMap<QString, QByteArray> tutto;
+    for (const QString& nome : QDir(cartella).entryList(QDir::Files | QDir::Hidden))
+        tutto.insert(nome, LeggiFile(QDir(cartella).filePath(nome)));
+    return tutto;
 }
 
 }  // namespace
@@ -157,6 +179,55 @@ private slots:
         }
         QVERIFY(modDatabase::DatabaseDitta());
         QCOMPARE(d.Righe(), righe);
+    }
+
+    // A firm that does not open is not backed up: the last good backup stays as it was.
+    void copieDittaNonApribile_data() { RigheGuasti(); }
+    void copieDittaNonApribile()
+    {
+        QFETCH(Guasto, guasto);
+        Ditta d;
+        Copia(d);
+        const QMap<QString, QByteArray> prima = Contenuto(d.copie);
+        QVERIFY(prima.contains(QStringLiteral("Brevix.001")));
+        const QString file = d.cartella + QStringLiteral("/Brevix.mdb");
+        modDatabase::ChiudiDatabase();
+        GuastaArchivio(file, guasto);
+        d.amb.messaggi.Pulisci();
+        auto w = Apri(QStringLiteral("C"));
+        w->show();
+        w->chkVerifica->setChecked(false);
+        d.amb.messaggi.risposte = {true, true};
+        w->cmdOk->click();
+        QCOMPARE(d.amb.messaggi.Testi(),
+                 QStringList{MessaggioGuasto(file, guasto)});
+        QVERIFY(Contenuto(d.copie) == prima);
+        QVERIFY(!modDatabase::DatabaseDitta());
+        QVERIFY(w->isVisible());
+    }
+
+    // A restore over a firm that does not open, answered No when the name differs: the program
+    // goes on, the firm stays closed and as it was.
+    void ripristinoAltraDittaNo()
+    {
+        Ditta d;
+        Copia(d);
+        const QString file = d.cartella + QStringLiteral("/Brevix.mdb");
+        modDatabase::ChiudiDatabase();
+        GuastaArchivio(file, Guasto::NonSqlite);
+        const QByteArray guastato = LeggiFile(file);
+        d.amb.messaggi.Pulisci();
+        auto w = Apri(QStringLiteral("R"));
+        w->show();
+        d.amb.messaggi.risposte = {true, false};  // go on; not with another firm's data
+        w->cmdOk->click();
+        const QStringList testi = d.amb.messaggi.Testi();
+        QCOMPARE(testi.size(), 3);
+        QVERIFY(testi.at(1).contains(QStringLiteral("I dati in uso contengono la seguente ragione sociale: NON DETERMINATA \n\n")));
+        QCOMPARE(testi.at(2), QStringLiteral("Il ripristino non è stato effettuato"));
+        QVERIFY(!w->isVisible());
+        QVERIFY(!modDatabase::DatabaseDitta());
+        QVERIFY(LeggiFile(file) == guastato);
     }
 
     void ripristinoSenzaDiritto()
