@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +58,8 @@ public:
         if (m_fd < 0)
             throw ErroreIo{errno, percorso};
     }
+    // A descriptor already open on `percorso`, closed with the object.
+    File(int fd, const QString& percorso) : m_percorso(percorso), m_fd(fd) {}
     ~File()
     {
         if (m_fd >= 0)
@@ -106,6 +108,12 @@ public:
         struct stat s {};
         return ::fstat(m_fd, &s) == 0 ? qint64(s.st_size) : -1;
     }
+    int Descrittore() const { return m_fd; }
+    void Riavvolgi()
+    {
+        if (::lseek(m_fd, 0, SEEK_SET) != 0)
+            throw ErroreIo{errno, m_percorso};
+    }
 
 private:
     QString m_percorso;
@@ -144,15 +152,105 @@ bool UltimoVolume(const QString& cartella, int numero)
            && !QFileInfo::exists(NomeVolume(cartella, numero + 1));
 }
 
-// A private temporary file (0600, unpredictable name) in a folder; removed with the object.
-std::unique_ptr<QTemporaryFile> Temporaneo(const QString& cartella)
+// A file this run makes in the firm's folder, which other users may write: created anew
+// (O_EXCL, never through a link, mode 0600) and known by its device and inode, so that each
+// later use by name first checks that the name is still it. Removed with the object.
+class FileCreato {
+public:
+    // Under `percorso`, where nothing may stand; with `unico`, under `percorso` followed by
+    // six characters drawn for a name nobody else has.
+    explicit FileCreato(const QString& percorso, bool unico = false)
+    {
+        QByteArray nome = QFile::encodeName(percorso);
+        int fd;
+        if (unico) {
+            nome += "XXXXXX";
+            fd = ::mkostemp(nome.data(), O_CLOEXEC);
+        } else {
+            fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }
+        if (fd < 0)
+            throw ErroreIo{errno, percorso};
+        m_nome = QFile::decodeName(nome);
+        m_file = std::make_unique<File>(fd, m_nome);
+        const auto id = db::IdentitaAperto(fd);
+        if (!id)
+            throw ErroreIo{EEXIST, m_nome};
+        m_id = *id;
+    }
+    ~FileCreato() { Rimuovi(m_nome); }
+    FileCreato(const FileCreato&) = delete;
+    FileCreato& operator=(const FileCreato&) = delete;
+
+    const QString& Nome() const { return m_nome; }
+    const db::IdentitaFile& Identita() const { return m_id; }
+    // The descriptor it was made with, until Chiudi.
+    File& Scrittura() { return *m_file; }
+    void Chiudi()
+    {
+        if (m_file)
+            m_file->Chiudi();
+        m_file.reset();
+    }
+    // Before the engine opens it by name: the name must still be this file (EEXIST: something
+    // else stands there).
+    void Controlla() const
+    {
+        if (!db::StessoFile(m_nome, m_id))
+            throw ErroreIo{EEXIST, m_nome};
+    }
+
+private:
+    QString m_nome;
+    db::IdentitaFile m_id;
+    std::unique_ptr<File> m_file;
+};
+
+// Clears the name of a file this run is about to make: whatever stands there is removed, a
+// link without following it. A folder is not removed: false.
+bool Sgombra(const QString& percorso)
 {
-    auto t = std::make_unique<QTemporaryFile>(QDir(cartella).filePath(QStringLiteral("BXcopia.XXXXXX")));
-    if (!t->open())
-        throw ErroreIo{errno ? errno : EIO, t->fileTemplate()};
-    t->close();
-    return t;
+    const QByteArray nome = QFile::encodeName(percorso);
+    struct stat s {};
+    if (::lstat(nome.constData(), &s) != 0)
+        return true;
+    if (S_ISDIR(s.st_mode))
+        return false;
+    if (::unlink(nome.constData()) != 0 && errno != ENOENT)
+        throw ErroreIo{errno, percorso};
+    return true;
 }
+
+QString TestoCartellaAlPosto(const QString& percorso, const QString& coda)
+{
+    return QStringLiteral("Nella cartella dell'azienda c'è una cartella di nome \"") + QFileInfo(percorso).fileName()
+           + QStringLiteral("\" che impedisce di creare il file temporaneo: eliminarla o rinominarla, poi ripetere l'operazione.\n\n")
+           + coda;
+}
+
+// Space in megabytes, rounded up, as the messages give it.
+QString Megabyte(qint64 byte)
+{
+    byte = std::max<qint64>(byte, 0);
+    return QLocale(QLocale::Italian).toString(byte / 1048576 + (byte % 1048576 != 0)) + QStringLiteral(" MB");
+}
+
+// A sum of lengths that stops at the largest one (a stated length may be anything).
+qint64 Somma(qint64 a, qint64 b)
+{
+    return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+// The firm's disk cannot hold what a restore or a verify must write there.
+QString TestoSpazioDitta(qint64 necessario, qint64 libero, const QString& coda)
+{
+    return QStringLiteral("Spazio insufficiente sul disco dell'azienda: sono necessari almeno ") + Megabyte(necessario)
+           + QStringLiteral(" liberi, disponibili ") + Megabyte(libero) + QStringLiteral(".\n\nLiberare spazio sul disco e ripetere "
+                                                                                      "l'operazione; ")
+           + coda;
+}
+
+bool DiscoPieno(int numero) { return numero == ENOSPC || numero == EDQUOT || numero == EFBIG; }
 
 // The two lines of the firm's data in a database; nothing when it has no row. Throws db::ErroreDb.
 std::optional<NomeDitta> NomeInArchivio(db::Connessione& c)
@@ -214,16 +312,13 @@ QByteArray CampoExtra(qint64 lunghezza, const QString& ditta)
     return extra + dati;
 }
 
-// Compresses `sorgente` into the new file `immagine`.
-void Comprimi(const QString& sorgente, const QString& immagine, const QString& ditta, const QDate& giorno)
+// Compresses `in` into the new file `out`.
+void Comprimi(File& in, File& out, const QString& ditta, const QDate& giorno)
 {
-    File in(sorgente, O_RDONLY);
     const qint64 lunghezza = in.Lunghezza();
-    Rimuovi(immagine);
-    File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
     z_stream z {};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw ErroreIo{ENOMEM, immagine};
+        throw ErroreIo{ENOMEM, QString()};
     QByteArray extra = CampoExtra(lunghezza, ditta);
     QByteArray commento = (QStringLiteral("Brevix ") + ditta + QLatin1Char(' ') + giorno.toString(Qt::ISODate)).toLatin1();
     gz_header h {};
@@ -253,7 +348,39 @@ void Comprimi(const QString& sorgente, const QString& immagine, const QString& d
     }
     deflateEnd(&z);
     out.Sincronizza();
-    out.Chiudi();
+}
+
+// The length our subfield of the gzip extra field states ("BX", its length, 8 bytes of length
+// little endian, the firm's name); nothing when the field has none.
+std::optional<quint64> LunghezzaNellExtra(const QByteArray& extra)
+{
+    for (int i = 0; i + 4 <= extra.size();) {
+        const int lung = uchar(extra[i + 2]) | (uchar(extra[i + 3]) << 8);
+        if (extra[i] == 'B' && extra[i + 1] == 'X' && lung >= 8 && i + 4 + lung <= extra.size()) {
+            quint64 v = 0;
+            for (int k = 7; k >= 0; --k)
+                v = (v << 8) | uchar(extra[i + 4 + k]);
+            return v;
+        }
+        i += 4 + lung;
+    }
+    return std::nullopt;
+}
+
+// The length an image states, read from its first bytes before anything is copied; nothing
+// when they do not say (the decompression then judges the image).
+std::optional<qint64> LunghezzaDichiarata(const QByteArray& inizio)
+{
+    // The fixed header, then with FEXTRA the field's length and the field.
+    if (inizio.size() < 12 || uchar(inizio[0]) != 0x1f || uchar(inizio[1]) != 0x8b || !(uchar(inizio[3]) & 0x04))
+        return std::nullopt;
+    const int lung = uchar(inizio[10]) | (uchar(inizio[11]) << 8);
+    if (inizio.size() < 12 + lung)
+        return std::nullopt;
+    const std::optional<quint64> v = LunghezzaNellExtra(inizio.mid(12, lung));
+    if (!v || *v > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(*v);
 }
 
 // Decompresses an image given in pieces into a file, checking what the gzip member promises:
@@ -263,7 +390,8 @@ class Decompressore {
 public:
     enum class Esito { Bene, Formato, Danneggiato, Spazio };
 
-    Decompressore(const QString& destinazione, qint64 spazio) : m_out(destinazione, O_WRONLY | O_CREAT | O_TRUNC), m_spazio(spazio)
+    // Writes into `destinazione`, already open, never beyond `spazio` bytes.
+    Decompressore(File& destinazione, qint64 spazio) : m_out(destinazione), m_spazio(spazio)
     {
         m_extra.resize(65536);
         m_h.extra = reinterpret_cast<Bytef*>(m_extra.data());
@@ -331,6 +459,7 @@ public:
         return m_esito;
     }
     qint64 Dichiarata() const { return m_dichiarata; }
+    qint64 Scritti() const { return m_scritti; }
 
 private:
     bool Sbaglia(Esito e)
@@ -340,27 +469,18 @@ private:
     }
     bool LeggiIntestazione()
     {
-        // Our subfield: "BX", its length, 8 bytes of length, the firm's name.
-        const QByteArray extra = m_extra.left(int(m_h.extra_len));
-        for (int i = 0; i + 4 <= extra.size();) {
-            const int lung = uchar(extra[i + 2]) | (uchar(extra[i + 3]) << 8);
-            if (extra[i] == 'B' && extra[i + 1] == 'X' && lung >= 8 && i + 4 + lung <= extra.size()) {
-                quint64 v = 0;
-                for (int k = 7; k >= 0; --k)
-                    v = (v << 8) | uchar(extra[i + 4 + k]);
-                if (v > quint64(std::numeric_limits<qint64>::max()))
-                    return Sbaglia(Esito::Danneggiato);
-                m_dichiarata = qint64(v);
-                if (m_dichiarata > m_spazio)
-                    return Sbaglia(Esito::Spazio);
-                return true;
-            }
-            i += 4 + lung;
-        }
-        return Sbaglia(Esito::Formato);
+        const std::optional<quint64> v = LunghezzaNellExtra(m_extra.left(int(m_h.extra_len)));
+        if (!v)
+            return Sbaglia(Esito::Formato);
+        if (*v > quint64(std::numeric_limits<qint64>::max()))
+            return Sbaglia(Esito::Danneggiato);
+        m_dichiarata = qint64(*v);
+        if (m_dichiarata > m_spazio)
+            return Sbaglia(Esito::Spazio);
+        return true;
     }
 
-    File m_out;
+    File& m_out;
     qint64 m_spazio;
     z_stream m_z {};
     gz_header m_h {};
@@ -370,10 +490,10 @@ private:
     Esito m_esito = Esito::Bene;
 };
 
-// Feeds a whole file to the decompressor. Throws ErroreIo when the file cannot be read.
-bool Alimenta(Decompressore& dec, const QString& percorso)
+// Feeds a whole file to the decompressor. Throws ErroreIo when the file cannot be read (or
+// the decompressed file written).
+bool Alimenta(Decompressore& dec, File& in)
 {
-    File in(percorso, O_RDONLY);
     QByteArray buf(kBuffer, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.Leggi(buf.data(), kBuffer);
@@ -382,6 +502,12 @@ bool Alimenta(Decompressore& dec, const QString& percorso)
         if (!dec.Aggiungi(buf.constData(), n))
             return false;
     }
+}
+
+bool Alimenta(Decompressore& dec, const QString& percorso)
+{
+    File in(percorso, O_RDONLY);
+    return Alimenta(dec, in);
 }
 
 // ---- the medium ----
@@ -508,14 +634,50 @@ bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int
     return true;
 }
 
+// The decompressed copy a verify reads back: a new private file in the firm's folder, never
+// written beyond the free space of that disk.
+struct CopiaVerifica {
+    CopiaVerifica(Dialogo& d, const QString& cartellaDitta)
+        : libero(d.SpazioLibero(cartellaDitta)), file(QDir(cartellaDitta).filePath(QStringLiteral("BXcopia.")), true),
+          dec(file.Scrittura(), libero)
+    {
+    }
+    qint64 libero;
+    FileCreato file;
+    Decompressore dec;
+
+    // The refusal once every piece was given: a full firm disk is named as such, anything
+    // else is the medium's fault; empty when the copy is a sound database.
+    QString Esito(const QString& codaSpazio)
+    {
+        const Decompressore::Esito e = dec.Risultato();
+        if (e == Decompressore::Esito::Spazio)
+            return TestoSpazioDitta(dec.Dichiarata(), libero, codaSpazio);
+        if (e != Decompressore::Esito::Bene)
+            return kProblemiVerifica;
+        file.Chiudi();
+        file.Controlla();
+        return db::IntegritaCompleta(file.Nome()).isEmpty() ? QString() : kProblemiVerifica;
+    }
+    // A failure to write the copy (not to read the medium) that is the firm disk's.
+    bool DiscoDittaPieno(const ErroreIo& e) const { return e.percorso == file.Nome() && DiscoPieno(e.numero); }
+    // Its message: the disk held what was written before it was full.
+    QString TestoDiscoPieno(const QString& coda) const
+    {
+        return TestoSpazioDitta(dec.Dichiarata(), std::min(libero, dec.Scritti()), coda);
+    }
+};
+
+const QString kCodaVerifica = QStringLiteral("impossibile effettuare la verifica");
+
 // Reads back the volumes (or the single image) through the decompressor into a private file and
 // runs the full check on it: true when it passed or the user cancelled.
 bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartellaDitta, bool unVolume, Esiti& esiti)
 {
     d.Stato(QStringLiteral("Verifica dei dati in corso..."));
+    std::optional<CopiaVerifica> copia;
     try {
-        auto temp = Temporaneo(cartellaDitta);
-        Decompressore dec(temp->fileName(), std::numeric_limits<qint64>::max());
+        copia.emplace(d, cartellaDitta);
         for (int numero = 1;; ++numero) {
             for (;;) {
                 const QString testo = unVolume
@@ -534,24 +696,30 @@ bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartella
             }
             bool letto;
             try {
-                letto = Alimenta(dec, NomeVolume(cartella, numero));
-            } catch (const ErroreIo&) {
+                letto = Alimenta(copia->dec, NomeVolume(cartella, numero));
+            } catch (const ErroreIo& e) {
+                if (copia->DiscoDittaPieno(e))
+                    throw;
                 letto = false;
             }
-            if (!letto) {
+            if (!letto && copia->dec.Risultato() != Decompressore::Esito::Spazio) {
                 esiti.Rifiuta(kProblemiVerifica);
                 return false;
             }
-            if (UltimoVolume(cartella, numero))
+            if (!letto || UltimoVolume(cartella, numero))
                 break;
         }
-        if (dec.Risultato() != Decompressore::Esito::Bene || !db::IntegritaCompleta(temp->fileName()).isEmpty()) {
-            esiti.Rifiuta(kProblemiVerifica);
+        const QString rifiuto = copia->Esito(kCodaVerifica);
+        if (!rifiuto.isEmpty()) {
+            esiti.Rifiuta(rifiuto);
             return false;
         }
     } catch (const ErroreIo& e) {
-        esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(e.numero)
-                     + QStringLiteral(". Non è stato possibile completare la verifica dei dati."));
+        if (copia && copia->DiscoDittaPieno(e))
+            esiti.Rifiuta(copia->TestoDiscoPieno(kCodaVerifica));
+        else
+            esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(e.numero)
+                         + QStringLiteral(". Non è stato possibile completare la verifica dei dati."));
         return false;
     }
     esiti.Avvisa(kVerificaRiuscita);
@@ -561,14 +729,13 @@ bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartella
 bool VerificaDati(Dialogo& d, const QString& immagine, const QString& cartellaDitta, Esiti& esiti)
 {
     d.Stato(QStringLiteral("Verifica dati in corso..."));
+    std::optional<CopiaVerifica> copia;
     try {
-        auto temp = Temporaneo(cartellaDitta);
-        Decompressore dec(temp->fileName(), std::numeric_limits<qint64>::max());
-        bool letto;
+        copia.emplace(d, cartellaDitta);
         try {
-            letto = Alimenta(dec, immagine);
+            Alimenta(copia->dec, immagine);
         } catch (const ErroreIo& e) {
-            if (e.numero == ENOENT) {
+            if (e.numero == ENOENT && e.percorso == immagine) {
                 esiti.Rifiuta(QStringLiteral("Il dischetto/chiavetta non contiene copie dei dati, impossibile effettuare la verifica"));
                 return true;
             }
@@ -576,18 +743,39 @@ bool VerificaDati(Dialogo& d, const QString& immagine, const QString& cartellaDi
                 esiti.Rifiuta(QStringLiteral("Dischetto/chiavetta non inserito, impossibile effettuare la verifica"));
                 return true;
             }
-            letto = false;
-        }
-        if (!letto || dec.Risultato() != Decompressore::Esito::Bene || !db::IntegritaCompleta(temp->fileName()).isEmpty()) {
+            if (copia->DiscoDittaPieno(e))
+                throw;
             esiti.Rifiuta(kProblemiVerifica);
             return false;
         }
-    } catch (const ErroreIo&) {
-        esiti.Rifiuta(kProblemiVerifica);
+        const QString rifiuto = copia->Esito(kCodaVerifica);
+        if (!rifiuto.isEmpty()) {
+            esiti.Rifiuta(rifiuto);
+            return false;
+        }
+    } catch (const ErroreIo& e) {
+        esiti.Rifiuta(copia && copia->DiscoDittaPieno(e) ? copia->TestoDiscoPieno(kCodaVerifica) : kProblemiVerifica);
         return false;
     }
     esiti.Avvisa(kVerificaRiuscita);
     return true;
+}
+
+// The leftovers' removal itself; the caller knows nobody else has the firm open.
+void RimuoviAvanzi(const QString& cartellaDitta, const QString& file)
+{
+    const QDir cartella(cartellaDitta);
+    const QString bloccoTemporaneo = QFileInfo(db::BloccoFile::NomeFileBlocco(cartella.filePath(kTemporaneo))).fileName();
+    const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nome : nomi) {
+        const bool proprio = nome.startsWith(QLatin1String("BXcopia.")) || nome == kImmagine || nome == kTemporaneo
+                             || nome == kTemporaneo + QStringLiteral("-journal") || nome == bloccoTemporaneo;
+        const QString percorso = cartella.filePath(nome);
+        struct stat st {};
+        if (proprio && QFileInfo(percorso).absoluteFilePath() != QFileInfo(file).absoluteFilePath()
+            && ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            Rimuovi(percorso);
+    }
 }
 
 }  // namespace
@@ -641,22 +829,33 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
     EsitoCopie r;
     const QString cartellaDitta = CartellaDitta(c);
     const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
+    TogliAvanzi(c);
     // The image is not left behind, whatever the way out.
-    const std::unique_ptr<const QString, void (*)(const QString*)> togli(&immagine, [](const QString* p) { Rimuovi(*p); });
-    std::unique_ptr<File> in;
+    std::unique_ptr<FileCreato> compressa;
+    File* in = nullptr;
     int volumi = 0;
     qint64 lunghezzaUltimo = 0;
     try {
         d.Stato(QStringLiteral("Compressione dati in corso..."));
+        if (!Sgombra(immagine)) {
+            r.esiti.Rifiuta(TestoCartellaAlPosto(immagine, QStringLiteral("Le copie non sono state effettuate.")));
+            return r;
+        }
+        compressa = std::make_unique<FileCreato>(immagine);
         {
-            auto istantanea = Temporaneo(cartellaDitta);
-            db::Istantanea(c.Db(), istantanea->fileName());
+            FileCreato istantanea(QDir(cartellaDitta).filePath(QStringLiteral("BXcopia.")), true);
+            istantanea.Controlla();
+            db::Istantanea(c.Db(), istantanea.Nome());
+            // What the engine wrote is read through the descriptor the file was made with.
+            istantanea.Controlla();
+            istantanea.Scrittura().Riavvolgi();
             const NomeDitta nome = LeggiDittaInUso(c);
-            Comprimi(istantanea->fileName(), immagine, (nome.riga1.trimmed() + QLatin1Char(' ') + nome.riga2.trimmed()).trimmed(),
-                     QDate::currentDate());
+            Comprimi(istantanea.Scrittura(), compressa->Scrittura(),
+                     (nome.riga1.trimmed() + QLatin1Char(' ') + nome.riga2.trimmed()).trimmed(), QDate::currentDate());
         }
         d.Stato(QStringLiteral("Trasferimento dati su dischetto/chiavetta in corso..."));
-        in = std::make_unique<File>(immagine, O_RDONLY);
+        in = &compressa->Scrittura();
+        in->Riavvolgi();
         const qint64 lunghezza = in->Lunghezza();
         qint64 restanti = lunghezza;
         int ultimoPercento = 0;
@@ -687,8 +886,7 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
         return r;
     }
     d.Avanzamento(0);
-    in.reset();
-    Rimuovi(immagine);
+    compressa.reset();
     // The date counts a backup only once its verification passed or was cancelled.
     if (verifica && !VerificaVolumi(d, cartella, cartellaDitta, volumi == 1, r.esiti))
         return r;
@@ -707,10 +905,33 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
 EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella)
 {
     EsitoCopie r;
+    TogliAvanzi(c);
+    // Without a connection of its own, the run still says the firm is in use, so that another
+    // user's clearing of leftovers spares its copy.
+    db::BloccoFile inUso;
+    if (!c.Connessione()) {
+        try {
+            inUso.Acquisisci(modDatabase::NomeFileDatabase(c), false);
+        } catch (const db::ErroreDb&) {
+        }
+    }
     const QString immagine = Trova(cartella, kImmagine);
     r.riuscita = !immagine.isEmpty() ? VerificaDati(d, immagine, CartellaDitta(c), r.esiti)
                                      : VerificaVolumi(d, cartella, CartellaDitta(c), false, r.esiti);
     return r;
+}
+
+void TogliAvanzi(Contesto& c)
+{
+    const QString cartellaDitta = CartellaDitta(c);
+    const QString file = modDatabase::NomeFileDatabase(c);
+    const auto togli = [&] { RimuoviAvanzi(cartellaDitta, file); };
+    if (db::Connessione* aperta = c.Connessione()) {
+        aperta->DaSolo(togli);
+    } else {
+        db::BloccoFile nessuno;
+        nessuno.DaSolo(file, togli);
+    }
 }
 
 NomeDitta LeggiDittaInUso(Contesto& c)
@@ -739,52 +960,105 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
     const QString file = modDatabase::NomeFileDatabase(c);
     const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
     const QString temporaneo = QDir(cartellaDitta).filePath(kTemporaneo);
+    const QString bloccoTemporaneo = db::BloccoFile::NomeFileBlocco(temporaneo);
+    // The image rebuilt here and the database decompressed from it, each made anew by this run.
+    std::unique_ptr<FileCreato> compressa, decompressa;
     auto pulisci = [&] {
-        Rimuovi(immagine);
-        Rimuovi(temporaneo);
-        Rimuovi(db::BloccoFile::NomeFileBlocco(temporaneo));
+        compressa.reset();
+        decompressa.reset();
+        Rimuovi(bloccoTemporaneo);
+    };
+    const auto imprevisto = [&](int numero) {
+        pulisci();
+        r.esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(numero)
+                       + QStringLiteral(". Non è stato possibile effettuare il ripristino dei dati."));
+        return r;
+    };
+    const QString coda = QStringLiteral("ripristino non eseguito");
+    const auto sostituito = [&](const QString& percorso) {
+        pulisci();
+        r.esiti.Rifiuta(QStringLiteral("Il file temporaneo \"") + QDir::toNativeSeparators(percorso)
+                        + QStringLiteral("\" è stato sostituito da un altro durante il ripristino: ") + coda);
+        return r;
     };
     // Nobody else may be in while the file changes: the lock is held to the end.
     db::BloccoFile blocco;
     try {
         blocco.Acquisisci(file, true);
-    } catch (const db::ErroreDb&) {
-        r.esiti.Rifiuta(kAltriUtenti);
+    } catch (const db::ErroreDb& e) {
+        r.esiti.Rifiuta(e.numero() == db::ErrUsoEsclusivo ? kAltriUtenti : e.descrizione());
         return r;
     }
+    RimuoviAvanzi(cartellaDitta, file);
+    // The names this run makes are cleared, never following a link planted there; a folder
+    // standing on one stops the restore before anything is written.
+    try {
+        for (const QString& nome : {immagine, temporaneo, bloccoTemporaneo, temporaneo + QStringLiteral("-journal")})
+            if (!Sgombra(nome)) {
+                r.esiti.Rifiuta(TestoCartellaAlPosto(nome, QStringLiteral("Ripristino non eseguito.")));
+                return r;
+            }
+    } catch (const ErroreIo& e) {
+        return imprevisto(e.numero);
+    }
+
+    // The firm's disk holds the image and the database decompressed from it: the image's
+    // length and the length it states are weighed against its free space before each copy.
+    const qint64 libero = d.SpazioLibero(cartellaDitta);
+    qint64 lunghezza = 0, dichiarata = 0;
+    struct SenzaSpazio {
+        qint64 necessario;
+    };
+    QByteArray buf(kBuffer, Qt::Uninitialized);
+    const auto accoda = [&](File& in) {
+        const qint64 quanto = in.Lunghezza();
+        qint64 n = in.Leggi(buf.data(), kBuffer);
+        if (lunghezza == 0)
+            dichiarata = LunghezzaDichiarata(buf.left(int(n))).value_or(0);
+        const qint64 necessario = Somma(Somma(lunghezza, std::max<qint64>(quanto, n)), dichiarata);
+        if (necessario > libero)
+            throw SenzaSpazio{necessario};
+        try {
+            for (; n > 0; n = in.Leggi(buf.data(), kBuffer)) {
+                compressa->Scrittura().Scrivi(buf.constData(), n);
+                lunghezza += n;
+            }
+        } catch (const ErroreIo& e) {
+            if (e.percorso == immagine && DiscoPieno(e.numero))
+                throw SenzaSpazio{necessario};
+            throw;
+        }
+    };
+    const auto senzaSpazio = [&](qint64 necessario) {
+        pulisci();
+        r.esiti.Rifiuta(TestoSpazioDitta(necessario, libero, coda));
+        return r;
+    };
     const QString sorgente = Trova(cartella, kImmagine);
     if (!sorgente.isEmpty()) {
         d.Stato(QStringLiteral("Recupero dati da dischetto in corso..."));
-        Rimuovi(immagine);
         try {
             File in(sorgente, O_RDONLY);
-            File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
-            QByteArray buf(kBuffer, Qt::Uninitialized);
-            for (qint64 n; (n = in.Leggi(buf.data(), kBuffer)) > 0;)
-                out.Scrivi(buf.constData(), n);
-            out.Chiudi();
+            compressa = std::make_unique<FileCreato>(immagine);
+            accoda(in);
+        } catch (const SenzaSpazio& e) {
+            return senzaSpazio(e.necessario);
         } catch (const ErroreIo& e) {
             pulisci();
             if (e.percorso == sorgente && e.numero == ENOENT)
                 r.esiti.Rifiuta(QStringLiteral("Il dischetto non contiene copie dei dati, ripristino non eseguito"));
             else if (e.percorso == sorgente && (e.numero == ENODEV || e.numero == ENXIO || e.numero == ENOMEDIUM))
                 r.esiti.Rifiuta(QStringLiteral("Dischetto non inserito, ripristino non eseguito"));
+            else if (e.percorso == immagine && e.numero == EEXIST)
+                return sostituito(immagine);
             else
                 r.esiti.Rifiuta(QStringLiteral("Errore ") + QString::number(e.numero) + QStringLiteral(" leggendo il dischetto, ripristino non eseguito"));
             return r;
         }
     } else {
         d.Stato(QStringLiteral("Recupero dati da dischetto/chiavetta in corso..."));
-        const auto imprevisto = [&](int numero) {
-            pulisci();
-            r.esiti.Avvisa(QStringLiteral("Si è verificato un errore imprevisto numero ") + QString::number(numero)
-                           + QStringLiteral(". Non è stato possibile effettuare il ripristino dei dati."));
-            return r;
-        };
         try {
-            Rimuovi(immagine);
-            File out(immagine, O_WRONLY | O_CREAT | O_EXCL);
-            QByteArray buf(kBuffer, Qt::Uninitialized);
+            compressa = std::make_unique<FileCreato>(immagine);
             for (int numero = 1;; ++numero) {
                 bool chiedi = numero > 1 || !QFileInfo::exists(NomeVolume(cartella, numero));
                 while (chiedi) {
@@ -797,22 +1071,34 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
                     chiedi = !QFileInfo::exists(NomeVolume(cartella, numero));
                 }
                 File in(NomeVolume(cartella, numero), O_RDONLY);
-                for (qint64 n; (n = in.Leggi(buf.data(), kBuffer)) > 0;)
-                    out.Scrivi(buf.constData(), n);
+                accoda(in);
                 if (UltimoVolume(cartella, numero))
                     break;
             }
-            out.Chiudi();
+        } catch (const SenzaSpazio& e) {
+            return senzaSpazio(e.necessario);
         } catch (const ErroreIo& e) {
+            if (e.percorso == immagine && e.numero == EEXIST)
+                return sostituito(immagine);
             return imprevisto(e.numero);
         }
     }
 
     d.Stato(QStringLiteral("Decompressione dati in corso..."));
     try {
-        Decompressore dec(temporaneo, modSistema::SpazioLiberoDisco(cartellaDitta));
-        Alimenta(dec, immagine);
+        decompressa = std::make_unique<FileCreato>(temporaneo);
+        Decompressore dec(decompressa->Scrittura(), libero - lunghezza);
+        try {
+            compressa->Scrittura().Riavvolgi();
+            Alimenta(dec, compressa->Scrittura());
+        } catch (const ErroreIo& e) {
+            if (e.percorso == temporaneo && DiscoPieno(e.numero))
+                return senzaSpazio(Somma(lunghezza, dec.Dichiarata()));
+            throw;
+        }
         const Decompressore::Esito esito = dec.Risultato();
+        if (esito == Decompressore::Esito::Spazio)
+            return senzaSpazio(Somma(lunghezza, dec.Dichiarata()));
         if (esito == Decompressore::Esito::Formato) {
             pulisci();
             r.esiti.Rifiuta(kFormato);
@@ -823,18 +1109,28 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
             r.esiti.Rifiuta(kNonUtilizzabile);
             return r;
         }
-    } catch (const ErroreIo&) {
+        // Closed before the engine opens it: closing a descriptor later would drop the engine's locks.
+        decompressa->Chiudi();
+    } catch (const ErroreIo& e) {
+        if (e.percorso == temporaneo && e.numero == EEXIST)
+            return sostituito(temporaneo);
         pulisci();
         r.esiti.Rifiuta(kNonUtilizzabile);
         return r;
     }
-    Rimuovi(immagine);
+    compressa.reset();
 
-    // What is put in place must be a whole database this program can open.
+    // What is put in place must be a whole database this program can open. Each time the
+    // engine opens it by name, the name must still be the file decompressed here.
+    const auto intatto = [&] { return db::StessoFile(temporaneo, decompressa->Identita()); };
+    if (!intatto())
+        return sostituito(temporaneo);
     const int versione = db::VersioneFile(temporaneo);
     NomeDitta copie;
     bool utilizzabile = versione >= 0 && versione <= Schema::Versione() && db::IntegritaCompleta(temporaneo).isEmpty();
     if (utilizzabile) {
+        if (!intatto())
+            return sostituito(temporaneo);
         try {
             db::Connessione copia(temporaneo, db::Connessione::Modo::Esclusivo);
             // An earlier version gets now what the opening would add; what is still missing
@@ -850,7 +1146,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
         } catch (const db::ErroreDb&) {
             utilizzabile = false;
         }
-        Rimuovi(db::BloccoFile::NomeFileBlocco(temporaneo));
+        Rimuovi(bloccoTemporaneo);
     }
     if (!utilizzabile) {
         pulisci();
@@ -873,7 +1169,7 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
     try {
         if (!EsisteNome(file))
             ModoDiNuovaDitta(temporaneo, cartellaDitta);
-        db::SostituisciDatabase(file, temporaneo);
+        db::SostituisciDatabase(file, temporaneo, decompressa->Identita());
     } catch (const db::ErroreDb& e) {
         pulisci();
         r.daAggiornare = false;

@@ -28,8 +28,8 @@ constexpr qint64 BloccoVolume = 2048;
 qint64 ByteVolume(qint64 restanti, qint64 libero);
 QString NomeVolume(const QString& cartella, int numero);
 
-// What a run needs of the window: its boxes, its status line, its progress, and the medium's
-// free space (a test gives its own).
+// What a run needs of the window: its boxes, its status line, its progress, and the free
+// space of a folder's disk, the medium's or the firm's (a test gives its own).
 class Dialogo {
 public:
     virtual ~Dialogo() = default;
@@ -63,6 +63,12 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
 
 // Verify: the single image in `cartella` when there is one, else the volumes.
 EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella);
+
+// What runs killed midway left in the firm's folder (the snapshots "BXcopia.*", "Brevix.mdc",
+// "BXTMP.mdb" with its lock file and journal; regular files only, never the firm), removed
+// when no other connection, here or elsewhere, has the firm open: a run going on elsewhere
+// keeps its files. The backup, verify, restore and maintenance call it first.
+void TogliAvanzi(Contesto& c);
 
 // The firm's name as the two lines of its data, "NON DETERMINATA" and an empty second line when
 // it cannot be read. Through the open connection, or a read-only one without the opening's

@@ -6,6 +6,7 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/TipiDocumento.h"
+#include "core/modCopie.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modSistema.h"
@@ -137,6 +138,8 @@ void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, cons
 
 std::optional<QString> Compatta(Contesto& c)
 {
+    // What killed backups and restores left takes the room the compaction needs.
+    modCopie::TogliAvanzi(c);
     db::Connessione& db = c.Db();
     if (!db::Integrita(db, 1).isEmpty())
         return db::TestoDanneggiato(db.File());

@@ -37,8 +37,9 @@ struct Opzioni {
 void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, const Opzioni& o,
               const QList<modDatabase::Orfani>& prima, Esiti& esiti, const std::function<void(const QString&)>& stato = {});
 
-// The full check of the file, then VACUUM in place when the disk has room for it; the refusal
-// otherwise (a damaged file is left untouched).
+// The leftovers of killed runs removed (modCopie::TogliAvanzi), the full check of the file, then
+// VACUUM in place when the disk has room for it; the refusal otherwise (a damaged file is left
+// untouched).
 std::optional<QString> Compatta(Contesto& c);
 
 // The lire firm converted to euro in the caller's unit, with the same checks as Riordina.

@@ -59,7 +59,8 @@ void Sincronizza(const QString& percorso, int flag)
 
 void Istantanea(Connessione& sorgente, const QString& destinazione)
 {
-    Grezzo dest(destinazione, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Never through a link: the copy of the firm must not land outside its folder.
+    Grezzo dest(destinazione, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
     if (!dest.db())
         throw ErroreDb(ErrGenerico, dest.errore() + QStringLiteral(" (") + destinazione + QLatin1Char(')'));
     sqlite3_backup* b = sqlite3_backup_init(dest.db(), "main", sorgente.Motore(), "main");
@@ -131,8 +132,27 @@ int VersioneFile(const QString& file)
     return versione;
 }
 
-void SostituisciDatabase(const QString& file, const QString& nuovo)
+std::optional<IdentitaFile> IdentitaAperto(int fd)
 {
+    struct stat s {};
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
+        return std::nullopt;
+    return IdentitaFile{quint64(s.st_dev), quint64(s.st_ino)};
+}
+
+bool StessoFile(const QString& percorso, const IdentitaFile& creato)
+{
+    struct stat s {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &s) == 0 && S_ISREG(s.st_mode)
+           && IdentitaFile{quint64(s.st_dev), quint64(s.st_ino)} == creato;
+}
+
+void SostituisciDatabase(const QString& file, const QString& nuovo, const IdentitaFile& creato)
+{
+    const auto sostituito = [&] {
+        return ErroreDb(ErrGenerico, QStringLiteral("il file temporaneo \"") + QDir::toNativeSeparators(nuovo)
+                                         + QStringLiteral("\" è stato sostituito da un altro durante il ripristino"));
+    };
     if (QFileInfo::exists(file)) {
         // A hot journal is rolled back by the first read; it is never deleted by hand.
         Grezzo vecchio(file, SQLITE_OPEN_READWRITE);
@@ -142,14 +162,27 @@ void SostituisciDatabase(const QString& file, const QString& nuovo)
     // A journal still there would be played back onto the new file.
     if (QFileInfo::exists(file + QStringLiteral("-journal")))
         throw ErroreDb(ErrSolaLettura, TestoDaRiparare(file));
-    // The new file gets the old one's permissions and owner: the firm's other users keep their access.
+    const int fd = ::open(QFile::encodeName(nuovo).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ErroreDb(ErrGenerico, TestoSistema(errno) + QStringLiteral(" (") + nuovo + QLatin1Char(')'));
+    struct Chiudi {
+        int fd;
+        ~Chiudi() { ::close(fd); }
+    } chiudi{fd};
+    if (IdentitaAperto(fd) != creato)
+        throw sostituito();
+    // The new file gets the old one's permissions and owner (a link standing there lends
+    // nothing): the firm's other users keep their access.
     struct stat vecchio {};
-    if (::stat(QFile::encodeName(file).constData(), &vecchio) == 0) {
-        ::chmod(QFile::encodeName(nuovo).constData(), vecchio.st_mode & 07777);
+    if (::lstat(QFile::encodeName(file).constData(), &vecchio) == 0 && S_ISREG(vecchio.st_mode)) {
+        ::fchmod(fd, vecchio.st_mode & 07777);
         // Refused to a user who is not root and not the owner: then the permissions alone apply.
-        [[maybe_unused]] const int ceduto = ::chown(QFile::encodeName(nuovo).constData(), vecchio.st_uid, vecchio.st_gid);
+        [[maybe_unused]] const int ceduto = ::fchown(fd, vecchio.st_uid, vecchio.st_gid);
     }
-    Sincronizza(nuovo, O_RDONLY);
+    if (::fsync(fd) != 0)
+        throw ErroreDb(ErrGenerico, TestoSistema(errno) + QStringLiteral(" (") + nuovo + QLatin1Char(')'));
+    if (!StessoFile(nuovo, creato))
+        throw sostituito();
     if (std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(file).constData()) != 0)
         throw ErroreDb(ErrGenerico, TestoSistema(errno));
     Sincronizza(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);

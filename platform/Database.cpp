@@ -274,22 +274,35 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
                                              "cartella che lo contiene: chiedere all'amministratore del sistema di concedere "
                                              "questi permessi."));
     };
-    int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Never through a link: a lock file planted as one would have its target opened up below.
+    // O_NONBLOCK: a planted FIFO must not hang the opening.
+    constexpr int kFlag = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | kFlag, 0666);
     // Why the file cannot be written tells the user what to mend; a later step failing
     // because of it (no file to read, a read-only descriptor) would only hide it.
     int primo = 0;
     if (fd >= 0) {
         // Every user who may open the firm must be able to lock the file, whatever the umask
-        // of the first one: the owner opens it up (an older file too).
-        struct stat st = {};
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
-            ::fchmod(fd, (st.st_mode & 07777) | 0666);
+        // of the first one: opened up, but only the file just made here.
+        ::fchmod(fd, 0666);
+    } else if (errno == EEXIST) {
+        fd = ::open(nome.constData(), O_RDWR | kFlag);
+        if (fd < 0) {
+            primo = errno;
+            if (primo == EACCES || primo == EPERM || primo == EROFS)
+                fd = ::open(nome.constData(), O_RDONLY | kFlag);
+        }
     } else {
         primo = errno;
-        fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0)
         throw nonUsabile(primo ? primo : errno);
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        throw nonUsabile(primo ? primo : e);
+    }
     struct flock fl = {};
     fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -303,6 +316,7 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
         throw nonUsabile(primo ? primo : e);
     }
     m_fd = fd;
+    m_esclusivo = esclusivo;
 }
 
 void BloccoFile::Rilascia()
@@ -311,6 +325,43 @@ void BloccoFile::Rilascia()
         ::close(m_fd);  // closing the description drops its lock
         m_fd = -1;
     }
+}
+
+bool BloccoFile::DaSolo(const QString& fileDatabase, const std::function<void()>& lavoro)
+{
+    if (m_fd < 0) {
+        BloccoFile solo;
+        try {
+            solo.Acquisisci(fileDatabase, true);
+        } catch (const ErroreDb&) {
+            return false;
+        }
+        lavoro();
+        return true;
+    }
+    if (m_esclusivo) {
+        lavoro();
+        return true;
+    }
+    // The shared lock turned exclusive in one step: it succeeds only when no other
+    // description holds one, and a refusal leaves the shared lock as it was.
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(m_fd, F_OFD_SETLK, &fl) != 0)
+        return false;
+    struct Ritorno {
+        int fd;
+        ~Ritorno()
+        {
+            struct flock c = {};
+            c.l_type = F_RDLCK;
+            c.l_whence = SEEK_SET;
+            ::fcntl(fd, F_OFD_SETLK, &c);  // giving up exclusivity cannot conflict
+        }
+    } ritorno{m_fd};
+    lavoro();
+    return true;
 }
 
 // ---- Connessione ----
@@ -369,6 +420,11 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
         Chiudi();
         throw;
     }
+}
+
+bool Connessione::DaSolo(const std::function<void()>& lavoro)
+{
+    return m_blocco.DaSolo(m_file, lavoro);
 }
 
 void Connessione::RifiutaSolaLettura()

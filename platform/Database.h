@@ -74,9 +74,14 @@ public:
     void Acquisisci(const QString& fileDatabase, bool esclusivo);
     void Rilascia();
     static QString NomeFileBlocco(const QString& fileDatabase);
+    // Runs `lavoro` while nobody else holds the lock file of `fileDatabase`, this lock (if
+    // held) made exclusive meanwhile and given back as it was; false, nothing run, when
+    // another holds it.
+    bool DaSolo(const QString& fileDatabase, const std::function<void()>& lavoro);
 
 private:
     int m_fd = -1;
+    bool m_esclusivo = false;
 };
 
 class Connessione {
@@ -112,6 +117,9 @@ public:
     // The engine's quick check of the whole file, given about `millisecondi`: false when the
     // file is damaged. A check that cannot end in time counts as passed.
     bool ControllaIntegrita(int millisecondi = 3000);
+    // Runs `lavoro` while no other connection, here or elsewhere, has the file open; false,
+    // nothing run, when one has (see BloccoFile::DaSolo).
+    bool DaSolo(const std::function<void()>& lavoro);
     // How many statements are kept prepared (for tests and benchmarks).
     int IstruzioniPreparate() const;
 

@@ -5,15 +5,19 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "CondizioniDisco.h"
 #include "ContenutoArchivio.h"
+#include "DomandeProva.h"
 #include "Fixture.h"
 #include "GuastiArchivio.h"
+#include "ProvaUccisioni.h"
 #include "core/Schema.h"
 #include "core/modCopie.h"
 #include "core/modDatabase.h"
+#include "core/modManutenzione.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 
@@ -89,6 +93,32 @@ QByteArray Immagine(const QByteArray& dati, qint64 lunghezza)
     return out;
 }
 
+// A file's bytes and permission bits, to tell that nothing touched it.
+struct Impronta {
+    QByteArray dati;
+    mode_t modo = 0;
+    bool operator==(const Impronta&) const = default;
+};
+Impronta ImprontaDi(const QString& percorso)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(percorso).constData(), &st);
+    return {LeggiFile(percorso), mode_t(st.st_mode & 07777)};
+}
+
+bool FileRegolare(const QString& percorso)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool StessaCartella(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+const QString kSpazioDitta = QStringLiteral("Spazio insufficiente sul disco dell'azienda: sono necessari almeno ");
+
 }  // namespace
 
 class TestCopie : public QObject {
@@ -107,9 +137,13 @@ class TestCopie : public QObject {
         c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ROSSI SRL', RagioneSociale2 = 'MAGAZZINO'"));
         if (c.Valore(QStringLiteral("SELECT count(*) FROM DatiAzienda")).toInt() == 0)
             c.Esegui(QStringLiteral("INSERT INTO DatiAzienda (RagioneSociale1, RagioneSociale2) VALUES ('ROSSI SRL', 'MAGAZZINO')"));
-        c.Esegui(QStringLiteral("CREATE TABLE ProvaCopie (x BLOB)"));
-        for (int i = 0; i < 200; ++i)
-            c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (randomblob(1000))"));
+        {
+            db::Transazione t(c);  // one sync, not two hundred
+            c.Esegui(QStringLiteral("CREATE TABLE ProvaCopie (x BLOB)"));
+            for (int i = 0; i < 200; ++i)
+                c.Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (randomblob(1000))"));
+            t.Conferma();
+        }
         copie = amb->Programma() + QStringLiteral("/chiavetta");
         QDir().mkpath(copie);
     }
@@ -376,7 +410,7 @@ private slots:
         QTest::newRow("versione successiva") << QStringLiteral("versione") << inutilizzabile;
         // The trailer keeps the length modulo 2^32 only: the stated 64-bit length decides.
         QTest::newRow("lunghezza oltre 4 GiB") << QStringLiteral("4GiB") << inutilizzabile;
-        QTest::newRow("lunghezza oltre lo spazio") << QStringLiteral("spazio") << inutilizzabile;
+        QTest::newRow("lunghezza oltre lo spazio") << QStringLiteral("spazio") << kSpazioDitta;
         QTest::newRow("altri utenti") << QStringLiteral("utenti") << QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti");
     }
     void ripristinoRifiutato()
@@ -425,6 +459,9 @@ private slots:
             altroUtente = std::make_unique<db::Connessione>(file);
         const QByteArray prima = LeggiFile(file);
         DialogoProva r;
+        // Room for the length it states: what refuses it is the length its data have.
+        if (caso == QLatin1String("4GiB"))
+            r.libero = [](const QString&) { return qint64(1) << 40; };
         const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, inUso);
         QVERIFY(!e.sostituito);
         QVERIFY2(e.esiti.Messaggi().join(u'\n').startsWith(messaggio), qPrintable(e.esiti.Messaggi().join(u'\n')));
@@ -526,6 +563,266 @@ private slots:
         QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
         QVERIFY(!e.daAggiornare);
         QCOMPARE(db::VersioneFile(ditta + QStringLiteral("/Brevix.mdb")), Schema::Versione());
+    }
+
+    // A user who can write the firm folder plants one of the names the program uses as a link
+    // to a file outside it, or as a folder: the outside file is never written nor opened up,
+    // and the firm stays a regular file.
+    void nomiPiantati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("cartella");
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<QString>("rifiuto");  // empty: the operation completes
+        const QString cartellaAlPosto = QStringLiteral("Nella cartella dell'azienda c'è una cartella di nome");
+        const QString bloccoInutilizzabile = QStringLiteral("Impossibile usare il file di blocco degli archivi");
+        for (const char* nome : {"BXTMP.mdb", "BXTMP.ldb", "Brevix.mdc"}) {
+            QTest::addRow("%s collegamento", nome) << QString::fromLatin1(nome) << false << QStringLiteral("ripristino") << QString();
+            QTest::addRow("%s cartella", nome) << QString::fromLatin1(nome) << true << QStringLiteral("ripristino") << cartellaAlPosto;
+        }
+        QTest::newRow("Brevix.ldb collegamento") << QStringLiteral("Brevix.ldb") << false << QStringLiteral("ripristino")
+                                                 << bloccoInutilizzabile;
+        QTest::newRow("Brevix.ldb cartella") << QStringLiteral("Brevix.ldb") << true << QStringLiteral("ripristino")
+                                             << bloccoInutilizzabile;
+        QTest::newRow("copia, Brevix.mdc collegamento") << QStringLiteral("Brevix.mdc") << false << QStringLiteral("copia") << QString();
+        QTest::newRow("copia, Brevix.mdc cartella") << QStringLiteral("Brevix.mdc") << true << QStringLiteral("copia") << cartellaAlPosto;
+        QTest::newRow("apertura, Brevix.ldb collegamento") << QStringLiteral("Brevix.ldb") << false << QStringLiteral("apertura")
+                                                           << bloccoInutilizzabile;
+    }
+    void nomiPiantati()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, cartella);
+        QFETCH(QString, operazione);
+        QFETCH(QString, rifiuto);
+        Prepara();
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        const QString fuori = amb->Programma() + QStringLiteral("/fuori.dat");
+        ScriviFile(fuori, "dati di un altro file, da non toccare");
+        QVERIFY(QFile::setPermissions(fuori, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const Impronta esterno = ImprontaDi(fuori);
+        if (operazione != QLatin1String("copia"))
+            modDatabase::ChiudiDatabase();
+        const QByteArray prima = LeggiFile(file);
+        const QString piantato = ditta + u'/' + nome;
+        QFile::remove(piantato);
+        if (cartella)
+            QVERIFY(QDir().mkdir(piantato));
+        else
+            QVERIFY(QFile::link(fuori, piantato));
+
+        Esiti esiti;
+        bool fatto = false;
+        if (operazione == QLatin1String("ripristino")) {
+            DialogoProva r;
+            const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+            esiti = e.esiti;
+            fatto = e.sostituito;
+        } else if (operazione == QLatin1String("copia")) {
+            DialogoProva c;
+            c.risposte = {true};  // the earlier backup of today is replaced
+            const modCopie::EsitoCopie e = modCopie::EseguiCopie(amb->contesto, c, copie, true);
+            esiti = e.esiti;
+            fatto = e.riuscita;
+        } else {
+            fatto = modDatabase::ApriDatabase();
+            if (!fatto)
+                esiti.Rifiuta(amb->messaggi.Ultimo());
+        }
+        const QString messaggi = esiti.Messaggi().join(u'\n');
+        QVERIFY2(fatto == rifiuto.isEmpty(), qPrintable(messaggi));
+        if (!rifiuto.isEmpty()) {
+            QVERIFY2(messaggi.contains(rifiuto), qPrintable(messaggi));
+            QVERIFY(messaggi.contains(nome));
+            QVERIFY(LeggiFile(file) == prima);
+        }
+        QVERIFY(ImprontaDi(fuori) == esterno);
+        QVERIFY(FileRegolare(file));
+        QVERIFY(db::IntegritaCompleta(file).isEmpty());
+        // A folder is left for the user to look at; a link the program used a name of is gone.
+        if (cartella)
+            QVERIFY(QFileInfo(piantato).isDir());
+        else if (rifiuto.isEmpty())
+            QVERIFY(!QFileInfo(piantato).isSymLink());
+    }
+
+    // The firm's disk must hold what a verify or a restore writes there: an image that says it
+    // is larger than the free space, or is itself larger, is refused before anything is
+    // written, naming the firm's disk; the firm is left as it was.
+    void spazioDitta_data()
+    {
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<QString>("forma");      // "immagine": one Brevix.mdc; "volumi": Brevix.001 and ULTIMO
+        QTest::addColumn<qint64>("dichiarata");  // 0: a real backup's image
+        QTest::addColumn<qint64>("libero");      // the firm disk's free space; -1: the image's length less one
+        const qint64 gib2 = qint64(2) << 30, mb64 = qint64(64) << 20;
+        QTest::newRow("verifica, 2 GiB dichiarati") << QStringLiteral("verifica") << QStringLiteral("immagine") << gib2 << mb64;
+        QTest::newRow("verifica volumi, 2 GiB dichiarati") << QStringLiteral("verifica") << QStringLiteral("volumi") << gib2 << mb64;
+        QTest::newRow("ripristino, 2 GiB dichiarati") << QStringLiteral("ripristino") << QStringLiteral("immagine") << gib2 << mb64;
+        QTest::newRow("ripristino volumi, 2 GiB dichiarati") << QStringLiteral("ripristino") << QStringLiteral("volumi") << gib2 << mb64;
+        QTest::newRow("ripristino, immagine oltre lo spazio") << QStringLiteral("ripristino") << QStringLiteral("immagine") << qint64(0)
+                                                              << qint64(-1);
+        QTest::newRow("ripristino, spazio per l'immagine e non per l'archivio")
+            << QStringLiteral("ripristino") << QStringLiteral("immagine") << qint64(0) << qint64(-2);
+        QTest::newRow("copia con verifica, disco pieno") << QStringLiteral("copia") << QString() << qint64(0) << qint64(4096);
+    }
+    void spazioDitta()
+    {
+        QFETCH(QString, operazione);
+        QFETCH(QString, forma);
+        QFETCH(qint64, dichiarata);
+        QFETCH(qint64, libero);
+        Prepara();
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        DialogoProva d;
+        if (operazione != QLatin1String("copia"))
+            QVERIFY(Copia(d).riuscita);
+        QByteArray immagine = LeggiFile(modCopie::NomeVolume(copie, 1));
+        const qint64 archivio = QFileInfo(file).size();
+        if (dichiarata > 0)
+            immagine = Immagine(QByteArray(1 << 20, '\0'), dichiarata);  // 1 MB of zeros that says it is 2 GiB
+        if (libero == -1)
+            libero = immagine.size() - 1;
+        else if (libero == -2)
+            libero = immagine.size() + archivio / 2;
+        if (operazione != QLatin1String("copia")) {
+            QDir(copie).removeRecursively();
+            QDir().mkpath(copie);
+            if (forma == QLatin1String("immagine")) {
+                ScriviFile(copie + QStringLiteral("/Brevix.mdc"), immagine);
+            } else {
+                ScriviFile(modCopie::NomeVolume(copie, 1), immagine);
+                ScriviFile(copie + QStringLiteral("/ULTIMO"), QByteArray());
+            }
+        }
+        const QStringList cartellaPrima = QDir(ditta).entryList(QDir::Files);
+        DialogoProva r;
+        r.libero = [&](const QString& cartella) { return StessaCartella(cartella, ditta) ? libero : qint64(2000000000); };
+        Esiti esiti;
+        bool fatto = false;
+        const QByteArray prima = LeggiFile(file);
+        if (operazione == QLatin1String("verifica")) {
+            const modCopie::EsitoCopie e = modCopie::Verifica(amb->contesto, r, copie);
+            esiti = e.esiti;
+            fatto = e.riuscita;
+        } else if (operazione == QLatin1String("copia")) {
+            const modCopie::EsitoCopie e = modCopie::EseguiCopie(amb->contesto, r, copie, true);
+            esiti = e.esiti;
+            fatto = e.riuscita;
+            QVERIFY(!amb->contesto.Opzioni.DataUltimoBackup.isValid());
+        } else {
+            modDatabase::ChiudiDatabase();
+            const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+            esiti = e.esiti;
+            fatto = e.sostituito;
+            QVERIFY(LeggiFile(file) == prima);
+        }
+        const QString messaggi = esiti.Messaggi().join(u'\n');
+        QVERIFY2(!fatto, qPrintable(messaggi));
+        QVERIFY2(messaggi.startsWith(kSpazioDitta), qPrintable(messaggi));
+        if (dichiarata > 0)
+            QVERIFY2(messaggi.contains(QStringLiteral("2.048 MB")) || messaggi.contains(QStringLiteral("2.049 MB")), qPrintable(messaggi));
+        QVERIFY(!messaggi.contains(QStringLiteral("dischetto")));
+        // Nothing of the run is left in the firm's folder.
+        QCOMPARE(QDir(ditta).entryList(QDir::Files), cartellaPrima);
+    }
+
+    // What killed runs left in the firm's folder goes at the next backup, verify, restore or
+    // maintenance, and only when nobody else has the firm open; nothing else is touched.
+    void avanzi_data()
+    {
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<bool>("altroUtente");
+        for (const char* o : {"copia", "verifica", "ripristino", "manutenzione"}) {
+            QTest::addRow("%s", o) << QString::fromLatin1(o) << false;
+            QTest::addRow("%s, ditta in uso", o) << QString::fromLatin1(o) << true;
+        }
+    }
+    void avanzi()
+    {
+        QFETCH(QString, operazione);
+        QFETCH(bool, altroUtente);
+        Prepara();
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        const QStringList avanzi = {QStringLiteral("BXcopia.a1B2c3"), QStringLiteral("BXcopia.a1B2c3-journal"), QStringLiteral("BXcopia.ldb"),
+                                    QStringLiteral("Brevix.mdc"),     QStringLiteral("BXTMP.mdb"),              QStringLiteral("BXTMP.ldb"),
+                                    QStringLiteral("BXTMP.mdb-journal")};
+        for (const QString& n : avanzi)
+            ScriviFile(ditta + u'/' + n, QByteArray(1000, 'x'));
+        // Not the program's leftovers: kept.
+        const QString fuori = amb->Programma() + QStringLiteral("/fuori.dat");
+        ScriviFile(fuori, "altro");
+        ScriviFile(ditta + QStringLiteral("/lettera.txt"), "mia");
+        ScriviFile(ditta + QStringLiteral("/BXTMP.mdb.bak"), "mia");
+        QVERIFY(QFile::link(fuori, ditta + QStringLiteral("/BXcopia.collegamento")));
+        QVERIFY(QDir().mkdir(ditta + QStringLiteral("/BXcopia.cartella")));
+
+        std::unique_ptr<db::Connessione> altro;
+        if (altroUtente)
+            altro = std::make_unique<db::Connessione>(file);
+        DialogoProva r;
+        r.risposte = {true};  // the earlier backup of today is replaced
+        if (operazione == QLatin1String("copia")) {
+            QVERIFY(modCopie::EseguiCopie(amb->contesto, r, copie, false).riuscita);
+        } else if (operazione == QLatin1String("verifica")) {
+            modDatabase::ChiudiDatabase();  // verify needs no opening
+            QVERIFY(modCopie::Verifica(amb->contesto, r, copie).riuscita);
+        } else if (operazione == QLatin1String("ripristino")) {
+            modDatabase::ChiudiDatabase();
+            const auto e = modCopie::Ripristina(amb->contesto, r, copie, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+            QCOMPARE(e.sostituito, !altroUtente);
+        } else {
+            modDatabase::ChiudiDatabase();
+            const auto rifiuto = modManutenzione::ApriEsclusivo(amb->contesto);
+            QCOMPARE(bool(rifiuto), altroUtente);
+            if (!rifiuto)
+                QVERIFY(!modManutenzione::Compatta(amb->contesto));
+            amb->contesto.ImpostaConnessione(nullptr);
+        }
+        for (const QString& n : avanzi) {
+            // A backup makes its image under its own name, whoever else is in.
+            const bool suo = operazione == QLatin1String("copia") && n == QLatin1String("Brevix.mdc");
+            QVERIFY2(QFileInfo::exists(ditta + u'/' + n) == (altroUtente && !suo), qPrintable(n));
+        }
+        QCOMPARE(LeggiFile(ditta + QStringLiteral("/lettera.txt")), QByteArray("mia"));
+        QCOMPARE(LeggiFile(ditta + QStringLiteral("/BXTMP.mdb.bak")), QByteArray("mia"));
+        QVERIFY(QFileInfo(ditta + QStringLiteral("/BXcopia.collegamento")).isSymLink());
+        QVERIFY(QFileInfo(ditta + QStringLiteral("/BXcopia.cartella")).isDir());
+        QCOMPARE(LeggiFile(fuori), QByteArray("altro"));
+        QVERIFY(FileRegolare(file));
+        QVERIFY(db::IntegritaCompleta(file).isEmpty());
+    }
+
+    // A backup killed at any moment of its work leaves files behind; the next backup clears
+    // them, so the firm's folder holds what it held before.
+    void copiaUccisa()
+    {
+        Prepara();
+        const QStringList prima = QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        int lasciati = 0;
+        ProvaUccisioni prova(20261216);
+        prova.Esegui(
+            12,
+            [&] {
+                DialogoProva d;
+                d.risposte = {true};  // the earlier backup of today is replaced
+                modCopie::EseguiCopie(amb->contesto, d, copie, false);
+            },
+            [&] {
+                const QStringList ora = QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+                lasciati += ora != prima;
+                DialogoProva d;
+                d.risposte = {true};
+                const modCopie::EsitoCopie e = modCopie::EseguiCopie(amb->contesto, d, copie, false);
+                QVERIFY2(e.riuscita, qPrintable(e.esiti.Messaggi().join(u'\n')));
+                QCOMPARE(QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System), prima);
+            });
+        // Kills that left nothing would not show the clearing.
+        QVERIFY2(lasciati > 0, "no kill left a file behind");
     }
 };
 

@@ -52,6 +52,9 @@ private slots:
     void fileBloccoPerOgniUtente();
     void fileBloccoInutilizzabile_data();
     void fileBloccoInutilizzabile();
+    void fileBloccoNonRegolare_data();
+    void fileBloccoNonRegolare();
+    void daSolo();
     void fileSolaLettura_data();
     void fileSolaLettura();
     void fileDanneggiato_data();
@@ -382,12 +385,90 @@ void TestDatabase::fileBloccoPerOgniUtente()
     const auto tutti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
                        | QFile::WriteOther;
     QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
-    // A file left by an older version with narrower rights is opened up by its owner.
-    QVERIFY(QFile::setPermissions(blocco, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Only the file made now is opened up: one already there keeps the rights it was given
+    // (whatever stands under the name may be another's file).
+    const auto stretti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(blocco, stretti));
     {
         Connessione c(file, Connessione::Modo::Esclusivo);
     }
-    QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
+    QCOMPARE(QFile::permissions(blocco) & tutti, stretti);
+}
+
+void TestDatabase::fileBloccoNonRegolare_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("collegamento a un file fuori dalla cartella") << QStringLiteral("collegamento");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+}
+
+void TestDatabase::fileBloccoNonRegolare()
+{
+    // A lock file that is not a regular file (planted by a user who can write the folder) is
+    // refused, neither followed nor opened up: the file a link leads to keeps its bytes and rights.
+    QFETCH(QString, caso);
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    const QString blocco = BloccoFile::NomeFileBlocco(file);
+    const QString fuori = amb.Programma() + QStringLiteral("/fuori.dat");
+    {
+        QFile f(fuori);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non toccare");
+    }
+    QVERIFY(QFile::setPermissions(fuori, QFile::ReadOwner | QFile::WriteOwner));
+    if (caso == u"collegamento")
+        QVERIFY(QFile::link(fuori, blocco));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(blocco).constData(), 0600), 0);
+    for (const Connessione::Modo modo : {Connessione::Modo::Condiviso, Connessione::Modo::Esclusivo}) {
+        try {
+            Connessione c(file, modo);
+            QFAIL("opened with a lock file that is not a regular file");
+        } catch (const ErroreDb& e) {
+            QCOMPARE(e.numero(), int(ErrFileBlocco));
+            QVERIFY(e.descrizione().contains(QDir::toNativeSeparators(blocco)));
+        }
+    }
+    QCOMPARE(Contenuto(fuori), QByteArray("non toccare"));
+    QCOMPARE(QFile::permissions(fuori) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDatabase::daSolo()
+{
+    // Work that needs the firm to itself (clearing leftovers) runs only while no other
+    // connection, of this process or another, has the file open; the shared use goes on.
+    AmbienteTest amb;
+    const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+    int volte = 0;
+    const auto lavoro = [&] { ++volte; };
+    Connessione a(file);
+    QVERIFY(a.DaSolo(lavoro));
+    QCOMPARE(volte, 1);
+    {
+        Connessione b(file);
+        QVERIFY(!a.DaSolo(lavoro));
+        QVERIFY(!b.DaSolo(lavoro));
+        BloccoFile nessuno;
+        QVERIFY(!nessuno.DaSolo(file, lavoro));
+        QCOMPARE(volte, 1);
+    }
+    // The lock is shared again: another user opens, nobody gets it alone.
+    QVERIFY(a.DaSolo(lavoro));
+    QCOMPARE(volte, 2);
+    {
+        Connessione c(file);
+        try {
+            Connessione esclusiva(file, Connessione::Modo::Esclusivo);
+            QFAIL("exclusive use while others have the file open");
+        } catch (const ErroreDb& e) {
+            QCOMPARE(e.numero(), int(ErrUsoEsclusivo));
+        }
+    }
+    // A read-only connection holds no lock: it asks for one of its own.
+    Connessione sola(file, Connessione::Modo::SolaLettura);
+    QVERIFY(!sola.DaSolo(lavoro));  // `a` has the file open
+    QCOMPARE(volte, 2);
 }
 
 void TestDatabase::fileBloccoInutilizzabile_data()
