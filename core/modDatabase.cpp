@@ -271,8 +271,7 @@ void Apri(bool esclusivo)
             Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
         modMessaggi::ErroreImprevisto(e);
     } catch (const RifiutoOperazione& e) {
-        modMessaggi::Messaggio(e.Messaggio());
-        return false;  // closed on the way out
+        Rifiuta(e.Messaggio());
     }
 }
 
