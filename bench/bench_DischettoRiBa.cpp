@@ -1,14 +1,18 @@
 // The CBI bank-receipt file of many receipts: the receipts' selection read and the file written
-// by the program's writer (every field encoded, every record checked, the file written whole),
-// beside the same join read through the SQLite C API and the same records written with fprintf
-// in the same run. A file holds at most 4,680 receipts, so both write as many files as the
-// receipts need.
+// by the program's writer (every field encoded, every record checked, the file synced under
+// another name and renamed into place), beside the same join read through the SQLite C API and
+// the same records written with fprintf, synced and renamed the same way, in the same run; and
+// the selection beside the same rows only stepped. A file holds at most 4,680 receipts, so both
+// write as many files as the receipts need. Memory before, with the list, and after.
 //   build/bench/bench_DischettoRiBa [ricevute, default 10000] [volte, default 5]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include "bench/Banco.h"
 #include "bench/ScadenzeGrezze.h"
@@ -32,21 +36,45 @@ void Data(const char* iso, char* uscita)
     std::snprintf(uscita, 7, "%.2s%.2s%.2s", iso + 8, iso + 5, iso + 2);
 }
 
-// The same selection, then the records of each receipt with fprintf, a file every 4,680.
-qint64 Grezzo(sqlite3* h, const QByteArray& base)
+// The program's selection of the year's receipts.
+constexpr const char* Selezione = "SELECT m.idMovimento, m.DataScadenza, m.Importo, t.Numero, t.Data, t.ImportoTotale, t.ImportoIVA, "
+                                  "t.BancaAppoggio, t.BancaAppoggio2, t.ABI, t.CAB, f.nomeAbituale, f.RagioneSociale1, "
+                                  "f.RagioneSociale2, f.Indirizzo, f.cap, f.Citta, f.Provincia, f.PartitaIVA, f.CodiceFiscale "
+                                  "FROM CondPag p JOIN TestataFatture t ON p.idCondPag = t.idCondPag "
+                                  "JOIN CliFor f ON f.idCliFor = t.IdClifor "
+                                  "JOIN PrimanotaDocumenti d ON t.IdDocumento = d.IdDocumento "
+                                  "JOIN PrimanotaMovimenti m ON d.idPrimanota = m.idPrimanota "
+                                  "WHERE m.DataMovimento IS NULL AND t.Data >= ? AND t.Data <= ? AND p.RicevutaBancaria = 1 "
+                                  "AND d.CreatoDa = 'F_' AND COALESCE(d.NotaAccredito, '') <> 'S' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
+                                  "ORDER BY m.DataScadenza, t.Data, t.Numero, m.idMovimento";
+
+// The year's dates, as the program binds them.
+void LegaAnno(Istruzione& q)
 {
-    Istruzione q(h, "SELECT m.idMovimento, m.DataScadenza, m.Importo, t.Numero, t.Data, t.ImportoTotale, t.ImportoIVA, "
-                    "t.BancaAppoggio, t.BancaAppoggio2, t.ABI, t.CAB, f.nomeAbituale, f.RagioneSociale1, "
-                    "f.RagioneSociale2, f.Indirizzo, f.cap, f.Citta, f.Provincia, f.PartitaIVA, f.CodiceFiscale "
-                    "FROM CondPag p JOIN TestataFatture t ON p.idCondPag = t.idCondPag "
-                    "JOIN CliFor f ON f.idCliFor = t.IdClifor "
-                    "JOIN PrimanotaDocumenti d ON t.IdDocumento = d.IdDocumento "
-                    "JOIN PrimanotaMovimenti m ON d.idPrimanota = m.idPrimanota "
-                    "WHERE m.DataMovimento IS NULL AND t.Data >= ? AND t.Data <= ? AND p.RicevutaBancaria = 1 "
-                    "AND d.CreatoDa = 'F_' AND COALESCE(d.NotaAccredito, '') <> 'S' AND COALESCE(m.StampatoRIBA, '') <> 'S' "
-                    "ORDER BY m.DataScadenza, t.Data, t.Numero, m.idMovimento");
     sqlite3_bind_text(q.st, 1, "2024-01-01", -1, SQLITE_STATIC);
     sqlite3_bind_text(q.st, 2, "2024-12-31", -1, SQLITE_STATIC);
+}
+
+// The selection's rows stepped with every column read as text: the least any list of them costs.
+qint64 SoloLettura(sqlite3* h)
+{
+    Istruzione q(h, Selezione);
+    LegaAnno(q);
+    qint64 righe = 0, byte = 0;
+    while (sqlite3_step(q.st) == SQLITE_ROW) {
+        ++righe;
+        for (int k = 0; k < sqlite3_column_count(q.st); ++k)
+            byte += std::strlen(Testo(q.st, k));
+    }
+    return byte > 0 ? righe : 0;
+}
+
+// The same selection, then the records of each receipt with fprintf, a file every 4,680, each
+// synced and renamed into place.
+qint64 Grezzo(sqlite3* h, const QByteArray& base)
+{
+    Istruzione q(h, Selezione);
+    LegaAnno(q);
     const char* testa = " %2s%-5.5s%05d%s%-26.26s%68sE%6s\r\n";
     FILE* f = nullptr;
     int n = 0, file = 0;
@@ -54,12 +82,19 @@ qint64 Grezzo(sqlite3* h, const QByteArray& base)
     const auto chiudi = [&] {
         std::fprintf(f, " EF%-5.5s%05d%s%-26.26s%07d%015lld000000000000000%07d%24sE%6s\r\n", "AB12", 3069, "311224",
                      "ROSSI FORNITURE SRL", n, totale, n * 7 + 2, "", "");
+        // Made durable under another name and then renamed, as the program must write a bank file.
+        std::fflush(f);
+        if (fdatasync(fileno(f)) != 0)
+            qFatal("fdatasync");
         std::fclose(f);
         f = nullptr;
+        const QByteArray nome = base + QByteArray::number(file);
+        if (std::rename((nome + ".tmp").constData(), nome.constData()) != 0)
+            qFatal("rename");
     };
     while (sqlite3_step(q.st) == SQLITE_ROW) {
         if (!f) {
-            f = std::fopen((base + QByteArray::number(++file)).constData(), "wb");
+            f = std::fopen((base + QByteArray::number(++file) + ".tmp").constData(), "wb");
             std::fprintf(f, testa, "IB", "AB12", 3069, "311224", "ROSSI FORNITURE SRL", "", "");
             n = 0;
             totale = 0;
@@ -112,13 +147,16 @@ int main(int argc, char** argv)
     const QString nostro = ditta.dir.filePath(QStringLiteral("RIBA"));
     const QByteArray grezzo = QFile::encodeName(ditta.dir.filePath(QStringLiteral("grezzo")));
 
-    QList<double> nostri, grezzi, letture;
+    QList<double> nostri, grezzi, letture, lettureGrezze;
     qint64 byteNostri = 0, byteGrezzi = 0;
+    const qint64 memoriaPrima = MemoriaKb();
+    qint64 memoriaPicco = 0;
     for (int v = 0; v < volte; ++v) {
         QElapsedTimer t;
         t.start();
         const QList<ricevute::RigaRiBa> righe = ricevute::SelezionaScadenzeRiBa(c, periodo);
         letture << t.nsecsElapsed() / 1e6;
+        memoriaPicco = std::max(memoriaPicco, MemoriaKb());
         byteNostri = 0;
         for (qsizetype i = 0, file = 1; i < righe.size(); i += modRiBa::MassimoRicevute, ++file) {
             QList<modRiBa::RicevutaRiBa> parte;
@@ -141,7 +179,13 @@ int main(int argc, char** argv)
         byteGrezzi = 0;
         for (int file = 1; QFileInfo::exists(QString::fromLocal8Bit(grezzo + QByteArray::number(file))); ++file)
             byteGrezzi += QFileInfo(QString::fromLocal8Bit(grezzo + QByteArray::number(file))).size();
+
+        t.restart();
+        if (SoloLettura(c.Motore()) != ricevute)
+            qFatal("selezione grezza diversa");
+        lettureGrezze << t.nsecsElapsed() / 1e6;
     }
+    const qint64 memoriaDopo = MemoriaKb();
 
     QTextStream out(stdout);
     out << ricevute << " ricevute in " << (ricevute + modRiBa::MassimoRicevute - 1) / modRiBa::MassimoRicevute << " file ("
@@ -149,6 +193,11 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("  SelezionaScadenzeRiBa e CreaDischettoRiBa"), nostri);
     Riporta(QStringLiteral("    di cui la selezione                   "), letture);
     Riporta(QStringLiteral("  API C di SQLite e fprintf               "), grezzi);
+    Riporta(QStringLiteral("    la sola selezione, colonne come testo "), lettureGrezze);
     RapportoMediane(QStringLiteral("  dischetto"), nostri, grezzi);
+    RapportiAppaiati(QStringLiteral("  dischetto"), nostri, grezzi);
+    RapportoMediane(QStringLiteral("  selezione"), letture, lettureGrezze);
+    out << "  memoria: prima " << memoriaPrima << " kB, con la lista delle ricevute " << memoriaPicco << " kB, dopo " << memoriaDopo
+        << " kB" << Qt::endl;
     return 0;
 }

@@ -118,9 +118,23 @@ bool PerCarattere(const QString& testo, F&& carattere)
     return true;
 }
 
-void CodificaIn(const QString& testo, QByteArray& uscita)
+void CodificaIn(QStringView testo, QByteArray& uscita)
 {
-    PerCarattere(testo, [&](char32_t c) {
+    // Printable ASCII, most values, is its own byte and no normalisation changes it.
+    const qsizetype n = testo.size();
+    const char16_t* p = testo.utf16();
+    qsizetype ascii = 0;
+    while (ascii < n && p[ascii] >= 0x20 && p[ascii] < 0x7F)
+        ++ascii;
+    if (ascii == n) {
+        const qsizetype inizio = uscita.size();
+        uscita.resize(inizio + n);
+        char* d = uscita.data() + inizio;
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(p[i]);
+        return;
+    }
+    PerCarattere(testo.toString(), [&](char32_t c) {
         if (const auto b = Byte(c))
             uscita += *b;
         else
@@ -150,7 +164,7 @@ std::optional<QByteArray> Campo(const QString& testo, int larghezza, Allinea all
     return allinea == Allinea::Sinistra ? b.leftJustified(larghezza, riempimento) : b.rightJustified(larghezza, riempimento);
 }
 
-void Accoda(QByteArray& record, const QString& testo, int larghezza, Allinea allinea, char riempimento)
+void Accoda(QByteArray& record, QStringView testo, int larghezza, Allinea allinea, char riempimento)
 {
     const qsizetype inizio = record.size();
     CodificaIn(testo, record);

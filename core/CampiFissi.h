@@ -22,7 +22,7 @@ enum class Eccesso { Taglia, Rifiuta };
 std::optional<QByteArray> Campo(const QString& testo, int larghezza, Allinea allinea, char riempimento, Eccesso eccesso);
 
 // The same field, cutting, appended to a record built field by field.
-void Accoda(QByteArray& record, const QString& testo, int larghezza, Allinea allinea = Allinea::Sinistra, char riempimento = ' ');
+void Accoda(QByteArray& record, QStringView testo, int larghezza, Allinea allinea = Allinea::Sinistra, char riempimento = ' ');
 
 // Left-aligned text filled with blanks, cut to the width.
 QByteArray Testo(const QString& testo, int larghezza);

@@ -8,7 +8,9 @@
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 
+#include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace ricevute {
 
@@ -44,8 +46,28 @@ QDate DataDb(const db::Cursore& k, int colonna)
     return QDate::fromString(k.Testo(colonna).left(10), Qt::ISODate);
 }
 
+// A client's name, address and bank come back on each of its receipts: the texts of the last
+// receipt of each client are kept, and a text equal to the one kept there is shared rather than
+// converted again, so the list holds about one copy of them a client instead of one a receipt.
 // Straight from the row's UTF-8: Null stays a null string, as the generic read gave it.
-QString Testo(const db::Cursore& k, int colonna) { return QString::fromUtf8(k.TestoUtf8(colonna)); }
+class TestiCliente {
+public:
+    static constexpr int Colonne = 13;  // columns 7 to 19
+    const QString& Testo(const db::Cursore& k, int colonna)
+    {
+        const int i = colonna - 7;
+        const QByteArrayView letto = k.TestoUtf8(colonna);
+        if (m_utf8[i].isNull() != letto.isNull() || QByteArrayView(m_utf8[i]) != letto) {
+            m_utf8[i] = QByteArray(letto.data(), letto.size());
+            m_testo[i] = QString::fromUtf8(letto);
+        }
+        return m_testo[i];
+    }
+
+private:
+    std::array<QByteArray, Colonne> m_utf8;
+    std::array<QString, Colonne> m_testo;
+};
 
 Importo ImportoTestata(const db::Cursore& k, int colonna)
 {
@@ -67,7 +89,7 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
     const QString sql =
         QStringLiteral("SELECT m.idMovimento, m.DataScadenza, m.Importo, t.Numero, t.Data, t.ImportoTotale, t.ImportoIVA, "
                        "t.BancaAppoggio, t.BancaAppoggio2, t.ABI, t.CAB, f.nomeAbituale, f.RagioneSociale1, "
-                       "f.RagioneSociale2, f.Indirizzo, f.cap, f.Citta, f.Provincia, f.PartitaIVA, f.CodiceFiscale "
+                       "f.RagioneSociale2, f.Indirizzo, f.cap, f.Citta, f.Provincia, f.PartitaIVA, f.CodiceFiscale, t.IdClifor "
                        "FROM CondPag p JOIN TestataFatture t ON p.idCondPag = t.idCondPag "
                        "JOIN CliFor f ON f.idCliFor = t.IdClifor "
                        "JOIN PrimanotaDocumenti d ON t.IdDocumento = d.IdDocumento "
@@ -79,6 +101,7 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
     db::Cursore k(c, sql);
     k.Esegui({contabilita::DataDb(p.dataIni), contabilita::DataDb(p.dataFin)});
     QList<RigaRiBa> righe;
+    std::unordered_map<qint64, TestiCliente> clienti;
     while (k.Successiva()) {
         // Filled in place: a receipt holds fifteen strings, not worth copying.
         RigaRiBa& riga = righe.emplace_back();
@@ -90,19 +113,20 @@ QList<RigaRiBa> SelezionaScadenzeRiBa(db::Connessione& c, const Periodo& p)
         x.dataFattura = DataDb(k, 4);
         x.importoTotale = ImportoTestata(k, 5);
         x.importoIVA = ImportoTestata(k, 6);
-        x.bancaAppoggio = Testo(k, 7);
-        x.bancaAppoggio2 = Testo(k, 8);
-        x.abi = Testo(k, 9);
-        x.cab = Testo(k, 10);
-        x.nomeAbituale = riga.NomeAbituale = Testo(k, 11);
-        x.ragioneSociale1 = Testo(k, 12);
-        x.ragioneSociale2 = Testo(k, 13);
-        x.indirizzo = Testo(k, 14);
-        x.cap = Testo(k, 15);
-        x.citta = Testo(k, 16);
-        x.provincia = Testo(k, 17);
-        x.partitaIVA = Testo(k, 18);
-        x.codiceFiscale = Testo(k, 19);
+        TestiCliente& testi = clienti[k.Intero(20)];
+        x.bancaAppoggio = testi.Testo(k, 7);
+        x.bancaAppoggio2 = testi.Testo(k, 8);
+        x.abi = testi.Testo(k, 9);
+        x.cab = testi.Testo(k, 10);
+        x.nomeAbituale = riga.NomeAbituale = testi.Testo(k, 11);
+        x.ragioneSociale1 = testi.Testo(k, 12);
+        x.ragioneSociale2 = testi.Testo(k, 13);
+        x.indirizzo = testi.Testo(k, 14);
+        x.cap = testi.Testo(k, 15);
+        x.citta = testi.Testo(k, 16);
+        x.provincia = testi.Testo(k, 17);
+        x.partitaIVA = testi.Testo(k, 18);
+        x.codiceFiscale = testi.Testo(k, 19);
     }
     return righe;
 }

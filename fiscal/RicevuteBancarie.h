@@ -63,3 +63,5 @@ void SalvaDatiPresentatoreRiBa(modErroriCondivisione::Scrittura& s, const DatiPr
 void SegnaRiBaStampate(modErroriCondivisione::Scrittura& s, const QList<RigaRiBa>& righe);
 
 }  // namespace ricevute
+
+Q_DECLARE_TYPEINFO(ricevute::RigaRiBa, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,8 @@
 #include "fiscal/modRiBa.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
 
 #include "core/CampiFissi.h"
 #include "core/modTesto.h"
@@ -16,7 +18,7 @@ constexpr int LunghezzaRecord = 120;
 constexpr qint64 MassimoImporto = 9999999999999;
 constexpr qint64 MassimoTotale = 999999999999999;
 
-bool Vuoto(const QString& s) { return s.trimmed().isEmpty(); }
+bool Vuoto(const QString& s) { return QStringView(s).trimmed().isEmpty(); }
 
 // Whole lire, or euro cents; euro amounts are exact in cents, lire are rounded.
 qint64 Unita(const Importo& i, Moneta m)
@@ -34,6 +36,22 @@ QString DataFattura(const QDate& d)
            QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
 }
 
+// "Fattura n. N del dd/mm/yyyy", as DataFattura writes the date, built without a QString: it is
+// written for every receipt.
+QByteArray RiferimentoFattura(const RicevutaRiBa& r)
+{
+    char testo[64];
+    const QDate& d = r.dataFattura;
+    int n;
+    if (!d.isValid())
+        n = std::snprintf(testo, sizeof testo, "Fattura n. %d del ", int(r.numeroFattura));
+    else if (d.year() > 0 && d.year() <= 9999)
+        n = std::snprintf(testo, sizeof testo, "Fattura n. %d del %02d/%02d/%04d", int(r.numeroFattura), d.day(), d.month(), d.year());
+    else
+        return QStringLiteral("Fattura n. %1 del %2").arg(r.numeroFattura).arg(DataFattura(d)).toLatin1();
+    return QByteArray(testo, n);
+}
+
 const char* CodiceMoneta(Moneta m) { return m == Moneta::Lire ? "I" : "E"; }
 
 // The records of a file appended one after the other to one buffer, field by field; each is
@@ -46,6 +64,14 @@ public:
         m_dati.append(fisso);
         return *this;
     }
+    // Printable ASCII, cut to the width and filled with blanks.
+    Record& Ascii(QByteArrayView s, int larghezza)
+    {
+        const qsizetype n = std::min<qsizetype>(s.size(), larghezza);
+        m_dati.append(s.first(n));
+        m_dati.append(larghezza - n, ' ');
+        return *this;
+    }
     Record& Testo(const QString& s, int larghezza)
     {
         campifissi::Accoda(m_dati, s, larghezza);
@@ -54,7 +80,7 @@ public:
     // Right-aligned, trimmed, zero-filled.
     Record& Codice(const QString& s, int larghezza)
     {
-        campifissi::Accoda(m_dati, s.trimmed(), larghezza, Allinea::Destra, '0');
+        campifissi::Accoda(m_dati, QStringView(s).trimmed(), larghezza, Allinea::Destra, '0');
         return *this;
     }
     // A number that does not fit its field leaves it empty, which spoils the record's length
@@ -142,7 +168,7 @@ bool ScriviRicevuta(QByteArray& dati, const Presentatore& p, const RicevutaRiBa&
     }
     {
         Record x = record(" 50");
-        x.Testo(QStringLiteral("Fattura n. %1 del %2").arg(r.numeroFattura).arg(DataFattura(r.dataFattura)), 40)
+        x.Ascii(RiferimentoFattura(r), 40)
             .Testo(diImporto, 40)
             .Spazi(30);
         giusti = x.Chiudi() && giusti;
@@ -160,12 +186,17 @@ bool ScriviRicevuta(QByteArray& dati, const Presentatore& p, const RicevutaRiBa&
     return giusti;
 }
 
-// The whole file, records ended by CR LF; false when one record is not 120 bytes.
-bool ScriviDischetto(QByteArray& dati, const Presentatore& p, const QList<RicevutaRiBa>& ricevute, Moneta moneta)
+// The whole file, records ended by CR LF, handed to `scrivi` a block at a time (the buffer is
+// reused after each, so a file of thousands of receipts never sits whole in memory); false when
+// one record is not 120 bytes or `scrivi` fails.
+template <class Scrivi>
+bool ScriviDischetto(const Presentatore& p, const QList<RicevutaRiBa>& ricevute, Moneta moneta, Scrivi&& scrivi)
 {
     if (ricevute.size() > MassimoRicevute)
         return false;
-    dati.reserve((ricevute.size() * 7 + 2) * (LunghezzaRecord + 2));
+    constexpr qsizetype Blocco = 64 * 1024;
+    QByteArray dati;
+    dati.reserve(Blocco + 8 * (LunghezzaRecord + 2));
     bool giusti = true;
     {
         Record x(dati);
@@ -178,12 +209,17 @@ bool ScriviDischetto(QByteArray& dati, const Presentatore& p, const QList<Ricevu
     for (const RicevutaRiBa& r : ricevute) {
         giusti = ScriviRicevuta(dati, p, r, ++n, moneta) && giusti;
         totale += Unita(r.importo, moneta);
+        if (dati.size() >= Blocco) {
+            if (!giusti || !scrivi(dati))
+                return false;
+            dati.resize(0);
+        }
     }
     Record x(dati);
     Testa(x, "EF", p).Numero(n, 7).Numero(totale, 15) << "000000000000000";
     x.Numero(qint64(n) * 7 + 2, 7).Spazi(24) << CodiceMoneta(moneta);
     x.Spazi(6);
-    return x.Chiudi() && giusti;
+    return x.Chiudi() && giusti && scrivi(dati);
 }
 
 QList<QByteArray> SenzaFineRiga(const QByteArray& dati)
@@ -236,7 +272,10 @@ QList<QByteArray> ScriviRicevutaRiBa(const Presentatore& p, const RicevutaRiBa& 
 QList<QByteArray> RecordDischetto(const Presentatore& p, const QList<RicevutaRiBa>& ricevute, Moneta moneta)
 {
     QByteArray dati;
-    if (!ScriviDischetto(dati, p, ricevute, moneta))
+    if (!ScriviDischetto(p, ricevute, moneta, [&dati](const QByteArray& blocco) {
+            dati += blocco;
+            return true;
+        }))
         return {};
     return SenzaFineRiga(dati);
 }
@@ -251,16 +290,15 @@ RisultatoDischetto CreaDischettoRiBa(const QString& percorso, const Presentatore
     const RisultatoDischetto errore{EsitoDischetto::ErroreScrittura,
                                     QStringLiteral("Si è verificato un errore scrivendo il dischetto.\n\n"
                                                    "Non è stato possibile portare a termine l'operazione.")};
-    QByteArray dati;
-    if (!ScriviDischetto(dati, p, ricevute, moneta))
-        return errore;
-
     // A bank file cut short must never reach the bank: it is written under another name and
     // takes its own only when whole.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
         return errore;
-    if (file.write(dati) != dati.size() || !file.commit())
+    const bool scritto = ScriviDischetto(p, ricevute, moneta, [&file](const QByteArray& blocco) {
+        return file.write(blocco) == blocco.size();
+    });
+    if (!scritto || !file.commit())
         return errore;
     return {EsitoDischetto::Creato, QStringLiteral("Il dischetto è stato creato con successo")};
 }

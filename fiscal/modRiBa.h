@@ -66,3 +66,6 @@ RisultatoDischetto CreaDischettoRiBa(const QString& percorso, const Presentatore
                                      const QList<RicevutaRiBa>& ricevute, Moneta moneta);
 
 }  // namespace modRiBa
+
+Q_DECLARE_TYPEINFO(modRiBa::RicevutaRiBa, Q_RELOCATABLE_TYPE);
+

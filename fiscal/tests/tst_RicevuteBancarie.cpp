@@ -136,6 +136,47 @@ private slots:
         QCOMPARE(r[0].NomeAbituale, r[0].ricevuta.nomeAbituale);
     }
 
+    // Each receipt carries its own invoice's bank and its own client's texts, however the
+    // receipts of several clients and banks alternate; an unset value stays unset.
+    void testiDiOgniRicevuta()
+    {
+        DittaRiBa d;
+        const qint32 verdi = d.Inserisci(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, Citta, PartitaIVA, "
+                                                        "ClienteOFornitore) VALUES ('VERDI', 'Verdi S.p.A.', 'Crema', '09876543210', 'C')"));
+        const QList<qint32> prima = d.Fattura(1, QStringLiteral("2024-03-05"), d.riba,
+                                              {{QStringLiteral("2024-04-30"), 100}, {QStringLiteral("2024-06-30"), 101}});
+        const QList<qint32> altraBanca = d.Fattura(2, QStringLiteral("2024-03-06"), d.riba, {{QStringLiteral("2024-05-31"), 200}});
+        d.Esegui(QStringLiteral("UPDATE TestataFatture SET BancaAppoggio = 'Credito Emiliano', BancaAppoggio2 = NULL, "
+                                "ABI = '03032', CAB = '' WHERE Numero = 2"));
+        const QList<qint32> altroCliente = d.Fattura(3, QStringLiteral("2024-03-07"), d.riba, {{QStringLiteral("2024-05-15"), 300}});
+        d.Esegui(QStringLiteral("UPDATE TestataFatture SET IdClifor = ? WHERE Numero = 3"), {verdi});
+
+        const QList<RigaRiBa> r = SelezionaScadenzeRiBa(d.c(), {true, QDate(2024, 3, 1), QDate(2024, 3, 31)});
+        QCOMPARE(r.size(), 4);
+        QCOMPARE(r[0].idMovimento, prima[0]);
+        QCOMPARE(r[1].idMovimento, altroCliente[0]);
+        QCOMPARE(r[2].idMovimento, altraBanca[0]);
+        QCOMPARE(r[3].idMovimento, prima[1]);
+        for (const int i : {0, 3}) {
+            QCOMPARE(r[i].ricevuta.bancaAppoggio, QStringLiteral("Banca Popolare"));
+            QCOMPARE(r[i].ricevuta.bancaAppoggio2, QStringLiteral("Filiale di Lodi"));
+            QCOMPARE(r[i].ricevuta.abi, QStringLiteral("05034"));
+            QCOMPARE(r[i].ricevuta.cab, QStringLiteral("20300"));
+            QCOMPARE(r[i].ricevuta.ragioneSociale1, QStringLiteral("Rossi S.r.l."));
+            QCOMPARE(r[i].NomeAbituale, QStringLiteral("ROSSI"));
+        }
+        QCOMPARE(r[1].ricevuta.ragioneSociale1, QStringLiteral("Verdi S.p.A."));
+        QCOMPARE(r[1].ricevuta.citta, QStringLiteral("Crema"));
+        QCOMPARE(r[1].ricevuta.partitaIVA, QStringLiteral("09876543210"));
+        QVERIFY(r[1].ricevuta.indirizzo.isNull());
+        QCOMPARE(r[1].NomeAbituale, QStringLiteral("VERDI"));
+        QCOMPARE(r[2].ricevuta.bancaAppoggio, QStringLiteral("Credito Emiliano"));
+        QVERIFY(r[2].ricevuta.bancaAppoggio2.isNull());
+        QCOMPARE(r[2].ricevuta.abi, QStringLiteral("03032"));
+        QVERIFY(r[2].ricevuta.cab.isEmpty() && !r[2].ricevuta.cab.isNull());
+        QCOMPARE(r[2].ricevuta.citta, QStringLiteral("Lodi"));
+    }
+
     void intestazione()
     {
         const QStringList video = Intestazione({true, QDate(2024, 3, 1), QDate(2024, 3, 31)}, QStringLiteral("ALFA SRL"),

@@ -285,6 +285,40 @@ private slots:
         QCOMPARE(RecordDischetto(presentatore(), tante.mid(1), Moneta::Euro).size(), MassimoRicevute * 7 + 2);
     }
 
+    // A file of many receipts is written a block at a time: its bytes are the records in order,
+    // each ended by CR LF, as one buffer would hold them; when a record is spoilt nothing is
+    // written over the earlier file.
+    void fileDiMolteRicevute()
+    {
+        QList<RicevutaRiBa> molte;
+        for (int i = 0; i < 1200; ++i) {
+            RicevutaRiBa r = ricevuta();
+            r.numeroFattura = i + 1;
+            r.importo = Importo::DaDecimillesimi(10000 * (i + 1));
+            r.ragioneSociale1 = i % 3 ? QStringLiteral("BIANCHI %1").arg(i) : QStringLiteral("CAFFÈ NÉRÒ %1").arg(i);
+            molte << r;
+        }
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(QStringLiteral("RIBA.txt"));
+        QCOMPARE(CreaDischettoRiBa(percorso, presentatore(), molte, Moneta::Euro).esito, EsitoDischetto::Creato);
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray attesi;
+        for (const QByteArray& record : RecordDischetto(presentatore(), molte, Moneta::Euro))
+            attesi += record + "\r\n";
+        QCOMPARE(attesi.size(), (1200 * 7 + 2) * 122);
+        QCOMPARE(f.readAll(), attesi);
+        f.close();
+        QCOMPARE(campo(RecordDischetto(presentatore(), molte, Moneta::Euro).constLast(), 46, 52), QStringLiteral("0001200"));
+
+        Presentatore senzaData = presentatore();
+        senzaData.dataPresentazione = QDate();
+        QCOMPARE(CreaDischettoRiBa(percorso, senzaData, molte, Moneta::Euro).esito, EsitoDischetto::ErroreScrittura);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), attesi);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("RIBA.txt")});
+    }
+
     void cartellaInesistente()
     {
         QTemporaryDir dir;
