@@ -111,7 +111,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
     OpzioniProgrammaT& o = OpzioniProgramma;
     QFormLayout* c = nullptr;
     PaginaDocumento(3, QStringLiteral("Prev."), o.Preventivi, "Prev", "Preventivo", "Prev", "Prev", "Preventivo", nullptr,
-                    QStringLiteral("P_"), QStringLiteral("Tipo modulo preventivo"), c);
+                    QStringLiteral("P_"), c);
     {
         QCheckBox* chk = Spunta(c, "chkPersonalizzaFattDiffPrev", QStringLiteral("Personalizza dicitura per fatture differite"),
                                 o.Preventivi.PersonalizzaTestoInFattureDifferite);
@@ -142,7 +142,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         };
     }
     PaginaDocumento(8, QStringLiteral("Ord. cli"), o.OrdiniCliente, "OrdCli", "OrdCli", "OrdCli", "OrdCli", nullptr, nullptr,
-                    QStringLiteral("OC"), QStringLiteral("Tipo modulo ordcli"), c);
+                    QStringLiteral("OC"), c);
     {
         Spunta(c, "chkOrdCliSenzaNumeroETotale", QStringLiteral("Non stampare n. ordine e importo totale"), o.OrdiniCliente.NonStampareNumeroETotale);
         QCheckBox* scritta = Spunta(c, "chkPersonalizzaScrittaORDINECLIENTE",
@@ -153,8 +153,8 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         Spunta(c, "chkStRiqFirmaOrdCli", QStringLiteral("Stampa riquadro con firma per accettazione"),
                o.OrdiniCliente.StampaRiquadroFirmaPerAccettazione);
     }
-    PaginaDocumento(4, QStringLiteral("D.d.t."), o.Bolle, "Boll", "Bolla", "Boll", "Bolla", "Bolle", "Bolle", QStringLiteral("B_"),
-                    QStringLiteral("Tipo modulo bolla"), c);
+    PaginaDocumento(4, QStringLiteral("D.d.t."), o.Bolle, "Boll", "Bolla", "Boll", "Bolla", "Bolle", "Bolle",
+                    QStringLiteral("B_"), c);
     {
         Spunta(c, "chkIniTrasp", QStringLiteral("Proporre data inizio trasporto nei documenti di trasporto"), o.Bolle.ProporreInizioTrasporto);
         Spunta(c, "chkMostraPulsanteBoll", QStringLiteral("Mostra pulsante in finestra principale"), o.Bolle.MostraPulsanteInToolbar);
@@ -185,7 +185,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         m_regoleModulo[4] = [this, riquadri, prezzi] { Mostra(prezzi, riquadri->isChecked()); };
     }
     PaginaDocumento(5, QStringLiteral("Fatture"), o.Fatturazione, "Fatt", "Fattura", "Fatt", "Fattura", "Fattura", "Fatture",
-                    QStringLiteral("F_"), QStringLiteral("Tipo modulo fattura"), c);
+                    QStringLiteral("F_"), c);
     {
         QCheckBox* rit = Spunta(c, "chkRitAcc", QStringLiteral("Fatture con ritenuta d'acconto"), o.FattureConRitenutaAcconto);
         QLineEdit* tr = Casella("txtRitAcc");
@@ -198,7 +198,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         Scelta<qint16>(c, QStringLiteral("Scarico magazzino da fattura"),
                        {{"optScarFattMai", QStringLiteral("Mai"), 1}, {"optScarFattChiedere", QStringLiteral("Chiedere"), 2},
                         {"optScarFattSempre", QStringLiteral("Sempre"), 3}},
-                       o.CriterioScaricoFattura, QString());
+                       o.CriterioScaricoFattura);
         Spunta(c, "chkMostraPulsanteFatt", QStringLiteral("Mostra pulsante in finestra principale"), o.Fatturazione.MostraPulsanteInToolbar);
         QCheckBox* conai = Spunta(c, "chkCONAIFattura", QStringLiteral("CONAI"), o.Fatturazione.ControllaDicituraCONAI);
         Abilita(conai, {Testo(c, "txtCONAIFattura", QString(), o.Fatturazione.TestoDicituraCONAI)});
@@ -221,7 +221,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         };
     }
     PaginaDocumento(6, QStringLiteral("Ord. forn."), o.OrdiniFornitore, "Ordf", "Ordf", "Ordf", "OrdForn", "OrdForn", nullptr,
-                    QStringLiteral("OF"), QStringLiteral("Tipo modulo Ordforn"), c);
+                    QStringLiteral("OF"), c);
     {
         Spunta(c, "chkStampaCodPFornOrdForn", QStringLiteral("Stampa codice presso fornitore"), o.OrdiniFornitore.StampaCodicePressoFornitore);
         Spunta(c, "chkPopupGiacenzaOrdf", QStringLiteral("Visualizza giacenza articoli"), o.OrdiniFornitore.PopupGiacenza);
@@ -236,7 +236,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         };
     }
     PaginaDocumento(7, QStringLiteral("Fatt. acc."), o.FattureAccompagnatorie, "Facc", "Facc", "Facc", "FattAcc", "FattAcc", "Facc",
-                    QStringLiteral("FA"), QStringLiteral("Tipo modulo FattAcc"), c);
+                    QStringLiteral("FA"), c);
     {
         OpzioniDocumento& f = o.FattureAccompagnatorie;
         Spunta(c, "chkIniTraspFacc", QStringLiteral("Proporre data inizio trasporto"), f.ProporreInizioTrasporto);
@@ -387,8 +387,7 @@ QLineEdit* frmPersonalizzazione::Numero(QFormLayout* campi, const char* nome, co
 
 template <class T>
 QList<QRadioButton*> frmPersonalizzazione::Scelta(QFormLayout* campi, const QString& titolo,
-                                                  const QList<std::tuple<const char*, QString, T>>& voci, T& campo,
-                                                  const QString& erroreInterno)
+                                                  const QList<std::tuple<const char*, QString, T>>& voci, T& campo)
 {
     // Without a title the options go straight into the caller's frame.
     QWidget* riquadro = titolo.isEmpty() ? new QWidget : new QGroupBox(titolo);
@@ -407,14 +406,13 @@ QList<QRadioButton*> frmPersonalizzazione::Scelta(QFormLayout* campi, const QStr
         valori << valore;
     }
     campi->addRow(riquadro);
-    m_legami << Legame{[pulsanti, valori, &campo, erroreInterno, gruppo] {
+    m_legami << Legame{[pulsanti, valori, &campo, gruppo] {
                            const qsizetype i = valori.indexOf(campo);
-                           if (i < 0 && !erroreInterno.isEmpty())
-                               modMessaggi::ErroreInterno(erroreInterno);
                            if (i >= 0) {
                                pulsanti.at(i)->setChecked(true);
                            } else {
-                               // Nothing chosen for a value outside the list.
+                               // Nothing chosen for a value outside the list (a settings file
+                               // edited by hand): the stored value stays until one is chosen.
                                gruppo->setExclusive(false);
                                for (QRadioButton* p : pulsanti)
                                    p->setChecked(false);
@@ -596,15 +594,15 @@ void frmPersonalizzazione::PaginaMagazzino()
     Spunta(c, "chkVConIva", QStringLiteral("Visualizzare prezzi di vendita articoli comprensivi di I.V.A."), o.PrezziArticoliIVACompresa);
     Scelta<qint16>(c, QStringLiteral("Arrotondamento prezzi di vendita"),
                    {{"opt1Cent", QStringLiteral("Nessuno"), 1}, {"opt10Cent", QStringLiteral("0,1 euro"), 2}, {"opt1Euro", QStringLiteral("1 euro"), 3}},
-                   o.ArrotondamentoPrezziVendita, QStringLiteral("Errore ArrotondamentoMagazzino"));
+                   o.ArrotondamentoPrezziVendita);
     Scelta<qint16>(c, QStringLiteral("Cercare articoli per"),
                    {{"optCercaCodice", QStringLiteral("Codice"), 1}, {"optCercaFamiglia", QStringLiteral("Famiglia"), 2},
                     {"optCercaBarcode", QStringLiteral("Cod. barre"), 3}},
-                   o.CriterioRicercaMagazzino, QStringLiteral("CriterioRicercaMagazzino"));
+                   o.CriterioRicercaMagazzino);
     Scelta<QString>(c, QStringLiteral("Determinazione prezzi di vendita"),
                     {{"optRicarico", QStringLiteral("Ricarico su costo di acquisto"), QStringLiteral("R")},
                      {"optSconto", QStringLiteral("Sconto su listino"), QStringLiteral("S")}},
-                    o.LogicaCalcoloPrezzoDiVendita, QStringLiteral("LogicaCalcoloPrezzoVendita"));
+                    o.LogicaCalcoloPrezzoDiVendita);
     Spunta(c, "chkGMag", QStringLiteral("Gestire il giornale di magazzino"), o.GestireGiornaleDiMagazzino);
     Spunta(c, "chkAvvertiSottoScorta", QStringLiteral("Avvertire se gli articoli vanno sotto scorta"), o.AvvertireSottoScorta);
     Spunta(c, "chkGestireImpegnato", QStringLiteral("Gestire le quantità impegnate"), o.GestireQuantitaImpegnata);
@@ -618,13 +616,13 @@ void frmPersonalizzazione::PaginaDistinta()
                     {{"optDistCarica", QStringLiteral("Quando si CARICA il complessivo"), QStringLiteral("C")},
                      {"optDistScarica", QStringLiteral("Quando si SCARICA il complessivo"), QStringLiteral("S")},
                      {"optDistNoScarica", QStringLiteral("Non scaricare i componenti"), QStringLiteral("N")}},
-                    OpzioniProgramma.CriterioScaricoDistintaArticoli, QStringLiteral("CriterioScaricoComponentiDistinta"));
+                    OpzioniProgramma.CriterioScaricoDistintaArticoli);
 }
 
 void frmPersonalizzazione::PaginaDocumento(int indice, const QString& titolo, OpzioniDocumento& o, const char* parteOpzioni,
                                            const char* parteCaselle, const char* parteAccorcia, const char* parteCopie,
                                            const char* parteNote, const char* partePersonalizza, const QString& codice,
-                                           const QString& erroreTipo, QFormLayout*& campi)
+                                           QFormLayout*& campi)
 {
     const auto nome = [](const char* a, const char* b) { return QByteArray(a) + QByteArray(b); };
     QWidget* pagina = NuovaPagina(titolo, campi);
@@ -648,7 +646,7 @@ void frmPersonalizzazione::PaginaDocumento(int indice, const QString& titolo, Op
     voci.append({nomi.last().constData(), QStringLiteral("Carta intestata semplice"), qint16(3)});
     nomi << nome("optSta", parteOpzioni) + "CartaRiquadri";
     voci.append({nomi.last().constData(), QStringLiteral("Carta intestata con riquadri"), qint16(4)});
-    const QList<QRadioButton*> modulo = Scelta<qint16>(campi, QStringLiteral("Stampa su"), voci, o.TipoModulo, erroreTipo);
+    const QList<QRadioButton*> modulo = Scelta<qint16>(campi, QStringLiteral("Stampa su"), voci, o.TipoModulo);
     QPushButton* personalizza = nullptr;
     if (partePersonalizza) {
         personalizza = Controlli::Pulsante(this, nome("cmdPersStampa", partePersonalizza).constData(), QStringLiteral("Personalizza..."));
@@ -746,7 +744,7 @@ void frmPersonalizzazione::PaginaVendite()
     Scelta<qint16>(appoggio, QString(),
                    {{"optCOM1", QStringLiteral("COM1"), 1}, {"optCOM2", QStringLiteral("COM2"), 2}, {"optCOM3", QStringLiteral("COM3"), 3},
                     {"optCOM4", QStringLiteral("COM4"), 4}},
-                   r.PortaDaUsare, QString());
+                   r.PortaDaUsare);
     lp->addLayout(appoggio);
     c->addRow(m_frPorta);
     m_chkChiudiScontrino = Spunta(c, "chkChiudiScontrino", QStringLiteral("Chiudi scontrino da programma"), r.ChiudereScontrino);
@@ -765,7 +763,7 @@ void frmPersonalizzazione::PaginaVendite()
                                 {"optRegOlivettiElaGestionaleDriver", QStringLiteral("OLIVETTI (ELA Gestionale Driver)"), 8},
                                 {"optRegDitron", QStringLiteral("DITRON"), 9},
                                 {"optRegDataprocess", QStringLiteral("DATAPROCESS"), 10}},
-                               r.Modello, QString());
+                               r.Modello);
     lm->addLayout(appoggioModelli);
     c->addRow(m_frModello);
     m_cmdImpostaSeriale = Controlli::Pulsante(this, "cmdImpostaSeriale", QStringLiteral("Porta seriale..."));

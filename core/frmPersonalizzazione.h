@@ -76,7 +76,7 @@ private:
                       bool zeroVuoto = false, bool copie = false);
     template <class T>
     QList<QRadioButton*> Scelta(QFormLayout* campi, const QString& titolo, const QList<std::tuple<const char*, QString, T>>& voci,
-                                T& campo, const QString& erroreInterno);
+                                T& campo);
     QLabel* EtichettaDi(QWidget* controllo) const;
     void Mostra(QWidget* controllo, bool visibile);
     void Abilita(QCheckBox* spunta, QList<QWidget*> controlli);
@@ -87,7 +87,7 @@ private:
     void PaginaDistinta();
     void PaginaDocumento(int indice, const QString& titolo, OpzioniDocumento& o, const char* parteOpzioni, const char* parteCaselle,
                          const char* parteAccorcia, const char* parteCopie, const char* parteNote, const char* partePersonalizza,
-                         const QString& codice, const QString& erroreTipo, QFormLayout*& campi);
+                         const QString& codice, QFormLayout*& campi);
     void PaginaVendite();
     void PaginaElenchi();
 

@@ -212,12 +212,31 @@ void TestFrmPersonalizzazione::valoreMemorizzatoNonValido()
     QVERIFY(d.amb.messaggi.mostrati.isEmpty());
 }
 
+// A settings file edited by hand may hold a choice outside its list: the window opens with
+// nothing chosen in that group, keeps the value until one is chosen, then stores the choice.
 void TestFrmPersonalizzazione::valoreFuoriElenco()
 {
     Ditta d;
-    OpzioniProgramma.CriterioRicercaMagazzino = 7;
-    QVERIFY_TERMINA(frmPersonalizzazione w);
-    QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("CriterioRicercaMagazzino")));
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Criterio ricerca magazzino"), QStringLiteral("7"));
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Arrotondamento prezzi vendita"), QStringLiteral("9"));
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Logica calcolo prezzo di vendita"), QStringLiteral("X"));
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    QCOMPARE(OpzioniProgramma.CriterioRicercaMagazzino, qint16(7));
+    {
+        frmPersonalizzazione w;
+        for (const char* nome : {"optCercaCodice", "optCercaFamiglia", "optCercaBarcode", "opt1Cent", "opt10Cent", "opt1Euro",
+                                 "optRicarico", "optSconto"})
+            QVERIFY2(!w.findChild<QRadioButton*>(QLatin1String(nome))->isChecked(), nome);
+        w.cmdOk_Click();
+    }
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(OpzioniProgramma.CriterioRicercaMagazzino, qint16(7));
+    frmPersonalizzazione w;
+    w.findChild<QRadioButton*>(QStringLiteral("optCercaFamiglia"))->setChecked(true);
+    w.cmdOk_Click();
+    QCOMPARE(OpzioniProgramma.CriterioRicercaMagazzino, qint16(2));
+    modOpzioni::LeggiOpzioni(Contesto::Corrente());
+    QCOMPARE(OpzioniProgramma.CriterioRicercaMagazzino, qint16(2));
 }
 
 void TestFrmPersonalizzazione::datiUtentePerPagina()
