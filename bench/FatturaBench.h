@@ -3,6 +3,7 @@
 
 #include "documents/modDocumenti.h"
 #include "documents/modImportiRiga.h"
+#include "tools/GeneraDitta.h"
 
 namespace fatturabench {
 
@@ -16,16 +17,7 @@ inline modDocumenti::Documento Fattura(int n, qint32 cliente, qint32 condPag)
     d.Data = QDate(2025, 1, 1).addDays(n % 365);
     d.IdClifor = cliente;
     d.Importi.idCondPag = condPag;
-    for (int i = 0; i < Righe; ++i) {
-        RigaDocumento r;
-        r.Codice = QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0'));
-        r.Descrizione = QStringLiteral("Articolo di prova %1").arg(i);
-        r.Quantita = decimale::Numero{i + 1, 0};
-        r.Prezzo = decimale::Numero{1234 + i, 2};
-        r.UM = QStringLiteral("PZ");
-        r.IdTabIVA = 22;
-        d.Voci << r;
-    }
+    d.Voci = generaditta::RigheDiProva(Righe);
     return d;
 }
 

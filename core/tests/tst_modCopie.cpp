@@ -157,6 +157,18 @@ class TestCopie : public QObject {
         };
         return modCopie::EseguiCopie(amb->contesto, d, copie, verifica);
     }
+    // The prepared firm with a known row, backed up, then closed: its file's path; empty when
+    // the backup failed.
+    QString CopiaConRigaEChiudi()
+    {
+        Prepara();
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?)"), {kRigaProva});
+        DialogoProva d;
+        if (!Copia(d).riuscita)
+            return {};
+        modDatabase::ChiudiDatabase();
+        return ditta + QStringLiteral("/Brevix.mdb");
+    }
     QByteArray Unione()
     {
         QByteArray tutto;
@@ -478,12 +490,8 @@ private slots:
     void ripristinoDittaGuasta()
     {
         QFETCH(Guasto, guasto);
-        Prepara();
-        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?)"), {kRigaProva});
-        DialogoProva d;
-        QVERIFY(Copia(d).riuscita);
-        const QString file = ditta + QStringLiteral("/Brevix.mdb");
-        modDatabase::ChiudiDatabase();
+        const QString file = CopiaConRigaEChiudi();
+        QVERIFY(!file.isEmpty());
         GuastaArchivio(file, guasto);
         const QByteArray guastato = LeggiFile(file);
 
@@ -519,12 +527,8 @@ private slots:
     // so that the other users of the firm open it as before.
     void ripristinoSuFileMancante()
     {
-        Prepara();
-        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ProvaCopie VALUES (?)"), {kRigaProva});
-        DialogoProva d;
-        QVERIFY(Copia(d).riuscita);
-        const QString file = ditta + QStringLiteral("/Brevix.mdb");
-        modDatabase::ChiudiDatabase();
+        const QString file = CopiaConRigaEChiudi();
+        QVERIFY(!file.isEmpty());
         // A firm shared by a group: its template, and so each firm made from it, is the group's to write.
         QVERIFY(QFile::setPermissions(amb->ProgrammaFile(QStringLiteral("MDB_Vuoto/Brevix.mdb")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));

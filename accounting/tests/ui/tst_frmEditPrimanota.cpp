@@ -78,18 +78,6 @@ struct Ditta {
     int Conta(const char* tabella) { return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabella)).toInt(); }
 };
 
-void Lascia(QWidget* w)
-{
-    QFocusEvent uscita(QEvent::FocusOut);
-    QApplication::sendEvent(w, &uscita);
-}
-
-void Entra(QWidget* w)
-{
-    QFocusEvent entrata(QEvent::FocusIn);
-    QApplication::sendEvent(w, &entrata);
-}
-
 void Scegli(QComboBox* lista, const QString& testo)
 {
     lista->setCurrentIndex(lista->findText(testo));

@@ -68,18 +68,6 @@ struct Ditta : StampeCatturate {
     }
 };
 
-void Lascia(QWidget* w)
-{
-    QFocusEvent uscita(QEvent::FocusOut);
-    QApplication::sendEvent(w, &uscita);
-}
-
-void Entra(QWidget* w)
-{
-    QFocusEvent entrata(QEvent::FocusIn);
-    QApplication::sendEvent(w, &entrata);
-}
-
 // The code typed in the VAT-code window opened by the browse's "add", one nature ticked.
 void NuovoCodiceIva(const QString& codice, const QString& descrizione, const char* natura)
 {

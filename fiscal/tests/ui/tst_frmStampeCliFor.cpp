@@ -28,6 +28,16 @@ struct Prova : MovimentiCliFor, StampeCatturate {
     }
 };
 
+// 0 the statement, 1 the cards, 2 the situation.
+std::unique_ptr<QDialog> Finestra(int n)
+{
+    if (n == 0)
+        return std::make_unique<frmStampaEstrattoCliFor>();
+    if (n == 1)
+        return std::make_unique<frmStampaSchedeCliFor>();
+    return std::make_unique<frmStampaSitContCliFor>();
+}
+
 }  // namespace
 
 class tst_frmStampeCliFor : public QObject {
@@ -78,13 +88,7 @@ private slots:
     {
         QFETCH(int, finestra);
         Prova d;
-        std::unique_ptr<QDialog> f;
-        if (finestra == 0)
-            f = std::make_unique<frmStampaEstrattoCliFor>();
-        else if (finestra == 1)
-            f = std::make_unique<frmStampaSchedeCliFor>();
-        else
-            f = std::make_unique<frmStampaSitContCliFor>();
+        const std::unique_ptr<QDialog> f = Finestra(finestra);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         auto* video = f->findChild<QRadioButton*>(QStringLiteral("optVideo"));
@@ -119,13 +123,7 @@ private slots:
         QFETCH(QString, messaggio);
         QFETCH(bool, fuocoIni);
         Prova d;
-        std::unique_ptr<QDialog> f;
-        if (finestra == 0)
-            f = std::make_unique<frmStampaEstrattoCliFor>();
-        else if (finestra == 1)
-            f = std::make_unique<frmStampaSchedeCliFor>();
-        else
-            f = std::make_unique<frmStampaSitContCliFor>();
+        const std::unique_ptr<QDialog> f = Finestra(finestra);
         f->show();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         auto* dataIni = f->findChild<DateGiornoMeseUD*>(QStringLiteral("txtDataIni"));
