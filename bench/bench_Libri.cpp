@@ -95,14 +95,31 @@ double SommaCoperta(const QString& file, qint64& controllo)
                        controllo);
 }
 
-// The rows the trial balance reads, each stepped out of the engine with its columns read and
-// nothing summed: what returning a million rows costs beyond the covering-index sum.
+// The rows the trial balance reads, each stepped out of the engine with its columns read as the
+// trial balance reads them (the code as text, the amounts as integers) and nothing summed: what
+// returning a million rows costs beyond the covering-index sum.
 double RigheSituazione(const QString& file, qint64& controllo)
 {
-    return ScorriQuery(file,
-                       "SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleTestata t "
-                       "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
-                       controllo);
+    sqlite3* h = nullptr;
+    Controlla(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr), h);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    Controlla(sqlite3_prepare_v2(h,
+                                 "SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleTestata t "
+                                 "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
+                                 "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
+                                 -1, &st, nullptr),
+              h);
+    controllo = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* codice = sqlite3_column_text(st, 0);
+        controllo += (codice ? codice[0] : 0) + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_int64(st, 2);
+    }
+    sqlite3_finalize(st);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(h);
+    return ms;
 }
 
 // The year's postings as a `ledger` journal, one transaction per article.
