@@ -12,6 +12,8 @@
 // message.
 //   build/bench/bench_Libri [journal rows of the year, default 1000000] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
+// On a shared machine run it under `taskset -c N`: a child process started on another core may
+// run at another speed than its baselines.
 
 #include "Banco.h"
 #include "tools/GeneraDitta.h"
