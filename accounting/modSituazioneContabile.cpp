@@ -10,10 +10,11 @@
 #include "platform/Importo.h"
 #include "platform/Lettura.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace modSituazioneContabile {
@@ -64,34 +65,100 @@ std::optional<std::string> DataTesto(const QDate& d)
     return d.toString(Qt::ISODate).toStdString();
 }
 
-// Codes compare as the database compares them: ASCII letters without case. Hashed and compared
-// in place, so that a row's code is looked up without being copied.
+// Codes compare as the database compares them: ASCII letters without case. A row's code is
+// looked up where the engine holds it, without a copy, in a table of the chart's codes with
+// room to spare, hashed eight bytes at a time: this runs once for each row of the period.
 std::string_view Vista(QByteArrayView v) { return {v.data(), std::size_t(v.size())}; }
 
 constexpr char Minuscola(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; }
 
-struct HashCodice {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view codice) const noexcept
+std::uint64_t Parola(std::string_view t, std::size_t da)
+{
+    std::uint64_t w;
+    std::memcpy(&w, t.data() + da, 8);
+    return w;
+}
+
+bool UgualeCodice(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    // Written alike almost always: compared eight bytes at a time first.
+    const std::size_t n = a.size();
+    if (n >= 8) {
+        std::size_t i = 0;
+        while (i + 8 < n && Parola(a, i) == Parola(b, i))
+            i += 8;
+        if (i + 8 >= n && Parola(a, n - 8) == Parola(b, n - 8))
+            return true;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (Minuscola(a[i]) != Minuscola(b[i]))
+            return false;
+    return true;
+}
+
+class IndiceCodici {
+public:
+    static constexpr std::size_t Nessuno = std::size_t(-1);
+
+    explicit IndiceCodici(const std::vector<std::string>& codici)
     {
-        std::size_t h = 1469598103934665603ull;  // FNV-1a
-        for (const char ch : codice)
-            h = (h ^ static_cast<unsigned char>(Minuscola(ch))) * 1099511628211ull;
+        std::size_t posti = 16;
+        while (posti < 2 * codici.size())
+            posti *= 2;
+        m_posti.resize(posti);
+        m_maschera = posti - 1;
+        for (std::size_t i = 0; i < codici.size(); ++i) {
+            std::size_t p = Hash(codici[i]) & m_maschera;
+            while (m_posti[p].posizione != Nessuno && !UgualeCodice(m_posti[p].codice, codici[i]))
+                p = (p + 1) & m_maschera;
+            if (m_posti[p].posizione == Nessuno)  // the first of codes equal without case
+                m_posti[p] = {codici[i], i};
+        }
+    }
+
+    // The code's position in the list given, or Nessuno.
+    std::size_t Trova(std::string_view codice) const
+    {
+        for (std::size_t p = Hash(codice) & m_maschera;; p = (p + 1) & m_maschera) {
+            const Posto& posto = m_posti[p];
+            if (posto.posizione == Nessuno || UgualeCodice(posto.codice, codice))
+                return posto.posizione;
+        }
+    }
+
+private:
+    // Bit 5 set in every byte: equal codes without case hash alike (other bytes may collide,
+    // which the comparison settles).
+    static std::uint64_t Hash(std::string_view codice)
+    {
+        constexpr std::uint64_t minuscole = 0x2020202020202020ull;
+        constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+        std::uint64_t h = codice.size() * k;
+        const char* p = codice.data();
+        std::size_t n = codice.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ (w | minuscole)) * k;
+            h ^= h >> 32;
+        }
+        if (n > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, n);
+            h = (h ^ (w | minuscole)) * k;
+            h ^= h >> 32;
+        }
         return h;
     }
-};
 
-struct UgualeCodice {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (Minuscola(a[i]) != Minuscola(b[i]))
-                return false;
-        return true;
-    }
+    struct Posto {
+        std::string codice;
+        std::size_t posizione = Nessuno;
+    };
+    std::vector<Posto> m_posti;
+    std::size_t m_maschera = 0;
 };
 
 Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
@@ -112,15 +179,16 @@ Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
     sqlPiano += QStringLiteral(" ORDER BY idConto");
     const QString ignorato = o.ContoIgnorato.trimmed();
     std::vector<Conto> conti;
-    std::unordered_map<std::string, std::size_t, HashCodice, UgualeCodice> perCodice;
+    std::vector<std::string> codici;
     {
         db::Cursore piano(c, sqlPiano);
         piano.Esegui({ignorato.isEmpty() ? QVariant() : QVariant(ignorato)});
         while (piano.Successiva()) {
-            perCodice.emplace(std::string(Vista(piano.TestoUtf8(0))), conti.size());
+            codici.emplace_back(Vista(piano.TestoUtf8(0)));
             conti.push_back({piano.Testo(0), piano.Testo(1), piano.Intero(2) != 0, piano.Intero(3) != 0});
         }
     }
+    const IndiceCodici perCodice(codici);
 
     const std::optional<std::string> inizioSP = DataTesto(o.EsercizioPrecedente ? o.DataIniPrecedente : o.DataIni);
     const std::optional<std::string> inizioCE = DataTesto(o.DataIni);
@@ -131,28 +199,37 @@ Sezioni LeggiSezioni(db::Connessione& c, const Opzioni& o)
         if (*inizio && (!dal || **inizio < *dal))
             dal = **inizio;
     if (dal && o.DataFin.isValid()) {
+        // Every row read is on or after the earliest start: the date is read only when some
+        // start is later.
+        bool perData = false;
+        for (const auto* inizio : {&inizioSP, &inizioCE, &inizioAnno})
+            perData = perData || (*inizio && **inizio != *dal);
         const Colonne col(o.Moneta);
-        db::Cursore righe(c, QStringLiteral("SELECT GiornaleTestata.DataCompetenza, GiornaleRighe.idConto, GiornaleRighe.%1, "
-                                            "GiornaleRighe.%2 FROM GiornaleTestata INNER JOIN GiornaleRighe "
+        db::Cursore righe(c, QStringLiteral("SELECT GiornaleRighe.idConto, GiornaleRighe.%1, GiornaleRighe.%2%3 "
+                                            "FROM GiornaleTestata INNER JOIN GiornaleRighe "
                                             "ON GiornaleRighe.idTestata = GiornaleTestata.idTestata "
                                             "WHERE GiornaleTestata.DataCompetenza BETWEEN ? AND ?")
-                                 .arg(col.Dare, col.Avere));
+                                 .arg(col.Dare, col.Avere,
+                                      perData ? QStringLiteral(", GiornaleTestata.DataCompetenza") : QString()));
+        const auto dalle = [perData](const std::optional<std::string>& inizio, std::string_view data) {
+            return inizio && (!perData || data >= *inizio);
+        };
         righe.Esegui({QString::fromStdString(*dal), o.DataFin});
         while (righe.Successiva()) {
-            const auto trovato = perCodice.find(Vista(righe.TestoUtf8(1)));
-            if (trovato == perCodice.end())
+            const std::size_t trovato = perCodice.Trova(Vista(righe.TestoUtf8(0)));
+            if (trovato == IndiceCodici::Nessuno)
                 continue;  // not an account of either section
-            Conto& conto = conti[trovato->second];
-            const std::string_view data = Vista(righe.TestoUtf8(0));
-            const qint64 dare = righe.Intero(2);
-            const qint64 avere = righe.Intero(3);
+            Conto& conto = conti[trovato];
+            const std::string_view data = perData ? Vista(righe.TestoUtf8(3)) : std::string_view();
+            const qint64 dare = righe.Intero(1);
+            const qint64 avere = righe.Intero(2);
             const std::optional<std::string>& inizio = conto.SP ? inizioSP : inizioCE;
-            if (inizio && data >= *inizio) {
+            if (dalle(inizio, data)) {
                 ++conto.Righe;
                 conto.Dare += dare;
                 conto.Avere += avere;
             }
-            if (conto.SP && inizioAnno && data >= *inizioAnno) {
+            if (conto.SP && dalle(inizioAnno, data)) {
                 conto.DareCorrente += dare;
                 conto.AvereCorrente += avere;
             }

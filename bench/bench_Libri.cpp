@@ -4,10 +4,16 @@
 // run: GROUP BY by account, and the year's rows summed over the covering indexes (the least
 // any report of those rows can read). The ratio to `ledger` is printed when it is installed.
 // For the book and the card also a plain dump of their own query (every column as text, "|"
-// between them, one line a row). Memory (resident size) before and after each book. Then another user's save made while each
-// book reads: how long it waited for the read and whether it was saved without a message.
+// between them, one line a row). Memory (resident size) before and after each book. The trial
+// balance beside each baseline of the same round (the ratios of the pairs), beside the rows it
+// reads stepped through the C API without summing, and as a process of its own from start to
+// end, beside the same program that only loads its libraries. Then another user's save made
+// while each book reads: how long it waited for the read and whether it was saved without a
+// message.
 //   build/bench/bench_Libri [journal rows of the year, default 1000000] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
+// On a shared machine run it under `taskset -c N`: a child process started on another core may
+// run at another speed than its baselines.
 
 #include "Banco.h"
 #include "tools/GeneraDitta.h"
@@ -24,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "accounting/modLibroGiornale.h"
 #include "accounting/modSchedeConti.h"
@@ -88,6 +95,33 @@ double SommaCoperta(const QString& file, qint64& controllo)
                        "SELECT SUM(r.ImportoDareEuro), SUM(r.ImportoAvereEuro), COUNT(*) FROM GiornaleTestata t "
                        "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
                        controllo);
+}
+
+// The rows the trial balance reads, each stepped out of the engine with its columns read as the
+// trial balance reads them (the code as text, the amounts as integers) and nothing summed: what
+// returning a million rows costs beyond the covering-index sum.
+double RigheSituazione(const QString& file, qint64& controllo)
+{
+    sqlite3* h = nullptr;
+    Controlla(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr), h);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    Controlla(sqlite3_prepare_v2(h,
+                                 "SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleTestata t "
+                                 "INNER JOIN GiornaleRighe r ON r.idTestata = t.idTestata "
+                                 "WHERE t.DataCompetenza BETWEEN '2024-01-01' AND '2024-12-31'",
+                                 -1, &st, nullptr),
+              h);
+    controllo = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* codice = sqlite3_column_text(st, 0);
+        controllo += (codice ? codice[0] : 0) + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_int64(st, 2);
+    }
+    sqlite3_finalize(st);
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(h);
+    return ms;
 }
 
 // The year's postings as a `ledger` journal, one transaction per article.
@@ -229,10 +263,63 @@ void Libro(Misura& m, const QString& percorso, Scrivi scrivi)
     m.byte = QFileInfo(percorso).size();
 }
 
+// The trial balance the benchmark times: the year 2024 with conto and mastro totals, the
+// accounts marked to be ignored left out.
+modSituazioneContabile::Opzioni OpzioniSituazione()
+{
+    modSituazioneContabile::Opzioni sit;
+    sit.DataIni = sit.DataIniContabile = QDate(2024, 1, 1);
+    sit.DataFin = QDate(2024, 12, 31);
+    sit.DataIniPrecedente = QDate(2023, 1, 1);
+    sit.TotConto = sit.TotMastro = true;
+    sit.FiltroConti = true;
+    return sit;
+}
+
+void ScriviSituazione(db::Connessione& c, const QString& percorso)
+{
+    modStampa::FileStampa f(false);
+    f.ApriFileStampa(percorso);
+    modSituazioneContabile::ScriviFileSituazioneContabile(c, f, OpzioniSituazione());
+    f.ChiudiFileStampa();
+}
+
+// This program started again as a process that only writes the trial balance (`--situazione`,
+// which prints the milliseconds of its connection's opening and of the trial balance) or does
+// nothing once its libraries are loaded (`--niente`): its wall-clock milliseconds, and what it
+// printed in `uscita`.
+double Processo(const QStringList& argomenti, QByteArray* uscita = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argomenti);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        qFatal("%s non riuscito", qPrintable(argomenti.join(QLatin1Char(' '))));
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (uscita)
+        *uscita = p.readAllStandardOutput();
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The child processes of the whole-process figure, before anything is set up.
+    if (argc > 1 && std::strcmp(argv[1], "--niente") == 0)
+        return 0;
+    if (argc > 3 && std::strcmp(argv[1], "--situazione") == 0) {
+        QElapsedTimer t;
+        t.start();
+        db::Connessione c(QString::fromLocal8Bit(argv[2]));
+        const double apertura = t.nsecsElapsed() / 1e6;
+        t.restart();
+        ScriviSituazione(c, QString::fromLocal8Bit(argv[3]));
+        std::printf("%.3f %.3f\n", apertura, t.nsecsElapsed() / 1e6);
+        return 0;
+    }
     SenzaSchermo();
     QApplication app(argc, argv);
     const qint64 righe = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
@@ -256,12 +343,6 @@ int main(int argc, char** argv)
             << r.RigheGiornaleUltimoAnno << " nel 2024" << Qt::endl;
     }
 
-    modSituazioneContabile::Opzioni sit;
-    sit.DataIni = sit.DataIniContabile = QDate(2024, 1, 1);
-    sit.DataFin = QDate(2024, 12, 31);
-    sit.DataIniPrecedente = QDate(2023, 1, 1);
-    sit.TotConto = sit.TotMastro = true;
-    sit.FiltroConti = true;
     modLibroGiornale::OpzioniLibroGiornale gio;
     gio.DataIni = QDate(2024, 1, 1);
     gio.DataFin = QDate(2024, 12, 31);
@@ -274,12 +355,7 @@ int main(int argc, char** argv)
     sch.ContoIni = sch.ContoFin = c.Valore(QStringLiteral("SELECT idConto FROM GiornaleRighe GROUP BY idConto ORDER BY COUNT(*) DESC LIMIT 1"))
                                       .toString();
 
-    const auto scriviSituazione = [&](const QString& percorso) {
-        modStampa::FileStampa f(false);
-        f.ApriFileStampa(percorso);
-        modSituazioneContabile::ScriviFileSituazioneContabile(c, f, sit);
-        f.ChiudiFileStampa();
-    };
+    const auto scriviSituazione = [&](const QString& percorso) { ScriviSituazione(c, percorso); };
     const auto scriviGiornale = [&](const QString& percorso) {
         qint32 prossimo = 0;
         modLibroGiornale::ScriviLibroGiornale(c, gio, percorso, false, prossimo);
@@ -293,14 +369,27 @@ int main(int argc, char** argv)
     const QString conto = sch.ContoIni;
     Misura situazione, giornale, scheda;
     QList<double> dumpGiornale, dumpScheda;
-    QList<double> grezzoAnno, grezzoTutto, coperta;
+    QList<double> grezzoAnno, grezzoTutto, coperta, righeSituazione;
     qint64 controllo = 0;
-    for (int volta = 0; volta < 3; ++volta) {
+    for (int volta = 0; volta < 5; ++volta) {
         grezzoAnno << GroupByGrezzo(file, true, controllo);
         grezzoTutto << GroupByGrezzo(file, false, controllo);
+        righeSituazione << RigheSituazione(file, controllo);
         coperta << SommaCoperta(file, controllo);
         Libro(situazione, dir.filePath(QStringLiteral("situazione.txt")), scriviSituazione);
         Libro(scheda, dir.filePath(QStringLiteral("scheda.txt")), scriviScheda);
+    }
+    // The trial balance as a process of its own, from its start to its end, beside the same
+    // program loading its libraries and ending at once.
+    QList<double> processo, librerie, aperture, situazioniFiglio, copertaProcesso;
+    for (int volta = 0; volta < 5; ++volta) {
+        copertaProcesso << SommaCoperta(file, controllo);
+        librerie << Processo({QStringLiteral("--niente")});
+        QByteArray uscita;
+        processo << Processo({QStringLiteral("--situazione"), file, dir.filePath(QStringLiteral("situazione-processo.txt"))}, &uscita);
+        const QList<QByteArray> parti = uscita.trimmed().split(' ');
+        aperture << parti.value(0).toDouble();
+        situazioniFiglio << parti.value(1).toDouble();
     }
     Libro(giornale, dir.filePath(QStringLiteral("giornale.txt")), scriviGiornale);
     for (int volta = 0; volta < 3; ++volta) {
@@ -314,6 +403,7 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("GROUP BY grezzo per conto, righe del 2024 (C API)"), grezzoAnno);
     Riporta(QStringLiteral("GROUP BY grezzo per conto, tutte le righe (C API)"), grezzoTutto);
     Riporta(QStringLiteral("Somma delle righe del 2024 sugli indici coprenti (C API)"), coperta);
+    Riporta(QStringLiteral("Righe della situazione lette senza sommarle (C API)"), righeSituazione);
     Riporta(QStringLiteral("Scheda del conto %1 (%2 byte)").arg(sch.ContoIni).arg(scheda.byte), scheda.tempi);
     Riporta(QStringLiteral("Libro giornale (%1 byte)").arg(giornale.byte), giornale.tempi);
     Riporta(QStringLiteral("Dump grezzo della query del libro giornale (C API, %1 byte)").arg(QFileInfo(dir.filePath(QStringLiteral("giornale-dump.txt"))).size()),
@@ -326,6 +416,21 @@ int main(int argc, char** argv)
         << QString::number(situazione.Mediana() / MedianaTempi(grezzoAnno), 'f', 2) << "x; / GROUP BY di tutte le righe: "
         << QString::number(situazione.Mediana() / MedianaTempi(grezzoTutto), 'f', 2) << "x; / somma sugli indici coprenti: "
         << QString::number(situazione.Mediana() / MedianaTempi(coperta), 'f', 2) << "x" << Qt::endl;
+    RapportiAppaiati(QStringLiteral("Situazione / somma sugli indici coprenti della stessa volta"), situazione.tempi, coperta);
+    RapportiAppaiati(QStringLiteral("Righe della situazione lette (C API) / somma sugli indici coprenti della stessa volta"), righeSituazione,
+                     coperta);
+    Riporta(QStringLiteral("Situazione in un processo a sé, dall'avvio alla fine"), processo);
+    Riporta(QStringLiteral("  di cui apertura della connessione"), aperture);
+    Riporta(QStringLiteral("  di cui situazione"), situazioniFiglio);
+    Riporta(QStringLiteral("Lo stesso programma che carica le librerie e termina"), librerie);
+    Riporta(QStringLiteral("Somma sugli indici coprenti accanto ai processi (C API)"), copertaProcesso);
+    RapportiAppaiati(QStringLiteral("Processo intero / somma sugli indici coprenti della stessa volta"), processo, copertaProcesso);
+    const double intero = MedianaTempi(processo);
+    out << "Processo intero / somma sugli indici coprenti: " << QString::number(intero / MedianaTempi(copertaProcesso), 'f', 2)
+        << "x (nel processo " << QString::number(situazione.Mediana() / MedianaTempi(coperta), 'f', 2)
+        << "x); del processo intero: caricamento delle librerie " << QString::number(100 * MedianaTempi(librerie) / intero, 'f', 1)
+        << " %, apertura della connessione " << QString::number(100 * MedianaTempi(aperture) / intero, 'f', 1) << " %, situazione "
+        << QString::number(100 * MedianaTempi(situazioniFiglio) / intero, 'f', 1) << " %" << Qt::endl;
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
     if (!ledger.isEmpty()) {
         const QString registro = dir.filePath(QStringLiteral("anno.ledger"));

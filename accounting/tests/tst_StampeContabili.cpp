@@ -431,6 +431,7 @@ private slots:
     void situazione();
     void intestazioni();
     void segnoNulloStampato();
+    void codiciComeIlDatabase();
     void nessunCentro();
     void schede_data();
     void schede();
@@ -517,6 +518,45 @@ void TestStampeContabili::segnoNulloStampato()
     // Without the filter the marked account is printed too.
     o.FiltroConti = false;
     QVERIFY(Situazione(d, o).join(QLatin1Char('\n')).contains(QStringLiteral("002.001.001 Crediti v/clienti")));
+}
+
+// Each row is summed into its account as the database compares codes, letters without case,
+// whatever the code's length, among many accounts; a row of an account of neither section is
+// left out. Account k gets k + 1 euros on Dare from a row writing its code in lower case and
+// 1 euro on Avere from a row writing it as the chart does.
+void TestStampeContabili::codiciComeIlDatabase()
+{
+    Libri d;
+    QMap<QString, int> dare;
+    for (int k = 0; k < 150; ++k) {
+        const QString base = QString::number(k, 36).toUpper();
+        const int lunghezza = 1 + k % 11;
+        QString codice = base;
+        if (lunghezza > base.size())
+            codice += QLatin1Char('.') + QString(lunghezza - base.size() - 1, u'Q');
+        d.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, Tipo) VALUES (?, ?, 'SP')"),
+                 {codice, QStringLiteral("Conto %1").arg(k)});
+        const QByteArray maiuscolo = codice.toUtf8(), minuscolo = codice.toLower().toUtf8();
+        const QByteArray importo = QByteArray::number(k + 1);
+        d.Articolo("2024-03-05", "Prova", minuscolo.constData(), maiuscolo.constData(), {},
+                   {{minuscolo.constData(), importo.constData(), ""}, {maiuscolo.constData(), "", "1"}});
+        dare.insert(codice, k + 1);
+    }
+    d.Articolo("2024-03-05", "Mastro", "001", "001", {}, {{"001", "7", ""}});
+
+    const QStringList righe = Situazione(d, Anno2024());
+    int trovati = 0;
+    for (const QString& riga : righe) {
+        const QStringList parti = riga.split(u' ', Qt::SkipEmptyParts);
+        if (parti.isEmpty() || !dare.contains(parti.first()))
+            continue;
+        ++trovati;
+        QCOMPARE(parti.at(parti.size() - 3), QStringLiteral("%1,00").arg(dare.value(parti.first())));
+        QCOMPARE(parti.at(parti.size() - 2), QStringLiteral("1,00"));
+    }
+    QCOMPARE(trovati, dare.size());
+    // 1.060,50 and 910,00 of the firm, plus 1 to 150 euros and 150 times 1 euro.
+    QVERIFY(righe.contains(QStringLiteral("TOTALE STATO PATRIMONIALE                                  12.385,50        1.060,00       11.325,50")));
 }
 
 void TestStampeContabili::nessunCentro()
