@@ -77,10 +77,14 @@ QString LibreriaCaricata(const QStringList& caricate, const QString& base)
 
 QString NomeUtenteWindows()
 {
-    QString nome;
-    if (const passwd* pw = ::getpwuid(::geteuid()))
-        nome = QString::fromLocal8Bit(pw->pw_name);
-    return TroncaAlNull(nome).left(20).toUpper();
+    // Read once: every registration stores it, and the user database is a file read each time.
+    static const QString utente = [] {
+        QString nome;
+        if (const passwd* pw = ::getpwuid(::geteuid()))
+            nome = QString::fromLocal8Bit(pw->pw_name);
+        return TroncaAlNull(nome).left(20).toUpper();
+    }();
+    return utente;
 }
 
 bool WindowsVistaOSuccessivo() { return false; }

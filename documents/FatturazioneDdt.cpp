@@ -1,5 +1,6 @@
 #include "documents/FatturazioneDdt.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "accounting/modConti.h"
@@ -12,6 +13,7 @@
 #include "documents/Fatturazione.h"
 #include "documents/modDocumenti.h"
 #include "documents/modFatture.h"
+#include "platform/Cursore.h"
 #include "platform/Database.h"
 
 namespace FatturazioneDdt {
@@ -44,10 +46,22 @@ QString TestoIntestazione(const OpzioniDocumento& bolle, qint32 numero, const QD
     const QString modello = bolle.PersonalizzaTestoInFattureDifferite ? bolle.TestoPersonalizzatoInFattureDifferite
                                                                       : QStringLiteral("Nostro d.d.t. n. $ del %:");
     const QString n = QString::number(numero);
-    const QString d = data.toString(QStringLiteral("dd/MM/yyyy"));
+    // dd/mm/yyyy without reading a format for every note.
+    QString d;
+    if (data.isValid()) {
+        char testo[16];
+        d = QString::fromLatin1(testo, std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", data.day(), data.month(), data.year()));
+    }
     QString testo;
-    for (const QChar ch : modello)
-        testo += ch == u'$' ? n : ch == u'%' ? d : QString(ch);
+    testo.reserve(modello.size() + 16);
+    for (const QChar ch : modello) {
+        if (ch == u'$')
+            testo += n;
+        else if (ch == u'%')
+            testo += d;
+        else
+            testo += ch;
+    }
     return testo;
 }
 
@@ -261,26 +275,28 @@ QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFo
 Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote)
 {
-    db::Connessione& c = ctx.Db();
     const OpzioniProgrammaT& o = ctx.Opzioni;
     const QString moneta = o.MonetaDefault;
-    const QString righe = documenti::TabellaRighe(TipoDocumento::Ddt);
+    modRigheDocumento::LettoreVoci lettore(ctx, ctx.Db(), documenti::TabellaRighe(TipoDocumento::Ddt), moneta, QString());
     Composizione f;
     VociDocumento& voci = f.Voci;
     if (!r.Raggruppa) {
         for (const Bolla& b : bolle) {
-            const VociDocumento lette = modRigheDocumento::LeggiVoci(ctx, c, righe, b.IdDocumento, moneta, QString());
             voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
-            voci.append(lette);
+            lettore.Leggi(b.IdDocumento, voci);
         }
     } else {
         for (const Bolla& b : bolle)
             voci.append(RigaIntestazione(TestoIntestazione(o.Bolle, b.Numero, b.Data)));
         Raggruppamento gruppi(voci);
-        for (const Bolla& b : bolle)
-            for (const RigaDocumento& riga : modRigheDocumento::LeggiVoci(ctx, c, righe, b.IdDocumento, moneta, QString()))
+        VociDocumento lette;
+        for (const Bolla& b : bolle) {
+            lette.clear();
+            lettore.Leggi(b.IdDocumento, lette);
+            for (const RigaDocumento& riga : std::as_const(lette))
                 if (!r.IgnoraSenzaPrezzo || riga.Prezzo.cifre != 0)
                     gruppi.Aggiungi(riga);
+        }
     }
     if (o.Fatturazione.ControllaDicituraCONAI) {
         voci.append(RigaDocumento());
@@ -367,8 +383,12 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     dati.progrIVA = *progressivo;
     dati.ProgressivoProposto = true;
     dati.azioni = [&bolle](Scrittura& w, qint32 idFattura) {
-        for (const Bolla& b : bolle)
-            w.Esegui(QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"), {idFattura, b.IdDocumento});
+        db::Cursore marca(w.Connessione(), QStringLiteral("UPDATE TestataBolle SET idFattura = ? WHERE IdDocumento = ?"));
+        marca.Lega(1, idFattura);
+        for (const Bolla& b : bolle) {
+            marca.Lega(2, b.IdDocumento);
+            w.Passo([&] { return marca.Scrivi(); });
+        }
     };
     dati.ImportoIVA = f.Imposta;
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window

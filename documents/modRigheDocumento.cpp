@@ -20,9 +20,6 @@ namespace modRigheDocumento {
 
 namespace {
 
-// Texts bound as texts: a null QString would be stored as Null.
-QVariant Testo(const QString& t) { return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t); }
-
 // The rows table as the program names it; anything else is an internal error.
 QString TabellaRigheControllata(const QString& tabella, const char* routine)
 {
@@ -178,48 +175,76 @@ void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote)
     }
 }
 
-VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, qint32 idDocumento,
-                       const QString& moneta, const QString& aCapo)
+namespace {
+
+int Larghezza(const QString& moneta, const QString& aCapo)
 {
     if (moneta != u"L" && moneta != u"E")
         Messaggi::ErroreInterno(QStringLiteral("Errore Moneta in LeggiVoci"));
-    int larghezza;
     if (aCapo.isEmpty())
-        larghezza = 1000;
-    else if (aCapo == u"N")
-        larghezza = 40;
-    else if (aCapo == u"E")
-        larghezza = 57;
-    else
-        Messaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
+        return 1000;
+    if (aCapo == u"N")
+        return 40;
+    if (aCapo == u"E")
+        return 57;
+    Messaggi::ErroreInterno(QStringLiteral("Errore WordWrapDescrizione in LeggiVoci"));
+}
+
+QString SqlVoci(const Contesto& ctx, const QString& tabella)
+{
     const QString t = TabellaRigheControllata(tabella, "LeggiVoci");
     const QString ordine = ctx.Impostazioni.OrdinaRigheDocumentiInLettura ? QStringLiteral(" ORDER BY Codice, NumeroRiga")
                                                                             : QStringLiteral(" ORDER BY NumeroRiga");
-    const QList<QVariantList> righe = c.Righe(
-        QStringLiteral("SELECT Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM %1 WHERE idDocumento = ?")
-                .arg(t)
-            + ordine,
-        {idDocumento});
-    const QString& monetaApp = ctx.Opzioni.MonetaDefault;
-    VociDocumento voci;
-    voci.reserve(righe.size());
-    for (const QVariantList& v : righe) {
-        const QStringList linee = SpezzaDescrizione(v.at(1).toString(), larghezza);
+    return QStringLiteral("SELECT Codice, Descrizione, quantita, Prezzo, sconto, UM, idTabIVA, ScontoTxt FROM %1 WHERE idDocumento = ?")
+               .arg(t)
+           + ordine;
+}
+
+}  // namespace
+
+LettoreVoci::LettoreVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, const QString& moneta, const QString& aCapo)
+    : m_moneta(moneta),
+      m_monetaApplicazione(ctx.Opzioni.MonetaDefault),
+      m_larghezza(Larghezza(moneta, aCapo)),
+      m_righe(c, SqlVoci(ctx, tabella))
+{
+}
+
+void LettoreVoci::Leggi(qint32 idDocumento, VociDocumento& voci)
+{
+    db::Cursore& k = m_righe;
+    k.Esegui({idDocumento});
+    while (k.Successiva()) {
         RigaDocumento ultima;
-        ultima.Quantita = NumeroDaDb(v.at(2));
-        ultima.Prezzo = PrezzoInMonetaDocumento(NumeroDaDb(v.at(3)), moneta, monetaApp);
-        ultima.Sconto = NumeroDaDb(v.at(4));
-        ultima.UM = v.at(5).toString();
-        if (!v.at(6).isNull())
-            ultima.IdTabIVA = v.at(6).toInt();
-        ultima.ScontoTxt = v.at(7).toString();
+        ultima.Quantita = NumeroDaDb(k.Valore(2));
+        ultima.Prezzo = PrezzoInMonetaDocumento(NumeroDaDb(k.Valore(3)), m_moneta, m_monetaApplicazione);
+        ultima.Sconto = NumeroDaDb(k.Valore(4));
+        ultima.UM = k.Testo(5);
+        if (!k.Nullo(6))
+            ultima.IdTabIVA = qint32(k.Intero(6));
+        ultima.ScontoTxt = k.Testo(7);
+        QString descrizione = k.Testo(1);
+        if (descrizione.size() <= m_larghezza) {
+            ultima.Codice = k.Testo(0);
+            ultima.Descrizione = std::move(descrizione);
+            voci.append(std::move(ultima));
+            continue;
+        }
+        const QStringList linee = SpezzaDescrizione(descrizione, m_larghezza);
         for (qsizetype i = 0; i < linee.size(); ++i) {
             RigaDocumento r = i + 1 == linee.size() ? ultima : RigaDocumento{};
-            r.Codice = i == 0 ? v.at(0).toString() : QString();
+            r.Codice = i == 0 ? k.Testo(0) : QString();
             r.Descrizione = linee.at(i);
-            voci.append(r);
+            voci.append(std::move(r));
         }
     }
+}
+
+VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, qint32 idDocumento,
+                       const QString& moneta, const QString& aCapo)
+{
+    VociDocumento voci;
+    LettoreVoci(ctx, c, tabella, moneta, aCapo).Leggi(idDocumento, voci);
     return voci;
 }
 
@@ -228,15 +253,23 @@ void ScriviVoci(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const 
 {
     const QString t = TabellaRigheControllata(tabella, "ScriviVoci");
     const QString& monetaApp = ctx.Opzioni.MonetaDefault;
-    auto valori = [&](const RigaDocumento& r) {
-        return QVariantList{Testo(r.Codice),
-                            Testo(r.Descrizione),
-                            decimale::ToDouble(r.Quantita),
-                            ConvertiInMonetaApplicazione(decimale::ToDouble(r.Prezzo), moneta, monetaApp),
-                            decimale::ToDouble(r.Sconto),
-                            Testo(r.UM),
-                            r.IdTabIVA ? QVariant(*r.IdTabIVA) : QVariant(),
-                            modTesto::StringaVuota(r.ScontoTxt) ? QVariant() : QVariant(r.ScontoTxt)};
+    // The row's values from parameter `primo` on; a text without value is stored as an empty
+    // text, a compound discount without one as Null.
+    const auto lega = [&](db::Cursore& k, int primo, const RigaDocumento& r) {
+        k.Lega(primo, r.Codice);
+        k.Lega(primo + 1, r.Descrizione);
+        k.Lega(primo + 2, decimale::ToDouble(r.Quantita));
+        k.Lega(primo + 3, ConvertiInMonetaApplicazione(decimale::ToDouble(r.Prezzo), moneta, monetaApp));
+        k.Lega(primo + 4, decimale::ToDouble(r.Sconto));
+        k.Lega(primo + 5, r.UM);
+        if (r.IdTabIVA)
+            k.Lega(primo + 6, *r.IdTabIVA);
+        else
+            k.LegaNullo(primo + 6);
+        if (modTesto::StringaVuota(r.ScontoTxt))
+            k.LegaNullo(primo + 7);
+        else
+            k.Lega(primo + 7, r.ScontoTxt);
     };
     // Stored rows in ascending order take the numbers 1, 2, ...: each new number is below every
     // number still unrenumbered, so the key never collides on the way.
@@ -245,19 +278,32 @@ void ScriviVoci(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const 
                                      {idDocumento});
     });
     const qsizetype riscritte = std::min<qsizetype>(presenti.size(), voci.size());
-    const QString aggiorna = QStringLiteral("UPDATE %1 SET NumeroRiga = ?, Codice = ?, Descrizione = ?, quantita = ?, Prezzo = ?, "
-                                            "sconto = ?, UM = ?, idTabIVA = ?, ScontoTxt = ? "
-                                            "WHERE idDocumento = ? AND NumeroRiga = ?")
-                                 .arg(t);
-    for (qsizetype i = 0; i < riscritte; ++i)
-        s.Esegui(aggiorna, QVariantList{int(i + 1)} + valori(voci.at(i)) + QVariantList{idDocumento, presenti.at(i).at(0)});
+    if (riscritte > 0) {
+        db::Cursore aggiorna(s.Connessione(),
+                             QStringLiteral("UPDATE %1 SET NumeroRiga = ?, Codice = ?, Descrizione = ?, quantita = ?, Prezzo = ?, "
+                                            "sconto = ?, UM = ?, idTabIVA = ?, ScontoTxt = ? WHERE idDocumento = ? AND NumeroRiga = ?")
+                                 .arg(t));
+        aggiorna.Lega(10, idDocumento);
+        for (qsizetype i = 0; i < riscritte; ++i) {
+            aggiorna.Lega(1, qint64(i + 1));
+            lega(aggiorna, 2, voci.at(i));
+            aggiorna.Lega(11, presenti.at(i).at(0).toLongLong());
+            s.Passo([&] { return aggiorna.Scrivi(); });
+        }
+    }
     if (presenti.size() > riscritte)
         s.Esegui(QStringLiteral("DELETE FROM %1 WHERE idDocumento = ? AND NumeroRiga > ?").arg(t), {idDocumento, int(riscritte)});
-    const QString aggiungi = QStringLiteral("INSERT INTO %1 (idDocumento, NumeroRiga, Codice, Descrizione, quantita, Prezzo, sconto, "
-                                            "UM, idTabIVA, ScontoTxt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                 .arg(t);
-    for (qsizetype i = riscritte; i < voci.size(); ++i)
-        s.Esegui(aggiungi, QVariantList{idDocumento, int(i + 1)} + valori(voci.at(i)));
+    if (voci.size() > riscritte) {
+        db::Cursore aggiungi(s.Connessione(), QStringLiteral("INSERT INTO %1 (idDocumento, NumeroRiga, Codice, Descrizione, quantita, "
+                                                             "Prezzo, sconto, UM, idTabIVA, ScontoTxt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                                  .arg(t));
+        aggiungi.Lega(1, idDocumento);
+        for (qsizetype i = riscritte; i < voci.size(); ++i) {
+            aggiungi.Lega(2, qint64(i + 1));
+            lega(aggiungi, 3, voci.at(i));
+            s.Passo([&] { return aggiungi.Scrivi(); });
+        }
+    }
 }
 
 qint32 IdPrimanotaDocumento(db::Connessione& c, qint32 idDocumento, const QString& creatoDa)

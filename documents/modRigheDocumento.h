@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/modErroriCondivisione.h"
+#include "platform/Cursore.h"
 #include "platform/Decimale.h"
 
 class Contesto;
@@ -74,6 +75,20 @@ void AggiungiNoteCliente(VociDocumento& voci, const QStringList& righeNote);
 // wrap mode is an internal error; so is a table that is not one of the seven rows tables.
 VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, qint32 idDocumento,
                        const QString& moneta, const QString& aCapo);
+
+// The same reading for many documents of one table, through one prepared statement.
+class LettoreVoci {
+public:
+    LettoreVoci(const Contesto& ctx, db::Connessione& c, const QString& tabella, const QString& moneta, const QString& aCapo);
+    // Appends the document's rows to `voci`.
+    void Leggi(qint32 idDocumento, VociDocumento& voci);
+
+private:
+    QString m_moneta;
+    QString m_monetaApplicazione;
+    int m_larghezza = 1000;
+    db::Cursore m_righe;
+};
 // Rewrites the stored rows of the document with `voci`, prices taken from the document's
 // currency to the firm's: rows are overwritten in order, the surplus deleted, the rest added.
 void ScriviVoci(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QString& tabella, qint32 idDocumento,

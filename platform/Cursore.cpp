@@ -2,16 +2,35 @@
 
 #include "platform/Database.h"
 
+#include <QStringEncoder>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace db {
 
+// The connection's kept statement of the same text is borrowed while the cursor lives, so that
+// a cursor made once per document or per unit is not prepared again each time.
 Cursore::Cursore(Connessione& c, const QString& sql) : m_c(c), m_sql(sql)
 {
-    m_istruzione = c.PreparaIstruzione(sql);
+    if (Connessione::Preparata* p = c.Tenuta(sql)) {
+        p->inUso = true;
+        m_prestata = &p->inUso;
+        m_istruzione = p->istruzione;
+    } else {
+        m_istruzione = c.PreparaIstruzione(sql);
+    }
 }
 
-Cursore::~Cursore() { sqlite3_finalize(m_istruzione); }
+Cursore::~Cursore()
+{
+    if (!m_prestata) {
+        sqlite3_finalize(m_istruzione);
+        return;
+    }
+    sqlite3_reset(m_istruzione);
+    sqlite3_clear_bindings(m_istruzione);
+    *m_prestata = false;
+}
 
 void Cursore::Esegui(const QVariantList& valori)
 {
@@ -88,6 +107,49 @@ QString Cursore::Testo(int colonna) const
 {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_istruzione, colonna)) : QString();
+}
+
+void Cursore::Legato(int codice, int parametro) const
+{
+    if (codice != SQLITE_OK)
+        throw ErroreDb(ErrGenerico, QStringLiteral("Parametro %1 non valido").arg(parametro), m_sql);
+}
+
+void Cursore::Lega(int parametro, qint64 valore) { Legato(sqlite3_bind_int64(m_istruzione, parametro, valore), parametro); }
+void Cursore::Lega(int parametro, double valore) { Legato(sqlite3_bind_double(m_istruzione, parametro, valore), parametro); }
+void Cursore::LegaNullo(int parametro) { Legato(sqlite3_bind_null(m_istruzione, parametro), parametro); }
+
+void Cursore::Lega(int parametro, QStringView testo)
+{
+    // A short text is turned into UTF-8 on the stack (SQLite keeps its own copy): no allocation
+    // per value. A text with surrogates goes the way of every other bound text, which writes a
+    // lone one as "?" where the encoder would write U+FFFD: the bytes stored are the same.
+    char corto[512];
+    const bool senzaSurrogati = std::none_of(testo.begin(), testo.end(), [](QChar c) { return c.isSurrogate(); });
+    if (senzaSurrogati && testo.size() * 3 <= qsizetype(sizeof corto)) {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const char* fine = utf8.appendToBuffer(corto, testo);
+        Legato(sqlite3_bind_text(m_istruzione, parametro, corto, int(fine - corto), SQLITE_TRANSIENT), parametro);
+    } else {
+        const QByteArray u = testo.toUtf8();
+        Legato(sqlite3_bind_text(m_istruzione, parametro, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_TRANSIENT), parametro);
+    }
+}
+
+int Cursore::Scrivi()
+{
+    Chiudi();
+    m_c.VerificaTransazione(m_sql);
+    const int rc = sqlite3_step(m_istruzione);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        struct Azzera {
+            sqlite3_stmt* istruzione;
+            ~Azzera() { sqlite3_reset(istruzione); }
+        } azzera{m_istruzione};
+        m_c.SollevaMotore(rc, m_sql);
+    }
+    sqlite3_reset(m_istruzione);
+    return sqlite3_changes(m_c.Motore());
 }
 
 }  // namespace db

@@ -8,11 +8,22 @@
 //     while (righe.Successiva())
 //         totale += righe.Intero(1);
 //
+// A statement that writes, run once per item of a batch, takes its values typed instead:
+//
+//     db::Cursore riga(c, "INSERT INTO RigheFatture (idDocumento, NumeroRiga, Descrizione) VALUES (?, ?, ?)");
+//     for (...) {
+//         riga.Lega(1, id);
+//         riga.Lega(2, n);
+//         riga.Lega(3, descrizione);
+//         riga.Scrivi();
+//     }
+//
 // While rows are being read the connection holds a read lock, which other users' commits wait
 // for: read to the end (or call Chiudi) promptly. A cursor never outlives its connection.
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -49,10 +60,24 @@ public:
     QByteArrayView TestoUtf8(int colonna) const;
     bool Nullo(int colonna) const;
 
+    // Typed values of the parameters (from 1) for the next Scrivi; they stay bound until
+    // replaced. A text binds as text even when empty or null.
+    void Lega(int parametro, qint64 valore);
+    void Lega(int parametro, int valore) { Lega(parametro, qint64(valore)); }
+    void Lega(int parametro, double valore);
+    void Lega(int parametro, QStringView testo);
+    void LegaNullo(int parametro);
+    // Runs the statement (one that returns no rows) with the values bound; the rows it
+    // changed. Throws ErroreDb.
+    int Scrivi();
+
 private:
+    void Legato(int codice, int parametro) const;
+
     Connessione& m_c;
     QString m_sql;
     sqlite3_stmt* m_istruzione = nullptr;
+    bool* m_prestata = nullptr;  // the connection's mark of a kept statement borrowed
     bool m_inCorso = false;
     bool m_letta = false;  // a row of this run has been read
 };

@@ -496,6 +496,27 @@ sqlite3_stmt* Connessione::PreparaIstruzione(const QString& sql) const
     return st;
 }
 
+Connessione::Preparata* Connessione::Tenuta(const QString& sql)
+{
+    if (Preparata* trovata = m_preparate.value(sql))
+        return trovata->inUso ? nullptr : trovata;
+    sqlite3_stmt* st = PreparaIstruzione(sql);
+    if (m_preparate.size() >= 200) {  // a bound, for programs that build texts
+        for (auto p = m_preparate.begin(); p != m_preparate.end();) {
+            if ((*p)->inUso) {
+                ++p;
+            } else {
+                sqlite3_finalize((*p)->istruzione);
+                delete *p;
+                p = m_preparate.erase(p);
+            }
+        }
+    }
+    Preparata* nuova = new Preparata{st, false};
+    m_preparate.insert(sql, nuova);
+    return nuova;
+}
+
 // A prepared statement taken from the cache for one run; reset (its read lock released) and
 // given back at the end, whatever ends the run.
 class Connessione::Uso {
@@ -503,29 +524,9 @@ public:
     Uso(Connessione& c, const QString& sql, const QVariantList& valori) : m_c(c), m_sql(sql)
     {
         c.VerificaTransazione(sql);
-        Preparata* trovata = c.m_preparate.value(sql);
-        if (trovata && !trovata->inUso) {
-            m_p = trovata;
-        } else {
-            sqlite3_stmt* st = c.PreparaIstruzione(sql);
-            if (!trovata) {
-                if (c.m_preparate.size() >= 200) {  // a bound, for programs that build texts
-                    for (auto p = c.m_preparate.begin(); p != c.m_preparate.end();) {
-                        if ((*p)->inUso) {
-                            ++p;
-                        } else {
-                            sqlite3_finalize((*p)->istruzione);
-                            delete *p;
-                            p = c.m_preparate.erase(p);
-                        }
-                    }
-                }
-                m_p = new Preparata{st, false};
-                c.m_preparate.insert(sql, m_p);
-            } else {
-                m_proprio = st;  // the cached one is busy (a statement run from within another)
-            }
-        }
+        m_p = c.Tenuta(sql);
+        if (!m_p)
+            m_proprio = c.PreparaIstruzione(sql);  // the kept one is busy (a statement run from within another)
         sqlite3_stmt* st = Istruzione();
         const int attesi = sqlite3_bind_parameter_count(st);
         if (attesi != valori.size()) {

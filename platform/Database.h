@@ -163,6 +163,9 @@ private:
     };
     QHash<QString, Preparata*> m_preparate;
     sqlite3_stmt* PreparaIstruzione(const QString& sql) const;
+    // The kept statement of `sql`, prepared and kept when there is none; nothing when the kept
+    // one is in use (the caller then prepares one of its own).
+    Preparata* Tenuta(const QString& sql);
     class Uso;
     qint64 m_attesa = 0;  // milliseconds waited for the current lock
     static int Attendi(void* connessione, int volte);

@@ -242,8 +242,15 @@ Numero Normalizzato(Numero numero)
 
 double ToDouble(const Numero& numero)
 {
-    // The exact decimal written out and read back: the nearest double, without a detour
-    // through a QString (every REAL bound to a statement comes here).
+    // Digits and power of ten both exact in a double: their quotient, rounded once, is already
+    // the nearest double to the decimal, as the reading below would give it.
+    static constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr Intero esatte = Intero(1) << 53;
+    if (numero.scala >= 0 && numero.scala <= 22 && numero.cifre > -esatte && numero.cifre < esatte)
+        return double(qint64(numero.cifre)) / potenze[numero.scala];
+    // Otherwise the exact decimal written out and read back: the nearest double, without a
+    // detour through a QString (every REAL bound to a statement comes here).
     char testo[48];
     char* const fine = testo + sizeof testo;
     char* p = fine;

@@ -65,6 +65,7 @@ private slots:
     void letturaEsatta_data();
     void letturaEsatta();
     void letturaACapo();
+    void lettoreDiPiuDocumenti();
     void ordinePerCodice();
     void righeVuoteFinaliENote();
     void erroriInterni();
@@ -261,6 +262,31 @@ void TestRigheDocumento::letturaACapo()
     QCOMPARE(n.at(3).Codice, QStringLiteral("B"));
     QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QStringLiteral("E")).size(), 3);
     QCOMPARE(LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), QString()).size(), 2);
+}
+
+// One reader over several documents appends each one's rows as LeggiVoci reads them, long and
+// accented texts included, whatever was read before.
+void TestRigheDocumento::lettoreDiPiuDocumenti()
+{
+    const qint32 a = NuovaTestata(), vuoto = NuovaTestata(), b = NuovaTestata();
+    RigaDocumento lunga = Riga(QStringLiteral("CAFF\u00c8"), QString(120, u'\u00e0') + QStringLiteral(" \u00abtostato\u00bb \u20ac"),
+                               QStringLiteral("2,5"), QStringLiteral("7,125"));
+    lunga.ScontoTxt = QStringLiteral("10+5");
+    Scrivi(a, {Riga(QStringLiteral("A1"), QStringLiteral("prima")), lunga});
+    Scrivi(b, {Riga(QStringLiteral("B1"), QStringLiteral("seconda"), QStringLiteral("3"), QStringLiteral("0,5"))});
+    for (const QString& aCapo : {QString(), QStringLiteral("N")}) {
+        LettoreVoci lettore(Contesto::Corrente(), modDatabase::Db(), Righe, QStringLiteral("E"), aCapo);
+        VociDocumento voci{Riga(QStringLiteral("GIA"), QStringLiteral("letta prima"))};
+        VociDocumento attese = voci;
+        for (const qint32 id : {a, vuoto, b, a}) {
+            lettore.Leggi(id, voci);
+            attese << LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, id, QStringLiteral("E"), aCapo);
+        }
+        QCOMPARE(voci, attese);
+        QCOMPARE(voci.size(), aCapo.isEmpty() ? 6 : 12);
+    }
+    const VociDocumento letti = LeggiVoci(Contesto::Corrente(), modDatabase::Db(), Righe, a, QStringLiteral("E"), QString());
+    QCOMPARE(letti.at(1), lunga);
 }
 
 void TestRigheDocumento::ordinePerCodice()

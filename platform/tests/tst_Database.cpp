@@ -62,6 +62,8 @@ private slots:
     void giornaleCaldoSolaLettura_data();
     void giornaleCaldoSolaLettura();
     void istruzioniPreparateUnaVolta();
+    void cursoreScriveValoriTipizzati();
+    void cursorePrendeIstruzioneTenuta();
     void recordsetTabella();
     void fileNonDatabase();
 };
@@ -698,6 +700,83 @@ void TestDatabase::istruzioniPreparateUnaVolta()
     // A statement run while the same one is still stepping gets its own.
     QVERIFY_EXCEPTION_THROWN(c.Esegui(QStringLiteral("SELECT 1; SELECT 2")), ErroreDb);
     QVERIFY_EXCEPTION_THROWN(c.Esegui(ins, {1}), ErroreDb);
+}
+
+// Values bound typed are stored with their own types: texts as UTF-8 whatever their length, an
+// empty or null text as an empty text, Null only when asked.
+void TestDatabase::cursoreScriveValoriTipizzati()
+{
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, n, r, t, v, z)"));
+    const QString lungo = QString(300, u'\u00e8') + QStringLiteral("fine");
+    {
+        Cursore k(c, QStringLiteral("INSERT INTO T (id, n, r, t, v, z) VALUES (?, ?, ?, ?, ?, ?)"));
+        k.Lega(1, 1);
+        k.Lega(2, qint64(1) << 40);
+        k.Lega(3, 0.1);
+        k.Lega(4, QStringLiteral("Caff\u00e8 \u00abespresso\u00bb \u20ac"));
+        k.Lega(5, QString());
+        k.LegaNullo(6);
+        QCOMPARE(k.Scrivi(), 1);
+        k.Lega(1, 2);
+        k.Lega(4, lungo);
+        k.Lega(5, QStringLiteral(""));
+        QCOMPARE(k.Scrivi(), 1);
+        QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Lega(7, 1));
+        QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Scrivi());  // the key is taken
+    }
+    const QList<QVariantList> righe =
+        c.Righe(QStringLiteral("SELECT typeof(n), n, typeof(r), r, t, typeof(v), length(v), typeof(z) FROM T ORDER BY id"));
+    QCOMPARE(righe.size(), 2);
+    QCOMPARE(righe.at(0), (QVariantList{QStringLiteral("integer"), qint64(1) << 40, QStringLiteral("real"), 0.1,
+                                        QStringLiteral("Caff\u00e8 \u00abespresso\u00bb \u20ac"), QStringLiteral("text"), qint64(0),
+                                        QStringLiteral("null")}));
+    QCOMPARE(righe.at(1).at(4).toString(), lungo);
+    QCOMPARE(righe.at(1).at(5).toString(), QStringLiteral("text"));
+    Cursore aggiorna(c, QStringLiteral("UPDATE T SET r = ?"));
+    aggiorna.Lega(1, 2.5);
+    QCOMPARE(aggiorna.Scrivi(), 2);
+    // The same bytes as a text bound through a list of values, lone surrogates included.
+    const QString strano = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\u00e8") + QChar(0xD83D) + QChar(0xDE00);
+    Cursore testo(c, QStringLiteral("INSERT INTO T (id, t) VALUES (3, ?)"));
+    testo.Lega(1, strano);
+    testo.Scrivi();
+    c.Esegui(QStringLiteral("INSERT INTO T (id, t) VALUES (4, ?)"), {strano});
+    QCOMPARE(c.Valore(QStringLiteral("SELECT hex(t) FROM T WHERE id = 3")), c.Valore(QStringLiteral("SELECT hex(t) FROM T WHERE id = 4")));
+}
+
+// A cursor borrows the statement the connection keeps for its text and gives it back reset:
+// nothing is prepared again, and a read it left halfway starts again from the first row.
+void TestDatabase::cursorePrendeIstruzioneTenuta()
+{
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (x INTEGER)"));
+    c.Esegui(QStringLiteral("INSERT INTO T VALUES (1), (2), (3)"));
+    const QString sql = QStringLiteral("SELECT x FROM T WHERE x >= ? ORDER BY x");
+    QCOMPARE(c.Valore(sql, {2}).toInt(), 2);
+    const int tenute = c.IstruzioniPreparate();
+    {
+        Cursore k(c, sql);
+        k.Esegui({1});
+        QVERIFY(k.Successiva());
+        QCOMPARE(k.Intero(0), 1);
+        // The same text while the cursor holds the kept statement: one of its own.
+        QCOMPARE(c.Valore(sql, {3}).toInt(), 3);
+        Cursore altro(c, sql);
+        altro.Esegui({2});
+        QVERIFY(altro.Successiva());
+        QCOMPARE(altro.Intero(0), 2);
+        QVERIFY(k.Successiva());
+        QCOMPARE(k.Intero(0), 2);
+    }
+    QCOMPARE(c.IstruzioniPreparate(), tenute);
+    QCOMPARE(c.Valore(sql, {1}).toInt(), 1);
+    Cursore k(c, sql);
+    k.Esegui({1});
+    QVERIFY(k.Successiva());
+    QCOMPARE(k.Intero(0), 1);
 }
 
 void TestDatabase::recordsetTabella()

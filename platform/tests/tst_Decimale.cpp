@@ -1,6 +1,8 @@
 #include <QtTest>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <bit>
+#include <charconv>
 
 #include "platform/Decimale.h"
 
@@ -23,6 +25,8 @@ class TestDecimale : public QObject {
 private slots:
     void daDb_data();
     void daDb();
+    void inDoubleComeIlTesto_data();
+    void inDoubleComeIlTesto();
 };
 
 // A number goes to its column and comes back as it went: REAL, INTEGER or TEXT.
@@ -70,6 +74,38 @@ void TestDecimale::daDb()
         QCOMPARE(Testo(decimale::DaDb(q.value(0))), atteso);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("decimali"));
+}
+
+// A decimal becomes the double its text reads as, on both sides of the digits and powers of ten
+// a double holds exactly.
+void TestDecimale::inDoubleComeIlTesto_data()
+{
+    QTest::addColumn<QString>("numero");
+    for (const char* n : {"0", "0.1", "-0.05", "2.675", "12.34", "1234567890.123456", "9007199254740991", "-9007199254740991",
+                          "9007199254740992", "9007199254740993", "900719925474099.3", "0.9007199254740993", "1e-22", "3e-22",
+                          "1e-23", "7e-23", "123456789012345678901234567890", "0.30000000000000004", "-1.7976931348623157"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TestDecimale::inDoubleComeIlTesto()
+{
+    QFETCH(QString, numero);
+    const QByteArray testo = numero.toLatin1();
+    double atteso = 0;
+    QVERIFY(std::from_chars(testo.constData(), testo.constData() + testo.size(), atteso).ec == std::errc());
+    // The decimal itself, whatever the notation: digits and scale from the text.
+    const qsizetype e = testo.indexOf('e');
+    const QByteArray mantissa = e < 0 ? testo : testo.left(e);
+    const qsizetype punto = mantissa.indexOf('.');
+    decimale::Numero n;
+    n.scala = (punto < 0 ? 0 : int(mantissa.size() - punto - 1)) - (e < 0 ? 0 : testo.mid(e + 1).toInt());
+    for (const char ch : mantissa)
+        if (ch >= '0' && ch <= '9')
+            n.cifre = n.cifre * 10 + (ch - '0');
+    if (mantissa.startsWith('-'))
+        n.cifre = -n.cifre;
+    // Bit for bit: QCOMPARE on doubles would forgive the last digit.
+    QCOMPARE(std::bit_cast<quint64>(decimale::ToDouble(n)), std::bit_cast<quint64>(atteso));
 }
 
 QTEST_GUILESS_MAIN(TestDecimale)
