@@ -1,6 +1,7 @@
 #include "core/modDate.h"
 
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "core/Contesto.h"
 #include "core/modTesto.h"
@@ -58,7 +59,16 @@ QString NormalizzaData(const QString& testo)
 
 QString DataInTesto(const QDate& data)
 {
-    return data.isNull() ? QString() : data.toString(Formato);
+    if (data.isNull())
+        return QString();
+    // Written for every row of reports, files and invoiced notes: the plain years without
+    // reading the format each time.
+    if (data.year() >= 1 && data.year() <= 9999) {
+        char testo[16];
+        const int n = std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", data.day(), data.month(), data.year());
+        return QString::fromLatin1(testo, n);
+    }
+    return data.toString(Formato);
 }
 
 QString DataSql(const QString& testo)

@@ -1,6 +1,5 @@
 #include "documents/FatturazioneDdt.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "accounting/modConti.h"
@@ -46,12 +45,7 @@ QString TestoIntestazione(const OpzioniDocumento& bolle, qint32 numero, const QD
     const QString modello = bolle.PersonalizzaTestoInFattureDifferite ? bolle.TestoPersonalizzatoInFattureDifferite
                                                                       : QStringLiteral("Nostro d.d.t. n. $ del %:");
     const QString n = QString::number(numero);
-    // dd/mm/yyyy without reading a format for every note.
-    QString d;
-    if (data.isValid()) {
-        char testo[16];
-        d = QString::fromLatin1(testo, std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", data.day(), data.month(), data.year()));
-    }
+    const QString d = modDate::DataInTesto(data);
     QString testo;
     testo.reserve(modello.size() + 16);
     for (const QChar ch : modello) {

@@ -2,9 +2,9 @@
 
 #include <QSaveFile>
 #include <algorithm>
-#include <cstdio>
 
 #include "core/CampiFissi.h"
+#include "core/modDate.h"
 #include "core/modTesto.h"
 
 namespace modRiBa {
@@ -26,30 +26,10 @@ qint64 Unita(const Importo& i, Moneta m)
     return m == Moneta::Lire ? i.Arrotonda(0).ParteIntera() : (i.Arrotonda(2).Decimillesimi() / 100);
 }
 
-// dd/mm/yyyy, without the locale machinery: it is written for every receipt.
-QString DataFattura(const QDate& d)
-{
-    if (!d.isValid())
-        return {};
-    const auto due = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return due(d.day()) + QLatin1Char('/') + due(d.month()) + QLatin1Char('/') +
-           QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-}
-
-// "Fattura n. N del dd/mm/yyyy", as DataFattura writes the date, built without a QString: it is
-// written for every receipt.
+// "Fattura n. N del dd/mm/yyyy", in ASCII for the record.
 QByteArray RiferimentoFattura(const RicevutaRiBa& r)
 {
-    char testo[64];
-    const QDate& d = r.dataFattura;
-    int n;
-    if (!d.isValid())
-        n = std::snprintf(testo, sizeof testo, "Fattura n. %d del ", int(r.numeroFattura));
-    else if (d.year() > 0 && d.year() <= 9999)
-        n = std::snprintf(testo, sizeof testo, "Fattura n. %d del %02d/%02d/%04d", int(r.numeroFattura), d.day(), d.month(), d.year());
-    else
-        return QStringLiteral("Fattura n. %1 del %2").arg(r.numeroFattura).arg(DataFattura(d)).toLatin1();
-    return QByteArray(testo, n);
+    return "Fattura n. " + QByteArray::number(r.numeroFattura) + " del " + modDate::DataInTesto(r.dataFattura).toLatin1();
 }
 
 const char* CodiceMoneta(Moneta m) { return m == Moneta::Lire ? "I" : "E"; }
@@ -238,7 +218,7 @@ QString ControllaRicevute(const QList<RicevutaRiBa>& ricevute, Moneta moneta)
     qint64 totale = 0;
     for (const RicevutaRiBa& r : ricevute) {
         const auto fattura = [&r] {
-            return QStringLiteral("La fattura n. %1 del %2").arg(r.numeroFattura).arg(DataFattura(r.dataFattura));
+            return QStringLiteral("La fattura n. %1 del %2").arg(r.numeroFattura).arg(modDate::DataInTesto(r.dataFattura));
         };
         if (Vuoto(r.abi) || Vuoto(r.cab))
             return inizio + fattura() + QStringLiteral(" è priva di codice ABI o CAB.");
