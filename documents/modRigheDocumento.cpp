@@ -216,9 +216,9 @@ void LettoreVoci::Leggi(qint32 idDocumento, VociDocumento& voci)
     k.Esegui({idDocumento});
     while (k.Successiva()) {
         RigaDocumento ultima;
-        ultima.Quantita = NumeroDaDb(k.Valore(2));
-        ultima.Prezzo = PrezzoInMonetaDocumento(NumeroDaDb(k.Valore(3)), m_moneta, m_monetaApplicazione);
-        ultima.Sconto = NumeroDaDb(k.Valore(4));
+        ultima.Quantita = k.Numero(2);
+        ultima.Prezzo = PrezzoInMonetaDocumento(k.Numero(3), m_moneta, m_monetaApplicazione);
+        ultima.Sconto = k.Numero(4);
         ultima.UM = k.Testo(5);
         if (!k.Nullo(6))
             ultima.IdTabIVA = qint32(k.Intero(6));

@@ -97,6 +97,16 @@ qint64 Cursore::Intero(int colonna) const { return sqlite3_column_int64(m_istruz
 double Cursore::Reale(int colonna) const { return sqlite3_column_double(m_istruzione, colonna); }
 bool Cursore::Nullo(int colonna) const { return sqlite3_column_type(m_istruzione, colonna) == SQLITE_NULL; }
 
+decimale::Numero Cursore::Numero(int colonna) const
+{
+    switch (sqlite3_column_type(m_istruzione, colonna)) {
+    case SQLITE_INTEGER: return decimale::Numero{sqlite3_column_int64(m_istruzione, colonna), 0};
+    case SQLITE_FLOAT: return decimale::DaReale(sqlite3_column_double(m_istruzione, colonna)).value_or(decimale::Numero{});
+    case SQLITE_NULL: return decimale::Numero{};
+    default: return decimale::DaDb(Valore(colonna));
+    }
+}
+
 QByteArrayView Cursore::TestoUtf8(int colonna) const
 {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_istruzione, colonna));
@@ -121,15 +131,19 @@ void Cursore::LegaNullo(int parametro) { Legato(sqlite3_bind_null(m_istruzione, 
 
 void Cursore::Lega(int parametro, QStringView testo)
 {
-    // A short text is turned into UTF-8 on the stack (SQLite keeps its own copy): no allocation
-    // per value. A text with surrogates goes the way of every other bound text, which writes a
-    // lone one as "?" where the encoder would write U+FFFD: the bytes stored are the same.
-    char corto[512];
+    // The text is turned into UTF-8 in the parameter's own buffer, whose room is kept from row
+    // to row: no allocation per value, here or in SQLite. A text with surrogates goes the way of
+    // every other bound text, which writes a lone one as "?" where the encoder would write
+    // U+FFFD: the bytes stored are the same.
     const bool senzaSurrogati = std::none_of(testo.begin(), testo.end(), [](QChar c) { return c.isSurrogate(); });
-    if (senzaSurrogati && testo.size() * 3 <= qsizetype(sizeof corto)) {
-        QStringEncoder utf8(QStringEncoder::Utf8);
-        const char* fine = utf8.appendToBuffer(corto, testo);
-        Legato(sqlite3_bind_text(m_istruzione, parametro, corto, int(fine - corto), SQLITE_TRANSIENT), parametro);
+    if (senzaSurrogati && parametro >= 1 && parametro <= sqlite3_bind_parameter_count(m_istruzione)) {
+        if (m_testi.size() < parametro)
+            m_testi.resize(parametro);
+        QByteArray& utf8 = m_testi[parametro - 1];
+        utf8.resize(testo.size() * 3);
+        QStringEncoder codifica(QStringEncoder::Utf8);
+        const char* fine = codifica.appendToBuffer(utf8.data(), testo);
+        Legato(sqlite3_bind_text(m_istruzione, parametro, utf8.constData(), int(fine - utf8.constData()), SQLITE_STATIC), parametro);
     } else {
         const QByteArray u = testo.toUtf8();
         Legato(sqlite3_bind_text(m_istruzione, parametro, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_TRANSIENT), parametro);

@@ -21,13 +21,17 @@
 // While rows are being read the connection holds a read lock, which other users' commits wait
 // for: read to the end (or call Chiudi) promptly. A cursor never outlives its connection.
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <string_view>
+
+#include "platform/Decimale.h"
 
 struct sqlite3_stmt;
 
@@ -59,6 +63,8 @@ public:
     // The text as the database holds it (UTF-8), valid until the next row; empty for Null.
     QByteArrayView TestoUtf8(int colonna) const;
     bool Nullo(int colonna) const;
+    // The number decimale::DaDb gives for the column's value, without going through a QVariant.
+    decimale::Numero Numero(int colonna) const;
 
     // Typed values of the parameters (from 1) for the next Scrivi; they stay bound until
     // replaced. A text binds as text even when empty or null.
@@ -78,6 +84,9 @@ private:
     QString m_sql;
     sqlite3_stmt* m_istruzione = nullptr;
     bool* m_prestata = nullptr;  // the connection's mark of a kept statement borrowed
+    // UTF-8 of the texts bound by Lega, one buffer a parameter kept across rows: SQLite reads
+    // them in place until they are bound again or the bindings are cleared.
+    QList<QByteArray> m_testi;
     bool m_inCorso = false;
     bool m_letta = false;  // a row of this run has been read
 };

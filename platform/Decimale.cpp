@@ -187,6 +187,19 @@ std::optional<Numero> DaReale(double valore)
         return std::nullopt;
     if (valore == 0)
         return Numero{};
+    // A value of few decimals (a price, a quantity) without writing it out: the first power of
+    // ten whose integer gives the double back is the shortest text's. Below 2^40 the integers'
+    // steps are far wider than the doubles' spacing, so that integer is the only one and the
+    // product rounds to it.
+    static constexpr double potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k < int(std::size(potenze)); ++k) {
+        const double x = valore * potenze[k];
+        if (std::fabs(x) >= 0x1p40)
+            break;
+        const double intero = std::nearbyint(x);
+        if (intero / potenze[k] == valore)
+            return Numero{Intero(qint64(intero)), k};
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, valore, std::chars_format::scientific);
     return DaNotazioneC(buf, r.ptr);

@@ -64,6 +64,7 @@ private slots:
     void istruzioniPreparateUnaVolta();
     void cursoreScriveValoriTipizzati();
     void cursorePrendeIstruzioneTenuta();
+    void cursoreLeggeNumeri();
     void recordsetTabella();
     void fileNonDatabase();
 };
@@ -704,6 +705,26 @@ void TestDatabase::istruzioniPreparateUnaVolta()
 
 // Values bound typed are stored with their own types: texts as UTF-8 whatever their length, an
 // empty or null text as an empty text, Null only when asked.
+// A number read from the cursor is the one read through a value, whatever the column holds.
+void TestDatabase::cursoreLeggeNumeri()
+{
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    c.Esegui(QStringLiteral("CREATE TABLE T (v)"));
+    c.Esegui(QStringLiteral("INSERT INTO T (v) VALUES (12), (-4000000000000), (12.5), (0.30000000000000004), (-0.05), (1e29), "
+                            "(NULL), ('1.25'), (' -3e2 '), ('abc'), (''), (x'3132')"));
+    Cursore k(c, QStringLiteral("SELECT v FROM T ORDER BY rowid"));
+    k.Esegui();
+    int righe = 0;
+    while (k.Successiva()) {
+        ++righe;
+        const decimale::Numero atteso = decimale::DaDb(k.Valore(0));
+        const decimale::Numero letto = k.Numero(0);
+        QVERIFY2(letto.cifre == atteso.cifre && letto.scala == atteso.scala, qPrintable(k.Valore(0).toString()));
+    }
+    QCOMPARE(righe, 12);
+}
+
 void TestDatabase::cursoreScriveValoriTipizzati()
 {
     AmbienteTest amb;
@@ -723,12 +744,16 @@ void TestDatabase::cursoreScriveValoriTipizzati()
         k.Lega(4, lungo);
         k.Lega(5, QStringLiteral(""));
         QCOMPARE(k.Scrivi(), 1);
+        // A text stays bound, unchanged, until it is bound again.
+        k.Lega(1, 5);
+        QCOMPARE(k.Scrivi(), 1);
         QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Lega(7, 1));
         QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Scrivi());  // the key is taken
     }
     const QList<QVariantList> righe =
         c.Righe(QStringLiteral("SELECT typeof(n), n, typeof(r), r, t, typeof(v), length(v), typeof(z) FROM T ORDER BY id"));
-    QCOMPARE(righe.size(), 2);
+    QCOMPARE(righe.size(), 3);
+    QCOMPARE(righe.at(2).mid(4), righe.at(1).mid(4));
     QCOMPARE(righe.at(0), (QVariantList{QStringLiteral("integer"), qint64(1) << 40, QStringLiteral("real"), 0.1,
                                         QStringLiteral("Caff\u00e8 \u00abespresso\u00bb \u20ac"), QStringLiteral("text"), qint64(0),
                                         QStringLiteral("null")}));
@@ -736,7 +761,7 @@ void TestDatabase::cursoreScriveValoriTipizzati()
     QCOMPARE(righe.at(1).at(5).toString(), QStringLiteral("text"));
     Cursore aggiorna(c, QStringLiteral("UPDATE T SET r = ?"));
     aggiorna.Lega(1, 2.5);
-    QCOMPARE(aggiorna.Scrivi(), 2);
+    QCOMPARE(aggiorna.Scrivi(), 3);
     // The same bytes as a text bound through a list of values, lone surrogates included.
     const QString strano = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\u00e8") + QChar(0xD83D) + QChar(0xDE00);
     Cursore testo(c, QStringLiteral("INSERT INTO T (id, t) VALUES (3, ?)"));

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QSqlDatabase>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <bit>
 #include <charconv>
@@ -27,6 +28,7 @@ private slots:
     void daDb();
     void inDoubleComeIlTesto_data();
     void inDoubleComeIlTesto();
+    void daRealeComeIlTestoPiuBreve();
 };
 
 // A number goes to its column and comes back as it went: REAL, INTEGER or TEXT.
@@ -106,6 +108,35 @@ void TestDecimale::inDoubleComeIlTesto()
         n.cifre = -n.cifre;
     // Bit for bit: QCOMPARE on doubles would forgive the last digit.
     QCOMPARE(std::bit_cast<quint64>(decimale::ToDouble(n)), std::bit_cast<quint64>(atteso));
+}
+
+// A stored REAL reads back as the shortest text that gives the same double, digits and scale
+// alike: prices and quantities of few decimals, integers, values near the limits of the quick
+// reading, and doubles of any bits.
+void TestDecimale::daRealeComeIlTestoPiuBreve()
+{
+    const auto daTesto = [](double v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        return decimale::DaDb(QString::fromLatin1(buf, r.ptr - buf));
+    };
+    QList<double> valori = {0.1, -0.05, 2.675, 12.5, 10.0, 1200.0, 0.30000000000000004, 1e-7, 123456.789, -999999.999999,
+                            0x1p40, 0x1p40 - 1, (0x1p40 - 1) / 10, 1099511.627775, 1099511627775.5, 9007199254740991.0, 1e29};
+    QRandomGenerator g(7);
+    for (int i = 0; i < 20000; ++i) {
+        static constexpr double potenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        const qint64 cifre = qint64(g.generate64() >> (g.bounded(63) + 1)) * (g.bounded(2) ? 1 : -1);
+        valori << double(cifre) / potenze[g.bounded(9)];
+        const double a_caso = std::bit_cast<double>(g.generate64());
+        if (std::isfinite(a_caso) && std::fabs(a_caso) < 1e30)
+            valori << a_caso;
+    }
+    for (const double v : std::as_const(valori)) {
+        const decimale::Numero atteso = daTesto(v);
+        const std::optional<decimale::Numero> letto = decimale::DaReale(v);
+        QVERIFY2(letto, qPrintable(QString::number(v, 'g', 17)));
+        QVERIFY2(letto->cifre == atteso.cifre && letto->scala == atteso.scala, qPrintable(QString::number(v, 'g', 17)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDecimale)
