@@ -111,13 +111,47 @@ bool Imposta(modErroriCondivisione::Scrittura& s, int anno, const QString& codic
                     {numero, anno, codice}) > 0;
 }
 
+namespace {
+
+// The stamp's text, written digit by digit: one is made for every row saved.
+QString TestoTimbro(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime o = t.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return t.toString(FormatoTimbro);
+    char16_t testo[23];
+    const auto cifre = [&testo](int da, int valore, int quante) {
+        for (int i = da + quante - 1; i >= da; --i, valore /= 10)
+            testo[i] = char16_t(u'0' + valore % 10);
+    };
+    cifre(0, d.year(), 4);
+    testo[4] = u'-';
+    cifre(5, d.month(), 2);
+    testo[7] = u'-';
+    cifre(8, d.day(), 2);
+    testo[10] = u' ';
+    cifre(11, o.hour(), 2);
+    testo[13] = u':';
+    cifre(14, o.minute(), 2);
+    testo[16] = u':';
+    cifre(17, o.second(), 2);
+    testo[19] = u'.';
+    cifre(20, o.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(testo), 23);
+}
+
+}  // namespace
+
 QString NuovoTimbro(const QString& precedente)
 {
     QDateTime ora = QDateTime::currentDateTime();
-    const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
-    if (prima.isValid() && prima >= ora)
-        ora = prima.addMSecs(1);
-    return ora.toString(FormatoTimbro);
+    if (!precedente.isEmpty()) {
+        const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
+        if (prima.isValid() && prima >= ora)
+            ora = prima.addMSecs(1);
+    }
+    return TestoTimbro(ora);
 }
 
 }  // namespace Contatori

@@ -35,10 +35,14 @@ QString LetteraleSql(const QVariant& v)
 
 QString Nome(const QString& n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
 
+// Names compare without case; the length first, since most names of a list differ in it and
+// case folding keeps the length.
+bool StessoNome(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
 const Colonna* ColonnaDi(const Tabella& t, const QString& nome)
 {
     for (const Colonna& c : t.colonne)
-        if (c.nome.compare(nome, Qt::CaseInsensitive) == 0) return &c;
+        if (StessoNome(c.nome, nome)) return &c;
     return nullptr;
 }
 
@@ -209,7 +213,7 @@ QStringList IstruzioniCreazioneMovim() { return IstruzioniTabelle(TabelleMovim()
 const Tabella* TrovaTabella(const QString& nome)
 {
     for (const Tabella& t : Tabelle())
-        if (t.nome.compare(nome, Qt::CaseInsensitive) == 0) return &t;
+        if (StessoNome(t.nome, nome)) return &t;
     return nullptr;
 }
 

@@ -93,8 +93,9 @@ void Recordset::MovePrevious()
 
 int Recordset::IndiceCampo(const QString& nome) const
 {
+    // The length first: case folding keeps it, and most names differ in it.
     for (int i = 0; i < m_nomi.size(); ++i)
-        if (m_nomi.at(i).compare(nome, Qt::CaseInsensitive) == 0)
+        if (m_nomi.at(i).size() == nome.size() && m_nomi.at(i).compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

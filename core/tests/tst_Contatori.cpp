@@ -15,6 +15,8 @@ class TestContatori : public QObject {
 private slots:
     void alza_data();
     void alza();
+    void nuovoTimbro_data();
+    void nuovoTimbro();
 };
 
 void TestContatori::alza_data()
@@ -54,6 +56,37 @@ void TestContatori::alza()
         c, [&](modErroriCondivisione::Scrittura& s) { Contatori::Alza(s, 2026, QStringLiteral("FT"), 5, verso); }));
     QCOMPARE(c.Righe(QStringLiteral("SELECT Anno, TipoDocumento, Progressivo FROM ProgrDocumenti ORDER BY Anno, TipoDocumento")),
              (QList<QVariantList>{{2025, QStringLiteral("FT"), 1}, {2026, QStringLiteral("DDT"), 1}, {2026, QStringLiteral("FT"), atteso}}));
+}
+
+void TestContatori::nuovoTimbro_data()
+{
+    QTest::addColumn<QString>("precedente");
+    QTest::addColumn<QString>("atteso");  // empty: now
+    QTest::newRow("nuovo") << QString() << QString();
+    QTest::newRow("passato") << "2001-02-03 04:05:06.789" << QString();
+    QTest::newRow("non leggibile") << "ieri" << QString();
+    QTest::newRow("futuro") << "2999-06-07 08:09:10.011" << "2999-06-07 08:09:10.012";
+    QTest::newRow("fine d'anno") << "9998-12-31 23:59:59.999" << "9999-01-01 00:00:00.000";
+    QTest::newRow("oltre l'anno 9999") << "9999-12-31 23:59:59.999" << "10000-01-01 00:00:00.000";
+}
+
+// Every stamp is written in the same fixed shape and comes after the one it replaces.
+void TestContatori::nuovoTimbro()
+{
+    QFETCH(QString, precedente);
+    QFETCH(QString, atteso);
+    const QString formato = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    const QDateTime prima = QDateTime::currentDateTime();
+    const QString timbro = Contatori::NuovoTimbro(precedente);
+    const QDateTime dopo = QDateTime::currentDateTime();
+    if (!atteso.isEmpty()) {
+        QCOMPARE(timbro, atteso);
+        return;
+    }
+    const QDateTime letto = QDateTime::fromString(timbro, formato);
+    QVERIFY2(letto.isValid(), qPrintable(timbro));
+    QCOMPARE(letto.toString(formato), timbro);
+    QVERIFY(letto >= prima && letto <= dopo);
 }
 
 QTEST_GUILESS_MAIN(TestContatori)
