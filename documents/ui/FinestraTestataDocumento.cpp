@@ -658,6 +658,17 @@ bool FinestraTestataDocumento<R>::eventFilter(QObject* oggetto, QEvent* evento)
         IngrandisciRighe(!m_righeIngrandite);
     else if (oggetto == TDBGrid1 && evento->type() == QEvent::FocusOut)
         IngrandisciRighe(false);
+    if (oggetto == TDBGrid1 && evento->type() == QEvent::KeyPress) {
+        // Enter goes down the rows shown, as in every grid: it never saves the document.
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            const QModelIndex qui = TDBGrid1->currentIndex();
+            const QModelIndex sotto = qui.isValid() ? qui.siblingAtRow(qui.row() + 1) : TDBGrid1->model()->index(0, 0);
+            if (sotto.isValid())
+                TDBGrid1->setCurrentIndex(sotto);
+            return true;
+        }
+    }
     if (oggetto == txtCliente) {
         if (evento->type() == QEvent::FocusIn)
             m_testoCliente = txtCliente->text();

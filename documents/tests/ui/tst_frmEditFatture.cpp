@@ -116,6 +116,7 @@ private slots:
     void modificaSegna_data();
     void modificaSegna();
     void tabDopoLaData();
+    void invioNelleRighe();
     void colonnaCodiceIVA();
 };
 
@@ -644,6 +645,28 @@ void TestFrmEditFatture::tabDopoLaData()
     f->txtAgente->setFocus();
     QTest::keyClick(f->txtAgente, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f->optFattura);
+    f->cmdAbort->click();
+}
+
+// Enter in the rows shown goes down them and leaves the window open with nothing saved.
+void TestFrmEditFatture::invioNelleRighe()
+{
+    DittaW d;
+    auto f = Apri();
+    Compila(*f);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QVERIFY(f->TDBGrid1->model()->rowCount() >= 2);
+    f->TDBGrid1->setFocus();
+    f->TDBGrid1->setCurrentIndex(f->TDBGrid1->model()->index(0, 1));
+    QTest::keyClick(f->TDBGrid1, Qt::Key_Return);
+    QCOMPARE(f->TDBGrid1->currentIndex().row(), 1);
+    QTest::keyClick(f->TDBGrid1, Qt::Key_Enter);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->result(), 0);
+    QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 0);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{});
     f->cmdAbort->click();
 }
 
