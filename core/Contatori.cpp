@@ -120,24 +120,22 @@ QString TestoTimbro(const QDateTime& t)
     const QTime o = t.time();
     if (d.year() < 1 || d.year() > 9999)
         return t.toString(FormatoTimbro);
+    // Each field's digits, then the character after it.
+    const struct {
+        int valore, cifre;
+        char16_t dopo;
+    } campi[] = {{d.year(), 4, u'-'},  {d.month(), 2, u'-'},  {d.day(), 2, u' '}, {o.hour(), 2, u':'},
+                 {o.minute(), 2, u':'}, {o.second(), 2, u'.'}, {o.msec(), 3, 0}};
     char16_t testo[23];
-    const auto cifre = [&testo](int da, int valore, int quante) {
-        for (int i = da + quante - 1; i >= da; --i, valore /= 10)
-            testo[i] = char16_t(u'0' + valore % 10);
-    };
-    cifre(0, d.year(), 4);
-    testo[4] = u'-';
-    cifre(5, d.month(), 2);
-    testo[7] = u'-';
-    cifre(8, d.day(), 2);
-    testo[10] = u' ';
-    cifre(11, o.hour(), 2);
-    testo[13] = u':';
-    cifre(14, o.minute(), 2);
-    testo[16] = u':';
-    cifre(17, o.second(), 2);
-    testo[19] = u'.';
-    cifre(20, o.msec(), 3);
+    int i = 0;
+    for (const auto& c : campi) {
+        int valore = c.valore;
+        for (int k = i + c.cifre - 1; k >= i; --k, valore /= 10)
+            testo[k] = char16_t(u'0' + valore % 10);
+        i += c.cifre;
+        if (c.dopo)
+            testo[i++] = c.dopo;
+    }
     return QString(reinterpret_cast<const QChar*>(testo), 23);
 }
 
