@@ -215,6 +215,13 @@ inline void RapportiAppaiati(const QString& cosa, const QList<double>& nostri, c
                         << Qt::endl;
 }
 
+// The ratio of the medians, then the paired ratios, under one name.
+inline void Rapporti(const QString& cosa, const QList<double>& nostri, const QList<double>& basi)
+{
+    RapportoMediane(cosa, nostri, basi);
+    RapportiAppaiati(cosa, nostri, basi);
+}
+
 // A window's first screen beside its page query, and beside the same window over no rows: the
 // controls' own cost, which no query can remove.
 inline void RapportoConFinestraVuota(const QString& cosa, const QList<double>& nostri, const QList<double>& basi,

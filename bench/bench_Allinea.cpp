@@ -144,8 +144,7 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("  i controlli prima della conferma"), controlli);
     Riporta(QStringLiteral("  in tutto"), totali);
     Riporta(QStringLiteral("Base SQLite (le stesse istruzioni a mano)"), basi);
-    RapportoMediane(QStringLiteral("Allineamento senza i controlli"), senzaControlli, basi);
-    RapportiAppaiati(QStringLiteral("Allineamento senza i controlli"), senzaControlli, basi);
+    Rapporti(QStringLiteral("Allineamento senza i controlli"), senzaControlli, basi);
     out << "Memoria prima degli allineamenti: " << inizioKb << " kB, dopo: " << MemoriaKb() << " kB" << Qt::endl;
 
     // The firm just aligned: the comparison alone, then the whole update that finds nothing to do.

@@ -229,8 +229,7 @@ int main(int argc, char** argv)
     RapportoMediane(QStringLiteral("Ripristino"), ripristini, ripristiniGrezzi);
     Riporta(QStringLiteral("Conversione a euro (unità controllata)"), euro);
     Riporta(QStringLiteral("Base: le stesse istruzioni in una transazione"), euroGrezzi);
-    RapportoMediane(QStringLiteral("Conversione"), euro, euroGrezzi);
-    RapportiAppaiati(QStringLiteral("Conversione"), euro, euroGrezzi);
+    Rapporti(QStringLiteral("Conversione"), euro, euroGrezzi);
     Riporta(QStringLiteral("  di cui: controllo delle relazioni (una volta delle due)"), relazioni);
     Riporta(QStringLiteral("  di cui: integrity_check completo"), integrita);
     out << "Memoria all'inizio: " << inizioKb << " kB; picco durante le copie: " << piccoCopia << " kB; durante il ripristino: "

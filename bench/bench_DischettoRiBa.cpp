@@ -194,8 +194,7 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("    di cui la selezione                   "), letture);
     Riporta(QStringLiteral("  API C di SQLite e fprintf               "), grezzi);
     Riporta(QStringLiteral("    la sola selezione, colonne come testo "), lettureGrezze);
-    RapportoMediane(QStringLiteral("  dischetto"), nostri, grezzi);
-    RapportiAppaiati(QStringLiteral("  dischetto"), nostri, grezzi);
+    Rapporti(QStringLiteral("  dischetto"), nostri, grezzi);
     RapportoMediane(QStringLiteral("  selezione"), letture, lettureGrezze);
     out << "  memoria: prima " << memoriaPrima << " kB, con la lista delle ricevute " << memoriaPicco << " kB, dopo " << memoriaDopo
         << " kB" << Qt::endl;

@@ -329,10 +329,8 @@ int main(int argc, char** argv)
     Riporta(QStringLiteral("  base, CPU  "), cpuGrezzo);
     Riporta(QStringLiteral("  motore, tempo"), pareteMotore);
     Riporta(QStringLiteral("  base, tempo  "), pareteGrezzo);
-    RapportoMediane(QStringLiteral("  CPU"), cpuMotore, cpuGrezzo);
-    RapportiAppaiati(QStringLiteral("  CPU"), cpuMotore, cpuGrezzo);
-    RapportoMediane(QStringLiteral("  tempo"), pareteMotore, pareteGrezzo);
-    RapportiAppaiati(QStringLiteral("  tempo"), pareteMotore, pareteGrezzo);
+    Rapporti(QStringLiteral("  CPU"), cpuMotore, cpuGrezzo);
+    Rapporti(QStringLiteral("  tempo"), pareteMotore, pareteGrezzo);
     out << "  obiettivo: CPU entro 1,3 volte la base" << Qt::endl;
     out << "  memoria: " << memoriaPrima << " kB prima delle esecuzioni, " << memoriaDopo << " kB dopo" << Qt::endl;
     out << "Un cliente con " << BolleGrandi << " d.d.t. di " << RigheBollaGrande << " righe, composizione (mediana di 5):" << Qt::endl;

@@ -184,12 +184,10 @@ int main(int argc, char** argv)
     const qint64 memoriaDopo = MemoriaKb();
     Riporta(QStringLiteral("Modifica sconti di tutti gli articoli"), sconti);
     Riporta(QStringLiteral("Aggiornamenti grezzi (C API, una transazione)"), scontiGrezzi);
-    RapportoMediane(QStringLiteral("Modifica sconti contro aggiornamenti grezzi"), sconti, scontiGrezzi);
-    RapportiAppaiati(QStringLiteral("Modifica sconti contro aggiornamenti grezzi"), sconti, scontiGrezzi);
+    Rapporti(QStringLiteral("Modifica sconti contro aggiornamenti grezzi"), sconti, scontiGrezzi);
     Riporta(QStringLiteral("Inventario a costo medio a una data passata"), inventari);
     Riporta(QStringLiteral("GROUP BY Codice dei movimenti"), raggruppati);
-    RapportoMediane(QStringLiteral("Inventario contro GROUP BY"), inventari, raggruppati);
-    RapportiAppaiati(QStringLiteral("Inventario contro GROUP BY"), inventari, raggruppati);
+    Rapporti(QStringLiteral("Inventario contro GROUP BY"), inventari, raggruppati);
     out << "Memoria: prima " << memoriaPrima << " kB, dopo " << memoriaDopo << " kB" << Qt::endl;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "core/Contatori.h"
 
 #include <QDateTime>
+#include <cstdio>
 
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
@@ -113,30 +114,17 @@ bool Imposta(modErroriCondivisione::Scrittura& s, int anno, const QString& codic
 
 namespace {
 
-// The stamp's text, written digit by digit: one is made for every row saved.
+// The stamp's text without reading the format each time: one is made for every row saved.
 QString TestoTimbro(const QDateTime& t)
 {
     const QDate d = t.date();
     const QTime o = t.time();
     if (d.year() < 1 || d.year() > 9999)
         return t.toString(FormatoTimbro);
-    // Each field's digits, then the character after it.
-    const struct {
-        int valore, cifre;
-        char16_t dopo;
-    } campi[] = {{d.year(), 4, u'-'},  {d.month(), 2, u'-'},  {d.day(), 2, u' '}, {o.hour(), 2, u':'},
-                 {o.minute(), 2, u':'}, {o.second(), 2, u'.'}, {o.msec(), 3, 0}};
-    char16_t testo[23];
-    int i = 0;
-    for (const auto& c : campi) {
-        int valore = c.valore;
-        for (int k = i + c.cifre - 1; k >= i; --k, valore /= 10)
-            testo[k] = char16_t(u'0' + valore % 10);
-        i += c.cifre;
-        if (c.dopo)
-            testo[i++] = c.dopo;
-    }
-    return QString(reinterpret_cast<const QChar*>(testo), 23);
+    char testo[32];
+    const int n = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), o.hour(),
+                                o.minute(), o.second(), o.msec());
+    return QString::fromLatin1(testo, n);
 }
 
 }  // namespace
