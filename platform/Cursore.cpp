@@ -139,11 +139,18 @@ void Cursore::Lega(int parametro, QStringView testo)
     if (senzaSurrogati && parametro >= 1 && parametro <= sqlite3_bind_parameter_count(m_istruzione)) {
         if (m_testi.size() < parametro)
             m_testi.resize(parametro);
-        QByteArray& utf8 = m_testi[parametro - 1];
-        utf8.resize(testo.size() * 3);
+        // Written into the spare buffer: the one bound now stays untouched until the engine
+        // takes the new one. A refused bind (the statement being read, a text over the
+        // engine's limit) would otherwise leave the statement pointing at freed bytes.
+        m_riserva.resize(testo.size() * 3);
         QStringEncoder codifica(QStringEncoder::Utf8);
-        const char* fine = codifica.appendToBuffer(utf8.data(), testo);
-        Legato(sqlite3_bind_text(m_istruzione, parametro, utf8.constData(), int(fine - utf8.constData()), SQLITE_STATIC), parametro);
+        const char* fine = codifica.appendToBuffer(m_riserva.data(), testo);
+        const int codice =
+            sqlite3_bind_text(m_istruzione, parametro, m_riserva.constData(), int(fine - m_riserva.constData()), SQLITE_STATIC);
+        // Bound: the buffer it replaced is no longer read and becomes the spare.
+        if (codice == SQLITE_OK)
+            m_testi[parametro - 1].swap(m_riserva);
+        Legato(codice, parametro);
     } else {
         const QByteArray u = testo.toUtf8();
         Legato(sqlite3_bind_text(m_istruzione, parametro, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_TRANSIENT), parametro);

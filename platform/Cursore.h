@@ -67,7 +67,8 @@ public:
     decimale::Numero Numero(int colonna) const;
 
     // Typed values of the parameters (from 1) for the next Scrivi; they stay bound until
-    // replaced. A text binds as text even when empty or null.
+    // replaced. A text binds as text even when empty or null. A refused bind throws ErroreDb;
+    // the text bound before stays valid for the statement.
     void Lega(int parametro, qint64 valore);
     void Lega(int parametro, int valore) { Lega(parametro, qint64(valore)); }
     void Lega(int parametro, double valore);
@@ -85,8 +86,10 @@ private:
     sqlite3_stmt* m_istruzione = nullptr;
     bool* m_prestata = nullptr;  // the connection's mark of a kept statement borrowed
     // UTF-8 of the texts bound by Lega, one buffer a parameter kept across rows: SQLite reads
-    // them in place until they are bound again or the bindings are cleared.
+    // them in place until they are bound again or the bindings are cleared. The next text is
+    // written into the spare, which changes place with the parameter's buffer once it is bound.
     QList<QByteArray> m_testi;
+    QByteArray m_riserva;
     bool m_inCorso = false;
     bool m_letta = false;  // a row of this run has been read
 };

@@ -281,6 +281,7 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
     // Why the file cannot be written tells the user what to mend; a later step failing
     // because of it (no file to read, a read-only descriptor) would only hide it.
     int primo = 0;
+    const bool creato = fd >= 0;
     if (fd >= 0) {
         // Every user who may open the firm must be able to lock the file, whatever the umask
         // of the first one: opened up, but only the file just made here.
@@ -303,6 +304,11 @@ void BloccoFile::Acquisisci(const QString& fileDatabase, bool esclusivo)
         ::close(fd);
         throw nonUsabile(primo ? primo : e);
     }
+    // A lock file left narrow (copied, or made by an older version) keeps other users from
+    // every exclusive opening: its owner opens it up again, through this descriptor. Not a
+    // file with other names: it could be any file of the owner's, linked here by another.
+    if (!creato && st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 0666) != 0666)
+        ::fchmod(fd, (st.st_mode & 07777) | 0666);
     struct flock fl = {};
     fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -441,6 +447,7 @@ void Connessione::RifiutaSolaLettura()
 void Connessione::Chiudi()
 {
     for (Preparata* p : std::as_const(m_preparate)) {
+        Q_ASSERT_X(!p->inUso, "Connessione::Chiudi", "a cursor outlives its connection");
         sqlite3_finalize(p->istruzione);
         delete p;
     }

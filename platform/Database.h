@@ -92,6 +92,7 @@ public:
     // refused, 3343 not a database, 3051 unusable lock file, 3027 a file or folder this user
     // cannot write (opened to write) or a journal left by a crash that only such a user can undo.
     Connessione(const QString& file, Modo modo = Modo::Condiviso);
+    // Every cursor on it must be gone first: the kept statements it lends are finalised here.
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;

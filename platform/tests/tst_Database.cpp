@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "CondizioniDisco.h"
@@ -49,6 +50,7 @@ private slots:
     void attesaBlocchi();
     void letturaBloccataChiede_data();
     void letturaBloccataChiede();
+    void fileBloccoPerOgniUtente_data();
     void fileBloccoPerOgniUtente();
     void fileBloccoInutilizzabile_data();
     void fileBloccoInutilizzabile();
@@ -64,6 +66,8 @@ private slots:
     void istruzioniPreparateUnaVolta();
     void cursoreScriveValoriTipizzati();
     void cursorePrendeIstruzioneTenuta();
+    void cursoreLegameRifiutato_data();
+    void cursoreLegameRifiutato();
     void cursoreLeggeNumeri();
     void recordsetTabella();
     void fileNonDatabase();
@@ -375,27 +379,57 @@ void TestDatabase::attesaBlocchi()
              mio == u"conferma" && durata >= 0 ? QStringLiteral("dopo") : QStringLiteral("prima"));
 }
 
+void TestDatabase::fileBloccoPerOgniUtente_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("aperto");  // every user may read and write it afterwards
+    QTest::newRow("fatto ora") << QStringLiteral("nuovo") << true;
+    // Left narrow by a copy or an older version: its owner opens it up again.
+    QTest::newRow("stretto, stesso proprietario") << QStringLiteral("proprio") << true;
+    // Another's file, or one with another name too (a link made to some file of the owner's),
+    // keeps the rights it was given.
+    QTest::newRow("stretto, altro proprietario") << QStringLiteral("altrui") << false;
+    QTest::newRow("stretto, con un altro nome") << QStringLiteral("due nomi") << false;
+}
+
 void TestDatabase::fileBloccoPerOgniUtente()
 {
+    QFETCH(QString, caso);
+    QFETCH(bool, aperto);
     AmbienteTest amb;
     const QString file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
     const QString blocco = BloccoFile::NomeFileBlocco(file);
-    const mode_t prima = ::umask(077);
-    {
-        Connessione c(file);
-    }
-    ::umask(prima);
+    const QByteArray nome = QFile::encodeName(blocco);
     const auto tutti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
                        | QFile::WriteOther;
-    QCOMPARE(QFile::permissions(blocco) & tutti, tutti);
-    // Only the file made now is opened up: one already there keeps the rights it was given
-    // (whatever stands under the name may be another's file).
     const auto stretti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QVERIFY(QFile::setPermissions(blocco, stretti));
-    {
-        Connessione c(file, Connessione::Modo::Esclusivo);
+    const QString altroNome = amb.Programma() + QStringLiteral("/altro.dat");
+    if (caso != u"nuovo") {
+        {
+            QFile f(blocco);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(blocco, stretti));
+        if (caso == u"altrui" && ::chown(nome.constData(), ::geteuid() + 4321, ::getegid()) != 0)
+            QSKIP("a file of another owner cannot be made here");
+        if (caso == u"due nomi")
+            QCOMPARE(::link(nome.constData(), QFile::encodeName(altroNome).constData()), 0);
     }
-    QCOMPARE(QFile::permissions(blocco) & tutti, stretti);
+    struct stat prima {};
+    ::stat(nome.constData(), &prima);
+    const mode_t maschera = ::umask(077);
+    for (const Connessione::Modo modo : {Connessione::Modo::Condiviso, Connessione::Modo::Esclusivo}) {
+        Connessione c(file, modo);
+    }
+    ::umask(maschera);
+    QCOMPARE(QFile::permissions(blocco) & tutti, aperto ? tutti : stretti);
+    struct stat dopo {};
+    QCOMPARE(::lstat(nome.constData(), &dopo), 0);
+    QVERIFY(S_ISREG(dopo.st_mode));
+    if (caso != u"nuovo") {
+        QCOMPARE(dopo.st_ino, prima.st_ino);
+        QCOMPARE(dopo.st_uid, prima.st_uid);
+    }
 }
 
 void TestDatabase::fileBloccoNonRegolare_data()
@@ -802,6 +836,59 @@ void TestDatabase::cursorePrendeIstruzioneTenuta()
     k.Esegui({1});
     QVERIFY(k.Successiva());
     QCOMPARE(k.Intero(0), 1);
+}
+
+void TestDatabase::cursoreLegameRifiutato_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("istruzione in lettura") << QStringLiteral("lettura");
+    QTest::newRow("testo oltre il limite") << QStringLiteral("limite");
+}
+
+// A text whose bind the engine refuses throws, and the statement never reads bytes that were
+// freed or written over: while it is being read it still reads the text bound before.
+void TestDatabase::cursoreLegameRifiutato()
+{
+    QFETCH(QString, caso);
+    AmbienteTest amb;
+    Connessione c(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+    const QString sql = QStringLiteral("SELECT ?1 FROM (SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3)");
+    Cursore k(c, sql);
+    // The cursor's statement, stepped here as a caller that goes on after the error would.
+    sqlite3_stmt* st = nullptr;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.Motore(), nullptr); s; s = sqlite3_next_stmt(c.Motore(), s))
+        if (QString::fromUtf8(sqlite3_sql(s)) == sql)
+            st = s;
+    QVERIFY(st);
+    const auto letto = [&] { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); };
+    // The refused text is as long as the bound one, so that it would land on the same bytes.
+    k.Lega(1, QStringLiteral("vecchio"));
+    if (caso == u"lettura") {
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(letto(), QStringLiteral("vecchio"));
+        QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Lega(1, QStringLiteral("nuovo!!")));
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(letto(), QStringLiteral("vecchio"));
+        sqlite3_reset(st);
+    } else {
+        const int limite = sqlite3_limit(c.Motore(), SQLITE_LIMIT_LENGTH, 10);
+        QVERIFY_THROWS_EXCEPTION(ErroreDb, k.Lega(1, QStringLiteral("troppo lungo")));
+        sqlite3_limit(c.Motore(), SQLITE_LIMIT_LENGTH, limite);
+        // The engine lets go of the old value: the parameter reads Null, never the refused text.
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_type(st, 0), SQLITE_NULL);
+        sqlite3_reset(st);
+    }
+    // The cursor binds and runs as before.
+    k.Lega(1, QStringLiteral("dopo"));
+    k.Esegui({QStringLiteral("dopo")});
+    QVERIFY(k.Successiva());
+    QCOMPARE(k.Testo(0), QStringLiteral("dopo"));
+    k.Chiudi();
+    k.Lega(1, QStringLiteral("ancora"));
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(letto(), QStringLiteral("ancora"));
+    sqlite3_reset(st);
 }
 
 void TestDatabase::recordsetTabella()
