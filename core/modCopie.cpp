@@ -29,6 +29,8 @@ namespace modCopie {
 namespace {
 
 const QString kImmagine = QStringLiteral("Brevix.mdc");
+// The backup's image in the firm's folder, followed by six characters drawn for it.
+const QString kPrefissoImmagine = QStringLiteral("BXimmagine.");
 const QString kTemporaneo = QStringLiteral("BXTMP.mdb");
 const QString kUltimo = QStringLiteral("ULTIMO");
 const QString kUltimoDat = QStringLiteral("ULTIMO.DAT");
@@ -268,6 +270,25 @@ bool EsisteNome(const QString& percorso)
     return ::lstat(QFile::encodeName(percorso).constData(), &s) == 0;
 }
 
+// The process's umask, read without setting it: umask() can only be read by changing it, and
+// a file made meanwhile by another thread would get the wrong mode. Where the system does not
+// tell it, the usual 022.
+mode_t Maschera()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (stato.open(QIODevice::ReadOnly)) {
+        for (QByteArray riga = stato.readLine(); !riga.isEmpty(); riga = stato.readLine()) {
+            if (!riga.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint m = riga.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(m & 0777);
+        }
+    }
+    return 022;
+}
+
 // A firm file put where none was gets the mode of a firm made from the template (the
 // template's, writable by its owner), not the restore's private one: the firm's other users
 // reach it as they reach any firm. Without a template, what a new file gets.
@@ -279,9 +300,7 @@ void ModoDiNuovaDitta(const QString& temporaneo, const QString& cartellaDitta)
     if (::stat(QFile::encodeName(modello).constData(), &s) == 0 && S_ISREG(s.st_mode)) {
         modo = (s.st_mode & 0777) | S_IWUSR;
     } else {
-        const mode_t maschera = ::umask(0);
-        ::umask(maschera);
-        modo = 0666 & ~maschera;
+        modo = 0666 & ~Maschera();
     }
     const int fd = ::open(QFile::encodeName(temporaneo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -390,8 +409,9 @@ class Decompressore {
 public:
     enum class Esito { Bene, Formato, Danneggiato, Spazio };
 
-    // Writes into `destinazione`, already open, never beyond `spazio` bytes.
-    Decompressore(File& destinazione, qint64 spazio) : m_out(destinazione), m_spazio(spazio)
+    // Writes into `destinazione`, already open, never beyond `spazio` bytes; the file must
+    // outlive the decompressor's use, up to Stacca.
+    Decompressore(File& destinazione, qint64 spazio) : m_out(&destinazione), m_spazio(spazio)
     {
         m_extra.resize(65536);
         m_h.extra = reinterpret_cast<Bytef*>(m_extra.data());
@@ -434,7 +454,7 @@ public:
             if (prodotti > 0) {
                 if (m_dichiarata < 0 || m_scritti + prodotti > m_dichiarata)
                     return Sbaglia(Esito::Danneggiato);
-                m_out.Scrivi(m_buf.constData(), prodotti);
+                Uscita().Scrivi(m_buf.constData(), prodotti);
                 m_scritti += prodotti;
             }
             if (r == Z_STREAM_END)
@@ -455,13 +475,20 @@ public:
         if (m_esito == Esito::Bene && (!m_finito || m_scritti != m_dichiarata))
             m_esito = Esito::Danneggiato;
         if (m_esito == Esito::Bene)
-            m_out.Sincronizza();
+            Uscita().Sincronizza();
         return m_esito;
     }
+    // The file written is no longer reached from here (it is about to be closed).
+    void Stacca() { m_out = nullptr; }
     qint64 Dichiarata() const { return m_dichiarata; }
     qint64 Scritti() const { return m_scritti; }
 
 private:
+    File& Uscita() const
+    {
+        Q_ASSERT_X(m_out, "Decompressore", "used after its file was let go");
+        return *m_out;
+    }
     bool Sbaglia(Esito e)
     {
         m_esito = e;
@@ -480,7 +507,7 @@ private:
         return true;
     }
 
-    File& m_out;
+    File* m_out;
     qint64 m_spazio;
     z_stream m_z {};
     gz_header m_h {};
@@ -552,14 +579,15 @@ QString TestoSupporto(const ErroreIo& e, Fase fase)
 // files: neither asked about nor removed. `tutti` false: only the volume's own file.
 bool PreparaSupporto(Contesto& c, Dialogo& d, const QString& cartella, int numero, const QStringList& scritti, Esiti& esiti)
 {
-    const QFileInfoList voci = QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden);
+    // Links too, dangling ones included (System): they are removed, never followed.
+    const QFileInfoList voci = QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     QStringList daTogliere;
     for (const QFileInfo& f : voci) {
         if (!FileDiCopia(f.fileName()) || scritti.contains(f.fileName(), Qt::CaseInsensitive))
             continue;
         if (numero == 1 || f.fileName().compare(QFileInfo(NomeVolume(cartella, numero)).fileName(), Qt::CaseInsensitive) == 0)
             daTogliere << f.absoluteFilePath();
-        if (!(f.permissions() & QFileDevice::WriteOwner)) {
+        if (!f.isSymLink() && !(f.permissions() & QFileDevice::WriteOwner)) {
             esiti.Avvisa(QStringLiteral("Il dischetto/chiavetta contiene dei files contrassegnati come sola lettura.\n\n"
                                         "Questi files sono spesso importanti: le copie non verranno eseguite per non danneggiarli.\n\n"
                                         "Si raccomanda di controllare il contenuto del dischetto e di utilizzare un altro dischetto per "
@@ -569,7 +597,8 @@ bool PreparaSupporto(Contesto& c, Dialogo& d, const QString& cartella, int numer
     }
     const QDate lavoro = modDate::DataLavoro(c);
     for (const QFileInfo& f : voci) {
-        if (scritti.contains(f.fileName(), Qt::CaseInsensitive) || !f.fileName().startsWith(QStringLiteral("Brevix.0"), Qt::CaseInsensitive))
+        if (scritti.contains(f.fileName(), Qt::CaseInsensitive) || !f.fileName().startsWith(QStringLiteral("Brevix.0"), Qt::CaseInsensitive)
+            || f.isSymLink())
             continue;
         if (f.lastModified().date() == lavoro
             && !d.Chiedi(QStringLiteral("Il dischetto/chiavetta appena inserito contiene delle copie eseguite oggi. Sei sicuro di voler "
@@ -598,11 +627,28 @@ bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int
         return false;
     }
     const qint64 quanti = ByteVolume(restanti, d.SpazioLibero(cartella));
+    const QString nome = NomeVolume(cartella, numero);
+    const QString ultimo = QDir(cartella).filePath(kUltimo);
+    // Whatever still stands under the names this volume writes (a link, dangling or not, that
+    // would lead the copy out of the folder) goes first; a folder stops the backup.
+    try {
+        for (const QString& n : quanti == restanti ? QStringList{nome, ultimo} : QStringList{nome})
+            if (!Sgombra(n)) {
+                esiti.Rifiuta(QStringLiteral("Il dischetto/chiavetta contiene una cartella di nome \"") + QFileInfo(n).fileName()
+                              + QStringLiteral("\" che impedisce di scrivere le copie: eliminarla o rinominarla, poi ripetere "
+                                               "l'operazione.\n\nCopie non eseguite."));
+                return false;
+            }
+    } catch (const ErroreIo& e) {
+        esiti.Rifiuta(TestoSupporto(e, Fase::Accesso));
+        return false;
+    }
+    // Each file made anew, never through a link.
+    constexpr int kNuovo = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     try {
         if (quanti <= 0)
             throw ErroreIo{ENOSPC, cartella};
-        const QString nome = NomeVolume(cartella, numero);
-        File volume(nome, O_WRONLY | O_CREAT | O_TRUNC);
+        File volume(nome, kNuovo);
         scritti << QFileInfo(nome).fileName();
         QByteArray buf(kBuffer, Qt::Uninitialized);
         qint64 daScrivere = quanti;
@@ -622,8 +668,8 @@ bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int
         volume.Sincronizza();
         volume.Chiudi();
         if (restanti == 0) {
-            File ultimo(QDir(cartella).filePath(kUltimo), O_WRONLY | O_CREAT | O_TRUNC);
-            ultimo.Chiudi();
+            File marcatore(ultimo, kNuovo);
+            marcatore.Chiudi();
             scritti << kUltimo;
         }
         SincronizzaCartella(cartella);
@@ -634,12 +680,29 @@ bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int
     return true;
 }
 
+// What a verify leaves free on the firm's disk, where others go on working: at least 16 MB
+// and 5 % of the free space.
+constexpr qint64 kMargineVerifica = qint64(16) << 20;
+qint64 MargineVerifica(qint64 libero)
+{
+    libero = std::max<qint64>(libero, 0);
+    return std::max(kMargineVerifica, libero / 20 + (libero % 20 != 0));
+}
+// The free space a verify of an image of that length needs, its margin included.
+qint64 NecessarioVerifica(qint64 lunghezza)
+{
+    if (lunghezza > std::numeric_limits<qint64>::max() / 20)
+        return std::numeric_limits<qint64>::max();
+    return std::max(Somma(lunghezza, kMargineVerifica), (lunghezza * 20 + 18) / 19);
+}
+
 // The decompressed copy a verify reads back: a new private file in the firm's folder, never
-// written beyond the free space of that disk.
+// written beyond the free space of that disk less the verify's margin. Esito ends its use:
+// the decompressor writes no more after it.
 struct CopiaVerifica {
     CopiaVerifica(Dialogo& d, const QString& cartellaDitta)
         : libero(d.SpazioLibero(cartellaDitta)), file(QDir(cartellaDitta).filePath(QStringLiteral("BXcopia.")), true),
-          dec(file.Scrittura(), libero)
+          dec(file.Scrittura(), libero - MargineVerifica(libero))
     {
     }
     qint64 libero;
@@ -652,9 +715,11 @@ struct CopiaVerifica {
     {
         const Decompressore::Esito e = dec.Risultato();
         if (e == Decompressore::Esito::Spazio)
-            return TestoSpazioDitta(dec.Dichiarata(), libero, codaSpazio);
+            return TestoSpazioDitta(NecessarioVerifica(dec.Dichiarata()), libero, codaSpazio);
         if (e != Decompressore::Esito::Bene)
             return kProblemiVerifica;
+        // The decompressor names the file it wrote: it lets go of it before it is closed.
+        dec.Stacca();
         file.Chiudi();
         file.Controlla();
         return db::IntegritaCompleta(file.Nome()).isEmpty() ? QString() : kProblemiVerifica;
@@ -664,7 +729,7 @@ struct CopiaVerifica {
     // Its message: the disk held what was written before it was full.
     QString TestoDiscoPieno(const QString& coda) const
     {
-        return TestoSpazioDitta(dec.Dichiarata(), std::min(libero, dec.Scritti()), coda);
+        return TestoSpazioDitta(NecessarioVerifica(dec.Dichiarata()), std::min(libero, dec.Scritti()), coda);
     }
 };
 
@@ -768,7 +833,8 @@ void RimuoviAvanzi(const QString& cartellaDitta, const QString& file)
     const QString bloccoTemporaneo = QFileInfo(db::BloccoFile::NomeFileBlocco(cartella.filePath(kTemporaneo))).fileName();
     const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& nome : nomi) {
-        const bool proprio = nome.startsWith(QLatin1String("BXcopia.")) || nome == kImmagine || nome == kTemporaneo
+        const bool proprio = nome.startsWith(QLatin1String("BXcopia.")) || nome.startsWith(kPrefissoImmagine) || nome == kImmagine
+                             || nome == kTemporaneo
                              || nome == kTemporaneo + QStringLiteral("-journal") || nome == bloccoTemporaneo;
         const QString percorso = cartella.filePath(nome);
         struct stat st {};
@@ -828,7 +894,6 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
 {
     EsitoCopie r;
     const QString cartellaDitta = CartellaDitta(c);
-    const QString immagine = QDir(cartellaDitta).filePath(kImmagine);
     TogliAvanzi(c);
     // The image is not left behind, whatever the way out.
     std::unique_ptr<FileCreato> compressa;
@@ -837,11 +902,9 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
     qint64 lunghezzaUltimo = 0;
     try {
         d.Stato(QStringLiteral("Compressione dati in corso..."));
-        if (!Sgombra(immagine)) {
-            r.esiti.Rifiuta(TestoCartellaAlPosto(immagine, QStringLiteral("Le copie non sono state effettuate.")));
-            return r;
-        }
-        compressa = std::make_unique<FileCreato>(immagine);
+        // Under a name of its own, as the snapshot: another user's backup of the firm, running
+        // at the same time, neither clears nor removes it.
+        compressa = std::make_unique<FileCreato>(QDir(cartellaDitta).filePath(kPrefissoImmagine), true);
         {
             FileCreato istantanea(QDir(cartellaDitta).filePath(QStringLiteral("BXcopia.")), true);
             istantanea.Controlla();
@@ -1166,10 +1229,11 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
             return r;
         }
     }
+    QString nonSincronizzata;
     try {
         if (!EsisteNome(file))
             ModoDiNuovaDitta(temporaneo, cartellaDitta);
-        db::SostituisciDatabase(file, temporaneo, decompressa->Identita());
+        nonSincronizzata = db::SostituisciDatabase(file, temporaneo, decompressa->Identita());
     } catch (const db::ErroreDb& e) {
         pulisci();
         r.daAggiornare = false;
@@ -1179,6 +1243,14 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
     pulisci();
     r.sostituito = true;
     r.esiti.Avvisa(QStringLiteral("Ripristino terminato"));
+    // The firm is the restored one already; only the folder's record of it may not be on the
+    // disk yet.
+    if (!nonSincronizzata.isEmpty())
+        r.esiti.Avvisa(QStringLiteral("ATTENZIONE: non è stato possibile completare la scrittura su disco della cartella "
+                                      "dell'azienda (")
+                       + nonSincronizzata
+                       + QStringLiteral("). Il ripristino è stato eseguito: se il computer dovesse spegnersi in modo anomalo "
+                                        "prima di chiudere il programma, ripeterlo."));
     if (r.daAggiornare)
         r.esiti.Avvisa(QStringLiteral("Le copie sono state eseguite con una versione precedente del programma: chiudere Brevix "
                                       "contabilità ed eseguire ./Aggiorna nella cartella del programma prima di riaprire l'azienda"));

@@ -64,8 +64,9 @@ EsitoCopie EseguiCopie(Contesto& c, Dialogo& d, const QString& cartella, bool ve
 // Verify: the single image in `cartella` when there is one, else the volumes.
 EsitoCopie Verifica(Contesto& c, Dialogo& d, const QString& cartella);
 
-// What runs killed midway left in the firm's folder (the snapshots "BXcopia.*", "Brevix.mdc",
-// "BXTMP.mdb" with its lock file and journal; regular files only, never the firm), removed
+// What runs killed midway left in the firm's folder (the snapshots "BXcopia.*", the backup's
+// images "BXimmagine.*", the restore's "Brevix.mdc" (once also the backup's), "BXTMP.mdb" with
+// its lock file and journal; regular files only, never the firm), removed
 // when no other connection, here or elsewhere, has the firm open: a run going on elsewhere
 // keeps its files. The backup, verify, restore and maintenance call it first.
 void TogliAvanzi(Contesto& c);

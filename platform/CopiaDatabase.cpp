@@ -147,7 +147,7 @@ bool StessoFile(const QString& percorso, const IdentitaFile& creato)
            && IdentitaFile{quint64(s.st_dev), quint64(s.st_ino)} == creato;
 }
 
-void SostituisciDatabase(const QString& file, const QString& nuovo, const IdentitaFile& creato)
+QString SostituisciDatabase(const QString& file, const QString& nuovo, const IdentitaFile& creato)
 {
     const auto sostituito = [&] {
         return ErroreDb(ErrGenerico, QStringLiteral("il file temporaneo \"") + QDir::toNativeSeparators(nuovo)
@@ -185,7 +185,13 @@ void SostituisciDatabase(const QString& file, const QString& nuovo, const Identi
         throw sostituito();
     if (std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(file).constData()) != 0)
         throw ErroreDb(ErrGenerico, TestoSistema(errno));
-    Sincronizza(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+    // The file is the new one from here on, whatever the folder's sync says.
+    try {
+        Sincronizza(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+    } catch (const ErroreDb& e) {
+        return e.descrizione();
+    }
+    return QString();
 }
 
 }  // namespace db

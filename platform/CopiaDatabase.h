@@ -42,7 +42,8 @@ bool StessoFile(const QString& percorso, const IdentitaFile& creato);
 // that a journal left by a crash is rolled back, gives `nuovo` the old file's permissions and
 // owner through its open descriptor, syncs it, checks the name is still `creato`, renames it
 // over `file` in one step and syncs the folder. On failure `file` is left as it was and
-// ErroreDb says why (`nuovo` is left to the caller).
-void SostituisciDatabase(const QString& file, const QString& nuovo, const IdentitaFile& creato);
+// ErroreDb says why (`nuovo` is left to the caller). Once renamed, `file` is the new one: a
+// folder that could not be synced is returned as its error's text (empty when synced).
+QString SostituisciDatabase(const QString& file, const QString& nuovo, const IdentitaFile& creato);
 
 }  // namespace db

@@ -112,6 +112,13 @@ bool FileRegolare(const QString& percorso)
     return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Anything under that name, a dangling link included.
+bool EsisteCollegamentoOFile(const QString& percorso)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
+}
+
 bool StessaCartella(const QString& a, const QString& b)
 {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
@@ -150,9 +157,9 @@ class TestCopie : public QObject {
     // A backup in `volumi` volumes (the free space cut to fit), verification off.
     modCopie::EsitoCopie Copia(DialogoProva& d, int volumi = 1, bool verifica = false)
     {
-        const QString immagine = ditta + QStringLiteral("/Brevix.mdc");
-        d.libero = [immagine, volumi](const QString&) {
-            const qint64 lunghezza = QFileInfo(immagine).size();
+        d.libero = [this, volumi](const QString&) {
+            const QFileInfoList immagini = Immagini();
+            const qint64 lunghezza = immagini.isEmpty() ? 0 : immagini.first().size();
             return volumi == 1 ? qint64(2000000000) : modCopie::RiservaVolume + lunghezza / volumi + 1;
         };
         return modCopie::EseguiCopie(amb->contesto, d, copie, verifica);
@@ -168,6 +175,11 @@ class TestCopie : public QObject {
             return {};
         modDatabase::ChiudiDatabase();
         return ditta + QStringLiteral("/Brevix.mdb");
+    }
+    // The images backups are making in the firm's folder.
+    QFileInfoList Immagini() const
+    {
+        return QDir(ditta).entryInfoList({QStringLiteral("BXimmagine.*")}, QDir::Files | QDir::Hidden | QDir::System);
     }
     QByteArray Unione()
     {
@@ -249,6 +261,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(modCopie::NomeVolume(copie, 4)));
         QVERIFY(QFileInfo::exists(copie + QStringLiteral("/ULTIMO")));
         QVERIFY(!QFileInfo::exists(ditta + QStringLiteral("/Brevix.mdc")));
+        QCOMPARE(Immagini().size(), 0);
         // One prompt per volume, and no question about this run's own files.
         QCOMPARE(d.proseguiti.size(), 3);
         QVERIFY(d.proseguiti.at(1).startsWith(QStringLiteral("Inserire il dischetto/chiavetta numero 2.")));
@@ -339,6 +352,7 @@ private slots:
                                                                 "essere utilizzati per un eventuale ripristino.")});
         QVERIFY(!amb->contesto.Opzioni.DataUltimoBackup.isValid());
         QVERIFY(!QFileInfo::exists(ditta + QStringLiteral("/Brevix.mdc")));
+        QCOMPARE(Immagini().size(), 0);
     }
 
     // An earlier backup's files: a read-only one stops everything before anything goes; one of
@@ -588,8 +602,9 @@ private slots:
                                                  << bloccoInutilizzabile;
         QTest::newRow("Brevix.ldb cartella") << QStringLiteral("Brevix.ldb") << true << QStringLiteral("ripristino")
                                              << bloccoInutilizzabile;
+        // The backup makes its image under a name of its own: what stands there is not its own.
         QTest::newRow("copia, Brevix.mdc collegamento") << QStringLiteral("Brevix.mdc") << false << QStringLiteral("copia") << QString();
-        QTest::newRow("copia, Brevix.mdc cartella") << QStringLiteral("Brevix.mdc") << true << QStringLiteral("copia") << cartellaAlPosto;
+        QTest::newRow("copia, Brevix.mdc cartella") << QStringLiteral("Brevix.mdc") << true << QStringLiteral("copia") << QString();
         QTest::newRow("apertura, Brevix.ldb collegamento") << QStringLiteral("Brevix.ldb") << false << QStringLiteral("apertura")
                                                            << bloccoInutilizzabile;
     }
@@ -649,7 +664,7 @@ private slots:
         if (cartella)
             QVERIFY(QFileInfo(piantato).isDir());
         else if (rifiuto.isEmpty())
-            QVERIFY(!QFileInfo(piantato).isSymLink());
+            QCOMPARE(QFileInfo(piantato).isSymLink(), operazione == QLatin1String("copia"));
     }
 
     // The firm's disk must hold what a verify or a restore writes there: an image that says it
@@ -726,7 +741,10 @@ private slots:
         const QString messaggi = esiti.Messaggi().join(u'\n');
         QVERIFY2(!fatto, qPrintable(messaggi));
         QVERIFY2(messaggi.startsWith(kSpazioDitta), qPrintable(messaggi));
-        if (dichiarata > 0)
+        // A verify leaves 5 % of the free space untouched: 2 GiB need 20/19 of 2 GiB free.
+        if (dichiarata > 0 && operazione == QLatin1String("verifica"))
+            QVERIFY2(messaggi.contains(QStringLiteral("sono necessari almeno 2.156 MB")), qPrintable(messaggi));
+        else if (dichiarata > 0)
             QVERIFY2(messaggi.contains(QStringLiteral("2.048 MB")) || messaggi.contains(QStringLiteral("2.049 MB")), qPrintable(messaggi));
         QVERIFY(!messaggi.contains(QStringLiteral("dischetto")));
         // Nothing of the run is left in the firm's folder.
@@ -754,7 +772,7 @@ private slots:
         const QString file = ditta + QStringLiteral("/Brevix.mdb");
         const QStringList avanzi = {QStringLiteral("BXcopia.a1B2c3"), QStringLiteral("BXcopia.a1B2c3-journal"), QStringLiteral("BXcopia.ldb"),
                                     QStringLiteral("Brevix.mdc"),     QStringLiteral("BXTMP.mdb"),              QStringLiteral("BXTMP.ldb"),
-                                    QStringLiteral("BXTMP.mdb-journal")};
+                                    QStringLiteral("BXTMP.mdb-journal"), QStringLiteral("BXimmagine.d4E5f6")};
         for (const QString& n : avanzi)
             ScriviFile(ditta + u'/' + n, QByteArray(1000, 'x'));
         // Not the program's leftovers: kept.
@@ -787,11 +805,8 @@ private slots:
                 QVERIFY(!modManutenzione::Compatta(amb->contesto));
             amb->contesto.ImpostaConnessione(nullptr);
         }
-        for (const QString& n : avanzi) {
-            // A backup makes its image under its own name, whoever else is in.
-            const bool suo = operazione == QLatin1String("copia") && n == QLatin1String("Brevix.mdc");
-            QVERIFY2(QFileInfo::exists(ditta + u'/' + n) == (altroUtente && !suo), qPrintable(n));
-        }
+        for (const QString& n : avanzi)
+            QVERIFY2(QFileInfo::exists(ditta + u'/' + n) == altroUtente, qPrintable(n));
         QCOMPARE(LeggiFile(ditta + QStringLiteral("/lettera.txt")), QByteArray("mia"));
         QCOMPARE(LeggiFile(ditta + QStringLiteral("/BXTMP.mdb.bak")), QByteArray("mia"));
         QVERIFY(QFileInfo(ditta + QStringLiteral("/BXcopia.collegamento")).isSymLink());
@@ -799,6 +814,228 @@ private slots:
         QCOMPARE(LeggiFile(fuori), QByteArray("altro"));
         QVERIFY(FileRegolare(file));
         QVERIFY(db::IntegritaCompleta(file).isEmpty());
+    }
+
+    // Someone who can write the backup folder plants the names a backup writes there as
+    // links, dangling or to a file outside, or as folders: the backup writes its own regular
+    // files under those names and nothing outside the folder; a folder stops it with a message.
+    void volumiPiantati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<int>("volumi");
+        for (const char* nome : {"Brevix.001", "ULTIMO"})
+            for (const char* forma : {"sospeso", "collegamento", "cartella"})
+                QTest::addRow("%s %s", nome, forma) << QString::fromLatin1(nome) << QString::fromLatin1(forma) << 1;
+        // A name planted only for a later volume, in the folder used for every volume.
+        QTest::newRow("Brevix.002 sospeso, due volumi") << QStringLiteral("Brevix.002") << QStringLiteral("sospeso") << 2;
+    }
+    void volumiPiantati()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, forma);
+        QFETCH(int, volumi);
+        Prepara();
+        const QString fuori = amb->Programma() + QStringLiteral("/fuori.dat");
+        ScriviFile(fuori, "dati di un altro file, da non toccare");
+        QVERIFY(QFile::setPermissions(fuori, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const Impronta esterno = ImprontaDi(fuori);
+        const QString inesistente = amb->Programma() + QStringLiteral("/nuovo.dat");
+        const QString piantato = copie + u'/' + nome;
+        if (forma == QLatin1String("cartella"))
+            QVERIFY(QDir().mkdir(piantato));
+        else
+            QVERIFY(QFile::link(forma == QLatin1String("sospeso") ? inesistente : fuori, piantato));
+        const QStringList fuoriPrima = QDir(amb->Programma()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+        DialogoProva d;
+        const modCopie::EsitoCopie e = Copia(d, volumi);
+        const QString messaggi = e.esiti.Messaggi().join(u'\n');
+        QVERIFY(ImprontaDi(fuori) == esterno);
+        QVERIFY(!EsisteCollegamentoOFile(inesistente));
+        QCOMPARE(QDir(amb->Programma()).entryList(QDir::Files | QDir::Hidden | QDir::System), fuoriPrima);
+        if (forma == QLatin1String("cartella")) {
+            QVERIFY2(!e.riuscita, qPrintable(messaggi));
+            QVERIFY2(messaggi.startsWith(QStringLiteral("Il dischetto/chiavetta contiene una cartella di nome \"") + nome),
+                     qPrintable(messaggi));
+            QVERIFY(messaggi.endsWith(QStringLiteral("Copie non eseguite.")));
+            QVERIFY(QFileInfo(piantato).isDir());
+            QVERIFY(!amb->contesto.Opzioni.DataUltimoBackup.isValid());
+            return;
+        }
+        QVERIFY2(e.riuscita, qPrintable(messaggi));
+        for (int n = 1; n <= volumi; ++n)
+            QVERIFY(FileRegolare(modCopie::NomeVolume(copie, n)));
+        QVERIFY(FileRegolare(copie + QStringLiteral("/ULTIMO")));
+        // What was written is the backup: it restores.
+        DialogoProva r;
+        const modCopie::EsitoRipristino esito = Ripristina(r);
+        QVERIFY2(esito.sostituito, qPrintable(esito.esiti.Messaggi().join(u'\n')));
+    }
+
+    // Two users back the same firm up at the same time, each to a medium of its own: neither
+    // run removes the other's image, both succeed, and each backup restores the firm.
+    void copieContemporanee()
+    {
+        Prepara();
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        const QString copie2 = amb->Programma() + QStringLiteral("/chiavetta2");
+        QVERIFY(QDir().mkpath(copie2));
+        const QStringList contenuto = ContenutoArchivio(file);
+        const QStringList prima = QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const auto nuovi = [&] {
+            QStringList ora = QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString& n : prima)
+                ora.removeAll(n);
+            return ora;
+        };
+        QStringList duranteSeconda, dopoSeconda;
+        modCopie::EsitoCopie seconda;
+        bool avviata = false;
+        DialogoProva a;
+        // The second user's backup runs whole while the first one's image waits for its medium.
+        a.prosegui = [&](const QString&) {
+            if (avviata)
+                return true;
+            avviata = true;
+            Contesto altro;
+            altro.CartellaDitta = ditta;
+            altro.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+            DialogoProva b;
+            b.prosegui = [&](const QString&) {
+                duranteSeconda = nuovi();
+                return true;
+            };
+            seconda = modCopie::EseguiCopie(altro, b, copie2, false);
+            dopoSeconda = nuovi();
+            return true;
+        };
+        const modCopie::EsitoCopie primaCopia = modCopie::EseguiCopie(amb->contesto, a, copie, false);
+        QVERIFY2(primaCopia.riuscita, qPrintable(primaCopia.esiti.Messaggi().join(u'\n')));
+        QVERIFY2(seconda.riuscita, qPrintable(seconda.esiti.Messaggi().join(u'\n')));
+        // Both images at once, then the first one's alone, then none.
+        QCOMPARE(duranteSeconda.size(), 2);
+        QCOMPARE(dopoSeconda.size(), 1);
+        QVERIFY(duranteSeconda.contains(dopoSeconda.first()));
+        QCOMPARE(nuovi(), QStringList());
+
+        for (const QString& cartella : {copie, copie2}) {
+            QVERIFY(modDatabase::ApriDatabase());
+            modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie"));
+            modDatabase::ChiudiDatabase();
+            DialogoProva r;
+            const modCopie::EsitoRipristino e =
+                modCopie::Ripristina(amb->contesto, r, cartella, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+            QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
+            QCOMPARE(ContenutoArchivio(file), contenuto);
+        }
+    }
+    // A verify leaves the firm's disk at least 16 MB and 5 % of its free space: an image that
+    // would take more is refused before anything is written, naming the space it needs.
+    void verificaMargine_data()
+    {
+        QTest::addColumn<qint64>("dichiarata");  // 0: the firm's own file, whole
+        QTest::addColumn<qint64>("libero");      // added to the stated length
+        QTest::addColumn<qint64>("necessario");  // added to the stated length; 0: accepted
+        const qint64 mb16 = qint64(16) << 20;
+        QTest::newRow("16 MB lasciati") << qint64(0) << mb16 << qint64(0);
+        QTest::newRow("un byte meno di 16 MB") << qint64(0) << mb16 - 1 << mb16;
+        QTest::newRow("tutta l'immagine, nulla di più") << qint64(0) << qint64(0) << mb16;
+        // 380 MB: 5 % of the free space is more than 16 MB; 380 MB need 400 MB free.
+        const qint64 grande = qint64(380) << 20;
+        QTest::newRow("5 % lasciato") << grande << (qint64(20) << 20) << qint64(0);
+        QTest::newRow("un byte meno del 5 %") << grande << (qint64(20) << 20) - 1 << (qint64(20) << 20);
+        QTest::newRow("16 MB, non il 5 %") << grande << mb16 << (qint64(20) << 20);
+    }
+    void verificaMargine()
+    {
+        QFETCH(qint64, dichiarata);
+        QFETCH(qint64, libero);
+        QFETCH(qint64, necessario);
+        Prepara();
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        modDatabase::ChiudiDatabase();
+        const QByteArray dati = dichiarata > 0 ? QByteArray(1 << 20, '\0') : LeggiFile(file);
+        const qint64 lunghezza = dichiarata > 0 ? dichiarata : dati.size();
+        ScriviFile(copie + QStringLiteral("/Brevix.mdc"), Immagine(dati, lunghezza));
+        const QStringList cartellaPrima = QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        DialogoProva v;
+        v.libero = [&](const QString& cartella) { return StessaCartella(cartella, ditta) ? lunghezza + libero : qint64(2000000000); };
+        const modCopie::EsitoCopie e = modCopie::Verifica(amb->contesto, v, copie);
+        const QString messaggi = e.esiti.Messaggi().join(u'\n');
+        if (necessario > 0) {
+            QVERIFY2(!e.riuscita, qPrintable(messaggi));
+            const qint64 mb = (lunghezza + necessario + 1048575) / 1048576;
+            QCOMPARE(messaggi, QStringLiteral("Spazio insufficiente sul disco dell'azienda: sono necessari almeno ")
+                                   + QLocale(QLocale::Italian).toString(mb) + QStringLiteral(" MB liberi, disponibili ")
+                                   + QLocale(QLocale::Italian).toString((lunghezza + libero + 1048575) / 1048576)
+                                   + QStringLiteral(" MB.\n\nLiberare spazio sul disco e ripetere l'operazione; impossibile "
+                                                    "effettuare la verifica"));
+        } else if (dichiarata > 0) {
+            // Room enough: the image is read, and found shorter than it says.
+            QVERIFY2(messaggi.startsWith(QStringLiteral("La verifica delle copie ha evidenziato problemi.")), qPrintable(messaggi));
+        } else {
+            QVERIFY2(e.riuscita, qPrintable(messaggi));
+        }
+        QCOMPARE(QDir(ditta).entryList(QDir::Files | QDir::Hidden | QDir::System), cartellaPrima);
+    }
+
+    // A firm restored where its file was gone, with no template to take the mode from, gets
+    // what a new file gets under the umask, which is read and left as it was.
+    void ripristinoSenzaModello()
+    {
+        const QString file = CopiaConRigaEChiudi();
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::remove(amb->ProgrammaFile(QStringLiteral("MDB_Vuoto/Brevix.mdb"))));
+        QVERIFY(QFile::remove(file));
+        const mode_t prima = ::umask(027);
+        DialogoProva r;
+        r.risposte = {true};
+        const modCopie::EsitoRipristino e = modCopie::Ripristina(amb->contesto, r, copie, modCopie::LeggiDittaInUso(amb->contesto));
+        const mode_t dopo = ::umask(prima);
+        QVERIFY2(e.sostituito, qPrintable(e.esiti.Messaggi().join(u'\n')));
+        QCOMPARE(int(dopo), 027);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+    }
+
+    // Once the restored file has replaced the firm, a folder whose new state cannot be synced
+    // to the disk is a warning, not a failure: the firm is the restored one and opens so.
+    void ripristinoCartellaNonSincronizzata()
+    {
+        const QString file = CopiaConRigaEChiudi();
+        QVERIFY(!file.isEmpty());
+        QVERIFY(modDatabase::ApriDatabase());
+        modDatabase::Db().Esegui(QStringLiteral("DELETE FROM ProvaCopie"));
+        modDatabase::ChiudiDatabase();
+        const auto tutti = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                           | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(file, tutti));
+        for (const QString& n : QDir(copie).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(copie + u'/' + n, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        modCopie::EsitoRipristino e;
+        {
+            // Files can be made and renamed in the firm's folder, but the folder itself cannot
+            // be opened: its sync fails.
+            PermessiPerUnPo programma(amb->Programma(), 0755);
+            PermessiPerUnPo cartella(ditta, 0333);
+            ComeAltroUtente altro;
+            if (!altro.Attivo())
+                QSKIP("the rights of a plain user cannot be taken on here");
+            DialogoProva r;
+            e = modCopie::Ripristina(amb->contesto, r, copie, {QStringLiteral("ROSSI SRL"), QStringLiteral("MAGAZZINO")});
+        }
+        const QStringList messaggi = e.esiti.Messaggi();
+        QVERIFY2(e.sostituito, qPrintable(messaggi.join(u'\n')));
+        QCOMPARE(messaggi.size(), 2);
+        QCOMPARE(messaggi.first(), QStringLiteral("Ripristino terminato"));
+        QVERIFY2(messaggi.last().startsWith(QStringLiteral("ATTENZIONE: non è stato possibile completare la scrittura su disco della "
+                                                           "cartella dell'azienda (")),
+                 qPrintable(messaggi.last()));
+        QVERIFY(!messaggi.last().contains(QStringLiteral("non eseguito")));
+        QVERIFY2(modDatabase::ApriDatabase(), qPrintable(amb->messaggi.Ultimo()));
+        QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM ProvaCopie WHERE x = ?"), {kRigaProva}).toInt(), 1);
     }
 
     // A backup killed at any moment of its work leaves files behind; the next backup clears
