@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the engine tests of platform/ and core/ (not the windows') with the address and
+# undefined-behaviour sanitizers, in a build folder of their own (build-sanitizzatori/, or
+# $BREVIX_BUILD_SANITIZZATORI), and runs them: a read of freed memory, an overflow or undefined
+# behaviour ends the test that met it with the sanitizer's report. Slow: not part of the CI run.
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL bound the jobs (default: every core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BREVIX_BUILD_SANITIZZATORI:-build-sanitizzatori}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR=1
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+
+sanitizzatori="-fsanitize=address,undefined"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS="$sanitizzatori -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizzatori"
+fi
+
+prove=()
+for f in platform/tests/tst_*.cpp core/tests/tst_*.cpp; do
+  prove+=("$(basename "$f" .cpp)")
+done
+aiuti=()
+for f in platform/tests/support/*.cpp core/tests/support/*.cpp; do
+  [ -e "$f" ] && aiuti+=("$(basename "$f" .cpp)")
+done
+cmake --build "$BUILD_DIR" --target "${prove[@]}" "${aiuti[@]}"
+
+elenco="$(IFS='|'; echo "${prove[*]}")"
+cd "$BUILD_DIR"
+ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}" \
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R "^(${elenco})\$"
