@@ -1,11 +1,15 @@
 #include "Esempio/DittaEsempio.h"
 
+#include <QLocale>
+#include <QMap>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/modRigheIVA.h"
 #include "core/modDatiAzienda.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
@@ -32,9 +36,8 @@ using generaditta::dettaglio::T;
 using modErroriCondivisione::Scrittura;
 
 // A year's worth of each kind of work; the current year gets its share up to today.
-constexpr int RegistrazioniAnno = 240;
+constexpr int CorrispettiviAnno = 200;
 constexpr int FattureAnno = 60;
-constexpr int ArticoliGiornaleAnno = 48;
 constexpr int PagateSuCento = 85;
 constexpr int Bolle = 36;
 constexpr int Ordini = 12;
@@ -82,8 +85,18 @@ const Parte Fornitori[] = {
     {"FONTANA CONSULENZE", "Fontana dott. Marco commercialista", "Via Indipendenza 44", "40121", "BOLOGNA", "BO", "051 235566", "studio@fontanaconsulenze.it"},
     {"BARBIERI IMMOBILIARE", "Immobiliare Barbieri s.r.l.", "Via Stalingrado 70", "40128", "BOLOGNA", "BO", "051 6334455", ""},
 };
-// The adviser is paid net of the withholding tax.
+// The utilities, the adviser (paid net of the withholding tax) and the landlord.
+constexpr int FornitoriMerci = 9;
+constexpr int Utenze = 9;
 constexpr int Consulente = 10;
+constexpr int Locatore = 11;
+// A client that exports most of what it makes: its declaration of intent lets it buy without VAT.
+constexpr int Esportatore = 11;
+// Clients paying in two instalments are charged interest for the deferral, exempt from VAT.
+const char* const TerminiDilazionati = "30/60 giorni fine mese";
+
+// The adviser's own tax code: FONTANA Marco, born in Bologna on 12 April 1968.
+const char* const CodiceFiscaleConsulente = "FNTMRC68D12A944C";
 
 // The agent who brings some of the clients, paid a commission on their invoices.
 const Parte AgenteParte = {"NERI RAPPRESENTANZE", "Neri Paolo rappresentanze", "Via Marconi 21", "40122", "BOLOGNA", "BO",
@@ -163,7 +176,7 @@ void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
         bool CodiceIva::*natura;
     };
     const Codice codici[] = {{5, "IVA 5%", "5", nullptr},
-                             {41, "Non imponibile art. 8 c.1 lett. a", "0", &CodiceIva::NonImponibile},
+                             {41, "Non imponibile art. 8 c.1 lett. c", "0", &CodiceIva::NonImponibile},
                              {15, "Escluso art. 15", "0", &CodiceIva::EsclusoFuoriCampo}};
     for (const Codice& c : codici) {
         CodiceIva v;
@@ -199,14 +212,21 @@ QList<qint32> AltreCondizioni(Scrittura& s, Contesto& ctx, Domande& si)
     return id;
 }
 
-// The accounts the closings of a year work on, each under a mastro of its own classification.
+// The accounts the closings of a year work on, each under a mastro of its own classification:
+// the general account of the income statement is itself an income-statement account.
 namespace chiusura {
 const char* const ContoGenerale = "006.001.001";
 const char* const ContoUtile = "003.002.001";
 const char* const ContoPerdita = "001.004.001";
-const char* const ContoChiusura = "006.001.002";
-const char* const ContoApertura = "006.001.003";
+const char* const ContoChiusura = "007.001.001";
+const char* const ContoApertura = "007.001.002";
 }  // namespace chiusura
+
+// An amount in euro cents.
+Importo Euro(qint64 centesimi) { return Importo::DaDecimillesimi(centesimi * 100); }
+
+// `centesimi` times `centesimiPercento` / 10000 (a rate in hundredths of a percent), to the cent.
+qint64 Quota(qint64 centesimi, qint64 centesimiPercento) { return (centesimi * centesimiPercento + 5000) / 10000; }
 
 void AltriConti(Scrittura& s, Contesto& ctx)
 {
@@ -219,30 +239,42 @@ void AltriConti(Scrittura& s, Contesto& ctx)
                                          {"004.002.005", "Trasporti su acquisti", "A", "CE", "AC"},
                                          {"005.002", "Altri ricavi", "A", "CE", "PR"},
                                          {"005.002.001", "Rimborsi spese di trasporto", "A", "CE", "PR"},
-                                         {"006", "Conti di chiusura", "A", "SP", "AC"},
-                                         {"006.001", "Chiusura e riapertura", "A", "SP", "AC"},
-                                         {chiusura::ContoGenerale, "Conto economico generale", "A", "SP", "AC"},
-                                         {chiusura::ContoChiusura, "Stato patrimoniale finale", "A", "SP", "AC"},
-                                         {chiusura::ContoApertura, "Stato patrimoniale iniziale", "A", "SP", "AC"}});
+                                         {"006", "Conto economico", "A", "CE", "PR"},
+                                         {"006.001", "Chiusura del conto economico", "A", "CE", "PR"},
+                                         {chiusura::ContoGenerale, "Conto economico generale", "A", "CE", "PR"},
+                                         {"007", "Stato patrimoniale", "A", "SP", "PR"},
+                                         {"007.001", "Chiusura e riapertura", "A", "SP", "PR"},
+                                         {chiusura::ContoChiusura, "Stato patrimoniale finale", "A", "SP", "PR"},
+                                         {chiusura::ContoApertura, "Stato patrimoniale iniziale", "A", "SP", "PR"}});
 }
 
+struct AltriModelliScritti {
+    qint32 notaAccredito = 0;
+    qint32 affitto = 0;
+};
+
 // Collections and payments without VAT, whose rows take the due date's amount; the sales
-// credit note.
-qint32 AltriModelli(Scrittura& s, Contesto& ctx)
+// credit note; the rent of the premises.
+AltriModelliScritti AltriModelli(Scrittura& s, Contesto& ctx)
 {
     using generaditta::dettaglio::ScriviModello;
     const auto riga = [](const char* conto, const char* tipo, const char* lato) { return QStringList{T(conto), T(tipo), T(lato)}; };
     ScriviModello(s, ctx, {"Incasso da cliente", "N", 0, {riga("001.001.002", "TOT", "D"), riga("001.002.001", "TOT", "A")}}, "V");
     ScriviModello(s, ctx, {"Pagamento a fornitore", "N", 0, {riga("002.001.001", "TOT", "D"), riga("001.001.002", "TOT", "A")}}, "A");
-    return ScriviModello(s, ctx,
-                         {"Nota di accredito a cliente", "V", 22,
-                          {riga("005.001.001", "IMP", "D"), riga("002.002.001", "IVA", "D"), riga("001.002.001", "TOT", "A")}},
-                         "N", true);
+    AltriModelliScritti m;
+    m.notaAccredito = ScriviModello(s, ctx,
+                                    {"Nota di accredito a cliente", "V", 22,
+                                     {riga("005.001.001", "IMP", "D"), riga("002.002.001", "IVA", "D"), riga("001.002.001", "TOT", "A")}},
+                                    "N", true);
+    m.affitto = ScriviModello(
+        s, ctx, {"Affitto locali", "A", 22, {riga("004.002.003", "IMP", "D"), riga("001.003.001", "IVA", "D"), riga("002.001.001", "TOT", "A")}});
+    return m;
 }
 
 // The generator's parties get real names, addresses, phones, VAT numbers and payment terms
 // (the i-th party the i-th term, round the list); clients paying by bank receipt their bank's
-// codes, every third client the agent, some clients another price band.
+// codes, every third client the agent, some clients another price band, the exporter its
+// declaration of intent.
 void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id, TipoCliFor tipo, const Parte* parti, int n,
                int primaPartitaIva, const QList<qint32>& condizioni, qint32 riba, std::optional<qint32> agente)
 {
@@ -271,18 +303,25 @@ void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id
             p->FasciaDiPrezzo = QString::number(1 + i % 3);
             if (agente && i % 3 == 0)
                 p->idAgente = *agente;
+            if (i == Esportatore)
+                p->idTabIVA = 41;
+        } else {
+            // A supplier's costs go where its invoices' template puts them.
+            p->idContoFornitore.clear();
         }
         Controlla(p->RagioneSociale1, p->Valida(ctx, si));
         p->Scrivi(s, ctx);
     }
 }
 
-// The adviser: a person whose fees bear the withholding tax, paid on 30 days.
+// The adviser: a person, with his own tax code, whose fees bear the withholding tax, paid on
+// 30 days.
 void Consulenza(Scrittura& s, Contesto& ctx, Domande& si, qint32 id, qint32 condizione)
 {
     std::optional<CliFor> p = CliFor::Leggi(ctx, {id, TipoCliFor::Fornitore});
     if (!p)
         throw std::runtime_error("anagrafica non trovata");
+    p->CodiceFiscale = T(CodiceFiscaleConsulente);
     p->Ritenuta = true;
     p->DNascita = QDate(1968, 4, 12);
     p->LNascita = QStringLiteral("BOLOGNA");
@@ -483,10 +522,60 @@ void ArticoliNeiDocumenti(Scrittura& s, Contesto& ctx, QRandomGenerator& g, cons
     }
 }
 
-// Each article brought back to `scorta` pieces by a load from its supplier at its net cost, as
-// the stock window books it.
-void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const QList<Comprato>& articoli, int scorta)
+// A registration with VAT of a supplier's invoice on a template, as the entry window makes it:
+// one VAT row for each code and amount, due dates by the supplier's terms (the last instalment
+// takes the cent left over), those fallen due by today mostly paid from the bank.
+void Acquisto(Scrittura& s, Contesto& ctx, QRandomGenerator& g, qint32 modello, qint32 fornitore, const QDate& data,
+              const QString& numero, const QList<std::pair<qint32, Importo>>& righeIva, const QDate& oggi)
 {
+    ctx.DataProposta = data;
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+    r.ApplicaModello(ctx, modello);
+    r.IdCliForDocumento = fornitore;
+    for (int i = 0; i < righeIva.size(); ++i) {
+        RigaIVA riga = modRigheIVA::InizializzaRigaIVA();
+        riga.idTabIVA = righeIva.at(i).first;
+        riga.Imponibile = righeIva.at(i).second;
+        riga.PercDetr = 100;
+        modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), riga, contabilita::Moneta::Euro);
+        if (i < r.Parti.RigheIVA.size())
+            r.Parti.RigheIVA[i] = riga;
+        else
+            r.Parti.RigheIVA << riga;
+    }
+    r.ImportoTotale = r.Totali(ctx).Totale();
+    r.NDocumento = numero;
+    r.DataDocumento = data;
+    const std::optional<Nominativo> n = modLetture::LeggiCliFor(ctx, fornitore);
+    if (!n || !n->idCondPag)
+        throw std::runtime_error("condizioni di pagamento del fornitore non trovate");
+    r.idCondPag = *n->idCondPag;
+    r.CalcolaScadenze(ctx);
+    Importo dovuto = r.ImportoTotale;
+    for (const Scadenza& sc : r.Parti.ElencoScadenze)
+        dovuto -= sc.Importo;
+    if (!r.Parti.ElencoScadenze.isEmpty())
+        r.Parti.ElencoScadenze.last().Importo += dovuto;
+    r.Descrizione = r.Parti.ModelloInUso.Descrizione + QLatin1Char(' ') + numero;
+    r.RigheDaModello(ctx);
+    for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
+        const QDate scadenza = std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data);
+        if (scadenza <= oggi && int(g.bounded(100)) < PagateSuCento)
+            generaditta::dettaglio::Paga(ctx, r, i, scadenza);
+    }
+    const RegistrazioneScritta scritta = r.Scrivi(s, ctx);
+    if (scritta.Rifiuto)
+        Rifiutato(r.Descrizione, {*scritta.Rifiuto});
+}
+
+// Each article brought back to `scorta` pieces by a load from its supplier at its net cost, as
+// the stock window books it, each supplier's goods on an invoice of its own registered on the
+// goods template: the books buy what the warehouse received. Returns the invoices registered.
+int Carico(Scrittura& s, Contesto& ctx, Domande& si, QRandomGenerator& g, const QDate& data, const QList<Comprato>& articoli, int scorta,
+           qint32 modelloMerci, const QDate& oggi)
+{
+    const QString numero = QStringLiteral("FA%1/%2").arg(data.dayOfYear()).arg(data.year() % 100, 2, 10, QLatin1Char('0'));
+    QMap<qint32, qint64> centesimi;
     for (const Comprato& a : articoli) {
         const int giacenza = int(std::floor(s.Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {a.codice}).toDouble()));
         const int quantita = scorta - giacenza;
@@ -498,7 +587,7 @@ void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const Q
         m.articoloValido = true;
         m.Quantita = QString::number(quantita);
         m.IdCliFor = QString::number(a.fornitore);
-        m.NDocumento = QStringLiteral("DDT %1").arg(data.dayOfYear());
+        m.NDocumento = numero;
         m.DataMovimento = m.DataDocumento = Data(data);
         m.PrezzoListino = modValoriMagazzino::Testo(a.listino);
         m.Sc1 = QStringLiteral("10");
@@ -506,7 +595,155 @@ void Carico(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, const Q
         Controlla(QStringLiteral("Carico ") + a.codice, m.Valida(si));
         Esiti avvisi;
         modCaricoScarico::Registra(s, ctx, m, Data(data), avvisi);
+        // The supplier's invoice rounds each row to the cent.
+        const std::optional<decimale::Intero> riga =
+            decimale::Riscala(decimale::Prodotto(a.netto, decimale::Numero{quantita, 0}), 2, decimale::Regola::MetaLontanoDaZero);
+        if (!riga)
+            throw std::runtime_error("importo del carico fuori misura");
+        centesimi[a.fornitore] += qint64(*riga);
     }
+    for (auto it = centesimi.cbegin(); it != centesimi.cend(); ++it)
+        Acquisto(s, ctx, g, modelloMerci, it.key(), data, numero, {{22, Euro(it.value())}}, oggi);
+    return int(centesimi.size());
+}
+
+// The month's rent of the premises; January's invoice also passes on half the registration tax
+// of the lease, outside the scope of VAT.
+void Affitto(Scrittura& s, Contesto& ctx, QRandomGenerator& g, qint32 modello, qint32 locatore, const QDate& data, const QDate& oggi)
+{
+    QList<std::pair<qint32, Importo>> righe = {{22, Euro(180000)}};
+    if (data.month() == 1)
+        righe.append({15, Euro(Quota(180000 * 12, 50))});
+    Acquisto(s, ctx, g, modello, locatore, data, QStringLiteral("%1/%2").arg(data.month()).arg(data.year()), righe, oggi);
+}
+
+// The month's electricity and water bill.
+void Bolletta(Scrittura& s, Contesto& ctx, QRandomGenerator& g, qint32 modello, qint32 fornitore, const QDate& data, const QDate& oggi)
+{
+    const Importo importo = generaditta::dettaglio::Caso(g, 180, 420);
+    const QString numero = QStringLiteral("E%1%2").arg(data.year() % 100, 2, 10, QLatin1Char('0')).arg(data.month(), 2, 10, QLatin1Char('0'));
+    Acquisto(s, ctx, g, modello, fornitore, data, numero, {{10, importo}}, oggi);
+}
+
+// A day's takings on the takings template.
+void Corrispettivi(Scrittura& s, Contesto& ctx, QRandomGenerator& g, qint32 modello, const QDate& data)
+{
+    ctx.DataProposta = data;
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+    r.ApplicaModello(ctx, modello);
+    RigaIVA& iva = r.Parti.RigheIVA[0];
+    iva.Imponibile = generaditta::dettaglio::Caso(g, 200, 2500);
+    modRigheIVA::ImpostaDaImponibileRiga(ctx.Db(), iva, contabilita::Moneta::Euro);
+    r.ImportoTotale = r.Totali(ctx).Totale();
+    r.DataDocumento.reset();
+    r.Scadenze = false;
+    r.Descrizione = r.Parti.ModelloInUso.Descrizione + QStringLiteral(" del ") + Data(data);
+    r.RigheDaModello(ctx);
+    const RegistrazioneScritta scritta = r.Scrivi(s, ctx);
+    if (scritta.Rifiuto)
+        Rifiutato(r.Descrizione, {*scritta.Rifiuto});
+}
+
+// A journal article without VAT: rows of account, Dare and Avere; the header names the one
+// account of a side, or "DIVERSI".
+void Articolo(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data, const QString& descrizione,
+              const QList<std::tuple<const char*, Importo, Importo>>& righe)
+{
+    TestataGiornale t;
+    t.DataArticolo = t.DataCompetenza = data;
+    t.Tipo = QStringLiteral("D");
+    t.Descrizione = descrizione;
+    QList<RigaGiornale> r;
+    Importo totale;
+    int dare = 0, avere = 0;
+    for (const auto& [conto, d, a] : righe) {
+        if (d.Zero() && a.Zero())
+            continue;
+        RigaGiornale riga;
+        riga.idConto = T(conto);
+        modGiornale::ImpostaDare(riga, d, contabilita::Moneta::Euro);
+        modGiornale::ImpostaAvere(riga, a, contabilita::Moneta::Euro);
+        if (!d.Zero())
+            t.ContoDare = ++dare == 1 ? riga.idConto : QStringLiteral("DIVERSI");
+        if (!a.Zero())
+            t.ContoAvere = ++avere == 1 ? riga.idConto : QStringLiteral("DIVERSI");
+        totale += d;
+        r << riga;
+    }
+    t.ImportoEuro = totale;
+    modGiornale::ScriviArticoloGiornale(s, cctx, t, r);
+}
+
+// The firm's start: the partners' capital paid in, most of it into the bank.
+void Apertura(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+{
+    Articolo(s, cctx, data, QStringLiteral("Apertura dei conti: capitale sociale versato"),
+             {{"001.001.001", Euro(200000), {}}, {"001.001.002", Euro(9800000), {}}, {"003.001.001", {}, Euro(10000000)}});
+}
+
+// The month's payroll of the two employees (December's with the thirteenth month): gross pay and
+// the firm's contributions as costs; the employees' contributions and income tax withheld; the
+// net paid from the bank the same day.
+void Stipendi(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+{
+    const qint64 lordo = data.month() == 12 ? 880000 : 440000;
+    const qint64 oneri = Quota(lordo, 3000), contributi = Quota(lordo, 919), irpef = Quota(lordo - contributi, 2000);
+    const qint64 netto = lordo - contributi - irpef;
+    const QString mese = QLocale(QLocale::Italian).monthName(data.month()) + QLatin1Char(' ') + QString::number(data.year());
+    Articolo(s, cctx, data, QStringLiteral("Stipendi di ") + mese,
+             {{"004.003.001", Euro(lordo), {}},
+              {"004.003.002", Euro(oneri), {}},
+              {"002.003.001", {}, Euro(netto)},
+              {"002.002.002", {}, Euro(irpef)},
+              {"002.003.002", {}, Euro(oneri + contributi)}});
+    Articolo(s, cctx, data, QStringLiteral("Pagamento stipendi di ") + mese, {{"002.003.001", Euro(netto), {}}, {"001.001.002", {}, Euro(netto)}});
+}
+
+// The F24 of the 16th: the tax withheld in the month before (salaries and the adviser's fees)
+// and the contributions owed for it, paid from the bank. Returns whether there was anything to pay.
+bool F24(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+{
+    const QDate inizio = QDate(data.year(), data.month(), 1).addMonths(-1), fine = QDate(data.year(), data.month(), 1).addDays(-1);
+    const auto maturato = [&](const char* conto) {
+        return Importo::DaDecimillesimi(
+            s.Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoAvereEuro), 0) FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                    "ON t.idTestata = r.idTestata WHERE r.idConto = ? AND t.DataCompetenza BETWEEN ? AND ?"),
+                     {T(conto), inizio.toString(Qt::ISODate), fine.toString(Qt::ISODate)})
+                .toLongLong());
+    };
+    const Importo ritenute = maturato("002.002.002"), contributi = maturato("002.003.002");
+    if (ritenute.Zero() && contributi.Zero())
+        return false;
+    Articolo(s, cctx, data,
+             QStringLiteral("Pagamento F24 di ") + QLocale(QLocale::Italian).monthName(inizio.month()) + QLatin1Char(' ')
+                 + QString::number(inizio.year()),
+             {{"002.002.002", ritenute, {}}, {"002.003.002", contributi, {}}, {"001.001.002", {}, ritenute + contributi}});
+    return true;
+}
+
+// Clients paying in two instalments are charged 1% of the goods for the deferral, a financial
+// service exempt from VAT.
+void InteressiDilazione(Contesto& ctx, qint32 cliente, VociDocumento& voci)
+{
+    const bool dilazionato = ctx.Db()
+                                 .Valore(QStringLiteral("SELECT COUNT(*) FROM CliFor c JOIN CondPag p ON p.idCondPag = c.idCondPag "
+                                                        "WHERE c.idCliFor = ? AND p.Descrizione = ?"),
+                                         {cliente, T(TerminiDilazionati)})
+                                 .toLongLong()
+                             > 0;
+    if (!dilazionato)
+        return;
+    qint64 merce = 0;
+    for (const RigaDocumento& r : voci)
+        if (const std::optional<decimale::Intero> c =
+                decimale::Riscala(decimale::Prodotto(r.Quantita, r.Prezzo), 2, decimale::Regola::MetaLontanoDaZero))
+            merce += qint64(*c);
+    RigaDocumento interessi;
+    interessi.Descrizione = QStringLiteral("Interessi per dilazione di pagamento");
+    interessi.Quantita = decimale::Numero{1, 0};
+    interessi.Prezzo = decimale::Numero{Quota(merce, 100), 2};
+    interessi.IdTabIVA = 8;
+    voci << interessi;
 }
 
 // A sale at the counter of two or three articles, unloaded at the day's date as its closing does.
@@ -663,91 +900,108 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     p.Anni = 2;
     p.Clienti = int(std::size(Clienti));
     p.Fornitori = int(std::size(Fornitori));
-    p.PagateSuCento = 0;  // paid below, never after today
-    p.VenditeDaFatture = true;  // invoice numbers without gaps
-    p.AcquistoMinimo = 200;
-    p.AcquistoMassimo = 3000;
     QRandomGenerator g(p.Seme);
     generaditta::Anagrafica a = generaditta::PreparaDitta(ctx, p, g);
 
     QList<Comprato> articoli;
     QList<qint32> condizioni;
-    const qint32 consulente = a.fornitori.at(Consulente);
+    AltriModelliScritti modelli;
+    const qint32 consulente = a.fornitori.at(Consulente), locatore = a.fornitori.at(Locatore), utenze = a.fornitori.at(Utenze);
     Unita(c, [&](Scrittura& s) {
         AltriConti(s, ctx);
         AltriCodiciIva(s, ctx, si);
         const QList<qint32> altre = AltreCondizioni(s, ctx, si);
         condizioni = a.condizioni + altre;
-        const qint32 notaAccredito = AltriModelli(s, ctx);
+        modelli = AltriModelli(s, ctx);
         const qint32 agente = ScriviAgente(s, ctx, si);
         NomiParti(s, ctx, si, a.clienti, TipoCliFor::Cliente, Clienti, p.Clienti, 1203456780, condizioni, altre.first(), agente);
         NomiParti(s, ctx, si, a.fornitori, TipoCliFor::Fornitore, Fornitori, p.Fornitori, 1607654320, condizioni, altre.first(), {});
         Consulenza(s, ctx, si, consulente, a.condizioni.at(1));
-        articoli = ScriviArticoli(s, ctx, si, a.fornitori.mid(0, 9));
-        DatiDitta(s, ctx, si, a, notaAccredito);
+        articoli = ScriviArticoli(s, ctx, si, a.fornitori.mid(0, FornitoriMerci));
+        DatiDitta(s, ctx, si, a, modelli.notaAccredito);
     });
     ris.Articoli = articoli.size();
-    // The adviser's fees are its own registrations.
-    a.fornitori.removeAll(consulente);
+    const qint32 merci = a.modelli.acquisti.at(0), bollette = a.modelli.acquisti.at(3);
 
-    // Each year's work in date order: stock loads each quarter, registrations with their
-    // payments up to today, invoices, the adviser's fees, counter sales, salaries, rent and
-    // the like.
+    // Each year's work in date order: the opening of the first year, stock loads each quarter
+    // with their suppliers' invoices, takings, invoices, the rent, the bills, the adviser's fees,
+    // counter sales, salaries, the F24 and the takings paid into the bank, up to today.
     for (int y : {precedente, anno}) {
         generaditta::Sessione(ctx, y);
         const QDate inizio(y, 1, 1), fine = y == anno ? oggi : QDate(y, 12, 31);
         const qint64 giorni = inizio.daysTo(fine) + 1;
         const auto quota = [&](int perAnno) { return std::max<int>(1, int(perAnno * giorni / 365)); };
-        enum Genere { CaricoMerci, Registrazione, FatturaEmessa, ParcellaConsulente, Banco, SenzaIva, VersamentoCassa };
+        enum Genere { AperturaConti, CaricoMerci, Incasso, FatturaEmessa, Locazione, Utenza, ParcellaConsulente, Banco, Paghe, Tributi,
+                      VersamentoCassa };
         QList<std::pair<QDate, Genere>> lavoro;
+        if (y == precedente)
+            lavoro.append({inizio, AperturaConti});
         for (int mese = 1; mese <= 12; mese += 3)
             if (const QDate d(y, mese, 1); d <= fine)
                 lavoro.append({d, CaricoMerci});
-        for (const QDate& d : Date(inizio, fine, quota(RegistrazioniAnno)))
-            lavoro.append({d, Registrazione});
+        for (const QDate& d : Date(inizio, fine, quota(CorrispettiviAnno)))
+            lavoro.append({d, Incasso});
         for (const QDate& d : Date(inizio, fine, quota(FattureAnno)))
             lavoro.append({d, FatturaEmessa});
-        for (int mese = 1; mese <= 12; ++mese)
-            if (const QDate d(y, mese, 10); d <= fine)
-                lavoro.append({d, ParcellaConsulente});
         for (const QDate& d : Date(inizio, fine, quota(VenditeBancoAnno)))
             lavoro.append({d, Banco});
-        for (const QDate& d : Date(inizio, fine, quota(ArticoliGiornaleAnno)))
-            lavoro.append({d, SenzaIva});
-        for (int mese = 1; mese <= 12; ++mese)
-            if (const QDate d = QDate(y, mese, 1).addMonths(1).addDays(-1); d <= fine)
-                lavoro.append({d, VersamentoCassa});
+        for (int mese = 1; mese <= 12; ++mese) {
+            const QDate primo(y, mese, 1);
+            for (const auto& [d, genere] : {std::pair{primo, Locazione}, std::pair{primo.addDays(9), ParcellaConsulente},
+                                            std::pair{primo.addDays(15), Tributi}, std::pair{primo.addDays(19), Utenza},
+                                            std::pair{primo.addDays(26), Paghe}, std::pair{primo.addMonths(1).addDays(-1), VersamentoCassa}})
+                if (d <= fine)
+                    lavoro.append({d, genere});
+        }
         std::stable_sort(lavoro.begin(), lavoro.end(), [](const auto& x, const auto& z) { return x.first < z.first; });
         Unita(c, [&](Scrittura& s) {
             for (const auto& [data, genere] : lavoro) {
-                if (genere == CaricoMerci) {
-                    Carico(s, ctx, si, data, articoli, 80);
-                } else if (genere == Registrazione) {
-                    ctx.Sessione.DataDiLavoro = QDate(y, 12, 31);
-                    RegistrazioneIVA r = generaditta::RegistrazioneCasuale(ctx, p, a, data, g);
-                    for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
-                        const QDate scadenza = std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data);
-                        if (scadenza <= oggi && int(g.bounded(100)) < PagateSuCento)
-                            generaditta::dettaglio::Paga(ctx, r, i, scadenza);
-                    }
-                    const RegistrazioneScritta scritta = r.Scrivi(s, ctx);
-                    if (scritta.Rifiuto)
-                        Rifiutato(r.Descrizione, {*scritta.Rifiuto});
+                ctx.Sessione.DataDiLavoro = QDate(y, 12, 31);
+                switch (genere) {
+                case AperturaConti:
+                    Apertura(s, cctx, data);
+                    ++ris.ArticoliGiornale;
+                    break;
+                case CaricoMerci:
+                    ris.RegistrazioniIVA += Carico(s, ctx, si, g, data, articoli, 80, merci, oggi);
+                    break;
+                case Incasso:
+                    Corrispettivi(s, ctx, g, a.modelli.corrispettivi, data);
                     ++ris.RegistrazioniIVA;
-                } else if (genere == FatturaEmessa) {
+                    break;
+                case FatturaEmessa: {
                     const qint32 cliente = a.clienti.at(int(g.bounded(p.Clienti)));
-                    Fattura(s, ctx, si, data, cliente, Righe(ctx, g, cliente, articoli, 2 + int(g.bounded(3)), 5, 40));
+                    VociDocumento voci = Righe(ctx, g, cliente, articoli, 2 + int(g.bounded(3)), 5, 40);
+                    InteressiDilazione(ctx, cliente, voci);
+                    Fattura(s, ctx, si, data, cliente, voci);
                     ++ris.Fatture;
-                } else if (genere == ParcellaConsulente) {
+                    break;
+                }
+                case Locazione:
+                    Affitto(s, ctx, g, modelli.affitto, locatore, data, oggi);
+                    ++ris.RegistrazioniIVA;
+                    break;
+                case Utenza:
+                    Bolletta(s, ctx, g, bollette, utenze, data, oggi);
+                    ++ris.RegistrazioniIVA;
+                    break;
+                case ParcellaConsulente:
                     Parcella(s, ctx, a, consulente, a.condizioni.at(1), data, oggi);
                     ++ris.RegistrazioniIVA;
-                } else if (genere == Banco) {
+                    break;
+                case Banco:
                     VenditaAlBanco(s, ctx, g, data, articoli);
-                } else if (genere == VersamentoCassa) {
+                    break;
+                case Paghe:
+                    Stipendi(s, cctx, data);
+                    ris.ArticoliGiornale += 2;
+                    break;
+                case Tributi:
+                    ris.ArticoliGiornale += F24(s, cctx, data) ? 1 : 0;
+                    break;
+                case VersamentoCassa:
                     Versamento(s, cctx, data);
-                } else {
-                    generaditta::dettaglio::ArticoloSenzaIva(s, cctx, data, g);
-                    ++ris.ArticoliGiornale;
+                    break;
                 }
             }
         });

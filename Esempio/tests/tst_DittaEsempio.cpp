@@ -15,6 +15,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
 #include "core/modStampa.h"
+#include "core/modTesto.h"
 #include "documents/EleBollFatt.h"
 #include "documents/Provvigioni.h"
 #include "fiscal/CertificazioniRitenute.h"
@@ -159,6 +160,11 @@ private slots:
     void elencoFatture();
     void giacenze();
     void ricaviSopraCosti();
+    void esentiEdEsclusi_data();
+    void esentiEdEsclusi();
+    void carichiAcquistati();
+    void acquistiDaOgniFornitore();
+    void tributiVersati();
     void dittaEsistenteNonToccata_data();
     void dittaEsistenteNonToccata();
     void erroreNonLasciaDitta();
@@ -257,7 +263,16 @@ void TestDittaEsempio::contenuto_data()
     riga("ordini clienti", "SELECT COUNT(*) FROM TestataOrdCli WHERE ImportoVoci > 0", 12, 12);
     riga("righe degli ordini",
          "SELECT COUNT(*) FROM RigheOrdCli r JOIN Magazzino m ON m.Codice = r.Codice AND m.Descrizione = r.Descrizione", 12, 12);
-    riga("preventivi", "SELECT COUNT(*) FROM TestataPreventivi WHERE ImportoVoci > 0 AND ImportoIVA > 0", 12, 12);
+    // The exporter's quotes bear no VAT, by its declaration of intent.
+    riga("preventivi",
+         "SELECT COUNT(*) FROM TestataPreventivi WHERE ImportoVoci > 0 AND (ImportoIVA > 0 OR IdClifor IN "
+         "(SELECT idCliFor FROM CliFor WHERE idTabIVA = 41))",
+         12, 12);
+    riga("conto economico generale tra i conti economici", "SELECT COUNT(*) FROM PianoConti WHERE idConto = '006.001.001' AND Tipo = 'CE'", 1, 1);
+    riga("apertura con il capitale versato",
+         "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = '003.001.001' "
+         "AND r.ImportoAvereEuro > 0 AND t.DataCompetenza = date('now', 'localtime', 'start of year', '-1 year')",
+         1, 1);
     riga("registrazioni con IVA", "SELECT COUNT(*) FROM PrimanotaDocumenti WHERE CreatoDa = 'P_'", 240, molti);
     riga("incassi e pagamenti", "SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'", 100, molti);
     riga("nulla dopo oggi", "SELECT COUNT(*) FROM GiornaleTestata WHERE DataArticolo > date('now', 'localtime')", 0, 0);
@@ -414,6 +429,13 @@ void TestDittaEsempio::bilancioQuadrato()
     QCOMPARE(importi.size(), 3);
     QVERIFY(Centesimi(importi.at(1)) > 0);
     QCOMPARE(importi.at(1), importi.at(2));
+    // The equity: the capital paid in at the opening, on the Avere side.
+    const QStringList capitale = righe.filter(QRegularExpression(QStringLiteral("^003\\.001\\.001 ")));
+    QCOMPARE(capitale.size(), 1);
+    const QStringList colonne = capitale.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY2(Centesimi(colonne.last()) < 0, qPrintable(capitale.first()));
+    QCOMPARE(-Centesimi(colonne.last()),
+             Valore(QStringLiteral("SELECT SUM(ImportoAvereEuro - ImportoDareEuro) / 100 FROM GiornaleRighe WHERE idConto = '003.001.001'")));
 }
 
 // Both closings of the previous year, from the menus' data, on a copy of the firm: every
@@ -449,8 +471,8 @@ void TestDittaEsempio::chiusureEsercizioPrecedente()
     sp.Anno = esercizio;
     sp.DataRegistrazione = sp.DataChiusura = esercizio.DataFin;
     sp.DataApertura = esercizio.DataFin.addDays(1);
-    sp.ContoChiusura = QStringLiteral("006.001.002");
-    sp.ContoApertura = QStringLiteral("006.001.003");
+    sp.ContoChiusura = QStringLiteral("007.001.001");
+    sp.ContoApertura = QStringLiteral("007.001.002");
     const std::optional<QString> rifiuto = modChiusure::ControllaStatoPatrimoniale(ctx.Db(), sp);
     QVERIFY2(!rifiuto, qPrintable(rifiuto.value_or(QString())));
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
@@ -469,7 +491,7 @@ void TestDittaEsempio::chiusureEsercizioPrecedente()
                  .toLongLong(),
              0);
     QVERIFY(ctx.Db().Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
-                                           "WHERE t.DataCompetenza = ? AND r.idConto = '006.001.003'"),
+                                           "WHERE t.DataCompetenza = ? AND r.idConto = '007.001.002'"),
                             {QDate(anno + 1, 1, 1).toString(Qt::ISODate)})
                 .toLongLong()
             > 0);
@@ -555,6 +577,12 @@ void TestDittaEsempio::certificazioniRitenute()
         {conto, fornitori.first().id, QDate(anno, 1, 1).toString(Qt::ISODate), QDate(anno, 12, 31).toString(Qt::ISODate)});
     QVERIFY(trattenute > 0);
     QCOMPARE(calcolo.importi.W.Decimillesimi(), trattenute);
+    // The adviser is a person: his certificate bears his own tax code, not his VAT number.
+    const QString codice = fornitori.first().CodiceFiscale;
+    QCOMPARE(codice.size(), 16);
+    QVERIFY2(modTesto::CodiceFiscaleValido(codice), qPrintable(codice));
+    QVERIFY(codice != fornitori.first().PartitaIVA);
+    QCOMPARE(codice.mid(6, 5), fornitori.first().DNascita.toString(QStringLiteral("yy")) + QStringLiteral("D12"));
 }
 
 void TestDittaEsempio::inventarioCostoMedio()
@@ -639,6 +667,111 @@ void TestDittaEsempio::ricaviSopraCosti()
     const qint64 costi = -Valore(saldo, QVariantList{QStringLiteral("AC")} + periodo);
     QVERIFY(costi > 0);
     QVERIFY2(ricavi > costi, qPrintable(QStringLiteral("%1 %2").arg(ricavi).arg(costi)));
+}
+
+// Sales on the exempt and the non-taxable codes, a purchase on the excluded one: the VAT
+// registers' lines of those codes and the yearly lists' "Esenti" and "Escl/FC" columns hold them.
+void TestDittaEsempio::esentiEdEsclusi_data()
+{
+    QTest::addColumn<bool>("clienti");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<int>("colonna");  // of the totals: documents, taxable, VAT, exempt, excluded, total
+    QTest::newRow("vendite esenti") << true << 8 << 3;
+    QTest::newRow("vendite non imponibili") << true << 41 << 3;
+    QTest::newRow("acquisti esclusi") << false << 15 << 4;
+}
+
+void TestDittaEsempio::esentiEdEsclusi()
+{
+    QFETCH(bool, clienti);
+    QFETCH(int, codice);
+    QFETCH(int, colonna);
+    QVERIFY(aperta);
+    const int anno = QDate::currentDate().year() - 1;
+    const qint64 registro = Valore(QStringLiteral("SELECT COALESCE(SUM(i.Imponibile), 0) FROM PrimanotaIVA i JOIN PrimanotaDocumenti p "
+                                                  "ON p.idPrimanota = i.idPrimanota WHERE p.TipoIVA = ? AND i.idTabIVA = ? AND p.EsercizioIVA = ?"),
+                                   {clienti ? QStringLiteral("V") : QStringLiteral("A"), codice, anno});
+    QVERIFY(registro > 0);
+    QCOMPARE(Valore(QStringLiteral("SELECT COALESCE(SUM(ImportoIVA), 0) FROM PrimanotaIVA WHERE idTabIVA = ?"), {codice}), 0);
+    situazioneclifor::OpzioniElenco o;
+    o.Anno = anno;
+    o.Clienti = clienti;
+    QStringList righe = Report([&](modStampa::FileStampa& f) { situazioneclifor::ScriviElencoContabileCliFor(Contesto::Corrente(), f, o); });
+    righe.removeAll(QString());
+    QVERIFY(!righe.isEmpty());
+    const QStringList totali = righe.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(totali.size(), 6);
+    QVERIFY2(Centesimi(totali.at(colonna)) * 100 >= registro, qPrintable(righe.last()));
+}
+
+// Every stock load comes with its supplier's invoice for the same goods, registered on the
+// goods template: the goods bought in the books are what the warehouse received.
+void TestDittaEsempio::carichiAcquistati()
+{
+    QVERIFY(aperta);
+    const QList<QVariantList> carichi = modDatabase::Db().Righe(QStringLiteral(
+        "SELECT g.IdClifor, g.NDocumento, g.DataDocumento, SUM(g.quantita * g.PrezzoNetto), COUNT(*) FROM GiornaleMagazzino g "
+        "WHERE g.idCausale = 1 GROUP BY g.IdClifor, g.NDocumento, g.DataDocumento"));
+    QVERIFY(carichi.size() >= 36);
+    for (const QVariantList& c : carichi) {
+        const qint64 imponibile =
+            Valore(QStringLiteral("SELECT SUM(i.Imponibile) FROM PrimanotaIVA i JOIN PrimanotaDocumenti p ON p.idPrimanota = i.idPrimanota "
+                                  "WHERE p.TipoIVA = 'A' AND p.IdClifor = ? AND p.NDocumento = ? AND p.DataDocumento = ?"),
+                   {c.at(0), c.at(1), c.at(2)});
+        // Each row of the invoice rounded to the cent.
+        const qint64 merce = qRound64(c.at(3).toDouble() * 10000);
+        QVERIFY2(qAbs(imponibile - merce) <= 50 * c.at(4).toLongLong(), qPrintable(c.at(1).toString()));
+    }
+    const qint64 acquisti = Valore(QStringLiteral("SELECT SUM(ImportoDareEuro - ImportoAvereEuro) FROM GiornaleRighe WHERE idConto = '004.001.001'"));
+    const qint64 caricato =
+        Valore(QStringLiteral("SELECT CAST(round(SUM(quantita * PrezzoNetto) * 10000) AS INTEGER) FROM GiornaleMagazzino WHERE idCausale = 1"));
+    const qint64 righe = Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino WHERE idCausale = 1"));
+    QVERIFY2(qAbs(acquisti - caricato) <= 50 * righe, qPrintable(QStringLiteral("%1 %2").arg(acquisti).arg(caricato)));
+}
+
+// The goods suppliers sell goods and nothing else; the others (utilities, the adviser, the
+// landlord) never goods.
+void TestDittaEsempio::acquistiDaOgniFornitore()
+{
+    QVERIFY(aperta);
+    const QString costi = QStringLiteral(
+        "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata JOIN PrimanotaDocumenti p "
+        "ON p.idPrimanota = t.idPrimanota JOIN PianoConti c ON c.idConto = r.idConto WHERE p.TipoIVA = 'A' AND c.Tipo = 'CE' "
+        "AND (r.idConto = '004.001.001') = (p.IdClifor NOT IN (SELECT IdClifor FROM LinkMagazzinoFornitori))");
+    QCOMPARE(Valore(costi), 0);
+    for (const char* conto : {"004.001.001", "004.002.001", "004.002.002", "004.002.003"})
+        QVERIFY2(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleRighe WHERE idConto = ?"), {QString::fromLatin1(conto)}) > 0, conto);
+}
+
+// Salaries are paid net; the tax withheld and the contributions owed in a month are paid by the
+// F24 of the next one: at the end of the previous year the tax and social accounts hold only
+// what December withheld and owed, and none is in credit.
+void TestDittaEsempio::tributiVersati()
+{
+    QVERIFY(aperta);
+    const int anno = QDate::currentDate().year() - 1;
+    const QString saldo = QStringLiteral("SELECT COALESCE(SUM(r.ImportoAvereEuro - r.ImportoDareEuro), 0) FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                         "ON t.idTestata = r.idTestata WHERE r.idConto = ? AND t.DataCompetenza BETWEEN ? AND ?");
+    const QString dicembre = QStringLiteral("SELECT COALESCE(SUM(r.ImportoAvereEuro), 0) FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                            "ON t.idTestata = r.idTestata WHERE r.idConto = ? AND t.DataCompetenza BETWEEN ? AND ?");
+    const QString inizio = QDate(anno, 1, 1).toString(Qt::ISODate), fine = QDate(anno, 12, 31).toString(Qt::ISODate);
+    for (const char* conto : {"002.002.002", "002.003.002"}) {
+        const QString c = QString::fromLatin1(conto);
+        const qint64 dovuto = Valore(dicembre, {c, QDate(anno, 12, 1).toString(Qt::ISODate), fine});
+        QVERIFY2(dovuto > 0, conto);
+        QCOMPARE(Valore(saldo, {c, inizio, fine}), dovuto);
+    }
+    QCOMPARE(Valore(saldo, {QStringLiteral("002.003.001"), inizio, fine}), 0);
+    // One F24 a month from February: January's has no month before it in the firm.
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Descrizione LIKE 'Pagamento F24 %' AND DataCompetenza BETWEEN ? AND ?"),
+                    {inizio, fine}),
+             11);
+    // No tax or social account in credit.
+    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT r.idConto FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                   "WHERE (r.idConto LIKE '002.002.%' OR r.idConto LIKE '002.003.%') AND t.DataCompetenza BETWEEN ? AND ? "
+                                   "GROUP BY r.idConto HAVING SUM(r.ImportoDareEuro) > SUM(r.ImportoAvereEuro))"),
+                    {inizio, fine}),
+             0);
 }
 
 void TestDittaEsempio::dittaEsistenteNonToccata_data()
