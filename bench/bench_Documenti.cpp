@@ -25,14 +25,6 @@ using namespace modDocumenti;
 
 namespace {
 
-void Riporta(const char* cosa, const QList<double>& nostro, const QList<double>& base)
-{
-    const double n = MedianaTempi(nostro), b = MedianaTempi(base);
-    QTextStream(stdout) << cosa << ": " << QString::number(n, 'f', 2) << " ms, SQLite diretto " << QString::number(b, 'f', 2)
-                        << " ms, rapporto " << QString::number(n / b, 'f', 2) << " (mediana di " << nostro.size() << ")"
-                        << Qt::endl;
-}
-
 void Sql(sqlite3* db, const char* sql) { Controlla(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
 
 QString CodiceArticolo(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
@@ -190,8 +182,8 @@ int main(int argc, char** argv)
     sqlite3_close(raw);
 
     QTextStream(stdout) << "Documento di " << righe << " righe" << Qt::endl;
-    Riporta("Salvataggio (testata, contatore, righe)", salva, salvaBase);
-    Riporta("Rilettura (testata e righe)", leggi, leggiBase);
-    Riporta("Segna stampato con scarico di ogni riga", stampa, stampaBase);
+    Rapporti(QStringLiteral("Salvataggio (testata, contatore, righe)"), salva, salvaBase);
+    Rapporti(QStringLiteral("Rilettura (testata e righe)"), leggi, leggiBase);
+    Rapporti(QStringLiteral("Segna stampato con scarico di ogni riga"), stampa, stampaBase);
     return 0;
 }

@@ -244,7 +244,12 @@ VociDocumento LeggiVoci(const Contesto& ctx, db::Connessione& c, const QString& 
                        const QString& moneta, const QString& aCapo)
 {
     VociDocumento voci;
-    LettoreVoci(ctx, c, tabella, moneta, aCapo).Leggi(idDocumento, voci);
+    LettoreVoci lettore(ctx, c, tabella, moneta, aCapo);
+    // Sized once: a long document would otherwise move its rows each time the list grows.
+    voci.reserve(c.Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE idDocumento = ?").arg(TabellaRigheControllata(tabella, "LeggiVoci")),
+                          {idDocumento})
+                     .toLongLong());
+    lettore.Leggi(idDocumento, voci);
     return voci;
 }
 

@@ -9,6 +9,9 @@ bash scripts/dipendenze.sh
 # the program, the viewer it starts, the updater, the firm template and the example firm's maker.
 export BREVIX_BUILD="${BREVIX_BUILD:-build-avvio}"
 export BREVIX_BUILD_TYPE="${BREVIX_BUILD_TYPE:-RelWithDebInfo}"
+if [ ! -x "$BREVIX_BUILD/BrevixC" ]; then
+  echo "Building BrevixC, Prevaro and Aggiorna for the first time: about a quarter of an hour on 2 quiet cores, up to an hour on a busy machine."
+fi
 bash scripts/compila.sh BrevixC Prevaro Aggiorna ModelloDatabase GeneraEsempio
 PROGRAMMA="${BREVIX_CARTELLA:-$HOME/Brevix}"
 bash scripts/prepara_programma.sh "$BREVIX_BUILD" "$PROGRAMMA"
