@@ -299,9 +299,13 @@ void frmMain::Esegui(const Comandi::Comando& c)
     Comandi::Apri(c, this);
     if (Speciale(c.speciale) == Speciale::Personalizzazione)
         ImpostaVisibilitaDocumetiGenerici();
-    // A restored firm brings its own settings back.
-    if (Speciale(c.speciale) == Speciale::Ripristino)
+    // A restored firm brings its own settings back; one that had not opened at start-up has its
+    // year chosen now.
+    if (Speciale(c.speciale) == Speciale::Ripristino) {
         ApplicaOpzioni();
+        if (modDatabase::DatabaseDitta() && DatiSessione.AnnoContabile == 0 && DatiSessione.AnnoIVA == 0)
+            RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), this);
+    }
 }
 
 void frmMain::ApriManuale(const QString& nome)

@@ -203,6 +203,33 @@ QString TestoMancante(const QString& file)
                             "copia di salvataggio (menu Archivi, Ripristino copie).");
 }
 
+// A firm file this user may not read: the engine would only say it cannot open it.
+QString TestoNonLeggibile(const QString& file)
+{
+    return QStringLiteral("Impossibile aprire gli archivi: questo utente non ha il permesso di leggere il file \"")
+           + QDir::toNativeSeparators(file)
+           + QStringLiteral("\".\r\n\r\nOgni utente della ditta deve poter leggere e scrivere questo file e la cartella che lo "
+                            "contiene: chiedere all'amministratore del sistema di concedere questi permessi.");
+}
+
+// Another user holds the file exclusively, or (asked for exclusive use) others use it.
+QString TestoUsoEsclusivo(bool esclusivo)
+{
+    if (esclusivo)
+        return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi.\r\n\r\nRiprovare quando "
+                              "gli altri utenti della ditta avranno chiuso Brevix.");
+    return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo (ad esempio "
+                          "per l'esecuzione copie, il ripristino o la manutenzione).\r\n\r\nRiprovare quando avrà terminato: "
+                          "ogni comando che usa gli archivi li apre di nuovo.");
+}
+
+// The user gave up waiting for another user's lock.
+QString TestoAttesaAnnullata()
+{
+    return QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando.\r\n\r\nRiprovare tra "
+                          "qualche istante: ogni comando che usa gli archivi li apre di nuovo.");
+}
+
 bool Danno(int numero) { return numero == db::ErrDanneggiato || numero == db::ErrFormatoNonRiconosciuto; }
 
 // A step of the opening: another user's lock has been waited for already; still there, the
@@ -223,11 +250,9 @@ auto PassoApertura(F&& passo) -> decltype(passo())
                                              : modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
             if (esito == modErroriCondivisione::Riprova)
                 continue;
-            if (esito == modErroriCondivisione::Abbandonato) {
-                Chiudi();
-                modMessaggi::TerminaProgramma(1);
-            }
-            modMessaggi::ErroreImprevisto(e);
+            if (esito == modErroriCondivisione::Abbandonato)
+                Rifiuta(TestoAttesaAnnullata());
+            Rifiuta(modMessaggi::TestoErroreImprevisto(e.numero(), e.descrizione()));
         }
     }
 }
@@ -240,7 +265,10 @@ void Apri(bool esclusivo)
     // An empty file would open as an empty database: a firm's never is.
     if (file.size() == 0)
         Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
+    if (!file.isReadable())
+        Rifiuta(TestoNonLeggibile(file.absoluteFilePath()));
     try {
+        // Another user holding the file exclusively is waited for as a lock is.
         PassoApertura([&] {
             C().ImpostaConnessione(std::make_unique<db::Connessione>(
                 NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
@@ -248,17 +276,15 @@ void Apri(bool esclusivo)
     } catch (const db::ErroreDb& e) {
         if (e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura)
             Rifiuta(e.descrizione());  // nothing is lost: the user is told what to mend
-        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
-        modMessaggi::TerminaProgramma(1);
+        Rifiuta(TestoUsoEsclusivo(esclusivo));
     }
     if (!PassoApertura([] { return C().Connessione()->ControllaIntegrita(); }))
         Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
     PassoApertura([] { AggiornaStruttura(*C().Connessione()); });
-    if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); })) {
-        Chiudi();
-        modMessaggi::Messaggio(TestoStrutturaNonAggiornata());
-        modMessaggi::TerminaProgramma(1);
-    }
+    if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); }))
+        Rifiuta(TestoStrutturaNonAggiornata()
+                + QStringLiteral("\r\n\r\nSe l'aggiornamento è già installato, chiudere Brevix contabilità ed eseguire ./Aggiorna "
+                                 "nella cartella del programma prima di riaprire l'azienda."));
     // An older firm gets the indexes this version keeps; rows that stop a unique one are listed.
     const QStringList avvisi = PassoApertura([] { return AllineaIndici(*C().Connessione()); });
     for (const QString& avviso : avvisi)
@@ -269,7 +295,7 @@ void Apri(bool esclusivo)
     } catch (const db::ErroreDb& e) {
         if (Danno(e.numero()))
             Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
-        modMessaggi::ErroreImprevisto(e);
+        Rifiuta(modMessaggi::TestoErroreImprevisto(e.numero(), e.descrizione()));
     } catch (const RifiutoOperazione& e) {
         Rifiuta(e.Messaggio());
     }

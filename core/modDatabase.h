@@ -16,12 +16,15 @@ db::Connessione& Db();
 
 // Makes sure the connection is open, checking the file for damage and its structure and
 // reading the firm's defaults when it opens it. Every statement waits for another user's lock
-// first; a lock still held afterwards asks Retry/Annulla. Returns false when exclusive use was
-// asked but a shared connection was already open (it is left as it is), and, once the user is
-// told why, when the file is missing, empty, damaged or not a database (the message points to
-// the restore), the lock file cannot be used or the file or its folder cannot be written by this
-// user (a journal left by a crash included): the caller's command stops. A file held by another
-// user (3356) or an outdated structure end the program; the file is always left untouched.
+// first, and the connection for another user holding the file exclusively; a lock still held
+// afterwards asks Retry/Annulla. Returns false when exclusive use was asked but a shared
+// connection was already open (it is left as it is), and, once the user is told why and what to
+// do, whenever the firm cannot be opened: the file missing, empty, damaged or not a database (the
+// message points to the restore), not readable by this user, still held by another user, the
+// user giving up the wait for a lock, the lock file unusable, the file or its folder not
+// writable by this user (a journal left by a crash included), a structure still incomplete
+// after the alignment (the message points to ./Aggiorna). The caller's command stops; the
+// program goes on and the file is left untouched.
 bool ApriDatabase(bool esclusivo = false);
 void ChiudiDatabase();
 

@@ -1,5 +1,6 @@
 #include "core/modOpzioni.h"
 
+#include "core/ControlloAccessiRicordato.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/modImporti.h"
@@ -11,6 +12,7 @@
 #include "platform/Database.h"
 #include "platform/Registro.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <limits>
@@ -450,6 +452,32 @@ void SalvaNoteFinali(const QString& sezione, const NoteFinaliDocumento& note)
 
 OpzioniProgrammaT OpzioniPredefinite() { return OpzioniProgrammaT(); }
 
+namespace {
+
+const QString SezioneControlloAccessi = QStringLiteral("Controllo accessi");
+
+// What the firm's row says, kept for the day its file cannot be read.
+void RicordaControlloAccessi(const Contesto& c, bool attivo)
+{
+    Registro::Scrivi(SezioneControlloAccessi, ChiaveControlloAccessi(c), attivo ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
+QString ChiaveControlloAccessi(const Contesto& c)
+{
+    const QString cartella = QFileInfo(modDatabase::NomeFileDatabase(c)).absolutePath();
+    const QString vera = QFileInfo(cartella).canonicalFilePath();
+    return vera.isEmpty() ? cartella : vera;
+}
+
+void ControlloAccessiDittaNonAperta(Contesto& c)
+{
+    // Only "off", as the firm's own row last said it, lets this user in without login: the
+    // users and the settings live in the file that cannot be read, and only a restore mends it.
+    c.Opzioni.ControlloAccessi = Registro::Leggi(SezioneControlloAccessi, ChiaveControlloAccessi(c)) != QLatin1String("0");
+}
+
 QStringList LeggiOpzioniArchivio(Contesto& ctx)
 {
     QStringList utentiAlterati;
@@ -465,6 +493,7 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
             throw db::ErroreDb(db::ErrNessunRecordCorrente, QStringLiteral("KZER00 vuota"));
         o.ControlloAccessi = TestoONull(kzer.first().at(0)) == QLatin1String("S");
         rigaImpostazioniLetta = true;
+        RicordaControlloAccessi(ctx, o.ControlloAccessi);
 
         utentiAlterati = modUtenti::CaricaUtenti(c, ctx.Utenti);
 
@@ -494,7 +523,9 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
         o.RCDescrSenzaIva = TestoONull(r.at(13));
         o.RCidContoIvaVendite = TestoONull(r.at(14));
     } catch (const db::ErroreDb&) {
-        // A settings row that cannot be read must never let the program start without login.
+        // A settings row that cannot be read must never let the program start without login
+        // (unless the firm does not open at all and its row last said so to this user: see
+        // ControlloAccessiDittaNonAperta).
         if (!rigaImpostazioniLetta)
             o.ControlloAccessi = true;
         if (!eraAperto)
@@ -539,8 +570,10 @@ bool SalvaControlloAccessi(Contesto& ctx)
     db::Connessione& c = ctx.Db();
     const QString sql = QStringLiteral("SELECT RIBA_Flag FROM KZER00 LIMIT 1");
     const bool voluto = ctx.Opzioni.ControlloAccessi;
-    if ((TestoONull(c.Valore(sql)) == QLatin1String("S")) == voluto)
+    if ((TestoONull(c.Valore(sql)) == QLatin1String("S")) == voluto) {
+        RicordaControlloAccessi(ctx, voluto);
         return true;
+    }
     bool invariato = false;
     const bool scritto = modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) {
         // Read again: a Retry starts from the first step, and another user may have set it meanwhile.
@@ -551,6 +584,8 @@ bool SalvaControlloAccessi(Contesto& ctx)
         }
         s.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = ?"), {voluto ? QStringLiteral("S") : QStringLiteral("N")});
     });
+    if (scritto || invariato)
+        RicordaControlloAccessi(ctx, voluto);
     return scritto || invariato;
 }
 

@@ -172,10 +172,11 @@ QString SostituisciDatabase(const QString& file, const QString& nuovo, const Ide
     if (IdentitaAperto(fd) != creato)
         throw sostituito();
     // The new file gets the old one's permissions and owner (a link standing there lends
-    // nothing): the firm's other users keep their access.
+    // nothing): the firm's other users keep their access. Its owner may always read and write
+    // it: a firm its owner could not read is what a restore mends.
     struct stat vecchio {};
     if (::lstat(QFile::encodeName(file).constData(), &vecchio) == 0 && S_ISREG(vecchio.st_mode)) {
-        ::fchmod(fd, vecchio.st_mode & 07777);
+        ::fchmod(fd, (vecchio.st_mode & 07777) | S_IRUSR | S_IWUSR);
         // Refused to a user who is not root and not the owner: then the permissions alone apply.
         [[maybe_unused]] const int ceduto = ::fchown(fd, vecchio.st_uid, vecchio.st_gid);
     }

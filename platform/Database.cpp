@@ -372,6 +372,29 @@ bool BloccoFile::DaSolo(const QString& fileDatabase, const std::function<void()>
 
 // ---- Connessione ----
 
+namespace {
+
+// Another user holding the file exclusively (a backup clearing its leftovers holds it for a
+// moment) is waited for as a lock is, with the same pauses, before 3356 is thrown.
+void AcquisisciCondiviso(BloccoFile& blocco, const QString& file)
+{
+    const int passi = int(sizeof(PassiAttesa) / sizeof(PassiAttesa[0]));
+    for (int volte = 0, atteso = 0;; ++volte) {
+        try {
+            blocco.Acquisisci(file, false);
+            return;
+        } catch (const ErroreDb& e) {
+            if (e.numero() != ErrUsoEsclusivo || atteso >= AttesaBlocchi)
+                throw;
+        }
+        const int passo = qMin(PassiAttesa[qMin(volte, passi - 1)], AttesaBlocchi - atteso);
+        pausaBlocchi(passo);
+        atteso += passo;
+    }
+}
+
+}  // namespace
+
 Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
 {
     const QFileInfo fi(file);
@@ -379,8 +402,10 @@ Connessione::Connessione(const QString& file, Modo modo) : m_modo(modo)
     if (!fi.exists() || !fi.isFile())
         throw ErroreDb(ErrFileNonTrovato, DescrizioneErrore(ErrFileNonTrovato) + QStringLiteral(" (") + m_file + QLatin1Char(')'));
 
-    if (modo != Modo::SolaLettura)
-        m_blocco.Acquisisci(m_file, modo == Modo::Esclusivo);
+    if (modo == Modo::Esclusivo)
+        m_blocco.Acquisisci(m_file, true);
+    else if (modo == Modo::Condiviso)
+        AcquisisciCondiviso(m_blocco, m_file);
 
     m_nome = QStringLiteral("brevix_%1").arg(contatoreConnessioni.fetchAndAddRelaxed(1));
     QString erroreApertura;

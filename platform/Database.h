@@ -177,7 +177,8 @@ private:
 };
 
 // Another user's lock: every statement (read, begin, commit) waits for it up to this long
-// through the engine's busy handler, and only then fails (3260; 3186 for a commit).
+// through the engine's busy handler, and only then fails (3260; 3186 for a commit). A shared
+// connection waits as long for another user holding the file exclusively before 3356.
 constexpr int AttesaBlocchi = 5000;  // milliseconds
 // The pause between two looks at a lock. The wait counts the pauses asked for, so a test can
 // install a function that passes no real time (and may end the other user's lock itself).

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QProcess>
 
+#include "ComeAltroUtente.h"
 #include "Fixture.h"
 #include "core/RifiutoOperazione.h"
 #include "core/StackParametri.h"
@@ -31,6 +32,8 @@ private slots:
     void aperturaMentreAltriScrivono_data();
     void aperturaMentreAltriScrivono();
     void fileBloccoInutilizzabile();
+    void aperturaRifiutataSenzaFine_data();
+    void aperturaRifiutataSenzaFine();
     void codiceIvaUnico_data();
     void codiceIvaUnico();
     void monetaDefault_data();
@@ -132,14 +135,16 @@ void TestNucleo::strutturaNonAggiornata()
         c.Esegui(QStringLiteral("ALTER TABLE DatiAzienda DROP COLUMN ECF_Fax"));
     }
     const QByteArray prima = Impronta(file);
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QVERIFY(!modDatabase::ApriDatabase());  // told, and the program goes on
     QCOMPARE(amb.messaggi.mostrati.size(), 1);
     const QString testo = amb.messaggi.Ultimo();
     QVERIFY(testo.startsWith(QStringLiteral("ATTENZIONE: La struttura degli archivi non è aggiornata alla versione di Brevix che si sta utilizzando.\r\n\r\n"
                                             "Per questo motivo il programma non è in grado di funzionare correttamente.\r\n\r\n"
                                             "Per risolvere il problema è sufficiente effettuare l'aggiornamento alla versione più recente.\r\n\r\n"
                                             "Per ottenere l'aggiornamento è possibile collegarsi al sito internet \"")));
-    QVERIFY(testo.endsWith(QStringLiteral("\" e seguire il collegamento \"Aggiornamenti\".")));
+    // Then what to do when the update is already installed.
+    QVERIFY(testo.contains(QStringLiteral("\" e seguire il collegamento \"Aggiornamenti\".\r\n\r\n")));
+    QVERIFY(testo.endsWith(QStringLiteral("eseguire ./Aggiorna nella cartella del programma prima di riaprire l'azienda.")));
     QVERIFY(!modDatabase::DatabaseDitta());
     QCOMPARE(Impronta(file), prima);
 }
@@ -267,9 +272,10 @@ void TestNucleo::aperturaMentreAltriScrivono()
         QVERIFY(blocco.attesa >= durata);
         return;
     }
-    // Still locked once the wait is used up: the sharing question, never "not updated".
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
-    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    // Still locked once the wait is used up: the sharing question, never "not updated"; given up,
+    // the opening is refused and the program goes on.
+    QVERIFY(!modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 2);
     QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
     QVERIFY(!modDatabase::DatabaseDitta());
     altro.Esegui(QStringLiteral("ROLLBACK"));
@@ -284,6 +290,97 @@ void TestNucleo::fileBloccoInutilizzabile()
     QCOMPARE(amb.messaggi.mostrati.size(), 1);
     QVERIFY(amb.messaggi.Ultimo().startsWith(QStringLiteral("Impossibile usare il file di blocco degli archivi")));
     QVERIFY(!modDatabase::DatabaseDitta());
+}
+
+namespace {
+enum class Causa { NonLeggibile, Esclusivo, Annulla, Struttura };
+}
+Q_DECLARE_METATYPE(Causa)
+
+void TestNucleo::aperturaRifiutataSenzaFine_data()
+{
+    QTest::addColumn<Causa>("causa");
+    QTest::addColumn<int>("durata");  // how long the other user holds the file, in the wait's time
+    QTest::addColumn<QString>("inizio");  // of the message; empty: the firm opens
+    QTest::addColumn<QString>("rimedio");  // what the message says to do
+    QTest::newRow("file non leggibile") << Causa::NonLeggibile << 0
+                                        << QStringLiteral("Impossibile aprire gli archivi: questo utente non ha il permesso di leggere il file")
+                                        << QStringLiteral("chiedere all'amministratore del sistema");
+    QTest::newRow("uso esclusivo per 1 s") << Causa::Esclusivo << 1000 << QString() << QString();
+    QTest::newRow("uso esclusivo per 6 s")
+        << Causa::Esclusivo << 6000
+        << QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo")
+        << QStringLiteral("Riprovare quando avrà terminato");
+    QTest::newRow("attesa annullata") << Causa::Annulla << db::AttesaBlocchi + 1
+                                      << QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando")
+                                      << QStringLiteral("Riprovare tra qualche istante");
+    QTest::newRow("struttura non allineabile") << Causa::Struttura << 0 << QStringLiteral("ATTENZIONE: La struttura degli archivi")
+                                               << QStringLiteral("eseguire ./Aggiorna");
+}
+
+// Whatever keeps the firm from opening is told with what to do, and the program goes on: once
+// the cause is gone the same run opens the firm.
+void TestNucleo::aperturaRifiutataSenzaFine()
+{
+    QFETCH(Causa, causa);
+    QFETCH(int, durata);
+    QFETCH(QString, inizio);
+    QFETCH(QString, rimedio);
+    if (causa == Causa::NonLeggibile)
+        RIGA_COME_ALTRO_UTENTE();
+    AmbienteTest amb;
+    const QString file = QFileInfo(amb.EntraInDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    db::BloccoFile esclusivo;
+    std::unique_ptr<db::Connessione> altro;
+    std::function<void()> togli;
+    switch (causa) {
+    case Causa::NonLeggibile:
+        QVERIFY(QFile::setPermissions(file, {}));
+        togli = [&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); };
+        break;
+    case Causa::Esclusivo:
+        esclusivo.Acquisisci(file, true);  // a description of its own: another user, for the lock
+        togli = [&] { esclusivo.Rilascia(); };
+        break;
+    case Causa::Annulla:
+        altro = std::make_unique<db::Connessione>(file);
+        altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+        amb.messaggi.risposte = {false};
+        togli = [&] { altro->Esegui(QStringLiteral("ROLLBACK")); };
+        break;
+    case Causa::Struttura: {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("ALTER TABLE DatiAzienda DROP COLUMN ECF_Fax"));
+        togli = [&] {
+            QFile::remove(file);
+            QFile::copy(AmbienteTest::Modello(), file);
+        };
+        break;
+    }
+    }
+    // The other user ends after `durata` of the opening's wait.
+    BloccoPerUnPo blocco(durata, durata > 0 ? togli : std::function<void()>());
+    // Ending the program would throw out of this call and fail the test.
+    const bool aperta = modDatabase::ApriDatabase();
+    if (inizio.isEmpty()) {
+        QVERIFY(aperta);
+        QVERIFY(amb.messaggi.mostrati.isEmpty());
+        QVERIFY(blocco.attesa >= durata);
+        return;
+    }
+    QVERIFY(!aperta);
+    QVERIFY(!modDatabase::DatabaseDitta());
+    const QString testo = amb.messaggi.Ultimo();
+    QVERIFY2(testo.startsWith(inizio), qPrintable(testo));
+    QVERIFY2(testo.contains(rimedio), qPrintable(testo));
+    if (causa == Causa::NonLeggibile)
+        QVERIFY(testo.contains(file));
+    if (causa == Causa::Esclusivo)
+        QCOMPARE(blocco.attesa, db::AttesaBlocchi);  // waited for as long as a lock
+    togli();
+    amb.messaggi.Pulisci();
+    QVERIFY(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
 }
 
 void TestNucleo::codiceIvaUnico_data()
@@ -374,8 +471,9 @@ void TestNucleo::monetaDefaultIlleggibile()
         c.Esegui(QStringLiteral("ALTER TABLE KZER00 DROP COLUMN MonetaDefault"));
     }
     // A missing column of the schema description is an outdated structure.
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
-    QCOMPARE(amb.messaggi.Testi(), QStringList{modDatabase::TestoStrutturaNonAggiornata()});
+    QVERIFY(!modDatabase::ApriDatabase());
+    QCOMPARE(amb.messaggi.mostrati.size(), 1);
+    QVERIFY(amb.messaggi.Ultimo().startsWith(modDatabase::TestoStrutturaNonAggiornata()));
     QVERIFY(!modDatabase::DatabaseDitta());
     db::Connessione c(file);
     QCOMPARE(modDatabase::MancantiNellaStruttura(c), QStringList{QStringLiteral("KZER00.MonetaDefault")});
@@ -394,8 +492,10 @@ void TestNucleo::altroProcessoEsclusivo()
     QVERIFY(tenitore.waitForReadyRead(10000));
     QCOMPARE(tenitore.readLine().trimmed(), QByteArray("pronto"));
 
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
-    QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi"));
+    // Waited for, then refused; the program goes on.
+    QVERIFY(!modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.Ultimo().startsWith(
+        QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo")));
 
     tenitore.closeWriteChannel();
     QVERIFY(tenitore.waitForFinished(10000));

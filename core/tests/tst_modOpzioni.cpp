@@ -3,6 +3,7 @@
 
 #include "Fixture.h"
 #include "core/Contesto.h"
+#include "core/ControlloAccessiRicordato.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modFileIni.h"
@@ -376,13 +377,18 @@ void Imposta(const Campo& c, const QString& testo)
         c);
 }
 
-// Everything in the settings store of the current application name, as "section|key=value".
+const QString SezioneRicordo = QStringLiteral("Controllo accessi");
+
+// Everything in the settings store of the current application name, as "section|key=value",
+// but the firms' access control remembered by the reading (not a key of the record).
 QStringList ContenutoRegistro()
 {
     QSettings s(Registro::NomeFile(), QSettings::IniFormat);
     QStringList righe;
     for (const QString& gruppo : s.childGroups()) {
         const QString sezione = QString(gruppo).replace(QLatin1String("%2F"), QLatin1String("/"));
+        if (sezione == SezioneRicordo)
+            continue;
         for (const QString& chiave : Registro::Chiavi(sezione))
             righe << sezione + QLatin1Char('|') + chiave + QLatin1Char('=') + Registro::Leggi(sezione, chiave);
     }
@@ -428,6 +434,8 @@ private slots:
     void salvaControlloAccessi();
     void controlloAccessiBloccato_data();
     void controlloAccessiBloccato();
+    void controlloAccessiRicordato_data();
+    void controlloAccessiRicordato();
     void noteFinali();
     void fileImpostazioniLettoConLeOpzioni();
     void monetaDefault_data();
@@ -448,6 +456,7 @@ void TestOpzioni::predefinitiDaArchivioVuoto()
     QCOMPARE(OpzioniProgramma.ControlloAccessi, false);
     QVERIFY(amb.messaggi.mostrati.isEmpty());
     QVERIFY(modDatabase::DatabaseDitta() == nullptr);
+    QCOMPARE(Registro::Chiavi(SezioneRicordo), QStringList{modOpzioni::ChiaveControlloAccessi(Contesto::Corrente())});
 
     // The save writes exactly the listed keys with their defaults, nothing else.
     modOpzioni::SalvaOpzioni(Contesto::Corrente(), false);
@@ -831,6 +840,54 @@ void TestOpzioni::controlloAccessiBloccato()
     QCOMPARE(amb.messaggi.mostrati.size(), bloccoBreve ? 0 : 1);
     if (!bloccoBreve)
         QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    // Only a row written is remembered.
+    QCOMPARE(Registro::Leggi(SezioneRicordo, modOpzioni::ChiaveControlloAccessi(Contesto::Corrente())),
+             scritto ? QStringLiteral("-1") : QString());
+}
+
+void TestOpzioni::controlloAccessiRicordato_data()
+{
+    QTest::addColumn<QString>("riga");  // KZER00.RIBA_Flag; null: no row to read
+    QTest::addColumn<QString>("prima");  // remembered before; null: never
+    QTest::addColumn<QString>("dopo");
+    QTest::addColumn<bool>("nonAperta");  // access control when the firm then does not open
+    QTest::newRow("riga spenta") << QStringLiteral("N") << QString() << QStringLiteral("0") << false;
+    QTest::newRow("riga attiva") << QStringLiteral("S") << QStringLiteral("0") << QStringLiteral("-1") << true;
+    QTest::newRow("senza riga, ricordata spenta") << QString() << QStringLiteral("0") << QStringLiteral("0") << false;
+    QTest::newRow("senza riga, ricordata attiva") << QString() << QStringLiteral("-1") << QStringLiteral("-1") << true;
+    QTest::newRow("senza riga, mai letta") << QString() << QString() << QString() << true;
+    QTest::newRow("senza riga, valore estraneo") << QString() << QStringLiteral("no") << QStringLiteral("no") << true;
+}
+
+// The row read is remembered for the firm's folder; a row that cannot be read takes access
+// control as on and leaves what was remembered, which decides only for a firm that does not open.
+void TestOpzioni::controlloAccessiRicordato()
+{
+    QFETCH(QString, riga);
+    QFETCH(QString, prima);
+    QFETCH(QString, dopo);
+    QFETCH(bool, nonAperta);
+    AmbienteTest amb;
+    const QString cartella = amb.CreaDitta(QStringLiteral("Alfa"));
+    Svuota();
+    Contesto::Corrente().CartellaDitta = cartella;
+    const QString chiave = modOpzioni::ChiaveControlloAccessi(Contesto::Corrente());
+    QCOMPARE(chiave, QFileInfo(cartella).canonicalFilePath());
+    {
+        db::Connessione c(cartella + QStringLiteral("/Brevix.mdb"));
+        if (riga.isNull())
+            c.Esegui(QStringLiteral("DELETE FROM KZER00"));
+        else
+            c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = ?"), {riga});
+    }
+    if (!prima.isNull())
+        Registro::Scrivi(SezioneRicordo, chiave, prima);
+    modOpzioni::LeggiOpzioniArchivio(Contesto::Corrente());
+    QCOMPARE(OpzioniProgramma.ControlloAccessi, riga != QLatin1String("N"));
+    QCOMPARE(Registro::Leggi(SezioneRicordo, chiave), dopo);
+    QCOMPARE(Registro::Chiavi(SezioneRicordo).size(), dopo.isNull() ? 0 : 1);
+    modOpzioni::ControlloAccessiDittaNonAperta(Contesto::Corrente());
+    QCOMPARE(OpzioniProgramma.ControlloAccessi, nonAperta);
 }
 
 void TestOpzioni::noteFinali()

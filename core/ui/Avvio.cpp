@@ -1,6 +1,7 @@
 #include "core/ui/Avvio.h"
 
 #include "core/Contesto.h"
+#include "core/ControlloAccessiRicordato.h"
 #include "core/RifiutoOperazione.h"
 
 #include "core/frmMain.h"
@@ -105,13 +106,14 @@ frmMain* Avvia(const QStringList& argomenti)
     modFinestre::ImpostaEspansione(OpzioniProgramma.AdattaFormPerAltaRisoluzione);
     principale->ImpostaVisibilitaManuali();
 
+    // The opening's checks run before the login, whatever the firm's settings: a firm that does
+    // not open is told as such and start-up goes on with it closed, so that it can be restored.
+    modDatabase::ChiudiDatabase();
+    const bool aperta = modDatabase::ApriDatabase(false);
+    modDatabase::ChiudiDatabase();
+    if (!aperta)
+        modOpzioni::ControlloAccessiDittaNonAperta(Contesto::Corrente());
     if (OpzioniProgramma.ControlloAccessi) {
-        // The opening's checks run before the login: a firm that does not open is told as such
-        // and start-up goes on, so that the administrator (by the master password when no user
-        // can be read) may restore it.
-        modDatabase::ChiudiDatabase();
-        modDatabase::ApriDatabase(false);
-        modDatabase::ChiudiDatabase();
         // Without the login window nobody may pass an access check.
         const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), principale);
         if (esito != QDialog::Accepted) {
@@ -120,8 +122,12 @@ frmMain* Avvia(const QStringList& argomenti)
             TerminaProgramma(0);
         }
     }
-    frmSollecitaBackup::ControllaSollecitoCopie(principale);
-    RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), principale);
+    // A firm that did not open has neither years to choose nor data to copy: its commands
+    // refuse it until a restore brings it back.
+    if (aperta) {
+        frmSollecitaBackup::ControllaSollecitoCopie(principale);
+        RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), principale);
+    }
     principale->AvviaTimer();
     return principale;
 }

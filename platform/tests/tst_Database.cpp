@@ -115,12 +115,15 @@ void TestDatabase::bloccoEsclusivo()
     }
     Connessione esclusiva(file, Connessione::Modo::Esclusivo);
     QVERIFY(esclusiva.Esclusiva());
+    // The holder is waited for as a lock is, then the shared opening gives up.
+    BloccoPerUnPo attesa(AttesaBlocchi + 1, nullptr);
     try {
         Connessione condivisa(file);
         QFAIL("shared granted while held exclusively");
     } catch (const ErroreDb& e) {
         QCOMPARE(e.numero(), int(ErrUsoEsclusivo));
     }
+    QCOMPARE(attesa.attesa, AttesaBlocchi);
 }
 
 void TestDatabase::transazioneAnnullataSenzaConferma()

@@ -147,7 +147,8 @@ void TestApplicazione::letturaBloccata()
         altro.Esegui(QStringLiteral("ROLLBACK"));
 }
 
-// The opening's reads ask the same way; Cancel there ends the program, after that one box.
+// The opening's reads ask the same way; Cancel there refuses the opening, with one more box
+// that says so, and the program goes on.
 void TestApplicazione::aperturaBloccata()
 {
     AmbienteTest amb;
@@ -155,9 +156,13 @@ void TestApplicazione::aperturaBloccata()
     db::Connessione altro(modDatabase::NomeFileDatabase());
     altro.Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
     amb.messaggi.risposte = {false};
-    QVERIFY_TERMINA(modDatabase::ApriDatabase());
+    QVERIFY(!modDatabase::ApriDatabase());
     altro.Esegui(QStringLiteral("ROLLBACK"));
-    QCOMPARE(amb.messaggi.Testi(), QStringList{TestoBlocco()});
+    const QStringList testi = amb.messaggi.Testi();
+    QCOMPARE(testi.size(), 2);
+    QCOMPARE(testi.first(), TestoBlocco());
+    QVERIFY(testi.last().startsWith(QStringLiteral("Gli archivi non sono stati aperti")));
+    QVERIFY(!modDatabase::DatabaseDitta());
 }
 
 // After an opening refused on a damaged firm, a window that reads the firm anyway is refused:

@@ -8,9 +8,12 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <tuple>
 
+#include "ComeAltroUtente.h"
 #include "Fixture.h"
 #include "GuastiArchivio.h"
+#include "core/ControlloAccessiRicordato.h"
 #include "core/DatiSessione.h"
 #include "core/frmChiediUtente.h"
 #include "core/frmCopie.h"
@@ -102,6 +105,8 @@ private slots:
     void archivioDanneggiatoPrimaDelLogin();
     void ripristinoDallAvvio_data();
     void ripristinoDallAvvio();
+    void controlloAccessiDellaDittaAperta_data();
+    void controlloAccessiDellaDittaAperta();
     void traduzioniQt();
     void dateDelDialogoFile();
     void manuali_data();
@@ -348,23 +353,44 @@ void TestAvvio::archivioDanneggiatoPrimaDelLogin()
     f.seek((pagina - 1) * dimensione);
     f.write(QByteArray(dimensione, '\xA5'));
     f.close();
-    // Told, and start-up goes on to the login: the firm can be restored from the program.
+    // Told, and start-up goes on to the login, with no year to choose: the firm can be restored
+    // from the program.
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
     QVERIFY(m_principale);
-    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente"),
-                                    QStringLiteral("frmSceltaEsercizio")}));
+    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente")}));
     QCOMPARE(amb->messaggi.Testi(), QStringList{db::TestoDanneggiato(file)});
     QVERIFY(!modDatabase::DatabaseDitta());
 }
 
-void TestAvvio::ripristinoDallAvvio_data() { RigheGuasti(); }
+void TestAvvio::ripristinoDallAvvio_data()
+{
+    QTest::addColumn<Guasto>("guasto");
+    QTest::addColumn<bool>("illeggibile");  // the file whole, but this user may not read it
+    QTest::addColumn<QString>("ricordato");  // access control as the firm last said it; null: never read
+    const QList<QPair<const char*, QString>> ricordi = {
+        {"spento", QStringLiteral("0")}, {"attivo", QStringLiteral("-1")}, {"mai letto", QString()}};
+    const QList<std::tuple<const char*, Guasto, bool>> guasti = {{"file mancante", Guasto::Mancante, false},
+                                                                 {"file vuoto", Guasto::Vuoto, false},
+                                                                 {"pagine danneggiate", Guasto::Pagine, false},
+                                                                 {"non SQLite", Guasto::NonSqlite, false},
+                                                                 {"file non leggibile", Guasto::Pagine, true}};
+    for (const auto& [nomeRicordo, ricordo] : ricordi)
+        for (const auto& [nomeGuasto, guasto, illeggibile] : guasti)
+            QTest::addRow("%s, %s", nomeRicordo, nomeGuasto) << guasto << illeggibile << ricordo;
+}
 
 // From the start-up message to a working firm: the firm's backup, then its file spoilt; the
-// program starts, says so, lets the administrator in by the master password (no user can be
-// read), refuses the firm's commands, and restores it from "Ripristino copie".
+// program starts, says so, asks for the login only when access control was not last seen off
+// (then only the master password gets in: no user can be read), asks no year, refuses the
+// firm's commands, and restores it from "Ripristino copie"; the year chooser follows.
 void TestAvvio::ripristinoDallAvvio()
 {
     QFETCH(Guasto, guasto);
+    QFETCH(bool, illeggibile);
+    QFETCH(QString, ricordato);
+    if (illeggibile)
+        RIGA_COME_ALTRO_UTENTE();
+    const bool controllo = ricordato != QLatin1String("0");
     const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
     const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
     const QString chiavetta = amb->ProgrammaFile(QStringLiteral("chiavetta"));
@@ -372,34 +398,53 @@ void TestAvvio::ripristinoDallAvvio()
     {
         db::Connessione c(file);
         c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ALFA SRL', Citta = 'PRIMA DEL GUASTO'"));
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = ?"),
+                 {ricordato == QLatin1String("-1") ? QStringLiteral("S") : QStringLiteral("N")});
     }
     {
-        // The backup made on an earlier day, as the program makes it.
+        // The backup made on an earlier day, as the program makes it; the firm's settings read
+        // by this user then, or never.
         struct : modCopie::Dialogo {
             bool Prosegui(const QString&) override { return true; }
             bool Chiedi(const QString&) override { return false; }
         } dialogo;
         Contesto::Corrente().CartellaDitta = cartella;
         QVERIFY(modDatabase::ApriDatabase());
+        if (!ricordato.isNull())
+            modOpzioni::LeggiOpzioniArchivio(Contesto::Corrente());
         QVERIFY(modCopie::EseguiCopie(Contesto::Corrente(), dialogo, chiavetta, false).riuscita);
         modDatabase::ChiudiDatabase();
+        QCOMPARE(Registro::Chiavi(QStringLiteral("Controllo accessi")),
+                 ricordato.isNull() ? QStringList() : QStringList{modOpzioni::ChiaveControlloAccessi(Contesto::Corrente())});
         Contesto::Corrente().CartellaDitta.clear();
         Contesto::Corrente().Opzioni = OpzioniProgrammaT();
     }
     Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Drive per backup"), chiavetta);
-    GuastaArchivio(file, guasto);
-    const QString atteso = MessaggioGuasto(file, guasto);
+    QString atteso;
+    if (illeggibile) {
+        QVERIFY(QFile::setPermissions(file, {}));
+        atteso = QStringLiteral("Impossibile aprire gli archivi: questo utente non ha il permesso di leggere il file \"") + file
+                 + QStringLiteral("\".");
+    } else {
+        GuastaArchivio(file, guasto);
+        atteso = MessaggioGuasto(file, guasto);
+    }
 
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
                                [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
     QVERIFY(m_principale);
-    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente"),
-                                    QStringLiteral("frmSceltaEsercizio")}));
-    QCOMPARE(amb->messaggi.Testi().value(0), atteso);
-    QVERIFY(OpzioniProgramma.ControlloAccessi);
-    QVERIFY(UtenteCorrente.Permessi.Amministratore);
+    QCOMPARE(mostrate, (controllo ? QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente")}
+                                  : QStringList{QStringLiteral("frmSceltaAzienda")}));
+    // The opening's message alone: no year is read, no new year announced.
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.Ultimo().startsWith(atteso), qPrintable(amb->messaggi.Ultimo()));
+    atteso = amb->messaggi.Ultimo();
+    QCOMPARE(OpzioniProgramma.ControlloAccessi, controllo);
+    QVERIFY(!modDatabase::DatabaseDitta());
+    if (controllo)
+        QVERIFY(UtenteCorrente.Permessi.Amministratore);
 
     // A command on the firm is told again and shows nothing.
     amb->messaggi.Pulisci();
@@ -411,8 +456,9 @@ void TestAvvio::ripristinoDallAvvio()
     amb->messaggi.Pulisci();
     amb->messaggi.risposte = {true, true};  // go on with the restore; the name in use is not known
     m_principale->EseguiComando(QStringLiteral("mnuRipristinoCopie"));
-    QCOMPARE(mostrate, QStringList{QStringLiteral("frmCopie")});
     const QStringList testi = amb->messaggi.Testi();
+    QVERIFY2(mostrate == (QStringList{QStringLiteral("frmCopie"), QStringLiteral("frmSceltaEsercizio")}),
+             qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
     QVERIFY2(testi.size() == 3, qPrintable(testi.join(u'\n')));
     QVERIFY(testi.at(0).startsWith(QStringLiteral("Sta per iniziare il ripristino dei dati")));
     QVERIFY(testi.at(1).contains(QStringLiteral("I dati in uso contengono la seguente ragione sociale: NON DETERMINATA \n\n"
@@ -423,13 +469,44 @@ void TestAvvio::ripristinoDallAvvio()
     QVERIFY(modDatabase::DatabaseDitta());
     QCOMPARE(db::IntegritaCompleta(file), QString());
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Citta FROM DatiAzienda")).toString(), QStringLiteral("PRIMA DEL GUASTO"));
-    QVERIFY(!OpzioniProgramma.ControlloAccessi);
+    QCOMPARE(OpzioniProgramma.ControlloAccessi, ricordato == QLatin1String("-1"));
     modDatabase::Db().Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'DOPO IL RIPRISTINO'"));
     amb->messaggi.Pulisci();
     mostrate.clear();
     m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
     QCOMPARE(mostrate, QStringList{QStringLiteral("frmDatiDitta")});
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// A firm that opens follows its own row, whatever was remembered of it.
+void TestAvvio::controlloAccessiDellaDittaAperta_data()
+{
+    QTest::addColumn<QString>("ricordato");
+    QTest::addColumn<QString>("riga");
+    QTest::newRow("ricordato spento, riga attiva") << QStringLiteral("0") << QStringLiteral("S");
+    QTest::newRow("ricordato attivo, riga spenta") << QStringLiteral("-1") << QStringLiteral("N");
+}
+
+void TestAvvio::controlloAccessiDellaDittaAperta()
+{
+    QFETCH(QString, ricordato);
+    QFETCH(QString, riga);
+    const QString file = amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb"));
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = ?"), {riga});
+    }
+    Contesto::Corrente().CartellaDitta = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
+    const QString chiave = modOpzioni::ChiaveControlloAccessi(Contesto::Corrente());
+    Contesto::Corrente().CartellaDitta.clear();
+    Registro::Scrivi(QStringLiteral("Controllo accessi"), chiave, ricordato);
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    const bool attivo = riga == QLatin1String("S");
+    QCOMPARE(OpzioniProgramma.ControlloAccessi, attivo);
+    QCOMPARE(mostrate.contains(QStringLiteral("frmChiediUtente")), attivo);
+    QVERIFY(mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+    // And the row read is what is remembered from now on.
+    QCOMPARE(Registro::Leggi(QStringLiteral("Controllo accessi"), chiave), attivo ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 // Qt's file dialog and standard buttons in Italian.

@@ -1,0 +1,18 @@
+#pragma once
+// The firm's access control as its own settings row last said it to this user, kept in the
+// user's settings under the firm folder's path (modOpzioni writes it whenever it reads or writes
+// the row). It only matters for a firm whose file cannot be opened at all.
+
+#include <QString>
+
+class Contesto;
+
+namespace modOpzioni {
+
+// For a firm that could not be opened at all at start-up: access control as the firm's row last
+// said it to this user (off: no login); on when this user never read the row.
+void ControlloAccessiDittaNonAperta(Contesto& c);
+// The key of the "Controllo accessi" section for the context's firm: its folder's path.
+QString ChiaveControlloAccessi(const Contesto& c);
+
+}  // namespace modOpzioni
