@@ -412,7 +412,7 @@ void TestStampanti::tabInOrdineDiLettura()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visti << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visti, giro.mid(1) + giro.first());
+    QCOMPARE(visti, giro.mid(1) + QStringList{giro.first()});
     // Shift+Tab walks back the same way.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), giro.last());

@@ -83,6 +83,15 @@ namespace {
 // The notice of the test: the key it meets, given by the test once the notice is up.
 QMessageBox* AvvisoAperto() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
+// The button the keys reach: the default one, else the only one (a notice with OK alone names
+// none before it is active).
+QWidget* Bottone(QMessageBox* box)
+{
+    if (QPushButton* b = box->defaultButton())
+        return b;
+    return box->buttons().value(0);
+}
+
 // Closes a notice the test left open, so that a failing case does not hang.
 struct Guardia {
     QTimer timer;
@@ -117,7 +126,7 @@ void TestGestoreMessaggiQt::tastiPrimaDellAvviso()
         if (!box)
             return;
         // "a " typed before the notice took over: still waiting in the queue.
-        QWidget* bottone = box->defaultButton();
+        QWidget* bottone = Bottone(box);
         for (const auto& [tasto, testo] : {std::pair{Qt::Key_A, QStringLiteral("a")}, std::pair{Qt::Key_Space, QStringLiteral(" ")}}) {
             QCoreApplication::postEvent(bottone, new QKeyEvent(QEvent::KeyPress, tasto, Qt::NoModifier, testo));
             QCoreApplication::postEvent(bottone, new QKeyEvent(QEvent::KeyRelease, tasto, Qt::NoModifier, testo));
@@ -177,7 +186,7 @@ void TestGestoreMessaggiQt::pausaDopoLApertura()
         if (!box)
             return;
         ora += dopo;
-        QTest::keyClick(box->defaultButton(), Qt::Key(tasto));
+        QTest::keyClick(Bottone(box), Qt::Key(tasto));
         // A mnemonic clicks a moment later; a dropped key leaves nothing pending.
         chiuso = chiude ? QTest::qWaitFor([box] { return !box->isVisible(); }, 2000) : !box->isVisible();
         if (box->isVisible())
