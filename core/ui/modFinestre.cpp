@@ -318,8 +318,14 @@ protected:
                 && SpostaFuoco(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
                 return true;
         }
-        if (e->type() == QEvent::LayoutRequest && o->property(ProprietaFissa).toBool() && FinestraDiLavoro(o))
-            FissaDimensione(static_cast<QWidget*>(o));
+        if (e->type() == QEvent::LayoutRequest && o->property(ProprietaFissa).toBool() && FinestraDiLavoro(o)) {
+            // The layout first (a layout that sets the window's least size would undo the fixing
+            // after it), then the size; the layout's own turn then finds nothing to do.
+            auto* f = static_cast<QWidget*>(o);
+            if (QLayout* l = f->layout(); l && f->isVisible())
+                l->activate();
+            FissaDimensione(f);
+        }
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
             auto* f = static_cast<QWidget*>(o);
             if (e->type() == QEvent::Show) {
