@@ -133,6 +133,7 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
     periodo->addStretch(1);
     val->addLayout(modi);
     val->addLayout(periodo);
+    val->addStretch(1);
     optUltimoCosto->setChecked(true);
 
     auto* campi = new QFormLayout;

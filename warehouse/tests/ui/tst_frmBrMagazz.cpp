@@ -214,18 +214,22 @@ void TestFrmBrMagazz::costoMedioRestaAlSuoPosto()
     disponi();
     QVERIFY(medio->isVisible());
     QVERIFY(!inizio->isVisible());
-    const QPoint posto = medio->mapTo(&f, QPoint(0, 0));
-    const QPoint postoUltimo = ultimo->mapTo(&f, QPoint(0, 0));
+    // Where the options stand in their frame, and how far from the window's left edge.
+    QWidget* riquadro = medio->parentWidget();
+    const QPoint posto = medio->mapTo(riquadro, QPoint(0, 0));
+    const QPoint postoUltimo = ultimo->mapTo(riquadro, QPoint(0, 0));
+    const int sinistra = medio->mapTo(&f, QPoint(0, 0)).x();
     medio->click();
     disponi();
     QVERIFY(inizio->isVisible());
-    QVERIFY(inizio->mapTo(&f, QPoint(0, 0)).y() > posto.y());  // laid out, on the next line
-    QCOMPARE(medio->mapTo(&f, QPoint(0, 0)), posto);
-    QCOMPARE(ultimo->mapTo(&f, QPoint(0, 0)), postoUltimo);
+    QVERIFY(inizio->mapTo(riquadro, QPoint(0, 0)).y() > posto.y());  // laid out, on the next line
+    QCOMPARE(medio->mapTo(riquadro, QPoint(0, 0)), posto);
+    QCOMPARE(ultimo->mapTo(riquadro, QPoint(0, 0)), postoUltimo);
+    QCOMPARE(medio->mapTo(&f, QPoint(0, 0)).x(), sinistra);
     ultimo->click();
     disponi();
     QVERIFY(!inizio->isVisible());
-    QCOMPARE(medio->mapTo(&f, QPoint(0, 0)), posto);
+    QCOMPARE(medio->mapTo(riquadro, QPoint(0, 0)), posto);
 }
 
 void TestFrmBrMagazz::selezione_data()
