@@ -80,13 +80,14 @@ frmAnteprima::frmAnteprima(const QString& percorso, QWidget* genitore) : QMainWi
     aiuto->setObjectName(QStringLiteral("mnuAiuto"));
     aiuto->addAction(mnuGuida);
 
-    // The toolbar's buttons carry their keys as object names.
+    // The toolbar's buttons carry their keys as object names and show their tooltips as
+    // captions: the keys "Font" and "Help" are not Italian words.
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto pulsante = [this](const char* chiave, const QString& suggerimento, QStyle::StandardPixmap icona, QAction* voce) {
-        QAction* a = Toolbar1->addAction(style()->standardIcon(icona), QLatin1String(chiave));
+        QAction* a = Toolbar1->addAction(style()->standardIcon(icona), suggerimento);
         a->setObjectName(QLatin1String(chiave));
         a->setToolTip(suggerimento);
         if (voce)

@@ -866,6 +866,17 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
     if (evento->type() == QEvent::FocusOut && !m_inCaricamento) {
         if (oggetto == cmbModelli) {
             SceltaModello();
+            // A chosen template decides the register: Tab from it goes on past the register's
+            // options (it reached them before the template ticked its own, and a blank there
+            // would turn the registration to the other register).
+            QWidget* arrivo = QApplication::focusWidget();
+            if (static_cast<QFocusEvent*>(evento)->reason() == Qt::TabFocusReason && cmbModelli->currentIndex() >= 0 && arrivo
+                && frIVA->isAncestorOf(arrivo)) {
+                for (QRadioButton* o : {optAcquisti, optVendite, optCorrispScorporo})
+                    if (o->isChecked())
+                        arrivo = o;
+                modFinestre::SpostaFuoco(arrivo, true);
+            }
         } else if (oggetto == cmbCondPag) {
             ScadenzeDaCondizioni();
         } else if (oggetto == txtCliFor) {

@@ -26,6 +26,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/SceltaImmagine.h"
 #include "core/ui/TestoRiccoQt.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Stampante.h"
 #include "platform/ui/Modale.h"
@@ -134,7 +135,8 @@ void frmDatiUtente::MostraTipo()
     frTesto->setVisible(perTesto);
     frImmagine->setVisible(!perTesto);
     OpzioniProgramma.TipoIntestazioneDocumenti = perTesto ? 1 : 2;
-    adjustSize();
+    layout()->activate();
+    modFinestre::Ridimensiona(this, sizeHint());
 }
 
 void frmDatiUtente::CaricaImmagine()

@@ -76,6 +76,15 @@ frmSelezionaFont::frmSelezionaFont(QWidget* genitore) : QDialog(genitore)
     connect(cmdOK, &QPushButton::clicked, this, &frmSelezionaFont::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("TipiCarattereStampe.htm"));
+    // Row by row, each font with its "Modifica": the screen's walk takes buttons after fields, line
+    // by line, and would cross between the column of "Modifica" and the column of OK.
+    QList<QWidget*> ordine;
+    for (int i = 0; i < Righe; ++i) {
+        ordine << txtFont[i] << cmdModifica[i];
+        if (i == 0)
+            ordine << chkFontEleAuto;
+    }
+    modFinestre::ImpostaOrdineTab(this, ordine);
 
     FissaRiquadri();
     chkFontEleAuto->setChecked(OpzioniProgramma.SceltaAutomaticaCarattereCompresso);

@@ -82,6 +82,14 @@ QDate InizioEuro() { return QDate(2002, 1, 1); }
 
 QString MonetaEsercizio(const QDate& fine) { return fine > InizioEuro() ? QStringLiteral("E") : QStringLiteral("L"); }
 
+QString TestoNessunEsercizio()
+{
+    return QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio") + Par
+           + QStringLiteral("Gli esercizi si creano nella finestra \"Contabilità\", menu \"Tabelle/Esercizi contabili\" e "
+                          "\"Tabelle/Esercizi I.V.A.\"; quello su cui lavorare si sceglie con \"Registrazioni/Cambio "
+                          "data/esercizio\".");
+}
+
 QString TestoEserciziNonTrovati()
 {
     return QStringLiteral("Non è stato possibile trovare uno o entrambi gli esercizi corrispondenti alla data di oggi.") + Par

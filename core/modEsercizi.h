@@ -54,6 +54,9 @@ void ImpostaSessione(Contesto& c, const QDate& data, const Esercizio& iva, const
 
 // The notice shown when the date falls in no year of one kind or of both.
 QString TestoEserciziNonTrovati();
+// The refusal of a command that needs a chosen year while none is, with where years are made
+// and chosen.
+QString TestoNessunEsercizio();
 QString TestoConversioneEuro();
 
 // A year's dates against each other and against the other years of its kind: an empty text

@@ -342,7 +342,9 @@ FineChiusura Chiudi(Contesto& c, ListaVendita& lista, Domande& domande, const Di
         if (lista.Scontrino == StatoScontrino::Incerto && domande.Chiedi(TestoScontrinoStampato()))
             lista.Scontrino = StatoScontrino::Emesso;
         if (lista.Scontrino != StatoScontrino::Emesso) {
-            switch (d.Scontrino(lista)) {
+            // The register gets a copy to shorten to its own widths: the list keeps its texts.
+            ListaVendita inviata = lista;
+            switch (d.Scontrino(inviata)) {
             case EsitoScontrino::Emesso: lista.Scontrino = StatoScontrino::Emesso; break;
             case EsitoScontrino::NonInviato: lista.Scontrino = StatoScontrino::DaEmettere; break;
             case EsitoScontrino::Interrotto: lista.Scontrino = StatoScontrino::Incerto; return FineChiusura::Interrotta;

@@ -502,8 +502,15 @@ std::optional<modFatture::Fattura> frmEditFatture::Leggi(const modDocumenti::Chi
 void frmEditFatture::showEvent(QShowEvent* e)
 {
     FinestraTestataDocumento::showEvent(e);
-    if (m_nonAperta)
+    if (m_nonAperta) {
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    } else if (Aggiunta() && !m_modelloDetto) {
+        // Told before anything is typed, over the window just shown.
+        m_modelloDetto = true;
+        const QString avviso = m_record.ModelloMancante(Contesto::Corrente());
+        if (!avviso.isEmpty())
+            QMetaObject::invokeMethod(this, [avviso] { modMessaggi::Messaggio(avviso); }, Qt::QueuedConnection);
+    }
 }
 
 void frmEditFatture::Mostra()
@@ -777,6 +784,8 @@ void frmEditFatture::TipoDocumentoCliccato(bool notaAccredito)
     Prendi();
     if (!m_record.ImpostaNotaAccredito(ctx, notaAccredito))
         modMessaggi::Messaggio(QStringLiteral("Modello non trovato"));
+    else if (const QString avviso = m_record.ModelloMancante(ctx); !avviso.isEmpty())
+        modMessaggi::Messaggio(avviso);
     m_notaAccredito = notaAccredito;
     const bool prima = m_caricamento;
     m_caricamento = true;

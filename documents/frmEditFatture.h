@@ -152,6 +152,7 @@ private:
     QString m_testoAgente;
     bool m_notaAccredito = false;  // kept for the next invoice of "Inserimenti multipli"
     bool m_nonAperta = false;      // a stored invoice that cannot be shown
+    bool m_modelloDetto = false;   // the missing template told once the window opened
     int m_condPagAlFuoco = -1;
     bool m_giornaleProposto = false;  // the journal rows of this new invoice were built once
 };

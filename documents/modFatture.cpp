@@ -181,6 +181,31 @@ bool Fattura::ImpostaNotaAccredito(Contesto& ctx, bool nota)
     return ApplicaModello(ctx);
 }
 
+QString Fattura::ModelloMancante(Contesto& ctx) const
+{
+    db::Connessione& c = ctx.Db();
+    const bool nota = Doc.Fattura.NotaAccredito;
+    const QVariant modello = c.Valore(nota ? QStringLiteral("SELECT ModelloNotaAccredito FROM DatiAzienda")
+                                           : QStringLiteral("SELECT ModelloFatturazione FROM DatiAzienda"));
+    if (!modello.isNull())
+        return QString();
+    const QString voce = nota ? QStringLiteral("Modello contabile per emissione note di accredito")
+                              : QStringLiteral("Modello contabile per emissione fatture");
+    QString t = (nota ? QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le note di accredito: "
+                                       "la nota di accredito non potrà essere memorizzata.")
+                      : QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le fatture: "
+                                       "la fattura non potrà essere memorizzata."))
+                + CrLf + CrLf + QStringLiteral("Sceglierlo alla voce \"") + voce
+                + QStringLiteral("\" della finestra \"Dati azienda\" (menu \"Opzioni/Dati azienda\" della finestra principale).");
+    // Without a sales template there is nothing to choose yet.
+    if (c.Valore(QStringLiteral("SELECT COUNT(*) FROM ModelliTestata WHERE TipoIVA = 'V'")).toInt() == 0)
+        t += CrLf + CrLf
+             + QStringLiteral("L'azienda non ha ancora un modello contabile di vendita: crearlo dalla finestra \"Contabilità\", "
+                              "menu \"Tabelle/Modelli contabili con I.V.A.\", dopo aver creato i conti che usa con "
+                              "\"Tabelle/Piano dei conti\".");
+    return t;
+}
+
 void Fattura::ProponiProgressivoIVA(Contesto& ctx)
 {
     progrIVA = progrIVAProposto = Contatori::ProssimoProgressivoIvaVendite(ctx.Db(), ctx.Sessione.AnnoIVA, NRegistroIVA.value_or(1));

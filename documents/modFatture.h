@@ -104,6 +104,10 @@ struct Fattura {
     // description becomes the article's. An accompanying invoice is never a credit note.
     bool ApplicaModello(Contesto& ctx);
     bool ImpostaNotaAccredito(Contesto& ctx, bool nota);
+    // What the user must set before this kind of document can be saved, when the firm's data
+    // name no accounting template for it (invoices and accompanying invoices, or credit notes);
+    // empty when they do.
+    QString ModelloMancante(Contesto& ctx) const;
 
     // The next VAT progressive of the sales register in use, for the session's VAT year (not
     // reserved: the counter moves when the invoice is saved), as the proposal.

@@ -27,6 +27,7 @@
 #include "core/ui/ProceduraReport.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "fiscal/ui/ElencoScadenze.h"
 #include "platform/ui/Modale.h"
@@ -47,7 +48,7 @@ QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("d
 // The window grows or shrinks in height only: OK stays where the mouse left it.
 void AltezzaAlContenuto(QWidget* finestra)
 {
-    finestra->resize(finestra->width(), finestra->sizeHint().height());
+    modFinestre::Ridimensiona(finestra, QSize(finestra->width(), finestra->sizeHint().height()));
 }
 
 }  // namespace

@@ -106,8 +106,10 @@ frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : FinestraRegistro(genit
         return tasto == u'.' ? tasto : modTastiera::SoloCifre(tasto);
     });
     // A mastro is being typed while the code holds no point: only a mastro chooses its kind.
-    connect(txtCodice, &QLineEdit::textChanged, this,
-            [this](const QString& testo) { AbilitaTipo(!testo.contains(QLatin1Char('.'))); });
+    connect(txtCodice, &QLineEdit::textChanged, this, [this](const QString& testo) {
+        AbilitaTipo(!testo.contains(QLatin1Char('.')));
+        ProponiSuddivisione(testo);
+    });
     connect(chkClienti, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             chkFornitori->setChecked(false);
@@ -138,6 +140,23 @@ void frmEditPianoConti::SvuotaSuddivisione()
         o->setChecked(false);
         o->setAutoExclusive(true);
     }
+}
+
+void frmEditPianoConti::ProponiSuddivisione(const QString& codice)
+{
+    if (m_caricamento || !m_record.Aggiunta() || !codice.contains(QLatin1Char('.'))) {
+        m_mastroProposto = -1;
+        return;
+    }
+    // Proposed when the mastro changes only: the option the user chose afterwards stays.
+    const int mastro = codice.section(QLatin1Char('.'), 0, 0).toInt();
+    if (mastro == m_mastroProposto)
+        return;
+    const std::optional<QString> suddivisione = modPianoConti::SuddivisioneDelMastro(modDatabase::Db(), codice);
+    if (!suddivisione)
+        return;
+    m_mastroProposto = mastro;
+    (*suddivisione == u"PR" ? optPassivitaRicavi : optAttivitaCosti)->setChecked(true);
 }
 
 PianoConti frmEditPianoConti::Nuovo()

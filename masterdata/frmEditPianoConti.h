@@ -40,5 +40,9 @@ private:
     void AbilitaTipo(bool abilitato);
     // The two "Suddivisione" options both cleared.
     void SvuotaSuddivisione();
+    // A new account typed beneath a mastro is given the mastro's subdivision, once per mastro.
+    void ProponiSuddivisione(const QString& codice);
     void Lega();
+
+    int m_mastroProposto = -1;
 };

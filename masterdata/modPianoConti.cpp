@@ -83,6 +83,20 @@ std::optional<QString> TipoDelMastro(db::Connessione& c, const QString& codice)
     return mastro.first().first().toString();
 }
 
+std::optional<QString> SuddivisioneDelMastro(db::Connessione& c, const QString& codice)
+{
+    const DatiCodiceConto l = modConti::ScomponiCodiceConto(codice);
+    if (!l.Valido || l.Conto < 0)
+        return std::nullopt;
+    const auto mastro = c.Righe(QStringLiteral("SELECT Tipo2 FROM PianoConti WHERE idConto = ?"), {l.Codice.left(3)});
+    if (mastro.isEmpty())
+        return std::nullopt;
+    const QString tipo2 = mastro.first().first().toString();
+    if (tipo2 != u"AC" && tipo2 != u"PR")
+        return std::nullopt;
+    return tipo2;
+}
+
 bool HaContiDipendenti(db::Connessione& c, const QString& idConto)
 {
     const auto righe = c.Righe(QStringLiteral("SELECT SConto, SSConto FROM PianoConti WHERE idConto = ?"), {idConto});

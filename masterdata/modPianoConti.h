@@ -43,6 +43,9 @@ EsitoValidazione ValidaConto(db::Connessione& c, const QString& codice, const QS
 // The kind (Tipo) of the mastro of a conto or sottoconto code; nothing for a mastro's own
 // code, a malformed code or a mastro not in the chart.
 std::optional<QString> TipoDelMastro(db::Connessione& c, const QString& codice);
+// The subdivision (Tipo2: "AC", "PR") of that mastro, proposed for a new account beneath it;
+// nothing as above, or when the mastro has none.
+std::optional<QString> SuddivisioneDelMastro(db::Connessione& c, const QString& codice);
 
 // True when rows lie beneath the node: any conto or sottoconto under a mastro, any
 // sottoconto under a conto; a sottoconto has none.

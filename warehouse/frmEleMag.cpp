@@ -118,17 +118,22 @@ frmEleMag::frmEleMag(QWidget* genitore) : QDialog(genitore)
     txtDataValFin = new DateGiornoMeseUD(frValorizzazione);
     txtDataValFin->setObjectName(QStringLiteral("txtDataValFin"));
     // The two ways on one line, the period of the average on the next: the window stays
-    // within the screen's height with "Costo medio".
-    auto* val = new QGridLayout(frValorizzazione);
+    // within the screen's height with "Costo medio". Each line is laid out on its own, so that
+    // the dates appearing do not move the options.
+    auto* val = new QVBoxLayout(frValorizzazione);
     auto* lblIni = new QLabel(QStringLiteral("Data iniziale"), frValorizzazione);
     auto* lblFin = new QLabel(QStringLiteral("Data finale"), frValorizzazione);
-    val->addWidget(optUltimoCosto, 0, 0, 1, 2);
-    val->addWidget(optCostoMedio, 0, 2, 1, 2);
-    val->addWidget(lblIni, 1, 0);
-    val->addWidget(txtDataValIni, 1, 1);
-    val->addWidget(lblFin, 1, 2);
-    val->addWidget(txtDataValFin, 1, 3);
-    val->setColumnStretch(4, 1);
+    auto* modi = new QHBoxLayout;
+    modi->addWidget(optUltimoCosto);
+    modi->addWidget(optCostoMedio);
+    modi->addStretch(1);
+    auto* periodo = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblIni, txtDataValIni, lblFin, txtDataValFin})
+        periodo->addWidget(w);
+    periodo->addStretch(1);
+    val->addLayout(modi);
+    val->addLayout(periodo);
+    val->addStretch(1);
     optUltimoCosto->setChecked(true);
 
     auto* campi = new QFormLayout;

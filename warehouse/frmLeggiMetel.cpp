@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "core/ui/modScelte.h"
 #include "platform/ui/Modale.h"
@@ -126,7 +127,7 @@ void frmLeggiMetel::cmdFase1_Click()
         w->setEnabled(false);
     // The window grows to show what was hidden.
     layout()->activate();
-    resize(width(), qMax(height(), sizeHint().height()));
+    modFinestre::Ridimensiona(this, QSize(width(), qMax(height(), sizeHint().height())));
     cmdFase2->setDefault(true);
     cmbIva->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 #include "Anteprima/frmAnteprima.h"
@@ -44,6 +45,8 @@ private slots:
     void eliminaSoloFileDiStampa();
     void escChiudeAncheConNote();
     void annota();
+    void pulsantiInItaliano_data();
+    void pulsantiInItaliano();
     void copia();
     void carattereRicordato();
     void carattereNonCambiatoNonScrive();
@@ -214,6 +217,35 @@ void TestFrmAnteprima::copia()
     f.mnuCopia->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ELENCO"));
     f.close();
+}
+
+void TestFrmAnteprima::pulsantiInItaliano_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("testo");  // caption and tooltip alike
+    QTest::newRow("salva") << "Salva" << "Salva";
+    QTest::newRow("copia") << "Copia" << "Copia";
+    QTest::newRow("annota") << "Annota" << "Annota";
+    QTest::newRow("carattere") << "Font" << "Carattere";
+    QTest::newRow("guida") << "Help" << "Guida";
+}
+
+void TestFrmAnteprima::pulsantiInItaliano()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QString, testo);
+    frmAnteprima f(QString{});
+    auto* barra = f.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    QVERIFY(barra);
+    QAction* a = f.findChild<QAction*>(chiave);
+    QVERIFY(a);
+    QVERIFY(barra->actions().contains(a));
+    QCOMPARE(a->text(), testo);
+    QCOMPARE(a->toolTip(), testo);
+    // The button shows that caption.
+    auto* pulsante = qobject_cast<QToolButton*>(barra->widgetForAction(a));
+    QVERIFY(pulsante);
+    QCOMPARE(pulsante->text(), testo);
 }
 
 QString TestFrmAnteprima::ScegliCarattere(frmAnteprima& f, const QFont& font, bool conferma)

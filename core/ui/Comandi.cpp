@@ -9,6 +9,7 @@
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
+#include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
 #include "core/ui/Clessidra.h"
@@ -71,7 +72,7 @@ bool Consentito(const Comando& c)
     const bool senzaEsercizio = (c.esercizio != Esercizio::Nessuno && DatiSessione.AnnoContabile == 0)
                                 || (c.esercizio == Esercizio::ContabileEIva && DatiSessione.AnnoIVA == 0);
     if (senzaEsercizio) {
-        modMessaggi::Messaggio(QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+        modMessaggi::Messaggio(modEsercizi::TestoNessunEsercizio());
         return false;
     }
     return true;

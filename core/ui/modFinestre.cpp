@@ -3,6 +3,7 @@
 #include "core/modMessaggi.h"
 #include "core/ui/FinestraGuida.h"
 #include "core/ui/CaratteriControllo.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/SelezioneIngresso.h"
 #include "platform/Registro.h"
 
@@ -120,6 +121,27 @@ bool FinestraDiLavoro(QObject* o)
 {
     auto* d = qobject_cast<QDialog*>(o);
     return d && d->isWindow() && d->objectName().startsWith(QLatin1String("frm"));
+}
+
+const char* const ProprietaFissa = "DimensioneFissa";
+
+// A window the user may not resize says so to the window manager (its least and greatest size
+// the same), which then draws no resize handle along its bottom edge. It still grows when what
+// it shows needs more room (a part shown on a choice).
+void FissaDimensione(QWidget* finestra)
+{
+    QLayout* l = finestra->layout();
+    if (l && l->sizeConstraint() == QLayout::SetFixedSize)
+        return;  // its layout keeps it fixed already
+    QSize dimensione = finestra->size();
+    if (l) {
+        dimensione = dimensione.expandedTo(l->totalMinimumSize());
+        if (l->hasHeightForWidth())
+            dimensione.setHeight(std::max(dimensione.height(), l->totalHeightForWidth(dimensione.width())));
+    }
+    finestra->setProperty(ProprietaFissa, true);
+    if (finestra->minimumSize() != dimensione || finestra->maximumSize() != dimensione)
+        finestra->setFixedSize(dimensione);
 }
 
 // The "&?" buttons of a window open the topic the window names at the time of the click.
@@ -296,6 +318,14 @@ protected:
                 && SpostaFuoco(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
                 return true;
         }
+        if (e->type() == QEvent::LayoutRequest && o->property(ProprietaFissa).toBool() && FinestraDiLavoro(o)) {
+            // The layout first (a layout that sets the window's least size would undo the fixing
+            // after it), then the size; the layout's own turn then finds nothing to do.
+            auto* f = static_cast<QWidget*>(o);
+            if (QLayout* l = f->layout(); l && f->isVisible())
+                l->activate();
+            FissaDimensione(f);
+        }
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && FinestraDiLavoro(o) && !e->spontaneous()) {
             auto* f = static_cast<QWidget*>(o);
             if (e->type() == QEvent::Show) {
@@ -307,6 +337,9 @@ protected:
                 if (!f->property(ProprietaCaricata).toBool())
                     CaricaForm(f, Ridimensionabile(f));
                 TestiInteri(f);
+                // Also a window that loaded itself as resizable keeps its handle.
+                if (!Ridimensionabile(f) && !f->property(ProprietaStdWidth).isValid())
+                    FissaDimensione(f);
             } else if (f->property(ProprietaCaricata).toBool()) {
                 SalvaPosizioneForm(f, Ridimensionabile(f));
             }
@@ -438,6 +471,20 @@ void ImpostaArgomentoGuida(QWidget* finestra, const QString& argomento) { finest
 QString ArgomentoGuida(const QWidget* finestra) { return finestra->property(ProprietaGuida).toString(); }
 
 void ImpostaRidimensionabile(QWidget* finestra) { finestra->setProperty(ProprietaRidimensionabile, true); }
+
+void Ridimensiona(QWidget* finestra, QSize dimensione)
+{
+    if (!finestra->property(ProprietaFissa).toBool()) {
+        finestra->resize(dimensione);
+        return;
+    }
+    finestra->setMinimumSize(0, 0);
+    finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    finestra->resize(dimensione);
+    FissaDimensione(finestra);
+}
+
+bool DimensioneFissa(const QWidget* finestra) { return finestra->property(ProprietaFissa).toBool(); }
 
 bool Ridimensionabile(const QWidget* finestra) { return finestra->property(ProprietaRidimensionabile).toBool(); }
 

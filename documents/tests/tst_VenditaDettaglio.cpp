@@ -129,6 +129,8 @@ private slots:
     void chiusura_data();
     void chiusura();
     void scaricoAbbandonatoPoiUnoScontrino();
+    void descrizioniNonAccorciate_data();
+    void descrizioniNonAccorciate();
     void causaleVenditaNonRegistrata();
     void registratoreInterrotto_data();
     void registratoreInterrotto();
@@ -369,6 +371,50 @@ void TestVenditaDettaglio::chiusura()
     }
     if (fine == int(FineChiusura::Interrotta))
         QCOMPARE(l.Scontrino, StatoScontrino::Incerto);
+}
+
+void TestVenditaDettaglio::descrizioniNonAccorciate_data()
+{
+    QTest::addColumn<int>("scontrino");  // what the register does
+    QTest::newRow("registratore che non risponde") << int(EsitoScontrino::Interrotto);
+    QTest::newRow("scontrino emesso") << int(EsitoScontrino::Emesso);
+}
+
+void TestVenditaDettaglio::descrizioniNonAccorciate()
+{
+    // A register shortens the descriptions it sends to its own width; the list shown on the
+    // screen, and printed after the receipt, keeps them whole.
+    QFETCH(int, scontrino);
+    Ditta d;
+    RigaVendita lunga = Riga("A1", "1", "2");
+    lunga.Descrizione = QStringLiteral("Vite da legno 3x20 zincata");
+    ListaVendita l = Lista({lunga, Riga("A2", "1", "3")});
+    Dispositivi disp = d.Dispositivi_();
+    QStringList inviate, distinta;
+    disp.Scontrino = [&](ListaVendita& copia) {
+        for (RigaVendita& r : copia.Righe) {
+            r.Descrizione = r.Descrizione.left(12);
+            inviate << r.Descrizione;
+        }
+        return EsitoScontrino(scontrino);
+    };
+    disp.Distinta = [&](const ListaVendita& stampata) {
+        for (const RigaVendita& r : stampata.Righe)
+            distinta << r.Descrizione;
+    };
+    Risposte r;
+    Esiti avvisi;
+    const FineChiusura fine = Chiudi(d.ctx, l, r, disp, avvisi);
+    QCOMPARE(inviate, (QStringList{"Vite da legn", "A2"}));
+    if (EsitoScontrino(scontrino) == EsitoScontrino::Interrotto) {
+        QCOMPARE(fine, FineChiusura::Interrotta);
+        QCOMPARE(l.Righe.size(), 2);
+        QCOMPARE(l.Righe.at(0).Descrizione, lunga.Descrizione);
+        QCOMPARE(l.Scontrino, StatoScontrino::Incerto);
+    } else {
+        QCOMPARE(fine, FineChiusura::Chiusa);
+        QCOMPARE(distinta, (QStringList{lunga.Descrizione, "A2"}));
+    }
 }
 
 void TestVenditaDettaglio::scaricoAbbandonatoPoiUnoScontrino()

@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,31 +22,65 @@ QWidget* Genitore()
     return QApplication::activeModalWidget();
 }
 
-// Drops the keys while it is installed on the application.
-class ScartaTasti : public QObject {
+// Drops, for a while after the notice shows, the keys of text being typed: keys typed on after
+// the click that brought the notice up would otherwise answer it (a blank presses its button, a
+// letter its mnemonic, Return its default). Other keys (Esc, Tab, arrows, Alt+letter) pass.
+class TastiAffrettati : public QObject {
+public:
+    explicit TastiAffrettati(const GestoreMessaggiQt::Orologio& orologio) : m_orologio(orologio), m_inizio(orologio()) {}
+
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         switch (evento->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride: return true;
-        default: return QObject::eventFilter(oggetto, evento);
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(evento);
+            if (!DiTesto(*k) || m_orologio() - m_inizio >= GestoreMessaggiQt::PausaTasti)
+                break;
+            if (evento->type() == QEvent::KeyPress)
+                m_scartati.insert(k->key());
+            // Taken, so that no shortcut acts on it either.
+            evento->accept();
+            return true;
         }
+        case QEvent::KeyRelease: {
+            // The release of a dropped key goes with it, whenever it comes.
+            const auto* k = static_cast<QKeyEvent*>(evento);
+            if (!m_scartati.contains(k->key()))
+                break;
+            if (!k->isAutoRepeat())
+                m_scartati.remove(k->key());
+            return true;
+        }
+        default: break;
+        }
+        return QObject::eventFilter(oggetto, evento);
     }
+
+private:
+    static bool DiTesto(const QKeyEvent& k)
+    {
+        if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter || k.key() == Qt::Key_Space)
+            return true;
+        return !k.text().isEmpty() && k.text().at(0).isPrint();
+    }
+
+    const GestoreMessaggiQt::Orologio& m_orologio;
+    const qint64 m_inizio;
+    QSet<int> m_scartati;
 };
 
-// Drops the keys typed but not delivered yet.
-void ScartaTastiInAttesa()
+qint64 OraDiSistema()
 {
-    ScartaTasti filtro;
-    qApp->installEventFilter(&filtro);
-    // What the window system holds already is delivered now, its keys to nobody.
-    QGuiApplication::sync();
-    qApp->removeEventFilter(&filtro);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
+
+GestoreMessaggiQt::GestoreMessaggiQt(Orologio orologio) : m_orologio(orologio ? std::move(orologio) : Orologio(OraDiSistema)) {}
 
 bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
 {
@@ -90,14 +126,15 @@ bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
         break;
     }
     // Once shown the notice takes the keyboard, whatever the window manager gave back meanwhile.
-    // Keys typed before it showed, while the program was busy, were meant for the window: they
-    // do not answer the notice (a space would press its button).
     QTimer::singleShot(0, &box, [&box] {
-        ScartaTastiInAttesa();
         box.raise();
         box.activateWindow();
     });
+    // Keys still queued from before it showed fall in the pause too: nothing is run here.
+    TastiAffrettati filtro(m_orologio);
+    qApp->installEventFilter(&filtro);
     box.exec();
+    qApp->removeEventFilter(&filtro);
     return si && box.clickedButton() == si;
 }
 

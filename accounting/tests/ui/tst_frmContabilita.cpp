@@ -17,7 +17,11 @@
 
 namespace {
 
-const QString NessunEsercizio = QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio");
+// The refusal says where years are made and chosen.
+const QString NessunEsercizio = QStringLiteral(
+    "Impossibile proseguire: non è stato selezionato un esercizio\r\n\r\nGli esercizi si creano nella finestra \"Contabilità\", "
+    "menu \"Tabelle/Esercizi contabili\" e \"Tabelle/Esercizi I.V.A.\"; quello su cui lavorare si sceglie con "
+    "\"Registrazioni/Cambio data/esercizio\".");
 const QString NonRegistrata = QStringLiteral("Errore interno: Finestra non registrata: frmStampaBollati");
 
 // Stands in for the windows the commands open: each records its name and what was pushed.

@@ -24,6 +24,7 @@
 #include "core/modDatabase.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "core/modOpzioni.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -223,6 +224,8 @@ private slots:
     void modificaDalBrowse();
     void dalleRegistrazioni();
     void fuocoDopoRidimensionamento();
+    void tabDopoIlModello_data();
+    void tabDopoIlModello();
     void nuovoCliForControllaIDiritti();
     void inserimentiMultipli();
     void progressivoPropostoPresoDaAltri_data();
@@ -532,8 +535,51 @@ void TestFrmEditPrimanota::fuocoDopoRidimensionamento()
     QCOMPARE(QApplication::focusWidget(), primo);
     f.txtDescrizione->setFocus();
     QCOMPARE(QApplication::focusWidget(), f.txtDescrizione);
-    f.resize(f.width() + 40, f.height());
+    // The user cannot resize it: its own code does.
+    modFinestre::Ridimensiona(&f, QSize(f.width() + 40, f.height()));
     QCOMPARE(QApplication::focusWidget(), primo);
+}
+
+void TestFrmEditPrimanota::tabDopoIlModello_data()
+{
+    QTest::addColumn<QString>("modello");  // chosen in the list; empty: none
+    QTest::addColumn<QString>("registro");  // the option ticked afterwards
+    QTest::addColumn<bool>("oltre");        // Tab goes past the options
+    QTest::newRow("vendita") << "Vendita merci" << "optVendite" << true;
+    QTest::newRow("acquisto") << "Acquisto merci" << "optAcquisti" << true;
+    QTest::newRow("nessun modello") << "" << "optAcquisti" << false;
+}
+
+void TestFrmEditPrimanota::tabDopoIlModello()
+{
+    // The template chosen decides the register: Tab from the list leaves the options alone, so
+    // that a blank typed next cannot turn a sale into a purchase.
+    QFETCH(QString, modello);
+    QFETCH(QString, registro);
+    QFETCH(bool, oltre);
+    Ditta d;
+    modDatabase::Db().Esegui(QStringLiteral("INSERT INTO ModelliTestata (idModello, Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, "
+                                            "Scadenze, NotaAccredito) VALUES (3, 'Vendita merci', 'V', 'N', 22, 'N', 'N')"));
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.cmbModelli->setFocus();
+    if (!modello.isEmpty())
+        f.cmbModelli->setCurrentIndex(f.cmbModelli->findText(modello));
+    QTest::keyClick(f.cmbModelli, Qt::Key_Tab);
+    QWidget* fuoco = QApplication::focusWidget();
+    QVERIFY(fuoco);
+    QVERIFY(f.findChild<QRadioButton*>(registro)->isChecked());
+    QCOMPARE(f.frIVA->isAncestorOf(fuoco), !oltre);
+    if (oltre) {
+        QWidget* seguente = f.txtNRegistroIVA->isVisible() ? static_cast<QWidget*>(f.txtNRegistroIVA) : f.txtProgrIVA;
+        QCOMPARE(fuoco, seguente);
+        QTest::keyClick(fuoco, Qt::Key_Space);
+        QVERIFY(f.findChild<QRadioButton*>(registro)->isChecked());
+    } else {
+        QCOMPARE(fuoco->objectName(), registro);
+    }
 }
 
 void TestFrmEditPrimanota::nuovoCliForControllaIDiritti()

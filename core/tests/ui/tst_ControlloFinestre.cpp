@@ -709,6 +709,10 @@ void Controlla(QDialog* d, const Riga& r)
             d->layout()->activate();
     }
 
+    // One the user may not resize tells the window manager so: no resize handle under it.
+    if (!modFinestre::Ridimensionabile(d) && !modFinestre::DimensioneProgetto(d))
+        QVERIFY2(d->minimumSize() == d->maximumSize(), qPrintable(dove + QStringLiteral(": ridimensionabile")));
+
     // Fits the screen, as large as its layout needs.
     const QSize dimensione = d->size().expandedTo(d->minimumSizeHint());
     QVERIFY2(dimensione.width() <= LarghezzaSchermo && dimensione.height() + BarraTitolo <= AltezzaSchermo,

@@ -74,6 +74,8 @@ private slots:
 
     void caratteriMostrati();
     void selezioneAutomaticaNascondeElenchi();
+    void tabInOrdineDiLettura_data();
+    void tabInOrdineDiLettura();
     void modificaCarattere();
     void annullaTieneIlCambioInMemoria();
 
@@ -378,6 +380,43 @@ void TestStampanti::selezioneAutomaticaNascondeElenchi()
     f.cmdOK->click();
     QVERIFY(!OpzioniProgramma.SceltaAutomaticaCarattereCompresso);
     QCOMPARE(Registro::Leggi(QStringLiteral("Carattere compresso elenchi"), QStringLiteral("Scelta automatica")), QStringLiteral("0"));
+}
+
+void TestStampanti::tabInOrdineDiLettura_data()
+{
+    QTest::addColumn<bool>("automatica");
+    QTest::addColumn<QStringList>("giro");  // from the first stop, once round
+    const QStringList dopoElenchi = {"txtFontCartaIntestata", "cmdModificaCartaIntestata", "txtFontRiquadri", "cmdModificaRiquadri",
+                                     "txtFontModuliNormale",  "cmdModificaModuliNormale",  "txtFontModuliCompresso",
+                                     "cmdModificaModuliCompresso", "cmdOK", "cmdAnnulla", "cmdAiuto"};
+    QTest::newRow("selezione automatica") << true << QStringList{"chkFontEleAuto"} + dopoElenchi;
+    QTest::newRow("carattere degli elenchi") << false
+                                             << QStringList{"txtFontElenchi", "cmdModificaElenchi", "chkFontEleAuto"} + dopoElenchi;
+}
+
+void TestStampanti::tabInOrdineDiLettura()
+{
+    // Row by row, each font then its "Modifica", the commands last: never across the two columns of buttons.
+    QFETCH(bool, automatica);
+    QFETCH(QStringList, giro);
+    OpzioniProgramma.SceltaAutomaticaCarattereCompresso = automatica;
+    frmSelezionaFont f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QWidget* primo = f.findChild<QWidget*>(giro.first());
+    QVERIFY(primo);
+    primo->setFocus();
+    QStringList visti;
+    for (qsizetype i = 0; i < giro.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visti << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visti, giro.mid(1) + QStringList{giro.first()});
+    // Shift+Tab walks back the same way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), giro.last());
+    f.reject();
 }
 
 void TestStampanti::modificaCarattere()

@@ -167,7 +167,13 @@ void TestFrmMain::fattureSenzaEsercizio()
     frmMain w;
     w.EseguiComando(QStringLiteral("mnuFatture"));
     QVERIFY(aperture.isEmpty());
-    QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+    // The refusal, then where years are made and where one is chosen.
+    const QStringList parti = amb->messaggi.Ultimo().split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(parti.size(), 2);
+    QCOMPARE(parti.first(), QStringLiteral("Impossibile proseguire: non è stato selezionato un esercizio"));
+    for (const char* dove : {"\"Contabilità\"", "\"Tabelle/Esercizi contabili\"", "\"Tabelle/Esercizi I.V.A.\"",
+                             "\"Registrazioni/Cambio data/esercizio\""})
+        QVERIFY2(parti.last().contains(QString::fromUtf8(dove)), dove);
     w.EseguiComando(QStringLiteral("mnuClienti"));  // other commands still work
     QCOMPARE(aperture.size(), 1);
     DatiSessione.AnnoContabile = 2026;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "FinestreModali.h"
 #include "Fixture.h"
+#include "core/ui/DimensioneFinestre.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Registro.h"
 
@@ -79,6 +81,7 @@ private slots:
     void posizioniFuoriSchermo();
     void ridottaSottoDisegno();
     void dimensioneFissaNonSalvata();
+    void fissaPerIlGestoreDelleFinestre();
     void soloFinestreDiLavoro();
     void chiusuraScriveUnaVolta_data();
     void chiusuraScriveUnaVolta();
@@ -184,6 +187,42 @@ void TestModFinestre::dimensioneFissaNonSalvata()
     f.hide();
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Top"), 30);
     QCOMPARE(Letto(QStringLiteral("frmProva"), "Width"), 350);  // left as it was
+}
+
+// A window the user may not resize tells the window manager so (it then draws no resize
+// handle), yet grows when a part of it appears; its own code may still size it.
+void TestModFinestre::fissaPerIlGestoreDelleFinestre()
+{
+    Finestra g;
+    modFinestre::ImpostaRidimensionabile(&g);
+    g.show();
+    QVERIFY(g.minimumSize() != g.maximumSize());
+    QVERIFY(!modFinestre::DimensioneFissa(&g));
+
+    Finestra f;
+    auto* parte = new QLabel(QStringLiteral("Parte mostrata a richiesta"), &f);
+    parte->setMinimumHeight(400);
+    parte->hide();
+    f.layout()->addWidget(parte);
+    f.show();
+    QVERIFY(modFinestre::DimensioneFissa(&f));
+    QCOMPARE(f.size(), QSize(300, 200));
+    QCOMPARE(f.minimumSize(), f.size());
+    QCOMPARE(f.maximumSize(), f.size());
+    parte->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(f.height() >= 400);
+    QCOMPARE(f.width(), 300);
+    QCOMPARE(f.minimumSize(), f.size());
+    QCOMPARE(f.maximumSize(), f.size());
+    // Smaller again from the window's own code, never below what it shows.
+    parte->hide();
+    modFinestre::Ridimensiona(&f, QSize(320, 210));
+    QCOMPARE(f.size(), QSize(320, 210));
+    QCOMPARE(f.maximumSize(), f.size());
+    modFinestre::Ridimensiona(&f, QSize(10, 10));
+    QCOMPARE(f.size(), f.layout()->totalMinimumSize());
+    QCOMPARE(f.minimumSize(), f.maximumSize());
 }
 
 // Message boxes and other dialogs are left alone.

@@ -98,6 +98,8 @@ private slots:
     void rifiuto_data();
     void rifiuto();
     void notaAccredito();
+    void modelloMancante_data();
+    void modelloMancante();
     void giornaleAllOk_data();
     void giornaleAllOk();
     void lunghezzaCaselle_data();
@@ -352,6 +354,51 @@ void TestFrmEditFatture::notaAccredito()
     QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoAvereEuro FROM GiornaleRighe WHERE idConto = '002.001.001'"))),
              I("42,70"));
     QCOMPARE(d.LatiUnici(), std::make_pair(I("42,70"), I("42,70")));
+}
+
+void TestFrmEditFatture::modelloMancante_data()
+{
+    QTest::addColumn<QString>("prepara");      // run on the firm first
+    QTest::addColumn<bool>("nota");            // the credit note chosen after opening
+    QTest::addColumn<QStringList>("inizi");    // the notices, by their first words
+    QTest::addColumn<bool>("senzaVendite");    // the notice also says how a sales template is made
+    const QString fattura = QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le fatture");
+    const QString nota = QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le note di accredito");
+    QTest::newRow("modelli indicati") << "" << false << QStringList{} << false;
+    QTest::newRow("fattura senza modello") << "UPDATE DatiAzienda SET ModelloFatturazione = NULL" << false << QStringList{fattura}
+                                           << false;
+    QTest::newRow("nota di accredito senza modello") << "" << true << QStringList{nota} << false;
+    QTest::newRow("ditta nuova, senza modelli di vendita")
+        << "UPDATE DatiAzienda SET ModelloFatturazione = NULL; DELETE FROM ModelliRighe; DELETE FROM ModelliTestata" << false
+        << QStringList{fattura} << true;
+}
+
+void TestFrmEditFatture::modelloMancante()
+{
+    // A firm whose data name no template for the document: the window says so as it opens (or
+    // as the credit note is chosen), before anything is typed, and where to set it.
+    QFETCH(QString, prepara);
+    QFETCH(bool, nota);
+    QFETCH(QStringList, inizi);
+    QFETCH(bool, senzaVendite);
+    DittaW d;
+    for (const QString& sql : prepara.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        d.c().Esegui(sql);
+    auto f = Apri();
+    f->show();
+    QCoreApplication::processEvents();
+    if (nota)
+        f->optNotaCredito->click();
+    const QStringList testi = d.amb.messaggi.Testi();
+    QCOMPARE(testi.size(), inizi.size());
+    for (int i = 0; i < testi.size(); ++i) {
+        QVERIFY2(testi.at(i).startsWith(inizi.at(i)), qPrintable(testi.at(i)));
+        QVERIFY(testi.at(i).contains(QStringLiteral("\"Dati azienda\"")));
+        QVERIFY(testi.at(i).contains(nota ? QStringLiteral("\"Modello contabile per emissione note di accredito\"")
+                                          : QStringLiteral("\"Modello contabile per emissione fatture\"")));
+        QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Modelli contabili con I.V.A.\"")), senzaVendite);
+    }
+    QVERIFY(f->txtCliente->text().isEmpty());  // nothing typed yet
 }
 
 void TestFrmEditFatture::giornaleDopoTotaleCambiato_data()

@@ -69,6 +69,8 @@ private slots:
     }
     void aggiunte_data();
     void aggiunte();
+    void suddivisioneDelMastro_data();
+    void suddivisioneDelMastro();
     void rifiuti_data();
     void rifiuti();
     void cascataDelMastro();
@@ -133,6 +135,51 @@ void TestFrmPianoConti::aggiunte()
     QCOMPARE(clientiDopo, clienti && !fornitori);  // the two boxes exclude each other
     QCOMPARE(d.Riga(riga.first().toString()), riga);
     QCOMPARE(Corrente(br), riga.first().toString());  // the grid shows the row added
+}
+
+void TestFrmPianoConti::suddivisioneDelMastro_data()
+{
+    QTest::addColumn<QString>("mastro");  // the mastro 004's subdivision; empty: none
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("mostrata");  // the option shown once the code is typed
+    QTest::newRow("sotto un mastro passivo") << "PR" << "4.2" << "optPassivitaRicavi";
+    QTest::newRow("sotto un mastro attivo") << "AC" << "4.2" << "optAttivitaCosti";
+    QTest::newRow("sotto un mastro senza suddivisione") << "" << "4.2" << "optAttivitaCosti";
+    // A mastro typed after another: its own subdivision is proposed again.
+    QTest::newRow("corretto da un altro mastro") << "PR" << "3.1" << "optAttivitaCosti";
+}
+
+void TestFrmPianoConti::suddivisioneDelMastro()
+{
+    // A new account takes its mastro's "Suddivisione", so that sales do not end up among costs.
+    QFETCH(QString, mastro);
+    QFETCH(QString, digitato);
+    QFETCH(QString, mostrata);
+    Ditta d;
+    Db().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Conto, SConto, SSConto, Descrizione, Tipo, Tipo2, ClienteFornitore, "
+                               "IgnoraInSituazioneContabile) VALUES ('004', 4, -1, -1, 'Ricavi', 'CE', ?, 'A', 'N')"),
+                {mastro.isEmpty() ? QVariant() : QVariant(mastro)});
+    Db().Esegui(QStringLiteral("UPDATE PianoConti SET Tipo2 = 'AC' WHERE idConto = '003'"));
+    frmBrPianoConti br;
+    QString scelta;
+    Finestre f([&](frmEditPianoConti& e, const bool&) {
+        QVERIFY(e.optAttivitaCosti->isChecked());
+        if (digitato.startsWith(u'3')) {
+            // First under the liabilities mastro, then the code corrected to another mastro.
+            Scrivi(e.txtCodice, QStringLiteral("4.1"));
+            QVERIFY(e.optPassivitaRicavi->isChecked());
+        }
+        Scrivi(e.txtCodice, digitato);
+        scelta = e.frSuddivisione->findChild<QRadioButton*>(mostrata)->isChecked() ? mostrata : QString();
+        Scrivi(e.txtDescr, QStringLiteral("nuovo"));
+        Premi(&e, "cmdOK");
+    });
+    Premi(&br, "cmdIns");
+    QVERIFY(!f.rimastaAperta);
+    QVERIFY(d.amb.messaggi.mostrati.isEmpty());
+    QCOMPARE(scelta, mostrata);
+    const QString codice = digitato.startsWith(u'3') ? QStringLiteral("003.001") : QStringLiteral("004.002");
+    QCOMPARE(d.Riga(codice).value(8).toString(), mostrata == u"optPassivitaRicavi" ? QStringLiteral("PR") : QStringLiteral("AC"));
 }
 
 void TestFrmPianoConti::rifiuti_data()

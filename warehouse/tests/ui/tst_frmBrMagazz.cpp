@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 #include "DatiProva.h"
@@ -25,6 +26,7 @@
 #include "warehouse/frmBrMagazz.h"
 #include "warehouse/frmCopiaArticoliMagazzino.h"
 #include "warehouse/frmEditMagazz.h"
+#include "warehouse/frmEleMag.h"
 #include "warehouse/frmRicercaMagazzino.h"
 #include "warehouse/frmScArt.h"
 #include "warehouse/ui/SceltaArticolo.h"
@@ -124,6 +126,7 @@ private slots:
 
     void apertoDalComando();
     void opzioniNascondono();
+    void costoMedioRestaAlSuoPosto();
     void selezione_data();
     void selezione();
     void selezioneVuotaTieneLaLista();
@@ -188,6 +191,45 @@ void TestFrmBrMagazz::opzioniNascondono()
     QVERIFY(!br.mnuSottoScorta->isVisible());
     QVERIFY(br.mnuImpegnaArticolo->isVisible());
     QVERIFY(br.cmdDistinta->isVisibleTo(&br));
+}
+
+void TestFrmBrMagazz::costoMedioRestaAlSuoPosto()
+{
+    // The inventory valued at the average cost: the period's dates appear below the two ways,
+    // which stay where they were.
+    Banco b;
+    StackParametri::Push(QStringLiteral("I"));
+    frmEleMag f;
+    f.show();
+    const auto disponi = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    auto* valorizzata = f.findChild<QCheckBox*>(QStringLiteral("chkValor"));
+    auto* medio = f.findChild<QRadioButton*>(QStringLiteral("optCostoMedio"));
+    auto* ultimo = f.findChild<QRadioButton*>(QStringLiteral("optUltimoCosto"));
+    auto* inizio = f.findChild<QWidget*>(QStringLiteral("txtDataValIni"));
+    QVERIFY(valorizzata && medio && ultimo && inizio);
+    valorizzata->click();
+    disponi();
+    QVERIFY(medio->isVisible());
+    QVERIFY(!inizio->isVisible());
+    // Where the options stand in their frame, and how far from the window's left edge.
+    QWidget* riquadro = medio->parentWidget();
+    const QPoint posto = medio->mapTo(riquadro, QPoint(0, 0));
+    const QPoint postoUltimo = ultimo->mapTo(riquadro, QPoint(0, 0));
+    const int sinistra = medio->mapTo(&f, QPoint(0, 0)).x();
+    medio->click();
+    disponi();
+    QVERIFY(inizio->isVisible());
+    QVERIFY(inizio->mapTo(riquadro, QPoint(0, 0)).y() > posto.y());  // laid out, on the next line
+    QCOMPARE(medio->mapTo(riquadro, QPoint(0, 0)), posto);
+    QCOMPARE(ultimo->mapTo(riquadro, QPoint(0, 0)), postoUltimo);
+    QCOMPARE(medio->mapTo(&f, QPoint(0, 0)).x(), sinistra);
+    ultimo->click();
+    disponi();
+    QVERIFY(!inizio->isVisible());
+    QCOMPARE(medio->mapTo(riquadro, QPoint(0, 0)), posto);
 }
 
 void TestFrmBrMagazz::selezione_data()
