@@ -258,6 +258,11 @@ void TestDittaEsempio::contenuto_data()
     riga("righe degli ordini",
          "SELECT COUNT(*) FROM RigheOrdCli r JOIN Magazzino m ON m.Codice = r.Codice AND m.Descrizione = r.Descrizione", 12, 12);
     riga("preventivi", "SELECT COUNT(*) FROM TestataPreventivi WHERE ImportoVoci > 0 AND ImportoIVA > 0", 12, 12);
+    riga("documenti con la moneta scritta",
+         "SELECT COUNT(*) FROM (SELECT Moneta FROM TestataFatture UNION ALL SELECT Moneta FROM TestataFattAcc UNION ALL "
+         "SELECT Moneta FROM TestataBolle UNION ALL SELECT Moneta FROM TestataPreventivi UNION ALL SELECT Moneta FROM "
+         "TestataDocGen1 UNION ALL SELECT Moneta FROM TestataOrdCli UNION ALL SELECT Moneta FROM TestataOrdForn) "
+         "WHERE COALESCE(Moneta, '') NOT IN ('L', 'E')", 0, 0);
     riga("registrazioni con IVA", "SELECT COUNT(*) FROM PrimanotaDocumenti WHERE CreatoDa = 'P_'", 240, molti);
     riga("incassi e pagamenti", "SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'", 100, molti);
     riga("nulla dopo oggi", "SELECT COUNT(*) FROM GiornaleTestata WHERE DataArticolo > date('now', 'localtime')", 0, 0);
