@@ -299,9 +299,9 @@ private slots:
             "210 ---",
             "215                                                       Netto voci Lire      193.628",
             "220 Trasp./varie L.  19.363      Spese banca L.       0   Totale spese Lire     19.363",
-            "225              I.V.A. 22% Imponibile Lire     212.991   Imposta Lire          46.858",
+            "225              I.V.A. 22% Imponibile Lire     212.991   Imposta Lire          46.859",
             "230 ---",
-            "235                                                    Totale fattura Lire     259.849",
+            "235                                                    Totale fattura Lire     259.850",
             "240 ---",
         };
         QTest::newRow("spese da 10.000 euro") << "grandi" << QStringList{

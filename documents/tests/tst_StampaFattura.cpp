@@ -152,9 +152,9 @@ private slots:
         auto dato = [&](int o) { return TestoDelDato(d, s, o, false).value_or(QStringLiteral("<nulla>")).trimmed(); };
         QCOMPARE(dato(1270), QStringLiteral("232.353"));   // 2 x 96.814 + 38.725
         QCOMPARE(dato(1300), QStringLiteral("19.363"));    // 10,00 euro
-        QCOMPARE(dato(1600), QStringLiteral("46.858"));    // the document's: 22% of 193.628 + 19.363
+        QCOMPARE(dato(1600), QStringLiteral("46.859"));    // the document's: 22% of 193.628 + 19.363, up to the lira
         QCOMPARE(dato(4600), QStringLiteral("LIRE"));
-        // 232.353 + 19.363 + 46.858 = 298.574 lire: 154,20 euro
+        // 232.353 + 19.363 + 46.859 = 298.575 lire: 154,20 euro
         QCOMPARE(dato(4700), QStringLiteral("154,20"));
         QCOMPARE(dato(1200), QStringLiteral("232.353"));  // no discount: follows InUso
     }
@@ -169,12 +169,12 @@ private slots:
         QTest::addColumn<bool>("riquadri");
         QTest::addColumn<QStringList>("attesi");  // taxable and VAT of lines 1 and 2, VAT total, total
         const QList<std::pair<const char*, QStringList>> casi{
-            // 2 x 96.814 + 19.363 of transport (10,00 euro) at 22%: 212.991, VAT 46.858,02;
-            // 38.725 exempt; 232.353 + 19.363 + 46.858.
-            {"lire in ditta in euro", {"212.991", "46.858", "38.725", "46.858", "298.574"}},
+            // 2 x 96.814 + 19.363 of transport (10,00 euro) at 22%: 212.991, VAT 46.858,02 up to
+            // the lira; 38.725 exempt; 232.353 + 19.363 + 46.859.
+            {"lire in ditta in euro", {"212.991", "46.859", "38.725", "46.859", "298.575"}},
             // 10% off: 174.265,2 and 34.852,5 to the lira; 174.265 + 19.363 at 22%: VAT
-            // 42.598,16; 209.118 + 19.363 + 42.598.
-            {"lire con sconto in ditta in euro", {"193.628", "42.598", "34.853", "42.598", "271.079"}},
+            // 42.598,16 up to the lira; 209.118 + 19.363 + 42.599.
+            {"lire con sconto in ditta in euro", {"193.628", "42.599", "34.853", "42.599", "271.080"}},
             // 100,00 + 10,00 of transport (19.363 lire) at 22%: VAT 24,20; 120 + 10 + 24,20.
             {"euro in ditta in lire", {"110,00", "24,20", "20,00", "24,20", "154,20"}},
             // 2.486.076 at 22%: 546.936,72.
@@ -197,7 +197,7 @@ private slots:
         f.Fattura.UsaRitenutaAcconto = false;
         f.Fattura.ImportoRitAcc = Importo();
         f.Fattura.ScontoAbituale = caso.contains(QStringLiteral("sconto")) ? 10 : 0;
-        f.Fattura.SpeseTrasporto = dittaInLire ? I("19363") : I("10");
+        f.Fattura.SpeseTrasporto = dittaInLire ? fatturaprova::I("19363") : fatturaprova::I("10");
         QList<std::tuple<int, const char*, const char*>> registrate;
         if (caso.contains(QStringLiteral("milione"))) {
             f.Voci = {f.Voci[0]};
