@@ -245,6 +245,7 @@ private slots:
         Documento f = d.Fattura(lire ? Moneta::Lire : Moneta::Euro);
         f.Voci[0].Quantita = decimale::Numero{1, 0};
         f.Voci[0].Prezzo = *decimale::DaTesto(prezzo);
+        f.Voci[1].Quantita = decimale::Numero{2, 0};  // its amount is not its price
         const qint32 id = d.Registra(f, {}, {});
         QVERIFY(id > 0);
         StampanteRegistrata s;
