@@ -1,6 +1,7 @@
 #include "Aggiornamento/modTabelleFisse.h"
 
 #include "core/Schema.h"
+#include "core/TipiDocumento.h"
 #include "platform/Database.h"
 
 namespace modTabelleFisse {
@@ -122,6 +123,23 @@ int CopiaStampaPersonalizzata2(db::Connessione& c)
     return scritte;
 }
 
+// Document headers without a currency, as a version before the currency column left them
+// once the column is added, take the firm's: every document was then in the firm's only
+// currency. A blank or unknown code is damaged data and stays as it is.
+int MoneteDocumenti(db::Connessione& c)
+{
+    if (!c.EsisteTabella(QStringLiteral("KZER00")))
+        return 0;
+    const QString ditta = c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00 LIMIT 1")).toString();
+    if (ditta != u"L" && ditta != u"E")
+        return 0;
+    int scritte = 0;
+    for (const TipologiaDocumento& t : TipiDocumento::Elenco())
+        if (c.EsisteColonna(t.Testata(), QStringLiteral("Moneta")))
+            scritte += c.Esegui(QStringLiteral("UPDATE %1 SET Moneta = ? WHERE Moneta IS NULL").arg(t.Testata()), {ditta});
+    return scritte;
+}
+
 }  // namespace
 
 QStringList ConvertiCampiValuta(db::Connessione& c)
@@ -142,7 +160,7 @@ QStringList ConvertiCampiValuta(db::Connessione& c)
 int AllineaTabelle(db::Connessione& c)
 {
     db::Transazione unita(c);
-    const int scritte = CopiaCausali(c) + CopiaStampaPersonalizzata(c) + CopiaStampaPersonalizzata2(c);
+    const int scritte = CopiaCausali(c) + CopiaStampaPersonalizzata(c) + CopiaStampaPersonalizzata2(c) + MoneteDocumenti(c);
     unita.Conferma();
     return scritte;
 }

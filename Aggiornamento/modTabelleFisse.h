@@ -18,7 +18,8 @@ QStringList ConvertiCampiValuta(db::Connessione& c);
 // missing row is added (a new layout item is off in the pre-printed set); an existing one
 // takes what the template decides of it (the layout's boxes set, the row limits where they are
 // 0) and keeps the user's. Rows the template lacks are not touched; a row already as it should
-// be is not written. Returns how many rows were written. Throws db::ErroreDb.
+// be is not written. Document headers without a currency (Null: the column was added to rows
+// of an older version) take the firm's. Returns how many rows were written. Throws db::ErroreDb.
 int AllineaTabelle(db::Connessione& c);
 
 }  // namespace modTabelleFisse

@@ -7,7 +7,7 @@ namespace contabilita {
 
 ContestoContabile ContestoDi(const Contesto& c)
 {
-    return ContestoContabile{Codici::MonetaDaDb(c.Opzioni.MonetaDefault), modSistema::NomeUtenteWindows()};
+    return ContestoContabile{Codici::MonetaInUso(c.Opzioni.MonetaDefault), modSistema::NomeUtenteWindows()};
 }
 
 }  // namespace contabilita

@@ -48,12 +48,9 @@ std::pair<QStringList, QVariantList> Scritte(const R& r, const QStringList& tenu
     return s;
 }
 
-Moneta MonetaAnno(const Contesto& ctx)
-{
-    return ctx.Sessione.MonetaEsercizio == QLatin1String("L") ? Moneta::Lire : Moneta::Euro;
-}
+Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
 
-Moneta MonetaDefault(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+Moneta MonetaDefault(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
 // The counter key of a VAT register: by type, with the register number.
 QString ChiaveContatore(const QString& tipoIVA, int registro)

@@ -1,5 +1,7 @@
 #include "core/Codici.h"
 
+#include "core/RifiutoOperazione.h"
+
 #include <array>
 #include <utility>
 
@@ -46,9 +48,21 @@ std::optional<Moneta> MonetaDaCodice(const QString& codice) { return Cerca(monet
 std::optional<TipoCliFor> TipoCliForDaCodice(const QString& codice) { return Cerca(tipiCliFor, codice); }
 std::optional<TipoDocumento> TipoDocumentoDaCodice(const QString& codice) { return Cerca(tipiDocumento, codice); }
 
-Moneta MonetaDaDb(const QVariant& valore)
+Moneta MonetaDaDb(const QVariant& valore, const QString& dichi, const QString& inizio)
 {
-    return !valore.isNull() && valore.toString() == u"L" ? Moneta::Lire : Moneta::Euro;
+    const QString codice = valore.toString();
+    if (const std::optional<Moneta> m = valore.isNull() ? std::nullopt : MonetaDaCodice(codice))
+        return *m;
+    throw RifiutoOperazione(TestoMonetaDanneggiata(codice, dichi, inizio));
 }
+
+QString TestoMonetaDanneggiata(const QString& valore, const QString& dichi, const QString& inizio)
+{
+    return inizio + QStringLiteral(": la moneta ") + dichi + QStringLiteral(" (\"") + valore
+           + QStringLiteral("\") non è né lire (L) né euro (E).\r\n\r\nPer continuare a lavorare è necessario ripristinare gli "
+                            "archivi dall'ultima copia di salvataggio (menu Archivi, Ripristino copie).");
+}
+
+Moneta MonetaInUso(const QString& codice) { return codice == u"L" ? Moneta::Lire : Moneta::Euro; }
 
 }  // namespace Codici

@@ -27,7 +27,18 @@ std::optional<Moneta> MonetaDaCodice(const QString& codice);
 std::optional<TipoCliFor> TipoCliForDaCodice(const QString& codice);
 std::optional<TipoDocumento> TipoDocumentoDaCodice(const QString& codice);
 
-// A stored currency: anything but "L" is euro, as the program has always read it.
-Moneta MonetaDaDb(const QVariant& valore);
+// The one reading of a stored currency: "L" lire, "E" euro. Anything else (Null, blank, "e")
+// is a damaged file and throws RifiutoOperazione with TestoMonetaDanneggiata: `dichi` says
+// whose currency it is ("del documento"), `inizio` what cannot go on.
+Moneta MonetaDaDb(const QVariant& valore, const QString& dichi,
+                  const QString& inizio = QStringLiteral("Impossibile proseguire"));
+QString TestoMonetaDanneggiata(const QString& valore, const QString& dichi, const QString& inizio);
+// `dichi` of a document header's currency.
+inline const QString DelDocumento = QStringLiteral("del documento");
+
+// The firm's or the year's currency as the program holds it (the firm's checked when the firm
+// opens, the year's taken from its dates): "L" lire, anything else euro, a year not yet chosen
+// included.
+Moneta MonetaInUso(const QString& codice);
 
 }  // namespace Codici

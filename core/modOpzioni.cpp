@@ -1,5 +1,6 @@
 #include "core/modOpzioni.h"
 
+#include "core/Codici.h"
 #include "core/ControlloAccessiRicordato.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
@@ -591,13 +592,10 @@ bool SalvaControlloAccessi(Contesto& ctx)
 
 void LeggiMonetaDefault(Contesto& c)
 {
-    const QString moneta = c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString();
     // A damaged firm row: the currency in use stays as it was and the firm is not opened.
-    if (moneta != QLatin1String("L") && moneta != QLatin1String("E"))
-        throw RifiutoOperazione(
-            QStringLiteral("Impossibile aprire gli archivi: la moneta di conto della ditta (\"") + moneta
-            + QStringLiteral("\") non è né lire (L) né euro (E).\r\n\r\nPer continuare a lavorare è "
-                             "necessario ripristinare gli archivi dall'ultima copia di salvataggio (menu Archivi, Ripristino copie)."));
+    const QString moneta = Codici::Codice(Codici::MonetaDaDb(c.Db().Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")),
+                                                             QStringLiteral("di conto della ditta"),
+                                                             QStringLiteral("Impossibile aprire gli archivi")));
     c.Opzioni.MonetaDefault = moneta;
     if (AllaLetturaMonetaDefault)
         AllaLetturaMonetaDefault(moneta);

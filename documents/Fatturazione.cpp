@@ -22,8 +22,8 @@ using modErroriCondivisione::Scrittura;
 
 bool Fattura(TipoDocumento t) { return t == TipoDocumento::Fattura || t == TipoDocumento::FatturaAcc; }
 
-Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Sessione.MonetaEsercizio); }
-Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
+Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
 Importo Converti(const Importo& importo, Moneta da, Moneta a)
 {

@@ -36,7 +36,7 @@ QVariantList Periodo(const Richiesta& r)
     return {r.Inizio.toString(Qt::ISODate), r.Fine.addDays(1).toString(Qt::ISODate)};
 }
 
-Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
 }  // namespace
 

@@ -84,6 +84,13 @@ Importo InMonetaDocumento(const Importo& importo, const QString& da, const QStri
     return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
 }
 
+Importo SpesaInMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
+{
+    if (da == documento)
+        return importo;
+    return documento == u"L" ? modTesto::EuroInLire(importo) : modTesto::LireInEuro(importo);
+}
+
 RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocumento& v, const QList<ColonnaModulo>& col,
                       const ColonneRiga& c, const QString& moneta, int tipoCalcolo, const modImportiRiga::AliquoteIVA& aliquote)
 {
@@ -101,8 +108,13 @@ RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocu
         } else if (k == c.descrizione) {
             m.AggiungiColonnaTesto(riga, v.Descrizione, colonna);
         } else if (k == c.prezzo) {
-            const QString p = modTesto::FormattaPrezzo(ctx, v.Prezzo, moneta, c.prezzoEntroLunghezza ? colonna.Lung : 0);
-            m.AggiungiColonnaTesto(riga, v.Prezzo.cifre == 0 ? QString() : modTesto::AllineaDestra(p, colonna.Lung), colonna);
+            const QString p = modTesto::FormattaPrezzo(ctx, v.Prezzo, moneta, colonna.Lung);
+            // Never cut: without thousands separators when they do not fit, and a price still
+            // wider than the column goes on past its end.
+            if (v.Prezzo.cifre == 0)
+                m.AggiungiColonnaTesto(riga, QString(), colonna);
+            else
+                m.AggiungiColonnaAllineata(riga, p, colonna);
         } else if (k == c.sconto) {
             if (Pieno(v.ScontoTxt))
                 m.AggiungiColonnaAllineata(riga, v.ScontoTxt, colonna);
@@ -254,8 +266,8 @@ TotaliMerce RigheFattura(Contesto& ctx, ComposizioneModulo& m, const modDocument
     t.sconto = doc.Fattura.ScontoAbituale;
     t.netto = modImportiRiga::NettoMerceScontata(voci, moneta, t.sconto, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe,
                                                  aliquote);
-    t.trasporto = InMonetaDocumento(doc.Fattura.SpeseTrasporto, ditta, moneta);
-    t.banca = InMonetaDocumento(doc.Fattura.SpeseBanca, ditta, moneta);
+    t.trasporto = SpesaInMonetaDocumento(doc.Fattura.SpeseTrasporto, ditta, moneta);
+    t.banca = SpesaInMonetaDocumento(doc.Fattura.SpeseBanca, ditta, moneta);
     return t;
 }
 

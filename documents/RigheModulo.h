@@ -36,13 +36,12 @@ struct ColonneRiga {
     int importo = 6;
     int codiceIva = 7;
     int aliquota = 8;
-    bool prezzoEntroLunghezza = false;  // the price fitted to the column's length
 };
 
 // The nine columns of invoices, quotes, generic documents and orders.
 inline constexpr ColonneRiga ColonneNove{};
 // Accompanying invoices and delivery notes: the quantity in code letters after the quantity.
-inline constexpr ColonneRiga ColonneDieci{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, false};
+inline constexpr ColonneRiga ColonneDieci{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 // A discount text with a "+" in any row.
 bool ScontoComposto(const VociDocumento& voci);
@@ -66,6 +65,9 @@ QString CapCitta(const QString& cap, const QString& citta, const QString& provin
 // An amount stored in currency `da` ("L"/"E") in the document's currency, at 1936,27 lire to the
 // euro.
 Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento);
+// A charge stored in currency `da` as the document's window shows it: converted and rounded to
+// the lira or the cent, so that the printed charge is the one the totals add.
+Importo SpesaInMonetaDocumento(const Importo& importo, const QString& da, const QString& documento);
 
 // The bold of the font options: with boxes every item when "Carattere stampa su carta intestata
 // con riquadri" is bold; on the form the header and footer items with "Carattere normale moduli",
@@ -111,7 +113,7 @@ struct TotaliMerce {
 void AggiungiTotaliMerce(StampaModuli::ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta);
 // The print rows of an invoice's rows placed in `m` by `col`, and the goods totals below them in
 // the document's currency: rows total, header discount, net, transport and bank charges (stored
-// in the firm's currency). The VAT is the caller's.
+// in the firm's currency, shown as SpesaInMonetaDocumento). The VAT is the caller's.
 TotaliMerce RigheFattura(Contesto& ctx, StampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc,
                          const VociDocumento& voci, const QList<StampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
                          const modImportiRiga::AliquoteIVA& aliquote);

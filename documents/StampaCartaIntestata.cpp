@@ -26,12 +26,13 @@ using modTesto::ValoreNumero;
 
 bool Pieno(const QString& t) { return !t.trimmed().isEmpty(); }
 
-// An amount stored in currency `da` in the document's currency, at 1936,27 lire to the euro.
+// A charge stored in currency `da` in the document's currency as its window shows it: at
+// 1936,27 lire to the euro, to the lira or the cent, so that the totals add what is printed.
 Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
 {
     if (da == documento)
         return importo;
-    return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
+    return documento == u"L" ? modTesto::EuroInLire(importo) : modTesto::LireInEuro(importo);
 }
 
 // Postcode, town and province on one line: "20100 MILANO (MI)".
@@ -212,10 +213,12 @@ struct RigaPrezzata {
             else
                 k.Colonna(modTesto::AllineaDestra(q.right(6), 6), 59);
         }
+        // The price whole: without thousands separators when they do not fit its ten columns,
+        // and past them when it is still wider; discount and rate then follow after a blank.
         if (prezzi && v.Prezzo.cifre != 0)
-            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, v.Prezzo, moneta).right(10), 10), 66);
-        k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(decimale::ToDouble(v.Sconto)), 2, 0), 77);
-        k.Colonna(modTesto::ImportoInColonnaNoZero(ValoreNumero(double(v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0)), 2, 0), 81);
+            k.Colonna(modTesto::AllineaDestra(modTesto::FormattaPrezzo(k.ctx, v.Prezzo, moneta, 10), 10), 66);
+        k.Colonna(QLatin1Char(' ') + modTesto::ImportoInColonnaNoZero(ValoreNumero(decimale::ToDouble(v.Sconto)), 2, 0), 76);
+        k.Colonna(QLatin1Char(' ') + modTesto::ImportoInColonnaNoZero(ValoreNumero(double(v.IdTabIVA ? aliquote(*v.IdTabIVA) : 0)), 2, 0), 80);
         k.Riga();
     }
 };
@@ -367,7 +370,7 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     for (const RigaRiepilogoIVA& r : t.riepilogo) t.iva += r.Imposta;
     t.netto = modImportiRiga::NettoMerceScontata(d.Voci, moneta, f.ScontoAbituale, doc.PrezziUnitariIVACompresa,
                                                  doc.TipoCalcoloImportoRighe, aliquote);
-    t.spese = conv(f.SpeseBanca + f.SpeseTrasporto);
+    t.spese = t.banca + t.trasporto;
     t.totale = t.netto + t.banca + t.trasporto + t.bolli + t.iva;
     t.ritenuta = accompagnatoria ? Importo() : conv(f.ImportoRitAcc);
     return t;

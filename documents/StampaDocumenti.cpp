@@ -147,7 +147,7 @@ void Segna(Contesto& ctx, const Ambiente& a, T tipo, qint32 idDocumento, bool sc
     Mostra(a, avvisi);
 }
 
-QString MonetaDi(const QVariant& v) { return v.toString() == u"L" ? QStringLiteral("L") : QStringLiteral("E"); }
+QString MonetaDi(const QVariant& v) { return Codici::Codice(Codici::MonetaDaDb(v, Codici::DelDocumento)); }
 
 // Puts the current folder back however the copies end.
 class CartellaCorrente {

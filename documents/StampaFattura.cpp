@@ -20,8 +20,8 @@ namespace StampaFattura {
 
 namespace {
 
-using RigheModulo::InMonetaDocumento;
 using RigheModulo::Pieno;
+using RigheModulo::SpesaInMonetaDocumento;
 using RigheModulo::TestoAliquota;
 
 }  // namespace
@@ -58,30 +58,42 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
         col[cr.prezzo].InUso = false;
 
     // The rows and their totals in the document's currency.
-    RigheModulo::TotaliMerce merce =
-        RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, modImportiRiga::AliquoteDaArchivio(c));
-    const Importo bolli = InMonetaDocumento(f.SpeseBolli, ditta, moneta);
-    const Importo ritenuta = InMonetaDocumento(f.ImportoRitAcc, ditta, moneta);
+    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
+    RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
+    const Importo bolli = SpesaInMonetaDocumento(f.SpeseBolli, ditta, moneta);
+    const Importo ritenuta = SpesaInMonetaDocumento(f.ImportoRitAcc, ditta, moneta);
 
-    // The VAT summary and due dates of the registration: VAT rows in the year's currency, due
-    // dates in the firm's, both printed in the document's.
+    // The VAT summary is the document's own, as its window shows it. The registration's VAT
+    // rows are it while they are kept in the document's currency (a row edited by hand
+    // included); rows of another currency are the registration's converted figures, and
+    // converting them back would not give the document's: then the summary of the rows,
+    // discount and charges. The due dates are the registration's, kept in the firm's currency.
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
+    const QString anno = ctx.Sessione.MonetaEsercizio.isEmpty() ? ditta : ctx.Sessione.MonetaEsercizio;
     QList<RigheModulo::LineaIva> iva;
-    QList<Scadenza> scadenze;
-    if (idPrimanota >= 0) {
+    auto linea = [&](int codice, const Importo& imponibile, const Importo& imposta) {
+        const QList<QVariantList> voce =
+            c.Righe(QStringLiteral("SELECT Aliquota, Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {codice});
+        const double aliquota = voce.isEmpty() ? 0.0 : voce[0][0].toDouble();
+        iva << RigheModulo::LineaIva{codice, aliquota, imponibile, imposta, voce.isEmpty() ? QString() : voce[0][1].toString(),
+                                     aliquota == 0 && o.StampaDescrIVASeAliquota0};
+    };
+    if (anno == moneta) {
         qint16 registro = 0;
-        const QString anno = ctx.Sessione.MonetaEsercizio.isEmpty() ? ditta : ctx.Sessione.MonetaEsercizio;
-        for (const RigaIVA& ri : modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro)) {
-            const QList<QVariantList> codice =
-                c.Righe(QStringLiteral("SELECT Aliquota, Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {ri.idTabIVA});
-            const double aliquota = codice.isEmpty() ? 0.0 : codice[0][0].toDouble();
-            iva << RigheModulo::LineaIva{ri.idTabIVA, aliquota, InMonetaDocumento(ri.Imponibile, anno, moneta),
-                                            InMonetaDocumento(ri.ImportoIVA, anno, moneta),
-                                            codice.isEmpty() ? QString() : codice[0][1].toString(),
-                                            aliquota == 0 && o.StampaDescrIVASeAliquota0};
-        }
-        scadenze = modScadenze::CaricaScadenze(c, idPrimanota);
+        if (idPrimanota >= 0)
+            for (const RigaIVA& ri : modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro))
+                linea(ri.idTabIVA, ri.Imponibile, ri.ImportoIVA);
+    } else {
+        modImportiRiga::ParametriRiepilogo p;
+        p.spese = modImportiRiga::SpeseRiepilogo({merce.trasporto, merce.banca, bolli}, o.SpeseBancaEsentiIVA);
+        p.moneta = moneta;
+        p.scontoTestata = f.ScontoAbituale;
+        p.prezziIvati = doc.PrezziUnitariIVACompresa;
+        p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+        for (const RigaRiepilogoIVA& l : modImportiRiga::CalcolaRiepilogoIVA(dati.Voci, p, aliquote))
+            linea(l.IdTabIVA, l.Imponibile, l.Imposta);
     }
+    const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
     Importo totaleIva;
     for (const RigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
     merce.iva = totaleIva;

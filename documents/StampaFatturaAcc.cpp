@@ -37,8 +37,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     FatturaAccComposta r{ComposizioneModulo(t, o.MargineSinistro, o.MargineSuperiore, accorciare), {}, {}, 0};
     ComposizioneModulo& m = r.Dati;
 
-    RigheModulo::ColonneRiga cr = RigheModulo::ColonneDieci;
-    cr.prezzoEntroLunghezza = true;
+    const RigheModulo::ColonneRiga& cr = RigheModulo::ColonneDieci;
     const bool scontoComposto = RigheModulo::ScontoComposto(dati.Voci);
     QList<ColonnaModulo> col =
         RigheModulo::ColonneDocumento(t.Colonne, cr, riquadri && scontoComposto, riquadri && doc.DescrizioneEstesa, true);

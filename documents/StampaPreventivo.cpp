@@ -70,8 +70,7 @@ DocumentoComposto ComponiDocumento(Contesto& ctx, DatiStampa::DatiStampaDocument
     // The supplier of the order is the order's own party, however the print was started.
     if (fornitore && o.StampaCodicePressoFornitore && doc.IdClifor)
         DatiStampa::SostituisciCodiciFornitore(ctx, dati.Voci, *doc.IdClifor);
-    RigheModulo::ColonneRiga cr = RigheModulo::ColonneNove;
-    cr.prezzoEntroLunghezza = true;
+    const RigheModulo::ColonneRiga& cr = RigheModulo::ColonneNove;
     const bool scontoComposto = RigheModulo::ScontoComposto(dati.Voci);
     QList<ColonnaModulo> col = RigheModulo::ColonneDocumento(t.Colonne, cr, scontoComposto, doc.DescrizioneEstesa, true);
     if (!fornitore && !o.StampaPrezziPerCiascunaRiga)

@@ -65,8 +65,8 @@ const ParoleKind& Parole(TipoDocumento tipo)
     return righe[0];
 }
 
-Moneta MonetaAnno() { return Codici::MonetaDaDb(Contesto::Corrente().Sessione.MonetaEsercizio); }
-Moneta MonetaDitta() { return Codici::MonetaDaDb(Contesto::Corrente().Opzioni.MonetaDefault); }
+Moneta MonetaAnno() { return Codici::MonetaInUso(Contesto::Corrente().Sessione.MonetaEsercizio); }
+Moneta MonetaDitta() { return Codici::MonetaInUso(Contesto::Corrente().Opzioni.MonetaDefault); }
 QString Codice(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
 Importo Numero(const QLineEdit* t) { return Importo::DaTesto(t->text().trimmed()).value_or(Importo()); }

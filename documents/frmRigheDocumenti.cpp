@@ -43,7 +43,7 @@ ArgomentiRigheDocumenti ArgomentiDaPila()
 {
     ArgomentiRigheDocumenti a;
     a.descrizioneEstesa = StackParametri::Pop().toBool();
-    a.moneta = Codici::MonetaDaDb(StackParametri::Pop());
+    a.moneta = Codici::MonetaDaDb(StackParametri::Pop(), Codici::DelDocumento);
     const auto tipo = Codici::TipoDocumentoDaCodice(StackParametri::Pop().toString());
     if (!tipo)
         modMessaggi::ErroreInterno(QStringLiteral("Tipo documento non gestito"));

@@ -415,7 +415,7 @@ Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, cons
         else if (n == u"IdClifor")
             d.IdClifor = DaNullabile(v);
         else if (n == u"Moneta")
-            d.Moneta = v.toString() == u"E" ? ::Moneta::Euro : ::Moneta::Lire;
+            d.Moneta = Codici::MonetaDaDb(v, Codici::DelDocumento);
         else if (n == u"LetteraDopoNumero")
             d.LetteraDopoNumero = v.toString();
         else if (n == u"DescrizioneEstesa")
@@ -705,7 +705,7 @@ void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)
 
 void CalcolaTotali(Contesto& ctx, Documento& d)
 {
-    ImpostaTotali(d, Totali(d, modImportiRiga::AliquoteDaArchivio(ctx.Db())), Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault));
+    ImpostaTotali(d, Totali(d, modImportiRiga::AliquoteDaArchivio(ctx.Db())), Codici::MonetaInUso(ctx.Opzioni.MonetaDefault));
 }
 
 QString TestoNumeroDuplicato(TipoDocumento tipo)

@@ -18,8 +18,8 @@ using modErroriCondivisione::Scrittura;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Sessione.MonetaEsercizio); }
-Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
+Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
 Importo Converti(const Importo& importo, Moneta da, Moneta a)

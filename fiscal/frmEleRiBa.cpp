@@ -38,10 +38,7 @@ using namespace ricevute;
 
 namespace {
 
-Moneta MonetaDitta()
-{
-    return OpzioniProgramma.MonetaDefault == QLatin1String("L") ? Moneta::Lire : Moneta::Euro;
-}
+Moneta MonetaDitta() { return Codici::MonetaInUso(OpzioniProgramma.MonetaDefault); }
 
 QString Data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 

@@ -273,6 +273,11 @@ void TestDittaEsempio::contenuto_data()
          "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = '003.001.001' "
          "AND r.ImportoAvereEuro > 0 AND t.DataCompetenza = date('now', 'localtime', 'start of year', '-1 year')",
          1, 1);
+    riga("documenti con la moneta scritta",
+         "SELECT COUNT(*) FROM (SELECT Moneta FROM TestataFatture UNION ALL SELECT Moneta FROM TestataFattAcc UNION ALL "
+         "SELECT Moneta FROM TestataBolle UNION ALL SELECT Moneta FROM TestataPreventivi UNION ALL SELECT Moneta FROM "
+         "TestataDocGen1 UNION ALL SELECT Moneta FROM TestataOrdCli UNION ALL SELECT Moneta FROM TestataOrdForn) "
+         "WHERE COALESCE(Moneta, '') NOT IN ('L', 'E')", 0, 0);
     riga("registrazioni con IVA", "SELECT COUNT(*) FROM PrimanotaDocumenti WHERE CreatoDa = 'P_'", 240, molti);
     riga("incassi e pagamenti", "SELECT COUNT(*) FROM GiornaleTestata WHERE Tipo = 'M'", 100, molti);
     riga("nulla dopo oggi", "SELECT COUNT(*) FROM GiornaleTestata WHERE DataArticolo > date('now', 'localtime')", 0, 0);

@@ -509,10 +509,12 @@ void TestModLetture::ddtConLettera()
     QFETCH(int, trovato);
     const qint64 cliente = CliFor(QStringLiteral("CLIENTE"));
     const qint64 senza = Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2005},
+                                                                    {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                     {QStringLiteral("Numero"), 15},
                                                                     {QStringLiteral("IdClifor"), cliente},
                                                                     {QStringLiteral("Data"), QStringLiteral("2005-03-15")}});
     const qint64 conB = Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2005},
+                                                                   {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                    {QStringLiteral("Numero"), 15},
                                                                    {QStringLiteral("LetteraDopoNumero"), QStringLiteral("B")},
                                                                    {QStringLiteral("IdClifor"), cliente},
@@ -561,9 +563,11 @@ void TestModLetture::daFatturare()
     QVariant fattura;
     if (fatturato)
         fattura = Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Anno"), 2005},
+                                                              {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                               {QStringLiteral("Numero"), 1},
                                                               {QStringLiteral("IdClifor"), cliente}});
     Inserisci(QStringLiteral("TestataPreventivi"), {{QStringLiteral("Anno"), 2005},
+                                                    {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                     {QStringLiteral("Numero"), 4},
                                                     {QStringLiteral("IdClifor"), cliente},
                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
@@ -593,12 +597,14 @@ void TestModLetture::testataPerTipo()
 {
     const qint64 cliente = CliFor(QStringLiteral("CLIENTE"));
     Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Anno"), 2006},
+                                                {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                 {QStringLiteral("Numero"), 2},
                                                 {QStringLiteral("IdClifor"), cliente},
                                                 {QStringLiteral("idBolla"), 9},
                                                 {QStringLiteral("ConsegnaPrevista"), QStringLiteral("subito")},
                                                 {QStringLiteral("PrezziUnitariIVACompresa"), QStringLiteral("S")}});
     Inserisci(QStringLiteral("TestataFatture"), {{QStringLiteral("Anno"), 2006},
+                                                 {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                  {QStringLiteral("Numero"), 3},
                                                  {QStringLiteral("IdClifor"), cliente}});
     Contesto& c = amb->contesto;

@@ -60,7 +60,7 @@ struct DittaDdt : Ditta {
         b.Data = data;
         b.IdClifor = cliente;
         b.PrezziUnitariIVACompresa = ivaCompresa;
-        b.Moneta = Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault);
+        b.Moneta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
         b.Voci = voci;
         b.Bolla.FatturareDDT = true;
         b.Stato.idFattAcc = idFattAcc;
@@ -584,6 +584,8 @@ void TestFatturazioneDdt::moneta()
     d.ctx.Sessione.MonetaEsercizio = anno;
     d.Bolla(d.azzurri, 1, Marzo(5), {R("A", "Viti", "1", prezzo.toUtf8().constData())});
     QCOMPARE(d.Fattura(), 1);
+    // The invoice is written in the firm's currency, never without one.
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Moneta FROM TestataFatture WHERE IdClifor = ?"), {d.azzurri}).toString(), ditta);
     const qint32 p = d.Registrazione(d.azzurri);
     QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT Imponibile FROM PrimanotaIVA WHERE idPrimanota = ?"), {p})).Testo(), imponibile);
     const QList<QVariantList> tot = d.c().Righe(

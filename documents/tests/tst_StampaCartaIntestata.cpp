@@ -212,6 +212,37 @@ private slots:
         CONFRONTA_RIGHE(Righe(*s, 1), atteso);
     }
 
+    // A unit price wider than its ten columns prints whole: without thousands separators, and
+    // past the column when still wider, the discount and the rate following after a blank.
+    void prezzoIntero_data()
+    {
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("un milione di lire")
+            << "2" << "2486076" << "A1               Viti zincate                                  2 2486076,00     22";
+        QTest::newRow("mille miliardi di lire")
+            << "1" << "999999999999" << "A1               Viti zincate                                  1 999999999999,00    22";
+        QTest::newRow("nella colonna") << "2" << "999999" << "A1               Viti zincate                                  2 999.999,00     22";
+    }
+    void prezzoIntero()
+    {
+        QFETCH(QString, quantita);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, riga);
+        Ditta d;
+        Documento f = d.Nuovo(TipoDocumento::Fattura);
+        f.Moneta = Moneta::Lire;
+        f.Voci = {Voce(QStringLiteral("A1"), QStringLiteral("Viti zincate"), quantita.toUtf8().constData(), prezzo.toUtf8().constData(), 22)};
+        const auto s = d.Stampa(TipoDocumento::Fattura, d.Scrivi(f));
+        QVERIFY(s);
+        QStringList righe;
+        for (const QString& l : Righe(*s, 1))
+            if (l.contains(QStringLiteral("Viti zincate")))
+                righe << l.mid(l.indexOf(u' ') + 1);
+        QCOMPARE(righe, QStringList{riga});
+    }
+
     void totaliDellaFattura_data()
     {
         QTest::addColumn<QString>("caso");
@@ -268,9 +299,9 @@ private slots:
             "210 ---",
             "215                                                       Netto voci Lire      193.628",
             "220 Trasp./varie L.  19.363      Spese banca L.       0   Totale spese Lire     19.363",
-            "225              I.V.A. 22% Imponibile Lire     212.991   Imposta Lire          46.858",
+            "225              I.V.A. 22% Imponibile Lire     212.991   Imposta Lire          46.859",
             "230 ---",
-            "235                                                    Totale fattura Lire     259.849",
+            "235                                                    Totale fattura Lire     259.850",
             "240 ---",
         };
         QTest::newRow("spese da 10.000 euro") << "grandi" << QStringList{

@@ -152,11 +152,117 @@ private slots:
         auto dato = [&](int o) { return TestoDelDato(d, s, o, false).value_or(QStringLiteral("<nulla>")).trimmed(); };
         QCOMPARE(dato(1270), QStringLiteral("232.353"));   // 2 x 96.814 + 38.725
         QCOMPARE(dato(1300), QStringLiteral("19.363"));    // 10,00 euro
-        QCOMPARE(dato(1600), QStringLiteral("42.598"));    // 22,00 euro
+        QCOMPARE(dato(1600), QStringLiteral("46.859"));    // the document's: 22% of 193.628 + 19.363, up to the lira
         QCOMPARE(dato(4600), QStringLiteral("LIRE"));
-        // 232.353 + 19.362,7 + 42.597,94 = 294.313,64 lire: 152,00 euro
-        QCOMPARE(dato(4700), QStringLiteral("152,00"));
+        // 232.353 + 19.363 + 46.859 = 298.575 lire: 154,20 euro
+        QCOMPARE(dato(4700), QStringLiteral("154,20"));
         QCOMPARE(dato(1200), QStringLiteral("232.353"));  // no discount: follows InUso
+    }
+
+    // A document in the firm's other currency prints its own VAT summary and totals, as its
+    // window computes them from its rows, discount and charges (charges converted to the lira
+    // or the cent), not the registration's rows converted back. The registration here holds
+    // what posting the document gives in the year's currency.
+    void documentoNellAltraMoneta_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<QStringList>("attesi");  // taxable and VAT of lines 1 and 2, VAT total, total
+        const QList<std::pair<const char*, QStringList>> casi{
+            // 2 x 96.814 + 19.363 of transport (10,00 euro) at 22%: 212.991, VAT 46.858,02 up to
+            // the lira; 38.725 exempt; 232.353 + 19.363 + 46.859.
+            {"lire in ditta in euro", {"212.991", "46.859", "38.725", "46.859", "298.575"}},
+            // 10% off: 174.265,2 and 34.852,5 to the lira; 174.265 + 19.363 at 22%: VAT
+            // 42.598,16 up to the lira; 209.118 + 19.363 + 42.599.
+            {"lire con sconto in ditta in euro", {"193.628", "42.599", "34.853", "42.599", "271.080"}},
+            // 100,00 + 10,00 of transport (19.363 lire) at 22%: VAT 24,20; 120 + 10 + 24,20.
+            {"euro in ditta in lire", {"110,00", "24,20", "20,00", "24,20", "154,20"}},
+            // 2.486.076 at 22%: 546.936,72.
+            {"lire oltre il milione in ditta in euro", {"2.486.076", "546.937", "", "546.937", "3.033.013"}},
+        };
+        for (const auto& [caso, attesi] : casi)
+            for (bool riquadri : {false, true})
+                QTest::addRow("%s, %s", caso, riquadri ? "riquadri" : "prestampato") << QString::fromUtf8(caso) << riquadri << attesi;
+    }
+    void documentoNellAltraMoneta()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, riquadri);
+        QFETCH(QStringList, attesi);
+        Ditta d;
+        const bool dittaInLire = caso.endsWith(QStringLiteral("ditta in lire"));
+        if (dittaInLire)
+            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        Documento f = d.Fattura(dittaInLire ? Moneta::Euro : Moneta::Lire);
+        f.Fattura.UsaRitenutaAcconto = false;
+        f.Fattura.ImportoRitAcc = Importo();
+        f.Fattura.ScontoAbituale = caso.contains(QStringLiteral("sconto")) ? 10 : 0;
+        f.Fattura.SpeseTrasporto = dittaInLire ? fatturaprova::I("19363") : fatturaprova::I("10");
+        QList<std::tuple<int, const char*, const char*>> registrate;
+        if (caso.contains(QStringLiteral("milione"))) {
+            f.Voci = {f.Voci[0]};
+            f.Voci[0].Quantita = decimale::Numero{1, 0};
+            f.Voci[0].Prezzo = decimale::Numero{2486076, 0};
+            f.Fattura.SpeseTrasporto = Importo();
+            registrate = {{22, "1283,94", "282,47"}};
+        } else if (caso.contains(QStringLiteral("sconto"))) {
+            registrate = {{22, "100", "22"}, {8, "18", "0"}};
+        } else if (dittaInLire) {
+            registrate = {{22, "212990", "46858"}, {8, "38725", "0"}};
+        } else {
+            registrate = {{22, "110", "24,2"}, {8, "20", "0"}};
+        }
+        const qint32 id = d.Registra(f, registrate, {});
+        QVERIFY(id > 0);
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        // A summary line the invoice does not have prints nothing.
+        auto dato = [&](int o) { return TestoDelDato(d, s, o, riquadri).value_or(QString()).trimmed(); };
+        QCOMPARE((QStringList{dato(2200), dato(2400), dato(2600), dato(1600), dato(2000)}), attesi);
+    }
+
+    // A unit price wider than its column prints whole: without thousands separators when
+    // they do not fit, and from the column's start past its end when it is still wider.
+    void prezzoIntero_data()
+    {
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("stampato");
+        QTest::newRow("un milione di lire, prestampato") << false << true << "2486076" << "2486076,00";
+        QTest::newRow("un milione di lire, riquadri") << true << true << "2486076" << "2486076,00";
+        QTest::newRow("mille miliardi di lire") << true << true << "999999999999" << "999999999999,00";
+        QTest::newRow("dodici milioni di euro") << true << false << "12345678,9" << "12345678,90";
+        QTest::newRow("nella colonna, con i separatori") << false << true << "999999" << "999.999,00";
+    }
+    void prezzoIntero()
+    {
+        QFETCH(bool, riquadri);
+        QFETCH(bool, lire);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, stampato);
+        Ditta d;
+        Documento f = d.Fattura(lire ? Moneta::Lire : Moneta::Euro);
+        f.Voci[0].Quantita = decimale::Numero{1, 0};
+        f.Voci[0].Prezzo = *decimale::DaTesto(prezzo);
+        f.Voci[1].Quantita = decimale::Numero{2, 0};  // its amount is not its price
+        const qint32 id = d.Registra(f, {}, {});
+        QVERIFY(id > 0);
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        // The second row's price fits its column: the wide one starts where it does, and ends
+        // where it does when it fits too (fixed pitch on the recording surface).
+        const QString normale = lire ? QStringLiteral("38.725,00") : QStringLiteral("20,00");
+        std::optional<StampanteRegistrata::Operazione> grande, piccolo;
+        for (const auto& o : s.operazioni)
+            if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == stampato)
+                grande = o;
+            else if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == normale)
+                piccolo = o;
+        QVERIFY2(grande.has_value(), qPrintable(s.Testi(1).join(u'|')));
+        QVERIFY(piccolo.has_value());
+        QCOMPARE(grande->x, piccolo->x);
+        QCOMPARE(grande->testo.size(), std::max(stampato.size(), piccolo->testo.size()));
     }
 
     void rigaDelTracciatoFuoriPosto()

@@ -369,7 +369,7 @@ Esiti FinestraTestataDocumento<R>::Prendi()
 template <class R>
 void FinestraTestataDocumento<R>::PrendiImporti(modDocumenti::Documento& d)
 {
-    modDocumenti::ImpostaTotali(d, m_totali, Codici::MonetaDaDb(MonetaFirma()));
+    modDocumenti::ImpostaTotali(d, m_totali, Codici::MonetaInUso(MonetaFirma()));
 }
 
 template <class R>

@@ -513,6 +513,7 @@ const QList<Riga>& Righe()
         {"frmEditPreventivi", "modifica generico", "frmBrPreventivi", {"D1"}, "cmdVar", true, "", {{"txtData", data}},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataDocGen1"), {{QStringLiteral("Anno"), 2024},
+                                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                      {QStringLiteral("Numero"), 1},
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 1}});
@@ -528,6 +529,7 @@ const QList<Riga>& Righe()
         {"frmEditBolle", "modifica", "frmBrBolle", {}, "cmdVar", true, "", {{"txtData", data}, {"txtDIniTrasp", data}},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2024},
+                                                                   {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                    {QStringLiteral("Numero"), 1},
                                                                    {QStringLiteral("LetteraDopoNumero"), QString()},
                                                                    {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
@@ -538,6 +540,7 @@ const QList<Riga>& Righe()
         {"frmDestinazioneMerce", "", "frmEditBolle", {1, 2}, "cmdVariaDestinazione", true, "txtRagSoc1", {},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataBolle"), {{QStringLiteral("Anno"), 2024},
+                                                                   {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                    {QStringLiteral("Numero"), 1},
                                                                    {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                    {QStringLiteral("IdClifor"), 1},
@@ -548,6 +551,7 @@ const QList<Riga>& Righe()
         {"frmEditOrdCli", "modifica evaso", "frmBrOrdCli", {}, "cmdVar", true, "", {{"txtData", data}, {"txtDataEvasione", data}},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataOrdCli"), {{QStringLiteral("Anno"), 2024},
+                                                                    {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                     {QStringLiteral("Numero"), 1},
                                                                     {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                     {QStringLiteral("IdClifor"), 1},
@@ -558,6 +562,7 @@ const QList<Riga>& Righe()
         {"frmEditOrdForn", "modifica", "frmBrOrdForn", {}, "cmdVar", true, "", {{"txtData", data}},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataOrdForn"), {{QStringLiteral("Anno"), 2024},
+                                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                      {QStringLiteral("Numero"), 1},
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 2}});
@@ -583,6 +588,7 @@ const QList<Riga>& Righe()
         {"frmEditFattAcc", "modifica", "frmBrFattAcc", {}, "cmdVar", true, "", {{"txtData", data}, {"txtDIniTrasp", data}},
          [] {
              datiprova::Inserisci(QStringLiteral("TestataFattAcc"), {{QStringLiteral("Anno"), 2024},
+                                                                     {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                      {QStringLiteral("Numero"), 1},
                                                                      {QStringLiteral("Data"), QStringLiteral("2024-03-01")},
                                                                      {QStringLiteral("IdClifor"), 1},

@@ -49,6 +49,8 @@ struct Ditta {
         altri.insert(QStringLiteral("Anno"), anno);
         altri.insert(QStringLiteral("Numero"), numero);
         altri.insert(QStringLiteral("IdClifor"), cliente);
+        if (!altri.contains(QStringLiteral("Moneta")))
+            altri.insert(QStringLiteral("Moneta"), QStringLiteral("E"));
         altri.insert(QStringLiteral("Data"), QDate(anno, 1, 1).addDays(numero).toString(Qt::ISODate));
         return datiprova::Inserisci(documenti::TabellaTestata(tipo), altri);
     }

@@ -48,6 +48,7 @@ void TestFrmCaricaOrdine::init()
     datiprova::Articolo(QStringLiteral("A1"), {{QStringLiteral("Giacenza"), 10}});
     for (const auto& [numero, caricato] : {std::pair{5, "N"}, std::pair{6, "S"}}) {
         const qint64 id = datiprova::Inserisci(QStringLiteral("TestataOrdForn"), {{QStringLiteral("Numero"), numero}, {QStringLiteral("Anno"), 2014},
+                                                                                  {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                                   {QStringLiteral("Data"), QStringLiteral("2014-03-01")},
                                                                                   {QStringLiteral("IdClifor"), fornitore},
                                                                                   {QStringLiteral("Caricato"), QLatin1String(caricato)}});

@@ -708,6 +708,7 @@ void TestFrmEditBolle::dalBrowse()
     Ditta d;
     const qint64 parte = tipo == TipoDocumento::OrdineFornitore ? datiprova::CliFor(QStringLiteral("FORNI"), QStringLiteral("F")) : d.rossi;
     datiprova::Inserisci(documenti::TabellaTestata(tipo), {{QStringLiteral("Anno"), 2013},
+                                                           {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                            {QStringLiteral("Numero"), 1},
                                                            {QStringLiteral("Data"), QStringLiteral("2013-03-01")},
                                                            {QStringLiteral("IdClifor"), parte}});

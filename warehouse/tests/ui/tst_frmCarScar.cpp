@@ -306,6 +306,7 @@ void TestFrmCarScar::caricaOrdine()
     QFETCH(bool, procedi);
     Ditta d;
     const qint64 ordine = datiprova::Inserisci(QStringLiteral("TestataOrdForn"), {{QStringLiteral("Numero"), 5}, {QStringLiteral("Anno"), 2026},
+                                                                                  {QStringLiteral("Moneta"), QStringLiteral("E")},
                                                                                   {QStringLiteral("Data"), QStringLiteral("2026-12-01")},
                                                                                   {QStringLiteral("IdClifor"), d.bianchi}});
     datiprova::Inserisci(QStringLiteral("RigheOrdForn"), {{QStringLiteral("idDocumento"), ordine}, {QStringLiteral("NumeroRiga"), 1},
