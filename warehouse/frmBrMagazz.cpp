@@ -38,6 +38,7 @@
 #include "warehouse/frmCopiaArticoliMagazzino.h"
 #include "warehouse/frmEditMagazz.h"
 #include "warehouse/frmRicercaMagazzino.h"
+#include "platform/DecimaleDb.h"
 
 using modDatabase::Db;
 namespace elenco = modElencoMagazzino;
@@ -229,8 +230,10 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
     m_lista = lista;
     m_datiLetti = false;
     const auto quantita = [](const QVariant& v) {
-        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), decimale::DaDb(v))
-                                                    : modTesto::NullAStringa(v);
+        // A damaged stored text is shown as it is: nothing throws from a cell.
+        const auto n = decimale::LeggiDb(v);
+        return OpzioniProgramma.QuantitaConDecimali && n ? modTesto::FormattaQuantita(Contesto::Corrente(), *n)
+                                                         : modTesto::NullAStringa(v);
     };
     const QList<ModelloPaginato::Colonna> colonne = {
         {QStringLiteral("Famiglia"), QStringLiteral("Famiglia"), {}},

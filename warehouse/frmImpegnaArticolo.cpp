@@ -23,6 +23,7 @@
 #include "core/StackParametri.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
+#include "platform/DecimaleDb.h"
 
 REGISTRA_FINESTRA(frmImpegnaArticolo)
 
@@ -40,7 +41,9 @@ QLineEdit* Mostrato(QWidget* genitore, const char* nome)
 QString Quantita(const QVariant& v)
 {
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDecimale(decimale::DaDb(v), decimali);
+    // A damaged stored text is shown as it is: nothing throws from a cell.
+    const auto n = decimale::LeggiDb(v);
+    return n ? modTesto::FormattaDecimale(*n, decimali) : v.toString();
 }
 
 }  // namespace
