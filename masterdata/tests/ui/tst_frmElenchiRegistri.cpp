@@ -64,7 +64,8 @@ private:
     Modale::Gestore m_prima;
 };
 
-QStringList FoglioMm() { return {"Courier New", "10", "N", "mm", "70", "36", "0", "0", "8", "3", "0", "0"}; }
+// A sheet that fits the recorded 200 x 287 mm paper whole.
+QStringList FoglioMm() { return {"Courier New", "10", "N", "mm", "65", "35", "0", "0", "8", "3", "0", "0"}; }
 
 constexpr double Pt = 72 / 25.4;
 
