@@ -15,9 +15,9 @@
 #include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
+#include "platform/DecimaleDb.h"
 #include "warehouse/frmEditDistintaArticolo.h"
 #include "warehouse/modDistinte.h"
-#include "platform/DecimaleDb.h"
 
 REGISTRA_FINESTRA(frmBrDistintaArticolo)
 

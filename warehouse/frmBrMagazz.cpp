@@ -33,12 +33,12 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
+#include "platform/DecimaleDb.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmCopiaArticoliMagazzino.h"
 #include "warehouse/frmEditMagazz.h"
 #include "warehouse/frmRicercaMagazzino.h"
-#include "platform/DecimaleDb.h"
 
 using modDatabase::Db;
 namespace elenco = modElencoMagazzino;

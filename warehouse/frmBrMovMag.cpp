@@ -27,13 +27,13 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
+#include "platform/DecimaleDb.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmEditMovMag.h"
 #include "warehouse/modCaricoScarico.h"
 #include "warehouse/modGiornaleMagazzino.h"
 #include "warehouse/modValoriMagazzino.h"
-#include "platform/DecimaleDb.h"
 
 REGISTRA_FINESTRA(frmBrMovMag)
 

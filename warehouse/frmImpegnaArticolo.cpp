@@ -21,9 +21,9 @@
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "core/StackParametri.h"
+#include "platform/DecimaleDb.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
-#include "platform/DecimaleDb.h"
 
 REGISTRA_FINESTRA(frmImpegnaArticolo)
 

@@ -17,8 +17,8 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
-#include "platform/Recordset.h"
 #include "platform/DecimaleDb.h"
+#include "platform/Recordset.h"
 
 namespace {
 
