@@ -155,6 +155,12 @@ void TestDecimale::daRealeComeIlTestoPiuBreve()
         n.scala = decimali - esponente;
         for (; n.scala < 0; ++n.scala)
             n.cifre *= 10;
+        // Past 36 decimals nothing shows: rounded there, halves to even.
+        if (n.scala > 36) {
+            const int taglio = n.scala - 36;
+            n.cifre = taglio > 38 ? 0 : decimale::Dividi(n.cifre, decimale::Potenza10(taglio), decimale::Regola::MetaPari);
+            n.scala = 36;
+        }
         if (t.front() == '-')
             n.cifre = -n.cifre;
         return decimale::Normalizzato(n);
