@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     foglio.colonne = 3;
 
     // The same texts at the same places, recorded once for the straight side.
-    StampanteRegistrata registrata;
+    StampanteRegistrata registrata(210, 297);
     Etichette::PosizionaEtichette(registrata, foglio, righe);
 
     QList<double> tempiNostri, tempiDiretti;

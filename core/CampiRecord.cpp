@@ -57,12 +57,8 @@ decimale::Numero NumeroDaDb(const QVariant& v)
     case QMetaType::Short:
         n = decimale::Numero{v.toLongLong(), 0};
         break;
-    case QMetaType::QString: {
-        QString t = v.toString().trimmed();
-        t.replace(u'.', u',');
-        n = decimale::DaTesto(t);
-        break;
-    }
+    case QMetaType::QString:
+        return decimale::Normalizzato(decimale::DaDb(v));
     default:
         n = decimale::DaDouble(v.toDouble());
     }

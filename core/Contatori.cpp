@@ -129,15 +129,22 @@ QString TestoTimbro(const QDateTime& t)
 
 }  // namespace
 
-QString NuovoTimbro(const QString& precedente)
+QString NuovoTimbro(const QString& precedente) { return NuovoTimbro(precedente, QDateTime::currentDateTime()); }
+
+QString NuovoTimbro(const QString& precedente, const QDateTime& ora)
 {
-    QDateTime ora = QDateTime::currentDateTime();
-    if (!precedente.isEmpty()) {
-        const QDateTime prima = QDateTime::fromString(precedente, FormatoTimbro);
-        if (prima.isValid() && prima >= ora)
-            ora = prima.addMSecs(1);
+    // Compared as the text sorts: date and time as the wall clock shows them, without a zone, so
+    // that the repeated autumn hour does not go back.
+    QDateTime stampa(ora.date(), ora.time(), Qt::UTC);
+    if (precedente.size() == 23 && precedente.at(10) == u' ') {
+        const QDate giorno = QDate::fromString(precedente.left(10), Qt::ISODate);
+        const QTime orario = QTime::fromString(precedente.mid(11), QStringLiteral("hh:mm:ss.zzz"));
+        const QDateTime prima(giorno, orario, Qt::UTC);
+        if (giorno.isValid() && orario.isValid() && prima >= stampa)
+            stampa = prima.addMSecs(1);
     }
-    return TestoTimbro(ora);
+    static const QDateTime ultimo(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    return TestoTimbro(stampa > ultimo ? ultimo : stampa);
 }
 
 }  // namespace Contatori

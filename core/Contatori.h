@@ -3,6 +3,7 @@
 // stamp. Documents and registrations both take their numbers here; the reads need only the
 // connection, the writes run in the caller's unit of work.
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -55,9 +56,13 @@ void Alza(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, 
 // documents never adds counters); true when it did.
 bool Imposta(modErroriCondivisione::Scrittura& s, int anno, const QString& codice, qint32 numero);
 
-// The stamp a save writes (UltimaModifica): now to the millisecond, and always later than the
-// stamp it replaces, so that two saves in the same instant are still told apart.
+// The stamp a save writes (UltimaModifica): now to the millisecond in local time, and always
+// after the stamp it replaces as text, so that two saves in the same instant are still told
+// apart; in the autumn's repeated hour it is the one before + 1 ms. Past 9999-12-31
+// 23:59:59.999 it stays there: the text has room for four digits of year.
 QString NuovoTimbro(const QString& precedente);
+// The same, `ora` standing for now (its date and time as its zone shows them).
+QString NuovoTimbro(const QString& precedente, const QDateTime& ora);
 // The refusal of a save whose row another user changed since it was read.
 inline const QString TestoDatiModificati = QStringLiteral(
     "Questi stessi dati sono stati appena modificati da un altro utente. E' impossibile registrare le modifiche.");

@@ -214,9 +214,11 @@ void CaricaArticolo(Contesto& c, const db::Recordset& rs, DatiArticoloT& d, cons
     if (d.FasciaDiPrezzo == u"2" || d.FasciaDiPrezzo == u"3" || d.FasciaDiPrezzo == u"4")
         ricarico = QStringLiteral("Ricar") + d.FasciaDiPrezzo;
     const QVariant markup = rs.Campo(ricarico);
-    d.PrezzoVendita = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), true);
-    d.PrezzoVenditaNumero = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), false);
-    d.PrezzoVenditaIvato = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, d.idTabIVA, true);
+    PrezzoDiArticolo(codice, [&] {
+        d.PrezzoVendita = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), true);
+        d.PrezzoVenditaNumero = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, QString(), false);
+        d.PrezzoVenditaIvato = CalcolaPrezzoVendita(c, markup, d.PrezzoNetto, d.PrezzoListino, d.idTabIVA, true);
+    });
 
     if (SiNo(rs.Campo(QStringLiteral("Note2Descr"))))
         d.RigheNote = RigheNote(rs.Campo(QStringLiteral("Note")), 198);
@@ -321,12 +323,19 @@ decimale::Numero PrezzoFascia(bool logicaRicarico, const decimale::Numero& perce
     return ConPercento(prezzo, aliquota);
 }
 
+void RifiutaPrezzoFuoriMisura(const QString& codice)
+{
+    throw RifiutoOperazione(QStringLiteral("Impossibile calcolare il prezzo di vendita dell'articolo \"") + codice
+                            + QStringLiteral("\": i costi o le percentuali registrati per l'articolo sono fuori dai limiti "
+                                             "ammessi."));
+}
+
+bool LogicaRicarico(const Contesto& c) { return c.Opzioni.LogicaCalcoloPrezzoDiVendita != u"S"; }
+
 decimale::Numero ArrotondaPrezzoVendita(Contesto& c, const decimale::Numero& prezzo)
 {
     int decimali = 0;
     switch (c.Opzioni.ArrotondamentoPrezziVendita) {
-    case 1:
-        return prezzo;
     case 2:
         decimali = 1;
         break;
@@ -334,10 +343,9 @@ decimale::Numero ArrotondaPrezzoVendita(Contesto& c, const decimale::Numero& pre
         decimali = 0;
         break;
     default:
-        // Read from the settings file as it was found: refused, the price is not proposed.
-        throw RifiutoOperazione(QStringLiteral("Impossibile calcolare il prezzo di vendita: l'opzione \"Arrotondamento prezzi "
-                                               "vendita\" delle impostazioni vale %1, mentre sono ammessi 1, 2 e 3.")
-                                    .arg(c.Opzioni.ArrotondamentoPrezziVendita));
+        // 1, and any value outside the list as the settings file may hold it: the default, no
+        // rounding. The options window shows such a value as nothing chosen and keeps it.
+        return prezzo;
     }
     const auto cifre = decimale::Riscala(prezzo, decimali, decimale::Regola::MetaLontanoDaZero);
     return cifre ? decimale::Normalizzato(decimale::Numero{*cifre, decimali}) : prezzo;
@@ -349,7 +357,7 @@ QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVaria
     const decimale::Numero aliquota =
         modTesto::StringaVuota(codiceIva) ? decimale::Numero{} : Esatto(RigaIva(c.Db(), QStringLiteral("Aliquota"), codiceIva));
     const decimale::Numero prezzo = ArrotondaPrezzoVendita(
-        c, PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita != u"S", Esatto(ricarico), Esatto(costo), Esatto(listino), aliquota));
+        c, PrezzoFascia(LogicaRicarico(c), Esatto(ricarico), Esatto(costo), Esatto(listino), aliquota));
     if (formattato)
         return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
     return decimale::Testo(prezzo.cifre, prezzo.scala, false);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <stdexcept>
 
 #include "core/RecordCondivisi.h"
 #include "platform/Decimale.h"
@@ -59,13 +60,30 @@ decimale::Numero ConPercento(const decimale::Numero& x, const decimale::Numero& 
 decimale::Numero PrezzoFascia(bool logicaRicarico, const decimale::Numero& percentuale, const decimale::Numero& netto,
                               const decimale::Numero& listino, const decimale::Numero& aliquota = {});
 // A selling price rounded as the option "Arrotondamento prezzi vendita" says (1 as it is, 2 to
-// one decimal, 3 to units, halves away from zero); any other value is the internal error
-// "Errore Arro. mag.".
+// one decimal, 3 to units, halves away from zero); a value outside the list is the default 1.
 decimale::Numero ArrotondaPrezzoVendita(Contesto& c, const decimale::Numero& prezzo);
+// The option "Logica calcolo prezzo di vendita" read one way everywhere: "S" is a discount on
+// the list price; "R" and any other text a mark-up on the cost (the default).
+bool LogicaRicarico(const Contesto& c);
+// The refusal (RifiutoOperazione) of a selling price of the article that cannot be computed:
+// its stored costs or percentages are far beyond any real one.
+[[noreturn]] void RifiutaPrezzoFuoriMisura(const QString& codice);
+// Runs `calcolo`, the prices of the article `codice`: a result beyond range (std::overflow_error
+// of the exact decimals) becomes RifiutaPrezzoFuoriMisura.
+template <class F>
+auto PrezzoDiArticolo(const QString& codice, F&& calcolo) -> decltype(calcolo())
+{
+    try {
+        return calcolo();
+    } catch (const std::overflow_error&) {
+        RifiutaPrezzoFuoriMisura(codice);
+    }
+}
 // The selling price for a markup (or, with the option "Logica calcolo prezzo di vendita" "S",
 // a discount on the list price), with the VAT of `codiceIva` when it is not blank, rounded as
 // the option "Arrotondamento prezzi vendita" says; formatted as a price in the default
-// currency, or as a plain number. Blank, Null or unreadable values count as 0.
+// currency, or as a plain number. Blank, Null or unreadable values count as 0. A result beyond
+// range is std::overflow_error: an article's caller runs it through PrezzoDiArticolo.
 QString CalcolaPrezzoVendita(Contesto& c, const QVariant& ricarico, const QVariant& costo, const QVariant& listino,
                              const QString& codiceIva, bool formattato);
 

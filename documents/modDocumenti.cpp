@@ -2,6 +2,7 @@
 
 #include "core/CampiRecord.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDate.h"
 #include "core/modOpzioni.h"
@@ -401,6 +402,7 @@ Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, cons
 {
     Documento d;
     d.Tipo = tipo;
+    const QVariant* calcolo = nullptr;
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         const QString& n = nomi.at(i);
         const QVariant& v = r.at(i);
@@ -423,7 +425,7 @@ Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, cons
         else if (n == u"PrezziUnitariIVACompresa")
             d.PrezziUnitariIVACompresa = v.toString() == u"S";
         else if (n == u"TipoCalcoloImportoRighe")
-            d.TipoCalcoloImportoRighe = v.isNull() ? 1 : v.toInt();
+            calcolo = &v;
         else if (n == u"Stampato")
             d.Stampato = v.toString() == u"S";
         else if (n == u"UltimaModifica")
@@ -434,6 +436,17 @@ Documento Documento::DaTestata(TipoDocumento tipo, const QStringList& nomi, cons
             t->daDb(d, v);
         else if (const ColonnaPropria* p = PropriaDi(tipo, n))
             p->voce.daDb(d, v);
+    }
+    if (calcolo && !calcolo->isNull()) {
+        // Only the two ways of computing a row's amount exist; any other stored value is damage.
+        const QString t = calcolo->toString();
+        if (t != u"0" && t != u"1")
+            throw RifiutoOperazione(QStringLiteral("Impossibile aprire ") + NomeDocumento(tipo) + QStringLiteral(" n. ")
+                                    + QString::number(d.Numero) + d.LetteraDopoNumero + QStringLiteral(" del ")
+                                    + QString::number(d.AnnoLetto)
+                                    + QStringLiteral(": il tipo di calcolo degli importi delle righe registrato (\"") + t
+                                    + QStringLiteral("\") non è né 0 né 1."));
+        d.TipoCalcoloImportoRighe = t == u"0" ? modImportiRiga::CalcoloCentesimi : modImportiRiga::CalcoloFormato;
     }
     d.m_statoLetto = d.Stato;
     return d;

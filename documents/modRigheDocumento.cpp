@@ -134,6 +134,10 @@ QStringList SpezzaDescrizione(const QString& testo, int larghezza)
                 --fine;
             if (fine <= inizio + 10)
                 fine = inizio + larghezza - 1;
+            // Never between the two halves of a character beyond the first 65536: the half left
+            // alone would be stored as "?".
+            if (fine < lunghezza && car(fine).isHighSurrogate() && car(fine + 1).isLowSurrogate())
+                fine = fine > inizio ? fine - 1 : fine + 1;
         }
         righe << testo.mid(inizio - 1, fine - inizio + 1);
         inizio = fine + 1;

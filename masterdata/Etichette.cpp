@@ -133,18 +133,32 @@ int RigaFuoriCarta(const Stampante& s, const Foglio& foglio)
 {
     // Papers given in points come back a hair off their millimetres.
     constexpr double Tolleranza = 0.05;
-    const auto asse = [&](double margine, double misura, double carta, int rigaMargine, int rigaMisura) {
+    // Along one side: the first label, then the whole sheet (labels and the gaps between them),
+    // each without and with the margin; the line named is the value that made it too long.
+    const auto asse = [&](double margine, double misura, int quante, double spazio, double carta, int rigaMargine,
+                          int rigaMisura, int rigaQuante, int rigaSpazio) {
+        const auto oltre = [&](double x) { return x > carta + Tolleranza; };
         if (margine < 0)
             return rigaMargine;
-        if (misura > carta + Tolleranza)
+        if (oltre(misura))
             return rigaMisura;
-        if (margine + misura > carta + Tolleranza)
+        if (oltre(margine + misura))
+            return rigaMargine;
+        // The last label ends at margine + foglioIntero; a gap below -misura puts it before the edge.
+        const double foglioIntero = quante * misura + (quante - 1) * spazio;
+        if (margine + (quante - 1) * (misura + spazio) < 0)
+            return rigaSpazio;
+        if (oltre(foglioIntero))
+            return spazio > 0 && !oltre(quante * misura) ? rigaSpazio : rigaQuante;
+        if (oltre(margine + foglioIntero))
             return rigaMargine;
         return 0;
     };
-    if (const int riga = asse(foglio.margineSinistro, foglio.larghezza, s.LarghezzaCarta(), 8, 5))
+    if (const int riga = asse(foglio.margineSinistro, foglio.larghezza, foglio.colonne, foglio.spazioOrizzontale,
+                              s.LarghezzaCarta(), 8, 5, 10, 12))
         return riga;
-    if (const int riga = asse(foglio.margineSuperiore, foglio.altezza, s.AltezzaCarta(), 7, 6))
+    if (const int riga = asse(foglio.margineSuperiore, foglio.altezza, foglio.righe, foglio.spazioVerticale, s.AltezzaCarta(),
+                              7, 6, 9, 11))
         return riga;
     // The font's own size, not a printer's metrics, which some fonts and drivers cap.
     if (foglio.punti * MmPerPollice / 72 > foglio.altezza + Tolleranza)

@@ -51,12 +51,13 @@ QString DomandaStampa(int numero);
 // Prints one label's five lines from (x, y) millimetres from the paper's edge, each line one
 // printer line below.
 void StampaEtichettaFoglio(Stampante& s, const Indirizzo& a, double x, double y);
-// The line of the sheet file that puts the first label off the job's paper (margin, label
-// size, or a font taller than the label), 0 when it lies on it.
+// The line of the sheet file that puts a label of the sheet off the job's paper (margin, label
+// size, rows or columns, gaps, or a font taller than the label), 0 when the whole sheet lies
+// on it.
 int RigaFuoriCarta(const Stampante& s, const Foglio& foglio);
 // The labels of the rows, left to right and top to bottom, a new page when the sheet is full,
-// in the sheet's font. A sheet whose first label is off the paper prints nothing: the line
-// of the file at fault is returned, else 0.
+// in the sheet's font. A sheet with a label off the paper prints nothing: the line of the
+// file at fault is returned, else 0.
 int PosizionaEtichette(Stampante& s, const Foglio& foglio, const db::Recordset& righe);
 
 // The fixed queued sheet: 2 columns by 8 rows of 105 x 36 mm labels.

@@ -1,5 +1,8 @@
 #include "platform/Decimale.h"
 
+#include "core/RifiutoOperazione.h"
+#include "platform/DecimaleDb.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -205,7 +208,19 @@ std::optional<Numero> DaReale(double valore)
     return DaNotazioneC(buf, r.ptr);
 }
 
-Numero DaDb(const QVariant& valore)
+std::optional<Numero> DaTestoDb(QStringView testo)
+{
+    testo = testo.trimmed();
+    if (testo.isEmpty())
+        return Numero{};
+    if (!testo.contains(u'.'))
+        return DaTesto(testo);
+    QString t = testo.toString();
+    t.replace(u'.', u',');
+    return DaTesto(t);
+}
+
+std::optional<Numero> LeggiDb(const QVariant& valore)
 {
     switch (valore.typeId()) {
     case QMetaType::LongLong:
@@ -216,12 +231,34 @@ Numero DaDb(const QVariant& valore)
     case QMetaType::Double:
     case QMetaType::Float:
         return DaReale(valore.toDouble()).value_or(Numero{});
-    case QMetaType::QString: {
-        const QByteArray t = valore.toString().trimmed().toLatin1();
-        return DaNotazioneC(t.constData(), t.constData() + t.size()).value_or(Numero{});
-    }
+    case QMetaType::QString:
+        return DaTestoDb(valore.toString());
     default:
         return Numero{};
+    }
+}
+
+Numero DaDb(const QVariant& valore)
+{
+    // Stored INTEGERs and REALs first, without the detour through the optional.
+    switch (valore.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Numero{valore.toLongLong(), 0};
+    case QMetaType::Double:
+        return DaReale(valore.toDouble()).value_or(Numero{});
+    case QMetaType::QString: {
+        const QString t = valore.toString();
+        if (const auto n = DaTestoDb(t))
+            return *n;
+        throw RifiutoOperazione(QStringLiteral("Impossibile leggere un numero dagli archivi: il valore registrato (\"")
+                                + QStringView(t).left(40).toString()
+                                + QStringLiteral("\") non è un numero.\r\n\r\nPer continuare a lavorare è necessario "
+                                                 "ripristinare gli archivi dall'ultima copia di salvataggio (menu Archivi, "
+                                                 "Ripristino copie)."));
+    }
+    default:
+        return LeggiDb(valore).value_or(Numero{});
     }
 }
 

@@ -36,7 +36,8 @@ std::optional<Numero> DaDouble(double valore);
 // was. Nothing for NaN, infinities and magnitudes >= 1e30.
 std::optional<Numero> DaReale(double valore);
 // A stored number exactly as the column holds it: an INTEGER as it is, a REAL by DaReale, a
-// TEXT in the database's own notation ("1.25", "-3e2"); 0 for Null and anything else.
+// TEXT by DaTestoDb (DecimaleDb.h), a text that is no number refused as damaged data
+// (RifiutoOperazione); 0 for Null and anything else.
 Numero DaDb(const QVariant& valore);
 // The number as a count of 10^-scala, rounded by the rule; nothing on overflow.
 std::optional<Intero> Riscala(const Numero& numero, int scala, Regola regola);

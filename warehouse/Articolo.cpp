@@ -349,7 +349,7 @@ QString PrezzoFascia(Contesto& c, const Numero& ricarico, const Numero& costoRif
                      const QVariant& idTabIVA)
 {
     const Numero prezzo = modLetture::ArrotondaPrezzoVendita(
-        c, modLetture::PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita != u"S", ricarico, costoRiferimento, prezzoListino,
+        c, modLetture::PrezzoFascia(modLetture::LogicaRicarico(c), ricarico, costoRiferimento, prezzoListino,
                                     Aliquota(c, idTabIVA)));
     return modTesto::FormattaPrezzo(c, prezzo, c.Opzioni.MonetaDefault);
 }
@@ -366,7 +366,7 @@ RicaricoDaPrezzo RicaricoDaPrezzoDigitato(Contesto& c, const QString& prezzo, co
     } catch (const modTesto::ErroreValore&) {
         return r;
     }
-    const bool sconto = c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"S";
+    const bool sconto = !modLetture::LogicaRicarico(c);
     // Only the mark-up is stored: a price with no cost under it to give one would be shown and
     // lost, so it is refused. A price of 0 is the one such a band shows anyway.
     const Numero& base = sconto ? prezzoListino : costoRiferimento;

@@ -15,6 +15,7 @@
 #include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/Database.h"
+#include "platform/DecimaleDb.h"
 #include "warehouse/frmEditDistintaArticolo.h"
 #include "warehouse/modDistinte.h"
 
@@ -30,13 +31,16 @@ QString Giacenza(const QVariant& figlio)
 {
     const QVariant g = modDatabase::Db().Valore(QStringLiteral("SELECT Giacenza FROM Magazzino WHERE Codice = ?"), {figlio});
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDecimale(decimale::DaDb(g), decimali);
+    // A damaged stored text is shown as it is: nothing throws from a cell.
+    const auto n = decimale::LeggiDb(g);
+    return n ? modTesto::FormattaDecimale(*n, decimali) : g.toString();
 }
 
 QString Quantita(const QVariant& q)
 {
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDecimale(decimale::DaDb(q), qMax(decimali, 0));
+    const auto n = decimale::LeggiDb(q);
+    return n ? modTesto::FormattaDecimale(*n, qMax(decimali, 0)) : q.toString();
 }
 
 ElencoTabella::Impostazioni ImpostazioniDistinta(const QString& padre)

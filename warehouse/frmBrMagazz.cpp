@@ -33,6 +33,7 @@
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
+#include "platform/DecimaleDb.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmCopiaArticoliMagazzino.h"
@@ -229,8 +230,10 @@ void frmBrMagazz::MostraLista(const elenco::Elenco& lista)
     m_lista = lista;
     m_datiLetti = false;
     const auto quantita = [](const QVariant& v) {
-        return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), decimale::DaDb(v))
-                                                    : modTesto::NullAStringa(v);
+        // A damaged stored text is shown as it is: nothing throws from a cell.
+        const auto n = decimale::LeggiDb(v);
+        return OpzioniProgramma.QuantitaConDecimali && n ? modTesto::FormattaQuantita(Contesto::Corrente(), *n)
+                                                         : modTesto::NullAStringa(v);
     };
     const QList<ModelloPaginato::Colonna> colonne = {
         {QStringLiteral("Famiglia"), QStringLiteral("Famiglia"), {}},

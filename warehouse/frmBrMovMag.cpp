@@ -27,6 +27,7 @@
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modFinestre.h"
+#include "platform/DecimaleDb.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmEditMovMag.h"
@@ -43,9 +44,13 @@ constexpr int Eliminazione = 4;
 
 QString Quantita(const QVariant& v)
 {
+    // A damaged stored text is shown as it is: nothing throws from a cell.
+    const auto n = decimale::LeggiDb(v);
+    if (!n)
+        return v.toString();
     if (OpzioniProgramma.QuantitaConDecimali)
-        return modTesto::FormattaDecimale(decimale::DaDb(v), OpzioniProgramma.NumeroDecimaliQuantita);
-    return modValoriMagazzino::Testo(decimale::DaDb(v));
+        return modTesto::FormattaDecimale(*n, OpzioniProgramma.NumeroDecimaliQuantita);
+    return modValoriMagazzino::Testo(*n);
 }
 
 QString Data(const QVariant& v)

@@ -22,6 +22,7 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modImporti.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
@@ -293,9 +294,21 @@ void frmEditMagazz::AggiornaPrezzi()
     const Numero listino = ListinoDigitato();
     const bool caricamento = m_caricamento;
     m_caricamento = true;
-    for (int i = 0; i < 4; ++i)
-        txtPrVend[i]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[i], costo, listino, IdScelto(cmbIva)));
+    QString rifiuto;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            txtPrVend[i]->setText(modLetture::PrezzoDiArticolo(txtCodice->text(), [&] {
+                return modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[i], costo, listino, IdScelto(cmbIva));
+            }));
+        } catch (const RifiutoOperazione& e) {
+            // Costs or percentages beyond range: the band shows no price, the article stays open.
+            txtPrVend[i]->clear();
+            rifiuto = e.Messaggio();
+        }
+    }
     m_caricamento = caricamento;
+    if (!rifiuto.isEmpty())
+        modMessaggi::Messaggio(rifiuto);
 }
 
 void frmEditMagazz::ImpostaRicarico(int fascia, const Numero& valore)
@@ -318,8 +331,10 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
         {
             const bool caricamento = m_caricamento;
             m_caricamento = true;
-            prezzo->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
-                                                            ListinoDigitato(), IdScelto(cmbIva)));
+            prezzo->setText(modLetture::PrezzoDiArticolo(txtCodice->text(), [&] {
+                return modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
+                                                       ListinoDigitato(), IdScelto(cmbIva));
+            }));
             m_caricamento = caricamento;
         }
         modMessaggi::Messaggio(r.messaggio);
@@ -339,8 +354,10 @@ bool frmEditMagazz::PrezzoDigitato(int fascia)
 void frmEditMagazz::RicaricoDigitato(int fascia)
 {
     ImpostaRicarico(fascia, Decimale(txtVisRicar[fascia]->text()));
-    txtPrVend[fascia]->setText(modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
-                                                               ListinoDigitato(), IdScelto(cmbIva)));
+    txtPrVend[fascia]->setText(modLetture::PrezzoDiArticolo(txtCodice->text(), [&] {
+        return modPrezziArticolo::PrezzoFascia(Contesto::Corrente(), m_ricar[fascia], CalcolaPrezzoAcqRiferimento(),
+                                               ListinoDigitato(), IdScelto(cmbIva));
+    }));
     DatiModificati = true;
 }
 

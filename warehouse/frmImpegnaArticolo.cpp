@@ -21,6 +21,7 @@
 #include "core/ui/modFinestre.h"
 #include "platform/Database.h"
 #include "core/StackParametri.h"
+#include "platform/DecimaleDb.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
 
@@ -40,7 +41,9 @@ QLineEdit* Mostrato(QWidget* genitore, const char* nome)
 QString Quantita(const QVariant& v)
 {
     const int decimali = OpzioniProgramma.QuantitaConDecimali ? OpzioniProgramma.NumeroDecimaliQuantita : 0;
-    return modTesto::FormattaDecimale(decimale::DaDb(v), decimali);
+    // A damaged stored text is shown as it is: nothing throws from a cell.
+    const auto n = decimale::LeggiDb(v);
+    return n ? modTesto::FormattaDecimale(*n, decimali) : v.toString();
 }
 
 }  // namespace

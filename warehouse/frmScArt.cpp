@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
@@ -16,6 +17,7 @@
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
+#include "platform/DecimaleDb.h"
 #include "platform/Recordset.h"
 
 namespace {
@@ -53,8 +55,10 @@ public:
             return c < 0 ? QVariant() : m_righe.Riga(i.row()).at(c);
         };
         const auto quantita = [](const QVariant& v) {
-            return OpzioniProgramma.QuantitaConDecimali ? modTesto::FormattaQuantita(Contesto::Corrente(), decimale::DaDb(v))
-                                                        : modTesto::NullAStringa(v);
+            // A damaged stored text is shown as it is: nothing throws from a cell.
+            const auto n = decimale::LeggiDb(v);
+            return OpzioniProgramma.QuantitaConDecimali && n ? modTesto::FormattaQuantita(Contesto::Corrente(), *n)
+                                                             : modTesto::NullAStringa(v);
         };
         switch (i.column()) {
         case Famiglia: return modTesto::NullAStringa(campo(QStringLiteral("Famiglia")));
@@ -65,10 +69,14 @@ public:
         case Prezzo: {
             if (m_fascia < 1 || m_fascia > 4)
                 return QString();
-            const QString prezzo = modLetture::CalcolaPrezzoVendita(Contesto::Corrente(),
-                campo(QStringLiteral("Ricar") + QString::number(m_fascia)), campo(QStringLiteral("PrezzoNetto")),
-                campo(QStringLiteral("PrezzoListino")), QString(), false);
-            return modTesto::FormattaDouble(modTesto::ValoreDouble(prezzo), 2);
+            try {
+                const QString prezzo = modLetture::CalcolaPrezzoVendita(Contesto::Corrente(),
+                    campo(QStringLiteral("Ricar") + QString::number(m_fascia)), campo(QStringLiteral("PrezzoNetto")),
+                    campo(QStringLiteral("PrezzoListino")), QString(), false);
+                return modTesto::FormattaDouble(modTesto::ValoreDouble(prezzo), 2);
+            } catch (const std::overflow_error&) {
+                return QString();  // costs or percentages beyond range: no price, nothing thrown from a cell
+            }
         }
         case CodForn: return modTesto::NullAStringa(campo(QStringLiteral("CodPForn")));
         default: return {};
@@ -149,7 +157,7 @@ void frmScArt::chkSoloPresenti_Click()
     const int giacenza = m_righe->IndiceCampo(QStringLiteral("Giacenza"));
     int prima = -1;
     for (int r = 0; r < m_righe->RecordCount(); ++r) {
-        const bool nascosta = solo && giacenza >= 0 && decimale::DaDb(m_righe->Riga(r).at(giacenza)).cifre == 0;
+        const bool nascosta = solo && giacenza >= 0 && decimale::LeggiDb(m_righe->Riga(r).at(giacenza)).value_or(decimale::Numero{1, 0}).cifre == 0;
         DBGrid1->setRowHidden(r, nascosta);
         if (!nascosta && prima < 0)
             prima = r;

@@ -175,7 +175,7 @@ Numero PrezzoFasciaArticolo(Contesto& c, const Numero& netto, const Numero& list
 {
     if (listino.cifre == 0)
         return {};
-    return modLetture::PrezzoFascia(c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", ricarico, netto, listino,
+    return modLetture::PrezzoFascia(modLetture::LogicaRicarico(c), ricarico, netto, listino,
                                     c.Opzioni.PrezziArticoliIVACompresa ? aliquota : Numero{});
 }
 
@@ -329,8 +329,11 @@ Risultato ScriviElencoArticoli(Contesto& c, modStampa::FileStampa& file, const O
             const Numero listino = decimale::DaDb(k.Valore(9)), netto = decimale::DaDb(k.Valore(10));
             file.Colonna(f.A(listino, 13, f.prezzi, false), 50);
             for (int n = 0; n < 4; ++n)
-                file.Colonna(f.A(PrezzoFasciaArticolo(c, netto, listino, decimale::DaDb(k.Valore(11 + n)), decimale::DaDb(k.Valore(16))), 13,
-                                 f.prezzi, false),
+                file.Colonna(f.A(modLetture::PrezzoDiArticolo(codice, [&] {
+                                     return PrezzoFasciaArticolo(c, netto, listino, decimale::DaDb(k.Valore(11 + n)),
+                                                                 decimale::DaDb(k.Valore(16)));
+                                 }),
+                                 13, f.prezzi, false),
                              64 + 14 * n);
             file.ScriviRiga();
             for (const QVariantList& r : righe) {
@@ -351,8 +354,10 @@ Risultato ScriviElencoArticoli(Contesto& c, modStampa::FileStampa& file, const O
             inizioRiga(k, 40);
             file.Colonna(k.Testo(3).left(2), 65);
             const int n = qBound(1, o.fascia, 4) - 1;
-            file.Colonna(f.A(PrezzoFasciaArticolo(c, decimale::DaDb(k.Valore(10)), decimale::DaDb(k.Valore(9)),
-                                                  decimale::DaDb(k.Valore(11 + n)), decimale::DaDb(k.Valore(16))),
+            file.Colonna(f.A(modLetture::PrezzoDiArticolo(codice, [&] {
+                                 return PrezzoFasciaArticolo(c, decimale::DaDb(k.Valore(10)), decimale::DaDb(k.Valore(9)),
+                                                             decimale::DaDb(k.Valore(11 + n)), decimale::DaDb(k.Valore(16)));
+                             }),
                              13, f.prezzi, true),
                          68);
             file.ScriviRiga();

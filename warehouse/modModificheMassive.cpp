@@ -107,15 +107,17 @@ Numero Variazione::Applica(const Numero& x) const
 
 Regole Regole::Da(Contesto& c)
 {
-    return {c.Opzioni.LogicaCalcoloPrezzoDiVendita == u"R", c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi};
+    return {modLetture::LogicaRicarico(c), c.Opzioni.MonetaDefault == u"L" ? 2 : c.Decimali.Costi};
 }
 
 std::array<Numero, 4> CalcolaPrezziFasce(const CostiArticolo& a, const Regole& r)
 {
-    std::array<Numero, 4> p{};
-    for (int n = 0; n < 4; ++n)
-        p[n] = modLetture::PrezzoFascia(r.ricarico, a.ricar[n], a.netto, a.listino);
-    return p;
+    return modLetture::PrezzoDiArticolo(a.codice, [&] {
+        std::array<Numero, 4> p{};
+        for (int n = 0; n < 4; ++n)
+            p[n] = modLetture::PrezzoFascia(r.ricarico, a.ricar[n], a.netto, a.listino);
+        return p;
+    });
 }
 
 void VariaCostiAcquisto(CostiArticolo& a, const Variazione& v, qint64 idFornitore, const Regole& r, bool& negativo)

@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "core/CampiRecord.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -125,6 +126,8 @@ private slots:
     void rigaCambiata();
     void rigaEliminata();
     void voceDelMembro();
+    void numeroDaTesto_data();
+    void numeroDaTesto();
 };
 
 void TestCampiRecord::colonne()
@@ -311,6 +314,33 @@ void TestCampiRecord::voceDelMembro()
     QCOMPARE(t.Di(&Riga::id)->Nome(), QStringLiteral("id"));
     QVERIFY(!t.Di(&Riga::Calcolo));
     QCOMPARE(t.Di(QStringLiteral("Giorno")), t.Di(&Riga::Giorno));
+}
+
+// A decimal column that holds a text: read in Italian notation, a point as the comma; a text
+// that is no number is refused as damaged data.
+void TestCampiRecord::numeroDaTesto_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("letto");  // empty: refused
+    QTest::newRow("virgola") << "1,5" << "1,5";
+    QTest::newRow("punto") << "1.5" << "1,5";
+    QTest::newRow("negativo") << "-0,25" << "-0,25";
+    QTest::newRow("vuoto") << "" << "0";
+    QTest::newRow("esponente") << "1e3" << "";
+    QTest::newRow("parola") << "dieci" << "";
+}
+
+void TestCampiRecord::numeroDaTesto()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, letto);
+    try {
+        const decimale::Numero n = campi::NumeroDaDb(QVariant(testo));
+        QCOMPARE(decimale::Testo(n.cifre, n.scala, false), letto);
+    } catch (const RifiutoOperazione& e) {
+        QVERIFY2(letto.isEmpty(), qPrintable(e.Messaggio()));
+        QVERIFY(e.Messaggio().contains(QStringLiteral("(\"") + testo + QStringLiteral("\") non è un numero")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCampiRecord)

@@ -17,6 +17,8 @@ private slots:
     void alza();
     void nuovoTimbro_data();
     void nuovoTimbro();
+    void timbroAllOra_data();
+    void timbroAllOra();
 };
 
 void TestContatori::alza_data()
@@ -67,7 +69,9 @@ void TestContatori::nuovoTimbro_data()
     QTest::newRow("non leggibile") << "ieri" << QString();
     QTest::newRow("futuro") << "2999-06-07 08:09:10.011" << "2999-06-07 08:09:10.012";
     QTest::newRow("fine d'anno") << "9998-12-31 23:59:59.999" << "9999-01-01 00:00:00.000";
-    QTest::newRow("oltre l'anno 9999") << "9999-12-31 23:59:59.999" << "10000-01-01 00:00:00.000";
+    // Four digits of year: the last stamp the text holds stays.
+    QTest::newRow("oltre l'anno 9999") << "9999-12-31 23:59:59.999" << "9999-12-31 23:59:59.999";
+    QTest::newRow("l'ultimo millesimo") << "9999-12-31 23:59:59.998" << "9999-12-31 23:59:59.999";
 }
 
 // Every stamp is written in the same fixed shape and comes after the one it replaces.
@@ -87,6 +91,40 @@ void TestContatori::nuovoTimbro()
     QVERIFY2(letto.isValid(), qPrintable(timbro));
     QCOMPARE(letto.toString(formato), timbro);
     QVERIFY(letto >= prima && letto <= dopo);
+}
+
+// Now as a clock in Rome shows it: in the hour the autumn repeats, a stamp never sorts before
+// the one it replaces.
+void TestContatori::timbroAllOra_data()
+{
+    QTest::addColumn<QString>("precedente");
+    QTest::addColumn<QDateTime>("utc");  // now
+    QTest::addColumn<QString>("atteso");
+    const auto utc = [](int mese, int giorno, int ora, int minuto) {
+        return QDateTime(QDate(2026, mese, giorno), QTime(ora, minuto), Qt::UTC);
+    };
+    // 25 October 2026: 01:00 UTC is 03:00 summer time, and the clocks go back to 02:00.
+    QTest::newRow("ora ripetuta, prima il precedente") << "2026-10-25 02:40:00.000" << utc(10, 25, 1, 10) << "2026-10-25 02:40:00.001";
+    QTest::newRow("ora ripetuta, precedente più vecchio") << "2026-10-25 02:05:00.000" << utc(10, 25, 1, 10)
+                                                         << "2026-10-25 02:10:00.000";
+    QTest::newRow("prima dell'ora ripetuta") << "2026-10-25 01:59:00.000" << utc(10, 25, 0, 30) << "2026-10-25 02:30:00.000";
+    QTest::newRow("ora legale") << QString() << utc(7, 1, 10, 0) << "2026-07-01 12:00:00.000";
+    QTest::newRow("ora solare") << "2026-01-01 00:00:00.000" << utc(12, 1, 10, 0) << "2026-12-01 11:00:00.000";
+    QTest::newRow("precedente oltre l'anno 9999") << "9999-12-31 23:59:59.999" << utc(10, 25, 1, 10) << "9999-12-31 23:59:59.999";
+    QTest::newRow("precedente di altra forma") << "2026-10-25T02:40:00" << utc(10, 25, 1, 10) << "2026-10-25 02:10:00.000";
+}
+
+void TestContatori::timbroAllOra()
+{
+    QFETCH(QString, precedente);
+    QFETCH(QDateTime, utc);
+    QFETCH(QString, atteso);
+    const QTimeZone roma("Europe/Rome");
+    QVERIFY(roma.isValid());
+    const QString timbro = Contatori::NuovoTimbro(precedente, utc.toTimeZone(roma));
+    QCOMPARE(timbro, atteso);
+    if (!precedente.isEmpty() && precedente.size() == atteso.size())
+        QVERIFY(precedente < timbro || precedente == QStringLiteral("9999-12-31 23:59:59.999"));
 }
 
 QTEST_GUILESS_MAIN(TestContatori)

@@ -45,7 +45,8 @@ private slots:
     void articoloNoteEMancante();
     void prezzoVendita_data();
     void prezzoVendita();
-    void arrotondamentoSconosciuto();
+    void prezzoFuoriMisura_data();
+    void prezzoFuoriMisura();
     void prezzoFascia_data();
     void prezzoFascia();
     void esistenzeArticolo();
@@ -335,6 +336,16 @@ void TestModLetture::prezzoVendita_data()
                                          << QStringLiteral("130,00");
     QTest::newRow("codice IVA mancante") << QStringLiteral("R") << 1 << E << QVariant(0) << QVariant(10.0) << QVariant()
                                          << QStringLiteral("99") << QStringLiteral("10") << QStringLiteral("10,00");
+    // The logic read one way: "S" is the discount, any other text the mark-up.
+    for (const char* logica : {"", "X", "s", "RR"})
+        QTest::addRow("logica \"%s\": ricarico", logica)
+            << QString::fromLatin1(logica) << 1 << E << QVariant(25) << QVariant(10.0) << QVariant(200.0) << QString()
+            << QStringLiteral("12,5") << QStringLiteral("12,50");
+    // A rounding outside the list, as the settings file may hold it: the default, no rounding.
+    for (const int arrotondamento : {0, 4, -1, 32767})
+        QTest::addRow("arrotondamento %d: nessuno", arrotondamento)
+            << QStringLiteral("R") << arrotondamento << E << QVariant(11.5) << QVariant(10.0) << QVariant() << QString()
+            << QStringLiteral("11,15") << QStringLiteral("11,15");
 }
 
 void TestModLetture::prezzoVendita()
@@ -356,22 +367,44 @@ void TestModLetture::prezzoVendita()
     QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), ricarico, costo, listino, codiceIva, true), formattato);
 }
 
-// A rounding the settings file holds outside the options' list refuses the price, and the
-// program goes on.
-void TestModLetture::arrotondamentoSconosciuto()
+// Costs or percentages stored far beyond any real one: reading the article refuses naming it,
+// and the program goes on.
+void TestModLetture::prezzoFuoriMisura_data()
 {
-    OpzioniProgramma.ArrotondamentoPrezziVendita = 4;
+    QTest::addColumn<QString>("logica");
+    QTest::addColumn<double>("netto");
+    QTest::addColumn<double>("listino");
+    QTest::addColumn<double>("ricarico");
+    QTest::addColumn<bool>("rifiutato");
+    const QString R = QStringLiteral("R"), S = QStringLiteral("S");
+    QTest::newRow("ricarico 1e29 su 1e29") << R << 1e29 << 10.0 << 1e29 << true;
+    QTest::newRow("sconto -1e29 sul listino 1e29") << S << 10.0 << 1e29 << -1e29 << true;
+    QTest::newRow("ricarico 1e29 sul listino, logica sconto") << S << 1e29 << 10.0 << 1e29 << false;
+    QTest::newRow("costo 1e20, ricarico 100") << R << 1e20 << 10.0 << 100.0 << false;
+}
+
+void TestModLetture::prezzoFuoriMisura()
+{
+    QFETCH(QString, logica);
+    QFETCH(double, netto);
+    QFETCH(double, listino);
+    QFETCH(double, ricarico);
+    QFETCH(bool, rifiutato);
+    OpzioniProgramma.LogicaCalcoloPrezzoDiVendita = logica;
+    Articolo(QStringLiteral("ENORME"), {{QStringLiteral("PrezzoNetto"), netto}, {QStringLiteral("PrezzoListino"), listino},
+                                        {QStringLiteral("Ricar1"), ricarico}});
+    DatiArticoloT d;
     QString rifiuto;
     try {
-        CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), true);
+        LeggiArticolo(Contesto::Corrente(), d, QStringLiteral("ENORME"), QVariant());
     } catch (const RifiutoOperazione& e) {
         rifiuto = e.Messaggio();
     }
-    QCOMPARE(rifiuto, QStringLiteral("Impossibile calcolare il prezzo di vendita: l'opzione \"Arrotondamento prezzi vendita\" "
-                                     "delle impostazioni vale 4, mentre sono ammessi 1, 2 e 3."));
+    QCOMPARE(rifiuto, rifiutato ? QStringLiteral("Impossibile calcolare il prezzo di vendita dell'articolo \"ENORME\": i costi o "
+                                                 "le percentuali registrati per l'articolo sono fuori dai limiti ammessi.")
+                                : QString());
+    QCOMPARE(d.PrezzoVenditaNumero.isEmpty(), rifiutato);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    OpzioniProgramma.ArrotondamentoPrezziVendita = 1;
-    QCOMPARE(CalcolaPrezzoVendita(Contesto::Corrente(), 10, 10.0, 0, QString(), false), QStringLiteral("11"));
 }
 
 void TestModLetture::prezzoFascia_data()

@@ -6,6 +6,7 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/TipiDocumento.h"
 #include "documents/modDocumenti.h"
@@ -108,6 +109,8 @@ private slots:
     void prossimiNumeri();
     void dueConnessioniInsieme();
     void leggiEModifica();
+    void calcoloRegistrato_data();
+    void calcoloRegistrato();
     void valida_data();
     void valida();
     void campiDelTipo();
@@ -291,6 +294,49 @@ void TestDocumenti::leggiEModifica()
     QCOMPARE(Contatore(2026, TipoDocumento::Fattura).toInt(), 5);
     QCOMPARE(Conta(QStringLiteral("RigheFatture")), 2);
     QVERIFY(!Documento::Leggi(Contesto::Corrente(), Db(), TipoDocumento::Fattura, 999));
+}
+
+void TestDocumenti::calcoloRegistrato_data()
+{
+    QTest::addColumn<TipoDocumento>("tipo");
+    QTest::addColumn<QVariant>("memorizzato");  // TipoCalcoloImportoRighe as the header stores it
+    QTest::addColumn<int>("letto");             // -1: the document is refused
+    QTest::addColumn<QString>("rifiuto");
+    const auto rifiuto = [](const char* documento, const char* valore) {
+        return QStringLiteral("Impossibile aprire ") + QString::fromUtf8(documento)
+               + QStringLiteral(": il tipo di calcolo degli importi delle righe registrato (\"") + QString::fromUtf8(valore)
+               + QStringLiteral("\") non è né 0 né 1.");
+    };
+    const TipoDocumento f = TipoDocumento::Fattura;
+    QTest::newRow("0") << f << QVariant(0) << 0 << QString();
+    QTest::newRow("1") << f << QVariant(1) << 1 << QString();
+    QTest::newRow("Null: 1") << f << QVariant() << 1 << QString();
+    QTest::newRow("2") << f << QVariant(2) << -1 << rifiuto("la fattura n. 5 del 2026", "2");
+    QTest::newRow("-1") << f << QVariant(-1) << -1 << rifiuto("la fattura n. 5 del 2026", "-1");
+    QTest::newRow("1,5 memorizzato come REAL") << f << QVariant(1.5) << -1 << rifiuto("la fattura n. 5 del 2026", "1.5");
+    QTest::newRow("testo") << f << QVariant(QStringLiteral("X")) << -1 << rifiuto("la fattura n. 5 del 2026", "X");
+    QTest::newRow("preventivo") << TipoDocumento::Preventivo << QVariant(7) << -1 << rifiuto("il preventivo n. 5 del 2026", "7");
+}
+
+void TestDocumenti::calcoloRegistrato()
+{
+    QFETCH(TipoDocumento, tipo);
+    QFETCH(QVariant, memorizzato);
+    QFETCH(int, letto);
+    QFETCH(QString, rifiuto);
+    Documento d = Nuovo(tipo, 5, cliente);
+    Salva(d);
+    Db().Esegui(QStringLiteral("UPDATE %1 SET TipoCalcoloImportoRighe = ? WHERE IdDocumento = ?").arg(documenti::TabellaTestata(tipo)),
+                {memorizzato, d.IdDocumento});
+    try {
+        const std::optional<Documento> l = Documento::Leggi(Contesto::Corrente(), Db(), tipo, d.IdDocumento);
+        QVERIFY(l);
+        QCOMPARE(l->TipoCalcoloImportoRighe, letto);
+    } catch (const RifiutoOperazione& e) {
+        QCOMPARE(e.Messaggio(), rifiuto);
+        return;
+    }
+    QVERIFY2(letto >= 0, "the stored value was not refused");
 }
 
 void TestDocumenti::valida_data()

@@ -103,6 +103,14 @@ void TestRigheDocumento::spezza_data()
                                         << QStringList{QStringLiteral("ABCDE FGHIJKLMN"), QStringLiteral("OPQRSTUVWXYZ")};
     QTest::newRow("corta") << QStringLiteral("breve") << 40 << QStringList{QStringLiteral("breve")};
     QTest::newRow("vuota") << QString() << 40 << QStringList{QString()};
+    // A character beyond the first 65536 is two halves in the text: a line never ends between them.
+    const QString chiave = QString::fromUcs4(U"\U0001F527");
+    QTest::newRow("carattere doppio sul taglio") << QString(39, u'X') + chiave + QStringLiteral("ABC") << 40
+                                                 << QStringList{QString(39, u'X'), chiave + QStringLiteral("ABC")};
+    QTest::newRow("carattere doppio entro la riga") << QString(38, u'X') + chiave + QStringLiteral("ABC") << 40
+                                                    << QStringList{QString(38, u'X') + chiave, QStringLiteral("ABC")};
+    QTest::newRow("caratteri doppi, larghezza 1") << chiave + chiave << 1 << QStringList{chiave, chiave};
+    QTest::newRow("caratteri doppi, larghezza 3") << chiave + chiave + chiave << 3 << QStringList{chiave, chiave, chiave};
 }
 
 void TestRigheDocumento::spezza()
@@ -110,7 +118,10 @@ void TestRigheDocumento::spezza()
     QFETCH(QString, testo);
     QFETCH(int, larghezza);
     QFETCH(QStringList, righe);
-    QCOMPARE(SpezzaDescrizione(testo, larghezza), righe);
+    const QStringList linee = SpezzaDescrizione(testo, larghezza);
+    QCOMPARE(linee, righe);
+    for (const QString& l : linee)
+        QVERIFY(l.isEmpty() || (!l.front().isLowSurrogate() && !l.back().isHighSurrogate()));
 }
 
 void TestRigheDocumento::scriviRiscriviAccorciaAllunga()

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(righe, (QStringList{"ROSSI SRL", "", "VIA PO 1", "", riga}));
     }
 
-    // 8 rows by 3 columns of 70 x 36 mm: the 25th label starts page 2 at its top left.
+    // 8 rows by 3 columns of 70 x 36 mm on A4: the 25th label starts page 2 at its top left.
     void posiziona()
     {
         AmbienteTest amb;
@@ -174,8 +174,8 @@ private slots:
         const db::Recordset rs = db::Recordset::Apri(amb.contesto.Db(), QStringLiteral("SELECT * FROM CliFor ORDER BY nomeAbituale"));
         QTemporaryDir dir;
         const Foglio foglio = std::get<Foglio>(LeggiFoglioEtichette(FileFoglio(dir, FoglioMm())));
-        StampanteRegistrata s;
-        PosizionaEtichette(s, foglio, rs);
+        StampanteRegistrata s(210, 297);
+        QCOMPARE(PosizionaEtichette(s, foglio, rs), 0);
         QCOMPARE(s.CarattereCorrente(), (Stampante::Carattere{QStringLiteral("Arial"), 10, false, false}));
         const QList<Testo> t = Testi(s);
         QCOMPARE(t.size(), 25 * 3);  // name, address, town (the second name and address lines are empty)
@@ -225,8 +225,9 @@ private slots:
         QCOMPARE(t.at(2).y, 12.7 + 25.4 + 2.54);
     }
 
-    // On a 200 x 287 mm paper, the sheet of 3 x 8 labels of 70 x 36 mm with one value changed:
-    // a first label off the paper is refused, naming the line, with nothing printed.
+    // On an A4 paper, the sheet of 3 x 8 labels of 70 x 36 mm (it fills the width, 288 of the
+    // 297 mm of height) with one value changed: a sheet with a label off the paper is refused,
+    // naming the line, with nothing printed.
     void fuoriCarta_data()
     {
         QTest::addColumn<int>("riga");
@@ -234,16 +235,26 @@ private slots:
         QTest::addColumn<int>("rifiutata");  // the line named, 0 printed
         QTest::newRow("margine sinistro negativo") << 8 << "-32768" << 8;
         QTest::newRow("margine superiore negativo") << 7 << "-1" << 7;
-        QTest::newRow("margine sinistro oltre la carta") << 8 << "131" << 8;
+        QTest::newRow("margine sinistro oltre la carta") << 8 << "141" << 8;
         QTest::newRow("margine superiore oltre la carta") << 7 << "300" << 7;
         QTest::newRow("etichette di 8,3 m") << 5 << "8300" << 5;
         QTest::newRow("etichette alte 8,3 m") << 6 << "8300" << 6;
         QTest::newRow("carattere di 32767 punti") << 2 << "32767" << 2;
         // 36 mm are 102.05 points.
         QTest::newRow("carattere più alto dell'etichetta") << 2 << "103" << 2;
-        QTest::newRow("fino al bordo destro") << 8 << "130" << 0;
-        QTest::newRow("fino al bordo inferiore") << 7 << "251" << 0;
         QTest::newRow("carattere alto quanto l'etichetta") << 2 << "102" << 0;
+        QTest::newRow("fino al bordo inferiore") << 7 << "9" << 0;
+        // The first label fits; the later columns or rows do not.
+        QTest::newRow("terza colonna oltre il bordo destro") << 8 << "1" << 8;
+        QTest::newRow("ultima riga oltre il bordo inferiore") << 7 << "10" << 7;
+        QTest::newRow("quattro colonne") << 10 << "4" << 10;
+        QTest::newRow("32767 colonne") << 10 << "32767" << 10;
+        QTest::newRow("nove righe") << 9 << "9" << 9;
+        QTest::newRow("spazio orizzontale di 1 mm") << 12 << "1" << 12;
+        QTest::newRow("spazio verticale di 2 mm") << 11 << "2" << 11;
+        QTest::newRow("spazio verticale di 1 mm") << 11 << "1" << 0;
+        QTest::newRow("spazio orizzontale negativo, etichette sovrapposte") << 12 << "-70" << 0;
+        QTest::newRow("spazio orizzontale oltre il bordo sinistro") << 12 << "-71" << 12;
     }
     void fuoriCarta()
     {
@@ -260,7 +271,7 @@ private slots:
         QTemporaryDir dir;
         const auto letto = LeggiFoglioEtichette(FileFoglio(dir, righe));
         QVERIFY(std::holds_alternative<Foglio>(letto));
-        StampanteRegistrata s(200, 287);
+        StampanteRegistrata s(210, 297);
         QCOMPARE(PosizionaEtichette(s, std::get<Foglio>(letto), rs), rifiutata);
         QCOMPARE(Testi(s).isEmpty(), rifiutata != 0);
     }

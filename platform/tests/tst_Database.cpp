@@ -7,6 +7,7 @@
 
 #include "CondizioniDisco.h"
 #include "Fixture.h"
+#include "core/RifiutoOperazione.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -752,14 +753,27 @@ void TestDatabase::cursoreLeggeNumeri()
                             "(NULL), ('1.25'), (' -3e2 '), ('abc'), (''), (x'3132')"));
     Cursore k(c, QStringLiteral("SELECT v FROM T ORDER BY rowid"));
     k.Esegui();
+    // A text that is no number is refused both ways.
+    const auto leggi = [](const auto& lettura) -> std::optional<decimale::Numero> {
+        try {
+            return lettura();
+        } catch (const RifiutoOperazione&) {
+            return std::nullopt;
+        }
+    };
     int righe = 0;
+    int rifiutate = 0;
     while (k.Successiva()) {
         ++righe;
-        const decimale::Numero atteso = decimale::DaDb(k.Valore(0));
-        const decimale::Numero letto = k.Numero(0);
-        QVERIFY2(letto.cifre == atteso.cifre && letto.scala == atteso.scala, qPrintable(k.Valore(0).toString()));
+        const auto atteso = leggi([&] { return decimale::DaDb(k.Valore(0)); });
+        const auto letto = leggi([&] { return k.Numero(0); });
+        QCOMPARE(letto.has_value(), atteso.has_value());
+        rifiutate += atteso ? 0 : 1;
+        if (atteso)
+            QVERIFY2(letto->cifre == atteso->cifre && letto->scala == atteso->scala, qPrintable(k.Valore(0).toString()));
     }
     QCOMPARE(righe, 12);
+    QCOMPARE(rifiutate, 2);  // ' -3e2 ' and 'abc'
 }
 
 void TestDatabase::cursoreScriveValoriTipizzati()

@@ -5,7 +5,9 @@
 #include <bit>
 #include <charconv>
 
+#include "core/RifiutoOperazione.h"
 #include "platform/Decimale.h"
+#include "platform/DecimaleDb.h"
 
 namespace {
 
@@ -49,9 +51,17 @@ void TestDecimale::daDb_data()
     QTest::newRow("negativo sotto l'unità") << "REAL" << QVariant(Reale("-0,05")) << "-0,05";
     QTest::newRow("intero grande") << "INTEGER" << QVariant(qint64(1234567890123456789)) << "1234567890123456789";
     QTest::newRow("intero") << "INTEGER" << QVariant(qint64(-42)) << "-42";
-    QTest::newRow("testo") << "TEXT" << QVariant(QStringLiteral("1.25")) << "1,25";
-    QTest::newRow("testo con esponente") << "TEXT" << QVariant(QStringLiteral("-3e2")) << "-300";
-    QTest::newRow("testo non numero") << "TEXT" << QVariant(QStringLiteral("1,5")) << "0";
+    // A text is read as the field tables read it: Italian, a point standing for the comma.
+    QTest::newRow("testo col punto") << "TEXT" << QVariant(QStringLiteral("1.25")) << "1,25";
+    QTest::newRow("testo con la virgola") << "TEXT" << QVariant(QStringLiteral("1,5")) << "1,5";
+    QTest::newRow("testo negativo con spazi") << "TEXT" << QVariant(QStringLiteral(" -2,5 ")) << "-2,5";
+    QTest::newRow("testo vuoto") << "TEXT" << QVariant(QStringLiteral("")) << "0";
+    QTest::newRow("testo 1.000: un punto decimale") << "TEXT" << QVariant(QStringLiteral("1.000")) << "1";
+    // A text that is no number is damaged data, not 0 nor its C reading.
+    QTest::newRow("testo con esponente") << "TEXT" << QVariant(QStringLiteral("1e3")) << "rifiuto";
+    QTest::newRow("testo non numero") << "TEXT" << QVariant(QStringLiteral("abc")) << "rifiuto";
+    QTest::newRow("testo con migliaia e decimali") << "TEXT" << QVariant(QStringLiteral("1.000,5")) << "rifiuto";
+    QTest::newRow("testo con due virgole") << "TEXT" << QVariant(QStringLiteral("1,2,3")) << "rifiuto";
     QTest::newRow("Null") << "REAL" << QVariant() << "0";
 }
 
@@ -73,7 +83,15 @@ void TestDecimale::daDb()
         QVERIFY(q.exec(QStringLiteral("SELECT v, typeof(v) FROM T")));
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), valore.isNull() ? QStringLiteral("null") : tipo.toLower());
-        QCOMPARE(Testo(decimale::DaDb(q.value(0))), atteso);
+        const std::optional<decimale::Numero> letto = decimale::LeggiDb(q.value(0));
+        QCOMPARE(letto ? Testo(*letto) : QStringLiteral("rifiuto"), atteso);
+        try {
+            QCOMPARE(Testo(decimale::DaDb(q.value(0))), atteso);
+        } catch (const RifiutoOperazione& e) {
+            QCOMPARE(QStringLiteral("rifiuto"), atteso);
+            QVERIFY2(e.Messaggio().contains(QStringLiteral("(\"") + valore.toString() + QStringLiteral("\") non è un numero")),
+                     qPrintable(e.Messaggio()));
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("decimali"));
 }
@@ -115,10 +133,37 @@ void TestDecimale::inDoubleComeIlTesto()
 // reading, and doubles of any bits.
 void TestDecimale::daRealeComeIlTestoPiuBreve()
 {
+    // The shortest scientific text, its digits and exponent taken as they are written.
     const auto daTesto = [](double v) {
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-        return decimale::DaDb(QString::fromLatin1(buf, r.ptr - buf));
+        const std::string_view t(buf, r.ptr - buf);
+        const std::size_t e = t.find('e');
+        decimale::Numero n;
+        int decimali = 0;
+        bool punto = false;
+        for (const char ch : t.substr(0, e)) {
+            if (ch == '.')
+                punto = true;
+            else if (ch >= '0' && ch <= '9') {
+                n.cifre = n.cifre * 10 + (ch - '0');
+                decimali += punto ? 1 : 0;
+            }
+        }
+        int esponente = 0;
+        std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), esponente);
+        n.scala = decimali - esponente;
+        for (; n.scala < 0; ++n.scala)
+            n.cifre *= 10;
+        // Past 36 decimals nothing shows: rounded there, halves to even.
+        if (n.scala > 36) {
+            const int taglio = n.scala - 36;
+            n.cifre = taglio > 38 ? 0 : decimale::Dividi(n.cifre, decimale::Potenza10(taglio), decimale::Regola::MetaPari);
+            n.scala = 36;
+        }
+        if (t.front() == '-')
+            n.cifre = -n.cifre;
+        return decimale::Normalizzato(n);
     };
     QList<double> valori = {0.1, -0.05, 2.675, 12.5, 10.0, 1200.0, 0.30000000000000004, 1e-7, 123456.789, -999999.999999,
                             0x1p40, 0x1p40 - 1, (0x1p40 - 1) / 10, 1099511.627775, 1099511627775.5, 9007199254740991.0, 1e29};

@@ -130,6 +130,11 @@ void TestArticolo::prezzoFascia_data()
     // Half cents the binary product left below the half.
     QTest::newRow("sconto 95,9: 56901,235") << "S" << false << 1 << 95.9 << 0.0 << 1387835.0 << QVariant() << 56901.24;
     QTest::newRow("sconto 97,4: 75029,435") << "S" << false << 1 << 97.4 << 0.0 << 2885747.5 << QVariant() << 75029.44;
+    // Only "S" is the discount; a rounding outside the list is none.
+    QTest::newRow("logica X: ricarico") << "X" << false << 1 << 50.0 << 10.0 << 99.0 << QVariant(1) << 15.0;
+    QTest::newRow("logica vuota: ricarico") << "" << false << 1 << 50.0 << 10.0 << 99.0 << QVariant(1) << 15.0;
+    QTest::newRow("arrotondamento 0") << "R" << false << 0 << 33.0 << 10.07 << 0.0 << QVariant() << 13.39;
+    QTest::newRow("arrotondamento 7") << "R" << false << 7 << 33.0 << 10.07 << 0.0 << QVariant() << 13.39;
 }
 
 void TestArticolo::prezzoFascia()

@@ -245,6 +245,14 @@ void TestModElencoArticoli::prezzoFasciaOvunque_data()
     QTest::newRow("sconto 95,9") << "S" << 1 << 1387835.0 << 0.0 << 95.9 << "69.419,51" << "69.419,51";
     QTest::newRow("listino zero, ricarico") << "R" << 1 << 0.0 << 10.0 << 50.0 << "18,30" << "0,00";
     QTest::newRow("listino zero, sconto") << "S" << 2 << 0.0 << 10.0 << 20.0 << "0,00" << "0,00";
+    // The logic read one way everywhere: only "S" is the discount.
+    QTest::newRow("logica vuota: ricarico") << "" << 1 << 12.0 << 10.07 << 33.0 << "16,34" << "16,34";
+    QTest::newRow("logica X: ricarico") << "X" << 1 << 12.0 << 10.07 << 33.0 << "16,34" << "16,34";
+    // 10 × 1,2 × 1,22 = 14,64.
+    QTest::newRow("logica s minuscola: ricarico") << "s" << 1 << 30.0 << 10.0 << 20.0 << "14,64" << "14,64";
+    // A rounding outside the list is the default: none.
+    QTest::newRow("arrotondamento 0") << "R" << 0 << 12.0 << 10.07 << 33.0 << "16,34" << "16,34";
+    QTest::newRow("arrotondamento 4") << "S" << 4 << 30.0 << 10.0 << 20.0 << "29,28" << "29,28";
 }
 
 void TestModElencoArticoli::prezzoFasciaOvunque()

@@ -3,6 +3,7 @@
 #include "DatiProva.h"
 #include "Fixture.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
@@ -81,6 +82,7 @@ private slots:
     void costi_data();
     void costi();
     void negativiAnnullati();
+    void prezziFuoriMisura();
     void costoNettoZeroSottoRicarico();
     void ricarichi();
     void sconti_data();
@@ -124,6 +126,9 @@ void TestModModificheMassive::costi_data()
     QTest::newRow("sconto, solo prezzi") << "S" << P << "10" << "0" << "" << "B1" << 200.0 << 150.0 << 17.5 << 0.0 << 0.0;
     // Without links the net cost follows the list cost, also with a supplier chosen.
     QTest::newRow("senza legami, fornitore") << "R" << C << "10" << "0" << "ROSSI" << "B1" << 200.0 << 200.0 << 3.125 << 0.0 << 0.0;
+    // Only "S" is the discount: any other text is the mark-up, as in the article window.
+    QTest::newRow("logica X, solo prezzi") << "X" << P << "10" << "0" << "" << "A1" << 120.0 << 100.0 << 43.0 << 100.0 << 90.0;
+    QTest::newRow("logica vuota, solo prezzi") << "" << P << "10" << "0" << "" << "B1" << 200.0 << 150.0 << 37.5 << 0.0 << 0.0;
 }
 
 void TestModModificheMassive::costi()
@@ -155,6 +160,27 @@ void TestModModificheMassive::costi()
         QCOMPARE(Link(codice, d.rossi), rossi);
         QCOMPARE(Link(codice, d.verdi), verdi);
     }
+}
+
+// Costs and mark-ups stored far beyond any real one: the change is refused naming the article,
+// and nothing of it is written.
+void TestModModificheMassive::prezziFuoriMisura()
+{
+    Ditta d;
+    d.Articolo(QStringLiteral("ENORME"), 1e29, 1e29, 1e29);
+    const mm::Variazione v{mm::ValoreCasella(QStringLiteral("10")), mm::ValoreCasella(QStringLiteral("0"))};
+    QString rifiuto;
+    try {
+        Esegui([&](Scrittura& s) {
+            mm::ModificaCosti(s, d.amb.contesto, {QStringLiteral("A1"), QStringLiteral("ENORME")}, mm::Ambito::CostiEPrezzi, v, -1);
+        });
+    } catch (const RifiutoOperazione& e) {
+        rifiuto = e.Messaggio();
+    }
+    QCOMPARE(rifiuto, QStringLiteral("Impossibile calcolare il prezzo di vendita dell'articolo \"ENORME\": i costi o le percentuali "
+                                     "registrati per l'articolo sono fuori dai limiti ammessi."));
+    QCOMPARE(Campo(QStringLiteral("A1"), QStringLiteral("PrezzoListino")), 120.0);
+    QCOMPARE(Campo(QStringLiteral("ENORME"), QStringLiteral("PrezzoListino")), 1e29);
 }
 
 void TestModModificheMassive::negativiAnnullati()

@@ -259,7 +259,7 @@ const QList<Riga>& Righe()
          [] {
              QFile f(QStringLiteral("BrevixFoglioEtichette.txt"));
              if (f.open(QIODevice::WriteOnly))
-                 f.write("Courier New\n10\nN\nmm\n70\n36\n0\n0\n8\n3\n0\n0\n");
+                 f.write("Courier New\n10\nN\nmm\n65\n35\n0\n0\n8\n3\n0\n0\n");  // fits the recorded paper whole
          }},
         {"frmStampaEtichetteIndirizzi", "", "frmStampaEtichetteIndirizzi", {"ROSSI"}, "", true, "txtRiga",
          {{"txtRiga", "99"}, {"txtColonna", "99"}}},

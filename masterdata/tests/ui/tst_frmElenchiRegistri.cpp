@@ -64,7 +64,8 @@ private:
     Modale::Gestore m_prima;
 };
 
-QStringList FoglioMm() { return {"Courier New", "10", "N", "mm", "70", "36", "0", "0", "8", "3", "0", "0"}; }
+// A sheet that fits the recorded 200 x 287 mm paper whole.
+QStringList FoglioMm() { return {"Courier New", "10", "N", "mm", "65", "35", "0", "0", "8", "3", "0", "0"}; }
 
 constexpr double Pt = 72 / 25.4;
 
@@ -430,7 +431,8 @@ private slots:
         QTest::addColumn<QStringList>("foglio");
         QTest::addColumn<double>("sinistra");
         QTest::addColumn<double>("alto");
-        QTest::newRow("margini 10 e 5 mm") << QStringList{"Courier New", "10", "N", "mm", "70", "36", "10", "5", "8", "3", "0", "0"} << 5.0
+        // The whole sheet on A4: 5 + 3 × 65 mm across, 10 + 7 × 36 mm down.
+        QTest::newRow("margini 10 e 5 mm") << QStringList{"Courier New", "10", "N", "mm", "65", "36", "10", "5", "7", "3", "0", "0"} << 5.0
                                            << 10.0;
         // The third column ends 1 mm before the paper's right edge.
         QTest::newRow("fino al bordo destro") << QStringList{"Courier New", "10", "N", "mm", "68", "36", "5", "5", "8", "3", "0", "0"}

@@ -152,6 +152,8 @@ private slots:
     void sceltaVuotaOAnnullata();
     void sceltaSoloPresentiVuota();
     void sceltaPrezzoFascia();
+    void sceltaValoriDanneggiati_data();
+    void sceltaValoriDanneggiati();
 };
 
 void TestFrmBrMagazz::apertoDalComando()
@@ -722,6 +724,52 @@ void TestFrmBrMagazz::sceltaPrezzoFascia()
     QCOMPARE(d->Codice, QStringLiteral("AB1"));
     QVERIFY(!prezzoNascosto);
     QCOMPARE(prezzi, (QStringList{"11,00", "12,00", "10,00"}));
+}
+
+// Values no cell can show as numbers are shown without throwing from the grid: a rounding
+// outside the option's list is the default, a price beyond range is blank, a stored text that is
+// no number is shown as it is.
+void TestFrmBrMagazz::sceltaValoriDanneggiati_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("prezzi");
+    QTest::addColumn<QStringList>("giacenze");
+    const QStringList giacenze{"3,00", "", "1,00"};
+    QTest::newRow("arrotondamento 9") << "arrotondamento" << QStringList{"11,00", "12,00", "10,00"} << giacenze;
+    QTest::newRow("ricarico 1e29 su 1e29") << "enorme" << QStringList{"11,00", "", "10,00"} << giacenze;
+    QTest::newRow("giacenza registrata come testo") << "testo" << QStringList{"11,00", "12,00", "10,00"}
+                                                    << QStringList{"3,00", "tre", "1,50"};
+}
+
+void TestFrmBrMagazz::sceltaValoriDanneggiati()
+{
+    QFETCH(QString, caso);
+    QFETCH(QStringList, prezzi);
+    QFETCH(QStringList, giacenze);
+    Banco b;
+    OpzioniProgramma.QuantitaConDecimali = true;
+    b.amb.contesto.Decimali.Quantita = 2;
+    if (caso == u"arrotondamento")
+        OpzioniProgramma.ArrotondamentoPrezziVendita = 9;
+    else if (caso == u"enorme")
+        Db().Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoNetto = 1e29, Ricar2 = 1e29 WHERE Codice = 'AB2'"));
+    else
+        Db().Esegui(QStringLiteral("UPDATE Magazzino SET Giacenza = CASE Codice WHEN 'AB2' THEN 'tre' ELSE '1,5' END "
+                                   "WHERE Codice IN ('AB2', 'ABC')"));
+    QStringList letti, quantita;
+    Finestre f([&](QDialog* d) {
+        auto* s = qobject_cast<frmScArt*>(d);
+        for (int r = 0; r < s->DBGrid1->model()->rowCount(); ++r) {
+            letti << s->DBGrid1->model()->index(r, 5).data().toString();
+            quantita << s->DBGrid1->model()->index(r, 3).data().toString();
+        }
+        s->DBGrid1->grab();  // painted whole
+        s->cmdAbort->click();
+    });
+    QVERIFY(!modScelte::ScegliArticoloDaCodice(QStringLiteral("AB"), QVariant(), false, 2));
+    QCOMPARE(letti, prezzi);
+    QCOMPARE(quantita, giacenze);
+    QVERIFY2(b.amb.messaggi.Testi().isEmpty(), qPrintable(b.amb.messaggi.Testi().join(u'|')));
 }
 
 QTEST_MAIN(TestFrmBrMagazz)

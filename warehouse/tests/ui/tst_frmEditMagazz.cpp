@@ -119,6 +119,7 @@ private slots:
     void prezzoDigitato_data();
     void prezzoDigitato();
     void grigliaFornitori();
+    void prezziFuoriMisura();
     void dalElencoMagazzino();
     void validazioneConFuoco_data();
     void validazioneConFuoco();
@@ -280,6 +281,34 @@ void TestFrmEditMagazz::prezzoDigitato()
         QVERIFY(qAbs(b.Campo(QStringLiteral("A1"), "Ricar1").toDouble() - visibile.toDouble()) < 1e-9);
     else
         QVERIFY(b.Campo(QStringLiteral("A1"), "UltimaModifica").isNull());
+}
+
+// A supplier's cost and a mark-up stored far beyond any real one: the band shows no price, the
+// refusal names the article, and the window stays open with the other bands.
+void TestFrmEditMagazz::prezziFuoriMisura()
+{
+    Banco b;
+    datiprova::Articolo(QStringLiteral("ENORME"), {{QStringLiteral("Descrizione"), QStringLiteral("grande")},
+                                                   {QStringLiteral("PrezzoListino"), 10},
+                                                   {QStringLiteral("Ricar1"), 1e29}});
+    datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("ENORME")},
+                                                                    {QStringLiteral("IdClifor"), b.rossi},
+                                                                    {QStringLiteral("Preferenziale"), QStringLiteral("S")},
+                                                                    {QStringLiteral("PrezzoNetto"), 1e29}});
+    const QString rifiuto = QStringLiteral("Impossibile calcolare il prezzo di vendita dell'articolo \"ENORME\": i costi o le "
+                                           "percentuali registrati per l'articolo sono fuori dai limiti ammessi.");
+    bool aperta = false;
+    Apri(modArchivi::AzModificaEsterna, QStringLiteral("ENORME"), [&](frmEditMagazz& f, const bool& chiusa) {
+        aperta = !chiusa;
+        QCOMPARE(f.txtPrVend[0]->text(), QString());
+        QVERIFY(!f.txtPrVend[1]->text().isEmpty());
+        const QStringList mostrati = b.amb.messaggi.Testi();
+        QVERIFY(!mostrati.isEmpty());
+        for (const QString& m : mostrati)
+            QCOMPARE(m, rifiuto);
+        Premi(&f, "cmdAbort");
+    });
+    QVERIFY(aperta);
 }
 
 // Cost 10 listed; two suppliers: the preferred mark moves, discounts give the net cost, a
