@@ -367,6 +367,8 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Importi.ImportoTotale = f.Imponibile;
     doc.Importi.ImportoIVA = f.Imposta;
     modFatture::ValoriCliente(doc, cliente, modFatture::OrigineCliente::Documenti);
+    // The client's agent, as the invoice window takes it, so that the commissions count the invoice.
+    doc.Fattura.idAgente = cliente.idAgente && *cliente.idAgente > 0 ? cliente.idAgente : std::nullopt;
     // Terms no longer stored count as none: one undated instalment, and no link to a missing row.
     if (doc.Importi.idCondPag
         && !s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*doc.Importi.idCondPag}).isValid())
