@@ -40,14 +40,14 @@ Importo Converti(const Importo& v, Moneta da, Moneta a)
     return da == Moneta::Lire ? modTesto::LireInEuro(v) : modTesto::EuroInLire(v);
 }
 
-// The euro firm of the invoice tests, made a lire firm (and year) when asked, with three-instalment
-// terms whose last instalment takes the remainder and a credit-note template.
+// The euro firm of the invoice tests, made a lire firm or given a lire year when asked, with
+// three-instalment terms whose last instalment takes the remainder and a credit-note template.
 struct DittaMonete : Ditta {
     qint32 terzi = 0;
-    explicit DittaMonete(bool lire)
+    DittaMonete(bool lire, bool annoLire)
     {
         const QString m = lire ? QStringLiteral("L") : QStringLiteral("E");
-        ctx.Sessione.MonetaEsercizio = m;
+        ctx.Sessione.MonetaEsercizio = annoLire ? QStringLiteral("L") : QStringLiteral("E");
         ctx.Opzioni.MonetaDefault = m;
         OpzioniProgramma.MonetaDefault = m;
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
@@ -71,6 +71,7 @@ struct Caso {
     QString scontoRiga;        // percent, on the first row
     double scontoTestata = 0;
     QString speseBanca;        // in the document's currency
+    std::optional<bool> annoLire;  // none: the firm's currency
 };
 
 RigaDocumento Voce(const QString& codice, const QString& prezzo, int quantita, qint32 iva, const QString& sconto = QString())
@@ -126,7 +127,7 @@ void TestMoneteFatture::conti_data()
     const auto caso = [](bool dittaLire, bool docLire, Tipo tipo, bool ivaCompresa, const char* p1, const char* p2, int q,
                          const char* scontoRiga = "", double scontoTestata = 0, const char* banca = "") {
         return Caso{dittaLire, docLire, tipo, ivaCompresa, QString::fromUtf8(p1), QString::fromUtf8(p2), q,
-                    QString::fromUtf8(scontoRiga), scontoTestata, QString::fromUtf8(banca)};
+                    QString::fromUtf8(scontoRiga), scontoTestata, QString::fromUtf8(banca), std::nullopt};
     };
     const bool E = false, L = true;
     // Euro firm.
@@ -153,13 +154,24 @@ void TestMoneteFatture::conti_data()
     QTest::newRow("ditta L, bolle L") << caso(L, L, Tipo::Bolle, false, "1000000", "999999", 1, "3");
     QTest::newRow("ditta L, bolle E") << caso(L, E, Tipo::Bolle, false, "516,46", "12,35", 3, "5");
     QTest::newRow("ditta L, bolle E, IVA compresa") << caso(L, E, Tipo::Bolle, true, "516,4567", "12,35", 3);
+    // A lire firm in a euro year, and a euro firm in a lire year.
+    const auto anno = [](Caso k, bool lire) {
+        k.annoLire = lire;
+        return k;
+    };
+    QTest::newRow("ditta L anno E, doc L") << anno(caso(L, L, Tipo::Fattura, false, "123457", "45679", 3, "7,5", 3, "5000"), E);
+    QTest::newRow("ditta L anno E, doc E") << anno(caso(L, E, Tipo::Fattura, true, "516,46", "12,35", 3, "5", 2.5, "2,58"), E);
+    QTest::newRow("ditta E anno L, doc L") << anno(caso(E, L, Tipo::Fattura, false, "999999", "45679", 3, "7,5", 3, "5000"), L);
+    QTest::newRow("ditta E anno L, bolle E") << anno(caso(E, E, Tipo::Bolle, false, "33,333", "15,5", 3, "7,5"), L);
 }
 
 void TestMoneteFatture::conti()
 {
     QFETCH(Caso, k);
-    DittaMonete d(k.dittaLire);
+    const bool annoLire = k.annoLire.value_or(k.dittaLire);
+    DittaMonete d(k.dittaLire, annoLire);
     const Moneta ditta = d.MonetaDitta();
+    const Moneta anno = DaLire(annoLire);
     const Moneta doc = DaLire(k.docLire);
 
     // Typed and saved: in the window, or as notes invoiced in batch.
@@ -230,6 +242,12 @@ void TestMoneteFatture::conti()
                  doc == ditta ? imponibile : righe);
         QCOMPARE(Reale(d.Valore(testata.arg(QStringLiteral("ImportoIVA")), {f.Doc.IdDocumento})), doc == ditta ? iva : imposta);
 
+        // The VAT rows are the lines converted into the year's currency.
+        const auto [righeAnno, impostaAnno] = LineeConvertite(d, f, anno);
+        const modRigheIVA::TotaliIVA proposte = modRigheIVA::CalcolaTotaliIVA(f.Parti.RigheIVA, anno);
+        QCOMPARE(proposte.TotImponibile, righeAnno);
+        QCOMPARE(proposte.TotIVA, impostaAnno);
+
         // Opened again, the window shows the figures it saved.
         scritta = Fattura::Leggi(d.ctx, {TipoDocumento::Fattura, f.Doc.IdDocumento});
         QVERIFY(scritta);
@@ -239,7 +257,8 @@ void TestMoneteFatture::conti()
     }
     const qint32 idPrimanota = *scritta->idPrimanota;
 
-    // The registration's header is the sum of its VAT rows.
+    // The registration's header is the sum of its VAT rows (in another currency than the year's,
+    // the lines' converted into its own, as the stored header).
     const QVariantList righeIVA = d.Righe(QStringLiteral("SELECT SUM(Imponibile), SUM(ImportoIVA), COUNT(*) FROM PrimanotaIVA "
                                                          "WHERE idPrimanota = ?"),
                                           {idPrimanota})
@@ -247,13 +266,17 @@ void TestMoneteFatture::conti()
     QCOMPARE(righeIVA.at(2).toInt(), 2);
     const Importo totaleRighe = Importo::DaDb(righeIVA.at(0)) + Importo::DaDb(righeIVA.at(1));
     const Importo totale = Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota));
-    QCOMPARE(totale, totaleRighe);
-    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota)), Importo::DaDb(righeIVA.at(1)));
-    // In the firm's currency the header adds up with the document's header.
-    QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFatture"))), Importo::DaDb(righeIVA.at(1)));
+    const Importo imposta = Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota));
+    if (anno == ditta) {
+        QCOMPARE(totale, totaleRighe);
+        QCOMPARE(imposta, Importo::DaDb(righeIVA.at(1)));
+    }
+    // The document's header and the registration's agree.
+    QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFatture"))), imposta);
+    QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoTotale FROM TestataFatture"))) + imposta, totale);
 
     // The journal balances in the year's currency, the party holding the rows' total.
-    const QString colonna = k.dittaLire ? QString() : QStringLiteral("Euro");
+    const QString colonna = annoLire ? QString() : QStringLiteral("Euro");
     const QVariantList lati =
         d.Righe(QStringLiteral("SELECT SUM(r.ImportoDare%1), SUM(r.ImportoAvere%1), MAX(r.ImportoDare%1 + r.ImportoAvere%1) "
                                "FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.idPrimanota = ?")
@@ -262,7 +285,7 @@ void TestMoneteFatture::conti()
             .first();
     QVERIFY(!Importo::DaDb(lati.at(0)).Zero());
     QCOMPARE(Importo::DaDb(lati.at(0)), Importo::DaDb(lati.at(1)));
-    QCOMPARE(Importo::DaDb(lati.at(2)), totale);
+    QCOMPARE(Importo::DaDb(lati.at(2)), totaleRighe);
 
     // The due dates add up to the registration's total, none of them with a fraction of the unit.
     const QList<QVariantList> scadenze =
