@@ -9,6 +9,7 @@
 #include "DittaFatture.h"
 #include "core/modTesto.h"
 #include "documents/FatturazioneDdt.h"
+#include "fiscal/RicevuteBancarie.h"
 
 using modFatture::Fattura;
 
@@ -41,7 +42,8 @@ Importo Converti(const Importo& v, Moneta da, Moneta a)
 }
 
 // The euro firm of the invoice tests, made a lire firm or given a lire year when asked, with
-// three-instalment terms whose last instalment takes the remainder and a credit-note template.
+// three-instalment terms by bank receipt whose last instalment takes the remainder and a
+// credit-note template.
 struct DittaMonete : Ditta {
     qint32 terzi = 0;
     DittaMonete(bool lire, bool annoLire)
@@ -52,7 +54,7 @@ struct DittaMonete : Ditta {
         OpzioniProgramma.MonetaDefault = m;
         ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
         c().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
-                                  "FineMese2, Percentuale3, Giorni3, FineMese3) VALUES ('Tre rate', 33, 30, 0, 33, 60, 0, 34, 90, 0)"));
+                                  "FineMese2, Percentuale3, Giorni3, FineMese3, RicevutaBancaria) VALUES ('Tre rate', 33, 30, 0, 33, 60, 0, 34, 90, 0, 1)"));
         terzi = qint32(c().UltimoId());
         c().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = ? WHERE idCliFor = ?"), {terzi, cliente});
         ModelloNota();
@@ -298,6 +300,17 @@ void TestMoneteFatture::conti()
         somma += rata;
     }
     QCOMPARE(somma, totale);
+
+    // The bank receipts, one per due date of an invoice, each for the invoice's total.
+    const QList<ricevute::RigaRiBa> ricevute =
+        ricevute::SelezionaScadenzeRiBa(d.c(), {true, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    QCOMPARE(ricevute.size(), k.tipo == Tipo::Nota ? 0 : 3);
+    Importo ricevuto;
+    for (const ricevute::RigaRiBa& r : ricevute) {
+        QCOMPARE(r.ricevuta.importoTotale + r.ricevuta.importoIVA, totale);
+        ricevuto += r.ricevuta.importo;
+    }
+    QCOMPARE(ricevuto, k.tipo == Tipo::Nota ? Importo() : totale);
 }
 
 QTEST_MAIN(TestMoneteFatture)
