@@ -108,11 +108,12 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
     return articolo;
 }
 
-QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
-                        TipoDocumento tipo, QStringList* avvisi)
+namespace {
+
+QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
+                          TipoDocumento tipo, Moneta anno, QStringList* avvisi)
 {
     db::Connessione& c = ctx.Db();
-    const Moneta anno = MonetaAnno(ctx);
     QList<RigaIVA> righe;
     for (const RigaRiepilogoIVA& l : riepilogo) {
         RigaIVA v = modRigheIVA::InizializzaRigaIVA();
@@ -143,6 +144,56 @@ QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta mon
         righe.append(v);
     }
     return righe;
+}
+
+}  // namespace
+
+QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
+                        TipoDocumento tipo, QStringList* avvisi)
+{
+    return RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, MonetaAnno(ctx), avvisi);
+}
+
+modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
+                                        const Importo& speseBanca, TipoDocumento tipo, Moneta moneta)
+{
+    return modRigheIVA::CalcolaTotaliIVA(RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, moneta, nullptr), moneta);
+}
+
+modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
+                                           Moneta monetaDocumento, const Importo& speseBanca, TipoDocumento tipo)
+{
+    const Moneta anno = MonetaAnno(ctx);
+    const Moneta ditta = MonetaDitta(ctx);
+    if (anno == ditta)
+        return modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
+    // Not the rows converted back: the document's own lines, each converted once.
+    return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, ditta);
+}
+
+Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
+                     const Importo& speseBanca, TipoDocumento tipo, const Importo& totaleDocumento, const Importo& ritenuta)
+{
+    const Moneta ditta = MonetaDitta(ctx);
+    const Importo fuoriIVA =
+        totaleDocumento - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, monetaDocumento).Totale();
+    return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, tipo).Totale()
+           + Converti(fuoriIVA, monetaDocumento, ditta) - Converti(ritenuta, monetaDocumento, ditta);
+}
+
+TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, Moneta monetaDocumento, const Importo& speseBanca,
+                                const Importo& speseTrasporto)
+{
+    const Moneta anno = MonetaAnno(ctx);
+    const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
+    TotaliArticolo t;
+    t.Moneta = anno;
+    t.Imponibile = iva.TotImponibile;
+    t.IVA = iva.TotIVA;
+    t.IVAIndetraibile = iva.TotIVAIndetraibile;
+    t.SpeseBanca = Converti(speseBanca, monetaDocumento, anno);
+    t.SpeseTrasporto = Converti(speseTrasporto, monetaDocumento, anno);
+    return t;
 }
 
 QString ContoSpeseTrasporto(TipoDocumento tipo, const QString& contoDitta)
@@ -194,8 +245,8 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     db::Connessione& c = ctx.Db();
     const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
-    const Moneta anno = MonetaAnno(ctx);
     const Moneta ditta = MonetaDitta(ctx);
+    const Importo speseBanca = modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, ditta);
 
     RegistrazioneIVA r;
     r.Azione = AzioneRegistrazione::AggiuntaEsterna;
@@ -233,20 +284,18 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         r.Parti.RigheArticolo = dati.Parti->RigheArticolo;
         r.Parti.CacheMovimentiGiornale = dati.Parti->CacheMovimentiGiornale;
     } else {
-        const Importo banca = Converti(doc.Fattura.SpeseBanca, ditta, anno);
-        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, Converti(doc.Fattura.SpeseBanca, ditta, doc.Moneta), doc.Tipo);
-        const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno);
+        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, doc.Tipo);
 
         // Due dates on the document total (goods, charges and VAT) less the withholding.
-        Importo imposta;
-        for (const RigaRiepilogoIVA& l : riepilogo)
-            imposta += l.Imposta;
-        const Importo imponibile = doc.Importi.ImportoVoci + doc.Fattura.SpeseBanca + doc.Fattura.SpeseTrasporto + doc.Fattura.SpeseBolli;
-        Importo base = imponibile + Converti(imposta, doc.Moneta, ditta);
-        if (doc.Fattura.UsaRitenutaAcconto)
-            base -= doc.Fattura.ImportoRitAcc;
+        const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, ditta); };
+        const Importo totale = modImportiRiga::TotaleDocumento(
+            inDocumento(doc.Importi.ImportoVoci),
+            {inDocumento(doc.Fattura.SpeseTrasporto), speseBanca, inDocumento(doc.Fattura.SpeseBolli)}, riepilogo);
+        const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
-            r.Parti.ElencoScadenze = Scadenze(c, base, r.idCondPag, doc.Data, ditta, ditta, {});
+            r.Parti.ElencoScadenze = Scadenze(
+                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo, totale, ritenuta),
+                r.idCondPag, doc.Data, ditta, ditta, {});
 
         // The journal article from the template.
         if (r.Parti.ModelloInUso.Trovato) {
@@ -255,19 +304,13 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
                 r.IdCliForDocumento > 0
                     ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {r.IdCliForDocumento}).toString().trimmed()
                     : QString();
-            TotaliArticolo t;
-            t.Moneta = anno;
-            t.Imponibile = Converti(imponibile, ditta, anno);
-            t.IVA = iva.TotIVA;
-            t.IVAIndetraibile = iva.TotIVAIndetraibile;
-            t.SpeseBanca = banca;
-            t.SpeseTrasporto = Converti(doc.Fattura.SpeseTrasporto, ditta, anno);
+            const TotaliArticolo t = TotaliDaRigheIVA(ctx, r.Parti.RigheIVA, doc.Moneta, speseBanca, inDocumento(doc.Fattura.SpeseTrasporto));
             r.Parti.RigheArticolo =
                 RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie,
                               ContoSpeseTrasporto(doc.Tipo, azienda.ContoSpeseTrasporto));
         }
     }
-    r.ImportoTotale = Converti(modRigheIVA::CalcolaTotaliIVA(r.Parti.RigheIVA, anno).Totale(), anno, ditta);
+    r.ImportoTotale = TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo).Totale();
     return r;
 }
 
@@ -424,14 +467,11 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     f.registrazione = r.Scrivi(s, ctx);
     if (f.registrazione.Rifiuto || f.registrazione.ProgressivoOccupato)
         return f;
-    Importo imposta;
-    if (dati.ImportoIVA) {
-        imposta = *dati.ImportoIVA;
-    } else {
-        for (const RigaRiepilogoIVA& l : riepilogo)
-            imposta += l.Imposta;
-        imposta = Converti(imposta, doc.Moneta, MonetaDitta(ctx));
-    }
+    // The header's VAT adds up with its total (RegistrazioneFattura): the rows', or the lines' converted once.
+    const Importo imposta =
+        TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta,
+                            modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, MonetaDitta(ctx)), doc.Tipo)
+            .TotIVA;
     // The communication is stored as the window's item position.
     s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ?, ComunicazioneIVA = ? WHERE idPrimanota = ?"),
              {imposta.PerDb(), comunicazione, f.registrazione.chiave});

@@ -35,7 +35,6 @@ struct DatiRegistrazione {
     // What the invoice window edited: when set, its VAT rows, due dates, journal rows and
     // payment articles are written as they are instead of being proposed from the document.
     std::optional<Registrazione> Parti;
-    std::optional<Importo> ImportoIVA;   // the VAT total in the firm's currency; none: the summary's
     QString UltimaModifica;              // a change: the registration's stamp as read; empty: as stored now
     qint32 ScadenzaDaRidurre = -1;       // a new credit note: the earlier due date it reduces
     Importo Riduzione;                   // by this amount, in the firm's currency
@@ -48,6 +47,18 @@ struct DatiRegistrazione {
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
                         TipoDocumento tipo, QStringList* avvisi = nullptr);
 QString TestoCodiceSpeseEsentiMancante();
+
+// A document's figures as every posting of it reads them in another currency: the VAT rows of
+// its summary converted into `moneta` line by line (each taxable amount and each VAT once, to
+// the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them.
+modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                                        const Importo& speseBanca, TipoDocumento tipo, ::Moneta moneta);
+
+// The taxable and VAT totals of a registration in the firm's currency, the figures of its
+// header and the base of its due dates: the sums of its VAT rows when the year keeps the
+// firm's currency, else the summary's lines converted once into the firm's (TotaliConvertiti).
+modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
+                                           ::Moneta monetaDocumento, const Importo& speseBanca, TipoDocumento tipo);
 
 // The due dates of `base` (document currency): one per instalment of the payment terms, or
 // without terms one undated due date for the whole base in the firm's currency, linked after
@@ -78,6 +89,19 @@ struct TotaliArticolo {
 };
 QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
+// The base of an invoice's due dates in the firm's currency: the registration's total
+// (TotaliRegistrazione), plus what the document holds outside its VAT rows (stamp duty, rows
+// without a VAT code: `totaleDocumento` less the summary's lines) and less the withholding,
+// each of these converted once. `totaleDocumento`, `speseBanca` and `ritenuta` are in the
+// document's currency.
+Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                     const Importo& speseBanca, TipoDocumento tipo, const Importo& totaleDocumento, const Importo& ritenuta);
+
+// The journal's totals from the registration's VAT rows (the year's currency) and the charges
+// in them (the document's currency, each converted once): the party's total is the rows'
+// taxable plus their VAT, so that the article always balances.
+TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, ::Moneta monetaDocumento, const Importo& speseBanca,
+                                const Importo& speseTrasporto);
 
 // The transport account a kind's journal books its transport charges on: an accompanying
 // invoice keeps them in the taxable row (no account), an invoice uses the firm's.

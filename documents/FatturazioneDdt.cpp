@@ -367,6 +367,8 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Importi.ImportoTotale = f.Imponibile;
     doc.Importi.ImportoIVA = f.Imposta;
     modFatture::ValoriCliente(doc, cliente, modFatture::OrigineCliente::Documenti);
+    // The client's agent, as the invoice window takes it, so that the commissions count the invoice.
+    doc.Fattura.idAgente = cliente.idAgente && *cliente.idAgente > 0 ? cliente.idAgente : std::nullopt;
     // Terms no longer stored count as none: one undated instalment, and no link to a missing row.
     if (doc.Importi.idCondPag
         && !s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*doc.Importi.idCondPag}).isValid())
@@ -384,19 +386,18 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
             w.Passo([&] { return marca.Scrivi(); });
         }
     };
-    dati.ImportoIVA = f.Imposta;
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
     parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
-    // A fresh list for every client; terms no longer stored give one undated instalment.
-    parti.ElencoScadenze =
-        Fatturazione::Scadenze(s.Connessione(), f.Imponibile + f.Imposta, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
-    Fatturazione::TotaliArticolo totali;
-    totali.Moneta = ditta;
-    totali.Imponibile = f.Imponibile;
-    totali.IVA = f.Imposta;
-    totali.SpeseBanca = cliente.SpeseBanca;
-    totali.SpeseTrasporto = cliente.SpeseTrasporto;
+    // A fresh list for every client on the registration's total; terms no longer stored give one
+    // undated instalment.
+    const Importo totale = Fatturazione::TotaliRegistrazione(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca,
+                                                             TipoDocumento::Fattura)
+                               .Totale();
+    parti.ElencoScadenze = Fatturazione::Scadenze(s.Connessione(), totale, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
+    // The article from the VAT rows, so that it balances in the year's currency too.
+    const Fatturazione::TotaliArticolo totali =
+        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, cliente.SpeseBanca, cliente.SpeseTrasporto);
     parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
                                                       r.ContoSpeseBanca, r.ContoSpeseTrasporto);
     dati.Parti = parti;

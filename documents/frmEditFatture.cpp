@@ -285,7 +285,7 @@ void frmEditFatture::Costruisci()
     // The grids over the registration being edited.
     const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
         this, m_record.Parti, MonetaAnno(), MonetaDitta(),
-        [this] { return m_record.InMonetaFirma(m_record.TotaleDocumento() - m_record.Ritenuta()); }, grdIVA, grdConti, grdScadenze,
+        [this] { return m_record.TotaleScadenze(Contesto::Corrente()); }, grdIVA, grdConti, grdScadenze,
         ctx.Opzioni.CDC,
         {[this] {
              if (!m_caricamento)

@@ -704,16 +704,26 @@ TotaliDocumento Totali(const Documento& d, const modImportiRiga::AliquoteIVA& al
     return t;
 }
 
-void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)
+Importo InMonetaDitta(const Importo& v, ::Moneta documento, ::Moneta ditta)
 {
     // Converted without rounding to the unit, as the rows' prices are (four decimals).
-    const auto inDitta = [&](const Importo& v) {
-        if (d.Moneta == ditta)
-            return v;
-        return d.Moneta == ::Moneta::Lire ? v.Diviso(CambioLireEuro) : v.Per(CambioLireEuro);
-    };
-    d.Importi.ImportoVoci = d.Importi.ImportoTotale = inDitta(totali.NettoMerce);
-    d.Importi.ImportoIVA = inDitta(totali.IVA);
+    if (documento == ditta)
+        return v;
+    return documento == ::Moneta::Lire ? v.Diviso(CambioLireEuro) : v.Per(CambioLireEuro);
+}
+
+Importo InMonetaDocumento(const Importo& v, ::Moneta documento, ::Moneta ditta)
+{
+    if (documento == ditta)
+        return v;
+    const Importo convertito = ditta == ::Moneta::Lire ? v.Diviso(CambioLireEuro) : v.Per(CambioLireEuro);
+    return convertito.Arrotonda(documento == ::Moneta::Lire ? 0 : 2);
+}
+
+void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)
+{
+    d.Importi.ImportoVoci = d.Importi.ImportoTotale = InMonetaDitta(totali.NettoMerce, d.Moneta, ditta);
+    d.Importi.ImportoIVA = InMonetaDitta(totali.IVA, d.Moneta, ditta);
 }
 
 void CalcolaTotali(Contesto& ctx, Documento& d)

@@ -302,6 +302,11 @@ TotaliDocumento Totali(const Documento& d, const modImportiRiga::AliquoteIVA& al
 void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta);
 // Both, with the rates of TabellaIVA and the firm's currency of the options.
 void CalcolaTotali(Contesto& ctx, Documento& d);
+// An amount of the document's currency as the header stores it in the firm's: converted to
+// four decimals, not to the unit, so that InMonetaDocumento gives back the same amount.
+Importo InMonetaDitta(const Importo& v, ::Moneta documento, ::Moneta ditta);
+// A header amount stored in the firm's currency, in the document's, to its unit (cent or lira).
+Importo InMonetaDocumento(const Importo& v, ::Moneta documento, ::Moneta ditta);
 
 // The notice of a number another document of the kind already holds (the database's 3022).
 QString TestoNumeroDuplicato(TipoDocumento tipo);

@@ -22,13 +22,6 @@ Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
-Importo Converti(const Importo& importo, Moneta da, Moneta a)
-{
-    if (da == a)
-        return importo;
-    return da == Moneta::Lire ? modTesto::LireInEuro(importo) : modTesto::EuroInLire(importo);
-}
-
 // The journal rows' Dare or Avere in the year's currency.
 Importo SommaLato(const QList<RigaGiornale>& righe, Moneta anno, bool dare)
 {
@@ -246,7 +239,7 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 
 // ---- amounts ----
 
-Importo Fattura::InMonetaFirma(const Importo& v) const { return Converti(v, Doc.Moneta, MonetaFirma); }
+Importo Fattura::InMonetaFirma(const Importo& v) const { return modDocumenti::InMonetaDitta(v, Doc.Moneta, MonetaFirma); }
 void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
 {
     const bool scelto = origine == OrigineCliente::Scelto;
@@ -270,19 +263,21 @@ void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
     }
 }
 
-Importo Fattura::InMonetaDocumento(const Importo& v) const { return Converti(v, MonetaFirma, Doc.Moneta); }
+Importo Fattura::InMonetaDocumento(const Importo& v) const { return modDocumenti::InMonetaDocumento(v, Doc.Moneta, MonetaFirma); }
 
-Importo Fattura::SpeseBanca() const { return Converti(Doc.Fattura.SpeseBanca, MonetaFirma, Doc.Moneta); }
-Importo Fattura::SpeseTrasporto() const
-{
-    return Converti(Doc.Fattura.SpeseTrasporto, MonetaFirma, Doc.Moneta);
-}
-Importo Fattura::SpeseBolli() const { return Converti(Doc.Fattura.SpeseBolli, MonetaFirma, Doc.Moneta); }
-Importo Fattura::NettoMerce() const { return Converti(Doc.Importi.ImportoVoci, MonetaFirma, Doc.Moneta); }
+Importo Fattura::SpeseBanca() const { return InMonetaDocumento(Doc.Fattura.SpeseBanca); }
+Importo Fattura::SpeseTrasporto() const { return InMonetaDocumento(Doc.Fattura.SpeseTrasporto); }
+Importo Fattura::SpeseBolli() const { return InMonetaDocumento(Doc.Fattura.SpeseBolli); }
+Importo Fattura::NettoMerce() const { return m_nettoMerce; }
 Importo Fattura::Ritenuta() const
 {
-    return Doc.Fattura.UsaRitenutaAcconto && !Accompagnatoria() ? Converti(Doc.Fattura.ImportoRitAcc, MonetaFirma, Doc.Moneta)
-                                          : Importo();
+    return Doc.Fattura.UsaRitenutaAcconto && !Accompagnatoria() ? InMonetaDocumento(Doc.Fattura.ImportoRitAcc) : Importo();
+}
+
+Importo Fattura::TotaleScadenze(Contesto& ctx) const
+{
+    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), Doc.Tipo, TotaleDocumento(),
+                                      Ritenuta());
 }
 
 Importo Fattura::TotaleDocumento() const
@@ -309,7 +304,7 @@ void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
         // Amounts beyond the money range: none of them is shown or proposed, and the checks
         // refuse the invoice until the rows are mended.
         ImportoTroppoGrande = true;
-        TotaleMerce = ImponibileTotale = IVATotale = Importo();
+        TotaleMerce = ImponibileTotale = IVATotale = m_nettoMerce = Importo();
         m_riepilogo.clear();
         Parti.RigheIVA.clear();
         if (avvisi)
@@ -325,9 +320,11 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     const Importo netto =
         modImportiRiga::NettoMerceScontata(Doc.Voci, CodiceMoneta(moneta), Doc.Fattura.ScontoAbituale, Doc.PrezziUnitariIVACompresa,
                                            Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
-    Doc.Importi.ImportoVoci = Converti(netto, moneta, ditta);
+    // The figures are the document's own; the header stores the net goods converted so that
+    // they read back as they are.
+    m_nettoMerce = netto;
+    Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(netto, moneta, ditta);
     const Importo imponibile = netto + SpeseBanca() + SpeseTrasporto() + SpeseBolli();
-    Doc.Importi.ImportoTotale = Converti(imponibile, moneta, ditta);
 
     const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
     modImportiRiga::ParametriRiepilogo p;
@@ -344,21 +341,33 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
         imposta += l.Imposta;
     ImponibileTotale = imponibile;
     IVATotale = imposta;
-    Doc.Importi.ImportoIVA = Converti(imposta, moneta, ditta);
+    if (moneta == ditta) {
+        Doc.Importi.ImportoTotale = imponibile;
+        Doc.Importi.ImportoIVA = imposta;
+    } else {
+        // In the firm's currency the totals are those of the lines converted one by one.
+        const modRigheIVA::TotaliIVA t = Fatturazione::TotaliConvertiti(ctx, m_riepilogo, moneta, SpeseBanca(), Doc.Tipo, ditta);
+        Doc.Importi.ImportoTotale = t.TotImponibile;
+        Doc.Importi.ImportoIVA = t.TotIVA;
+    }
 }
 
 void Fattura::TotaliDaRigheIVA(Contesto& ctx)
 {
+    // Rows in another currency than the document's are the registration's: the document's
+    // totals stay its own rather than come back from converted figures.
+    if (MonetaAnno(ctx) != Doc.Moneta)
+        return;
     const modRigheIVA::TotaliIVA t = modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
-    ImponibileTotale = Converti(t.TotImponibile, MonetaAnno(ctx), Doc.Moneta);
-    IVATotale = Converti(t.TotIVA, MonetaAnno(ctx), Doc.Moneta);
+    ImponibileTotale = t.TotImponibile;
+    IVATotale = t.TotIVA;
 }
 
 void Fattura::CalcolaRitenutaAcconto()
 {
     if (!Doc.Fattura.UsaRitenutaAcconto || Accompagnatoria())
         return;
-    Doc.Fattura.ImportoRitAcc = Converti(RitenutaAcconto(NettoMerce(), Doc.Fattura.PercRitAcconto, Doc.Moneta), Doc.Moneta, MonetaFirma);
+    Doc.Fattura.ImportoRitAcc = InMonetaFirma(RitenutaAcconto(NettoMerce(), Doc.Fattura.PercRitAcconto, Doc.Moneta));
 }
 
 void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
@@ -366,8 +375,9 @@ void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
     // A model without due dates has none to propose (its page is not shown).
     if (!Doc.Data.isValid() || !ModelloConScadenze)
         return;
-    Parti.ElencoScadenze = Fatturazione::Scadenze(ctx.Db(), TotaleDocumento() - Ritenuta(), Doc.Importi.idCondPag, Doc.Data,
-                                                  Doc.Moneta, MonetaDitta(ctx), Parti.ElencoScadenze);
+    const Moneta ditta = MonetaDitta(ctx);
+    Parti.ElencoScadenze =
+        Fatturazione::Scadenze(ctx.Db(), TotaleScadenze(ctx), Doc.Importi.idCondPag, Doc.Data, ditta, ditta, Parti.ElencoScadenze);
 }
 
 bool Fattura::NessunaScadenzaPagata() const
@@ -384,20 +394,15 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
     Parti.RigheModello = modModelli::LeggiRigheModello(c, *idModello);
     for (RigaIVA& r : Parti.RigheIVA)
         r.PercDetr = r.idTabIVA < 0 ? -1 : modRigheIVA::LeggiCodiceIva(c, r.idTabIVA).PercDetr;
-    const Moneta anno = MonetaAnno(ctx);
     const QList<QVariantList> azienda =
         c.Righe(QStringLiteral("SELECT ContoSpeseBancarie, ContoSpeseTrasporto FROM DatiAzienda"));
     const QString contoCliente =
         Doc.IdClifor ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {*Doc.IdClifor}).toString().trimmed()
                      : QString();
-    Fatturazione::TotaliArticolo t;
-    t.Moneta = Doc.Moneta;
-    t.Imponibile = ImponibileTotale;
-    t.IVA = IVATotale;
-    // A code the VAT table lacks counts as wholly deductible.
-    t.IVAIndetraibile = Converti(modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, anno).TotIVAIndetraibile, anno, Doc.Moneta);
-    t.SpeseBanca = SpeseBanca();
-    t.SpeseTrasporto = SpeseTrasporto();
+    // The VAT rows' totals with the charges converted once: the article balances in the year's
+    // currency. A code the VAT table lacks counts as wholly deductible.
+    const Fatturazione::TotaliArticolo t =
+        Fatturazione::TotaliDaRigheIVA(ctx, Parti.RigheIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto());
     Parti.RigheArticolo = Fatturazione::RigheArticolo(
         ctx, Parti.RigheModello, contoCliente, t, azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
         Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
@@ -413,11 +418,11 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
         Importo somma;
         for (const Scadenza& s : Parti.ElencoScadenze)
             somma += s.Importo;
-        cambiato = somma != Converti(TotaleDocumento() - Ritenuta(), Doc.Moneta, MonetaDitta(ctx));
+        cambiato = somma != TotaleScadenze(ctx);
     }
     // Journal rows proposed before the amounts changed would disagree with the invoice unseen.
     if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty())
-        cambiato = TotaleDare(ctx) != Converti(ImponibileTotale + IVATotale, Doc.Moneta, MonetaAnno(ctx));
+        cambiato = TotaleDare(ctx) != TotaleRigheIVA(ctx);
     if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
@@ -563,7 +568,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
             Importo somma;
             for (const Scadenza& s : Parti.ElencoScadenze)
                 somma += s.Importo;
-            if (somma != Converti(ImponibileTotale + IVATotale - Ritenuta(), Doc.Moneta, MonetaDitta(ctx)))
+            if (somma != TotaleScadenze(ctx))
                 chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale della fattura. Vuoi "
                                       "proseguire ugualmente?"),
                        "grdScadenze");
@@ -579,7 +584,8 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     ScadenzaDaRidurre = -1;
     if (risposta && Aggiunta() && Doc.Fattura.NotaAccredito) {
         // Informs and asks, never refuses.
-        const Importo totale = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), Doc.Moneta) - Ritenuta();
+        // In the firm's currency, as the due date it may reduce.
+        const Importo totale = TotaleScadenze(ctx);
         const auto p = modConti::CercaScadenzaNotaAccredito(c, QStringLiteral("V"), Doc.IdClifor.value_or(-1), totale, data, registro);
         if (p.Domanda.isEmpty()) {
             if (!p.Avviso.isEmpty())
@@ -669,7 +675,6 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
 
 Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const modDocumenti::ScrittureAggiuntive& azioni) const
 {
-    const Moneta ditta = MonetaDitta(ctx);
     Fatturazione::DatiRegistrazione dati;
     dati.progrIVA = progrIVA;
     dati.ProgressivoProposto = Aggiunta() && !ProgressivoDigitato();
@@ -677,12 +682,11 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
     dati.ComunicazioneIVA = ComunicazioneIVA;
     dati.Descrizione = Descrizione;
     dati.Parti = Parti;
-    dati.ImportoIVA = Converti(IVATotale, Doc.Moneta, ditta);
     dati.UltimaModifica = UltimaModificaRegistrazione;
     dati.azioni = azioni;
     if (Aggiunta() && Doc.Fattura.NotaAccredito && ScadenzaDaRidurre > 0) {
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
-        dati.Riduzione = Converti(TotaleRigheIVA(ctx), MonetaAnno(ctx), ditta) - Converti(Ritenuta(), Doc.Moneta, ditta);
+        dati.Riduzione = TotaleScadenze(ctx);
     }
     Fatturazione::FatturaScritta scritta;
     if (!Accompagnatoria()) {

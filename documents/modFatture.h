@@ -134,6 +134,9 @@ struct Fattura {
     Importo Ritenuta() const;      // 0 without the withholding box
     // Net goods, charges and the VAT of the last summary (document currency).
     Importo TotaleDocumento() const;
+    // What the due dates add up to, in the firm's currency: the registration's total
+    // (Fatturazione::BaseScadenze).
+    Importo TotaleScadenze(Contesto& ctx) const;
     // The VAT rows' taxable amounts and VAT (accounting year's currency): "Totale".
     Importo TotaleRigheIVA(Contesto& ctx) const;
 
@@ -200,6 +203,7 @@ private:
     void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
 
     RiepilogoIVA m_riepilogo;
+    Importo m_nettoMerce;  // of the last recalculation, document currency
 };
 static_assert(RecordTipizzato<Fattura>);
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "documents/FatturazioneDdt.h"
 #include "documents/Provvigioni.h"
 #include "documents/tests/DittaAgenti.h"
 
@@ -206,6 +207,45 @@ Fattura del        Cliente                      Imponibile        Totale     Inc
             if (!video)
                 QCOMPARE(righe.at(righe.indexOf(QStringLiteral("\f")) + 2), QStringLiteral("Agente: AGENTE SCONTI"));
         }
+    }
+
+    // Notes invoiced in batch for a client with an agent: the invoice carries the agent, as one
+    // typed in the window does, and the commissions count it; a client without one stays without.
+    void fatturazioneDifferita()
+    {
+        Agenti d;
+        d.Esegui(QStringLiteral("UPDATE CliFor SET idAgente = ? WHERE idCliFor = ?"), {d.fisso, d.cliente});
+        const qint32 senza = d.verdi;
+        int numero = 0;
+        for (const qint32 cliente : {d.cliente, d.cliente, senza}) {
+            Documento b;
+            b.Tipo = TipoDocumento::Ddt;
+            b.Numero = ++numero;
+            b.Data = QDate(2024, 3, 10 + numero);
+            b.IdClifor = cliente;
+            b.Voci = {Agenti::Voce("VITE", "250", "0")};
+            b.Bolla.FatturareDDT = true;
+            QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
+        }
+        DomandePolitica si(true);
+        Esiti esiti;
+        const std::optional<FatturazioneDdt::Richiesta> r = FatturazioneDdt::Controlla(
+            d.ctx, {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("31/03/2024"), false, false}, si, esiti);
+        QVERIFY(r);
+        const FatturazioneDdt::Risultato fatto = FatturazioneDdt::Esegui(
+            d.ctx, *r, FatturazioneDdt::Clienti(d.c(), *r),
+            [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiScrittura(d.c(), op); });
+        QCOMPARE(fatto.Fatture, 2);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT idAgente FROM TestataFatture WHERE IdClifor = ?"), {d.cliente}).toInt(), d.fisso);
+        QVERIFY(d.Valore(QStringLiteral("SELECT idAgente FROM TestataFatture WHERE IdClifor = ?"), {senza}).isNull());
+
+        QStringList righe;
+        QVERIFY(!d.Scrivi(Marzo(), righe));
+        QCOMPARE(righe.filter(QStringLiteral("Agente:")), QStringList{QStringLiteral("Agente: AGENTE FISSO")});
+        const QStringList fattura = righe.filter(QStringLiteral("ROSSI"));
+        QCOMPARE(fattura.size(), 1);
+        // 2 x 250,00 at the fixed 10 %.
+        QVERIFY2(fattura.first().endsWith(QStringLiteral("500,00         50,00")), qPrintable(fattura.first()));
     }
 
     void intestazione()

@@ -1,0 +1,317 @@
+// Invoices, credit notes and batch-invoiced delivery notes in the firm's currency and in the
+// other one, in a euro firm and in a lire firm: each is saved without a refusal, and every
+// figure it posts adds up. The document's totals stay its own across the save; in the firm's
+// and the year's currency each line of the VAT summary is converted once and the totals are the
+// sums of those lines: the stored header, the registration's header (the sum of its VAT rows),
+// the journal (Dare = Avere) and the due dates (their sum is the registration's total).
+#include <QtTest>
+
+#include "DittaFatture.h"
+#include "core/modTesto.h"
+#include "documents/FatturazioneDdt.h"
+#include "fiscal/RicevuteBancarie.h"
+
+using modFatture::Fattura;
+
+namespace {
+
+enum class Tipo { Fattura, Nota, Bolle };
+
+// Answers Yes and remembers the questions.
+class DomandeContate : public Domande {
+public:
+    bool Chiedi(const QString& domanda) override
+    {
+        chieste << domanda;
+        return true;
+    }
+    QStringList chieste;
+};
+
+Moneta DaLire(bool lire) { return lire ? Moneta::Lire : Moneta::Euro; }
+
+// Document headers store their amounts as plain reals.
+Importo Reale(const QVariant& v) { return *Importo::DaDouble(v.toDouble()); }
+
+// One amount of `da` in `a`, to the cent or the lira.
+Importo Converti(const Importo& v, Moneta da, Moneta a)
+{
+    if (da == a)
+        return v;
+    return da == Moneta::Lire ? modTesto::LireInEuro(v) : modTesto::EuroInLire(v);
+}
+
+// The euro firm of the invoice tests, made a lire firm or given a lire year when asked, with
+// three-instalment terms by bank receipt whose last instalment takes the remainder and a
+// credit-note template.
+struct DittaMonete : Ditta {
+    qint32 terzi = 0;
+    DittaMonete(bool lire, bool annoLire)
+    {
+        const QString m = lire ? QStringLiteral("L") : QStringLiteral("E");
+        ctx.Sessione.MonetaEsercizio = annoLire ? QStringLiteral("L") : QStringLiteral("E");
+        ctx.Opzioni.MonetaDefault = m;
+        OpzioniProgramma.MonetaDefault = m;
+        ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
+        c().Esegui(QStringLiteral("INSERT INTO CondPag (Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
+                                  "FineMese2, Percentuale3, Giorni3, FineMese3, RicevutaBancaria) VALUES ('Tre rate', 33, 30, 0, 33, 60, 0, 34, 90, 0, 1)"));
+        terzi = qint32(c().UltimoId());
+        c().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = ? WHERE idCliFor = ?"), {terzi, cliente});
+        ModelloNota();
+    }
+    Moneta MonetaDitta() const { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+    QList<QVariantList> Righe(const QString& sql, const QVariantList& v) { return c().Righe(sql, v); }
+};
+
+struct Caso {
+    bool dittaLire = false;
+    bool docLire = false;
+    Tipo tipo = Tipo::Fattura;
+    bool ivaCompresa = false;
+    QString prezzo1, prezzo2;  // at 22 % and at 10 %
+    int quantita = 1;          // of the first row
+    QString scontoRiga;        // percent, on the first row
+    double scontoTestata = 0;
+    QString speseBanca;        // in the document's currency
+    std::optional<bool> annoLire;  // none: the firm's currency
+};
+
+RigaDocumento Voce(const QString& codice, const QString& prezzo, int quantita, qint32 iva, const QString& sconto = QString())
+{
+    RigaDocumento r;
+    r.Codice = codice;
+    r.Descrizione = QStringLiteral("Articolo ") + codice;
+    r.Quantita = decimale::Numero{quantita, 0};
+    r.Prezzo = *decimale::DaTesto(prezzo);
+    if (!sconto.isEmpty())
+        r.Sconto = *decimale::DaTesto(sconto);
+    r.IdTabIVA = iva;
+    return r;
+}
+
+VociDocumento Voci(const Caso& k)
+{
+    return {Voce(QStringLiteral("A"), k.prezzo1, k.quantita, 22, k.scontoRiga), Voce(QStringLiteral("B"), k.prezzo2, 1, 10)};
+}
+
+// The VAT summary as the invoice computes it, each line converted on its own into `a`, summed.
+std::pair<Importo, Importo> LineeConvertite(DittaMonete& d, const Fattura& f, Moneta a)
+{
+    modImportiRiga::ParametriRiepilogo p;
+    p.moneta = Codici::Codice(f.Doc.Moneta);
+    p.scontoTestata = f.Doc.Fattura.ScontoAbituale;
+    p.prezziIvati = f.Doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = f.Doc.TipoCalcoloImportoRighe;
+    p.spese = f.SpeseBanca() + f.SpeseTrasporto();
+    Importo imponibile, iva;
+    for (const RigaRiepilogoIVA& l : modImportiRiga::CalcolaRiepilogoIVA(f.Doc.Voci, p, modImportiRiga::AliquoteDaArchivio(d.c()))) {
+        imponibile += Converti(l.Imponibile, f.Doc.Moneta, a);
+        iva += Converti(l.Imposta, f.Doc.Moneta, a);
+    }
+    return {imponibile, iva};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Caso)
+
+class TestMoneteFatture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void conti_data();
+    void conti();
+};
+
+void TestMoneteFatture::conti_data()
+{
+    QTest::addColumn<Caso>("k");
+    const auto caso = [](bool dittaLire, bool docLire, Tipo tipo, bool ivaCompresa, const char* p1, const char* p2, int q,
+                         const char* scontoRiga = "", double scontoTestata = 0, const char* banca = "") {
+        return Caso{dittaLire, docLire, tipo, ivaCompresa, QString::fromUtf8(p1), QString::fromUtf8(p2), q,
+                    QString::fromUtf8(scontoRiga), scontoTestata, QString::fromUtf8(banca), std::nullopt};
+    };
+    const bool E = false, L = true;
+    // Euro firm.
+    QTest::newRow("ditta E, doc E") << caso(E, E, Tipo::Fattura, false, "40", "15,50", 2, "", 0, "5");
+    QTest::newRow("ditta E, doc E, 4 decimali, sconti") << caso(E, E, Tipo::Fattura, false, "0,1234", "7,777", 997, "7,5", 3);
+    QTest::newRow("ditta E, doc L, netti") << caso(E, L, Tipo::Fattura, false, "123457", "45679", 3);
+    QTest::newRow("ditta E, doc L, sconti") << caso(E, L, Tipo::Fattura, false, "123457", "45679", 3, "7,5", 3, "5000");
+    QTest::newRow("ditta E, doc L, IVA compresa") << caso(E, L, Tipo::Fattura, true, "999999", "12345", 1, "", 2);
+    QTest::newRow("ditta E, doc L, 3 decimali") << caso(E, L, Tipo::Fattura, false, "12,345", "1000001", 1000, "5");
+    QTest::newRow("ditta E, doc L, 4 decimali IVA compresa") << caso(E, L, Tipo::Fattura, true, "1,2345", "999,9999", 777, "", 1.5);
+    QTest::newRow("ditta E, doc L, quasi il massimo") << caso(E, L, Tipo::Fattura, false, "350000000000001", "999999", 1);
+    QTest::newRow("ditta E, doc L, nota") << caso(E, L, Tipo::Nota, false, "123457", "45679", 3, "7,5", 3, "5000");
+    QTest::newRow("ditta E, bolle E") << caso(E, E, Tipo::Bolle, false, "33,333", "15,5", 3, "7,5");
+    QTest::newRow("ditta E, bolle L") << caso(E, L, Tipo::Bolle, false, "123457", "45679", 3, "7,5");
+    QTest::newRow("ditta E, bolle L, IVA compresa") << caso(E, L, Tipo::Bolle, true, "999999", "12345", 1);
+    // Lire firm.
+    QTest::newRow("ditta L, doc L") << caso(L, L, Tipo::Fattura, false, "1000000", "999999", 1, "", 0, "5000");
+    QTest::newRow("ditta L, doc E, netti") << caso(L, E, Tipo::Fattura, false, "516,46", "12,35", 3);
+    QTest::newRow("ditta L, doc E, sconti") << caso(L, E, Tipo::Fattura, false, "516,46", "12,35", 3, "5", 2.5, "2,58");
+    QTest::newRow("ditta L, doc E, IVA compresa 3 decimali") << caso(L, E, Tipo::Fattura, true, "12,345", "516,457", 7, "", 2);
+    QTest::newRow("ditta L, doc E, 4 decimali") << caso(L, E, Tipo::Fattura, false, "0,1234", "33,3333", 9999, "10");
+    QTest::newRow("ditta L, doc E, quasi il massimo") << caso(L, E, Tipo::Fattura, false, "300000000000,01", "516,46", 1);
+    QTest::newRow("ditta L, doc E, nota") << caso(L, E, Tipo::Nota, true, "516,46", "12,35", 3, "5", 2.5);
+    QTest::newRow("ditta L, bolle L") << caso(L, L, Tipo::Bolle, false, "1000000", "999999", 1, "3");
+    QTest::newRow("ditta L, bolle E") << caso(L, E, Tipo::Bolle, false, "516,46", "12,35", 3, "5");
+    QTest::newRow("ditta L, bolle E, IVA compresa") << caso(L, E, Tipo::Bolle, true, "516,4567", "12,35", 3);
+    // A lire firm in a euro year, and a euro firm in a lire year.
+    const auto anno = [](Caso k, bool lire) {
+        k.annoLire = lire;
+        return k;
+    };
+    QTest::newRow("ditta L anno E, doc L") << anno(caso(L, L, Tipo::Fattura, false, "123457", "45679", 3, "7,5", 3, "5000"), E);
+    QTest::newRow("ditta L anno E, doc E") << anno(caso(L, E, Tipo::Fattura, true, "516,46", "12,35", 3, "5", 2.5, "2,58"), E);
+    QTest::newRow("ditta E anno L, doc L") << anno(caso(E, L, Tipo::Fattura, false, "999999", "45679", 3, "7,5", 3, "5000"), L);
+    QTest::newRow("ditta E anno L, bolle E") << anno(caso(E, E, Tipo::Bolle, false, "33,333", "15,5", 3, "7,5"), L);
+}
+
+void TestMoneteFatture::conti()
+{
+    QFETCH(Caso, k);
+    const bool annoLire = k.annoLire.value_or(k.dittaLire);
+    DittaMonete d(k.dittaLire, annoLire);
+    const Moneta ditta = d.MonetaDitta();
+    const Moneta anno = DaLire(annoLire);
+    const Moneta doc = DaLire(k.docLire);
+
+    // Typed and saved: in the window, or as notes invoiced in batch.
+    std::optional<Fattura> scritta;
+    Importo netto, imponibile, iva;
+    if (k.tipo == Tipo::Bolle) {
+        for (int n = 1; n <= 2; ++n) {
+            Documento b;
+            b.Tipo = TipoDocumento::Ddt;
+            b.Numero = n;
+            b.Data = QDate(2024, 3, n);
+            b.IdClifor = d.cliente;
+            b.Moneta = doc;
+            b.PrezziUnitariIVACompresa = k.ivaCompresa;
+            b.Voci = Voci(k);
+            b.Bolla.FatturareDDT = true;
+            QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
+        }
+        DomandeContate si;
+        Esiti esiti;
+        const std::optional<FatturazioneDdt::Richiesta> r = FatturazioneDdt::Controlla(
+            d.ctx, {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("31/03/2024"), false, false}, si, esiti);
+        QVERIFY(r);
+        const FatturazioneDdt::Risultato fatto = FatturazioneDdt::Esegui(
+            d.ctx, *r, FatturazioneDdt::Clienti(d.c(), *r),
+            [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiScrittura(d.c(), op); });
+        QVERIFY2(fatto.Avvisi.isEmpty(), qPrintable(fatto.Avvisi.join(u'|')));
+        QCOMPARE(fatto.Fatture, 1);
+        const qint32 id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture")).toInt();
+        scritta = Fattura::Leggi(d.ctx, {TipoDocumento::Fattura, id});
+        QVERIFY(scritta);
+        QCOMPARE(scritta->Doc.Moneta, ditta);
+        netto = scritta->NettoMerce();
+        imponibile = scritta->ImponibileTotale;
+        iva = scritta->IVATotale;
+    } else {
+        Fattura f = Fattura::Nuova(d.ctx);
+        f.Doc.Moneta = doc;
+        f.Doc.IdClifor = d.cliente;
+        f.Doc.Importi.idCondPag = d.terzi;
+        f.Doc.PrezziUnitariIVACompresa = k.ivaCompresa;
+        f.Doc.Fattura.ScontoAbituale = k.scontoTestata;
+        if (!k.speseBanca.isEmpty())
+            f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(*Importo::DaTesto(k.speseBanca));
+        QVERIFY(f.ImpostaNotaAccredito(d.ctx, k.tipo == Tipo::Nota));
+        f.Doc.Voci = Voci(k);
+        f.Ricalcola(d.ctx);
+        f.CostruisciGiornale(d.ctx);
+        QVERIFY(!f.ImportoTroppoGrande);
+        if (!k.speseBanca.isEmpty())
+            QCOMPARE(f.SpeseBanca(), *Importo::DaTesto(k.speseBanca));
+        DomandeContate domande;
+        const Esiti e = f.Valida(d.ctx, domande);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+        QCOMPARE(domande.chieste, QStringList());
+        netto = f.NettoMerce();
+        imponibile = f.ImponibileTotale;
+        iva = f.IVATotale;
+        QVERIFY(d.Salva(f));
+
+        // The stored header: the net goods read back as they were, the totals those of the
+        // summary's lines converted one by one.
+        const auto [righe, imposta] = LineeConvertite(d, f, ditta);
+        const QString testata = QStringLiteral("SELECT %1 FROM TestataFatture WHERE IdDocumento = ?");
+        const Importo voci = Reale(d.Valore(testata.arg(QStringLiteral("ImportoVoci")), {f.Doc.IdDocumento}));
+        QCOMPARE(modDocumenti::InMonetaDocumento(voci, doc, ditta), netto);
+        QCOMPARE(Reale(d.Valore(testata.arg(QStringLiteral("ImportoTotale")), {f.Doc.IdDocumento})),
+                 doc == ditta ? imponibile : righe);
+        QCOMPARE(Reale(d.Valore(testata.arg(QStringLiteral("ImportoIVA")), {f.Doc.IdDocumento})), doc == ditta ? iva : imposta);
+
+        // The VAT rows are the lines converted into the year's currency.
+        const auto [righeAnno, impostaAnno] = LineeConvertite(d, f, anno);
+        const modRigheIVA::TotaliIVA proposte = modRigheIVA::CalcolaTotaliIVA(f.Parti.RigheIVA, anno);
+        QCOMPARE(proposte.TotImponibile, righeAnno);
+        QCOMPARE(proposte.TotIVA, impostaAnno);
+
+        // Opened again, the window shows the figures it saved.
+        scritta = Fattura::Leggi(d.ctx, {TipoDocumento::Fattura, f.Doc.IdDocumento});
+        QVERIFY(scritta);
+        QCOMPARE(scritta->NettoMerce(), netto);
+        QCOMPARE(scritta->ImponibileTotale, imponibile);
+        QCOMPARE(scritta->IVATotale, iva);
+    }
+    const qint32 idPrimanota = *scritta->idPrimanota;
+
+    // The registration's header is the sum of its VAT rows (in another currency than the year's,
+    // the lines' converted into its own, as the stored header).
+    const QVariantList righeIVA = d.Righe(QStringLiteral("SELECT SUM(Imponibile), SUM(ImportoIVA), COUNT(*) FROM PrimanotaIVA "
+                                                         "WHERE idPrimanota = ?"),
+                                          {idPrimanota})
+                                      .first();
+    QCOMPARE(righeIVA.at(2).toInt(), 2);
+    const Importo totaleRighe = Importo::DaDb(righeIVA.at(0)) + Importo::DaDb(righeIVA.at(1));
+    const Importo totale = Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota));
+    const Importo imposta = Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota));
+    if (anno == ditta) {
+        QCOMPARE(totale, totaleRighe);
+        QCOMPARE(imposta, Importo::DaDb(righeIVA.at(1)));
+    }
+    // The document's header and the registration's agree.
+    QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFatture"))), imposta);
+    QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoTotale FROM TestataFatture"))) + imposta, totale);
+
+    // The journal balances in the year's currency, the party holding the rows' total.
+    const QString colonna = annoLire ? QString() : QStringLiteral("Euro");
+    const QVariantList lati =
+        d.Righe(QStringLiteral("SELECT SUM(r.ImportoDare%1), SUM(r.ImportoAvere%1), MAX(r.ImportoDare%1 + r.ImportoAvere%1) "
+                               "FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.idPrimanota = ?")
+                    .arg(colonna),
+                {idPrimanota})
+            .first();
+    QVERIFY(!Importo::DaDb(lati.at(0)).Zero());
+    QCOMPARE(Importo::DaDb(lati.at(0)), Importo::DaDb(lati.at(1)));
+    QCOMPARE(Importo::DaDb(lati.at(2)), totaleRighe);
+
+    // The due dates add up to the registration's total, none of them with a fraction of the unit.
+    const QList<QVariantList> scadenze =
+        d.Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti WHERE idPrimanota = ? ORDER BY DataScadenza"), {idPrimanota});
+    QCOMPARE(scadenze.size(), 3);
+    Importo somma;
+    for (const QVariantList& s : scadenze) {
+        const Importo rata = Importo::DaDb(s.at(0));
+        QCOMPARE(rata, rata.Arrotonda(contabilita::DecimaliMoneta(ditta)));
+        somma += rata;
+    }
+    QCOMPARE(somma, totale);
+
+    // The bank receipts, one per due date of an invoice, each for the invoice's total.
+    const QList<ricevute::RigaRiBa> ricevute =
+        ricevute::SelezionaScadenzeRiBa(d.c(), {true, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    QCOMPARE(ricevute.size(), k.tipo == Tipo::Nota ? 0 : 3);
+    Importo ricevuto;
+    for (const ricevute::RigaRiBa& r : ricevute) {
+        QCOMPARE(r.ricevuta.importoTotale + r.ricevuta.importoIVA, totale);
+        ricevuto += r.ricevuta.importo;
+    }
+    QCOMPARE(ricevuto, k.tipo == Tipo::Nota ? Importo() : totale);
+}
+
+QTEST_MAIN(TestMoneteFatture)
+#include "tst_MoneteFatture.moc"
