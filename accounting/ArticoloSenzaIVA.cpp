@@ -1,5 +1,6 @@
 #include "accounting/ArticoloSenzaIVA.h"
 
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
@@ -209,6 +210,11 @@ Esiti ArticoloSenzaIVA::Valida(Contesto& c, Domande& domande)
             }
         }
     }
+    saldichiusi::Variazione variazione;
+    if (idTestata)
+        variazione.Togli(*idTestata);
+    variazione.Metti(competenza, Righe);
+    saldichiusi::Conferma(c.Db(), domande, e, variazione, QStringLiteral("DataCompetenza"));
     return e;
 }
 

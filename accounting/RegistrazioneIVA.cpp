@@ -1,5 +1,6 @@
 #include "accounting/RegistrazioneIVA.h"
 
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
@@ -801,6 +802,10 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
                                   "proseguire?"),
                    "txtProgrIVA");
     }
+    // What the save rewrites: the article when it changed, the payment articles always.
+    if (ok && !saldichiusi::ConfermaRegistrazione(c, domande, e, Aggiunta() ? std::nullopt : idPrimanota, Parti, dataReg,
+                                                  Aggiunta() || ArticoloModificato, QStringLiteral("txtDataReg")))
+        ok = false;
     ScadenzaDaRidurre = -1;
     if (ok && aggiunta1 && NotaAccredito) {
         // Its question and notice never refuse the registration.

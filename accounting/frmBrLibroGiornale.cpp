@@ -11,9 +11,11 @@
 #include <QTableView>
 
 #include "accounting/ArticoloSenzaIVA.h"
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/StackParametri.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
@@ -186,6 +188,9 @@ void frmBrLibroGiornale::cmdDel_Click()
     const QVariantList chiave = ChiaveCorrente();
     const QDate data = QDate::fromString(chiave.at(0).toString().left(10), Qt::ISODate);
     if (!modMessaggi::ChiediConfermaNo(elenchi::DomandaEliminaArticolo(Contesto::Corrente(), data)))
+        return;
+    DomandeUtente domande;
+    if (!saldichiusi::ConfermaEliminaArticolo(Contesto::Corrente().Db(), domande, *id))
         return;
     EliminaCorrente([](modErroriCondivisione::Scrittura& s, qint32 id) { ArticoloSenzaIVA::Elimina(s, id); },
                     QStringLiteral("Impossibile eliminare questo articolo: è utilizzato in altri archivi"));

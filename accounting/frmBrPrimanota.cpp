@@ -12,8 +12,10 @@
 #include <QTableView>
 
 #include "accounting/RegistrazioneIVA.h"
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "core/Contesto.h"
+#include "core/Record.h"
 #include "core/StackParametri.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
@@ -226,6 +228,9 @@ void frmBrPrimanota::cmdDel_Click()
     const QDate data = contabilita::DataDaDb(chiave.at(0));
     const QString domanda = elenchi::DomandaEliminaRegistrazione(Contesto::Corrente(), data, Valore(riga, ColTipo).toString());
     if (!modMessaggi::ChiediConfermaNo(domanda))
+        return;
+    DomandeUtente domande;
+    if (!saldichiusi::ConfermaEliminaRegistrazione(Contesto::Corrente().Db(), domande, chiave.at(1).toInt()))
         return;
     EliminaCorrente([](modErroriCondivisione::Scrittura& s, qint32 id) { RegistrazioneIVA::Elimina(s, id); },
                     QStringLiteral("Impossibile eliminare questa registrazione."));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "accounting/SaldiChiusi.h"
 #include "core/Contesto.h"
 #include "core/Record.h"
 #include "core/Schema.h"
@@ -115,6 +116,14 @@ Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocume
     }
     if (!domande.Chiedi(Domanda(ctx, tipo, idDocumento)))
         return Esito::NonEliminato;
+    if (Fattura(tipo)) {
+        const QVariant registrazione = ctx.Db().Valore(
+            QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ? "
+                           "ORDER BY idPrimanota LIMIT 1"),
+            {idDocumento, documenti::Codice(tipo)});
+        if (!registrazione.isNull() && !saldichiusi::ConfermaEliminaRegistrazione(ctx.Db(), domande, registrazione.toInt()))
+            return Esito::NonEliminato;
+    }
     const bool eliminato = modErroriCondivisione::EseguiScrittura(
         ctx.Db(), [&](Scrittura& s) { Elimina(s, ctx, tipo, idDocumento); },
         [tipo, &esiti](const db::ErroreDb& e) {

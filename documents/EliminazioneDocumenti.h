@@ -34,8 +34,9 @@ enum class Esito {
     Esterno,       // handed to the external delete program of delivery notes
 };
 
-// "&Elimina": the right to delete, the external program of delivery notes, the question, then
-// the deletion with the interactive write protocol; a document other rows still refer to is
+// "&Elimina": the right to delete, the external program of delivery notes, the question (for
+// an invoice whose registration moves a closed year's balances, that question too), then the
+// deletion with the interactive write protocol; a document other rows still refer to is
 // refused with a notice in `esiti`.
 Esito EliminaDocumento(Contesto& ctx, Domande& domande, Esiti& esiti, TipoDocumento tipo, qint32 idDocumento);
 

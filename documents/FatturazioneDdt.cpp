@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "accounting/SaldiChiusi.h"
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
 #include "core/modDatiAzienda.h"
@@ -200,6 +201,8 @@ std::optional<Richiesta> Controlla(Contesto& ctx, const Testi& t, Domande& doman
     if (sessione.UltimaStampaVendite.isValid() && r.DataFattura <= sessione.UltimaStampaVendite
         && !esiti.Chiedi(domande, QStringLiteral("Il registro I.V.A. vendite è già stato stampato in via definitiva per la data di "
                                                  "questa fattura. Sei sicuro di voler proseguire?")))
+        return std::nullopt;
+    if (!saldichiusi::ConfermaData(c, domande, esiti, r.DataFattura, QStringLiteral("txtDataFattura")))
         return std::nullopt;
 
     const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});

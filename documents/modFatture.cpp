@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
@@ -668,6 +669,10 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
                               "proseguire?"),
                "txtProgrIVA");
+    // The posting rewrites the article and the payment articles whatever changed.
+    if (risposta)
+        risposta = saldichiusi::ConfermaRegistrazione(c, domande, e, Aggiunta() ? std::nullopt : idPrimanota, Parti, data, true,
+                                                      QStringLiteral("txtData"));
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/PagamentiIncassi.h"
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modGiornale.h"
@@ -144,6 +145,8 @@ Esiti Pagamenti::Valida(Contesto& c, Domande& domande) const
         e.Rifiuta(QStringLiteral("Descrizione articolo mancante"), QStringLiteral("Descrizione"));
         return e;
     }
+    if (!saldichiusi::ConfermaData(c.Db(), domande, e, *modDate::ConvertiData(data), QStringLiteral("Data")))
+        return e;
     const QString quante = selezionate.size() == 1
                                ? QStringLiteral("per la scadenza selezionata")
                                : QStringLiteral("per le %1 scadenze selezionate").arg(selezionate.size());

@@ -56,6 +56,7 @@ private slots:
     void filtri();
     void nessunaTrovata();
     void elimina();
+    void eliminaInEsercizioChiuso();
     void dirittiPrimanota_data();
     void dirittiPrimanota();
     void dalMenu();
@@ -170,6 +171,31 @@ void TestFrmBrLibroGiornale::elimina()
              QStringList{QStringLiteral("Per questa registrazione è già stato stampato in via definitiva il libro giornale: sei sicuro "
                                         "di volerla eliminare?")});
     QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata = ?"), {d.primo}), 0);
+}
+
+// The year's balance sheet closed: after the usual question, one about the closed year; No
+// keeps the article.
+void TestFrmBrLibroGiornale::eliminaInEsercizioChiuso()
+{
+    Articoli d;
+    d.Esegui(QStringLiteral("UPDATE EserciziContabili SET ChiusoContoEconomico = 'S', ChiusoStatoPatrimoniale = 'S' WHERE Anno = 2024"));
+    frmBrLibroGiornale f;
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(1, 0));
+    QCOMPARE(*f.IdCorrente(), d.secondo);
+    const QStringList domande = {QStringLiteral("Sei sicuro di voler eliminare questa registrazione ?"),
+                                 QStringLiteral("L'esercizio 2024 è già stato chiuso: l'operazione modificherà i saldi di chiusura. "
+                                                "Vuoi proseguire?")};
+    d.amb.messaggi.risposte = {true, false};
+    f.cmdDel->click();
+    QCOMPARE(d.amb.messaggi.Testi(), domande);
+    QCOMPARE(d.amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::ChiediConfermaNo);  // No the default
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata = ?"), {d.secondo}), 1);
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true, true};
+    f.cmdDel->click();
+    QCOMPARE(d.amb.messaggi.Testi(), domande);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idTestata = ?"), {d.secondo}), 0);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe"), QStringLiteral("idTestata = ?"), {d.secondo}), 0);
 }
 
 void TestFrmBrLibroGiornale::dirittiPrimanota_data()
