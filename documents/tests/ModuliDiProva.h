@@ -41,6 +41,30 @@ struct SchedaRegistrata {
     ~SchedaRegistrata() { modSchedaTrasporto::ImpostaChiamata(prima); }
 };
 
+// The text printed on the last page where the layout of the firm open in `ctx` places datum
+// `ordinale` of `tipo` (moved `dx` mm across and `dy` mm down), or nothing (an empty text
+// draws nothing).
+inline std::optional<QString> DatoStampato(Contesto& ctx, const StampanteRegistrata& s, const QString& tipo, int ordinale,
+                                           bool riquadri, double dx = 0, double dy = 0)
+{
+    const QString set = riquadri ? QStringLiteral("2") : QString();
+    const QList<QVariantList> r = ctx.Db().Righe(QStringLiteral("SELECT X%1, Y%1, InizioFine%1 FROM StampaPersonalizzata "
+                                                                "WHERE TipoDocumento = ? AND TestataRighe = 'T' AND NumeroOrdine = ?")
+                                                     .arg(set),
+                                                 {tipo, ordinale});
+    if (r.isEmpty())
+        return std::nullopt;
+    const OpzioniDocumento& o = ctx.Opzioni.*(TipiDocumento::DaCodice(tipo)->opzioni);
+    const double accorciare = riquadri && r[0][2].toString() != u"I" ? o.AccorciareStampa : 0;
+    const double y = std::nearbyint(r[0][1].toDouble() + o.MargineSuperiore - accorciare) + dy;
+    const double x = std::nearbyint(r[0][0].toDouble() + o.MargineSinistro + dx);
+    for (const auto& op : s.operazioni)
+        if (op.tipo == StampanteRegistrata::Tipo::Testo && op.pagina == s.Pagine() && std::abs(op.y - y) < 0.6 &&
+            std::abs(op.x - x) < 0.01)
+            return op.testo;
+    return std::nullopt;
+}
+
 struct Ditta : fatturaprova::Ditta {
     qint32 destinazione = 0;
     qint32 vettore = 0;
@@ -99,22 +123,7 @@ struct Ditta : fatturaprova::Ditta {
     std::optional<QString> Dato(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0,
                                 double dy = 0)
     {
-        const QString set = riquadri ? QStringLiteral("2") : QString();
-        const QList<QVariantList> r = c().Righe(QStringLiteral("SELECT X%1, Y%1, InizioFine%1 FROM StampaPersonalizzata "
-                                                               "WHERE TipoDocumento = ? AND TestataRighe = 'T' AND NumeroOrdine = ?")
-                                                    .arg(set),
-                                                {tipo, ordinale});
-        if (r.isEmpty())
-            return std::nullopt;
-        const OpzioniDocumento& o = ctx.Opzioni.*(TipiDocumento::DaCodice(tipo)->opzioni);
-        const double accorciare = riquadri && r[0][2].toString() != u"I" ? o.AccorciareStampa : 0;
-        const double y = std::nearbyint(r[0][1].toDouble() + o.MargineSuperiore - accorciare) + dy;
-        const double x = std::nearbyint(r[0][0].toDouble() + o.MargineSinistro + dx);
-        for (const auto& op : s.operazioni)
-            if (op.tipo == StampanteRegistrata::Tipo::Testo && op.pagina == s.Pagine() && std::abs(op.y - y) < 0.6 &&
-                std::abs(op.x - x) < 0.01)
-                return op.testo;
-        return std::nullopt;
+        return DatoStampato(ctx, s, tipo, ordinale, riquadri, dx, dy);
     }
     QString Testo(const StampanteRegistrata& s, const QString& tipo, int ordinale, bool riquadri, double dx = 0, double dy = 0)
     {

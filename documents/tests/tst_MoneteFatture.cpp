@@ -3,12 +3,17 @@
 // figure it posts adds up. The document's totals stay its own across the save; in the firm's
 // and the year's currency each line of the VAT summary is converted once and the totals are the
 // sums of those lines: the stored header, the registration's header (the sum of its VAT rows),
-// the journal (Dare = Avere) and the due dates (their sum is the registration's total).
+// the journal (Dare = Avere) and the due dates (their sum is the registration's total). The
+// printed form shows the window's figures, whose summary lines give the stored header and the
+// registration's VAT rows.
 #include <QtTest>
 
 #include "DittaFatture.h"
+#include "ModuliDiProva.h"
 #include "core/modTesto.h"
 #include "documents/FatturazioneDdt.h"
+#include "documents/StampaFattura.h"
+#include "documents/tests/AvvisiProva.h"
 #include "fiscal/RicevuteBancarie.h"
 
 using modFatture::Fattura;
@@ -59,7 +64,7 @@ struct DittaMonete : Ditta {
         c().Esegui(QStringLiteral("UPDATE CliFor SET idCondPag = ? WHERE idCliFor = ?"), {terzi, cliente});
         ModelloNota();
     }
-    Moneta MonetaDitta() const { return Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault); }
+    Moneta MonetaDitta() const { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
     QList<QVariantList> Righe(const QString& sql, const QVariantList& v) { return c().Righe(sql, v); }
 };
 
@@ -110,6 +115,12 @@ std::pair<Importo, Importo> LineeConvertite(DittaMonete& d, const Fattura& f, Mo
     }
     return {imponibile, iva};
 }
+
+// One line of the printed VAT summary.
+struct LineaStampata {
+    qint32 codice = 0;
+    Importo imponibile, imposta;
+};
 
 }  // namespace
 
@@ -300,6 +311,59 @@ void TestMoneteFatture::conti()
         somma += rata;
     }
     QCOMPARE(somma, totale);
+
+    // The printed form (pre-printed set) shows the window's figures in the document's currency;
+    // its summary lines, each converted once, give the stored header in the firm's currency and
+    // the registration's VAT rows in the year's.
+    {
+        const Moneta stampata = scritta->Doc.Moneta;
+        const QList<int> dati{1270, 1600, 1900, 2000, 2200, 2400, 2600, 2800, 3000, 3200, 3400, 3600};
+        // Wide enough for the largest amounts: a narrower datum prints asterisks instead.
+        for (int o : dati)
+            d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET Lung = 24 WHERE TipoDocumento = 'F_' AND TestataRighe = 'T' "
+                                        "AND NumeroOrdine = ?"),
+                         {o});
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, scritta->Doc.IdDocumento, false),
+                 StampaModuli::EsitoStampa::Stampato);
+        // Every amount datum as printed: a blank one is zero, anything else must read as an amount.
+        const auto testo = [&](int ordinale) {
+            return moduliprova::DatoStampato(d.ctx, s, QStringLiteral("F_"), ordinale, false).value_or(QString()).trimmed();
+        };
+        QMap<int, Importo> importi;
+        for (int o : dati) {
+            const QString t = testo(o);
+            const std::optional<Importo> v = t.isEmpty() ? Importo() : Importo::DaTesto(t);
+            QVERIFY2(v, qPrintable(QStringLiteral("datum %1 prints \"%2\"").arg(o).arg(t)));
+            importi.insert(o, *v);
+        }
+        QList<LineaStampata> linee;
+        for (int k = 0; k < 4; ++k)
+            if (const QString codice = testo(2100 + 400 * k); !codice.isEmpty())
+                linee << LineaStampata{codice.toInt(), importi.value(2200 + 400 * k), importi.value(2400 + 400 * k)};
+        QCOMPARE(linee.size(), 2);
+        QCOMPARE(importi.value(1270), scritta->NettoMerce());
+        QCOMPARE(importi.value(1900), Importo());
+        QCOMPARE(importi.value(1600), scritta->IVATotale);
+        QCOMPARE(importi.value(2000), scritta->ImponibileTotale + scritta->IVATotale);
+        Importo righe, imposte, righeDitta, imposteDitta;
+        for (const LineaStampata& l : linee) {
+            righe += l.imponibile;
+            imposte += l.imposta;
+            righeDitta += Converti(l.imponibile, stampata, ditta);
+            imposteDitta += Converti(l.imposta, stampata, ditta);
+            const QList<QVariantList> registrata =
+                d.Righe(QStringLiteral("SELECT Imponibile, ImportoIVA FROM PrimanotaIVA WHERE idPrimanota = ? AND idTabIVA = ?"),
+                        {idPrimanota, l.codice});
+            QCOMPARE(registrata.size(), 1);
+            QCOMPARE(Importo::DaDb(registrata[0][0]), Converti(l.imponibile, stampata, anno));
+            QCOMPARE(Importo::DaDb(registrata[0][1]), Converti(l.imposta, stampata, anno));
+        }
+        QCOMPARE(righe, scritta->ImponibileTotale);
+        QCOMPARE(imposte, scritta->IVATotale);
+        QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoTotale FROM TestataFatture"))), righeDitta);
+        QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFatture"))), imposteDitta);
+    }
 
     // The bank receipts, one per due date of an invoice, each for the invoice's total.
     const QList<ricevute::RigaRiBa> ricevute =
