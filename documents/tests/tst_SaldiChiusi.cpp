@@ -77,7 +77,7 @@ struct DittaChiusa : Ditta {
         b.Numero = 1;
         b.Data = QDate(2024, 3, 10);
         b.IdClifor = cliente;
-        b.Moneta = Codici::MonetaDaDb(ctx.Opzioni.MonetaDefault);
+        b.Moneta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
         b.Voci = {Riga("20", 22)};
         b.Bolla.FatturareDDT = true;
         modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { b.Scrivi(s, ctx); });
