@@ -84,13 +84,6 @@ Importo InMonetaDocumento(const Importo& importo, const QString& da, const QStri
     return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
 }
 
-Importo SpesaInMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
-{
-    if (da == documento)
-        return importo;
-    return documento == u"L" ? modTesto::EuroInLire(importo) : modTesto::LireInEuro(importo);
-}
-
 RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocumento& v, const QList<ColonnaModulo>& col,
                       const ColonneRiga& c, const QString& moneta, int tipoCalcolo, const modImportiRiga::AliquoteIVA& aliquote)
 {
@@ -258,16 +251,11 @@ TotaliMerce RigheFattura(Contesto& ctx, ComposizioneModulo& m, const modDocument
                          const QList<ColonnaModulo>& col, const ColonneRiga& c, const modImportiRiga::AliquoteIVA& aliquote)
 {
     const QString moneta = Codici::Codice(doc.Moneta);
-    const QString ditta = ctx.Opzioni.MonetaDefault;
     for (const RigaDocumento& v : voci)
         m.Righe << RigaModulo(ctx, m, v, col, c, moneta, doc.TipoCalcoloImportoRighe, aliquote);
     TotaliMerce t;
     t.righe = modImportiRiga::TotaleImportoRighe(voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
     t.sconto = doc.Fattura.ScontoAbituale;
-    t.netto = modImportiRiga::NettoMerceScontata(voci, moneta, t.sconto, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe,
-                                                 aliquote);
-    t.trasporto = SpesaInMonetaDocumento(doc.Fattura.SpeseTrasporto, ditta, moneta);
-    t.banca = SpesaInMonetaDocumento(doc.Fattura.SpeseBanca, ditta, moneta);
     return t;
 }
 

@@ -65,9 +65,6 @@ QString CapCitta(const QString& cap, const QString& citta, const QString& provin
 // An amount stored in currency `da` ("L"/"E") in the document's currency, at 1936,27 lire to the
 // euro.
 Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento);
-// A charge stored in currency `da` as the document's window shows it: converted and rounded to
-// the lira or the cent, so that the printed charge is the one the totals add.
-Importo SpesaInMonetaDocumento(const Importo& importo, const QString& da, const QString& documento);
 
 // The bold of the font options: with boxes every item when "Carattere stampa su carta intestata
 // con riquadri" is bold; on the form the header and footer items with "Carattere normale moduli",
@@ -111,9 +108,9 @@ struct TotaliMerce {
     Importo netto, trasporto, banca, iva;
 };
 void AggiungiTotaliMerce(StampaModuli::ComposizioneModulo& m, const TotaliMerce& t, const QString& moneta);
-// The print rows of an invoice's rows placed in `m` by `col`, and the goods totals below them in
-// the document's currency: rows total, header discount, net, transport and bank charges (stored
-// in the firm's currency, shown as SpesaInMonetaDocumento). The VAT is the caller's.
+// The print rows of an invoice's rows placed in `m` by `col`, with their total in the document's
+// currency and the header discount. Net goods, charges and VAT are the caller's (the invoice's
+// own figures, modFatture::Figure).
 TotaliMerce RigheFattura(Contesto& ctx, StampaModuli::ComposizioneModulo& m, const modDocumenti::Documento& doc,
                          const VociDocumento& voci, const QList<StampaModuli::ColonnaModulo>& col, const ColonneRiga& c,
                          const modImportiRiga::AliquoteIVA& aliquote);

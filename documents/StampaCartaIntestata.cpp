@@ -12,6 +12,7 @@
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "documents/DatiStampa.h"
+#include "documents/modFatture.h"
 #include "documents/modGrigliaRighe.h"
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
@@ -25,15 +26,6 @@ using DatiStampa::DatiStampaDocumento;
 using modTesto::ValoreNumero;
 
 bool Pieno(const QString& t) { return !t.trimmed().isEmpty(); }
-
-// A charge stored in currency `da` in the document's currency as its window shows it: at
-// 1936,27 lire to the euro, to the lira or the cent, so that the totals add what is printed.
-Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
-{
-    if (da == documento)
-        return importo;
-    return documento == u"L" ? modTesto::EuroInLire(importo) : modTesto::LireInEuro(importo);
-}
 
 // Postcode, town and province on one line: "20100 MILANO (MI)".
 QString Localita(const QString& cap, const QString& citta, const QString& provincia)
@@ -353,26 +345,21 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     const modDocumenti::Documento& doc = d.Documento;
     const modDocumenti::DatiFattura& f = doc.Fattura;
     const QString moneta = Codici::Codice(doc.Moneta);
-    const QString ditta = ctx.Opzioni.MonetaDefault;
-    const auto conv = [&](const Importo& i) { return InMonetaDocumento(i, ditta, moneta); };
+    const ::Moneta ditta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
+    // The invoice's own figures, as its window computes them.
+    const modFatture::FigureFattura figure =
+        modFatture::Figure(doc, d.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, aliquote);
     TotaliFattura t;
     t.righe = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
-    t.trasporto = conv(f.SpeseTrasporto);
-    t.banca = conv(f.SpeseBanca);
-    t.bolli = accompagnatoria ? Importo() : conv(f.SpeseBolli);
-    modImportiRiga::ParametriRiepilogo p;
-    p.spese = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? t.trasporto : t.trasporto + t.banca;
-    p.moneta = moneta;
-    p.scontoTestata = f.ScontoAbituale;
-    p.prezziIvati = doc.PrezziUnitariIVACompresa;
-    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
-    t.riepilogo = modImportiRiga::CalcolaRiepilogoIVA(d.Voci, p, aliquote);
-    for (const RigaRiepilogoIVA& r : t.riepilogo) t.iva += r.Imposta;
-    t.netto = modImportiRiga::NettoMerceScontata(d.Voci, moneta, f.ScontoAbituale, doc.PrezziUnitariIVACompresa,
-                                                 doc.TipoCalcoloImportoRighe, aliquote);
+    t.trasporto = figure.SpeseTrasporto;
+    t.banca = figure.SpeseBanca;
+    t.bolli = accompagnatoria ? Importo() : figure.SpeseBolli;
+    t.riepilogo = figure.Riepilogo;
+    t.iva = figure.IVA();
+    t.netto = figure.NettoMerce;
     t.spese = t.banca + t.trasporto;
     t.totale = t.netto + t.banca + t.trasporto + t.bolli + t.iva;
-    t.ritenuta = accompagnatoria ? Importo() : conv(f.ImportoRitAcc);
+    t.ritenuta = accompagnatoria ? Importo() : modDocumenti::InMonetaDocumento(f.ImportoRitAcc, doc.Moneta, ditta);
     return t;
 }
 

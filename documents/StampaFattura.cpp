@@ -10,6 +10,7 @@
 #include "core/modNumeriDocumento.h"
 #include "core/modTesto.h"
 #include "documents/RigheModulo.h"
+#include "documents/modFatture.h"
 #include "documents/modImportiRiga.h"
 #include "platform/Database.h"
 #include "platform/Stampante.h"
@@ -21,7 +22,6 @@ namespace StampaFattura {
 namespace {
 
 using RigheModulo::Pieno;
-using RigheModulo::SpesaInMonetaDocumento;
 using RigheModulo::TestoAliquota;
 
 }  // namespace
@@ -60,14 +60,19 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     // The rows and their totals in the document's currency.
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
-    const Importo bolli = SpesaInMonetaDocumento(f.SpeseBolli, ditta, moneta);
-    const Importo ritenuta = SpesaInMonetaDocumento(f.ImportoRitAcc, ditta, moneta);
+    const ::Moneta monetaDitta = Codici::MonetaInUso(ditta);
+    const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, monetaDitta, o.SpeseBancaEsentiIVA, aliquote);
+    merce.netto = figure.NettoMerce;
+    merce.trasporto = figure.SpeseTrasporto;
+    merce.banca = figure.SpeseBanca;
+    const Importo bolli = figure.SpeseBolli;
+    const Importo ritenuta = modDocumenti::InMonetaDocumento(f.ImportoRitAcc, doc.Moneta, monetaDitta);
 
     // The VAT summary is the document's own, as its window shows it. The registration's VAT
     // rows are it while they are kept in the document's currency (a row edited by hand
     // included); rows of another currency are the registration's converted figures, and
-    // converting them back would not give the document's: then the summary of the rows,
-    // discount and charges. The due dates are the registration's, kept in the firm's currency.
+    // converting them back would not give the document's: then the invoice's own summary.
+    // The due dates are the registration's, kept in the firm's currency.
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
     const QString anno = ctx.Sessione.MonetaEsercizio.isEmpty() ? ditta : ctx.Sessione.MonetaEsercizio;
     QList<RigheModulo::LineaIva> iva;
@@ -84,13 +89,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
             for (const RigaIVA& ri : modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro))
                 linea(ri.idTabIVA, ri.Imponibile, ri.ImportoIVA);
     } else {
-        modImportiRiga::ParametriRiepilogo p;
-        p.spese = modImportiRiga::SpeseRiepilogo({merce.trasporto, merce.banca, bolli}, o.SpeseBancaEsentiIVA);
-        p.moneta = moneta;
-        p.scontoTestata = f.ScontoAbituale;
-        p.prezziIvati = doc.PrezziUnitariIVACompresa;
-        p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
-        for (const RigaRiepilogoIVA& l : modImportiRiga::CalcolaRiepilogoIVA(dati.Voci, p, aliquote))
+        for (const RigaRiepilogoIVA& l : figure.Riepilogo)
             linea(l.IdTabIVA, l.Imponibile, l.Imposta);
     }
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};

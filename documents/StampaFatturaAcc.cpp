@@ -7,6 +7,7 @@
 #include "core/modNumeriDocumento.h"
 #include "documents/RigheModulo.h"
 #include "documents/StampaFattura.h"
+#include "documents/modFatture.h"
 #include "documents/modImportiRiga.h"
 #include "documents/modSchedaTrasporto.h"
 #include "platform/Database.h"
@@ -46,16 +47,14 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
 
-    // Totals: the VAT summary is the rows', whatever the stored registration says.
-    modImportiRiga::ParametriRiepilogo pr;
-    pr.spese = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? merce.trasporto : merce.trasporto + merce.banca;
-    pr.moneta = moneta;
-    pr.scontoTestata = f.ScontoAbituale;
-    pr.prezziIvati = doc.PrezziUnitariIVACompresa;
-    pr.tipoCalcolo = doc.TipoCalcoloImportoRighe;
-    const RiepilogoIVA riepilogo = modImportiRiga::CalcolaRiepilogoIVA(dati.Voci, pr, aliquote);
-    Importo iva;
-    for (const RigaRiepilogoIVA& l : riepilogo) iva += l.Imposta;
+    // Totals: the invoice's own, as its window computes them, whatever the stored registration says.
+    const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, Codici::MonetaInUso(ctx.Opzioni.MonetaDefault),
+                                                                ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, aliquote);
+    merce.netto = figure.NettoMerce;
+    merce.trasporto = figure.SpeseTrasporto;
+    merce.banca = figure.SpeseBanca;
+    const RiepilogoIVA& riepilogo = figure.Riepilogo;
+    const Importo iva = figure.IVA();
     merce.iva = iva;
     const Importo totale = merce.netto + merce.banca + merce.trasporto + iva;
     r.Aliquote = int(riepilogo.size());

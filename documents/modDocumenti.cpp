@@ -714,10 +714,10 @@ Importo InMonetaDitta(const Importo& v, ::Moneta documento, ::Moneta ditta)
 
 Importo InMonetaDocumento(const Importo& v, ::Moneta documento, ::Moneta ditta)
 {
+    // Rounded once, to the lira or the cent (as the forms convert).
     if (documento == ditta)
         return v;
-    const Importo convertito = ditta == ::Moneta::Lire ? v.Diviso(CambioLireEuro) : v.Per(CambioLireEuro);
-    return convertito.Arrotonda(documento == ::Moneta::Lire ? 0 : 2);
+    return documento == ::Moneta::Lire ? modTesto::EuroInLire(v) : modTesto::LireInEuro(v);
 }
 
 void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)

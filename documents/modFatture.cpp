@@ -240,6 +240,34 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 
 // ---- amounts ----
 
+Importo FigureFattura::IVA() const
+{
+    Importo imposta;
+    for (const RigaRiepilogoIVA& l : Riepilogo)
+        imposta += l.Imposta;
+    return imposta;
+}
+
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti, const modImportiRiga::AliquoteIVA& aliquote)
+{
+    const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
+    const QString moneta = CodiceMoneta(doc.Moneta);
+    FigureFattura f;
+    f.NettoMerce = modImportiRiga::NettoMerceScontata(voci, moneta, doc.Fattura.ScontoAbituale, doc.PrezziUnitariIVACompresa,
+                                                      doc.TipoCalcoloImportoRighe, aliquote);
+    f.SpeseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
+    f.SpeseBanca = inDocumento(doc.Fattura.SpeseBanca);
+    f.SpeseBolli = inDocumento(doc.Fattura.SpeseBolli);
+    modImportiRiga::ParametriRiepilogo p;
+    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti);
+    p.moneta = moneta;
+    p.scontoTestata = doc.Fattura.ScontoAbituale;
+    p.prezziIvati = doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+    f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
+    return f;
+}
+
 Importo Fattura::InMonetaFirma(const Importo& v) const { return modDocumenti::InMonetaDitta(v, Doc.Moneta, MonetaFirma); }
 void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
 {
@@ -318,28 +346,17 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
 {
     const Moneta ditta = MonetaDitta(ctx);
     const Moneta moneta = Doc.Moneta;
-    const Importo netto =
-        modImportiRiga::NettoMerceScontata(Doc.Voci, CodiceMoneta(moneta), Doc.Fattura.ScontoAbituale, Doc.PrezziUnitariIVACompresa,
-                                           Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    const FigureFattura f =
+        Figure(Doc, Doc.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.
-    m_nettoMerce = netto;
-    Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(netto, moneta, ditta);
-    const Importo imponibile = netto + SpeseBanca() + SpeseTrasporto() + SpeseBolli();
+    m_nettoMerce = f.NettoMerce;
+    Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
+    const Importo imponibile = f.NettoMerce + f.SpeseBanca + f.SpeseTrasporto + f.SpeseBolli;
+    m_riepilogo = f.Riepilogo;
+    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo, avvisi);
 
-    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
-    modImportiRiga::ParametriRiepilogo p;
-    p.spese = modImportiRiga::SpeseRiepilogo({SpeseTrasporto(), SpeseBanca(), SpeseBolli()}, esenti);
-    p.moneta = CodiceMoneta(moneta);
-    p.scontoTestata = Doc.Fattura.ScontoAbituale;
-    p.prezziIvati = Doc.PrezziUnitariIVACompresa;
-    p.tipoCalcolo = Doc.TipoCalcoloImportoRighe;
-    m_riepilogo = modImportiRiga::CalcolaRiepilogoIVA(Doc.Voci, p, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
-    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, SpeseBanca(), Doc.Tipo, avvisi);
-
-    Importo imposta;
-    for (const RigaRiepilogoIVA& l : m_riepilogo)
-        imposta += l.Imposta;
+    const Importo imposta = f.IVA();
     ImponibileTotale = imponibile;
     IVATotale = imposta;
     if (moneta == ditta) {

@@ -36,6 +36,18 @@ using modDocumenti::Documento;
 // with a fraction goes up to the next lira, a euro one is rounded to the cent.
 Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, ::Moneta monetaDocumento);
 
+// An invoice's own figures in its currency, as its window shows them and its form prints them:
+// the net goods of `voci` (its rows, or its printable lines) after the header discount, the
+// charges (stored in the firm's currency `monetaFirma`) converted once, and the VAT summary of
+// the rows, the discount and the charges.
+struct FigureFattura {
+    Importo NettoMerce, SpeseTrasporto, SpeseBanca, SpeseBolli;
+    RiepilogoIVA Riepilogo;
+    Importo IVA() const;
+};
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+                     const modImportiRiga::AliquoteIVA& aliquote);
+
 // The message of a stored invoice without its registration, with its advice.
 QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total

@@ -14,6 +14,7 @@
 #include "documents/FatturazioneDdt.h"
 #include "documents/StampaFattura.h"
 #include "documents/tests/AvvisiProva.h"
+#include "documents/tests/FatturazioneDiProva.h"
 #include "fiscal/RicevuteBancarie.h"
 
 using modFatture::Fattura;
@@ -204,15 +205,10 @@ void TestMoneteFatture::conti()
             QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
         }
         DomandeContate si;
-        Esiti esiti;
-        const std::optional<FatturazioneDdt::Richiesta> r = FatturazioneDdt::Controlla(
-            d.ctx, {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("31/03/2024"), false, false}, si, esiti);
-        QVERIFY(r);
-        const FatturazioneDdt::Risultato fatto = FatturazioneDdt::Esegui(
-            d.ctx, *r, FatturazioneDdt::Clienti(d.c(), *r),
-            [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiScrittura(d.c(), op); });
-        QVERIFY2(fatto.Avvisi.isEmpty(), qPrintable(fatto.Avvisi.join(u'|')));
-        QCOMPARE(fatto.Fatture, 1);
+        const std::optional<FatturazioneDdt::Risultato> fatto = fatturazioneprova::FatturaMarzo2024(d.ctx, si);
+        QVERIFY(fatto);
+        QVERIFY2(fatto->Avvisi.isEmpty(), qPrintable(fatto->Avvisi.join(u'|')));
+        QCOMPARE(fatto->Fatture, 1);
         const qint32 id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture")).toInt();
         scritta = Fattura::Leggi(d.ctx, {TipoDocumento::Fattura, id});
         QVERIFY(scritta);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "documents/FatturazioneDdt.h"
+#include "documents/tests/FatturazioneDiProva.h"
 #include "documents/Provvigioni.h"
 #include "documents/tests/DittaAgenti.h"
 
@@ -228,14 +229,9 @@ Fattura del        Cliente                      Imponibile        Totale     Inc
             QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
         }
         DomandePolitica si(true);
-        Esiti esiti;
-        const std::optional<FatturazioneDdt::Richiesta> r = FatturazioneDdt::Controlla(
-            d.ctx, {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("31/03/2024"), false, false}, si, esiti);
-        QVERIFY(r);
-        const FatturazioneDdt::Risultato fatto = FatturazioneDdt::Esegui(
-            d.ctx, *r, FatturazioneDdt::Clienti(d.c(), *r),
-            [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiScrittura(d.c(), op); });
-        QCOMPARE(fatto.Fatture, 2);
+        const std::optional<FatturazioneDdt::Risultato> fatto = fatturazioneprova::FatturaMarzo2024(d.ctx, si);
+        QVERIFY(fatto);
+        QCOMPARE(fatto->Fatture, 2);
         QCOMPARE(d.Valore(QStringLiteral("SELECT idAgente FROM TestataFatture WHERE IdClifor = ?"), {d.cliente}).toInt(), d.fisso);
         QVERIFY(d.Valore(QStringLiteral("SELECT idAgente FROM TestataFatture WHERE IdClifor = ?"), {senza}).isNull());
 

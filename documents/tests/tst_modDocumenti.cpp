@@ -119,6 +119,8 @@ private slots:
     void statoLasciatoComeLetto();
     void totali_data();
     void totali();
+    void inMonetaDocumento_data();
+    void inMonetaDocumento();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -530,6 +532,32 @@ void TestDocumenti::totali()
     QCOMPARE(d.Importi.ImportoVoci, *Importo::DaTesto(nettoDitta));
     QCOMPARE(d.Importi.ImportoTotale, *Importo::DaTesto(nettoDitta));
     QCOMPARE(d.Importi.ImportoIVA, *Importo::DaTesto(ivaDitta));
+}
+
+void TestDocumenti::inMonetaDocumento_data()
+{
+    QTest::addColumn<QString>("ditta");      // stored, in the firm's currency
+    QTest::addColumn<bool>("dittaInLire");
+    QTest::addColumn<bool>("documentoInLire");
+    QTest::addColumn<QString>("documento");  // as the document shows it
+    QTest::newRow("stessa moneta") << "0,5539" << false << false << "0,5539";
+    // 1.072,499953 lire: rounding first to four decimals would give 1.072,5 and then 1.073.
+    QTest::newRow("euro in lire sotto la metà") << "0,5539" << false << true << "1072";
+    QTest::newRow("euro in lire a metà") << "50" << false << true << "96814";
+    QTest::newRow("euro negativi in lire") << "-0,5539" << false << true << "-1072";
+    // 5,3349998 euro: rounding first to four decimals would give 5,3350 and then 5,34.
+    QTest::newRow("lire in euro sotto la metà") << "10330" << true << false << "5,33";
+    QTest::newRow("un milione di lire") << "1000000" << true << false << "516,46";
+}
+
+void TestDocumenti::inMonetaDocumento()
+{
+    QFETCH(QString, ditta);
+    QFETCH(bool, dittaInLire);
+    QFETCH(bool, documentoInLire);
+    QFETCH(QString, documento);
+    const auto moneta = [](bool lire) { return lire ? ::Moneta::Lire : ::Moneta::Euro; };
+    QCOMPARE(InMonetaDocumento(*Importo::DaTesto(ditta), moneta(documentoInLire), moneta(dittaInLire)), *Importo::DaTesto(documento));
 }
 
 QTEST_GUILESS_MAIN(TestDocumenti)
