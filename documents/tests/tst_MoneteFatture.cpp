@@ -80,6 +80,8 @@ struct Caso {
     double scontoTestata = 0;
     QString speseBanca;        // in the document's currency
     std::optional<bool> annoLire;  // none: the firm's currency
+    // Bank charges as the firm stores them (a client's), and as the document shows them.
+    QString speseBancaDitta, speseBancaDocumento;
 };
 
 RigaDocumento Voce(const QString& codice, const QString& prezzo, int quantita, qint32 iva, const QString& sconto = QString())
@@ -141,7 +143,7 @@ void TestMoneteFatture::conti_data()
     const auto caso = [](bool dittaLire, bool docLire, Tipo tipo, bool ivaCompresa, const char* p1, const char* p2, int q,
                          const char* scontoRiga = "", double scontoTestata = 0, const char* banca = "") {
         return Caso{dittaLire, docLire, tipo, ivaCompresa, QString::fromUtf8(p1), QString::fromUtf8(p2), q,
-                    QString::fromUtf8(scontoRiga), scontoTestata, QString::fromUtf8(banca), std::nullopt};
+                    QString::fromUtf8(scontoRiga), scontoTestata, QString::fromUtf8(banca), std::nullopt, {}, {}};
     };
     const bool E = false, L = true;
     // Euro firm.
@@ -177,6 +179,17 @@ void TestMoneteFatture::conti_data()
     QTest::newRow("ditta L anno E, doc E") << anno(caso(L, E, Tipo::Fattura, true, "516,46", "12,35", 3, "5", 2.5, "2,58"), E);
     QTest::newRow("ditta E anno L, doc L") << anno(caso(E, L, Tipo::Fattura, false, "999999", "45679", 3, "7,5", 3, "5000"), L);
     QTest::newRow("ditta E anno L, bolle E") << anno(caso(E, E, Tipo::Bolle, false, "33,333", "15,5", 3, "7,5"), L);
+    // A client's bank charges a hair under half a lira or half a cent once converted: rounded
+    // once, the window and the form show the same charge.
+    const auto speseCliente = [](Caso k, const char* ditta, const char* documento) {
+        k.speseBancaDitta = QString::fromUtf8(ditta);
+        k.speseBancaDocumento = QString::fromUtf8(documento);
+        return k;
+    };
+    QTest::newRow("ditta E, doc L, spese del cliente")
+        << speseCliente(caso(E, L, Tipo::Fattura, false, "123457", "45679", 3), "0,5539", "1072");
+    QTest::newRow("ditta L, doc E, spese del cliente")
+        << speseCliente(caso(L, E, Tipo::Fattura, false, "516,46", "12,35", 3), "10330", "5,33");
 }
 
 void TestMoneteFatture::conti()
@@ -225,6 +238,8 @@ void TestMoneteFatture::conti()
         f.Doc.Fattura.ScontoAbituale = k.scontoTestata;
         if (!k.speseBanca.isEmpty())
             f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(*Importo::DaTesto(k.speseBanca));
+        if (!k.speseBancaDitta.isEmpty())
+            f.Doc.Fattura.SpeseBanca = *Importo::DaTesto(k.speseBancaDitta);
         QVERIFY(f.ImpostaNotaAccredito(d.ctx, k.tipo == Tipo::Nota));
         f.Doc.Voci = Voci(k);
         f.Ricalcola(d.ctx);
@@ -232,6 +247,8 @@ void TestMoneteFatture::conti()
         QVERIFY(!f.ImportoTroppoGrande);
         if (!k.speseBanca.isEmpty())
             QCOMPARE(f.SpeseBanca(), *Importo::DaTesto(k.speseBanca));
+        if (!k.speseBancaDitta.isEmpty())
+            QCOMPARE(f.SpeseBanca(), *Importo::DaTesto(k.speseBancaDocumento));
         DomandeContate domande;
         const Esiti e = f.Valida(d.ctx, domande);
         QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
