@@ -714,7 +714,7 @@ Importo InMonetaDitta(const Importo& v, ::Moneta documento, ::Moneta ditta)
 
 Importo InMonetaDocumento(const Importo& v, ::Moneta documento, ::Moneta ditta)
 {
-    // Rounded once, to the lira or the cent (as the forms convert).
+    // Rounded once, to the lira or the cent: rounding to four decimals first could move it by one.
     if (documento == ditta)
         return v;
     return documento == ::Moneta::Lire ? modTesto::EuroInLire(v) : modTesto::LireInEuro(v);

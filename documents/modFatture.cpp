@@ -248,7 +248,8 @@ Importo FigureFattura::IVA() const
     return imposta;
 }
 
-FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti, const modImportiRiga::AliquoteIVA& aliquote)
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+                     const modImportiRiga::AliquoteIVA& aliquote)
 {
     const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
     const QString moneta = CodiceMoneta(doc.Moneta);
