@@ -365,7 +365,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
         Doc.Importi.ImportoIVA = imposta;
     } else {
         // In the firm's currency the totals are those of the lines converted one by one.
-        const modRigheIVA::TotaliIVA t = Fatturazione::TotaliConvertiti(ctx, m_riepilogo, moneta, SpeseBanca(), Doc.Tipo, ditta);
+        const modRigheIVA::TotaliIVA t = Fatturazione::TotaliConvertiti(ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo, ditta);
         Doc.Importi.ImportoTotale = t.TotImponibile;
         Doc.Importi.ImportoIVA = t.TotIVA;
     }
