@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "fiscal/CertificazioniRitenute.h"
 #include "fiscal/PagamentiIncassi.h"
 #include "fiscal/RicevuteBancarie.h"
+#include "fiscal/modLiquidazioneIVA.h"
 #include "masterdata/Agente.h"
 #include "masterdata/CodiceIva.h"
 #include "masterdata/CondPag.h"
@@ -76,14 +78,15 @@ const Parte Fornitori[] = {
     {"UTENSILERIA NORD", "Utensileria Nord s.r.l.", "Via Torino 18", "10093", "COLLEGNO", "TO", "011 4152233", "vendite@utensilerianord.it"},
     {"ELETTROUTENSILI ITALIA", "Elettroutensili Italia s.p.a.", "Via dell'Industria 7", "36100", "VICENZA", "VI", "0444 560011", "commerciale@elettroutensili-italia.it"},
     {"COLORIFICIO EMILIANO", "Colorificio Emiliano s.r.l.", "Via Modena 55", "41012", "CARPI", "MO", "059 690077", "info@colorificioemiliano.it"},
-    {"IDROTERMICA VENETA", "Idrotermica Veneta s.r.l.", "Via Padova 81", "35010", "VIGONZA", "PD", "049 8095544", ""},
+    {"IDROTERMICA VENETA", "Idrotermica Veneta s.r.l.", "Via Padova 81", "35010", "VIGONZA", "PD", "049 8095544", "ordini@idrotermicaveneta.it"},
     {"CONTI MATERIALE ELETTRICO", "Materiale Elettrico Conti s.r.l.", "Via Volta 9", "24126", "BERGAMO", "BG", "035 318822", "ordini@conti-elettrico.it"},
     {"VERDE FORNITURE", "Verde Forniture s.r.l.", "Via dei Campi 4", "37135", "VERONA", "VR", "045 8201133", "info@verdeforniture.it"},
     {"SICUREZZA LAVORO", "Sicurezza Lavoro s.r.l.", "Via Brescia 27", "25124", "BRESCIA", "BS", "030 2425566", "vendite@sicurezzalavoro.it"},
     {"MORETTI SERRATURE", "Serrature Moretti s.p.a.", "Via Novara 60", "28021", "BORGOMANERO", "NO", "0322 845500", "info@morettiserrature.it"},
     {"ENERGIA SERVIZI", "Energia Servizi s.p.a.", "Viale Berti Pichat 2", "40127", "BOLOGNA", "BO", "800 123456", "clienti@energiaservizi.it"},
     {"FONTANA CONSULENZE", "Fontana dott. Marco commercialista", "Via Indipendenza 44", "40121", "BOLOGNA", "BO", "051 235566", "studio@fontanaconsulenze.it"},
-    {"BARBIERI IMMOBILIARE", "Immobiliare Barbieri s.r.l.", "Via Stalingrado 70", "40128", "BOLOGNA", "BO", "051 6334455", ""},
+    {"BARBIERI IMMOBILIARE", "Immobiliare Barbieri s.r.l.", "Via Stalingrado 70", "40128", "BOLOGNA", "BO", "051 6334455",
+     "amministrazione@immobiliarebarbieri.it"},
 };
 // The utilities, the adviser (paid net of the withholding tax) and the landlord.
 constexpr int FornitoriMerci = 9;
@@ -222,6 +225,11 @@ const char* const ContoChiusura = "007.001.001";
 const char* const ContoApertura = "007.001.002";
 }  // namespace chiusura
 
+// The treasury's account the quarters' VAT is settled on, and the cost of the interest a
+// quarterly payer adds to it.
+const char* const ContoErarioIva = "002.002.003";
+const char* const ContoInteressiIva = "004.004.001";
+
 // An amount in euro cents.
 Importo Euro(qint64 centesimi) { return Importo::DaDecimillesimi(centesimi * 100); }
 
@@ -235,8 +243,11 @@ void AltriConti(Scrittura& s, Contesto& ctx)
                                          {chiusura::ContoPerdita, "Perdita d'esercizio", "A", "SP", "AC"},
                                          {"003.002", "Risultato d'esercizio", "A", "SP", "PR"},
                                          {chiusura::ContoUtile, "Utile d'esercizio", "A", "SP", "PR"},
+                                         {ContoErarioIva, "Erario c/IVA", "A", "SP", "PR"},
                                          {"004.002.004", "Spese bancarie", "A", "CE", "AC"},
                                          {"004.002.005", "Trasporti su acquisti", "A", "CE", "AC"},
+                                         {"004.004", "Oneri finanziari", "A", "CE", "AC"},
+                                         {ContoInteressiIva, "Interessi su IVA trimestrale", "A", "CE", "AC"},
                                          {"005.002", "Altri ricavi", "A", "CE", "PR"},
                                          {"005.002.001", "Rimborsi spese di trasporto", "A", "CE", "PR"},
                                          {"006", "Conto economico", "A", "CE", "PR"},
@@ -300,6 +311,8 @@ void NomiParti(Scrittura& s, Contesto& ctx, Domande& si, const QList<qint32>& id
             p->CAB = QStringLiteral("%1").arg(2400 + i * 15, 5, 10, QLatin1Char('0'));
         }
         if (tipo == TipoCliFor::Cliente) {
+            // Every client buys goods: its sales go to the goods revenue of the invoice template.
+            p->idContoCliente.clear();
             p->FasciaDiPrezzo = QString::number(1 + i % 3);
             if (agente && i % 3 == 0)
                 p->idAgente = *agente;
@@ -423,6 +436,18 @@ void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anag
     d.RCDescrSenzaIva = o.RCDescrSenzaIva;
     Controlla(QStringLiteral("Dati ditta"), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
+    // The client of the reverse-charge self-invoices is the firm itself.
+    std::optional<CliFor> autofatture = CliFor::Leggi(ctx, {o.RCidCliFor, TipoCliFor::Cliente});
+    if (!autofatture)
+        throw std::runtime_error("anagrafica delle autofatture non trovata");
+    autofatture->PartitaIVA = autofatture->CodiceFiscale = d.PartitaIVA;
+    autofatture->PartitaIVADigitata = true;
+    autofatture->Indirizzo = d.Indirizzo;
+    autofatture->cap = d.cap;
+    autofatture->Citta = d.Citta;
+    autofatture->Provincia = d.Provincia;
+    Controlla(autofatture->RagioneSociale1, autofatture->Valida(ctx, si));
+    autofatture->Scrivi(s, ctx);
     certificazioniritenute::ScriviContoRDA(s, QStringLiteral("002.002.002"));
     // The firm's bank, presenting its receipts, as the receipts window keeps it.
     ricevute::DatiPresentatore banca;
@@ -699,9 +724,17 @@ void Stipendi(Scrittura& s, const contabilita::ContestoContabile& cctx, const QD
     Articolo(s, cctx, data, QStringLiteral("Pagamento stipendi di ") + mese, {{"002.003.001", Euro(netto), {}}, {"001.001.002", {}, Euro(netto)}});
 }
 
-// The F24 of the 16th: the tax withheld in the month before (salaries and the adviser's fees)
-// and the contributions owed for it, paid from the bank. Returns whether there was anything to pay.
-bool F24(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data)
+// A quarter's VAT to pay by the F24 of its day.
+struct VersamentoIva {
+    QDate data;
+    Importo importo;
+    QString trimestre;  // "primo trimestre 2024"
+};
+
+// The F24 of the 16th: the tax withheld in the month before (salaries and the adviser's fees),
+// the contributions owed for it and the VAT of a quarter due that day, paid from the bank.
+// Returns whether there was anything to pay.
+bool F24(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data, const std::optional<VersamentoIva>& iva)
 {
     const QDate inizio = QDate(data.year(), data.month(), 1).addMonths(-1), fine = QDate(data.year(), data.month(), 1).addDays(-1);
     const auto maturato = [&](const char* conto) {
@@ -712,13 +745,67 @@ bool F24(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& 
                 .toLongLong());
     };
     const Importo ritenute = maturato("002.002.002"), contributi = maturato("002.003.002");
-    if (ritenute.Zero() && contributi.Zero())
+    const Importo versamentoIva = iva ? iva->importo : Importo();
+    if (ritenute.Zero() && contributi.Zero() && versamentoIva.Zero())
         return false;
     Articolo(s, cctx, data,
              QStringLiteral("Pagamento F24 di ") + QLocale(QLocale::Italian).monthName(inizio.month()) + QLatin1Char(' ')
-                 + QString::number(inizio.year()),
-             {{"002.002.002", ritenute, {}}, {"002.003.002", contributi, {}}, {"001.001.002", {}, ritenute + contributi}});
+                 + QString::number(inizio.year()) + (iva ? QStringLiteral(" e IVA ") + iva->trimestre : QString()),
+             {{"002.002.002", ritenute, {}},
+              {"002.003.002", contributi, {}},
+              {ContoErarioIva, versamentoIva, {}},
+              {"001.001.002", {}, ritenute + contributi + versamentoIva}});
     return true;
+}
+
+// The quarter ending on `fine` settled as the settlement window settles it, with the amounts
+// carried from the quarter before (into a new year as the user types them in its first
+// settlement) and the window's proposals, printed as definitive; then its entry: the quarter's VAT
+// moved from the VAT accounts to the treasury's, with the interest of a quarterly payer. Returns
+// what is left to pay, to the cent as the F24 pays it, and that F24's day.
+std::optional<VersamentoIva> LiquidazioneIva(Scrittura& s, Contesto& ctx, const contabilita::ContestoContabile& cctx, const QDate& fine,
+                                             modLiquidazioneIVA::Esito& riportato)
+{
+    const QDate inizio = QDate(fine.year(), fine.month(), 1).addMonths(-2);
+    modLiquidazioneIVA::Parametri p;
+    p.CreditoPrec = riportato.Credito;
+    p.DebitoPrec = riportato.Debito;
+    p.Arrotondamento = riportato.Arrotondamento;
+    p.ImportoMinimo = Euro(2582);
+    p.InteressiTrim = Importo::DaUnita(1);
+    p.TestoInteressi = QStringLiteral("1");
+    p.Trimestrale = true;
+    p.NRegistri = std::max<int>(1, ctx.Opzioni.NRegistriIVA);
+    const QList<modLiquidazioneIVA::TotaliRegistro> totali = modLiquidazioneIVA::CalcolaTotali(ctx, inizio, fine);
+    QTemporaryDir cartella;
+    modStampa::FileStampa stampa;
+    if (!cartella.isValid() || !stampa.ApriFileStampa(cartella.filePath(QStringLiteral("liquidazione.txt"))))
+        throw std::runtime_error("stampa della liquidazione IVA non aperta");
+    const modLiquidazioneIVA::Esito e = modLiquidazioneIVA::ScriviLiquidazione(stampa, p, totali);
+    if (!stampa.ChiudiFileStampa())
+        throw std::runtime_error("stampa della liquidazione IVA non scritta");
+    modLiquidazioneIVA::MemorizzaLiquidazioneDefinitiva(s, fine.year(), fine, e);
+    riportato = e;
+
+    Importo debito, credito;
+    for (const modLiquidazioneIVA::TotaliRegistro& t : totali) {
+        debito += t.Vendite - t.VenditeNoteAccredito + t.Corrispettivi - t.CorrispettiviNoteAccredito;
+        credito += t.Acquisti - t.AcquistiNoteAccredito;
+    }
+    const Importo interessi = e.Interessi.Arrotonda(2);
+    const Importo erario = debito - credito + interessi;  // owed to the treasury when positive
+    const QString trimestre = modLiquidazioneIVA::NomeTrimestre(inizio).toLower();
+    if (!debito.Zero() || !credito.Zero())
+        Articolo(s, cctx, fine, QStringLiteral("Liquidazione IVA ") + trimestre,
+                 {{"002.002.001", debito, {}},
+                  {"001.003.001", {}, credito},
+                  {ContoInteressiIva, interessi, {}},
+                  {ContoErarioIva, erario.Segno() < 0 ? -erario : Importo(), erario.Segno() > 0 ? erario : Importo()}});
+    if (e.Versamento.Zero())
+        return std::nullopt;
+    // The 16th of the second month after the quarter; the last quarter's in March.
+    const QDate giorno = fine.month() == 12 ? QDate(fine.year() + 1, 3, 16) : QDate(fine.year(), fine.month() + 2, 16);
+    return VersamentoIva{giorno, e.Versamento.Arrotonda(2), trimestre};
 }
 
 // Clients paying in two instalments are charged 1% of the goods for the deferral, a financial
@@ -922,17 +1009,21 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     });
     ris.Articoli = articoli.size();
     const qint32 merci = a.modelli.acquisti.at(0), bollette = a.modelli.acquisti.at(3);
+    // What each VAT settlement carries to the next, and the quarters' VAT still to pay.
+    modLiquidazioneIVA::Esito riportato;
+    QList<VersamentoIva> ivaDaVersare;
 
     // Each year's work in date order: the opening of the first year, stock loads each quarter
     // with their suppliers' invoices, takings, invoices, the rent, the bills, the adviser's fees,
-    // counter sales, salaries, the F24 and the takings paid into the bank, up to today.
+    // counter sales, salaries, the F24 and the takings paid into the bank, up to today; each
+    // quarter's VAT settlement after the rest of its last day.
     for (int y : {precedente, anno}) {
         generaditta::Sessione(ctx, y);
         const QDate inizio(y, 1, 1), fine = y == anno ? oggi : QDate(y, 12, 31);
         const qint64 giorni = inizio.daysTo(fine) + 1;
         const auto quota = [&](int perAnno) { return std::max<int>(1, int(perAnno * giorni / 365)); };
         enum Genere { AperturaConti, CaricoMerci, Incasso, FatturaEmessa, Locazione, Utenza, ParcellaConsulente, Banco, Paghe, Tributi,
-                      VersamentoCassa };
+                      VersamentoCassa, Liquidazione };
         QList<std::pair<QDate, Genere>> lavoro;
         if (y == precedente)
             lavoro.append({inizio, AperturaConti});
@@ -953,6 +1044,9 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                 if (d <= fine)
                     lavoro.append({d, genere});
         }
+        for (int mese = 3; mese <= 12; mese += 3)
+            if (const QDate d = QDate(y, mese, 1).addMonths(1).addDays(-1); d <= fine)
+                lavoro.append({d, Liquidazione});
         std::stable_sort(lavoro.begin(), lavoro.end(), [](const auto& x, const auto& z) { return x.first < z.first; });
         Unita(c, [&](Scrittura& s) {
             for (const auto& [data, genere] : lavoro) {
@@ -996,11 +1090,23 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                     Stipendi(s, cctx, data);
                     ris.ArticoliGiornale += 2;
                     break;
-                case Tributi:
-                    ris.ArticoliGiornale += F24(s, cctx, data) ? 1 : 0;
+                case Tributi: {
+                    std::optional<VersamentoIva> iva;
+                    for (qsizetype i = 0; i < ivaDaVersare.size(); ++i)
+                        if (ivaDaVersare.at(i).data == data) {
+                            iva = ivaDaVersare.takeAt(i);
+                            break;
+                        }
+                    ris.ArticoliGiornale += F24(s, cctx, data, iva) ? 1 : 0;
                     break;
+                }
                 case VersamentoCassa:
                     Versamento(s, cctx, data);
+                    break;
+                case Liquidazione:
+                    if (const std::optional<VersamentoIva> iva = LiquidazioneIva(s, ctx, cctx, data, riportato))
+                        ivaDaVersare << *iva;
+                    ++ris.ArticoliGiornale;
                     break;
                 }
             }

@@ -5,9 +5,10 @@
 // templates, parties, delivery notes and customer orders); the rest is added here: the firm's
 // data, the closing accounts, more VAT codes, terms and templates, an agent, an adviser paid net
 // of withholding tax, the articles with their stock loads and the suppliers' invoices for them,
-// the rent, the bills, the takings, the payroll and the F24, invoices and delivery notes priced
-// as the rows editor proposes and printed, counter sales and quotes. Dates follow `oggi`: the
-// previous year whole, opened with the capital paid in, the current one up to that day.
+// the rent, the bills, the takings, the payroll, the quarters' VAT settlements and the F24,
+// invoices and delivery notes priced as the rows editor proposes and printed, counter sales and
+// quotes. Dates follow `oggi`: the previous year whole, opened with the capital paid in, the
+// current one up to that day.
 
 #include <QDate>
 
@@ -17,7 +18,7 @@ namespace dittaesempio {
 
 struct Risultato {
     int RegistrazioniIVA = 0;  // made directly, not from invoices
-    int ArticoliGiornale = 0;  // journal articles without VAT: the opening, the payroll, the F24
+    int ArticoliGiornale = 0;  // journal articles without VAT: the opening, the payroll, the VAT settlements, the F24
     int Articoli = 0;
     int Fatture = 0;
     int Preventivi = 0;

@@ -307,6 +307,7 @@ Esito ScriviLiquidazione(modStampa::FileStampa& file, const Parametri& p, const 
         r.RigaInteressi(QStringLiteral("I.V.A. a debito senza interessi"), -t);
         r.RigaInteressi(QStringLiteral("Interessi versamento trimestrale (") + p.TestoInteressi + QStringLiteral("%)"), -interessi);
         t += interessi;
+        e.Interessi = -interessi;
     }
     if (t.Segno() > 0) {
         r.Riga(QStringLiteral("I.V.A. a credito per il ") + periodo + QStringLiteral(" successivo"), t);
@@ -323,6 +324,7 @@ Esito ScriviLiquidazione(modStampa::FileStampa& file, const Parametri& p, const 
     r.Riga(QStringLiteral("I.V.A. a debito"), dovuto);
     const Importo versare = p.Lire ? ivaperiodo::MigliaiaPari(dovuto) : dovuto;
     e.Arrotondamento = versare - dovuto;
+    e.Versamento = versare;
     if (e.Arrotondamento.Segno() > 0)
         r.Riga(QStringLiteral("Arrotondamento (credito)"), e.Arrotondamento);
     else if (e.Arrotondamento.Segno() < 0)

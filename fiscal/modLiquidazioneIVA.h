@@ -88,11 +88,14 @@ struct Parametri {
     int NRegistri = 1;
 };
 
-// What is carried to the next settlement.
+// What is carried to the next settlement; the quarterly interest added to the amount due and
+// what is paid ("I.V.A. da versare"), both 0 when there is none.
 struct Esito {
     Importo Credito;
     Importo Debito;
     Importo Arrotondamento;
+    Importo Interessi;
+    Importo Versamento;
 };
 
 // Writes the body of the settlement and works out what is carried.

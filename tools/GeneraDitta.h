@@ -138,11 +138,21 @@ inline const QList<Conto>& Piano()
 
 inline QString T(const char* s) { return QString::fromUtf8(s); }
 
-// A valid VAT number made from a number: ten digits and the one check digit the program's own
-// check accepts.
-inline QString PartitaIvaDiProva(int n)
+// A valid VAT number made from a number: a serial of seven digits, the code of an office that
+// gives VAT numbers (001 to 100, 120, 121, 888, 999) and the one check digit the program's own
+// check accepts. Numbers below a billion give different VAT numbers.
+inline QString PartitaIvaDiProva(qint64 n)
 {
-    const QString base = QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')).right(10);
+    static const QList<int> uffici = [] {
+        QList<int> u;
+        for (int i = 1; i <= 100; ++i)
+            u << i;
+        return u << 120 << 121 << 888 << 999;
+    }();
+    const qint64 k = n < 0 ? -n : n;
+    const QString base = QStringLiteral("%1%2")
+                             .arg(k / uffici.size() % 9999999 + 1, 7, 10, QLatin1Char('0'))
+                             .arg(uffici.at(int(k % uffici.size())), 3, 10, QLatin1Char('0'));
     for (char cifra = '0'; cifra <= '9'; ++cifra)
         if (modTesto::PartitaIvaValida(base + QLatin1Char(cifra)))
             return base + QLatin1Char(cifra);

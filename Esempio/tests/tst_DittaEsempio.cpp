@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "Fixture.h"
 #include "accounting/modBilancioContabile.h"
@@ -165,6 +166,8 @@ private slots:
     void carichiAcquistati();
     void acquistiDaOgniFornitore();
     void tributiVersati();
+    void liquidazioniIva();
+    void partiteIvaValide();
     void dittaEsistenteNonToccata_data();
     void dittaEsistenteNonToccata();
     void erroreNonLasciaDitta();
@@ -212,10 +215,22 @@ void TestDittaEsempio::contenuto_data()
         QTest::newRow(nome) << QString::fromUtf8(sql) << minimo << massimo;
     };
     riga("ditta", "SELECT COUNT(*) FROM DatiAzienda WHERE RagioneSociale1 <> '' AND PartitaIVA <> '' AND Citta <> ''", 1, 1);
-    riga("clienti con partita IVA", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND PartitaIVA <> ''", 12, 12);
+    // The twelve clients and the firm itself, the client of its reverse-charge self-invoices.
+    riga("clienti con partita IVA", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND PartitaIVA <> ''", 13, 13);
     riga("fornitori", "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'F' AND PartitaIVA <> ''", 13, 13);
     riga("telefoni", "SELECT COUNT(*) FROM CliFor WHERE Telefono1 <> ''", 20, molti);
     riga("indirizzi di posta", "SELECT COUNT(*) FROM CliFor WHERE \"E-Mail\" <> ''", 20, molti);
+    riga("fornitori senza telefono o posta",
+         "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'F' AND (COALESCE(Telefono1, '') = '' OR COALESCE(\"E-Mail\", '') = '')", 0, 0);
+    // Every client buys goods: no account of its own but the goods revenue, and every sale on it.
+    riga("clienti con un conto diverso dai ricavi merci",
+         "SELECT COUNT(*) FROM CliFor WHERE ClienteOFornitore = 'C' AND COALESCE(idContoCliente, '') NOT IN ('', '005.001.001')", 0, 0);
+    riga("vendite su ricavi diversi dalle merci",
+         "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata JOIN PrimanotaDocumenti p "
+         "ON p.idPrimanota = t.idPrimanota WHERE p.TipoIVA = 'V' AND r.idConto LIKE '005.%' AND r.idConto <> '005.001.001'", 0, 0);
+    riga("clienti con vendite sui ricavi merci",
+         "SELECT COUNT(DISTINCT p.IdClifor) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+         "JOIN PrimanotaDocumenti p ON p.idPrimanota = t.idPrimanota WHERE p.TipoIVA = 'V' AND r.idConto = '005.001.001'", 8, 12);
     riga("ABI e CAB di chi paga con ricevuta bancaria",
          "SELECT COUNT(*) FROM CliFor f JOIN CondPag p ON p.idCondPag = f.idCondPag WHERE p.RicevutaBancaria = 1 "
          "AND f.ClienteOFornitore = 'C' AND (COALESCE(f.ABI, '') = '' OR COALESCE(f.CAB, '') = '')", 0, 0);
@@ -777,6 +792,136 @@ void TestDittaEsempio::tributiVersati()
                                    "GROUP BY r.idConto HAVING SUM(r.ImportoDareEuro) > SUM(r.ImportoAvereEuro))"),
                     {inizio, fine}),
              0);
+}
+
+// A quarterly firm: each quarter past is settled at its end as definitive, its VAT moved from the
+// VAT accounts to the treasury's, and what it leaves to pay (with the 1% interest of quarterly
+// payers, when at least the minimum of 25,82) is paid by the F24 of the 16th of the second month
+// after it (of March for the last quarter); a credit, or a debit below the minimum, goes to the
+// next quarter, the next year's first included. The figures from the VAT rows themselves.
+void TestDittaEsempio::liquidazioniIva()
+{
+    QVERIFY(aperta);
+    const QDate oggi = QDate::currentDate();
+    const auto iso = [](const QDate& d) { return d.toString(Qt::ISODate); };
+    // Sales and takings VAT, purchases VAT registered in the period, in 1/10000 euro, each row's
+    // deductible share to the cent; credit notes subtract.
+    const auto iva = [&](const QDate& dal, const QDate& al, bool vendite) {
+        qint64 totale = 0;
+        for (const QVariantList& r : modDatabase::Db().Righe(
+                 QStringLiteral("SELECT i.ImportoIVA, t.PercDetr, d.NotaAccredito FROM PrimanotaIVA i JOIN PrimanotaDocumenti d "
+                                "ON d.idPrimanota = i.idPrimanota JOIN TabellaIVA t ON t.idTabIVA = i.idTabIVA "
+                                "WHERE d.DataRegistrazione BETWEEN ? AND ? AND (d.TipoIVA = 'A') = ?"),
+                 {iso(dal), iso(al), !vendite})) {
+            const qint64 cent = qRound64(r.at(0).toDouble() * r.at(1).toDouble() / 100.0 / 100.0) * 100;
+            totale += r.at(2).toString() == QLatin1String("S") ? -cent : cent;
+        }
+        return totale;
+    };
+    // The rows of an account in the articles of a day, Dare less Avere; and its balance up to a day.
+    const auto movimento = [&](const char* conto, const QDate& data, const QString& descrizione) {
+        return Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDareEuro - r.ImportoAvereEuro), 0) FROM GiornaleRighe r JOIN "
+                                     "GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = ? AND t.DataCompetenza = ? "
+                                     "AND t.Descrizione LIKE ?"),
+                      {QString::fromLatin1(conto), iso(data), descrizione});
+    };
+    const auto saldo = [&](const char* conto, const QDate& al) {
+        return Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDareEuro - r.ImportoAvereEuro), 0) FROM GiornaleRighe r JOIN "
+                                     "GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = ? AND t.DataCompetenza <= ?"),
+                      {QString::fromLatin1(conto), iso(al)});
+    };
+    const auto cent = [](qint64 decimillesimi) { return (decimillesimi + (decimillesimi < 0 ? -50 : 50)) / 100 * 100; };
+    static const char* const nomi[] = {"primo", "secondo", "terzo", "quarto"};
+    qint64 credito = 0, debito = 0;
+    int liquidate = 0, versate = 0, aCredito = 0;
+    for (const int anno : {oggi.year() - 1, oggi.year()}) {
+        QDate ultima;
+        for (int q = 0; q < 4; ++q) {
+            const QDate dal(anno, 3 * q + 1, 1), al = dal.addMonths(3).addDays(-1);
+            if (al > oggi)
+                break;
+            const QString trimestre = QStringLiteral("%1 trimestre %2").arg(QLatin1String(nomi[q])).arg(anno);
+            const QByteArray nome = trimestre.toUtf8();
+            const qint64 vendite = iva(dal, al, true), acquisti = iva(dal, al, false);
+            QVERIFY2(vendite > 0 && acquisti > 0, nome.constData());
+            // The balance: positive a credit.
+            const qint64 s = acquisti - vendite + credito - debito;
+            qint64 interessi = 0, versamento = 0;
+            credito = debito = 0;
+            if (s > 0) {
+                credito = s;
+                ++aCredito;
+            } else {
+                interessi = qRound64(-s / 100.0);
+                if (-s + interessi < 258200)
+                    debito = -s + interessi;
+                else
+                    versamento = cent(-s + interessi);
+            }
+            // The settlement's entry, on its last day.
+            const QString liquidazione = QStringLiteral("Liquidazione IVA ") + trimestre;
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Descrizione = ? AND DataCompetenza = ?"),
+                            {liquidazione, iso(al)}),
+                     1);
+            QCOMPARE(movimento("002.002.001", al, liquidazione), vendite);
+            QCOMPARE(movimento("001.003.001", al, liquidazione), -acquisti);
+            QCOMPARE(movimento("004.004.001", al, liquidazione), cent(interessi));
+            QCOMPARE(movimento("002.002.003", al, liquidazione), acquisti - vendite - cent(interessi));
+            // The VAT accounts are closed by it.
+            QCOMPARE(saldo("002.002.001", al), 0);
+            QCOMPARE(saldo("001.003.001", al), 0);
+            ++liquidate;
+            ultima = al;
+            // Its F24, on its day when that has come.
+            const QDate giorno = q == 3 ? QDate(anno + 1, 3, 16) : QDate(anno, 3 * q + 5, 16);
+            const QString f24 = QStringLiteral("Pagamento F24 di % e IVA ") + trimestre;
+            QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Descrizione LIKE ?"), {f24}),
+                     versamento > 0 && giorno <= oggi ? 1 : 0);
+            if (versamento > 0 && giorno <= oggi) {
+                QCOMPARE(movimento("002.002.003", giorno, f24), versamento);
+                // Paid from the bank with the rest of the form.
+                QCOMPARE(-movimento("001.001.002", giorno, f24), movimento("002.002.002", giorno, f24) + movimento("002.003.002", giorno, f24)
+                                                                     + versamento);
+                QCOMPARE(saldo("002.002.003", giorno), 0);
+                ++versate;
+            } else {
+                QCOMPARE(saldo("002.002.003", al), -(versamento + debito - credito));
+            }
+        }
+        // The last definitive settlement of the year and what it carries.
+        const QList<QVariantList> esercizio = modDatabase::Db().Righe(
+            QStringLiteral("SELECT UltimaStampaLiquidazioneIVA, CreditoPrec, DebitoPrec, ArrotPrec FROM EserciziIVA WHERE Anno = ?"), {anno});
+        QCOMPARE(esercizio.size(), 1);
+        QCOMPARE(esercizio.first().at(0).toString().left(10), ultima.isValid() ? iso(ultima) : QString());
+        if (ultima.isValid()) {
+            QCOMPARE(esercizio.first().at(1).toLongLong(), credito);
+            QCOMPARE(esercizio.first().at(2).toLongLong(), debito);
+            QCOMPARE(esercizio.first().at(3).toLongLong(), 0);
+        }
+    }
+    QVERIFY(liquidate >= 4);
+    QVERIFY(versate >= 2);
+}
+
+// Every party's VAT number, and the firm's, is one the program's check accepts, given by an
+// office in use: the eighth to the tenth digit 001 to 100, 120, 121, 888 or 999.
+void TestDittaEsempio::partiteIvaValide()
+{
+    QVERIFY(aperta);
+    const QList<QVariantList> partite = modDatabase::Db().Righe(QStringLiteral(
+        "SELECT nomeAbituale, COALESCE(PartitaIVA, '') FROM CliFor UNION ALL SELECT RagioneSociale1, COALESCE(PartitaIVA, '') FROM DatiAzienda"));
+    QCOMPARE(partite.size(), 27);
+    QSet<QString> diverse;
+    for (const QVariantList& p : partite) {
+        const QString partita = p.at(1).toString();
+        const QByteArray nome = (p.at(0).toString() + QLatin1Char(' ') + partita).toUtf8();
+        QVERIFY2(modTesto::PartitaIvaValida(partita), nome.constData());
+        const int ufficio = partita.mid(7, 3).toInt();
+        QVERIFY2((ufficio >= 1 && ufficio <= 100) || ufficio == 120 || ufficio == 121 || ufficio == 888 || ufficio == 999, nome.constData());
+        diverse.insert(partita);
+    }
+    // The reverse-charge client is the firm itself; every other party has its own.
+    QCOMPARE(diverse.size(), partite.size() - 1);
 }
 
 void TestDittaEsempio::dittaEsistenteNonToccata_data()

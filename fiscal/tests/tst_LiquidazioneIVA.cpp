@@ -291,6 +291,15 @@ void TestLiquidazioneIVA::liquidazione()
     QCOMPARE(e.Credito, *Importo::DaTesto(credito));
     QCOMPARE(e.Debito, *Importo::DaTesto(debito));
     QCOMPARE(e.Arrotondamento, *Importo::DaTesto(arrotondamento));
+    // The interest and what is paid are the amounts of their printed lines, 0 without them.
+    const auto stampato = [&](const QString& etichetta) {
+        for (const QString& r : scritte)
+            if (r.startsWith(etichetta))
+                return Importo::DaTesto(r.split(u' ', Qt::SkipEmptyParts).last().remove(u'.')).value_or(-Importo::DaUnita(1));
+        return Importo();
+    };
+    QCOMPARE(e.Interessi, stampato(QStringLiteral("Interessi versamento trimestrale")));
+    QCOMPARE(e.Versamento, stampato(QStringLiteral("I.V.A. da versare")));
 }
 
 void TestLiquidazioneIVA::versamentoMensileCompleto()
