@@ -9,10 +9,10 @@
 
 #include "Aggiornamento/modAggiornamento.h"
 #include "DittaVecchia.h"
+#include "DomandeProva.h"
 #include "Fixture.h"
 #include "core/TipiDocumento.h"
 #include "core/modManutenzione.h"
-#include "DomandeProva.h"
 #include "core/modOpzioni.h"
 #include "documents/CaricaDocumenti.h"
 #include "documents/StampaDocumenti.h"
@@ -119,8 +119,10 @@ struct DittaInLire : moduliprova::Ditta {
             StampanteRegistrata s;
             DomandeUtente domande;
             Esiti avvisi;
-            st.renderer(ctx, s, domande, avvisi, id, st.riquadri);
-            f << QStringLiteral("stile %1: ").arg(stile) + moduliprova::Testi(s).join(u'|');
+            if (st.renderer(ctx, s, domande, avvisi, id, st.riquadri) == StampaModuli::EsitoStampa::Stampato)
+                f << QStringLiteral("stile %1: ").arg(stile) + moduliprova::Testi(s).join(u'|');
+            else
+                f << QStringLiteral("stile %1 non stampato").arg(stile);
         }
         return f;
     }
@@ -184,7 +186,8 @@ private slots:
         const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"));
         QVERIFY(id > 0);
         const QStringList prima = d.Figure(t, id);
-        QVERIFY(prima.size() > 4);
+        QCOMPARE(prima.at(1), moneta == u"E" ? QStringLiteral("A1|2|50") : QStringLiteral("A1|2|96814"));
+        QVERIFY(!prima.filter(QStringLiteral("stile 4: ")).isEmpty());
         if (moneta == u"Null")
             d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         d.ConvertiEAggiorna();
