@@ -163,17 +163,20 @@ QStringList IstruzioniEuro()
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("LinkMagazzinoFornitori"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("Magazzino"), {QStringLiteral("PrezzoListino"), QStringLiteral("PrezzoNetto")});
-    for (TipoDocumento t : {TipoDocumento::Ddt, TipoDocumento::FatturaAcc, TipoDocumento::Fattura, TipoDocumento::OrdineFornitore,
-                            TipoDocumento::Preventivo})
-        dividi(TipiDocumento::Di(t).Righe(), {QStringLiteral("Prezzo")});
-    const QStringList totaliFatture = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoTotale"), QStringLiteral("SpeseTrasporto"),
-                                       QStringLiteral("SpeseBanca"),  QStringLiteral("SpeseBolli"),    QStringLiteral("ImportoIVA"),
-                                       QStringLiteral("ImportoRitAcc")};
-    dividi(TipiDocumento::Di(TipoDocumento::FatturaAcc).Testata(), totaliFatture);
-    dividi(TipiDocumento::Di(TipoDocumento::Fattura).Testata(), totaliFatture);
+    // Every kind's prices and header amounts are read as the firm's currency: a kind left in
+    // lire would be read as euro afterwards, customer orders and generic documents included.
     const QStringList totali = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoTotale"), QStringLiteral("ImportoIVA")};
-    dividi(TipiDocumento::Di(TipoDocumento::OrdineFornitore).Testata(), totali);
-    dividi(TipiDocumento::Di(TipoDocumento::Preventivo).Testata(), totali);
+    const QStringList spese = {QStringLiteral("SpeseTrasporto"), QStringLiteral("SpeseBanca"), QStringLiteral("SpeseBolli"),
+                               QStringLiteral("ImportoRitAcc")};
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco()) {
+        dividi(k.Righe(), {QStringLiteral("Prezzo")});
+        const bool fattura = k.tipo == TipoDocumento::Fattura || k.tipo == TipoDocumento::FatturaAcc;
+        if (k.conImporti)
+            dividi(k.Testata(), fattura ? totali + spese : totali);
+        // A header without a currency was written while the firm kept lire: it stays a lire
+        // document rather than take the euro the update would give it.
+        sql << QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE Moneta IS NULL").arg(k.Testata());
+    }
     sql << QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'");
 
     // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as

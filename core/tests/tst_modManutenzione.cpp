@@ -261,8 +261,11 @@ private slots:
         d.Esegui(QStringLiteral("INSERT INTO GiornaleTestata (Tipo) VALUES ('G')"));
         d.Esegui(QStringLiteral("INSERT INTO GiornaleRighe (idTestata, NumeroRiga, ImportoDare, ImportoAvere, ImportoDareEuro) VALUES (?, 1, 0, ?, 77)"),
                  {d.Db().UltimoId(), qint64(100000) * 10000});
-        d.Esegui(QStringLiteral("INSERT INTO TestataOrdCli (Numero, Anno) VALUES (1, ?)"), {d.anno});
+        // An order of a version that stored no currency, a generic document in euro.
+        d.Esegui(QStringLiteral("INSERT INTO TestataOrdCli (Numero, Anno, ImportoTotale) VALUES (1, ?, 3872.54)"), {d.anno});
         d.Esegui(QStringLiteral("INSERT INTO RigheOrdCli (idDocumento, NumeroRiga, Prezzo) VALUES (?, 1, 1000)"), {d.Db().UltimoId()});
+        d.Esegui(QStringLiteral("INSERT INTO TestataDocGen1 (Numero, Anno, Moneta, ImportoIVA) VALUES (1, ?, 'E', 1936.27)"), {d.anno});
+        d.Esegui(QStringLiteral("INSERT INTO RigheDocGen1 (idDocumento, NumeroRiga, Prezzo) VALUES (?, 1, 1936.27)"), {d.Db().UltimoId()});
         d.Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno, ImportoTotale, SpeseBolli) VALUES (1, ?, 1936270, 3872.54)"), {d.anno});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
@@ -273,7 +276,10 @@ private slots:
         QCOMPARE(d.Valore(QStringLiteral("SELECT PrezzoNetto FROM Magazzino")).toDouble(), 1000 / 1936.27);
         QCOMPARE(d.Valore(QStringLiteral("SELECT group_concat(Importo) FROM PrimanotaMovimenti")).toString(), QStringLiteral("5200,5164600"));
         QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoAvereEuro || '/' || ImportoDareEuro FROM GiornaleRighe")).toString(), QStringLiteral("516500/77"));
-        QCOMPARE(d.Valore(QStringLiteral("SELECT Prezzo FROM RigheOrdCli")).toDouble(), 1000.0);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Prezzo FROM RigheOrdCli")).toDouble(), 1000 / 1936.27);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Moneta || '/' || ImportoTotale FROM TestataOrdCli")).toString(), QStringLiteral("L/2.0"));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Moneta || '/' || ImportoIVA FROM TestataDocGen1")).toString(), QStringLiteral("E/1.0"));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Prezzo FROM RigheDocGen1")).toDouble(), 1.0);
         QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoTotale || '/' || SpeseBolli FROM TestataFatture")).toString(), QStringLiteral("1000.0/2.0"));
     }
 
