@@ -191,6 +191,9 @@ QStringList IstruzioniEuro()
                + QStringLiteral(" WHERE ImportoDare IS NOT NULL AND ImportoDare <> 0");
     sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoAvereEuro = ") + inEuro(QStringLiteral("ImportoAvere"))
                + QStringLiteral(" WHERE ImportoAvere IS NOT NULL AND ImportoAvere <> 0");
+    // A client's charges go into its next invoices as the firm's currency.
+    for (const QString& col : {QStringLiteral("SpeseBanca"), QStringLiteral("SpeseTrasporto")})
+        sql << QStringLiteral("UPDATE CliFor SET %1 = ").arg(col) + inEuro(col) + QStringLiteral(" WHERE %1 IS NOT NULL").arg(col);
     return sql;
 }
 

@@ -267,6 +267,9 @@ private slots:
         d.Esegui(QStringLiteral("INSERT INTO TestataDocGen1 (Numero, Anno, Moneta, ImportoIVA) VALUES (1, ?, 'E', 1936.27)"), {d.anno});
         d.Esegui(QStringLiteral("INSERT INTO RigheDocGen1 (idDocumento, NumeroRiga, Prezzo) VALUES (?, 1, 1936.27)"), {d.Db().UltimoId()});
         d.Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno, ImportoTotale, SpeseBolli) VALUES (1, ?, 1936270, 3872.54)"), {d.anno});
+        // A client's charges, proposed on its next invoices: 2.500 and 10.000 lire.
+        d.Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, Tipo, RagioneSociale1, SpeseBanca, SpeseTrasporto) VALUES ('ROSSI', 'C', 'ROSSI', ?, ?)"),
+                 {qint64(2500) * 10000, qint64(10000) * 10000});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
         QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
@@ -281,6 +284,8 @@ private slots:
         QCOMPARE(d.Valore(QStringLiteral("SELECT Moneta || '/' || ImportoIVA FROM TestataDocGen1")).toString(), QStringLiteral("E/1.0"));
         QCOMPARE(d.Valore(QStringLiteral("SELECT Prezzo FROM RigheDocGen1")).toDouble(), 1.0);
         QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoTotale || '/' || SpeseBolli FROM TestataFatture")).toString(), QStringLiteral("1000.0/2.0"));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT SpeseBanca || '/' || SpeseTrasporto FROM CliFor WHERE RagioneSociale1 = 'ROSSI'")).toString(),
+                 QStringLiteral("12900/51600"));
     }
 
     // A failure in the journal's update leaves every table as it was, the currency included.
