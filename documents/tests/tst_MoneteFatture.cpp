@@ -11,6 +11,7 @@
 #include "DittaFatture.h"
 #include "ModuliDiProva.h"
 #include "core/modTesto.h"
+#include "documents/ElencoDocumenti.h"
 #include "documents/FatturazioneDdt.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/StampaFattura.h"
@@ -515,7 +516,7 @@ void TestMoneteFatture::fuoriRigheIVA_data()
 // Stamp duty and rows without a VAT code are part of every figure of the whole document: the
 // party's row of the journal holds the due dates and the withholding, which hold the stored
 // taxable total and VAT; the journal balances with its revenue row; a reopened invoice shows
-// what was saved and asks nothing; a bank receipt shows the invoice's total. Expected figures
+// what was saved and asks nothing; the document list and a bank receipt show the invoice's total. Expected figures
 // come from the rows as typed. A priced row without a VAT code is refused by the posting: its
 // figures are checked as the invoice proposes them.
 void TestMoneteFatture::fuoriRigheIVA()
@@ -701,6 +702,11 @@ void TestMoneteFatture::fuoriRigheIVA()
     DomandeContate nessuna;
     QVERIFY(!r.ControllaTotaleCambiato(d.ctx, nessuna, e));
     QCOMPARE(nessuna.chieste, QStringList());
+
+    // The document list shows its total, below zero for a credit note.
+    const QString elenco = ElencoDocumenti::Sorgente(d.c(), accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+    const Importo elencato = Reale(d.Valore(QStringLiteral("SELECT %1 FROM %2").arg(ElencoDocumenti::ImportoConIVA, elenco)));
+    QCOMPARE(nota ? -elencato : elencato, imponibileDitta + ivaDitta);
 
     // The bank receipts: one per due date of an invoice, each showing the invoice's total.
     const QList<ricevute::RigaRiBa> ricevute =
