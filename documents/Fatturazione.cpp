@@ -171,24 +171,36 @@ modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& 
     return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, ditta);
 }
 
+Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
+                      const Importo& speseBanca, TipoDocumento tipo)
+{
+    return imponibile - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, monetaDocumento).TotImponibile;
+}
+
+modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
+                                       const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, Moneta moneta)
+{
+    modRigheIVA::TotaliIVA t = TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, moneta);
+    t.TotImponibile += Converti(fuoriRigheIVA, monetaDocumento, moneta);
+    return t;
+}
+
 Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                     const Importo& speseBanca, TipoDocumento tipo, const Importo& totaleDocumento, const Importo& ritenuta)
+                     const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, const Importo& ritenuta)
 {
     const Moneta ditta = MonetaDitta(ctx);
-    const Importo fuoriIVA =
-        totaleDocumento - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, monetaDocumento).Totale();
     return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, tipo).Totale()
-           + Converti(fuoriIVA, monetaDocumento, ditta) - Converti(ritenuta, monetaDocumento, ditta);
+           + Converti(fuoriRigheIVA, monetaDocumento, ditta) - Converti(ritenuta, monetaDocumento, ditta);
 }
 
 TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, Moneta monetaDocumento, const Importo& speseBanca,
-                                const Importo& speseTrasporto)
+                                const Importo& speseTrasporto, const Importo& fuoriRigheIVA)
 {
     const Moneta anno = MonetaAnno(ctx);
     const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
     TotaliArticolo t;
     t.Moneta = anno;
-    t.Imponibile = iva.TotImponibile;
+    t.Imponibile = iva.TotImponibile + Converti(fuoriRigheIVA, monetaDocumento, anno);
     t.IVA = iva.TotIVA;
     t.IVAIndetraibile = iva.TotIVAIndetraibile;
     t.SpeseBanca = Converti(speseBanca, monetaDocumento, anno);
@@ -286,15 +298,16 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     } else {
         r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, doc.Tipo);
 
-        // Due dates on the document total (goods, charges and VAT) less the withholding.
+        // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding.
         const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, ditta); };
-        const Importo totale = modImportiRiga::TotaleDocumento(
-            inDocumento(doc.Importi.ImportoVoci),
-            {inDocumento(doc.Fattura.SpeseTrasporto), speseBanca, inDocumento(doc.Fattura.SpeseBolli)}, riepilogo);
+        const Importo speseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
+        const Importo fuori = FuoriRigheIVA(
+            ctx, inDocumento(doc.Importi.ImportoVoci) + speseTrasporto + speseBanca + inDocumento(doc.Fattura.SpeseBolli), riepilogo,
+            doc.Moneta, speseBanca, doc.Tipo);
         const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
             r.Parti.ElencoScadenze = Scadenze(
-                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo, totale, ritenuta),
+                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo, fuori, ritenuta),
                 r.idCondPag, doc.Data, ditta, ditta, {});
 
         // The journal article from the template.
@@ -304,7 +317,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
                 r.IdCliForDocumento > 0
                     ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {r.IdCliForDocumento}).toString().trimmed()
                     : QString();
-            const TotaliArticolo t = TotaliDaRigheIVA(ctx, r.Parti.RigheIVA, doc.Moneta, speseBanca, inDocumento(doc.Fattura.SpeseTrasporto));
+            const TotaliArticolo t = TotaliDaRigheIVA(ctx, r.Parti.RigheIVA, doc.Moneta, speseBanca, speseTrasporto, fuori);
             r.Parti.RigheArticolo =
                 RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie,
                               ContoSpeseTrasporto(doc.Tipo, azienda.ContoSpeseTrasporto));

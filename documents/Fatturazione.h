@@ -89,19 +89,32 @@ struct TotaliArticolo {
 };
 QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
-// The base of an invoice's due dates in the firm's currency: the registration's total
-// (TotaliRegistrazione), plus what the document holds outside its VAT rows (stamp duty, rows
-// without a VAT code: `totaleDocumento` less the summary's lines) and less the withholding,
-// each of these converted once. `totaleDocumento`, `speseBanca` and `ritenuta` are in the
-// document's currency.
-Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                     const Importo& speseBanca, TipoDocumento tipo, const Importo& totaleDocumento, const Importo& ritenuta);
+// What a document holds outside its VAT rows, in its own currency: stamp duty, rows without a
+// VAT code (and exempt bank charges when the firm has no code for them). `imponibile` is its
+// taxable total (net goods, bank, transport and stamp duty, modFatture::FigureFattura::Imponibile),
+// less the taxable amounts of the VAT rows its summary gives (RigheIVA).
+Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                      const Importo& speseBanca, TipoDocumento tipo);
 
-// The journal's totals from the registration's VAT rows (the year's currency) and the charges
-// in them (the document's currency, each converted once): the party's total is the rows'
-// taxable plus their VAT, so that the article always balances.
+// A document's taxable total and VAT in `moneta`: its summary's lines converted one by one
+// (TotaliConvertiti) and what it holds outside them (`fuoriRigheIVA`, document currency)
+// converted once. In the document's own currency, its own figures.
+modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                                       const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, ::Moneta moneta);
+
+// The base of an invoice's due dates in the firm's currency: the registration's total
+// (TotaliRegistrazione), plus what the document holds outside its VAT rows and less the
+// withholding, each of these converted once. `speseBanca`, `fuoriRigheIVA` and `ritenuta` are in
+// the document's currency.
+Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                     const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, const Importo& ritenuta);
+
+// The journal's totals from the registration's VAT rows (the year's currency), what the document
+// holds outside them and the charges (the document's currency, each converted once): the taxable
+// total is the rows' taxable plus what lies outside them, the party's total that plus the rows'
+// VAT, so that the article balances and the party owes what the due dates add up to.
 TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, ::Moneta monetaDocumento, const Importo& speseBanca,
-                                const Importo& speseTrasporto);
+                                const Importo& speseTrasporto, const Importo& fuoriRigheIVA);
 
 // The transport account a kind's journal books its transport charges on: an accompanying
 // invoice keeps them in the taxable row (no account), an invoice uses the firm's.

@@ -311,13 +311,6 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& client
     p.prezziIvati = r.IvaCompresa;
     p.tipoCalcolo = modImportiRiga::CalcoloFormato;
     f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
-    for (const RigaRiepilogoIVA& l : f.Riepilogo) {
-        f.Imponibile += l.Imponibile;
-        f.Imposta += l.Imposta;
-    }
-    // Exempt bank charges join the taxable total on their own code (the VAT rows carry them).
-    if (esenti && !cliente.SpeseBanca.Zero())
-        f.Imponibile += cliente.SpeseBanca;
     return f;
 }
 
@@ -365,10 +358,6 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
         doc.LetteraDopoNumero = fatturazione.LetteraDopoNumero;
     doc.PrezziUnitariIVACompresa = r.IvaCompresa;
     doc.TipoCalcoloImportoRighe = modImportiRiga::CalcoloFormato;
-    // Both hold the taxable total, charges included.
-    doc.Importi.ImportoVoci = f.Imponibile;
-    doc.Importi.ImportoTotale = f.Imponibile;
-    doc.Importi.ImportoIVA = f.Imposta;
     modFatture::ValoriCliente(doc, cliente, modFatture::OrigineCliente::Documenti);
     // The client's agent, as the invoice window takes it, so that the commissions count the invoice.
     doc.Fattura.idAgente = cliente.idAgente && *cliente.idAgente > 0 ? cliente.idAgente : std::nullopt;
@@ -377,6 +366,16 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
         && !s.Valore(QStringLiteral("SELECT 1 FROM CondPag WHERE idCondPag = ?"), {*doc.Importi.idCondPag}).isValid())
         doc.Importi.idCondPag.reset();
     doc.Voci = f.Voci;
+    // The invoice's figures as the invoice window gives them; both header amounts hold the
+    // taxable total, charges and rows without a VAT code included.
+    const modFatture::FigureFattura figure = s.Passo([&] {
+        return modFatture::Figure(doc, doc.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA,
+                                  modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    });
+    doc.Importi.ImportoVoci = doc.Importi.ImportoTotale = figure.Imponibile();
+    doc.Importi.ImportoIVA = figure.IVA();
+    const Importo fuori =
+        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
 
     Fatturazione::DatiRegistrazione dati;
     dati.progrIVA = *progressivo;
@@ -392,15 +391,15 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
     parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
-    // A fresh list for every client on the registration's total; terms no longer stored give one
-    // undated instalment.
-    const Importo totale = Fatturazione::TotaliRegistrazione(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca,
-                                                             TipoDocumento::Fattura)
-                               .Totale();
+    // A fresh list for every client on the invoice's total (no withholding); terms no longer
+    // stored give one undated instalment.
+    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca,
+                                                      TipoDocumento::Fattura, fuori, Importo());
     parti.ElencoScadenze = Fatturazione::Scadenze(s.Connessione(), totale, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
-    // The article from the VAT rows, so that it balances in the year's currency too.
+    // The article from the VAT rows and what lies outside them, so that it balances in the
+    // year's currency too and the client owes the due dates' total.
     const Fatturazione::TotaliArticolo totali =
-        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, cliente.SpeseBanca, cliente.SpeseTrasporto);
+        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, cliente.SpeseBanca, cliente.SpeseTrasporto, fuori);
     parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
                                                       r.ContoSpeseBanca, r.ContoSpeseTrasporto);
     dati.Parti = parti;

@@ -111,12 +111,11 @@ struct Bolla {
 };
 QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFor);
 
-// The invoice of one client composed in memory (the firm's currency).
+// The invoice of one client composed in memory (the firm's currency): its rows and their VAT
+// summary with the client's charges. Its totals are the invoice's figures (modFatture::Figure).
 struct Composizione {
     VociDocumento Voci;
     RiepilogoIVA Riepilogo;
-    Importo Imponibile;  // taxable total, charges included
-    Importo Imposta;
 };
 Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote);

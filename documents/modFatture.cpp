@@ -248,6 +248,8 @@ Importo FigureFattura::IVA() const
     return imposta;
 }
 
+Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + SpeseTrasporto + SpeseBolli; }
+
 FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
                      const modImportiRiga::AliquoteIVA& aliquote)
 {
@@ -306,8 +308,14 @@ Importo Fattura::Ritenuta() const
 
 Importo Fattura::TotaleScadenze(Contesto& ctx) const
 {
-    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), Doc.Tipo, TotaleDocumento(),
+    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), Doc.Tipo, FuoriRigheIVA(ctx),
                                       Ritenuta());
+}
+
+Importo Fattura::FuoriRigheIVA(Contesto& ctx) const
+{
+    return Fatturazione::FuoriRigheIVA(ctx, NettoMerce() + SpeseBanca() + SpeseTrasporto() + SpeseBolli(), m_riepilogo, Doc.Moneta,
+                                       SpeseBanca(), Doc.Tipo);
 }
 
 Importo Fattura::TotaleDocumento() const
@@ -353,22 +361,18 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     // they read back as they are.
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
-    const Importo imponibile = f.NettoMerce + f.SpeseBanca + f.SpeseTrasporto + f.SpeseBolli;
     m_riepilogo = f.Riepilogo;
     Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo, avvisi);
 
-    const Importo imposta = f.IVA();
-    ImponibileTotale = imponibile;
-    IVATotale = imposta;
-    if (moneta == ditta) {
-        Doc.Importi.ImportoTotale = imponibile;
-        Doc.Importi.ImportoIVA = imposta;
-    } else {
-        // In the firm's currency the totals are those of the lines converted one by one.
-        const modRigheIVA::TotaliIVA t = Fatturazione::TotaliConvertiti(ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo, ditta);
-        Doc.Importi.ImportoTotale = t.TotImponibile;
-        Doc.Importi.ImportoIVA = t.TotIVA;
-    }
+    ImponibileTotale = f.Imponibile();
+    IVATotale = f.IVA();
+    // In the firm's currency the summary's lines converted one by one, and what lies outside
+    // them (stamp duty, rows without a VAT code) once; in its own, the document's figures.
+    const modRigheIVA::TotaliIVA t = Fatturazione::TotaliDocumento(
+        ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo,
+        Fatturazione::FuoriRigheIVA(ctx, ImponibileTotale, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo), ditta);
+    Doc.Importi.ImportoTotale = t.TotImponibile;
+    Doc.Importi.ImportoIVA = t.TotIVA;
 }
 
 void Fattura::TotaliDaRigheIVA(Contesto& ctx)
@@ -378,7 +382,7 @@ void Fattura::TotaliDaRigheIVA(Contesto& ctx)
     if (MonetaAnno(ctx) != Doc.Moneta)
         return;
     const modRigheIVA::TotaliIVA t = modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
-    ImponibileTotale = t.TotImponibile;
+    ImponibileTotale = t.TotImponibile + FuoriRigheIVA(ctx);
     IVATotale = t.TotIVA;
 }
 
@@ -418,13 +422,17 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
     const QString contoCliente =
         Doc.IdClifor ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {*Doc.IdClifor}).toString().trimmed()
                      : QString();
-    // The VAT rows' totals with the charges converted once: the article balances in the year's
-    // currency. A code the VAT table lacks counts as wholly deductible.
-    const Fatturazione::TotaliArticolo t =
-        Fatturazione::TotaliDaRigheIVA(ctx, Parti.RigheIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto());
     Parti.RigheArticolo = Fatturazione::RigheArticolo(
-        ctx, Parti.RigheModello, contoCliente, t, azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
+        ctx, Parti.RigheModello, contoCliente, TotaliGiornale(ctx), azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
         Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
+}
+
+Fatturazione::TotaliArticolo Fattura::TotaliGiornale(Contesto& ctx) const
+{
+    // The VAT rows' totals with what lies outside them and the charges converted once: the
+    // article balances in the year's currency. A code the VAT table lacks counts as wholly
+    // deductible.
+    return Fatturazione::TotaliDaRigheIVA(ctx, Parti.RigheIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto(), FuoriRigheIVA(ctx));
 }
 
 Importo Fattura::TotaleDare(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), true); }
@@ -440,8 +448,10 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
         cambiato = somma != TotaleScadenze(ctx);
     }
     // Journal rows proposed before the amounts changed would disagree with the invoice unseen.
-    if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty())
-        cambiato = TotaleDare(ctx) != TotaleRigheIVA(ctx);
+    if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty()) {
+        const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
+        cambiato = TotaleDare(ctx) != t.Imponibile + t.IVA;
+    }
     if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);

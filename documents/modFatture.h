@@ -44,6 +44,8 @@ struct FigureFattura {
     Importo NettoMerce, SpeseTrasporto, SpeseBanca, SpeseBolli;
     RiepilogoIVA Riepilogo;
     Importo IVA() const;
+    // The taxable total: net goods, bank, transport and stamp duty.
+    Importo Imponibile() const;
 };
 FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
                      const modImportiRiga::AliquoteIVA& aliquote);
@@ -160,15 +162,18 @@ struct Fattura {
     void Ricalcola(Contesto& ctx, QStringList* avvisi = nullptr);
     // VAT rows and totals from the rows, the discount and the charges.
     void VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi = nullptr);
-    // After an edit of the VAT rows: the window's totals become their sums.
+    // After an edit of the VAT rows: the window's totals become their sums, the taxable total
+    // with what the document holds outside them (stamp duty, rows without a VAT code).
     void TotaliDaRigheIVA(Contesto& ctx);
     void CalcolaRitenutaAcconto();
     // Proposes the due dates (nothing without a valid date).
     void CalcolaScadenzeFattura(Contesto& ctx);
     // True when no due date is paid.
     bool NessunaScadenzaPagata() const;
-    // The journal rows from the model's template, only when there are none. An accompanying
-    // invoice keeps its transport charges in the taxable row.
+    // The journal rows from the model's template, only when there are none: the party's row the
+    // VAT rows' total with what the document holds outside them (stamp duty, rows without a VAT
+    // code), as the due dates and the stored totals. An accompanying invoice keeps its transport
+    // charges in the taxable row.
     void CostruisciGiornale(Contesto& ctx);
     Importo TotaleDare(Contesto& ctx) const;
     Importo TotaleAvere(Contesto& ctx) const;
@@ -213,6 +218,10 @@ struct Fattura {
 private:
     // Due dates again unless one is paid (then the notice), journal rows rebuilt.
     void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
+    // What the document holds outside its VAT rows (document currency).
+    Importo FuoriRigheIVA(Contesto& ctx) const;
+    // The journal's totals (the year's currency).
+    Fatturazione::TotaliArticolo TotaliGiornale(Contesto& ctx) const;
 
     RiepilogoIVA m_riepilogo;
     Importo m_nettoMerce;  // of the last recalculation, document currency

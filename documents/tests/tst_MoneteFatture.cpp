@@ -11,7 +11,9 @@
 #include "DittaFatture.h"
 #include "ModuliDiProva.h"
 #include "core/modTesto.h"
+#include "documents/ElencoDocumenti.h"
 #include "documents/FatturazioneDdt.h"
+#include "documents/RegoleBolleOrdini.h"
 #include "documents/StampaFattura.h"
 #include "documents/tests/AvvisiProva.h"
 #include "documents/tests/FatturazioneDiProva.h"
@@ -125,9 +127,111 @@ struct LineaStampata {
     Importo imponibile, imposta;
 };
 
+
+// ---- what a document holds outside its VAT lines ----
+
+enum class Impianto { Euro, Lire, EuroAnnoLire };  // the firm's currency, and the year's
+enum class Fuori { Nulla, Bolli, SenzaCodice, Entrambi };
+enum class Genere { Fattura, Nota, Accompagnatoria, Bolle };
+
+struct CasoFuori {
+    Impianto impianto = Impianto::Euro;
+    bool docLire = false;
+    Fuori fuori = Fuori::Nulla;
+    Genere genere = Genere::Fattura;
+};
+
+// A row as typed: price, quantity and VAT code (none: 0).
+struct Digitata {
+    QString prezzo;
+    int quantita = 1;
+    qint32 iva = 0;
+};
+
+// The figures of a document as the row, summary and invoice rules give them, in its currency:
+// each row's amount (price times quantity, to the cent halves away from zero or to the lira
+// halves to even), one line per VAT code with the charges on the largest one, each line's VAT
+// (to the cent halves away from zero, a fraction of a lira up); stamp duty and the rows without
+// a VAT code outside the lines. The fixture's VAT codes 22 and 10 are rates of 22 and 10 %.
+struct Attese {
+    QList<std::pair<Importo, Importo>> linee;  // taxable, VAT
+    Importo netto, fuori, imponibile, iva;
+};
+
+Attese Calcola(const QList<Digitata>& voci, Moneta moneta, const Importo& banca, const Importo& trasporto, const Importo& bolli)
+{
+    const bool lire = moneta == Moneta::Lire;
+    QList<qint32> codici;
+    QList<Importo> imponibili;
+    Attese a;
+    for (const Digitata& v : voci) {
+        const Importo prodotto = *Importo::DaTesto(v.prezzo) * v.quantita;
+        const Importo importo = lire ? prodotto.ArrotondaPari(0) : prodotto.Arrotonda(2);
+        a.netto += importo;
+        if (v.iva == 0) {
+            a.fuori += importo;
+            continue;
+        }
+        const qsizetype i = codici.indexOf(v.iva);
+        if (i < 0) {
+            codici << v.iva;
+            imponibili << importo;
+        } else {
+            imponibili[i] += importo;
+        }
+    }
+    qsizetype massimo = 0;
+    for (qsizetype i = 1; i < imponibili.size(); ++i)
+        if (imponibili.at(i) > imponibili.at(massimo))
+            massimo = i;
+    imponibili[massimo] += banca + trasporto;
+    for (qsizetype i = 0; i < codici.size(); ++i) {
+        const Importo imposta = imponibili.at(i).Per(Importo::DaUnita(codici.at(i)).Diviso(Importo::DaUnita(100)));
+        a.linee << std::pair{imponibili.at(i), lire ? imposta.ArrotondaPerEccesso(0) : imposta.Arrotonda(2)};
+        a.iva += a.linee.last().second;
+    }
+    a.fuori += bolli;
+    a.imponibile = a.netto + banca + trasporto + bolli;
+    return a;
+}
+
+// The taxable total and the VAT in `in`: each line converted once, what lies outside them once.
+std::pair<Importo, Importo> In(const Attese& a, Moneta da, Moneta in)
+{
+    Importo imponibile = Converti(a.fuori, da, in), iva;
+    for (const auto& [t, v] : a.linee) {
+        imponibile += Converti(t, da, in);
+        iva += Converti(v, da, in);
+    }
+    return {imponibile, iva};
+}
+
+// A stored price as an amount.
+Importo Prezzo(const decimale::Numero& n) { return *Importo::DaTesto(decimale::Testo(n.cifre, n.scala, false)); }
+
+// A journal's rows by account, each one's amount on its side in the year's currency, with the
+// two sides' totals.
+struct Giornale {
+    QMap<QString, Importo> conti;
+    Importo dare, avere;
+};
+
+Giornale Articolo(const QList<RigaGiornale>& righe, Moneta anno)
+{
+    Giornale g;
+    for (const RigaGiornale& r : righe) {
+        const Importo dare = modGiornale::Dare(r, anno), avere = modGiornale::Avere(r, anno);
+        g.conti[r.idConto] += dare + avere;
+        g.dare += dare;
+        g.avere += avere;
+    }
+    return g;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Caso)
+Q_DECLARE_METATYPE(CasoFuori)
 
 class TestMoneteFatture : public QObject {
     Q_OBJECT
@@ -135,6 +239,8 @@ class TestMoneteFatture : public QObject {
 private slots:
     void conti_data();
     void conti();
+    void fuoriRigheIVA_data();
+    void fuoriRigheIVA();
 };
 
 void TestMoneteFatture::conti_data()
@@ -388,6 +494,230 @@ void TestMoneteFatture::conti()
         ricevuto += r.ricevuta.importo;
     }
     QCOMPARE(ricevuto, k.tipo == Tipo::Nota ? Importo() : totale);
+}
+
+void TestMoneteFatture::fuoriRigheIVA_data()
+{
+    QTest::addColumn<CasoFuori>("k");
+    const std::pair<Impianto, const char*> impianti[] = {
+        {Impianto::Euro, "ditta E"}, {Impianto::Lire, "ditta L"}, {Impianto::EuroAnnoLire, "ditta E anno L"}};
+    const std::pair<Fuori, const char*> fuori[] = {
+        {Fuori::Nulla, "nulla"}, {Fuori::Bolli, "bolli"}, {Fuori::SenzaCodice, "senza codice"}, {Fuori::Entrambi, "bolli e senza codice"}};
+    const std::pair<Genere, const char*> generi[] = {
+        {Genere::Fattura, "fattura"}, {Genere::Nota, "nota"}, {Genere::Accompagnatoria, "accompagnatoria"}, {Genere::Bolle, "bolle"}};
+    for (const auto& [impianto, nomeImpianto] : impianti)
+        for (const bool docLire : {false, true})
+            for (const auto& [f, nomeFuori] : fuori)
+                for (const auto& [genere, nomeGenere] : generi)
+                    QTest::addRow("%s, doc %s, %s, %s", nomeImpianto, docLire ? "L" : "E", nomeFuori, nomeGenere)
+                        << CasoFuori{impianto, docLire, f, genere};
+}
+
+// Stamp duty and rows without a VAT code are part of every figure of the whole document: the
+// party's row of the journal holds the due dates and the withholding, which hold the stored
+// taxable total and VAT; the journal balances with its revenue row; a reopened invoice shows
+// what was saved and asks nothing; the document list and a bank receipt show the invoice's total. Expected figures
+// come from the rows as typed. A priced row without a VAT code is refused by the posting: its
+// figures are checked as the invoice proposes them.
+void TestMoneteFatture::fuoriRigheIVA()
+{
+    QFETCH(CasoFuori, k);
+    const bool annoLire = k.impianto != Impianto::Euro;
+    DittaMonete d(k.impianto == Impianto::Lire, annoLire);
+    const Moneta ditta = d.MonetaDitta();
+    const Moneta anno = DaLire(annoLire);
+    const Moneta moneta = DaLire(k.docLire);
+    const bool bolli = k.fuori == Fuori::Bolli || k.fuori == Fuori::Entrambi;
+    const bool senzaCodice = k.fuori == Fuori::SenzaCodice || k.fuori == Fuori::Entrambi;
+    const bool nota = k.genere == Genere::Nota;
+    const bool accompagnatoria = k.genere == Genere::Accompagnatoria;
+    const auto testo = [](bool lire, const char* inLire, const char* inEuro) { return QString::fromUtf8(lire ? inLire : inEuro); };
+
+    QList<Digitata> voci{{testo(k.docLire, "77457", "40"), 2, 22}, {testo(k.docLire, "30011", "15,50"), 1, 10}};
+    if (senzaCodice)
+        voci << Digitata{testo(k.docLire, "14233", "7,35"), 1, 0};
+    const auto righe = [&] {
+        VociDocumento r;
+        for (const Digitata& v : voci) {
+            r << Voce(QStringLiteral("A%1").arg(r.size()), v.prezzo, v.quantita, v.iva);
+            if (v.iva == 0)
+                r.last().IdTabIVA.reset();
+        }
+        return r;
+    };
+    const QString rifiutoSenzaCodice = QStringLiteral(" contiene un codice I.V.A. non valido");
+
+    std::optional<Fattura> fattura;
+    Attese a;
+    Moneta doc = moneta;    // the invoice's currency
+    Importo ritenutaDitta;  // the withholding in the firm's currency
+    bool scritta = true;
+    DomandeContate domande;
+    if (k.genere == Genere::Bolle) {
+        // A note in its currency, invoiced in the firm's with the client's charges; stamp duty is
+        // typed on the invoice opened again.
+        d.c().Esegui(QStringLiteral("UPDATE CliFor SET SpeseBanca = ?, SpeseTrasporto = ? WHERE idCliFor = ?"),
+                     {I(ditta == Moneta::Lire ? "5000" : "2,58").PerDb(), I(ditta == Moneta::Lire ? "6000" : "3,10").PerDb(),
+                      d.cliente});
+        Documento b;
+        b.Tipo = TipoDocumento::Ddt;
+        b.Numero = 1;
+        b.Data = QDate(2024, 3, 1);
+        b.IdClifor = d.cliente;
+        b.Moneta = moneta;
+        b.Voci = righe();
+        b.Bolla.FatturareDDT = true;
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
+        const std::optional<FatturazioneDdt::Risultato> fatto = fatturazioneprova::FatturaMarzo2024(d.ctx, domande);
+        QVERIFY(fatto);
+        if (senzaCodice) {
+            QCOMPARE(fatto->Fatture, 0);
+            QCOMPARE(fatto->Avvisi.size(), 1);
+            QVERIFY2(fatto->Avvisi.first().endsWith(rifiutoSenzaCodice), qPrintable(fatto->Avvisi.first()));
+            QCOMPARE(d.Conta(QStringLiteral("TestataFatture")), 0);
+            return;
+        }
+        QCOMPARE(fatto->Fatture, 1);
+        const qint32 id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture")).toInt();
+        fattura = Fattura::Leggi(d.ctx, {TipoDocumento::Fattura, id});
+        QVERIFY(fattura);
+        doc = ditta;
+        QCOMPARE(fattura->Doc.Moneta, doc);
+        domande.chieste.clear();
+        if (bolli) {
+            fattura->Doc.Fattura.SpeseBolli = I(ditta == Moneta::Lire ? "2500" : "2");
+            fattura->Ricalcola(d.ctx);
+            Esiti e;
+            QVERIFY(fattura->ControllaTotaleCambiato(d.ctx, domande, e));
+            QCOMPARE(domande.chieste, QStringList{modFatture::TestoRicalcolo()});
+            domande.chieste.clear();
+            const Esiti v = fattura->Valida(d.ctx, domande);
+            QVERIFY2(v.Valido(), qPrintable(v.Messaggi().join(u'|')));
+            QVERIFY(d.Salva(*fattura));
+        }
+        // The invoice's priced rows as stored, in its currency.
+        QList<Digitata> memorizzate;
+        for (const RigaDocumento& r : fattura->Doc.Voci)
+            if (r.Prezzo.cifre != 0 || r.IdTabIVA)
+                memorizzate << Digitata{Prezzo(r.Prezzo).Testo(), int(decimale::ToDouble(r.Quantita)), r.IdTabIVA.value_or(0)};
+        a = Calcola(memorizzate, doc, fattura->SpeseBanca(), fattura->SpeseTrasporto(), fattura->SpeseBolli());
+    } else {
+        Fattura f = Fattura::Nuova(d.ctx, accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+        f.Doc.Moneta = moneta;
+        f.Doc.IdClifor = d.cliente;
+        f.Doc.Importi.idCondPag = d.terzi;
+        if (accompagnatoria)
+            RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+        f.Doc.Fattura.UsaRitenutaAcconto = !accompagnatoria;
+        f.Doc.Fattura.PercRitAcconto = 20;
+        const Importo banca = I(k.docLire ? "5000" : "5"), trasporto = I(k.docLire ? "6000" : "3,10"),
+                      bollo = bolli ? I(k.docLire ? "2500" : "2") : Importo();
+        f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(banca);
+        f.Doc.Fattura.SpeseTrasporto = f.InMonetaFirma(trasporto);
+        f.Doc.Fattura.SpeseBolli = f.InMonetaFirma(bollo);
+        QVERIFY(f.ImpostaNotaAccredito(d.ctx, nota));
+        f.Doc.Voci = righe();
+        f.Ricalcola(d.ctx);
+        f.CostruisciGiornale(d.ctx);
+        QCOMPARE(f.SpeseBanca(), banca);
+        QCOMPARE(f.SpeseTrasporto(), trasporto);
+        QCOMPARE(f.SpeseBolli(), bollo);
+        a = Calcola(voci, moneta, banca, trasporto, bollo);
+        const Esiti e = f.Valida(d.ctx, domande);
+        if (senzaCodice) {
+            QVERIFY(!e.Valido());
+            QVERIFY2(e.Messaggi().join(u'|').contains(rifiutoSenzaCodice), qPrintable(e.Messaggi().join(u'|')));
+            scritta = false;
+        } else {
+            QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+            QCOMPARE(domande.chieste, QStringList());
+            QVERIFY(d.Salva(f));
+        }
+        fattura = f;
+    }
+    const Fattura& f = *fattura;
+    if (f.Doc.Fattura.UsaRitenutaAcconto && !accompagnatoria) {
+        const Importo r = a.netto.Per(I("0,2"));
+        ritenutaDitta = Converti(doc == Moneta::Lire ? r.ArrotondaPerEccesso(0) : r.Arrotonda(2), doc, ditta);
+    }
+    const auto [imponibileDitta, ivaDitta] = In(a, doc, ditta);
+    const auto [imponibileAnno, ivaAnno] = In(a, doc, anno);
+
+    // The invoice's own figures.
+    QCOMPARE(f.ImponibileTotale, a.imponibile);
+    QCOMPARE(f.IVATotale, a.iva);
+
+    // The stored taxable total and VAT, the journal and the due dates, as saved or as proposed.
+    Importo totaleTestata, ivaTestata, scadenze;
+    Giornale g;
+    if (scritta) {
+        QVERIFY(f.idPrimanota);
+        const qint32 idPrimanota = *f.idPrimanota;
+        const QString testata = accompagnatoria ? QStringLiteral("TestataFattAcc") : QStringLiteral("TestataFatture");
+        totaleTestata = Reale(d.Valore(QStringLiteral("SELECT ImportoTotale FROM %1").arg(testata)));
+        ivaTestata = Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM %1").arg(testata)));
+        for (const QVariantList& r : d.Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {idPrimanota}))
+            scadenze += Importo::DaDb(r.at(0));
+        g = Articolo(Registrazione::Leggi(d.c(), idPrimanota).RigheArticolo, anno);
+        // The registration's header stays the sum of its VAT rows.
+        if (anno == ditta)
+            QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota)),
+                     Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Imponibile) + SUM(ImportoIVA) FROM PrimanotaIVA WHERE idPrimanota = ?"),
+                                            {idPrimanota})));
+    } else {
+        totaleTestata = f.Doc.Importi.ImportoTotale;
+        ivaTestata = f.Doc.Importi.ImportoIVA;
+        for (const Scadenza& s : f.Parti.ElencoScadenze)
+            scadenze += s.Importo;
+        g = Articolo(f.Parti.RigheArticolo, anno);
+    }
+    QCOMPARE(totaleTestata, imponibileDitta);
+    QCOMPARE(ivaTestata, ivaDitta);
+    // Due dates and withholding: the invoice's total in the firm's currency.
+    QCOMPARE(scadenze + ritenutaDitta, imponibileDitta + ivaDitta);
+    // The party owes the invoice's total in the year's currency; the revenue row takes the
+    // taxable total less the bank charges booked on their own account; Dare = Avere.
+    QCOMPARE(g.conti.value(QStringLiteral("002.001.001")), imponibileAnno + ivaAnno);
+    const Importo bancaAnno = Converti(f.SpeseBanca(), doc, anno);
+    QCOMPARE(g.conti.value(QStringLiteral("006.002.001")), bancaAnno);
+    QCOMPARE(g.conti.value(QStringLiteral("006.001.001")), imponibileAnno - bancaAnno);
+    QCOMPARE(g.conti.value(QStringLiteral("004.002.001")), ivaAnno);
+    QCOMPARE(g.dare, g.avere);
+    if (!scritta)
+        return;
+
+    // Opened again: the figures saved, and nothing to recompute.
+    const std::optional<Fattura> riletta =
+        Fattura::Leggi(d.ctx, {accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura, f.Doc.IdDocumento});
+    QVERIFY(riletta);
+    Fattura r = *riletta;
+    QCOMPARE(r.ImponibileTotale, a.imponibile);
+    QCOMPARE(r.IVATotale, a.iva);
+    QCOMPARE(r.TotaleScadenze(d.ctx), scadenze);
+    QCOMPARE(r.TotaleDare(d.ctx), g.dare);
+    QCOMPARE(r.TotaleAvere(d.ctx), g.avere);
+    r.TotaliDaRigheIVA(d.ctx);
+    QCOMPARE(r.ImponibileTotale, a.imponibile);
+    Esiti e;
+    DomandeContate nessuna;
+    QVERIFY(!r.ControllaTotaleCambiato(d.ctx, nessuna, e));
+    QCOMPARE(nessuna.chieste, QStringList());
+
+    // The document list shows its total, below zero for a credit note.
+    const QString elenco = ElencoDocumenti::Sorgente(d.c(), accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+    const Importo elencato = Reale(d.Valore(QStringLiteral("SELECT %1 FROM %2").arg(ElencoDocumenti::ImportoConIVA, elenco)));
+    QCOMPARE(nota ? -elencato : elencato, imponibileDitta + ivaDitta);
+
+    // The bank receipts: one per due date of an invoice, each showing the invoice's total.
+    const QList<ricevute::RigaRiBa> ricevute =
+        ricevute::SelezionaScadenzeRiBa(d.c(), {true, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    QCOMPARE(ricevute.size(), nota || accompagnatoria ? 0 : 3);
+    Importo ricevuto;
+    for (const ricevute::RigaRiBa& x : ricevute) {
+        QCOMPARE(x.ricevuta.importoTotale + x.ricevuta.importoIVA, imponibileDitta + ivaDitta);
+        ricevuto += x.ricevuta.importo;
+    }
+    QCOMPARE(ricevuto, ricevute.isEmpty() ? Importo() : scadenze);
 }
 
 QTEST_MAIN(TestMoneteFatture)
