@@ -254,19 +254,27 @@ ValoreNumero::ValoreNumero(const char* testo) : tipo_(Tipo::Testo), testo_(QStri
 
 bool ValoreNumero::Vuoto() const { return tipo_ == Tipo::Testo && StringaVuota(testo_); }
 
+namespace {
+
+// The amount with thousands separators, or without them when they make it wider than
+// `larghezza`.
+QString ImportoEntro(const ValoreNumero& valore, int larghezza, int decimali)
+{
+    const auto n = NumeroDi(valore);
+    const QString altrimenti = TestoDi(valore);
+    const QString testo = Formatta(n, altrimenti, decimali, true);
+    return testo.trimmed().size() > larghezza ? Formatta(n, altrimenti, decimali, false) : testo;
+}
+
+}  // namespace
+
 QString ImportoInColonna(const ValoreNumero& valore, int larghezza, int decimali)
 {
     if (valore.Vuoto())
         return ImportoInColonna(ValoreNumero(0), larghezza, decimali);
-    const auto n = NumeroDi(valore);
-    const QString altrimenti = TestoDi(valore);
-    QString testo = Formatta(n, altrimenti, decimali, true);
-    if (testo.trimmed().size() > larghezza) {
-        // Too wide: drop the thousands separators before giving up.
-        testo = Formatta(n, altrimenti, decimali, false);
-        if (testo.trimmed().size() > larghezza)
-            return QString(larghezza, u'*');
-    }
+    const QString testo = ImportoEntro(valore, larghezza, decimali);
+    if (testo.trimmed().size() > larghezza)
+        return QString(larghezza, u'*');
     return AllineaDestra(testo, larghezza);
 }
 
@@ -383,6 +391,22 @@ QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QSt
     if (moneta == u"E")
         return ImportoInColonnaNoZero(valore, larghezza, 2);
     Messaggi::ErroreInterno(QStringLiteral("Errore moneta Imp2StrNoZeroMoneta"));
+}
+
+QString ImportoInteroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta, bool biancoSeZero)
+{
+    int decimali = 0;
+    if (moneta == u"E")
+        decimali = 2;
+    else if (moneta != u"L")
+        Messaggi::ErroreInterno(biancoSeZero ? QStringLiteral("Errore moneta Imp2StrNoZeroMoneta")
+                                             : QStringLiteral("Errore moneta Imp2StrMoneta"));
+    const auto n = NumeroDi(valore);
+    if (biancoSeZero && (valore.Vuoto() || (n && n->cifre == 0)))
+        return QString(larghezza, u' ');
+    if (valore.Vuoto())
+        return ImportoInteroMoneta(ValoreNumero(0), larghezza, moneta);
+    return AllineaDestra(ImportoEntro(valore, larghezza, decimali), larghezza);
 }
 
 QString FormattaValuta(const QString& testo, bool euro)

@@ -102,6 +102,9 @@ decimale::Numero PrezzoMostrato(Contesto& c, const decimale::Numero& prezzo, con
 // Other currencies than "L" and "E" end the program with an internal error.
 QString Imp2StrMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
 QString Imp2StrNoZeroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta);
+// An amount on a printed document, as Imp2StrMoneta (Imp2StrNoZeroMoneta with `biancoSeZero`)
+// but never cut: one too wide even without thousands separators is printed whole, past the width.
+QString ImportoInteroMoneta(const ValoreNumero& valore, int larghezza, const QString& moneta, bool biancoSeZero = false);
 QString FormattaValuta(const QString& testo, bool euro = false);
 // The new text of an amount box; a blank or unreadable text is returned unchanged.
 QString FormattaCampoImporto(const QString& testo, bool euro = false);

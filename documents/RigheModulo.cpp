@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounting/ContestoContabile.h"
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/DatiUtente.h"
@@ -77,13 +78,6 @@ QString CapCitta(const QString& cap, const QString& citta, const QString& provin
     return t;
 }
 
-Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento)
-{
-    if (da == documento)
-        return importo;
-    return documento == u"L" ? importo.Per(modRigheDocumento::Cambio) : importo.Diviso(modRigheDocumento::Cambio);
-}
-
 RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocumento& v, const QList<ColonnaModulo>& col,
                       const ColonneRiga& c, const QString& moneta, int tipoCalcolo, const modImportiRiga::AliquoteIVA& aliquote)
 {
@@ -114,9 +108,12 @@ RigaStampa RigaModulo(Contesto& ctx, const ComposizioneModulo& m, const RigaDocu
             else
                 m.AggiungiColonnaNumero(riga, decimale::ToDouble(v.Sconto), colonna);
         } else if (k == c.importo) {
+            // Never cut, as the price.
             const Importo importo = modImportiRiga::ImportoRiga(v, moneta, tipoCalcolo);
-            m.AggiungiColonnaTesto(riga, importo.Zero() ? QString() : modTesto::AllineaDestra(modTesto::FormattaImporto(importo, moneta), colonna.Lung),
-                                   colonna);
+            if (importo.Zero())
+                m.AggiungiColonnaTesto(riga, QString(), colonna);
+            else
+                m.AggiungiColonnaAllineata(riga, modTesto::ImportoInteroMoneta(importo, colonna.Lung, moneta), colonna);
         } else if (k == c.codiceIva) {
             m.AggiungiColonnaNumero(riga, v.IdTabIVA.value_or(0), colonna);
         } else if (k == c.aliquota) {
@@ -278,13 +275,41 @@ void AggiungiRiepilogoIva(ComposizioneModulo& m, const QList<LineaIva>& linee, c
     }
 }
 
-void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta, bool forzaInUso)
+namespace {
+
+QList<Importo> ImportiScadenze(const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta, const Importo& daPagare)
 {
+    const ::Moneta inDitta = Codici::MonetaInUso(ditta);
+    const ::Moneta inDocumento = Codici::MonetaInUso(moneta);
+    QList<Importo> importi;
+    Importo somma;
+    for (const Scadenza& s : scadenze) {
+        importi << modDocumenti::InMonetaDocumento(s.Importo, inDocumento, inDitta);
+        somma += importi.last();
+    }
+    if (inDitta == inDocumento || importi.isEmpty())
+        return importi;
+    // Each conversion rounds, so the last takes what the others leave of the amount to pay as
+    // printed. The registration's own roundings stay well under a euro; a schedule a euro or
+    // more away from the amount to pay was left so by hand and prints as it is.
+    const Importo scarto = daPagare.Arrotonda(contabilita::DecimaliMoneta(inDocumento)) - somma;
+    const Importo euro = modDocumenti::InMonetaDocumento(Importo::DaUnita(1), inDocumento, ::Moneta::Euro);
+    if (scarto.Assoluto() < euro)
+        importi.last() += scarto;
+    return importi;
+}
+
+}  // namespace
+
+void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta,
+                      const Importo& daPagare, bool forzaInUso)
+{
+    const QList<Importo> importi = ImportiScadenze(scadenze, ditta, moneta, daPagare);
     for (int k = 0; k < 4; ++k) {
         const bool c = k < scadenze.size();
         m.AggiungiDatoTesto(c ? modDate::DataInTesto(scadenze[k].DataScadenza) : QString(), 3700 + 200 * k, false, false, forzaInUso);
-        m.AggiungiDatoImporto(c ? modTesto::ValoreNumero(InMonetaDocumento(scadenze[k].Importo, ditta, moneta)) : modTesto::ValoreNumero(QString()),
-                              3800 + 200 * k, false, moneta, forzaInUso, true);
+        m.AggiungiDatoImporto(c ? modTesto::ValoreNumero(importi[k]) : modTesto::ValoreNumero(QString()), 3800 + 200 * k, false, moneta,
+                              forzaInUso, true);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the form renderers of every kind share: the print row of a document row, placed by the
 // kind's row layout, the column moves of compound discounts and extended descriptions, the
-// postcode-town-province line and the currency conversion of stored charges.
+// postcode-town-province line, the totals, VAT summary and due dates of invoices.
 
 #include <QList>
 #include <QString>
@@ -62,9 +62,6 @@ QString TestoAliquota(double aliquota);
 bool Pieno(const QString& testo);
 // "cap Città (PR)": the blank only after a postcode, the province in brackets only when given.
 QString CapCitta(const QString& cap, const QString& citta, const QString& provincia);
-// An amount stored in currency `da` ("L"/"E") in the document's currency, at 1936,27 lire to the
-// euro.
-Importo InMonetaDocumento(const Importo& importo, const QString& da, const QString& documento);
 
 // The bold of the font options: with boxes every item when "Carattere stampa su carta intestata
 // con riquadri" is bold; on the form the header and footer items with "Carattere normale moduli",
@@ -125,9 +122,11 @@ struct LineaIva {
 };
 // The four summary lines from 2100 (four empty texts for each missing line).
 void AggiungiRiepilogoIva(StampaModuli::ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero);
-// The four due dates from 3700, stored in the firm's currency `ditta`.
+// The four due dates from 3700, stored in the firm's currency `ditta`. In another currency each
+// is converted to the lira or the cent and the last takes the rest of `daPagare`, so that the
+// printed due dates add up to the printed amount to pay.
 void AggiungiScadenze(StampaModuli::ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta,
-                      const QString& moneta, bool forzaInUso);
+                      const QString& moneta, const Importo& daPagare, bool forzaInUso);
 // The total in the other currency (lire for a euro document, euro for a lire one).
 void AggiungiAltraMoneta(StampaModuli::ComposizioneModulo& m, const Importo& totale, const QString& moneta, int ordinale);
 

@@ -376,7 +376,7 @@ Parti ComponiFattura(Cornice& k, const DatiStampaDocumento& d)
     const QString m = Codici::Codice(doc.Moneta);
     const QString cw = m == u"L" ? QStringLiteral("Lire ") : QStringLiteral("Euro ");
     const QString cwt = cw.trimmed();
-    const auto imp = [m](const Importo& i, int w) { return modTesto::Imp2StrMoneta(ValoreNumero(i), w, m); };
+    const auto imp = [m](const Importo& i, int w) { return modTesto::ImportoInteroMoneta(ValoreNumero(i), w, m); };
 
     Parti p;
     p.intestazione = [&k, &d, &ctx] {
@@ -446,7 +446,7 @@ Parti ComponiFatturaAcc(Cornice& k, const DatiStampaDocumento& d)
     const modDocumenti::Documento& doc = d.Documento;
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(ctx.Db());
     const QString m = Codici::Codice(doc.Moneta);
-    const auto imp = [m](const Importo& i, int w) { return modTesto::Imp2StrMoneta(ValoreNumero(i), w, m); };
+    const auto imp = [m](const Importo& i, int w) { return modTesto::ImportoInteroMoneta(ValoreNumero(i), w, m); };
 
     Parti p;
     p.intestazione = [&k, &d, &ctx] {
@@ -580,7 +580,7 @@ Parti ComponiPrezzato(Cornice& k, const DatiStampaDocumento& d, TipoDocumento ti
             Importo iva;
             for (const RigaRiepilogoIVA& l : modImportiRiga::CalcolaRiepilogoIVA(d.Voci, r, aliquote)) iva += l.Imposta;
             const QString mp = m + QStringLiteral(". ");
-            const auto imp = [&m](const Importo& i) { return modTesto::Imp2StrMoneta(ValoreNumero(i), 11, m); };
+            const auto imp = [&m](const Importo& i) { return modTesto::ImportoInteroMoneta(ValoreNumero(i), 11, m); };
             k.Colonna(QStringLiteral("Totale ") + mp + imp(righe), 1);
             k.Colonna(QStringLiteral("I.V.A. ") + mp + imp(iva), 26);
             switch (tipo) {

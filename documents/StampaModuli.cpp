@@ -126,9 +126,9 @@ void ComposizioneModulo::AggiungiDatoImporto(const modTesto::ValoreNumero& impor
     const RigaTracciato& r = Prossimo(ordinale);
     if (!r.InUso && !forzaInUso)
         return;
-    Aggiungi(r, biancoSeZero ? modTesto::Imp2StrNoZeroMoneta(importo, r.Lung, moneta)
-                             : modTesto::Imp2StrMoneta(importo, r.Lung, moneta),
-             grassetto);
+    // Never cut; a datum without width has no room for an amount.
+    const QString testo = modTesto::ImportoInteroMoneta(importo, r.Lung, moneta, biancoSeZero);
+    Aggiungi(r, r.Lung > 0 ? testo : QString(), grassetto);
 }
 
 void ComposizioneModulo::AggiungiDatoNumero(const QString& numero, int ordinale, bool grassetto,

@@ -104,6 +104,8 @@ public:
     // Each datum takes the next layout row, which must carry `ordinale`.
     void AggiungiDatoTesto(const QString& testo, int ordinale, bool grassetto, bool senzaTaglio = false,
                            bool forzaInUso = false, double offsetY2 = 0, double offsetX = 0);
+    // An amount right-aligned in the row's width, never cut: without thousands separators when
+    // they do not fit, past the width when it is still wider; nothing with a width of 0.
     void AggiungiDatoImporto(const modTesto::ValoreNumero& importo, int ordinale, bool grassetto, const QString& moneta,
                              bool forzaInUso, bool biancoSeZero);
     void AggiungiDatoNumero(const QString& numero, int ordinale, bool grassetto, const QString& letteraFinale = {},

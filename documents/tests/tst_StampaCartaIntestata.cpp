@@ -304,10 +304,11 @@ private slots:
             "235                                                    Totale fattura Lire     259.850",
             "240 ---",
         };
+        // Amounts wider than their columns print whole, without separators, pushing on.
         QTest::newRow("spese da 10.000 euro") << "grandi" << QStringList{
             "210 ---",
             "215                                                       Netto voci Euro       100,00",
-            "220 Trasp./varie E. *******      Spese banca E.    3,00   Totale spese Euro    *******",
+            "220 Trasp./varie E. 10000,00     Spese banca E.    3,00   Totale spese Euro    10003,00",
             "225              I.V.A. 22% Imponibile Euro   10.103,00   Imposta Euro        2.222,66",
             "230 ---",
             "235                                                    Totale fattura Euro   12.325,66",

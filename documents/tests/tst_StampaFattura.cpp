@@ -252,17 +252,142 @@ private slots:
         QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         // The second row's price fits its column: the wide one starts where it does, and ends
         // where it does when it fits too (fixed pitch on the recording surface).
+        // A row amount may print the same text in its own column.
         const QString normale = lire ? QStringLiteral("38.725,00") : QStringLiteral("20,00");
         std::optional<StampanteRegistrata::Operazione> grande, piccolo;
         for (const auto& o : s.operazioni)
-            if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == stampato)
-                grande = o;
-            else if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == normale)
+            if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == normale)
                 piccolo = o;
-        QVERIFY2(grande.has_value(), qPrintable(s.Testi(1).join(u'|')));
         QVERIFY(piccolo.has_value());
-        QCOMPARE(grande->x, piccolo->x);
+        for (const auto& o : s.operazioni)
+            if (o.tipo == StampanteRegistrata::Tipo::Testo && o.testo.trimmed() == stampato && o.x == piccolo->x)
+                grande = o;
+        QVERIFY2(grande.has_value(), qPrintable(s.Testi(1).join(u'|')));
         QCOMPARE(grande->testo.size(), std::max(stampato.size(), piccolo->testo.size()));
+    }
+
+    // A row amount or a total wider than its column prints whole as the price does: without
+    // thousands separators when they do not fit, then from the column's start past its end.
+    // One exempt row of quantity × price, no charges: the row amount, the net goods and the
+    // amount to pay are the same figure.
+    void importoIntero_data()
+    {
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<int>("quantita");
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<QString>("stampato");
+        QTest::newRow("nella colonna, con i separatori") << false << true << 1 << "999999999" << "999.999.999";
+        QTest::newRow("un miliardo di lire senza separatori") << false << true << 1 << "1000999999" << "1000999999";
+        QTest::newRow("mille miliardi di lire oltre la colonna") << true << true << 1 << "1000000000000" << "1000000000000";
+        QTest::newRow("negativo senza separatori") << true << true << -1 << "1000999999" << "-1000999999";
+        QTest::newRow("miliardi di euro oltre la colonna") << false << false << 1 << "12345678901,23" << "12345678901,23";
+        QTest::newRow("negativo oltre la colonna") << true << false << -1 << "1234567890,12" << "-1234567890,12";
+    }
+    void importoIntero()
+    {
+        QFETCH(bool, riquadri);
+        QFETCH(bool, lire);
+        QFETCH(int, quantita);
+        QFETCH(QString, prezzo);
+        QFETCH(QString, stampato);
+        Ditta d;
+        if (lire)
+            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        Documento f = d.Fattura(lire ? Moneta::Lire : Moneta::Euro);
+        f.Fattura = {};
+        f.Voci = {f.Voci[1]};
+        f.Voci[0].Quantita = decimale::Numero{quantita, 0};
+        f.Voci[0].Prezzo = *decimale::DaTesto(prezzo);
+        const qint32 id = d.Registra(f, {}, {});
+        QVERIFY(id > 0);
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        // The amount column: X 165 and 12 characters in both sets, left margin 4; the rows band
+        // ends at 178 mm, top margin 40.
+        std::optional<StampanteRegistrata::Operazione> riga;
+        for (const auto& o : s.operazioni)
+            if (o.tipo == StampanteRegistrata::Tipo::Testo && std::abs(o.x - (165 + 4)) < 0.01 && o.y < 178 + 40)
+                riga = o;
+        QVERIFY2(riga.has_value(), qPrintable(s.Testi(1).join(u'|')));
+        QCOMPARE(riga->testo, stampato.rightJustified(12));
+        for (int dato : {1270, 2000})
+            QCOMPARE(TestoDelDato(d, s, dato, riquadri).value_or(QString()), stampato.rightJustified(12));
+    }
+
+    // The due dates are kept in the firm's currency; printed in the document's other currency,
+    // each converted to the lira or the cent, the last takes what the others leave of the amount
+    // to pay, so that they add up to it. The invoice: 2 x 50,00 at 22% and 20,00 exempt with
+    // 10,00 of transport (2 x 96.814 and 38.725 lire, transport 19.363), no discount.
+    void scadenzeNellAltraMoneta_data()
+    {
+        QTest::addColumn<bool>("dittaInLire");
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<QString>("ritenuta");     // stored, in the firm's currency
+        QTest::addColumn<QStringList>("scadenze");  // stored, in the firm's currency
+        QTest::addColumn<QString>("daPagare");      // as printed
+        QTest::addColumn<QStringList>("stampate");
+        QTest::addColumn<bool>("coprono");          // the printed due dates add up to the amount to pay
+        // 232.353 + 19.363 + 22% of 212.991 (46.859) = 298.575 lire; 154,20 euro in three
+        // instalments of 51,40, each 99.524,278 lire: the last takes 298.575 - 2 x 99.524.
+        QTest::newRow("lire in ditta in euro, tre rate")
+            << false << false << "" << QStringList{"51,4", "51,4", "51,4"} << "298.575"
+            << QStringList{"99.524", "99.524", "99.527"} << true;
+        // Withholding of 24,00 euro: 46.470,48 lire, 298.575 - 46.470 = 252.105 to pay; 130,20
+        // euro at 33, 33 and 34%: 83.201,52 and 85.699,31 lire, the last 252.105 - 2 x 83.202.
+        QTest::newRow("lire in ditta in euro, ritenuta, rate diverse")
+            << false << true << "24" << QStringList{"42,97", "42,97", "44,26"} << "252.105"
+            << QStringList{"83.202", "83.202", "85.701"} << true;
+        // 100 + 20 + 10,00 (19.363 / 1936,27 = 9,99998) + 22% of 110 = 154,20 euro; the
+        // registration's 298.573 lire at 33, 33 and 34%: 50,886 and 52,428 euro, the last
+        // 154,20 - 2 x 50,89.
+        QTest::newRow("euro in ditta in lire, tre rate")
+            << true << true << "" << QStringList{"98529", "98529", "101515"} << "154,20"
+            << QStringList{"50,89", "50,89", "52,42"} << true;
+        // Withholding of 46.470 lire: 23,99975, 24,00 euro; 130,20 to pay; 252.103 lire at 33,
+        // 33 and 34%: 42,966 and 44,268 euro, the last 130,20 - 2 x 42,97.
+        QTest::newRow("euro in ditta in lire, ritenuta")
+            << true << false << "46470" << QStringList{"83194", "83194", "85715"} << "130,20"
+            << QStringList{"42,97", "42,97", "44,26"} << true;
+        // A third of the schedule left out by hand: nothing to spread, each as converted.
+        QTest::newRow("rate ridotte a mano")
+            << false << false << "" << QStringList{"51,4", "51,4"} << "298.575" << QStringList{"99.524", "99.524"} << false;
+    }
+    void scadenzeNellAltraMoneta()
+    {
+        QFETCH(bool, dittaInLire);
+        QFETCH(bool, riquadri);
+        QFETCH(QString, ritenuta);
+        QFETCH(QStringList, scadenze);
+        QFETCH(QString, daPagare);
+        QFETCH(QStringList, stampate);
+        QFETCH(bool, coprono);
+        Ditta d;
+        if (dittaInLire)
+            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        Documento f = d.Fattura(dittaInLire ? Moneta::Euro : Moneta::Lire);
+        f.Fattura.ScontoAbituale = 0;
+        f.Fattura.SpeseTrasporto = dittaInLire ? fatturaprova::I("19363") : fatturaprova::I("10");
+        f.Fattura.UsaRitenutaAcconto = !ritenuta.isEmpty();
+        f.Fattura.ImportoRitAcc = ritenuta.isEmpty() ? Importo() : *Importo::DaTesto(ritenuta);
+        QList<std::pair<QDate, const char*>> rate;
+        QList<QByteArray> testi;
+        for (const QString& r : scadenze) testi << r.toUtf8();
+        for (int k = 0; k < testi.size(); ++k) rate << std::pair{QDate(2024, 4 + k, 30), testi[k].constData()};
+        const qint32 id = d.Registra(f, {}, rate);
+        QVERIFY(id > 0);
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        auto dato = [&](int o) { return TestoDelDato(d, s, o, riquadri).value_or(QString()).trimmed(); };
+        QCOMPARE(dato(2000), daPagare);
+        QStringList lette;
+        Importo somma;
+        for (int k = 0; k < stampate.size(); ++k) {
+            lette << dato(3800 + 200 * k);
+            somma += Importo::DaTesto(lette.last()).value_or(Importo());
+        }
+        QCOMPARE(lette, stampate);
+        QCOMPARE(somma == *Importo::DaTesto(daPagare), coprono);
     }
 
     void rigaDelTracciatoFuoriPosto()

@@ -158,6 +158,66 @@ private slots:
         QVERIFY(!testi.contains(QStringLiteral("11,00")));
     }
 
+    // Due dates kept in the firm's currency, printed in the document's other one, add up to the
+    // printed total: the last takes what the others leave. The figures of the invoice form's
+    // test: 2 x 96.814 + 38.725 lire with 19.363 of transport (10,00 euro), total 298.575
+    // lire or 154,20 euro.
+    void scadenzeNellAltraMoneta_data()
+    {
+        QTest::addColumn<bool>("dittaInLire");
+        QTest::addColumn<bool>("riquadri");
+        QTest::addColumn<QStringList>("scadenze");  // stored, in the firm's currency
+        QTest::addColumn<QString>("totale");
+        QTest::addColumn<QStringList>("stampate");
+        // 51,40 euro: 99.524,278 lire; the last 298.575 - 2 x 99.524.
+        QTest::newRow("lire in ditta in euro") << false << false << QStringList{"51,4", "51,4", "51,4"} << "298.575"
+                                               << QStringList{"99.524", "99.524", "99.527"};
+        // 98.529 lire: 50,886 euro; the last 154,20 - 2 x 50,89 (101.515 lire alone: 52,43).
+        QTest::newRow("euro in ditta in lire") << true << true << QStringList{"98529", "98529", "101515"} << "154,20"
+                                               << QStringList{"50,89", "50,89", "52,42"};
+    }
+    void scadenzeNellAltraMoneta()
+    {
+        QFETCH(bool, dittaInLire);
+        QFETCH(bool, riquadri);
+        QFETCH(QStringList, scadenze);
+        QFETCH(QString, totale);
+        QFETCH(QStringList, stampate);
+        Ditta d;
+        // The template leaves the due dates out, all at one place: one line each.
+        d.InUso(FA, {3700, 3800, 3900, 4000, 4100, 4200});
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET Y = 240 + (NumeroOrdine - 3700) / 40, Y2 = 240 + (NumeroOrdine - 3700) / 40 "
+                                    "WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' AND NumeroOrdine BETWEEN 3700 AND 4400"));
+        if (dittaInLire)
+            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        Documento doc = d.Nuovo(TipoDocumento::FatturaAcc);
+        doc.Moneta = dittaInLire ? Moneta::Euro : Moneta::Lire;
+        if (!dittaInLire) {
+            doc.Voci[0].Prezzo = decimale::Numero{96814, 0};
+            doc.Voci[1].Prezzo = decimale::Numero{38725, 0};
+        }
+        doc.Fattura.SpeseTrasporto = dittaInLire ? I("19363") : I("10");
+        const qint32 id = d.Scrivi(doc);
+        QVERIFY(id > 0);
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES ('2024-03-15', ?, 'FA')"),
+                     {id});
+        const qint64 p = d.c().UltimoId();
+        for (int k = 0; k < scadenze.size(); ++k)
+            d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo) VALUES (?, ?, ?)"),
+                         {p, QDate(2024, 4 + k, 30), Importo::DaTesto(scadenze[k])->PerDb()});
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
+        QCOMPARE(d.Testo(s, FA, 2000, riquadri), totale);
+        QStringList lette;
+        Importo somma;
+        for (int k = 0; k < stampate.size(); ++k) {
+            lette << d.Testo(s, FA, 3800 + 200 * k, riquadri);
+            somma += Importo::DaTesto(lette.last()).value_or(Importo());
+        }
+        QCOMPARE(lette, stampate);
+        QCOMPARE(somma, *Importo::DaTesto(totale));
+    }
+
     // A layout row out of place abandons the print before anything is drawn: no job, no card.
     void rigaFuoriPosto()
     {

@@ -177,8 +177,13 @@ private slots:
         QTest::newRow("testo intero con Lung 0") << "T" << "Mario Rossi" << 0 << "" << "Mario Rossi";
         QTest::newRow("importo euro") << "I" << "1234,5" << 10 << "E" << "  1.234,50";
         QTest::newRow("importo lire") << "I" << "1234567" << 10 << "L" << " 1.234.567";
-        QTest::newRow("importo troppo lungo") << "I" << "1234567,89" << 8 << "E" << "********";
+        // An amount is never cut: without separators when they do not fit, then past the width.
+        QTest::newRow("importo oltre la colonna") << "I" << "1234567,89" << 8 << "E" << "1234567,89";
         QTest::newRow("importo senza separatori") << "I" << "123456,78" << 9 << "E" << "123456,78";
+        QTest::newRow("lire senza separatori") << "I" << "1000999999" << 12 << "L" << "  1000999999";
+        QTest::newRow("lire oltre la colonna") << "Z" << "1000000000000" << 12 << "L" << "1000000000000";
+        QTest::newRow("negativo senza separatori") << "Z" << "-1000999,99" << 12 << "E" << " -1000999,99";
+        QTest::newRow("negativo oltre la colonna") << "I" << "-1000999999" << 10 << "L" << "-1000999999";
         QTest::newRow("zero in bianco") << "Z" << "0" << 6 << "E" << "      ";
         QTest::newRow("vuoto come zero") << "I" << "" << 6 << "E" << "  0,00";
         QTest::newRow("importo con Lung 0") << "I" << "12" << 0 << "E" << "";
