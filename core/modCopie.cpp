@@ -539,11 +539,32 @@ bool Alimenta(Decompressore& dec, const QString& percorso)
 
 // ---- the medium ----
 
-bool FileDiCopia(const QString& nome)
+bool NomeDiVolume(const QString& nome)
 {
     static const QRegularExpression volume(QStringLiteral("^brevix\\.\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
-    return volume.match(nome).hasMatch() || nome.compare(kUltimo, Qt::CaseInsensitive) == 0
+    return volume.match(nome).hasMatch();
+}
+
+bool FileDiCopia(const QString& nome)
+{
+    return NomeDiVolume(nome) || nome.compare(kUltimo, Qt::CaseInsensitive) == 0
            || nome.compare(kUltimoDat, Qt::CaseInsensitive) == 0 || nome.compare(kImmagine, Qt::CaseInsensitive) == 0;
+}
+
+// A folder on the medium under a name the copies use, and what it stops.
+QString TestoCartellaSulSupporto(const QString& nome, const QString& impedisce, const QString& coda)
+{
+    return QStringLiteral("Il dischetto/chiavetta contiene una cartella di nome \"") + nome + QStringLiteral("\" che impedisce di ")
+           + impedisce + QStringLiteral(": eliminarla o rinominarla, poi ripetere l'operazione.\n\n") + coda;
+}
+QString TestoCartellaCopie(const QString& nome)
+{
+    return TestoCartellaSulSupporto(nome, QStringLiteral("scrivere le copie"), QStringLiteral("Copie non eseguite."));
+}
+// A volume read as a file turned out to be a folder.
+QString TestoCartellaLettura(const ErroreIo& e, const QString& coda)
+{
+    return TestoCartellaSulSupporto(QFileInfo(e.percorso).fileName(), QStringLiteral("leggere le copie"), coda);
 }
 
 enum class Fase { Accesso, Scrittura };
@@ -579,6 +600,14 @@ QString TestoSupporto(const ErroreIo& e, Fase fase)
 // files: neither asked about nor removed. `tutti` false: only the volume's own file.
 bool PreparaSupporto(Contesto& c, Dialogo& d, const QString& cartella, int numero, const QStringList& scritti, Esiti& esiti)
 {
+    // A folder named like any volume would later be taken for one by the restore, which asks
+    // for volumes while the next name exists: refused before anything is removed.
+    const QStringList cartelle = QDir(cartella).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& nome : cartelle)
+        if (NomeDiVolume(nome)) {
+            esiti.Rifiuta(TestoCartellaCopie(nome));
+            return false;
+        }
     // Links too, dangling ones included (System): they are removed, never followed.
     const QFileInfoList voci = QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     QStringList daTogliere;
@@ -634,9 +663,7 @@ bool ScriviVolume(Contesto& c, Dialogo& d, File& immagine, qint64& restanti, int
     try {
         for (const QString& n : quanti == restanti ? QStringList{nome, ultimo} : QStringList{nome})
             if (!Sgombra(n)) {
-                esiti.Rifiuta(QStringLiteral("Il dischetto/chiavetta contiene una cartella di nome \"") + QFileInfo(n).fileName()
-                              + QStringLiteral("\" che impedisce di scrivere le copie: eliminarla o rinominarla, poi ripetere "
-                                               "l'operazione.\n\nCopie non eseguite."));
+                esiti.Rifiuta(TestoCartellaCopie(QFileInfo(n).fileName()));
                 return false;
             }
     } catch (const ErroreIo& e) {
@@ -765,6 +792,10 @@ bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartella
             } catch (const ErroreIo& e) {
                 if (copia->DiscoDittaPieno(e))
                     throw;
+                if (e.numero == EISDIR && e.percorso == NomeVolume(cartella, numero)) {
+                    esiti.Rifiuta(TestoCartellaLettura(e, QStringLiteral("Impossibile effettuare la verifica.")));
+                    return false;
+                }
                 letto = false;
             }
             if (!letto && copia->dec.Risultato() != Decompressore::Esito::Spazio) {
@@ -1143,6 +1174,11 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
         } catch (const ErroreIo& e) {
             if (e.percorso == immagine && e.numero == EEXIST)
                 return sostituito(immagine);
+            if (e.percorso != immagine && e.numero == EISDIR) {
+                pulisci();
+                r.esiti.Rifiuta(TestoCartellaLettura(e, QStringLiteral("Ripristino non eseguito.")));
+                return r;
+            }
             return imprevisto(e.numero);
         }
     }

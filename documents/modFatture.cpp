@@ -196,7 +196,7 @@ QString Fattura::ModelloMancante(Contesto& ctx) const
         t += CrLf + CrLf
              + QStringLiteral("L'azienda non ha ancora un modello contabile di vendita: crearlo dalla finestra \"Contabilità\", "
                               "menu \"Tabelle/Modelli contabili con I.V.A.\", dopo aver creato i conti che usa con "
-                              "\"Tabelle/Piano dei conti\".");
+                              "\"Tabelle/Piano dei conti\" e il codice I.V.A. che propone con \"Tabelle/Codici I.V.A.\".");
     return t;
 }
 

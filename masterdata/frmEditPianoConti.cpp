@@ -108,6 +108,7 @@ frmEditPianoConti::frmEditPianoConti(QWidget* genitore) : FinestraRegistro(genit
     // A mastro is being typed while the code holds no point: only a mastro chooses its kind.
     connect(txtCodice, &QLineEdit::textChanged, this, [this](const QString& testo) {
         AbilitaTipo(!testo.contains(QLatin1Char('.')));
+        MostraTipoDelMastro(testo);
         ProponiSuddivisione(testo);
     });
     connect(chkClienti, &QCheckBox::toggled, this, [this](bool on) {
@@ -140,6 +141,14 @@ void frmEditPianoConti::SvuotaSuddivisione()
         o->setChecked(false);
         o->setAutoExclusive(true);
     }
+}
+
+void frmEditPianoConti::MostraTipoDelMastro(const QString& codice)
+{
+    if (m_caricamento || !codice.contains(QLatin1Char('.')))
+        return;
+    if (const auto tipo = modPianoConti::TipoDelMastro(modDatabase::Db(), codice))
+        (*tipo == QLatin1String("CE") ? optEconomico : optPatrimoniale)->setChecked(true);
 }
 
 void frmEditPianoConti::ProponiSuddivisione(const QString& codice)

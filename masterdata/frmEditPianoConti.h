@@ -40,6 +40,8 @@ private:
     void AbilitaTipo(bool abilitato);
     // The two "Suddivisione" options both cleared.
     void SvuotaSuddivisione();
+    // An account typed beneath a mastro shows the mastro's kind, which is the one it is saved with.
+    void MostraTipoDelMastro(const QString& codice);
     // A new account typed beneath a mastro is given the mastro's subdivision, once per mastro.
     void ProponiSuddivisione(const QString& codice);
     void Lega();

@@ -1,7 +1,7 @@
 #include "platform/Decimale.h"
 
-#include "core/RifiutoOperazione.h"
 #include "platform/DecimaleDb.h"
+#include "platform/RifiutoOperazione.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,8 @@
 // the current context kept for window code) must not appear in any engine file of the tree, nor
 // the current context itself, the ambient connection or a message box: engine routines give
 // their notices back and the window shows them.
-// The folders are layered: nothing in platform/ or core/ includes a header of a subsystem above.
+// The folders are layered: nothing in platform/ includes a header of core/ or of a subsystem
+// above, nothing in core/ one of a subsystem above.
 
 #include <QtTest>
 
@@ -219,7 +220,7 @@ private slots:
     void motoreSenzaAmbienteNeMessaggi();
     void riconosceGliInclude_data();
     void riconosceGliInclude();
-    void nucleoNonIncludeISottosistemi();
+    void nessunLivelloIncludeQuelliSopra();
 };
 
 void TestContestoMotore::riconosceGliUsi_data()
@@ -323,19 +324,21 @@ void TestContestoMotore::riconosceGliInclude()
           "trovati");
 }
 
-void TestContestoMotore::nucleoNonIncludeISottosistemi()
+void TestContestoMotore::nessunLivelloIncludeQuelliSopra()
 {
     const QString radice = CartellaSorgenti();
     QVERIFY2(!radice.isEmpty(), "source tree not found from the test's own source file");
     const QStringList sottosistemi = Sottosistemi(radice);
     const QStringList sotto = {QStringLiteral("platform"), QStringLiteral("core")};
     QCOMPARE(sottosistemi.mid(0, 2), sotto);
-    const QStringList sopra = sottosistemi.mid(2);
     for (const char* atteso : {"masterdata", "accounting", "warehouse", "documents", "fiscal"})
-        QVERIFY2(sopra.contains(QLatin1String(atteso)), atteso);
+        QVERIFY2(sottosistemi.mid(2).contains(QLatin1String(atteso)), atteso);
     QStringList trovati;
     int visitati = 0;
-    for (const QString& cartella : sotto) {
+    for (qsizetype livello = 0; livello < sotto.size(); ++livello) {
+        const QString& cartella = sotto.at(livello);
+        // Every folder after this one in the build's order stands above it.
+        const QStringList sopra = sottosistemi.mid(livello + 1);
         // Tests are linked with the whole program and may reach any folder.
         QDirIterator it(radice + u'/' + cartella, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -829,6 +829,9 @@ private slots:
                 QTest::addRow("%s %s", nome, forma) << QString::fromLatin1(nome) << QString::fromLatin1(forma) << 1;
         // A name planted only for a later volume, in the folder used for every volume.
         QTest::newRow("Brevix.002 sospeso, due volumi") << QStringLiteral("Brevix.002") << QStringLiteral("sospeso") << 2;
+        // A folder named like a volume the backup does not write would be asked for by the restore.
+        QTest::newRow("Brevix.002 cartella") << QStringLiteral("Brevix.002") << QStringLiteral("cartella") << 1;
+        QTest::newRow("brevix.017 cartella, due volumi") << QStringLiteral("brevix.017") << QStringLiteral("cartella") << 2;
     }
     void volumiPiantati()
     {
@@ -842,10 +845,12 @@ private slots:
         const Impronta esterno = ImprontaDi(fuori);
         const QString inesistente = amb->Programma() + QStringLiteral("/nuovo.dat");
         const QString piantato = copie + u'/' + nome;
-        if (forma == QLatin1String("cartella"))
+        if (forma == QLatin1String("cartella")) {
             QVERIFY(QDir().mkdir(piantato));
-        else
+            ScriviFile(copie + QStringLiteral("/ULTIMO.DAT"), "vecchio");
+        } else {
             QVERIFY(QFile::link(forma == QLatin1String("sospeso") ? inesistente : fuori, piantato));
+        }
         const QStringList fuoriPrima = QDir(amb->Programma()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 
         DialogoProva d;
@@ -861,6 +866,9 @@ private slots:
             QVERIFY(messaggi.endsWith(QStringLiteral("Copie non eseguite.")));
             QVERIFY(QFileInfo(piantato).isDir());
             QVERIFY(!amb->contesto.Opzioni.DataUltimoBackup.isValid());
+            // A folder named like a volume is refused before the medium is emptied.
+            if (nome.startsWith(QStringLiteral("Brevix."), Qt::CaseInsensitive))
+                QCOMPARE(LeggiFile(copie + QStringLiteral("/ULTIMO.DAT")), QByteArray("vecchio"));
             return;
         }
         QVERIFY2(e.riuscita, qPrintable(messaggi));
@@ -871,6 +879,56 @@ private slots:
         DialogoProva r;
         const modCopie::EsitoRipristino esito = Ripristina(r);
         QVERIFY2(esito.sostituito, qPrintable(esito.esiti.Messaggi().join(u'\n')));
+    }
+
+    // A folder where the restore or the verify reads a volume (the first, or one after a
+    // backup's last) is named in the refusal; the firm is left as it was.
+    void cartellaAlPostoDelVolume_data()
+    {
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<int>("numero");
+        for (const char* operazione : {"ripristino", "verifica"})
+            for (int numero : {1, 2})
+                QTest::addRow("%s, Brevix.00%d", operazione, numero) << QString::fromLatin1(operazione) << numero;
+    }
+    void cartellaAlPostoDelVolume()
+    {
+        QFETCH(QString, operazione);
+        QFETCH(int, numero);
+        Prepara();
+        DialogoProva d;
+        QVERIFY(Copia(d).riuscita);
+        const QString volume = modCopie::NomeVolume(copie, numero);
+        QFile::remove(volume);
+        QVERIFY(QDir().mkdir(volume));
+        const QString file = ditta + QStringLiteral("/Brevix.mdb");
+        DialogoProva r;
+        Esiti esiti;
+        QByteArray prima;
+        if (operazione == QLatin1String("ripristino")) {
+            modDatabase::ChiudiDatabase();
+            prima = LeggiFile(file);
+            const modCopie::EsitoRipristino e = Ripristina(r);
+            QVERIFY(!e.sostituito);
+            esiti = e.esiti;
+        } else {
+            const modCopie::EsitoCopie e = modCopie::Verifica(amb->contesto, r, copie);
+            QVERIFY(!e.riuscita);
+            esiti = e.esiti;
+        }
+        const QString coda = operazione == QLatin1String("ripristino") ? QStringLiteral("Ripristino non eseguito.")
+                                                                       : QStringLiteral("Impossibile effettuare la verifica.");
+        QCOMPARE(esiti.Messaggi(), QStringList{QStringLiteral("Il dischetto/chiavetta contiene una cartella di nome \"Brevix.00")
+                                               + QString::number(numero)
+                                               + QStringLiteral("\" che impedisce di leggere le copie: eliminarla o rinominarla, poi "
+                                                                "ripetere l'operazione.\n\n")
+                                               + coda});
+        QVERIFY(!esiti.Valido());
+        if (!prima.isEmpty())
+            QVERIFY(LeggiFile(file) == prima);
+        for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})
+            QVERIFY2(!QFileInfo::exists(ditta + u'/' + nome), qPrintable(nome));
+        QVERIFY(QFileInfo(volume).isDir());
     }
 
     // Two users back the same firm up at the same time, each to a medium of its own: neither

@@ -7,10 +7,10 @@
 
 #include "CondizioniDisco.h"
 #include "Fixture.h"
-#include "core/RifiutoOperazione.h"
 #include "platform/Cursore.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/RifiutoOperazione.h"
 
 using namespace db;
 

@@ -5,9 +5,9 @@
 #include <bit>
 #include <charconv>
 
-#include "core/RifiutoOperazione.h"
 #include "platform/Decimale.h"
 #include "platform/DecimaleDb.h"
+#include "platform/RifiutoOperazione.h"
 
 namespace {
 

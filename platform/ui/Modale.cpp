@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 
 namespace Modale {
 
@@ -41,6 +42,9 @@ std::optional<QString> ChiediTesto(const QString& domanda, const QString& predef
     box.setTextValue(predefinito);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annulla"));
+    // Fixed at the size its question and answer need, as a message box is: no resize handle.
+    if (QLayout* l = box.layout())
+        l->setSizeConstraint(QLayout::SetFixedSize);
     if (Mostra(&box) != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

@@ -20,7 +20,8 @@ void NonAprire(QDialog* finestra);
 // Replaces how windows are shown; an empty function restores exec(). Returns the previous one.
 Gestore ImpostaGestore(Gestore g);
 
-// An input box titled "Brevix" (a QInputDialog shown through Mostra); no value on Cancel.
+// An input box titled "Brevix" (a QInputDialog shown through Mostra), of a fixed size; no value
+// on Cancel.
 std::optional<QString> ChiediTesto(const QString& domanda, const QString& predefinito = QString());
 
 }  // namespace Modale

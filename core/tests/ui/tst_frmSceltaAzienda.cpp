@@ -1,6 +1,7 @@
 // The firm window as a user drives it.
 #include <QtTest>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -51,25 +52,33 @@ private:
 };
 
 // The long question of the new firm wraps: the box, its answer and its buttons fit a 1280 px
-// screen.
+// screen, its text whole, in a box of a fixed size as every other window the user may not resize.
 void TestFrmSceltaAzienda::domandaNuovaAziendaNelloSchermo()
 {
     AmbienteTest amb;
     frmSceltaAzienda w;
-    QSize dimensione;
-    bool pulsantiDentro = false;
+    QSize dimensione, minima, massima;
+    bool pulsantiDentro = false, testoIntero = false;
     Modale::ImpostaGestore([&](QDialog* d) {
         d->show();
         dimensione = d->size().expandedTo(d->minimumSizeHint());
+        minima = d->minimumSize();
+        massima = d->maximumSize();
         pulsantiDentro = true;
         for (QPushButton* b : d->findChildren<QPushButton*>())
             pulsantiDentro = pulsantiDentro && d->rect().contains(QRect(b->mapTo(d, QPoint(0, 0)), b->size()));
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Introdurre il nome della nuova azienda")))
+                testoIntero = l->isVisible() && l->height() >= l->heightForWidth(l->width());
         return int(QDialog::Rejected);
     });
     w.cmdAggiungi_Click();
     QVERIFY(dimensione.isValid());
     QVERIFY2(dimensione.width() <= 1280 && dimensione.height() <= 768, qPrintable(QStringLiteral("%1x%2").arg(dimensione.width()).arg(dimensione.height())));
     QVERIFY(pulsantiDentro);
+    QVERIFY(testoIntero);
+    QCOMPARE(minima, massima);
+    QCOMPARE(massima, dimensione);
 }
 
 void TestFrmSceltaAzienda::elencoEScelta()

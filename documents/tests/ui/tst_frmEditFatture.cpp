@@ -397,6 +397,9 @@ void TestFrmEditFatture::modelloMancante()
         QVERIFY(testi.at(i).contains(nota ? QStringLiteral("\"Modello contabile per emissione note di accredito\"")
                                           : QStringLiteral("\"Modello contabile per emissione fatture\"")));
         QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Modelli contabili con I.V.A.\"")), senzaVendite);
+        // What the template needs first: its accounts and the VAT code it proposes.
+        QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Piano dei conti\"")), senzaVendite);
+        QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Codici I.V.A.\"")), senzaVendite);
     }
     QVERIFY(f->txtCliente->text().isEmpty());  // nothing typed yet
 }

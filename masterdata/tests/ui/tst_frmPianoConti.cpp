@@ -71,6 +71,8 @@ private slots:
     void aggiunte();
     void suddivisioneDelMastro_data();
     void suddivisioneDelMastro();
+    void tipoMostratoComeRegistrato_data();
+    void tipoMostratoComeRegistrato();
     void rifiuti_data();
     void rifiuti();
     void cascataDelMastro();
@@ -180,6 +182,45 @@ void TestFrmPianoConti::suddivisioneDelMastro()
     QCOMPARE(scelta, mostrata);
     const QString codice = digitato.startsWith(u'3') ? QStringLiteral("003.001") : QStringLiteral("004.002");
     QCOMPARE(d.Riga(codice).value(8).toString(), mostrata == u"optPassivitaRicavi" ? QStringLiteral("PR") : QStringLiteral("AC"));
+}
+
+void TestFrmPianoConti::tipoMostratoComeRegistrato_data()
+{
+    // Accounts added one after the other in the same window: "digitato|stored code|kind".
+    QTest::addColumn<QStringList>("aggiunte");
+    QTest::newRow("conto sotto un mastro CE") << QStringList{"2.5|002.005|CE"};
+    QTest::newRow("conto e sottoconto sotto un mastro CE") << QStringList{"2.5|002.005|CE", "2.5.1|002.005.001|CE"};
+    QTest::newRow("mastro SP dopo un mastro CE") << QStringList{"2.5|002.005|CE", "1.5|001.005|SP"};
+    QTest::newRow("mastro CE dopo un mastro SP") << QStringList{"3.2|003.002|SP", "1.1.4|001.001.004|SP", "2.6|002.006|CE"};
+}
+
+// The disabled "Tipo di conto" of an account typed beneath a mastro shows the kind it is saved with.
+void TestFrmPianoConti::tipoMostratoComeRegistrato()
+{
+    QFETCH(QStringList, aggiunte);
+    Ditta d;
+    OpzioniProgramma.InserimentiMultipli = true;
+    frmBrPianoConti br;
+    QStringList mostrati, registrati, attesi;
+    Finestre f([&](frmEditPianoConti& e, const bool&) {
+        for (const QString& a : aggiunte) {
+            const QStringList p = a.split(u'|');
+            Scrivi(e.txtCodice, p.at(0));
+            Scrivi(e.txtDescr, QStringLiteral("nuovo"));
+            QVERIFY(!e.frTipoConto->isEnabled());
+            QCOMPARE(e.optEconomico->isChecked(), !e.optPatrimoniale->isChecked());
+            mostrati << (e.optEconomico->isChecked() ? QStringLiteral("CE") : QStringLiteral("SP"));
+            Premi(&e, "cmdOK");
+            registrati << d.Riga(p.at(1)).value(7).toString();
+            attesi << p.at(2);
+        }
+        Premi(&e, "cmdAbort");
+    });
+    Premi(&br, "cmdIns");
+    OpzioniProgramma.InserimentiMultipli = false;
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(registrati, attesi);
+    QCOMPARE(mostrati, attesi);
 }
 
 void TestFrmPianoConti::rifiuti_data()
