@@ -437,7 +437,7 @@ void TestMoneteFatture::conti()
     {
         const Moneta stampata = scritta->Doc.Moneta;
         const QList<int> dati{1270, 1600, 1900, 2000, 2200, 2400, 2600, 2800, 3000, 3200, 3400, 3600};
-        // Wide enough for the largest amounts: a narrower datum prints asterisks instead.
+        // Wide enough for the largest amounts with their thousands dots, which a narrower datum drops.
         for (int o : dati)
             d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET Lung = 24 WHERE TipoDocumento = 'F_' AND TestataRighe = 'T' "
                                         "AND NumeroOrdine = ?"),
