@@ -15,6 +15,7 @@
 #include "core/modManutenzione.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
@@ -79,7 +80,8 @@ void frmManutenzione::cmdOk_Click()
             return;
         o.eliminaFino = *modDate::ConvertiData(data);
     }
-    if (!permessi::VerificaAmministratore(c))
+    // The firm as every command opens it (its login included) before it is held alone.
+    if (!AperturaDitta::Apri(this) || !permessi::VerificaAmministratore(c))
         return;
     Clessidra clessidra(this);
     const auto stato = [this](const QString& t) {
@@ -89,7 +91,7 @@ void frmManutenzione::cmdOk_Click()
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
         modMessaggi::Messaggio(*rifiuto);
-        modDatabase::ApriDatabase();
+        AperturaDitta::Apri(this);
         return;
     }
     bool fatto = true;
@@ -111,7 +113,7 @@ void frmManutenzione::cmdOk_Click()
         }
     }
     c.ImpostaConnessione(nullptr);
-    modDatabase::ApriDatabase();
+    AperturaDitta::Apri(this);
     lblDescr->clear();
     if (fatto)
         accept();
