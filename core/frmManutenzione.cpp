@@ -80,8 +80,7 @@ void frmManutenzione::cmdOk_Click()
             return;
         o.eliminaFino = *modDate::ConvertiData(data);
     }
-    // The firm as every command opens it (its login included) before it is held alone.
-    if (!AperturaDitta::Apri(this) || !permessi::VerificaAmministratore(c))
+    if (!permessi::VerificaAmministratore(c))
         return;
     Clessidra clessidra(this);
     const auto stato = [this](const QString& t) {
@@ -91,6 +90,15 @@ void frmManutenzione::cmdOk_Click()
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
         modMessaggi::Messaggio(*rifiuto);
+        AperturaDitta::Apri(this);
+        return;
+    }
+    // Held alone (without the checks: a damaged file is what the repair is for), the firm is
+    // open: the login its row asks comes first, and the right is then the logged-in user's.
+    if (!AperturaDitta::AccessoSenzaControlli(this))
+        return;
+    if (!permessi::VerificaAmministratore(c)) {
+        c.ImpostaConnessione(nullptr);
         AperturaDitta::Apri(this);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <optional>
 
 #include "core/Contesto.h"
 #include "core/modDatabase.h"
@@ -14,6 +13,26 @@
 #include "core/ui/RegistroFinestre.h"
 
 namespace AperturaDitta {
+
+namespace {
+
+// The login the firm's row asks when nobody is in; cancelled (or missing), the firm is closed.
+bool Accesso(QWidget* genitore)
+{
+    Contesto& c = Contesto::Corrente();
+    if (!modUtenti::AccessoDaChiedere(c))
+        return true;
+    // Nobody may work on a firm whose access control is on without logging in first.
+    const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
+    if (esito == QDialog::Accepted && !modUtenti::AccessoDaChiedere(c))
+        return true;
+    modDatabase::ChiudiDatabase();
+    if (esito < 0)
+        modMessaggi::Messaggio(QString::fromUtf8(TestoLoginMancante));
+    return false;
+}
+
+}  // namespace
 
 bool Apri(QWidget* genitore)
 {
@@ -32,16 +51,16 @@ bool Apri(QWidget* genitore)
             avvisi::Mostra(avvisi);
         }
     }
-    if (!modUtenti::AccessoDaChiedere(c))
-        return true;
-    // Nobody may work on a firm whose access control is on without logging in first.
-    const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
-    if (esito == QDialog::Accepted && !modUtenti::AccessoDaChiedere(c))
-        return true;
-    modDatabase::ChiudiDatabase();
-    if (esito < 0)
-        modMessaggi::Messaggio(QString::fromUtf8(TestoLoginMancante));
-    return false;
+    return Accesso(genitore);
+}
+
+bool AccessoSenzaControlli(QWidget* genitore)
+{
+    Contesto& c = Contesto::Corrente();
+    // A row that does not read counts as access control on.
+    if (!c.OpzioniDellaDitta)
+        modOpzioni::LeggiOpzioniArchivio(c);
+    return Accesso(genitore);
 }
 
 }  // namespace AperturaDitta

@@ -13,6 +13,12 @@ namespace AperturaDitta {
 // the program goes on.
 bool Apri(QWidget* genitore);
 
+// For the firm held open without the checks (the maintenance's exclusive use, which may repair
+// a file the opening refuses): the login, as for Apri, when its row (read now unless the
+// settings are already the firm's) says access control is on, or cannot be read. False when the
+// login is cancelled: the firm is closed.
+bool AccessoSenzaControlli(QWidget* genitore);
+
 // The message when access control is on but the login window is missing.
 const char* const TestoLoginMancante =
     "Impossibile proseguire: il controllo degli accessi è attivo ma la scelta dell'utente non è disponibile.";
