@@ -17,6 +17,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Comandi.h"
 #include "core/ui/Controlli.h"
@@ -137,7 +138,7 @@ void frmContabilita::EseguiComando(const QString& voce)
 
 void frmContabilita::Esegui(const Comandi::Comando& c)
 {
-    if (!Comandi::Consentito(c))
+    if (!Comandi::Consentito(c, this))
         return;
     if (QLatin1String(c.voce) == QLatin1String("mnuRegCambioEsercizio")) {
         CambioEsercizio();
@@ -150,8 +151,8 @@ void frmContabilita::CambioEsercizio()
 {
     Clessidra clessidra(this);
     RegistroFinestre::ApriComando(QStringLiteral("frmSceltaEsercizio"), QVariant(), this);
-    // The year window may have closed the database.
-    modDatabase::ApriDatabase(false);
+    // The firm open again, whatever happened meanwhile.
+    AperturaDitta::Apri(this);
 }
 
 bool frmContabilita::eventFilter(QObject* oggetto, QEvent* evento)

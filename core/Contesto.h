@@ -55,6 +55,10 @@ public:
     // The firm folder; empty: the current folder (the firm window makes the chosen firm's
     // folder current).
     QString CartellaDitta;
+    // The options in memory are those of the firm's file as it opened with its checks (false:
+    // the defaults and what was remembered, while it has not opened yet or since a restore put
+    // another file in place).
+    bool OpzioniDellaDitta = false;
 
     // The firm database connection, null while closed (modDatabase opens and closes it).
     db::Connessione* Connessione() const { return m_prestata ? m_prestata : m_connessione.get(); }

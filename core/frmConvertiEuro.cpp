@@ -10,6 +10,7 @@
 #include "core/modManutenzione.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
@@ -69,7 +70,7 @@ void frmConvertiEuro::cmdOk_Click()
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
         modMessaggi::Messaggio(*rifiuto);
-        modDatabase::ApriDatabase();
+        AperturaDitta::Apri(this);
         return;
     }
     Esiti esiti;
@@ -85,7 +86,7 @@ void frmConvertiEuro::cmdOk_Click()
                       + e.descrizione());
     }
     c.ImpostaConnessione(nullptr);
-    modDatabase::ApriDatabase();  // also reads the firm's currency again
+    AperturaDitta::Apri(this);  // also reads the firm's currency again
     avvisi::Mostra(esiti);
     if (!fatto)
         return;

@@ -14,6 +14,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
@@ -127,11 +128,10 @@ void frmCopie::cmdOk_Click()
     }
     DialogoFinestra dialogo(this);
     if (m_modo == QLatin1String("C")) {
-        if (!permessi::VerificaEsecuzioneCopie(c))
+        // The right is the logged-in user's: the opening may ask the login first.
+        if (!AperturaDitta::Apri(this) || !permessi::VerificaEsecuzioneCopie(c))
             return;
         Clessidra clessidra(this);
-        if (!modDatabase::ApriDatabase())
-            return;
         const modCopie::EsitoCopie e = modCopie::EseguiCopie(c, dialogo, cartella, chkVerifica->isChecked());
         avvisi::Mostra(e.esiti);
     } else if (m_modo == QLatin1String("V")) {
@@ -151,13 +151,13 @@ void frmCopie::cmdOk_Click()
         modDatabase::ChiudiDatabase();
         const modCopie::EsitoRipristino e = modCopie::Ripristina(c, dialogo, cartella, inUso);
         avvisi::Mostra(e.esiti);
-        // Only a file put in place is opened again: one left as it was stays closed until a
-        // command opens it with its checks; a file that still needs the updater would end the
-        // program at its opening.
-        // The settings kept in the firm come back with it (read at start-up from a firm that
-        // did not open, they were the defaults).
-        if (e.sostituito && !e.daAggiornare && modDatabase::ApriDatabase())
-            avvisi::Mostra(modOpzioni::LeggiOpzioni(c));
+        // The settings kept in the firm come back with the file put in place, its login with
+        // them. Only such a file is opened now: one left as it was stays closed until a command
+        // opens it; one that still needs the updater is refused at its opening.
+        if (e.sostituito)
+            c.OpzioniDellaDitta = false;
+        if (e.sostituito && !e.daAggiornare)
+            AperturaDitta::Apri(this);
     }
     KZComprFile1->setValue(0);
     lblStatus->clear();

@@ -117,7 +117,7 @@ static const Comandi::Tabella& Menus()
             {"mnuFontStampa", "Tipi di &carattere per stampe", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSelezionaFont", false},
             {"mnuDatiAzienda", "&Dati azienda", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmDatiDitta"},
             {"-mnuOpzSep1", ""},
-            {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmSceltaEsercizio"},
+            {"mnuCambioData", "Cambio data/esercizio", D::Nessuno, 0, 1, E::Nessuno, true, nullptr, "frmSceltaEsercizio"},
             {"-mnuOpzSep2", ""},
             {"mnuOpzEuro", "Conversione a EURO", D::Amministratore, 0, 1, E::Nessuno, true, nullptr, "frmConvertiEuro"},
         }},
@@ -261,7 +261,12 @@ void frmMain::EseguiComando(const QString& voce)
 
 void frmMain::Esegui(const Comandi::Comando& c)
 {
-    if (!Comandi::Consentito(c))
+    const bool opzioniDellaDitta = Contesto::Corrente().OpzioniDellaDitta;
+    const bool consentito = Comandi::Consentito(c, this);
+    // A firm that opened only now brought its own settings: the menus follow them.
+    if (!opzioniDellaDitta && Contesto::Corrente().OpzioniDellaDitta)
+        ApplicaOpzioni();
+    if (!consentito)
         return;
     switch (Speciale(c.speciale)) {
     case Speciale::Esci:
@@ -285,8 +290,6 @@ void frmMain::Esegui(const Comandi::Comando& c)
     case Speciale::Ddt:
         if (!ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale.isEmpty()) {
             Clessidra clessidra(this);
-            if (!modDatabase::ApriDatabase(false))
-                return;
             Esiti esiti;
             modSistema::EseguiProgrammaDocumento(ProgrammiEsterni.ProgrammaDdtInFinestraPrincipale, 0, esiti);
             avvisi::Mostra(esiti);

@@ -15,6 +15,7 @@
 #include "core/modManutenzione.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
@@ -89,7 +90,16 @@ void frmManutenzione::cmdOk_Click()
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
         modMessaggi::Messaggio(*rifiuto);
-        modDatabase::ApriDatabase();
+        AperturaDitta::Apri(this);
+        return;
+    }
+    // Held alone (without the checks: a damaged file is what the repair is for), the firm is
+    // open: the login its row asks comes first, and the right is then the logged-in user's.
+    if (!AperturaDitta::AccessoSenzaControlli(this))
+        return;
+    if (!permessi::VerificaAmministratore(c)) {
+        c.ImpostaConnessione(nullptr);
+        AperturaDitta::Apri(this);
         return;
     }
     bool fatto = true;
@@ -111,7 +121,7 @@ void frmManutenzione::cmdOk_Click()
         }
     }
     c.ImpostaConnessione(nullptr);
-    modDatabase::ApriDatabase();
+    AperturaDitta::Apri(this);
     lblDescr->clear();
     if (fatto)
         accept();

@@ -72,30 +72,28 @@ frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
 
 void frmSceltaEsercizio::CaricaEsercizi()
 {
-    // The window reads the years itself, then closes the database, so that the next command
-    // opens it again with its checks.
-    try {
-        if (!modDatabase::DatabaseDitta())
-            modDatabase::ApriDatabaseSenzaControlli();
-        db::Connessione& c = *modDatabase::DatabaseDitta();
-        m_iva = modEsercizi::LeggiEserciziIVA(c);
-        for (const Esercizio& e : m_iva)
-            cmbEsercizioIVA->addItem(QString::number(e.Anno));
-        m_contabili = modEsercizi::LeggiEserciziContabili(c);
-        for (const Esercizio& e : m_contabili)
-            cmbEsercizioContabile->addItem(QString::number(e.Anno));
+    // The years are read from the firm as its commands opened it, and it stays open: its checks
+    // run once per opening. Found closed, it is opened with its checks and closed again, so that
+    // a firm that does not open is told as such and shows no years.
+    const bool aperto = modDatabase::DatabaseDitta() != nullptr;
+    if (aperto || modDatabase::ApriDatabase(false)) {
         try {
+            db::Connessione& c = *modDatabase::DatabaseDitta();
+            m_iva = modEsercizi::LeggiEserciziIVA(c);
+            for (const Esercizio& e : m_iva)
+                cmbEsercizioIVA->addItem(QString::number(e.Anno));
+            m_contabili = modEsercizi::LeggiEserciziContabili(c);
+            for (const Esercizio& e : m_contabili)
+                cmbEsercizioContabile->addItem(QString::number(e.Anno));
             modOpzioni::LeggiMonetaDefault(Contesto::Corrente());
         } catch (const db::ErroreDb& e) {
-            modMessaggi::ErroreImprevisto(e);
+            Messaggio(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:") + QStringLiteral("\r\n\r\n") + e.descrizione());
         } catch (const RifiutoOperazione& e) {
-            Messaggio(e.Messaggio());  // the years are shown; the next command refuses the firm
+            Messaggio(e.Messaggio());  // the years are shown; the currency in use stays as it was
         }
-    } catch (const db::ErroreDb& e) {
-        modDatabase::ChiudiDatabase();
-        Messaggio(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:") + QStringLiteral("\r\n\r\n") + e.descrizione());
+        if (!aperto)
+            modDatabase::ChiudiDatabase();
     }
-    modDatabase::ChiudiDatabase();
     cmbEsercizioIVA->setCurrentIndex(-1);
     cmbEsercizioContabile->setCurrentIndex(-1);
 }

@@ -90,6 +90,12 @@ bool VerificaPermesso(Contesto& c, int area, int azione, Esiti& avvisi)
     return ok;
 }
 
+bool AccessoDaChiedere(const Contesto& c)
+{
+    // A login sets a name, or only the administrator's right (the master password).
+    return c.Opzioni.ControlloAccessi && c.Utente.Utente.isEmpty() && !c.Utente.Permessi.Amministratore;
+}
+
 bool VerificaAmministratore(Contesto& c, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)

@@ -62,6 +62,8 @@ bool VerificaPermesso(Contesto& c, int area, int azione, Esiti& avvisi);
 bool VerificaAmministratore(Contesto& c, Esiti& avvisi);
 bool VerificaAccessoTabelle(Contesto& c, Esiti& avvisi);
 bool VerificaEsecuzioneCopie(Contesto& c, Esiti& avvisi);
+// Access control is on and nobody has logged in during this run: the login comes before the firm.
+bool AccessoDaChiedere(const Contesto& c);
 
 // The stored form of the rights.
 QString CodificaAbilitazioni(const PermessiUtente& permessi);

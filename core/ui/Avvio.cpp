@@ -11,6 +11,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
@@ -108,9 +109,10 @@ frmMain* Avvia(const QStringList& argomenti)
 
     // The opening's checks run before the login, whatever the firm's settings: a firm that does
     // not open is told as such and start-up goes on with it closed, so that it can be restored.
+    // One that opens stays open for the year window and the first command: its checks ran.
     modDatabase::ChiudiDatabase();
     const bool aperta = modDatabase::ApriDatabase(false);
-    modDatabase::ChiudiDatabase();
+    Contesto::Corrente().OpzioniDellaDitta = aperta;
     if (!aperta)
         modOpzioni::ControlloAccessiDittaNonAperta(Contesto::Corrente());
     if (OpzioniProgramma.ControlloAccessi) {
@@ -118,7 +120,7 @@ frmMain* Avvia(const QStringList& argomenti)
         const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), principale);
         if (esito != QDialog::Accepted) {
             if (esito < 0)
-                Messaggio(QStringLiteral("Impossibile proseguire: il controllo degli accessi è attivo ma la scelta dell'utente non è disponibile."));
+                Messaggio(QString::fromUtf8(AperturaDitta::TestoLoginMancante));
             TerminaProgramma(0);
         }
     }

@@ -8,10 +8,10 @@
 
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
-#include "core/modDatabase.h"
 #include "core/modEsercizi.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
@@ -52,8 +52,12 @@ QHash<QString, QAction*> CreaMenu(QMenuBar* barra, const Tabella& tabella, const
     return voci;
 }
 
-bool Consentito(const Comando& c)
+bool Consentito(const Comando& c, QWidget* genitore)
 {
+    // The firm first: a firm that does not open is told as such (with its way back), and its
+    // login, when it asks one, decides who the rights below are for.
+    if (c.apreDb && !AperturaDitta::Apri(genitore))
+        return false;
     switch (c.diritto) {
     case Diritto::Nessuno: break;
     case Diritto::Area:
@@ -84,7 +88,7 @@ void Apri(const Comando& c, QWidget* genitore)
     if (c.clessidra)
         clessidra.emplace(genitore);
     // A firm that does not open has been told about: its window is not shown.
-    if (c.apreDb && !modDatabase::ApriDatabase(false))
+    if (c.apreDb && !AperturaDitta::Apri(genitore))
         return;
     const QString finestra = QString::fromLatin1(c.finestra);
     if (!RegistroFinestre::Esiste(finestra))

@@ -43,10 +43,11 @@ const Comando* Trova(const Tabella& tabella, const QString& voce);
 // Builds the menus on the bar; each item runs `esegui` with its name. Returns the items (and the
 // named separators) by name.
 QHash<QString, QAction*> CreaMenu(QMenuBar* barra, const Tabella& tabella, const std::function<void(const QString&)>& esegui);
-// The right and the year the command needs; false, after the message, when either is missing.
-bool Consentito(const Comando& c);
-// Opens the command's window with the hourglass, after opening the database when asked (a
-// firm that does not open stops the command) and pushing its value (a window not registered is
+// The firm opened (when the command needs it), then the right and the year the command needs;
+// false, after the message, when any is missing.
+bool Consentito(const Comando& c, QWidget* genitore);
+// Opens the command's window with the hourglass, after opening the firm when asked
+// (AperturaDitta: a firm that does not open stops the command) and pushing its value (a window not registered is
 // RegistroFinestre::ApriComando's internal error).
 void Apri(const Comando& c, QWidget* genitore);
 

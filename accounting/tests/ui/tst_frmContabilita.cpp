@@ -58,6 +58,8 @@ struct Ditta {
     Ditta()
     {
         amb.EntraInDitta(QStringLiteral("Contabile"));
+        // The options each test sets stand for those read from the firm.
+        Contesto::Corrente().OpzioniDellaDitta = true;
         DatiSessione.AnnoContabile = 2024;
         DatiSessione.AnnoIVA = 2024;
         while (StackParametri::Numero() > 0)
@@ -155,6 +157,7 @@ void TestFrmContabilita::dirittoPrimaDellEsercizio()
     Ditta d;
     DatiSessione.AnnoContabile = 0;
     OpzioniProgramma.ControlloAccessi = true;
+    UtenteCorrente.Utente = QStringLiteral("MARIO");
     UtenteCorrente.Permessi.Moduli[13].Modifica = false;
     Aperture a;
     frmContabilita f;

@@ -20,6 +20,7 @@
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
 #include "core/modCopie.h"
+#include "core/modEsercizi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
 #include "core/ui/Avvio.h"
@@ -37,9 +38,13 @@
 
 namespace {
 
+// What kept the firm from opening at start-up.
+enum class Ostacolo { PaginaDanneggiata, UsoEsclusivo, AttesaAnnullata };
+
 QStringList mostrate;  // modal windows shown, in order
 QString aziendaDaScegliere;
 int esitoLogin = QDialog::Accepted;
+bool annullaLogin = false;  // the real login window is cancelled
 
 class FinestraFinta : public QDialog {
 public:
@@ -62,6 +67,10 @@ int GestoreModale(QDialog* d)
     // The real login window (where a test puts it back): the master password, as the
     // administrator of a firm whose users cannot be read types it.
     if (auto* login = qobject_cast<frmChiediUtente*>(d)) {
+        if (annullaLogin) {
+            login->cmdAnnulla->click();
+            return login->result();
+        }
         login->txtPassword->setText(QStringLiteral("QIL%DONU"));
         login->cmdOK_Click();
         return login->result();
@@ -80,6 +89,8 @@ int GestoreModale(QDialog* d)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Ostacolo)
 
 class TestAvvio : public QObject {
     Q_OBJECT
@@ -107,6 +118,8 @@ private slots:
     void ripristinoDallAvvio();
     void controlloAccessiDellaDittaAperta_data();
     void controlloAccessiDellaDittaAperta();
+    void aperturaDopoLAvvio_data();
+    void aperturaDopoLAvvio();
     void traduzioniQt();
     void dateDelDialogoFile();
     void manuali_data();
@@ -133,6 +146,7 @@ void TestAvvio::init()
     mostrate.clear();
     aziendaDaScegliere = QStringLiteral("Alfa");
     esitoLogin = QDialog::Accepted;
+    annullaLogin = false;
     amb->CreaDitta(QStringLiteral("Alfa"));
 }
 
@@ -267,6 +281,12 @@ void TestAvvio::avvioCompleto()
     QVERIFY(!m_principale->Voce(QStringLiteral("mnuCDC"))->isVisible());   // the firm keeps no cost centres
     QVERIFY(!m_principale->Voce(QStringLiteral("mnuDocGen"))->isVisible());
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+    // The firm stays as start-up opened it, checks done: the first command works on that opening.
+    QVERIFY(modDatabase::DatabaseDitta());
+    modDatabase::Db().Esegui(QStringLiteral("CREATE TEMP TABLE DellApertura (x)"));
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    QCOMPARE(mostrate.last(), QStringLiteral("frmDatiDitta"));
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = 'DellApertura'")).toInt(), 1);
 }
 
 void TestAvvio::profiloSeparaLeImpostazioni()
@@ -507,6 +527,150 @@ void TestAvvio::controlloAccessiDellaDittaAperta()
     QVERIFY(mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
     // And the row read is what is remembered from now on.
     QCOMPARE(Registro::Leggi(QStringLiteral("Controllo accessi"), chiave), attivo ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+void TestAvvio::aperturaDopoLAvvio_data()
+{
+    QTest::addColumn<Ostacolo>("ostacolo");
+    QTest::addColumn<QString>("ricordato");  // access control as last remembered; null: never read
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<bool>("annullaLogin");  // at the login the firm's opening asks
+    const QList<std::pair<const char*, Ostacolo>> ostacoli = {{"pagina danneggiata", Ostacolo::PaginaDanneggiata},
+                                                              {"uso esclusivo, poi finito", Ostacolo::UsoEsclusivo},
+                                                              {"attesa annullata, poi libero", Ostacolo::AttesaAnnullata}};
+    const QList<std::pair<const char*, QString>> ricordi = {
+        {"ricordato spento", QStringLiteral("0")}, {"ricordato attivo", QStringLiteral("-1")}, {"mai letto", QString()}};
+    const QList<std::pair<const char*, QString>> comandi = {{"Fatture", QStringLiteral("mnuFatture")},
+                                                            {"Cambio data/esercizio", QStringLiteral("mnuCambioData")},
+                                                            {"ripristino", QStringLiteral("mnuRipristinoCopie")}};
+    for (const auto& [nomeOstacolo, ostacolo] : ostacoli)
+        for (const auto& [nomeRicordo, ricordo] : ricordi)
+            for (const auto& [nomeComando, voce] : comandi) {
+                QTest::addRow("%s, %s, %s", nomeOstacolo, nomeRicordo, nomeComando) << ostacolo << ricordo << voce << false;
+                // Nobody logged in at start-up: the login comes with the opening, and may be cancelled.
+                if (ricordo == QLatin1String("0"))
+                    QTest::addRow("%s, %s, %s, login annullato", nomeOstacolo, nomeRicordo, nomeComando)
+                        << ostacolo << ricordo << voce << true;
+            }
+}
+
+// A firm whose access control is on does not open at start-up; then a command needs it. The
+// opening's refusal comes first (never "no year", never the end of the program); a firm that
+// opens has its own row decide: nobody logged in, the login first, whose Annulla leaves the firm
+// closed and the program open. Never is the firm open with access control off or nobody in.
+void TestAvvio::aperturaDopoLAvvio()
+{
+    QFETCH(Ostacolo, ostacolo);
+    QFETCH(QString, ricordato);
+    QFETCH(QString, voce);
+    QFETCH(bool, annullaLogin);
+    const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
+    const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ALFA SRL'"));
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+    }
+    const bool ripristino = voce == QLatin1String("mnuRipristinoCopie");
+    if (ripristino) {
+        // The backup of the same firm, made on an earlier day.
+        struct : modCopie::Dialogo {
+            bool Prosegui(const QString&) override { return true; }
+            bool Chiedi(const QString&) override { return false; }
+        } dialogo;
+        const QString chiavetta = amb->ProgrammaFile(QStringLiteral("chiavetta"));
+        QVERIFY(QDir().mkpath(chiavetta));
+        Contesto::Corrente().CartellaDitta = cartella;
+        QVERIFY(modDatabase::ApriDatabase());
+        QVERIFY(modCopie::EseguiCopie(Contesto::Corrente(), dialogo, chiavetta, false).riuscita);
+        modDatabase::ChiudiDatabase();
+        Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Drive per backup"), chiavetta);
+    }
+    Contesto::Corrente().CartellaDitta = cartella;
+    const QString chiave = modOpzioni::ChiaveControlloAccessi(Contesto::Corrente());
+    Contesto::Corrente().CartellaDitta.clear();
+    Contesto::Corrente().Opzioni = OpzioniProgrammaT();
+    if (!ricordato.isNull())
+        Registro::Scrivi(QStringLiteral("Controllo accessi"), chiave, ricordato);
+
+    db::BloccoFile esclusivo;
+    std::unique_ptr<db::Connessione> altro;
+    QString rifiuto;
+    switch (ostacolo) {
+    case Ostacolo::PaginaDanneggiata:
+        GuastaArchivio(file, Guasto::Pagine);
+        rifiuto = MessaggioGuasto(file, Guasto::Pagine);
+        break;
+    case Ostacolo::UsoEsclusivo:
+        esclusivo.Acquisisci(file, true);  // another user's, for the lock
+        rifiuto = QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo");
+        break;
+    case Ostacolo::AttesaAnnullata:
+        altro = std::make_unique<db::Connessione>(file);
+        altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+        rifiuto = QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando");
+        break;
+    }
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QVERIFY(m_principale);
+    QVERIFY(!modDatabase::DatabaseDitta());
+    // The firm's row cannot be read: what was remembered of it decides the login at start-up.
+    const bool loginAllAvvio = ricordato != QLatin1String("0");
+    QCOMPARE(mostrate.contains(QStringLiteral("frmChiediUtente")), loginAllAvvio);
+    QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+    QVERIFY2(amb->messaggi.Ultimo().startsWith(rifiuto), qPrintable(amb->messaggi.Testi().join(u'\n')));
+    rifiuto = amb->messaggi.Ultimo();
+
+    // The other user is gone; the damage stays until a restore.
+    esclusivo.Rilascia();
+    if (altro) {
+        altro->Esegui(QStringLiteral("ROLLBACK"));
+        altro.reset();
+    }
+    amb->messaggi.Pulisci();
+    mostrate.clear();
+    if (ripristino)
+        amb->messaggi.risposte = {true, true};  // go on with the restore, whatever the name in use
+    ::annullaLogin = annullaLogin;
+    m_principale->EseguiComando(voce);
+
+    const bool apre = ripristino || ostacolo != Ostacolo::PaginaDanneggiata;
+    const bool login = apre && !loginAllAvvio;
+    const bool aperta = apre && !(login && annullaLogin);
+    QStringList attese;
+    if (ripristino)
+        attese << QStringLiteral("frmCopie");
+    if (login)
+        attese << QStringLiteral("frmChiediUtente");
+    if (aperta && voce != QLatin1String("mnuFatture"))
+        attese << QStringLiteral("frmSceltaEsercizio");
+    const QStringList testi = amb->messaggi.Testi();
+    QVERIFY2(mostrate == attese, qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
+    if (ripristino)
+        QVERIFY2(testi.contains(QStringLiteral("Ripristino terminato")), qPrintable(testi.join(u'\n')));
+    else if (!apre)
+        QCOMPARE(testi, QStringList{rifiuto});  // told again, with its way back
+    else if (aperta && voce == QLatin1String("mnuFatture"))
+        QCOMPARE(testi, QStringList{modEsercizi::TestoNessunEsercizio()});  // the firm open, no year chosen yet
+    else
+        QVERIFY2(testi.isEmpty(), qPrintable(testi.join(u'\n')));
+    QCOMPARE(modDatabase::DatabaseDitta() != nullptr, aperta);
+    if (apre)
+        QVERIFY(OpzioniProgramma.ControlloAccessi);  // the firm's own row, read at its opening
+    if (aperta)
+        QVERIFY(UtenteCorrente.Permessi.Amministratore);  // the master password, typed at a login
+    if (!aperta && apre) {
+        // Still nobody in: the next command asks again.
+        ::annullaLogin = false;
+        mostrate.clear();
+        amb->messaggi.Pulisci();
+        m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+        QCOMPARE(mostrate, (QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmDatiDitta")}));
+        QVERIFY(modDatabase::DatabaseDitta());
+    }
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
 }
 
 // Qt's file dialog and standard buttons in Italian.

@@ -87,6 +87,8 @@ void TestFrmMain::init()
 {
     amb = std::make_unique<AmbienteTest>();
     amb->EntraInDitta(QStringLiteral("Alfa"));
+    // The options each test sets stand for those read from the firm: its first opening keeps them.
+    Contesto::Corrente().OpzioniDellaDitta = true;
     aperture.clear();
     RegistraFinestreFinte();
 }
@@ -137,7 +139,7 @@ void TestFrmMain::comandi_data()
     riga("mnuPersDocGen", "frmPersonalizzaDocGen", nulla, true);
     riga("mnuFontStampa", "frmSelezionaFont", nulla, false);
     riga("mnuDatiAzienda", "frmDatiDitta", nulla, true);
-    riga("mnuCambioData", "frmSceltaEsercizio", nulla, false);
+    riga("mnuCambioData", "frmSceltaEsercizio", nulla, true);
     riga("mnuOpzEuro", "frmConvertiEuro", nulla, true);
     riga("mnuInformazioni", "frmAbout", nulla, false);
 }
@@ -229,7 +231,6 @@ void TestFrmMain::dirittiRifiutati()
     QVERIFY(aperture.isEmpty());
     QCOMPARE(amb->messaggi.Ultimo(), rifiuto);
     QCOMPARE(amb->messaggi.mostrati.last().tipo, Messaggi::Tipo::Notifica);
-    QVERIFY(!modDatabase::DatabaseDitta());  // the check comes before the database
     // An area the user may enter opens.
     w.EseguiComando(QStringLiteral("mnuClienti"));
     QCOMPARE(aperture.size(), 1);

@@ -7,11 +7,13 @@
 #include "Fixture.h"
 #include "GestoreFinestre.h"
 #include "core/Contesto.h"
+#include "core/frmChiediUtente.h"
 #include "core/frmConvertiEuro.h"
 #include "core/frmManutenzione.h"
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
+#include "platform/ui/Modale.h"
 
 namespace {
 
@@ -80,6 +82,52 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(modDatabase::DatabaseDitta());
         QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 1);
+    }
+
+    void loginDellaDitta_data()
+    {
+        QTest::addColumn<bool>("entra");  // the master password typed, or Annulla
+        QTest::newRow("password principale") << true;
+        QTest::newRow("login annullato") << false;
+    }
+    // Access control on in the firm's row, but off in this session (the firm had not opened and
+    // this user's settings remembered it off): held alone, the firm asks the login before the work.
+    void loginDellaDitta()
+    {
+        QFETCH(bool, entra);
+        Ditta d;
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento) VALUES ('2003-12-31')"));
+        modDatabase::ChiudiDatabase();
+        Contesto::Corrente().OpzioniDellaDitta = false;
+        OpzioniProgramma.ControlloAccessi = false;
+        QStringList mostrate;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
+            mostrate << f->objectName();
+            auto* login = qobject_cast<frmChiediUtente*>(f);
+            if (!login)
+                return int(QDialog::Rejected);
+            if (!entra) {
+                login->cmdAnnulla->click();
+                return login->result();
+            }
+            login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+            login->cmdOK_Click();
+            return login->result();
+        });
+        frmManutenzione w;
+        w.show();
+        QTest::keyClicks(w.txtDMovMag, QStringLiteral("31/12/2003"));
+        d.amb.messaggi.risposte = {true};
+        w.cmdOk->click();
+        Modale::ImpostaGestore(prima);
+        QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
+        QVERIFY(OpzioniProgramma.ControlloAccessi);
+        QCOMPARE(w.isVisible(), !entra);
+        QCOMPARE(modDatabase::DatabaseDitta() != nullptr, entra);
+        QCOMPARE(UtenteCorrente.Permessi.Amministratore, entra);
+        db::Connessione c(modDatabase::NomeFileDatabase());
+        QCOMPARE(c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), entra ? 0 : 1);
     }
 
     void conversione()

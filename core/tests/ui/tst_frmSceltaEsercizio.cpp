@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "FinestreModali.h"
 #include "Fixture.h"
+#include "GuastiArchivio.h"
 #include "core/DatiSessione.h"
 #include "core/frmSceltaEsercizio.h"
 #include "core/modDate.h"
@@ -42,7 +44,8 @@ private slots:
     void clicSuOkDopoLAvviso_data();
     void clicSuOkDopoLAvviso();
     void annullaLasciaLaSessione();
-    void erroreInLetturaChiudeIlDatabase();
+    void erroreInLettura();
+    void dittaChiusaCheNonSiApre();
     void registrata();
 
 private:
@@ -105,10 +108,11 @@ void TestFrmSceltaEsercizio::avvioSceglieGliEserciziDiOggi()
     CreaEsercizi({Anno - 1, Anno});
     modDatabase::Db().Esegui(QStringLiteral("UPDATE EserciziIVA SET UltimaStampaVendite = ? WHERE Anno = ?"),
                              {QStringLiteral("%1-01-31").arg(Anno), Anno});
-    // Opened by another window: the fiscal-year window still closes it.
-    QVERIFY(modDatabase::DatabaseDitta());
+    // Opened, with its checks, by the command: the years are read from that opening, which stays.
+    db::Connessione* aperta = modDatabase::DatabaseDitta();
+    QVERIFY(aperta);
     frmSceltaEsercizio f;
-    QVERIFY(!modDatabase::DatabaseDitta());
+    QCOMPARE(modDatabase::DatabaseDitta(), aperta);
     QCOMPARE(f.windowTitle(), QStringLiteral("Brevix: Scelta esercizio"));
     QCOMPARE(f.txtData->Text(), Oggi());
     QCOMPARE(f.cmbEsercizioIVA->count(), 2);
@@ -293,19 +297,32 @@ void TestFrmSceltaEsercizio::annullaLasciaLaSessione()
     QCOMPARE(DatiSessione.AnnoIVA, 0);
 }
 
-void TestFrmSceltaEsercizio::erroreInLetturaChiudeIlDatabase()
+void TestFrmSceltaEsercizio::erroreInLettura()
 {
     CreaEsercizi({Anno});
-    // A damaged firm database: the accounting years cannot be read.
+    // The accounting years cannot be read from the open firm.
     modDatabase::Db().Esegui(QStringLiteral("PRAGMA foreign_keys = OFF"));
     modDatabase::Db().Esegui(QStringLiteral("DROP TABLE EserciziContabili"));
-    modDatabase::ChiudiDatabase();
     frmSceltaEsercizio f;
     QCOMPARE(amb->messaggi.mostrati.size(), 2);
     QVERIFY(amb->messaggi.Testi().first().startsWith(QStringLiteral("Impossibile leggere gli esercizi dagli archivi:\r\n\r\n")));
     QCOMPARE(amb->messaggi.Testi().last(), modEsercizi::TestoEserciziNonTrovati());
-    QVERIFY(!modDatabase::DatabaseDitta());
     QCOMPARE(f.cmbEsercizioIVA->currentText(), QString::number(Anno));
+    QCOMPARE(f.cmbEsercizioContabile->count(), 0);
+}
+
+// Found closed, the firm is opened with its checks: one that does not open is told as such,
+// shows no years and stays closed; the program goes on.
+void TestFrmSceltaEsercizio::dittaChiusaCheNonSiApre()
+{
+    CreaEsercizi({Anno});
+    const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
+    modDatabase::ChiudiDatabase();
+    GuastaArchivio(file, Guasto::Pagine);
+    frmSceltaEsercizio f;
+    QCOMPARE(amb->messaggi.Testi().value(0), MessaggioGuasto(file, Guasto::Pagine));
+    QVERIFY(!modDatabase::DatabaseDitta());
+    QCOMPARE(f.cmbEsercizioIVA->count(), 0);
     QCOMPARE(f.cmbEsercizioContabile->count(), 0);
 }
 
