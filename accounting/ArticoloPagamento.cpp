@@ -171,6 +171,11 @@ MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString
     return {Moneta::Euro, false};
 }
 
+Importo ImportoProposto(Contesto& ctx, const Importo& dovuto, Moneta moneta)
+{
+    return moneta == Moneta::Lire && !Lire(ctx.Opzioni.MonetaDefault) ? modTesto::EuroInLire(dovuto) : dovuto;
+}
+
 QList<RigaGiornale> RigheDaModello(db::Connessione& c, qint32 idModello, const Importo& importo, Moneta moneta)
 {
     QList<RigaGiornale> righe;

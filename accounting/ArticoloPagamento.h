@@ -48,6 +48,10 @@ struct MonetaPagamento {
 };
 MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString& competenza);
 
+// A due date's amount (kept in the firm's currency) as the article of currency `moneta` proposes
+// it: a euro firm's due date in a lire article is converted into lire.
+Importo ImportoProposto(Contesto& ctx, const Importo& dovuto, contabilita::Moneta moneta);
+
 // The rows a template without VAT makes for an amount: each row its account, the whole amount
 // on its side ("NO" rows none), in the article's currency.
 QList<RigaGiornale> RigheDaModello(db::Connessione& c, qint32 idModello, const Importo& importo, contabilita::Moneta moneta);

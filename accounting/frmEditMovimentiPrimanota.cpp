@@ -208,8 +208,9 @@ void frmEditMovimentiPrimanota::Carica(const QString& tipo, const Importo& dovut
     connect(m_modello, &griglie::ModelloGriglia::RigaEliminata, this, [this] { Totali(); });
     connect(grdConti->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AggiornaPredefinito(); });
     Totali();
+    m_dovuto = dovuto;
     if (m_righe.isEmpty())
-        txtImporto->setText(modTesto::FormattaImporto(dovuto, contabilita::CodiceMoneta(m_moneta)));
+        txtImporto->setText(ImportoProposto());
     m_movimentoNuovo = m_righe.isEmpty();
     DatiModificati = false;
     m_dataCompetenzaModificata = false;
@@ -221,13 +222,23 @@ void frmEditMovimentiPrimanota::ImpostaMonetaMovimento()
     const auto m = modArticoloPagamento::MonetaArticolo(Contesto::Corrente(), txtData->Text(), txtDataCompetenza->Text());
     lblImportoInLire->setVisible(m.mostraLire);
     const bool cambiata = m.moneta != m_moneta;
+    // The amount still as proposed follows the article into its new currency.
+    const bool proposto = m_modello && m_movimentoNuovo && txtImporto->text() == ImportoProposto();
     m_moneta = m.moneta;
     if (!m_modello || !cambiata)
         return;
+    if (proposto)
+        txtImporto->setText(ImportoProposto());
     // Rows typed in the other currency are dropped.
     m_righe.clear();
     m_modello->ImpostaMoneta(m_moneta);
     Totali();
+}
+
+QString frmEditMovimentiPrimanota::ImportoProposto() const
+{
+    return modTesto::FormattaImporto(modArticoloPagamento::ImportoProposto(Contesto::Corrente(), m_dovuto, m_moneta),
+                                     contabilita::CodiceMoneta(m_moneta));
 }
 
 void frmEditMovimentiPrimanota::Totali()

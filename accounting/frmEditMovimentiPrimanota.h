@@ -66,6 +66,7 @@ private:
     void Costruisci();
     void Carica(const QString& tipo, const Importo& dovuto);
     void ImpostaMonetaMovimento();
+    QString ImportoProposto() const;  // the due date's amount in the article's currency, as shown
     void ApplicaModello();
     void Totali();
     void AggiornaPredefinito();
@@ -76,6 +77,7 @@ private:
     QList<RigaGiornale> m_righe;  // the rows being edited, copied back on confirmation
     griglie::ModelloGiornale* m_modello = nullptr;
     contabilita::Moneta m_moneta = contabilita::Moneta::Euro;
+    Importo m_dovuto;  // the due date's amount, in the firm's currency
     bool m_dataCompetenzaModificata = false;
     bool m_movimentoNuovo = false;
     bool m_caricamento = true;

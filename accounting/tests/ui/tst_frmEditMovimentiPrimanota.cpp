@@ -74,6 +74,8 @@ private slots:
     void senzaModificheNonConferma();
     void articoloEsistente();
     void rifiutoRestaAperta();
+    void importoNellaMonetaDellArticolo_data();
+    void importoNellaMonetaDellArticolo();
 };
 
 void TestFrmEditMovimentiPrimanota::nuovoDaModello()
@@ -180,6 +182,55 @@ void TestFrmEditMovimentiPrimanota::rifiutoRestaAperta()
     QCOMPARE(b.amb.messaggi.Ultimo(), QStringLiteral("Non sono state memorizzate righe per questa registrazione"));
     f.cmdAbort->click();
     QCOMPARE(StackParametri::Pop().toBool(), false);
+}
+
+// The due date's amount is kept in the firm's currency; the article proposes it in its own, and
+// confirmed, its euro amount is the due date's again. 1.039,61 euro are 2.012.966 lire
+// (2.012.965,6547), which are 1.039,61 euro (1.039,6099); 2.012.965 lire are 1.039,61 euro
+// (1.039,6094).
+void TestFrmEditMovimentiPrimanota::importoNellaMonetaDellArticolo_data()
+{
+    QTest::addColumn<QString>("ditta");
+    QTest::addColumn<QString>("dovuto");
+    QTest::addColumn<QString>("data");     // the payment date typed over the due date's, if any
+    QTest::addColumn<QString>("proposto");
+    QTest::addColumn<bool>("lire");        // "Importo in lire" shown
+    QTest::addColumn<QString>("importoLire");
+    QTest::addColumn<QString>("importoEuro");
+    QTest::newRow("ditta in euro, anno in euro") << "E" << "1039,61" << "" << "1.039,61" << false << "0" << "1039,61";
+    QTest::newRow("ditta in euro, anno in lire") << "E" << "1039,61" << "15/03/2001" << "2.012.966" << true << "2012966" << "1039,61";
+    QTest::newRow("ditta in lire") << "L" << "2012965" << "15/03/2001" << "2.012.965" << false << "2012965" << "1039,61";
+}
+
+void TestFrmEditMovimentiPrimanota::importoNellaMonetaDellArticolo()
+{
+    QFETCH(QString, ditta);
+    QFETCH(QString, dovuto);
+    QFETCH(QString, data);
+    QFETCH(QString, proposto);
+    QFETCH(bool, lire);
+    QFETCH(QString, importoLire);
+    QFETCH(QString, importoEuro);
+    Banco b;
+    modDatabase::Db().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
+    Contesto::Corrente().Opzioni.MonetaDefault = ditta;
+    b.Spingi(dovuto.toUtf8().constData());
+    frmEditMovimentiPrimanota f(b.cache);
+    f.show();
+    QCOMPARE(f.txtImporto->text(), ditta == u"L" ? proposto : QStringLiteral("1.039,61"));
+    // Moved into a lire year, the amount still as proposed follows the article's currency.
+    if (!data.isEmpty())
+        f.txtData->SetText(data);
+    Lascia(f.txtData->txtData());
+    QCOMPARE(f.txtImporto->text(), proposto);
+    QCOMPARE(!f.lblImportoInLire->isHidden(), lire);
+    f.cmbModelli->setCurrentIndex(0);
+    Lascia(f.cmbModelli);
+    f.cmdOk->click();
+    QVERIFY2(f.result() == int(QDialog::Accepted), qPrintable(b.amb.messaggi.Ultimo()));
+    QCOMPARE(StackParametri::Pop().toBool(), true);
+    QCOMPARE(b.cache.TestataMovimento.Importo, I(importoLire.toUtf8().constData()));
+    QCOMPARE(b.cache.TestataMovimento.ImportoEuro, I(importoEuro.toUtf8().constData()));
 }
 
 QTEST_MAIN(TestFrmEditMovimentiPrimanota)
