@@ -329,16 +329,16 @@ void TestContestoMotore::nessunLivelloIncludeQuelliSopra()
     const QString radice = CartellaSorgenti();
     QVERIFY2(!radice.isEmpty(), "source tree not found from the test's own source file");
     const QStringList sottosistemi = Sottosistemi(radice);
-    const QStringList sotto = {QStringLiteral("platform"), QStringLiteral("core")};
-    QCOMPARE(sottosistemi.mid(0, 2), sotto);
+    QCOMPARE(sottosistemi.mid(0, 2), (QStringList{QStringLiteral("platform"), QStringLiteral("core")}));
     for (const char* atteso : {"masterdata", "accounting", "warehouse", "documents", "fiscal"})
         QVERIFY2(sottosistemi.mid(2).contains(QLatin1String(atteso)), atteso);
     QStringList trovati;
-    int visitati = 0;
-    for (qsizetype livello = 0; livello < sotto.size(); ++livello) {
-        const QString& cartella = sotto.at(livello);
+    for (qsizetype livello = 0; livello < sottosistemi.size(); ++livello) {
+        const QString& cartella = sottosistemi.at(livello);
+        QVERIFY2(QDir(radice).exists(cartella), qPrintable(cartella));
         // Every folder after this one in the build's order stands above it.
         const QStringList sopra = sottosistemi.mid(livello + 1);
+        int visitati = 0;
         // Tests are linked with the whole program and may reach any folder.
         QDirIterator it(radice + u'/' + cartella, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -351,8 +351,8 @@ void TestContestoMotore::nessunLivelloIncludeQuelliSopra()
             for (const QString& inc : IncludeDi(Leggi(f), sopra))
                 trovati << relativo + u':' + inc;
         }
+        QVERIFY2(visitati > 10, qPrintable(cartella));
     }
-    QVERIFY(visitati > 100);
     QVERIFY2(trovati.isEmpty(), qPrintable(QStringLiteral("\n") + trovati.join(u'\n')));
 }
 
