@@ -614,8 +614,8 @@ void TestMoneteFatture::fuoriRigheIVA_data()
 // Stamp duty and rows without a VAT code are part of every figure of the whole document: the
 // party's row of the journal holds the due dates and the withholding, which hold the stored
 // taxable total and VAT; the journal balances with its revenue row; a reopened invoice shows
-// what was saved and asks nothing; the document list, a bank receipt and the printed total show
-// the invoice's total. The VAT rows, the registration's header and the sales VAT register are the
+// what was saved and asks nothing; the window's total, the document list, a bank receipt and the
+// printed total show the invoice's total. The VAT rows, the registration's header and the sales VAT register are the
 // lines'; exempt bank charges are a line of the firm's exempt code in both invoice windows, or
 // without that code the notice and outside the lines. Expected figures
 // come from the rows as typed. A priced row without a VAT code is refused by the posting: its
@@ -815,6 +815,8 @@ void TestMoneteFatture::fuoriRigheIVA()
     QCOMPARE(g.conti.value(QStringLiteral("006.001.001")), imponibileAnno - bancaAnno);
     QCOMPARE(g.conti.value(QStringLiteral("004.002.001")), ivaAnno);
     QCOMPARE(g.dare, g.avere);
+    // The window's "Totale" is what the party's row books.
+    QCOMPARE(f.TotaleRegistrato(d.ctx), imponibileAnno + ivaAnno);
     if (!scritta)
         return;
 
