@@ -109,7 +109,8 @@ void RiquadroScadenze(Disegno& d, double h)
 QString Percentuale(double p) { return QLocale::system().toString(p, 'g', 15); }
 
 // The totals cells of invoices (rows 10 mm high, with stamp duty, withholding and goods
-// collection) and of accompanying invoices (9 mm, without them).
+// collection) and of accompanying invoices (9 mm, without withholding and collection, with the
+// stamp duty only when the document has it).
 void Totali(Disegno& d, double f, bool fattura)
 {
     const double h = fattura ? 10 : 9;
@@ -124,8 +125,9 @@ void Totali(Disegno& d, double f, bool fattura)
     }
     d.Box(102, f + h, 164, f + 2 * h);
     d.Linea(133, f + h, 133, f + 2 * h);
-    if (fattura)
-        d.Box(133, f + 20, 164, f + 30);
+    const bool bolli = fattura || d.a.Bolli;
+    if (bolli)
+        d.Box(133, f + 2 * h, 164, f + 3 * h);
     if (ritenuta || ritiro)
         d.Box(102, f + 30, 164, f + 40);
     if (ritenuta && ritiro)
@@ -138,8 +140,8 @@ void Totali(Disegno& d, double f, bool fattura)
     d.Didascalia(QStringLiteral("Trasporto/Imballo"), 103, f + h + 1);
     d.Didascalia(QStringLiteral("Spese banca"), 134, f + h + 1);
     d.Didascalia(QStringLiteral("Totale spese"), 165, f + h + 1);
-    if (fattura)
-        d.Didascalia(QStringLiteral("Spese bolli"), 134, f + 21);
+    if (bolli)
+        d.Didascalia(QStringLiteral("Spese bolli"), 134, f + 2 * h + 1);
     d.Didascalia(QStringLiteral("I.V.A."), 165, f + 2 * h + 1);
     d.Didascalia((ritenuta ? QStringLiteral("Netto a pagare ") : QStringLiteral("Totale fattura ")) + d.Moneta(), 165, f + 3 * h + 1);
     if (ritiro)

@@ -27,6 +27,7 @@ struct ArgomentiDisegno {
     bool NumeroConAnno = false;
     bool PrezziDdt = false;
     bool RitiroMerce = false;           // invoices: goods-collection box
+    bool Bolli = false;                 // accompanying invoices: a stamp-duty cell
     bool FirmaAccettazione = false;     // customer orders: acceptance signature caption
     bool PreventivoPersonalizzato = false;
     QString Titolo;                     // quotes, orders, generic documents, accompanying invoices

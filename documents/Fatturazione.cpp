@@ -111,7 +111,7 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
 namespace {
 
 QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
-                          TipoDocumento tipo, Moneta anno, QStringList* avvisi)
+                          bool speseBancaEsenti, Moneta anno, QStringList* avvisi)
 {
     db::Connessione& c = ctx.Db();
     QList<RigaIVA> righe;
@@ -123,8 +123,7 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         v.PercDetr = modRigheIVA::LeggiCodiceIva(c, l.IdTabIVA).PercDetr;
         righe.append(v);
     }
-    const OpzioniDocumento& opzioni = ctx.Opzioni.*documenti::Dati(tipo).opzioni;
-    if (!opzioni.SpeseBancaEsentiIVA || speseBanca.Zero())
+    if (!speseBancaEsenti || speseBanca.Zero())
         return righe;
     const QVariant codice = c.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
     if (codice.isNull()) {
@@ -149,47 +148,48 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
 }  // namespace
 
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
-                        TipoDocumento tipo, QStringList* avvisi)
+                        bool speseBancaEsenti, QStringList* avvisi)
 {
-    return RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, MonetaAnno(ctx), avvisi);
+    return RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, MonetaAnno(ctx), avvisi);
 }
 
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                                        const Importo& speseBanca, TipoDocumento tipo, Moneta moneta)
+                                        const Importo& speseBanca, bool speseBancaEsenti, Moneta moneta)
 {
-    return modRigheIVA::CalcolaTotaliIVA(RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, moneta, nullptr), moneta);
+    return modRigheIVA::CalcolaTotaliIVA(
+        RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, moneta, nullptr), moneta);
 }
 
 modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
-                                           Moneta monetaDocumento, const Importo& speseBanca, TipoDocumento tipo)
+                                           Moneta monetaDocumento, const Importo& speseBanca, bool speseBancaEsenti)
 {
     const Moneta anno = MonetaAnno(ctx);
     const Moneta ditta = MonetaDitta(ctx);
     if (anno == ditta)
         return modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
     // Not the rows converted back: the document's own lines, each converted once.
-    return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, ditta);
+    return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, ditta);
 }
 
 Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                      const Importo& speseBanca, TipoDocumento tipo)
+                      const Importo& speseBanca, bool speseBancaEsenti)
 {
-    return imponibile - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, monetaDocumento).TotImponibile;
+    return imponibile - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, monetaDocumento).TotImponibile;
 }
 
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                                       const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, Moneta moneta)
+                                       const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, Moneta moneta)
 {
-    modRigheIVA::TotaliIVA t = TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, moneta);
+    modRigheIVA::TotaliIVA t = TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, moneta);
     t.TotImponibile += Converti(fuoriRigheIVA, monetaDocumento, moneta);
     return t;
 }
 
 Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                     const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, const Importo& ritenuta)
+                     const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta)
 {
     const Moneta ditta = MonetaDitta(ctx);
-    return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, tipo).Totale()
+    return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti).Totale()
            + Converti(fuoriRigheIVA, monetaDocumento, ditta) - Converti(ritenuta, monetaDocumento, ditta);
 }
 
@@ -296,18 +296,18 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         r.Parti.RigheArticolo = dati.Parti->RigheArticolo;
         r.Parti.CacheMovimentiGiornale = dati.Parti->CacheMovimentiGiornale;
     } else {
-        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, doc.Tipo);
+        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
 
         // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding.
         const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, ditta); };
         const Importo speseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
         const Importo fuori = FuoriRigheIVA(
             ctx, inDocumento(doc.Importi.ImportoVoci) + speseTrasporto + speseBanca + inDocumento(doc.Fattura.SpeseBolli), riepilogo,
-            doc.Moneta, speseBanca, doc.Tipo);
+            doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
         const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
             r.Parti.ElencoScadenze = Scadenze(
-                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo, fuori, ritenuta),
+                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti, fuori, ritenuta),
                 r.idCondPag, doc.Data, ditta, ditta, {});
 
         // The journal article from the template.
@@ -323,7 +323,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
                               ContoSpeseTrasporto(doc.Tipo, azienda.ContoSpeseTrasporto));
         }
     }
-    r.ImportoTotale = TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, doc.Tipo).Totale();
+    r.ImportoTotale = TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti).Totale();
     return r;
 }
 
@@ -483,7 +483,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     // The header's VAT adds up with its total (RegistrazioneFattura): the rows', or the lines' converted once.
     const Importo imposta =
         TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta,
-                            modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, MonetaDitta(ctx)), doc.Tipo)
+                            modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, MonetaDitta(ctx)), dati.SpeseBancaEsenti)
             .TotIVA;
     // The communication is stored as the window's item position.
     s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET ImportoIVA = ?, ComunicazioneIVA = ? WHERE idPrimanota = ?"),

@@ -38,27 +38,32 @@ struct DatiRegistrazione {
     QString UltimaModifica;              // a change: the registration's stamp as read; empty: as stored now
     qint32 ScadenzaDaRidurre = -1;       // a new credit note: the earlier due date it reduces
     Importo Riduzione;                   // by this amount, in the firm's currency
+    // The summary handed over with the document left the bank charges out as VAT exempt
+    // ("Spese banca esenti IVA" when it was computed): the VAT rows take them as RigheIVA says.
+    bool SpeseBancaEsenti = false;
 };
 
 // The VAT rows of a document's summary in the accounting year's currency, each with the
-// deductible percentage of its code; with "Spese banca esenti IVA" the bank charges (document
-// currency) go as taxable amount onto the last row of the firm's exempt code, or a new row of
-// it; without that code the notice is added to `avvisi`.
+// deductible percentage of its code. `speseBancaEsenti` says the summary left the bank charges
+// out ("Spese banca esenti IVA" of section "Fatturazione", for every kind of invoice, as the
+// summary was computed): they (document currency) go as taxable amount onto the last row of the
+// firm's exempt code, or a new row of it; without that code the notice is added to `avvisi`.
+// Every function below takes the same flag with the same summary.
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
-                        TipoDocumento tipo, QStringList* avvisi = nullptr);
+                        bool speseBancaEsenti, QStringList* avvisi = nullptr);
 QString TestoCodiceSpeseEsentiMancante();
 
 // A document's figures as every posting of it reads them in another currency: the VAT rows of
 // its summary converted into `moneta` line by line (each taxable amount and each VAT once, to
 // the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them.
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                                        const Importo& speseBanca, TipoDocumento tipo, ::Moneta moneta);
+                                        const Importo& speseBanca, bool speseBancaEsenti, ::Moneta moneta);
 
 // The taxable and VAT totals of a registration in the firm's currency, the figures of its
 // header and the base of its due dates: the sums of its VAT rows when the year keeps the
 // firm's currency, else the summary's lines converted once into the firm's (TotaliConvertiti).
 modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
-                                           ::Moneta monetaDocumento, const Importo& speseBanca, TipoDocumento tipo);
+                                           ::Moneta monetaDocumento, const Importo& speseBanca, bool speseBancaEsenti);
 
 // The due dates of `base` (document currency): one per instalment of the payment terms, or
 // without terms one undated due date for the whole base in the firm's currency, linked after
@@ -68,7 +73,7 @@ QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
-// currency (exempt bank charges on their own code when the option says so), the due dates of
+// currency (exempt bank charges on their own code when `dati` say the summary left them out), the due dates of
 // the payment terms (one undated due date without terms) for the document total less the
 // withholding when it applies, and the journal article built from the template. Reads only.
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const modDocumenti::Documento& doc, const RiepilogoIVA& riepilogo,
@@ -94,20 +99,20 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
 // taxable total (net goods, bank, transport and stamp duty, modFatture::FigureFattura::Imponibile),
 // less the taxable amounts of the VAT rows its summary gives (RigheIVA).
 Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                      const Importo& speseBanca, TipoDocumento tipo);
+                      const Importo& speseBanca, bool speseBancaEsenti);
 
 // A document's taxable total and VAT in `moneta`: its summary's lines converted one by one
 // (TotaliConvertiti) and what it holds outside them (`fuoriRigheIVA`, document currency)
 // converted once. In the document's own currency, its own figures.
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                                       const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, ::Moneta moneta);
+                                       const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, ::Moneta moneta);
 
 // The base of an invoice's due dates in the firm's currency: the registration's total
 // (TotaliRegistrazione), plus what the document holds outside its VAT rows and less the
 // withholding, each of these converted once. `speseBanca`, `fuoriRigheIVA` and `ritenuta` are in
 // the document's currency.
 Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                     const Importo& speseBanca, TipoDocumento tipo, const Importo& fuoriRigheIVA, const Importo& ritenuta);
+                     const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta);
 
 // The journal's totals from the registration's VAT rows (the year's currency), what the document
 // holds outside them and the charges (the document's currency, each converted once): the taxable

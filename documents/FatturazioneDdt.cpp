@@ -311,6 +311,7 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& client
     p.prezziIvati = r.IvaCompresa;
     p.tipoCalcolo = modImportiRiga::CalcoloFormato;
     f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
+    f.SpeseBancaEsenti = esenti;
     return f;
 }
 
@@ -368,14 +369,14 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     doc.Voci = f.Voci;
     // The invoice's figures as the invoice window gives them; both header amounts hold the
     // taxable total, charges and rows without a VAT code included.
-    const modFatture::FigureFattura figure = s.Passo([&] {
-        return modFatture::Figure(doc, doc.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA,
-                                  modImportiRiga::AliquoteDaArchivio(ctx.Db()));
-    });
+    // The option as the client's summary was computed with it.
+    const bool esenti = f.SpeseBancaEsenti;
+    const modFatture::FigureFattura figure = s.Passo(
+        [&] { return modFatture::Figure(doc, doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
     doc.Importi.ImportoVoci = doc.Importi.ImportoTotale = figure.Imponibile();
     doc.Importi.ImportoIVA = figure.IVA();
     const Importo fuori =
-        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
+        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), f.Riepilogo, ditta, cliente.SpeseBanca, esenti);
 
     Fatturazione::DatiRegistrazione dati;
     dati.progrIVA = *progressivo;
@@ -390,11 +391,11 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     };
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
-    parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, TipoDocumento::Fattura);
+    parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, esenti);
     // A fresh list for every client on the invoice's total (no withholding); terms no longer
     // stored give one undated instalment.
-    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca,
-                                                      TipoDocumento::Fattura, fuori, Importo());
+    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca, esenti, fuori,
+                                                      Importo());
     parti.ElencoScadenze = Fatturazione::Scadenze(s.Connessione(), totale, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
     // The article from the VAT rows and what lies outside them, so that it balances in the
     // year's currency too and the client owes the due dates' total.
@@ -403,6 +404,7 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
                                                       r.ContoSpeseBanca, r.ContoSpeseTrasporto);
     dati.Parti = parti;
+    dati.SpeseBancaEsenti = esenti;
 
     const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, ctx, doc, f.Riepilogo, dati);
     if (scritta.registrazione.Rifiuto || scritta.registrazione.ProgressivoOccupato) {

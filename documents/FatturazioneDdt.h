@@ -116,6 +116,7 @@ QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFo
 struct Composizione {
     VociDocumento Voci;
     RiepilogoIVA Riepilogo;
+    bool SpeseBancaEsenti = false;  // the summary left the bank charges out ("Spese banca esenti IVA")
 };
 Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote);

@@ -353,7 +353,7 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     t.righe = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
     t.trasporto = figure.SpeseTrasporto;
     t.banca = figure.SpeseBanca;
-    t.bolli = accompagnatoria ? Importo() : figure.SpeseBolli;
+    t.bolli = figure.SpeseBolli;
     t.riepilogo = figure.Riepilogo;
     t.iva = figure.IVA();
     t.netto = figure.NettoMerce;
@@ -484,6 +484,9 @@ Parti ComponiFatturaAcc(Cornice& k, const DatiStampaDocumento& d)
                    20);
         if (t.riepilogo.size() > 1)
             k.Riga(QStringLiteral("Totale I.V.A. ") + m + u'.' + imp(t.iva, 10), 57);
+        // As the invoice prints it: the total is what is booked and falls due.
+        if (!t.bolli.Zero())
+            k.Riga(QStringLiteral("Spese bolli   ") + m + u'.' + imp(t.bolli, 10), 57);
         k.Linea();
         k.Riga(QStringLiteral("Totale fattura ") + mp + imp(t.totale, 11), 54);
         k.Linea();

@@ -56,7 +56,9 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const RiepilogoIVA& riepilogo = figure.Riepilogo;
     const Importo iva = figure.IVA();
     merce.iva = iva;
-    const Importo totale = merce.netto + merce.banca + merce.trasporto + iva;
+    // Stamp duty as the invoice form has it: the total is what is booked and falls due.
+    const Importo bolli = figure.SpeseBolli;
+    const Importo totale = merce.netto + merce.banca + merce.trasporto + iva + bolli;
     r.Aliquote = int(riepilogo.size());
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, Tipo);
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
@@ -88,6 +90,10 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     const bool sconto = f.ScontoAbituale != 0;
     RigheModulo::AggiungiTotaliMerce(m, merce, moneta);
     m.AggiungiDatoImporto(iva, 1700, false, moneta, false, true);
+    // The form has no row of its own for it: under the bank charges, on the VAT's line, where
+    // the invoice form prints it.
+    if (!bolli.Zero())
+        m.AggiungiImportoTra(bolli, 1400, 1600, false, moneta, true);
     m.AggiungiDatoImporto(totale, 2000, b, moneta, false, true);
     // A zero rate always shows its code's description.
     QList<RigheModulo::LineaIva> linee;
@@ -114,6 +120,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     a.ScontoAbituale = sconto;
     a.ScontoComposto = scontoComposto;
     a.NumeroConAnno = conAnno;
+    a.Bolli = !bolli.Zero();
     a.Titolo = o.PersonalizzaScritta ? o.TestoPersonalizzatoScritta : QStringLiteral("FATTURA ACCOMPAGNATORIA");
     return r;
 }

@@ -171,6 +171,25 @@ void ComposizioneModulo::AggiungiNumeroPagina(int ordinale)
         NumeroPagina = 1000 + int(UltimaPagina.size()) - 1;
 }
 
+void ComposizioneModulo::AggiungiImportoTra(const modTesto::ValoreNumero& importo, int colonna, int riga, bool grassetto,
+                                            const QString& moneta, bool biancoSeZero)
+{
+    const auto trova = [this](int ordinale) -> const RigaTracciato* {
+        for (const RigaTracciato& r : m_tracciato.Dati)
+            if (r.NumeroOrdine == ordinale)
+                return &r;
+        return nullptr;
+    };
+    const RigaTracciato* x = trova(colonna);
+    const RigaTracciato* y = trova(riga);
+    if (!x || !y || !x->InUso || !y->InUso || x->Lung <= 0)
+        return;
+    RigaTracciato r = *x;
+    r.Y = y->Y;
+    r.OgniPagina = y->OgniPagina;
+    Aggiungi(r, modTesto::ImportoInteroMoneta(importo, r.Lung, moneta, biancoSeZero), grassetto);
+}
+
 void ComposizioneModulo::SaltaDato(int ordinale) { Prossimo(ordinale); }
 
 void ComposizioneModulo::PassaOltre()

@@ -112,6 +112,11 @@ public:
                             const QString& prefisso = {});
     // The page-number datum ("0", replaced on every page).
     void AggiungiNumeroPagina(int ordinale);
+    // An amount the layout has no row of its own for, placed across as row `colonna` (its X
+    // and width) and down as row `riga` (its Y and page): nothing unless both are in use. The
+    // next layout row is not taken.
+    void AggiungiImportoTra(const modTesto::ValoreNumero& importo, int colonna, int riga, bool grassetto, const QString& moneta,
+                            bool biancoSeZero);
     // The datum's layout row is read and checked but nothing is added (a datum this print
     // leaves out).
     void SaltaDato(int ordinale);

@@ -717,7 +717,7 @@ void frmEditFatture::MostraImporti()
     txtNettoMerce->setText(modTesto::FormattaImporto(m_record.NettoMerce(), moneta));
     txtImpTot->setText(modTesto::FormattaImporto(m_record.ImponibileTotale, moneta));
     txtImpIva->setText(modTesto::FormattaImporto(m_record.IVATotale, moneta));
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRegistrato(Contesto::Corrente()), Codice(MonetaAnno())));
     if (chkUsaRitenutaAcconto->isChecked())
         txtImpRitAcc->setText(modTesto::FormattaImporto(m_record.Ritenuta(), moneta));
 }
@@ -728,7 +728,7 @@ void frmEditFatture::MostraGriglie()
     m_scadenze->Aggiorna();
     m_conti->Aggiorna();
     TotaliGiornale();
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(Contesto::Corrente()), Codice(MonetaAnno())));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRegistrato(Contesto::Corrente()), Codice(MonetaAnno())));
 }
 
 void frmEditFatture::TotaliGiornale()
@@ -740,7 +740,7 @@ void frmEditFatture::TotaliIVA()
 {
     Contesto& ctx = Contesto::Corrente();
     m_record.TotaliDaRigheIVA(ctx);
-    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRigheIVA(ctx), Codice(MonetaAnno())));
+    txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRegistrato(ctx), Codice(MonetaAnno())));
 }
 
 void frmEditFatture::PaginaScadenze()

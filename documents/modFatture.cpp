@@ -308,14 +308,14 @@ Importo Fattura::Ritenuta() const
 
 Importo Fattura::TotaleScadenze(Contesto& ctx) const
 {
-    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), Doc.Tipo, FuoriRigheIVA(ctx),
+    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), m_speseBancaEsenti, FuoriRigheIVA(ctx),
                                       Ritenuta());
 }
 
 Importo Fattura::FuoriRigheIVA(Contesto& ctx) const
 {
     return Fatturazione::FuoriRigheIVA(ctx, NettoMerce() + SpeseBanca() + SpeseTrasporto() + SpeseBolli(), m_riepilogo, Doc.Moneta,
-                                       SpeseBanca(), Doc.Tipo);
+                                       SpeseBanca(), m_speseBancaEsenti);
 }
 
 Importo Fattura::TotaleDocumento() const
@@ -323,9 +323,10 @@ Importo Fattura::TotaleDocumento() const
     return modImportiRiga::TotaleDocumento(NettoMerce(), {SpeseTrasporto(), SpeseBanca(), SpeseBolli()}, m_riepilogo);
 }
 
-Importo Fattura::TotaleRigheIVA(Contesto& ctx) const
+Importo Fattura::TotaleRegistrato(Contesto& ctx) const
 {
-    return modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx)).Totale();
+    const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
+    return t.Imponibile + t.IVA;
 }
 
 void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
@@ -355,22 +356,24 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
 {
     const Moneta ditta = MonetaDitta(ctx);
     const Moneta moneta = Doc.Moneta;
-    const FigureFattura f =
-        Figure(Doc, Doc.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
+    // One reading of "Spese banca esenti IVA" for the summary and everything built on it.
+    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+    const FigureFattura f = Figure(Doc, Doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
     m_riepilogo = f.Riepilogo;
-    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo, avvisi);
+    m_speseBancaEsenti = esenti;
+    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
 
     ImponibileTotale = f.Imponibile();
     IVATotale = f.IVA();
     // In the firm's currency the summary's lines converted one by one, and what lies outside
     // them (stamp duty, rows without a VAT code) once; in its own, the document's figures.
     const modRigheIVA::TotaliIVA t = Fatturazione::TotaliDocumento(
-        ctx, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo,
-        Fatturazione::FuoriRigheIVA(ctx, ImponibileTotale, m_riepilogo, moneta, f.SpeseBanca, Doc.Tipo), ditta);
+        ctx, m_riepilogo, moneta, f.SpeseBanca, esenti,
+        Fatturazione::FuoriRigheIVA(ctx, ImponibileTotale, m_riepilogo, moneta, f.SpeseBanca, esenti), ditta);
     Doc.Importi.ImportoTotale = t.TotImponibile;
     Doc.Importi.ImportoIVA = t.TotIVA;
 }
@@ -573,6 +576,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         dati.NRegistroIVA = qint16(registro);
         dati.Descrizione = Descrizione;
         dati.Parti = Parti;
+        dati.SpeseBancaEsenti = m_speseBancaEsenti;
         const Esiti valori = Fatturazione::Controlla(ctx, Doc, Fatturazione::RegistrazioneFattura(ctx, Doc, m_riepilogo, dati));
         for (const Esito& v : valori.Elenco()) {
             e.Rifiuta(v.messaggio, v.campo);
@@ -717,6 +721,7 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
     dati.Parti = Parti;
     dati.UltimaModifica = UltimaModificaRegistrazione;
     dati.azioni = azioni;
+    dati.SpeseBancaEsenti = m_speseBancaEsenti;
     if (Aggiunta() && Doc.Fattura.NotaAccredito && ScadenzaDaRidurre > 0) {
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
         dati.Riduzione = TotaleScadenze(ctx);

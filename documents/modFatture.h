@@ -151,8 +151,10 @@ struct Fattura {
     // What the due dates add up to, in the firm's currency: the registration's total
     // (Fatturazione::BaseScadenze).
     Importo TotaleScadenze(Contesto& ctx) const;
-    // The VAT rows' taxable amounts and VAT (accounting year's currency): "Totale".
-    Importo TotaleRigheIVA(Contesto& ctx) const;
+    // The document's total as booked, in the accounting year's currency: the VAT rows' taxable
+    // amounts and VAT with what the document holds outside them (stamp duty, rows without a VAT
+    // code), as the party's journal row has it: "Totale".
+    Importo TotaleRegistrato(Contesto& ctx) const;
 
     // The recalculation after the rows, discount, charges or withholding changed: rows total,
     // net goods, taxable total, VAT summary and rows, the withholding, and the due dates
@@ -224,6 +226,7 @@ private:
     Fatturazione::TotaliArticolo TotaliGiornale(Contesto& ctx) const;
 
     RiepilogoIVA m_riepilogo;
+    bool m_speseBancaEsenti = false;  // the summary left the bank charges out as VAT exempt
     Importo m_nettoMerce;  // of the last recalculation, document currency
 };
 static_assert(RecordTipizzato<Fattura>);

@@ -8,16 +8,21 @@
 // registration's VAT rows.
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include "DittaFatture.h"
 #include "ModuliDiProva.h"
 #include "core/modTesto.h"
 #include "documents/ElencoDocumenti.h"
 #include "documents/FatturazioneDdt.h"
 #include "documents/RegoleBolleOrdini.h"
+#include "documents/StampaCartaIntestata.h"
 #include "documents/StampaFattura.h"
+#include "documents/StampaFatturaAcc.h"
 #include "documents/tests/AvvisiProva.h"
 #include "documents/tests/FatturazioneDiProva.h"
 #include "fiscal/RicevuteBancarie.h"
+#include "fiscal/modRegistriIVA.h"
 
 using modFatture::Fattura;
 
@@ -133,13 +138,19 @@ struct LineaStampata {
 enum class Impianto { Euro, Lire, EuroAnnoLire };  // the firm's currency, and the year's
 enum class Fuori { Nulla, Bolli, SenzaCodice, Entrambi };
 enum class Genere { Fattura, Nota, Accompagnatoria, Bolle };
+// "Spese banca esenti IVA" off, or on with the firm's exempt code, or on without one.
+enum class Esenti { No, ConCodice, SenzaCodice };
 
 struct CasoFuori {
     Impianto impianto = Impianto::Euro;
     bool docLire = false;
     Fuori fuori = Fuori::Nulla;
     Genere genere = Genere::Fattura;
+    Esenti esenti = Esenti::No;
 };
+
+// The fixture's code for exempt bank charges, at 0 %.
+constexpr qint32 CodiceEsente = 8;
 
 // A row as typed: price, quantity and VAT code (none: 0).
 struct Digitata {
@@ -155,6 +166,7 @@ struct Digitata {
 // a VAT code outside the lines. The fixture's VAT codes 22 and 10 are rates of 22 and 10 %.
 struct Attese {
     QList<std::pair<Importo, Importo>> linee;  // taxable, VAT
+    QList<qint32> codici;                      // of the lines
     Importo netto, fuori, imponibile, iva;
 };
 
@@ -188,11 +200,87 @@ Attese Calcola(const QList<Digitata>& voci, Moneta moneta, const Importo& banca,
     for (qsizetype i = 0; i < codici.size(); ++i) {
         const Importo imposta = imponibili.at(i).Per(Importo::DaUnita(codici.at(i)).Diviso(Importo::DaUnita(100)));
         a.linee << std::pair{imponibili.at(i), lire ? imposta.ArrotondaPerEccesso(0) : imposta.Arrotonda(2)};
+        a.codici << codici.at(i);
         a.iva += a.linee.last().second;
     }
     a.fuori += bolli;
     a.imponibile = a.netto + banca + trasporto + bolli;
     return a;
+}
+
+// Exempt bank charges: left out of the lines, they are a line of their own on the firm's exempt
+// code without VAT, or without that code outside the lines; either way part of the taxable total.
+void BancaEsente(Attese& a, const Importo& banca, bool conCodice)
+{
+    if (banca.Zero())
+        return;
+    if (conCodice) {
+        a.linee << std::pair{banca, Importo()};
+        a.codici << CodiceEsente;
+    } else {
+        a.fuori += banca;
+    }
+    a.imponibile += banca;
+}
+
+// The lines as "code taxable VAT", each converted once into `in`, by code.
+QStringList LineeIn(const Attese& a, Moneta da, Moneta in)
+{
+    QStringList l;
+    for (qsizetype i = 0; i < a.linee.size(); ++i)
+        l << QStringLiteral("%1 %2 %3").arg(a.codici.at(i)).arg(Converti(a.linee.at(i).first, da, in).Testo(),
+                                                                 Converti(a.linee.at(i).second, da, in).Testo());
+    l.sort();
+    return l;
+}
+QStringList RigheIVAScritte(const QList<RigaIVA>& righe)
+{
+    QStringList l;
+    for (const RigaIVA& r : righe)
+        l << QStringLiteral("%1 %2 %3").arg(r.idTabIVA).arg(r.Imponibile.Testo(), r.ImportoIVA.Testo());
+    l.sort();
+    return l;
+}
+
+// An amount as printed: thousands dots, decimal comma.
+std::optional<Importo> Stampato(QString testo)
+{
+    return Importo::DaTesto(testo.trimmed().remove(u'.'));
+}
+
+// The column totals of the sales VAT register of March 2024 (taxable, VAT, total), as printed.
+QList<Importo> TotaliRegistroVendite(Contesto& ctx)
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("registro.txt"));
+    modRegistriIVA::OpzioniRegistro o;
+    o.Tipo = QStringLiteral("V");
+    o.DataIni = QDate(2024, 3, 1);
+    o.DataFin = QDate(2024, 3, 31);
+    QString errore;
+    if (!modRegistriIVA::ScriviRegistro(ctx, o, percorso, errore))
+        return {};
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (qsizetype i = 0; i + 1 < righe.size(); ++i)
+        if (righe.at(i).trimmed().startsWith(QStringLiteral("---------------     ---------------"))) {
+            QList<Importo> totali;
+            for (const QString& t : righe.at(i + 1).split(u' ', Qt::SkipEmptyParts))
+                totali << Stampato(t).value_or(Importo());
+            return totali;
+        }
+    return {};
+}
+
+// The amount the letterhead prints after `etichetta` (two words) and the currency on the last page.
+std::optional<Importo> RigaCartaIntestata(const StampanteRegistrata& s, const QString& etichetta)
+{
+    for (const QString& t : s.Testi(s.Pagine()))
+        if (const qsizetype i = t.indexOf(etichetta); i >= 0)
+            return Stampato(t.mid(i).split(u' ', Qt::SkipEmptyParts).value(3));
+    return std::nullopt;
 }
 
 // The taxable total and the VAT in `in`: each line converted once, what lies outside them once.
@@ -511,12 +599,25 @@ void TestMoneteFatture::fuoriRigheIVA_data()
                 for (const auto& [genere, nomeGenere] : generi)
                     QTest::addRow("%s, doc %s, %s, %s", nomeImpianto, docLire ? "L" : "E", nomeFuori, nomeGenere)
                         << CasoFuori{impianto, docLire, f, genere};
+    // "Spese banca esenti IVA" on, with and without the firm's exempt code, in both invoice windows.
+    const std::pair<Esenti, const char*> esenti[] = {{Esenti::ConCodice, "banca esente"},
+                                                     {Esenti::SenzaCodice, "banca esente senza codice"}};
+    for (const auto& [impianto, nomeImpianto] : impianti)
+        for (const bool docLire : {false, true})
+            for (const auto& [f, nomeFuori] : fuori)
+                for (const auto& [genere, nomeGenere] : {generi[0], generi[2]})
+                    for (const auto& [e, nomeEsenti] : esenti)
+                        QTest::addRow("%s, doc %s, %s, %s, %s", nomeImpianto, docLire ? "L" : "E", nomeFuori, nomeGenere, nomeEsenti)
+                            << CasoFuori{impianto, docLire, f, genere, e};
 }
 
 // Stamp duty and rows without a VAT code are part of every figure of the whole document: the
 // party's row of the journal holds the due dates and the withholding, which hold the stored
 // taxable total and VAT; the journal balances with its revenue row; a reopened invoice shows
-// what was saved and asks nothing; the document list and a bank receipt show the invoice's total. Expected figures
+// what was saved and asks nothing; the window's total, the document list, a bank receipt and the
+// printed total show the invoice's total. The VAT rows, the registration's header and the sales VAT register are the
+// lines'; exempt bank charges are a line of the firm's exempt code in both invoice windows, or
+// without that code the notice and outside the lines. Expected figures
 // come from the rows as typed. A priced row without a VAT code is refused by the posting: its
 // figures are checked as the invoice proposes them.
 void TestMoneteFatture::fuoriRigheIVA()
@@ -532,6 +633,15 @@ void TestMoneteFatture::fuoriRigheIVA()
     const bool nota = k.genere == Genere::Nota;
     const bool accompagnatoria = k.genere == Genere::Accompagnatoria;
     const auto testo = [](bool lire, const char* inLire, const char* inEuro) { return QString::fromUtf8(lire ? inLire : inEuro); };
+    const bool esenti = k.esenti != Esenti::No;
+    if (esenti) {
+        d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = true;
+        d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) "
+                                    "VALUES (?, 'Esente art. 15', 0, 100)"),
+                     {CodiceEsente});
+        if (k.esenti == Esenti::ConCodice)
+            d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {CodiceEsente});
+    }
 
     QList<Digitata> voci{{testo(k.docLire, "77457", "40"), 2, 22}, {testo(k.docLire, "30011", "15,50"), 1, 10}};
     if (senzaCodice)
@@ -617,12 +727,17 @@ void TestMoneteFatture::fuoriRigheIVA()
         f.Doc.Fattura.SpeseBolli = f.InMonetaFirma(bollo);
         QVERIFY(f.ImpostaNotaAccredito(d.ctx, nota));
         f.Doc.Voci = righe();
-        f.Ricalcola(d.ctx);
+        QStringList avvisi;
+        f.Ricalcola(d.ctx, &avvisi);
+        // The notice of exempt bank charges without the firm's code, in both invoice windows.
+        QCOMPARE(avvisi, k.esenti == Esenti::SenzaCodice ? QStringList{Fatturazione::TestoCodiceSpeseEsentiMancante()} : QStringList());
         f.CostruisciGiornale(d.ctx);
         QCOMPARE(f.SpeseBanca(), banca);
         QCOMPARE(f.SpeseTrasporto(), trasporto);
         QCOMPARE(f.SpeseBolli(), bollo);
-        a = Calcola(voci, moneta, banca, trasporto, bollo);
+        a = Calcola(voci, moneta, esenti ? Importo() : banca, trasporto, bollo);
+        if (esenti)
+            BancaEsente(a, banca, k.esenti == Esenti::ConCodice);
         const Esiti e = f.Valida(d.ctx, domande);
         if (senzaCodice) {
             QVERIFY(!e.Valido());
@@ -646,6 +761,15 @@ void TestMoneteFatture::fuoriRigheIVA()
     // The invoice's own figures.
     QCOMPARE(f.ImponibileTotale, a.imponibile);
     QCOMPARE(f.IVATotale, a.iva);
+    // The VAT rows are the lines, each converted once into the year's currency.
+    QCOMPARE(RigheIVAScritte(f.Parti.RigheIVA), LineeIn(a, doc, anno));
+    Importo lineeDitta, imposteDitta, lineeAnno, imposteAnno;
+    for (const auto& [t, v] : a.linee) {
+        lineeDitta += Converti(t, doc, ditta);
+        imposteDitta += Converti(v, doc, ditta);
+        lineeAnno += Converti(t, doc, anno);
+        imposteAnno += Converti(v, doc, anno);
+    }
 
     // The stored taxable total and VAT, the journal and the due dates, as saved or as proposed.
     Importo totaleTestata, ivaTestata, scadenze;
@@ -658,12 +782,20 @@ void TestMoneteFatture::fuoriRigheIVA()
         ivaTestata = Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM %1").arg(testata)));
         for (const QVariantList& r : d.Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {idPrimanota}))
             scadenze += Importo::DaDb(r.at(0));
-        g = Articolo(Registrazione::Leggi(d.c(), idPrimanota).RigheArticolo, anno);
-        // The registration's header stays the sum of its VAT rows.
+        const Registrazione registrata = Registrazione::Leggi(d.c(), idPrimanota);
+        g = Articolo(registrata.RigheArticolo, anno);
+        QCOMPARE(RigheIVAScritte(registrata.RigheIVA), LineeIn(a, doc, anno));
+        // The registration's header stays the sum of its VAT rows: the lines in the firm's currency.
         if (anno == ditta)
             QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota)),
                      Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Imponibile) + SUM(ImportoIVA) FROM PrimanotaIVA WHERE idPrimanota = ?"),
                                             {idPrimanota})));
+        QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota)), lineeDitta + imposteDitta);
+        QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota)), imposteDitta);
+        // The sales VAT register: the lines in the year's currency, below zero for a credit note.
+        const qint64 segno = nota ? -1 : 1;
+        QCOMPARE(TotaliRegistroVendite(d.ctx),
+                 (QList<Importo>{lineeAnno * segno, imposteAnno * segno, (lineeAnno + imposteAnno) * segno}));
     } else {
         totaleTestata = f.Doc.Importi.ImportoTotale;
         ivaTestata = f.Doc.Importi.ImportoIVA;
@@ -683,6 +815,8 @@ void TestMoneteFatture::fuoriRigheIVA()
     QCOMPARE(g.conti.value(QStringLiteral("006.001.001")), imponibileAnno - bancaAnno);
     QCOMPARE(g.conti.value(QStringLiteral("004.002.001")), ivaAnno);
     QCOMPARE(g.dare, g.avere);
+    // The window's "Totale" is what the party's row books.
+    QCOMPARE(f.TotaleRegistrato(d.ctx), imponibileAnno + ivaAnno);
     if (!scritta)
         return;
 
@@ -718,6 +852,38 @@ void TestMoneteFatture::fuoriRigheIVA()
         ricevuto += x.ricevuta.importo;
     }
     QCOMPARE(ricevuto, ricevute.isEmpty() ? Importo() : scadenze);
+
+    // The printed total is the invoice's: on letterhead, and on the accompanying invoice's form
+    // with its stamp duty.
+    const TipoDocumento tipo = accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
+    {
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaCartaIntestata::StampaFatturaCartaIntestata, d.ctx, s, f.Doc.IdDocumento, tipo),
+                 StampaModuli::EsitoStampa::Stampato);
+        QCOMPARE(RigaCartaIntestata(s, nota ? QStringLiteral("Totale nota") : QStringLiteral("Totale fattura")), a.imponibile + a.iva);
+        QCOMPARE(RigaCartaIntestata(s, QStringLiteral("Spese bolli")),
+                 f.SpeseBolli().Zero() ? std::nullopt : std::optional<Importo>(f.SpeseBolli()));
+    }
+    if (accompagnatoria) {
+        d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET Lung = 24 WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
+                                    "AND NumeroOrdine = 2000"));
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, f.Doc.IdDocumento, false),
+                 StampaModuli::EsitoStampa::Stampato);
+        QCOMPARE(Stampato(moduliprova::DatoStampato(d.ctx, s, QStringLiteral("FA"), 2000, false).value_or(QString())),
+                 a.imponibile + a.iva);
+        // The stamp duty under the bank charges, on the VAT's line.
+        const auto y = [&](int ordinale) {
+            return d.Valore(QStringLiteral("SELECT Y FROM StampaPersonalizzata WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
+                                           "AND NumeroOrdine = ?"),
+                            {ordinale})
+                .toDouble();
+        };
+        const std::optional<QString> bolliStampati =
+            moduliprova::DatoStampato(d.ctx, s, QStringLiteral("FA"), 1400, false, 0, y(1600) - y(1400));
+        QCOMPARE(bolliStampati ? Stampato(*bolliStampati) : std::nullopt,
+                 f.SpeseBolli().Zero() ? std::nullopt : std::optional<Importo>(f.SpeseBolli()));
+    }
 }
 
 QTEST_MAIN(TestMoneteFatture)

@@ -108,7 +108,7 @@ void TestScontoTestataRegistri::dallaFatturaAllaLiquidazione()
         mostrati << r.Imponibile.Testo();
     QCOMPARE(mostrati.join(u' '), imponibili);
     QCOMPARE(f.TotaleDocumento().Testo(), totale);
-    QCOMPARE(f.TotaleRigheIVA(d.ctx), f.TotaleDocumento());
+    QCOMPARE(f.TotaleRegistrato(d.ctx), f.TotaleDocumento());
     Importo rate;
     for (const Scadenza& s : f.Parti.ElencoScadenze)
         rate += s.Importo;

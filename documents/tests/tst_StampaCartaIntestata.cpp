@@ -450,13 +450,14 @@ private slots:
         QCOMPARE(Righe(*s, 1).at(9), atteso);
     }
 
-    // The accompanying invoice: destination beside the client, its totals and the transport
-    // block with both carriers.
+    // The accompanying invoice: destination beside the client, its totals with the stamp duty
+    // and the transport block with both carriers.
     void paginaDellaFatturaAccompagnatoria()
     {
         Ditta d;
         Documento f = d.Nuovo(TipoDocumento::FatturaAcc);
         f.Fattura.SpeseTrasporto = I("10");
+        f.Fattura.SpeseBolli = I("2");
         f.Trasporto.Causale = QStringLiteral("VENDITA");
         f.Trasporto.Peso = 12.5;
         f.Trasporto.NColli = 3;
@@ -491,17 +492,18 @@ private slots:
             "225                    I.V.A. 22% Imponibile E.      110,00 Imposta E.           24,20",
             "230                    I.V.A.  0% Imponibile E.       20,00 Imposta E.            0,00",
             "235                                                         Totale I.V.A. E.     24,20",
-            "240 ---",
-            "245                                                      Totale fattura E.      154,20",
-            "250 ---",
-            "255 Causale del trasporto: VENDITA                Peso: 12,5    N. Colli: 3",
-            "260 Aspetto dei beni:      SCATOLE                              Porto: FRANCO",
-            "265 Trasporto a cura del VETTORE                  Inizio trasporto 16/03/2024 08:30",
-            "270 Vettore: TRASPORTI VELOCI",
-            "275 Vettore: CORRIERE DUE",
-            "280 Note   : FRAGILE",
-            "285          ALTO",
-            "290 ---",
+            "240                                                         Spese bolli   E.      2,00",
+            "245 ---",
+            "250                                                      Totale fattura E.      156,20",
+            "255 ---",
+            "260 Causale del trasporto: VENDITA                Peso: 12,5    N. Colli: 3",
+            "265 Aspetto dei beni:      SCATOLE                              Porto: FRANCO",
+            "270 Trasporto a cura del VETTORE                  Inizio trasporto 16/03/2024 08:30",
+            "275 Vettore: TRASPORTI VELOCI",
+            "280 Vettore: CORRIERE DUE",
+            "285 Note   : FRAGILE",
+            "290          ALTO",
+            "295 ---",
         };
         CONFRONTA_RIGHE(Righe(*s, 1), atteso);
     }

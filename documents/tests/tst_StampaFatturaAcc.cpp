@@ -1,5 +1,5 @@
 // The accompanying-invoice form on the recording surface: destination, transport data, the VAT
-// summary computed from the rows, totals without stamp duty or withholding, the moved date and
+// summary computed from the rows, totals with the stamp duty and without withholding, the moved date and
 // number, the coded quantity, and the transport card step only with a carrier.
 #include <QtTest>
 
@@ -131,13 +131,22 @@ private slots:
         StampanteRegistrata s;
         QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);
         // Rows 100 + 20 + 20 = 140, less 10% = 126; charges 15 on the 22% code: 90 + 15 = 105 →
-        // 23,10; 18 at 4,5% → 0,81; 18 exempt. VAT 23,91; total 126 + 15 + 23,91 = 164,91.
+        // 23,10; 18 at 4,5% → 0,81; 18 exempt. VAT 23,91; with the stamp duty 2 the total is
+        // 126 + 15 + 23,91 + 2 = 166,91 (no withholding on this document).
         QCOMPARE(d.Testo(s, FA, 1200, riquadri), QStringLiteral("140,00"));
         QCOMPARE(d.Testo(s, FA, 1270, riquadri), QStringLiteral("126,00"));
         QCOMPARE(d.Testo(s, FA, 1500, riquadri), QStringLiteral("15,00"));
         QCOMPARE(d.Testo(s, FA, 1600, riquadri), QStringLiteral("23,91"));
         QCOMPARE(d.Testo(s, FA, 1700, riquadri), QStringLiteral("23,91"));
-        QCOMPARE(d.Testo(s, FA, 2000, riquadri), QStringLiteral("164,91"));
+        QCOMPARE(d.Testo(s, FA, 2000, riquadri), QStringLiteral("166,91"));
+        // The stamp duty under the bank charges, on the VAT's line (the layout has no row of its own).
+        const QString insieme = riquadri ? QStringLiteral("2") : QString();
+        const auto y = [&](int ordinale) {
+            return d.c().Valore(QStringLiteral("SELECT Y%1 FROM StampaPersonalizzata WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
+                                               "AND NumeroOrdine = ?").arg(insieme),
+                                {ordinale}).toDouble();
+        };
+        QCOMPARE(d.Testo(s, FA, 1400, riquadri, 0, y(1600) - y(1400)), QStringLiteral("2,00"));
         QCOMPARE(d.Testo(s, FA, 2100, riquadri), QStringLiteral("22"));
         QCOMPARE(d.Testo(s, FA, 2200, riquadri), QStringLiteral("105,00"));
         QCOMPARE(d.Testo(s, FA, 2400, riquadri), QStringLiteral("23,10"));
@@ -146,7 +155,7 @@ private slots:
         QCOMPARE(d.Testo(s, FA, 3200, riquadri), QStringLiteral("Esente art. 10 D.P.R. 633/72"));
         QCOMPARE(d.Dato(s, FA, 6000, riquadri).has_value(), !riquadri);  // other currency only on the form
         if (!riquadri)
-            QCOMPARE(d.Testo(s, FA, 6000, riquadri), QStringLiteral("319.310"));
+            QCOMPARE(d.Testo(s, FA, 6000, riquadri), QStringLiteral("323.183"));
         // From 2013 the number carries the year: date and number 6 mm to the left.
         QCOMPARE(d.Testo(s, FA, 700, riquadri, -6), QStringLiteral("15/03/2024"));
         QCOMPARE(d.Testo(s, FA, 800, riquadri, -6), QStringLiteral("7/2024"));
@@ -169,12 +178,17 @@ private slots:
         QTest::addColumn<QStringList>("scadenze");  // stored, in the firm's currency
         QTest::addColumn<QString>("totale");
         QTest::addColumn<QStringList>("stampate");
+        QTest::addColumn<QString>("bolli");  // stored, in the firm's currency
         // 51,40 euro: 99.524,278 lire; the last 298.575 - 2 x 99.524.
         QTest::newRow("lire in ditta in euro") << false << false << QStringList{"51,4", "51,4", "51,4"} << "298.575"
-                                               << QStringList{"99.524", "99.524", "99.527"};
+                                               << QStringList{"99.524", "99.524", "99.527"} << "";
         // 98.529 lire: 50,886 euro; the last 154,20 - 2 x 50,89 (101.515 lire alone: 52,43).
         QTest::newRow("euro in ditta in lire") << true << true << QStringList{"98529", "98529", "101515"} << "154,20"
-                                               << QStringList{"50,89", "50,89", "52,42"};
+                                               << QStringList{"50,89", "50,89", "52,42"} << "";
+        // Stamp duty 2,00 euro is 3.873 lire: total 302.448 lire, booked as 156,20 euro; 52,07 euro
+        // is 100.821,58 lire, the last 302.448 - 2 x 100.822 (52,06 alone: 100.802).
+        QTest::newRow("lire in ditta in euro, bolli") << false << false << QStringList{"52,07", "52,07", "52,06"} << "302.448"
+                                                      << QStringList{"100.822", "100.822", "100.804"} << "2";
     }
     void scadenzeNellAltraMoneta()
     {
@@ -183,6 +197,7 @@ private slots:
         QFETCH(QStringList, scadenze);
         QFETCH(QString, totale);
         QFETCH(QStringList, stampate);
+        QFETCH(QString, bolli);
         Ditta d;
         // The template leaves the due dates out, all at one place: one line each.
         d.InUso(FA, {3700, 3800, 3900, 4000, 4100, 4200});
@@ -197,6 +212,8 @@ private slots:
             doc.Voci[1].Prezzo = decimale::Numero{38725, 0};
         }
         doc.Fattura.SpeseTrasporto = dittaInLire ? I("19363") : I("10");
+        if (!bolli.isEmpty())
+            doc.Fattura.SpeseBolli = *Importo::DaTesto(bolli);
         const qint32 id = d.Scrivi(doc);
         QVERIFY(id > 0);
         d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES ('2024-03-15', ?, 'FA')"),

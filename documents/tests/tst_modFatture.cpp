@@ -269,7 +269,7 @@ void TestModFatture::monete()
     RigaRiepilogoIVA l;
     l.IdTabIVA = 1;
     l.Imponibile = a;
-    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), TipoDocumento::Fattura);
+    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), false);
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe.first().Imponibile, *Importo::DaTesto(iva));
 

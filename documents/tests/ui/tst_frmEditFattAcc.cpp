@@ -65,6 +65,15 @@ void Cliente(frmEditFattAcc& f)
     f.CercaCliente();
 }
 
+// An amount box typed and left, as a user does.
+void Digita(QLineEdit* casella, const QString& testo)
+{
+    casella->setText(testo);
+    casella->setModified(true);
+    QFocusEvent fuori(QEvent::FocusOut);
+    QCoreApplication::sendEvent(casella, &fuori);
+}
+
 void Tasto(QWidget* w, Qt::Key tasto)
 {
     QKeyEvent e(QEvent::KeyPress, tasto, Qt::NoModifier);
@@ -93,6 +102,7 @@ private slots:
     void caricaESegna();
     void numeroEProgressivo_data();
     void numeroEProgressivo();
+    void totaleConBolli();
 };
 
 void TestFrmEditFattAcc::numeroEProgressivo_data()
@@ -443,6 +453,38 @@ void TestFrmEditFattAcc::caricaESegna()
     QVERIFY(Legame(d, tipo, id).isNull());
     if (tipo == TipoDocumento::OrdineCliente)
         QCOMPARE(Legame(d, tipo, id, "Evaso").toString(), QStringLiteral("N"));
+}
+
+// "Totale" with stamp duty: the accompanying invoice's total as saved and booked (goods 98,00
+// after the 2 % discount, bank 5, VAT 22,66, stamp duty 2); its VAT rows stay the lines'.
+void TestFrmEditFattAcc::totaleConBolli()
+{
+    DittaW d;
+    auto f = Apri<frmEditFattAcc>("frmEditFattAcc");
+    Cliente(*f);
+    LasciaDestinazione(*f, QString());
+    Digita(f->txtSpeseBolli, QStringLiteral("2"));
+    {
+        Editor righe({{"Viti", "2", "50", "22"}});
+        f->cmdRighe_Click();
+    }
+    QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("127,66"));
+    Importo righe;
+    for (const RigaIVA& r : f->Fattura().Parti.RigheIVA)
+        righe += r.Imponibile + r.ImportoIVA;
+    QCOMPARE(righe, I("125,66"));
+    f->ProponiGiornale();
+    QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("127,66"));
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    const qint32 idPrimanota = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+    QCOMPARE(d.Lati(idPrimanota), std::make_pair(I("127,66"), I("127,66")));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti"))), I("127,66"));
+    // Opened again, the same total.
+    const qint64 id = f->property("idUltimoSalvato").toLongLong();
+    auto riaperta = Apri<frmEditFattAcc>("frmEditFattAcc", id);
+    QCOMPARE(riaperta->txtTotDocumento->text(), QStringLiteral("127,66"));
 }
 
 QTEST_MAIN(TestFrmEditFattAcc)

@@ -76,6 +76,15 @@ struct Righe : GestoreFinestre<frmRigheDocumenti> {
 
 const QList<QStringList> DueAliquote = {{"Viti", "2", "40", "22"}, {"Dadi", "1", "15,50", "10"}};
 
+// An amount box typed and left, as a user does.
+void Digita(QLineEdit* casella, const QString& testo)
+{
+    casella->setText(testo);
+    casella->setModified(true);
+    QFocusEvent fuori(QEvent::FocusOut);
+    QCoreApplication::sendEvent(casella, &fuori);
+}
+
 // Client, rows and the journal proposed, as a user gets there.
 void Compila(frmEditFatture& f, const QList<QStringList>& righe = DueAliquote)
 {
@@ -120,6 +129,8 @@ private slots:
     void tabDopoLaData();
     void invioNelleRighe();
     void colonnaCodiceIVA();
+    void totaleDelDocumento_data();
+    void totaleDelDocumento();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -735,6 +746,42 @@ void TestFrmEditFatture::colonnaCodiceIVA()
              qPrintable(QStringLiteral("%1 < %2").arg(g->columnWidth(0)).arg(g->fontMetrics().horizontalAdvance(lungo))));
     QVERIFY(f->frameGeometry().width() <= 1366);
     f->cmdAbort->click();
+}
+
+void TestFrmEditFatture::totaleDelDocumento_data()
+{
+    QTest::addColumn<QString>("bolli");
+    QTest::addColumn<QString>("totale");
+    QTest::newRow("senza bolli") << "" << "120,75";
+    QTest::newRow("bolli") << "2" << "122,75";
+    QTest::newRow("bolli con decimali") << "1,81" << "122,56";
+}
+
+// "Totale" is the invoice's total as its due dates and journal hold it, stamp duty included; the
+// VAT rows stay the lines' (goods 95,50, bank 5, VAT 20,25).
+void TestFrmEditFatture::totaleDelDocumento()
+{
+    QFETCH(QString, bolli);
+    QFETCH(QString, totale);
+    DittaW d;
+    auto f = Apri();
+    f->txtCliente->setText(QStringLiteral("ROSSI"));
+    f->CercaCliente();
+    if (!bolli.isEmpty())
+        Digita(f->txtSpeseBolli, bolli);
+    {
+        Righe editor(DueAliquote);
+        f->cmdRighe_Click();
+    }
+    QCOMPARE(f->txtTotDocumento->text(), totale);
+    Importo righe;
+    for (const RigaIVA& r : f->Fattura().Parti.RigheIVA)
+        righe += r.Imponibile + r.ImportoIVA;
+    QCOMPARE(righe, I("120,75"));
+    QCOMPARE(f->grdScadenze->model()->index(0, 1).data().toString().trimmed(), totale);
+    f->ProponiGiornale();
+    QCOMPARE(f->txtTotDare->text().trimmed(), totale);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
 }
 
 QTEST_MAIN(TestFrmEditFatture)
