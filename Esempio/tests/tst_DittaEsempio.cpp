@@ -334,11 +334,14 @@ void TestDittaEsempio::giornaleQuadrato()
 void TestDittaEsempio::ricaviSuContiDiRicavo()
 {
     QVERIFY(aperta);
-    // The taxable amount of the sales and takings is what the revenue accounts received.
+    // The taxable amount of the sales and takings, with the stamp duty the invoices charge
+    // outside their VAT rows, is what the revenue accounts received.
+    const qint64 bolli = Valore(QStringLiteral("SELECT CAST(round(COALESCE(SUM(SpeseBolli), 0) * 10000) AS INTEGER) FROM TestataFatture"));
+    QVERIFY(bolli > 0);
     const qint64 imponibile = Valore(QStringLiteral(
         "SELECT SUM(i.Imponibile) FROM PrimanotaIVA i JOIN PrimanotaDocumenti p ON p.idPrimanota = i.idPrimanota "
-        "WHERE p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1"));
-    QVERIFY(imponibile > 0);
+        "WHERE p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1")) + bolli;
+    QVERIFY(imponibile > bolli);
     QCOMPARE(Valore(QStringLiteral("SELECT SUM(r.ImportoAvereEuro - r.ImportoDareEuro) FROM GiornaleRighe r JOIN PianoConti c "
                                    "ON c.idConto = r.idConto WHERE c.Tipo = 'CE' AND r.idConto LIKE '005.%'")),
              imponibile);
