@@ -486,8 +486,22 @@ void Stampato(Scrittura& s, Contesto& ctx, TipoDocumento tipo, qint32 idDocument
     modDocumenti::SegnaStampato(s, ctx, tipo, idDocumento, voci, true, causale, sottoScorta, &avvisi);
 }
 
+// The stamp duty an invoice carries when what it bills without VAT (exempt, non-taxable or
+// excluded codes) exceeds 77,47 euro.
+const Importo SogliaBollo = Euro(7747), Bollo = Euro(200);
+
+// What the invoice's VAT rows hold on codes without VAT.
+Importo SenzaIva(Contesto& ctx, const modFatture::Fattura& f)
+{
+    Importo t;
+    for (const RigaIVA& r : f.Parti.RigheIVA)
+        if (r.idTabIVA >= 0 && modRigheIVA::LeggiCodiceIva(ctx.Db(), r.idTabIVA).Aliquota == 0)
+            t += r.Imponibile;
+    return t;
+}
+
 // An invoice as the invoice window issues it to the client chosen, numbered as its
-// sales-register progressive, then printed.
+// sales-register progressive, with the stamp duty typed when it is due, then printed.
 void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32 cliente, const VociDocumento& voci)
 {
     ctx.Sessione.DataDiLavoro = ctx.DataProposta = data;
@@ -501,6 +515,10 @@ void Fattura(Scrittura& s, Contesto& ctx, Domande& si, const QDate& data, qint32
     modFatture::ValoriCliente(f.Doc, *n, modFatture::OrigineCliente::Scelto);
     f.Doc.Voci = voci;
     f.Ricalcola(ctx);
+    if (SenzaIva(ctx, f) > SogliaBollo) {
+        f.Doc.Fattura.SpeseBolli = f.InMonetaFirma(Bollo);
+        f.Ricalcola(ctx);
+    }
     f.CostruisciGiornale(ctx);
     Controlla(QStringLiteral("Fattura %1").arg(f.Doc.Numero), f.Valida(ctx, si));
     const Fatturazione::FatturaScritta scritta = f.Scrivi(s, ctx);
@@ -724,6 +742,14 @@ void Stipendi(Scrittura& s, const contabilita::ContestoContabile& cctx, const QD
     Articolo(s, cctx, data, QStringLiteral("Pagamento stipendi di ") + mese, {{"002.003.001", Euro(netto), {}}, {"001.001.002", {}, Euro(netto)}});
 }
 
+// The F24 is paid on the 16th, or on the Monday after when the 16th falls on a Saturday or a
+// Sunday.
+QDate GiornoF24(int anno, int mese)
+{
+    const QDate d(anno, mese, 16);
+    return d.dayOfWeek() > 5 ? d.addDays(8 - d.dayOfWeek()) : d;
+}
+
 // A quarter's VAT to pay by the F24 of its day.
 struct VersamentoIva {
     QDate data;
@@ -731,7 +757,7 @@ struct VersamentoIva {
     QString trimestre;  // "primo trimestre 2024"
 };
 
-// The F24 of the 16th: the tax withheld in the month before (salaries and the adviser's fees),
+// The month's F24: the tax withheld in the month before (salaries and the adviser's fees),
 // the contributions owed for it and the VAT of a quarter due that day, paid from the bank.
 // Returns whether there was anything to pay.
 bool F24(Scrittura& s, const contabilita::ContestoContabile& cctx, const QDate& data, const std::optional<VersamentoIva>& iva)
@@ -803,8 +829,8 @@ std::optional<VersamentoIva> LiquidazioneIva(Scrittura& s, Contesto& ctx, const 
                   {ContoErarioIva, erario.Segno() < 0 ? -erario : Importo(), erario.Segno() > 0 ? erario : Importo()}});
     if (e.Versamento.Zero())
         return std::nullopt;
-    // The 16th of the second month after the quarter; the last quarter's in March.
-    const QDate giorno = fine.month() == 12 ? QDate(fine.year() + 1, 3, 16) : QDate(fine.year(), fine.month() + 2, 16);
+    // The F24 of the second month after the quarter; the last quarter's in March.
+    const QDate giorno = fine.month() == 12 ? GiornoF24(fine.year() + 1, 3) : GiornoF24(fine.year(), fine.month() + 2);
     return VersamentoIva{giorno, e.Versamento.Arrotonda(2), trimestre};
 }
 
@@ -1039,7 +1065,7 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
         for (int mese = 1; mese <= 12; ++mese) {
             const QDate primo(y, mese, 1);
             for (const auto& [d, genere] : {std::pair{primo, Locazione}, std::pair{primo.addDays(9), ParcellaConsulente},
-                                            std::pair{primo.addDays(15), Tributi}, std::pair{primo.addDays(19), Utenza},
+                                            std::pair{GiornoF24(y, mese), Tributi}, std::pair{primo.addDays(19), Utenza},
                                             std::pair{primo.addDays(26), Paghe}, std::pair{primo.addMonths(1).addDays(-1), VersamentoCassa}})
                 if (d <= fine)
                     lavoro.append({d, genere});

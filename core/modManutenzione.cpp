@@ -153,11 +153,28 @@ std::optional<QString> Compatta(Contesto& c)
 QStringList IstruzioniEuro()
 {
     QStringList sql;
-    // Prices and totals divided, not rounded: their columns hold decimals.
+    // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
+    // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
+    const auto inEuro = [](const QString& col) {
+        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
+            .arg(col);
+    };
+    // Prices divided, not rounded: their columns hold decimals and a price keeps its precision.
     const auto dividi = [&](const QString& tabella, const QStringList& colonne) {
         QStringList insieme;
         for (const QString& col : colonne)
             insieme << QStringLiteral("\"%1\" = \"%1\" / 1936.27").arg(col);
+        sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
+    };
+    // A header's amounts: a euro document showed each converted to the cent, and now stores that
+    // cent; a lire document's are divided, not rounded, so that they show the same lire.
+    const auto testata = [&](const QString& tabella, const QStringList& colonne) {
+        QStringList insieme;
+        for (const QString& col : colonne) {
+            const QString v = QStringLiteral("\"%1\"").arg(col);
+            insieme << QStringLiteral("%1 = CASE WHEN Moneta = 'E' THEN %2 / 10000.0 ELSE %1 / 1936.27 END")
+                           .arg(v, inEuro(QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(v)));
+        }
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
@@ -172,19 +189,13 @@ QStringList IstruzioniEuro()
         dividi(k.Righe(), {QStringLiteral("Prezzo")});
         const bool fattura = k.tipo == TipoDocumento::Fattura || k.tipo == TipoDocumento::FatturaAcc;
         if (k.conImporti)
-            dividi(k.Testata(), fattura ? totali + spese : totali);
+            testata(k.Testata(), fattura ? totali + spese : totali);
         // A header without a currency was written while the firm kept lire: it stays a lire
         // document rather than take the euro the update would give it.
         sql << QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE Moneta IS NULL").arg(k.Testata());
     }
     sql << QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'");
 
-    // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
-    // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
-    const auto inEuro = [](const QString& col) {
-        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
-            .arg(col);
-    };
     sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo"))
                + QStringLiteral(" WHERE Importo IS NOT NULL");
     sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoDareEuro = ") + inEuro(QStringLiteral("ImportoDare"))

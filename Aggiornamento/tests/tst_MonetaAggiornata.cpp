@@ -1,8 +1,8 @@
 // A firm written by a version before the documents' currency column: the update adds the
 // column and each header takes the firm's currency, never an empty one; a code already stored
 // stays as it is. A lire firm converted to euro and then updated: every document reads, shows
-// and prints what it did before, and an order carries its prices into a delivery note or an
-// invoice.
+// and prints what it did before, saved again unchanged stores it and asks nothing, and an order
+// carries its prices into a delivery note or an invoice.
 #include <QtTest>
 
 #include <cmath>
@@ -32,11 +32,47 @@ namespace {
 const QStringList Monete = {QStringLiteral("L"), QStringLiteral("E"), QStringLiteral("Null")};
 
 struct DittaInLire : moduliprova::Ditta {
+    qint32 condPag = 0;
+
+    // Lire, in its 2001 year, with 30-day terms and an invoice template (total Dare, taxable and
+    // VAT Avere, bank charges on their own account); the client's record carries 2.500 lire of
+    // bank charges.
     DittaInLire()
     {
         c().Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
         ctx.Opzioni.MonetaDefault = QStringLiteral("L");
-        ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "Crediti v/clienti", "C", "SP"},
+                                                          {"004.002.001", "IVA vendite", "A", "SP"},
+                                                          {"006.001.001", "Merci c/vendite", "A", "CE"},
+                                                          {"006.002.001", "Spese bancarie addebitate", "A", "CE"}})
+            c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, ?, ?)"), r);
+        c().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
+        c().Esegui(QStringLiteral("INSERT INTO EserciziIVA (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
+        condPag = qint32(datiprova::Inserisci(QStringLiteral("CondPag"), {{QStringLiteral("Descrizione"), QStringLiteral("30 giorni")},
+                                                                          {QStringLiteral("Percentuale1"), 100},
+                                                                          {QStringLiteral("Giorni1"), 30},
+                                                                          {QStringLiteral("FineMese1"), 0}},
+                                                    &c()));
+        const qint64 modello = datiprova::Inserisci(QStringLiteral("ModelliTestata"), {{QStringLiteral("Descrizione"), QStringLiteral("Vendita")},
+                                                                                       {QStringLiteral("TipoIVA"), QStringLiteral("V")},
+                                                                                       {QStringLiteral("TipoIVARiferimento"), QStringLiteral("N")},
+                                                                                       {QStringLiteral("idTabIVA"), 22},
+                                                                                       {QStringLiteral("Scadenze"), QStringLiteral("S")},
+                                                                                       {QStringLiteral("NotaAccredito"), QStringLiteral("N")}},
+                                                        &c());
+        int n = 0;
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"}, {"004.002.001", "IVA", "A"}})
+            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                       QVariantList{modello, ++n} + r);
+        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?, ContoSpeseBancarie = '006.002.001'"), {modello});
+        c().Esegui(QStringLiteral("UPDATE CliFor SET SpeseBanca = ?, idCondPag = ? WHERE idCliFor = ?"),
+                   {fatturaprova::I("2500").PerDb(), condPag, cliente});
+        DatiSessioneT& s = ctx.Sessione;
+        s.AnnoContabile = s.AnnoIVA = 2001;
+        s.DataIniContabile = s.DataIniIVA = QDate(2001, 1, 1);
+        s.DataFinContabile = s.DataFinIVA = QDate(2001, 12, 31);
+        s.DataDiLavoro = QDate(2001, 11, 15);
+        s.MonetaEsercizio = QStringLiteral("L");
     }
 
     // Converted as the window does, then closed, updated and opened again as the program does
@@ -56,10 +92,13 @@ struct DittaInLire : moduliprova::Ditta {
         QCOMPARE(ctx.Opzioni.MonetaDefault, QStringLiteral("E"));
     }
 
+    static bool DiFattura(TipoDocumento tipo) { return tipo == TipoDocumento::Fattura || tipo == TipoDocumento::FatturaAcc; }
+
     // A document of the kind in currency `moneta` ("L" or "E"), 15/11/2001:
-    // two rows, and for the invoices a 10% discount, transport, bank charges, stamp duty and
-    // (invoices) a 20% withholding; the header's amounts stored in the firm's currency as the
-    // windows store them.
+    // two rows, and for the invoices a 10% discount, transport, the client's bank charges (its
+    // record's 2.500 lire as they are), stamp duty and (invoices) a 20% withholding; the
+    // header's amounts stored in the firm's currency as the windows store them. An invoice is
+    // issued as its window issues it, with its registration.
     qint32 Documento(TipoDocumento tipo, const QString& moneta)
     {
         const bool lire = moneta == u"L";
@@ -69,24 +108,115 @@ struct DittaInLire : moduliprova::Ditta {
         d.Voci[0].Prezzo = lire ? decimale::Numero{96814, 0} : decimale::Numero{50, 0};
         d.Voci[1].Prezzo = lire ? decimale::Numero{38745, 0} : decimale::Numero{2001, 2};
         const auto firma = [&](const char* v) { return modDocumenti::InMonetaDitta(fatturaprova::I(v), d.Moneta, ::Moneta::Lire); };
-        const bool fattura = tipo == TipoDocumento::Fattura || tipo == TipoDocumento::FatturaAcc;
-        if (fattura) {
-            d.Fattura.ScontoAbituale = 10;
-            d.Fattura.SpeseTrasporto = firma(lire ? "19363" : "10");
-            d.Fattura.SpeseBanca = firma(lire ? "2500" : "1,29");
-            d.Fattura.SpeseBolli = firma(lire ? "3873" : "2");
+        if (!DiFattura(tipo)) {
+            if (TipiDocumento::Di(tipo).conImporti)
+                modDocumenti::CalcolaTotali(ctx, d);
+            return Scrivi(d);
         }
+        modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, tipo);
+        f.Doc.IdClifor = d.IdClifor;
+        f.Doc.Moneta = d.Moneta;
+        f.Doc.Voci = d.Voci;
+        f.Doc.Trasporto.idDestinazione = d.Trasporto.idDestinazione;
+        f.Doc.Importi.idCondPag = condPag;
+        f.Doc.Fattura.ScontoAbituale = 10;
+        f.Doc.Fattura.SpeseTrasporto = firma(lire ? "19363" : "10");
+        f.Doc.Fattura.SpeseBanca = fatturaprova::I("2500");
+        f.Doc.Fattura.SpeseBolli = firma(lire ? "3873" : "2");
         if (tipo == TipoDocumento::Fattura) {
-            d.Fattura.UsaRitenutaAcconto = true;
-            d.Fattura.PercRitAcconto = 20;
-            d.Fattura.ImportoRitAcc = firma(lire ? "30981" : "16");
+            f.Doc.Fattura.UsaRitenutaAcconto = true;
+            f.Doc.Fattura.PercRitAcconto = 20;
         }
-        if (TipiDocumento::Di(tipo).conImporti) {
-            modDocumenti::CalcolaTotali(ctx, d);
-            if (fattura)
-                d.Importi.ImportoTotale = d.Importi.ImportoVoci + d.Fattura.SpeseTrasporto + d.Fattura.SpeseBanca + d.Fattura.SpeseBolli;
+        f.Ricalcola(ctx);
+        f.CostruisciGiornale(ctx);
+        DomandeProva domande;
+        domande.risposte = QList<bool>(10, true);
+        if (!f.Valida(ctx, domande).Valido())
+            return 0;
+        Fatturazione::FatturaScritta scritta;
+        if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); })
+            || scritta.registrazione.Rifiuto)
+            return 0;
+        return scritta.documento.chiave.IdDocumento;
+    }
+
+    // Opened and saved again as its window does when nothing is changed: the questions it asks
+    // (each answered No); "(non salvato)" when the save is refused.
+    QStringList SalvaDiNuovo(TipoDocumento tipo, qint32 id)
+    {
+        DomandeProva domande;
+        const modDocumenti::ChiaveDocumento chiave{tipo, id};
+        if (!DiFattura(tipo)) {
+            std::optional<modDocumenti::Documento> d = modDocumenti::Documento::Leggi(ctx, chiave);
+            if (!d)
+                return {QStringLiteral("(assente)")};
+            // The window takes the totals it shows from the rows.
+            if (TipiDocumento::Di(tipo).conImporti)
+                modDocumenti::CalcolaTotali(ctx, *d);
+            if (!d->Valida(ctx, domande).Valido() || !Scrivi(*d))
+                domande.chieste << QStringLiteral("(non salvato)");
+            return domande.chieste;
         }
-        return Scrivi(d);
+        QString errore;
+        std::optional<modFatture::Fattura> f = modFatture::Fattura::Apri(ctx, chiave, errore);
+        if (!f)
+            return {QStringLiteral("(assente) ") + errore};
+        // What the window asks whenever its totals are computed again, then its checks.
+        Esiti esiti;
+        f->ControllaTotaleCambiato(ctx, domande, esiti);
+        Fatturazione::FatturaScritta scritta;
+        if (!f->Valida(ctx, domande).Valido()
+            || !modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f->Scrivi(s, ctx); })
+            || scritta.registrazione.Rifiuto)
+            domande.chieste << QStringLiteral("(non salvato)");
+        return domande.chieste;
+    }
+
+    // The header's money as stored, each in the document's currency as its window shows it,
+    // and as stored in the firm's currency.
+    std::pair<QStringList, QStringList> ImportiTestata(TipoDocumento tipo, qint32 id)
+    {
+        if (!TipiDocumento::Di(tipo).conImporti)
+            return {};
+        QStringList colonne = {QStringLiteral("ImportoVoci"), QStringLiteral("ImportoIVA"), QStringLiteral("ImportoTotale")};
+        if (DiFattura(tipo))
+            colonne << QStringLiteral("SpeseTrasporto") << QStringLiteral("SpeseBanca") << QStringLiteral("SpeseBolli")
+                    << QStringLiteral("ImportoRitAcc");
+        const QList<QVariantList> r = c().Righe(QStringLiteral("SELECT Moneta, %1 FROM %2 WHERE IdDocumento = ?")
+                                                    .arg(colonne.join(QStringLiteral(", ")), TipiDocumento::Di(tipo).Testata()),
+                                                {id});
+        if (r.isEmpty())
+            return {};
+        const ::Moneta documento = r[0][0].toString() == u"E" ? ::Moneta::Euro : ::Moneta::Lire;
+        const ::Moneta ditta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
+        QStringList mostrati, scritti;
+        for (qsizetype i = 0; i < colonne.size(); ++i) {
+            const Importo v = Importo::DaDouble(r[0][i + 1].toDouble()).value_or(Importo());
+            mostrati << colonne.at(i) + u' ' + modDocumenti::InMonetaDocumento(v, documento, ditta).Testo();
+            scritti << colonne.at(i) + u' ' + v.Testo();
+        }
+        return {mostrati, scritti};
+    }
+
+    // The invoice's registration as stored: VAT rows, due dates, journal rows (both currencies).
+    QStringList Registrata(TipoDocumento tipo, qint32 id)
+    {
+        QStringList f;
+        for (const QString& sql :
+             {QStringLiteral("SELECT i.idTabIVA, i.Imponibile, i.ImportoIVA FROM PrimanotaIVA i JOIN PrimanotaDocumenti p "
+                             "ON p.idPrimanota = i.idPrimanota WHERE p.IdDocumento = ?1 AND p.CreatoDa = ?2 ORDER BY i.nOrdine"),
+              QStringLiteral("SELECT m.DataScadenza, m.Importo FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p "
+                             "ON p.idPrimanota = m.idPrimanota WHERE p.IdDocumento = ?1 AND p.CreatoDa = ?2 ORDER BY m.DataScadenza"),
+              QStringLiteral("SELECT r.idConto, r.ImportoDare, r.ImportoAvere, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleRighe r "
+                             "JOIN GiornaleTestata t ON t.idTestata = r.idTestata JOIN PrimanotaDocumenti p ON p.idPrimanota = "
+                             "t.idPrimanota WHERE p.IdDocumento = ?1 AND p.CreatoDa = ?2 ORDER BY r.idConto")})
+            for (const QVariantList& r : c().Righe(sql, {id, documenti::Codice(tipo)})) {
+                QStringList v;
+                for (const QVariant& x : r)
+                    v << x.toString();
+                f << v.join(u'|');
+            }
+        return f;
     }
 
     // What the document reads and its window shows, in its own currency: rows, header amounts,
@@ -192,6 +322,42 @@ private slots:
             d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         d.ConvertiEAggiorna();
         QCOMPARE(d.Figure(t, id), prima);
+    }
+
+    // Every document of the lire firm, reopened after the conversion and the update and saved
+    // again with nothing changed as its window saves it: nothing asked; it shows what it showed
+    // before; the header stores each amount so that it shows as before, a euro document's to the
+    // cent; an invoice's registration stays as the conversion left it.
+    void salvataDiNuovo_data() { conversioneEAggiornamento_data(); }
+    void salvataDiNuovo()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, moneta);
+        const TipoDocumento t = TipoDocumento(tipo);
+        DittaInLire d;
+        const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"));
+        QVERIFY(id > 0);
+        const QStringList prima = d.Figure(t, id);
+        const QStringList mostrata = d.ImportiTestata(t, id).first;
+        if (moneta == u"Null")
+            d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
+        d.ConvertiEAggiorna();
+        const QStringList convertita = d.Registrata(t, id);
+        // A lire invoice of the euro firm: its base for the due dates and its header's VAT are
+        // the summary's lines converted one by one, its due dates the total converted once.
+        for (const char* riga : {"FA L", "FA Null"})
+            QEXPECT_FAIL(riga, "lire accompanying invoice: due dates a cent off the base of the lines converted one by one", Abort);
+        QCOMPARE(d.SalvaDiNuovo(t, id).join(QStringLiteral(" | ")), QString());
+        for (const char* riga : {"F_ L", "F_ Null"})
+            QEXPECT_FAIL(riga, "lire invoice: the header's VAT stored as the lines converted one by one", Abort);
+        QCOMPARE(d.Figure(t, id), prima);
+        const auto [ora, scritta] = d.ImportiTestata(t, id);
+        QCOMPARE(ora, mostrata);
+        if (moneta == u"E")
+            QCOMPARE(scritta, mostrata);
+        QCOMPARE(d.Registrata(t, id), convertita);
+        if (DittaInLire::DiFattura(t))
+            QVERIFY(!convertita.isEmpty());
     }
 
     // A customer order of the lire firm loaded, after the conversion and the update, into a

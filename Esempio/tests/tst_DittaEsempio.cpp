@@ -134,6 +134,13 @@ void Sessione(Contesto& c, int anno)
     s.MonetaEsercizio = QStringLiteral("E");
 }
 
+// The F24's day of a month: the 16th, or the Monday after when it falls on a Saturday or a Sunday.
+QDate GiornoF24(int anno, int mese)
+{
+    const QDate d(anno, mese, 16);
+    return d.dayOfWeek() == Qt::Saturday ? d.addDays(2) : d.dayOfWeek() == Qt::Sunday ? d.addDays(1) : d;
+}
+
 }  // namespace
 
 class TestDittaEsempio : public QObject {
@@ -163,6 +170,7 @@ private slots:
     void ricaviSopraCosti();
     void esentiEdEsclusi_data();
     void esentiEdEsclusi();
+    void bolliSenzaIva();
     void carichiAcquistati();
     void acquistiDaOgniFornitore();
     void tributiVersati();
@@ -326,11 +334,14 @@ void TestDittaEsempio::giornaleQuadrato()
 void TestDittaEsempio::ricaviSuContiDiRicavo()
 {
     QVERIFY(aperta);
-    // The taxable amount of the sales and takings is what the revenue accounts received.
+    // The taxable amount of the sales and takings, with the stamp duty the invoices charge
+    // outside their VAT rows, is what the revenue accounts received.
+    const qint64 bolli = Valore(QStringLiteral("SELECT CAST(round(COALESCE(SUM(SpeseBolli), 0) * 10000) AS INTEGER) FROM TestataFatture"));
+    QVERIFY(bolli > 0);
     const qint64 imponibile = Valore(QStringLiteral(
         "SELECT SUM(i.Imponibile) FROM PrimanotaIVA i JOIN PrimanotaDocumenti p ON p.idPrimanota = i.idPrimanota "
-        "WHERE p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1"));
-    QVERIFY(imponibile > 0);
+        "WHERE p.TipoIVA IN ('V', 'C') AND p.NRegistroIVA = 1")) + bolli;
+    QVERIFY(imponibile > bolli);
     QCOMPARE(Valore(QStringLiteral("SELECT SUM(r.ImportoAvereEuro - r.ImportoDareEuro) FROM GiornaleRighe r JOIN PianoConti c "
                                    "ON c.idConto = r.idConto WHERE c.Tipo = 'CE' AND r.idConto LIKE '005.%'")),
              imponibile);
@@ -724,6 +735,34 @@ void TestDittaEsempio::esentiEdEsclusi()
     QVERIFY2(Centesimi(totali.at(colonna)) * 100 >= registro, qPrintable(righe.last()));
 }
 
+// An invoice billing more than 77,47 euro without VAT (its registration's rows on codes of rate
+// 0) carries the 2,00 euro stamp duty, in its client's due dates; the others none.
+// The exporter's invoices are such.
+void TestDittaEsempio::bolliSenzaIva()
+{
+    QVERIFY(aperta);
+    const QList<QVariantList> fatture = modDatabase::Db().Righe(QStringLiteral(
+        "SELECT f.IdDocumento, COALESCE(f.SpeseBolli, 0), "
+        "(SELECT COALESCE(SUM(i.Imponibile), 0) FROM PrimanotaIVA i JOIN TabellaIVA t ON t.idTabIVA = i.idTabIVA "
+        " WHERE i.idPrimanota = p.idPrimanota AND t.Aliquota = 0), "
+        "(SELECT COALESCE(SUM(i.Imponibile + i.ImportoIVA), 0) FROM PrimanotaIVA i WHERE i.idPrimanota = p.idPrimanota), "
+        "(SELECT SUM(m.Importo) FROM PrimanotaMovimenti m WHERE m.idPrimanota = p.idPrimanota) "
+        "FROM TestataFatture f JOIN PrimanotaDocumenti p ON p.IdDocumento = f.IdDocumento AND p.CreatoDa = 'F_' "
+        "WHERE COALESCE(f.TipoDocumento, 'F') <> 'N'"));
+    QVERIFY(fatture.size() > 60);
+    int conBollo = 0;
+    for (const QVariantList& f : fatture) {
+        const QByteArray id = f.at(0).toByteArray();
+        const bool dovuto = f.at(2).toLongLong() > 774700;
+        const qint64 bollo = dovuto ? 20000 : 0;
+        QCOMPARE(qRound64(f.at(1).toDouble() * 10000), bollo);
+        conBollo += dovuto ? 1 : 0;
+        // Outside the VAT rows, in what the client owes.
+        QVERIFY2(f.at(4).toLongLong() == f.at(3).toLongLong() + bollo, id.constData());
+    }
+    QVERIFY(conBollo > 0);
+}
+
 // Every stock load comes with its supplier's invoice for the same goods, registered on the
 // goods template: the goods bought in the books are what the warehouse received.
 void TestDittaEsempio::carichiAcquistati()
@@ -782,10 +821,20 @@ void TestDittaEsempio::tributiVersati()
         QCOMPARE(Valore(saldo, {c, inizio, fine}), dovuto);
     }
     QCOMPARE(Valore(saldo, {QStringLiteral("002.003.001"), inizio, fine}), 0);
-    // One F24 a month from February: January's has no month before it in the firm.
-    QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Descrizione LIKE 'Pagamento F24 %' AND DataCompetenza BETWEEN ? AND ?"),
-                    {inizio, fine}),
-             11);
+    // One F24 a month from February: January's has no month before it in the firm. Each on its
+    // month's day, never on a Saturday or a Sunday.
+    const QList<QVariantList> f24 = modDatabase::Db().Righe(
+        QStringLiteral("SELECT DataCompetenza FROM GiornaleTestata WHERE Descrizione LIKE 'Pagamento F24 %' AND DataCompetenza BETWEEN ? AND ? "
+                       "ORDER BY DataCompetenza"),
+        {inizio, fine});
+    QCOMPARE(f24.size(), 11);
+    bool festivo = false;
+    for (int mese = 2; mese <= 12; ++mese) {
+        QCOMPARE(f24.at(mese - 2).at(0).toDate(), GiornoF24(anno, mese));
+        festivo = festivo || QDate(anno, mese, 16).dayOfWeek() > 5;
+    }
+    // Some year's 16th falls on a week-end: those of the year before are checked moved.
+    QVERIFY(festivo || QDate(anno, 1, 16).dayOfWeek() > 5);
     // No tax or social account in credit.
     QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT r.idConto FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
                                    "WHERE (r.idConto LIKE '002.002.%' OR r.idConto LIKE '002.003.%') AND t.DataCompetenza BETWEEN ? AND ? "
@@ -873,7 +922,7 @@ void TestDittaEsempio::liquidazioniIva()
             ++liquidate;
             ultima = al;
             // Its F24, on its day when that has come.
-            const QDate giorno = q == 3 ? QDate(anno + 1, 3, 16) : QDate(anno, 3 * q + 5, 16);
+            const QDate giorno = q == 3 ? GiornoF24(anno + 1, 3) : GiornoF24(anno, 3 * q + 5);
             const QString f24 = QStringLiteral("Pagamento F24 di % e IVA ") + trimestre;
             QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE Descrizione LIKE ?"), {f24}),
                      versamento > 0 && giorno <= oggi ? 1 : 0);
