@@ -171,9 +171,44 @@ MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString
     return {Moneta::Euro, false};
 }
 
-Importo ImportoProposto(Contesto& ctx, const Importo& dovuto, Moneta moneta)
+Dovuto DovutoScadenza(Contesto& ctx, const QList<Scadenza>& scadenze, int indice, const QList<RigaGiornale>& articolo)
 {
-    return moneta == Moneta::Lire && !Lire(ctx.Opzioni.MonetaDefault) ? modTesto::EuroInLire(dovuto) : dovuto;
+    if (indice < 0 || indice >= scadenze.size())
+        return {};
+    Dovuto d{scadenze.at(indice).Importo, std::nullopt};
+    if (Lire(ctx.Opzioni.MonetaDefault))
+        return d;
+    Importo totale, altre;
+    for (int k = 0; k < scadenze.size(); ++k) {
+        const Scadenza& s = scadenze.at(k);
+        totale += s.Importo;
+        if (k == indice)
+            continue;
+        if (!s.DataMovimento.isValid())
+            return d;
+        altre += modTesto::EuroInLire(s.Importo);
+    }
+    // Each conversion rounds: the last open one closes the party's row to the lira. Rows of
+    // the same euro amount but other lire leave the party in doubt.
+    std::optional<Importo> parte;
+    for (const RigaGiornale& r : articolo)
+        for (const auto& [lire, euro] : {std::pair{r.ImportoDare, r.ImportoDareEuro}, std::pair{r.ImportoAvere, r.ImportoAvereEuro}}) {
+            if (lire.Zero() || euro != totale)
+                continue;
+            if (parte && *parte != lire)
+                return d;
+            parte = lire;
+        }
+    if (parte)
+        d.RestoInLire = *parte - altre;
+    return d;
+}
+
+Importo ImportoProposto(Contesto& ctx, const Dovuto& dovuto, Moneta moneta)
+{
+    if (moneta != Moneta::Lire || Lire(ctx.Opzioni.MonetaDefault))
+        return dovuto.Scadenza;
+    return dovuto.RestoInLire.value_or(modTesto::EuroInLire(dovuto.Scadenza));
 }
 
 QList<RigaGiornale> RigheDaModello(db::Connessione& c, qint32 idModello, const Importo& importo, Moneta moneta)

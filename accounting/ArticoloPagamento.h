@@ -9,11 +9,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <optional>
 
 #include "accounting/ContestoContabile.h"
 #include "accounting/modGiornale.h"
+#include "accounting/modScadenze.h"
 #include "core/Record.h"
 #include "platform/Importo.h"
 
@@ -48,9 +50,23 @@ struct MonetaPagamento {
 };
 MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString& competenza);
 
-// A due date's amount (kept in the firm's currency) as the article of currency `moneta` proposes
-// it: a euro firm's due date in a lire article is converted into lire.
-Importo ImportoProposto(Contesto& ctx, const Importo& dovuto, contabilita::Moneta moneta);
+// What the payment article of a due date is opened with: the due date's amount, kept in the
+// firm's currency, and for the last open due date of a euro firm's registration kept in lire
+// what the party's row leaves in lire.
+struct Dovuto {
+    Importo Scadenza;
+    std::optional<Importo> RestoInLire;
+};
+
+// Due date `indice` of a registration with these due dates and journal rows. The rest in lire
+// is the party's row less the other due dates each converted into lire, given when every other
+// due date is paid, the firm keeps its archives in euro and the due dates add up to the euro
+// amount of a row kept in lire (the party's); a schedule changed by hand gets none.
+Dovuto DovutoScadenza(Contesto& ctx, const QList<Scadenza>& scadenze, int indice, const QList<RigaGiornale>& articolo);
+
+// The amount the article of currency `moneta` proposes: a euro firm's due date in a lire article
+// is converted into lire, or is the rest in lire when it has one.
+Importo ImportoProposto(Contesto& ctx, const Dovuto& dovuto, contabilita::Moneta moneta);
 
 // The rows a template without VAT makes for an amount: each row its account, the whole amount
 // on its side ("NO" rows none), in the article's currency.
@@ -61,3 +77,5 @@ QString ContoDare(const QList<RigaGiornale>& righe);
 QString ContoAvere(const QList<RigaGiornale>& righe);
 
 }  // namespace modArticoloPagamento
+
+Q_DECLARE_METATYPE(modArticoloPagamento::Dovuto)

@@ -36,16 +36,19 @@ using contabilita::Moneta;
 namespace {
 
 // The arguments on the parameter stack: the kind on top, the amount under it.
-std::pair<QString, Importo> DallaPila()
+std::pair<QString, modArticoloPagamento::Dovuto> DallaPila()
 {
     const QString tipo = StackParametri::Pop().toString();
     const QVariant importo = StackParametri::Pop();
-    return {tipo, importo.canConvert<Importo>() ? importo.value<Importo>() : Importo()};
+    if (importo.canConvert<modArticoloPagamento::Dovuto>())
+        return {tipo, importo.value<modArticoloPagamento::Dovuto>()};
+    return {tipo, {importo.canConvert<Importo>() ? importo.value<Importo>() : Importo(), std::nullopt}};
 }
 
 }  // namespace
 
-bool frmEditMovimentiPrimanota::Registra(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore)
+bool frmEditMovimentiPrimanota::Registra(CacheMovimentiGiornale& cache, const modArticoloPagamento::Dovuto& dovuto, const QString& tipo,
+                                         QWidget* genitore)
 {
     frmEditMovimentiPrimanota f(cache, dovuto, tipo, genitore);
     Modale::Mostra(&f);
@@ -60,8 +63,8 @@ frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(CacheMovimentiGiornale& cac
     Carica(tipo, dovuto);
 }
 
-frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo,
-                                                     QWidget* genitore)
+frmEditMovimentiPrimanota::frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const modArticoloPagamento::Dovuto& dovuto,
+                                                     const QString& tipo, QWidget* genitore)
     : QDialog(genitore), m_cache(cache), m_rispostaInPila(false)
 {
     Costruisci();
@@ -182,7 +185,7 @@ void frmEditMovimentiPrimanota::Costruisci()
         w->installEventFilter(this);
 }
 
-void frmEditMovimentiPrimanota::Carica(const QString& tipo, const Importo& dovuto)
+void frmEditMovimentiPrimanota::Carica(const QString& tipo, const modArticoloPagamento::Dovuto& dovuto)
 {
     m_caricamento = true;
     MovimentoConfermato = false;

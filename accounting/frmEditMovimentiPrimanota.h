@@ -16,18 +16,21 @@ class ModelloGiornale;
 
 // "Registrazione incasso/pagamento": the payment article of one due date, edited in the work
 // article of the registration's cache (never written here). The caller fills the work article
-// and opens it with the due date's amount and the kind ("A", "V", "C"): Registra, or through
-// the parameter stack (the amount pushed, then the kind; the answer popped). The answer is true
-// when the work article holds the confirmed article.
+// and opens it with the due date's amount (modArticoloPagamento::Dovuto, or the bare amount) and
+// the kind ("A", "V", "C"): Registra, or through the parameter stack (the amount pushed, then
+// the kind; the answer popped). The answer is true when the work article holds the confirmed
+// article.
 class frmEditMovimentiPrimanota : public QDialog {
     Q_OBJECT
 public:
     // Shows the window modally over the work article of `cache`; true when confirmed.
-    static bool Registra(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore);
+    static bool Registra(CacheMovimentiGiornale& cache, const modArticoloPagamento::Dovuto& dovuto, const QString& tipo,
+                         QWidget* genitore);
 
     // Pops the kind and the amount; pushes the answer when it closes.
     frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, QWidget* genitore = nullptr);
-    frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const Importo& dovuto, const QString& tipo, QWidget* genitore);
+    frmEditMovimentiPrimanota(CacheMovimentiGiornale& cache, const modArticoloPagamento::Dovuto& dovuto, const QString& tipo,
+                              QWidget* genitore);
     // Opened by name: an article of its own.
     explicit frmEditMovimentiPrimanota(QWidget* genitore = nullptr);
     ~frmEditMovimentiPrimanota() override;
@@ -64,7 +67,7 @@ protected:
 
 private:
     void Costruisci();
-    void Carica(const QString& tipo, const Importo& dovuto);
+    void Carica(const QString& tipo, const modArticoloPagamento::Dovuto& dovuto);
     void ImpostaMonetaMovimento();
     QString ImportoProposto() const;  // the due date's amount in the article's currency, as shown
     void ApplicaModello();
@@ -77,7 +80,7 @@ private:
     QList<RigaGiornale> m_righe;  // the rows being edited, copied back on confirmation
     griglie::ModelloGiornale* m_modello = nullptr;
     contabilita::Moneta m_moneta = contabilita::Moneta::Euro;
-    Importo m_dovuto;  // the due date's amount, in the firm's currency
+    modArticoloPagamento::Dovuto m_dovuto;
     bool m_dataCompetenzaModificata = false;
     bool m_movimentoNuovo = false;
     bool m_caricamento = true;

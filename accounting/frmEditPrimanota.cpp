@@ -747,7 +747,9 @@ void frmEditPrimanota::cmdMovimenti_Click()
     modMovimentiGiornale::LeggiMovimentoGiornale(cache, cache.TestataMovimento, cache.RigheMovimento);
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
-    if (frmEditMovimentiPrimanota::Registra(cache, scadenza.Importo, TipoIVA(), this)) {
+    const modArticoloPagamento::Dovuto dovuto =
+        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti.ElencoScadenze, indice, m_record.Parti.RigheArticolo);
+    if (frmEditMovimentiPrimanota::Registra(cache, dovuto, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
         m_scadenze->Aggiorna();

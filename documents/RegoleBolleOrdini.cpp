@@ -98,8 +98,10 @@ QString RigaTotali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquo
 {
     const QString moneta = Codici::Codice(d.Moneta);
     const modDocumenti::TotaliDocumento t = modDocumenti::Totali(d, aliquote);
-    return QStringLiteral("Imponibile € ") + modTesto::FormattaImporto(t.NettoMerce, moneta) + QStringLiteral(" - IVA € ")
-           + modTesto::FormattaImporto(t.IVA, moneta) + QStringLiteral(" - Totale € ")
+    // The sign of the note's own currency: a lire note's amounts are lire.
+    const QString segno = d.Moneta == ::Moneta::Lire ? QStringLiteral(" L. ") : QStringLiteral(" € ");
+    return QStringLiteral("Imponibile") + segno + modTesto::FormattaImporto(t.NettoMerce, moneta) + QStringLiteral(" - IVA") + segno
+           + modTesto::FormattaImporto(t.IVA, moneta) + QStringLiteral(" - Totale") + segno
            + modTesto::FormattaImporto(t.NettoMerce + t.IVA, moneta);
 }
 

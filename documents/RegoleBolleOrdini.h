@@ -47,7 +47,8 @@ QString OraProposta();
 bool FatturareDaCausale(const QString& fatturareDDT);
 
 // "Imponibile € ... - IVA € ... - Totale € ...": the rows' total, the VAT of their summary (no
-// charges, no header discount) and their sum, in the note's currency.
+// charges, no header discount) and their sum, in the note's currency and under its sign ("L."
+// for a lire note).
 QString RigaTotali(const Documento& d, const modImportiRiga::AliquoteIVA& aliquote);
 
 // ---- transport data of an accompanying invoice ----

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/modRigheIVA.h"
 #include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/DatiUtente.h"
 #include "core/modDate.h"
 #include "core/Record.h"
 #include "core/modTesto.h"
+#include "documents/Fatturazione.h"
+#include "documents/modFatture.h"
 #include "documents/modGrigliaRighe.h"
 #include "platform/Stampante.h"
 
@@ -277,34 +280,43 @@ void AggiungiRiepilogoIva(ComposizioneModulo& m, const QList<LineaIva>& linee, c
 
 namespace {
 
-QList<Importo> ImportiScadenze(const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta, const Importo& daPagare)
+QList<Importo> ImportiScadenze(const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta, const Importo& daPagare,
+                               const Importo& base)
 {
     const ::Moneta inDitta = Codici::MonetaInUso(ditta);
     const ::Moneta inDocumento = Codici::MonetaInUso(moneta);
     QList<Importo> importi;
-    Importo somma;
+    Importo somma, memorizzate;
     for (const Scadenza& s : scadenze) {
         importi << modDocumenti::InMonetaDocumento(s.Importo, inDocumento, inDitta);
         somma += importi.last();
+        memorizzate += s.Importo;
     }
-    if (inDitta == inDocumento || importi.isEmpty())
-        return importi;
     // Each conversion rounds, so the last takes what the others leave of the amount to pay as
-    // printed. The registration's own roundings stay well under a euro; a schedule a euro or
-    // more away from the amount to pay was left so by hand and prints as it is.
-    const Importo scarto = daPagare.Arrotonda(contabilita::DecimaliMoneta(inDocumento)) - somma;
-    const Importo euro = modDocumenti::InMonetaDocumento(Importo::DaUnita(1), inDocumento, ::Moneta::Euro);
-    if (scarto.Assoluto() < euro)
-        importi.last() += scarto;
+    // printed; only a schedule that still adds up to its base, since one changed by hand, by
+    // however little, prints as it was left.
+    if (inDitta == inDocumento || importi.isEmpty() || memorizzate != base)
+        return importi;
+    importi.last() += daPagare.Arrotonda(contabilita::DecimaliMoneta(inDocumento)) - somma;
     return importi;
 }
 
 }  // namespace
 
-void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta,
-                      const Importo& daPagare, bool forzaInUso)
+Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, qint32 idPrimanota,
+                     const Importo& ritenuta)
 {
-    const QList<Importo> importi = ImportiScadenze(scadenze, ditta, moneta, daPagare);
+    qint16 registro = 0;
+    const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};
+    const Importo fuori =
+        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), figure.Riepilogo, doc.Moneta, figure.SpeseBanca, doc.Tipo);
+    return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, doc.Tipo, fuori, ritenuta);
+}
+
+void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta,
+                      const Importo& daPagare, const Importo& base, bool forzaInUso)
+{
+    const QList<Importo> importi = ImportiScadenze(scadenze, ditta, moneta, daPagare, base);
     for (int k = 0; k < 4; ++k) {
         const bool c = k < scadenze.size();
         m.AggiungiDatoTesto(c ? modDate::DataInTesto(scadenze[k].DataScadenza) : QString(), 3700 + 200 * k, false, false, forzaInUso);

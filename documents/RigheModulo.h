@@ -21,6 +21,9 @@ class Stampante;
 struct NoteFinaliDocumento;
 struct Scadenza;
 struct OpzioniDocumento;
+namespace modFatture {
+struct FigureFattura;
+}  // namespace modFatture
 
 namespace RigheModulo {
 
@@ -122,11 +125,17 @@ struct LineaIva {
 };
 // The four summary lines from 2100 (four empty texts for each missing line).
 void AggiungiRiepilogoIva(StampaModuli::ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero);
+// The base an invoice's due dates were computed on, in the firm's currency
+// (Fatturazione::BaseScadenze): the VAT rows of its registration `idPrimanota`, the document's
+// own figures and the withholding `ritenuta` (document currency).
+Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, qint32 idPrimanota,
+                     const Importo& ritenuta);
 // The four due dates from 3700, stored in the firm's currency `ditta`. In another currency each
-// is converted to the lira or the cent and the last takes the rest of `daPagare`, so that the
-// printed due dates add up to the printed amount to pay.
+// is converted to the lira or the cent; when the stored ones add up to `base` (the firm's
+// currency, BaseScadenze) the last takes the rest of `daPagare`, so that the printed due dates
+// add up to the printed amount to pay, and a schedule changed by hand prints as it is.
 void AggiungiScadenze(StampaModuli::ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta,
-                      const QString& moneta, const Importo& daPagare, bool forzaInUso);
+                      const QString& moneta, const Importo& daPagare, const Importo& base, bool forzaInUso);
 // The total in the other currency (lire for a euro document, euro for a lire one).
 void AggiungiAltraMoneta(StampaModuli::ComposizioneModulo& m, const Importo& totale, const QString& moneta, int ordinale);
 

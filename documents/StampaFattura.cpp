@@ -134,7 +134,8 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     m.AggiungiDatoImporto(daPagare, 2000, b, moneta, false, false);
     m.AggiungiDatoImporto(totale, 2050, b, moneta, false, true);
     RigheModulo::AggiungiRiepilogoIva(m, iva, moneta, false);
-    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, daPagare, riquadri && o.StampaScadenze);
+    const Importo base = RigheModulo::BaseScadenze(ctx, doc, figure, idPrimanota, f.UsaRitenutaAcconto ? ritenuta : Importo());
+    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, daPagare, base, riquadri && o.StampaScadenze);
     m.AggiungiDatoTesto(f.NotaAccredito ? QStringLiteral("NOTA DI ACCREDITO") : QStringLiteral("FATTURA"), 4500, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 4600, false);
     if (!riquadri)

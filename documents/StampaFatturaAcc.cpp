@@ -103,7 +103,8 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
             l.Aliquota == 0 ? c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString() : QString(),
             l.Aliquota == 0};
     RigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
-    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, totale, false);
+    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, totale, RigheModulo::BaseScadenze(ctx, doc, figure, idPrimanota, Importo()),
+                                  false);
     RigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
     m.AggiungiDatoTesto(QStringLiteral("FATT. ACC."), 5800, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 5900, false);

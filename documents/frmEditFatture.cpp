@@ -897,7 +897,8 @@ void frmEditFatture::cmdMovimenti_Click()
         return;
     CacheMovimentiGiornale cache = m_record.Parti.CacheMovimentiGiornale;
     m_record.ArticoloIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
-    StackParametri::Push(QVariant::fromValue(m_record.Parti.ElencoScadenze.at(indice).Importo));
+    StackParametri::Push(
+        QVariant::fromValue(modArticoloPagamento::DovutoScadenza(ctx, m_record.Parti.ElencoScadenze, indice, m_record.Parti.RigheArticolo)));
     StackParametri::Push(QStringLiteral("V"));
     {
         frmEditMovimentiPrimanota f(cache, this);

@@ -8,6 +8,7 @@
 #include "core/DatiSessione.h"
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
+#include "core/modTesto.h"
 #include "platform/Database.h"
 
 using contabilita::Moneta;
@@ -59,6 +60,30 @@ ArticoloPagamento Pagamento(const QString& data = QStringLiteral("15/03/2024"))
     return a;
 }
 
+// A euro invoice of 257,13 registered in 2001: the client's row 497.873 lire (257,1299 euro),
+// revenue 408.093 and VAT 89.780 lire.
+QList<RigaGiornale> ArticoloFattura()
+{
+    return {Riga(QStringLiteral("001.001.001"), "497873", "0", Moneta::Lire), Riga(QStringLiteral("005.001.001"), "0", "408093", Moneta::Lire),
+            Riga(QStringLiteral("003.001.001"), "0", "89780", Moneta::Lire)};
+}
+
+// Due dates of these amounts (the firm's currency), "S" in `pagate` for a paid one.
+QList<Scadenza> Scadenze(const QStringList& importi, const QString& pagate)
+{
+    QList<Scadenza> l;
+    for (int k = 0; k < importi.size(); ++k) {
+        Scadenza s;
+        s.DataScadenza = QDate(2001, 4 + k, 30);
+        s.Importo = *Importo::DaTesto(importi[k]);
+        s.Link = k + 1;
+        if (pagate.at(k) == u'S')
+            s.DataMovimento = s.DataScadenza;
+        l << s;
+    }
+    return l;
+}
+
 class DomandeContate : public Domande {
 public:
     explicit DomandeContate(bool risposta) : m_risposta(risposta) {}
@@ -90,6 +115,9 @@ private slots:
     void testata_data();
     void testata();
     void righeDaModello();
+    void importoProposto_data();
+    void importoProposto();
+    void incassateUnaAllaVolta();
 };
 
 void TestArticoloPagamento::controlli_data()
@@ -308,6 +336,73 @@ void TestArticoloPagamento::righeDaModello()
     QVERIFY(modGiornale::RigaGiornaleVuota(righe.at(2)) == false);
     QVERIFY(righe.at(2).ImportoDare.Zero() && righe.at(2).ImportoAvere.Zero());
     QCOMPARE(righe.at(2).idConto, QStringLiteral("005.001.001"));
+}
+
+// A due date proposes its amount in the article's currency; the last open one of a euro firm's
+// registration kept in lire takes what the party's row leaves after the others, each converted,
+// when the due dates add up to that row. 85,70 euro are 165.938 lire (165.938,339), 85,73 are
+// 165.996 (165.996,427), 85,00 are 164.583 (164.582,95).
+void TestArticoloPagamento::importoProposto_data()
+{
+    QTest::addColumn<QString>("archivi");
+    QTest::addColumn<QStringList>("scadenze");
+    QTest::addColumn<QString>("pagate");
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<int>("moneta");
+    QTest::addColumn<QString>("proposto");
+    const QStringList tre{"85,7", "85,7", "85,73"};
+    // 497.873 - 2 x 165.938.
+    QTest::newRow("l'ultima aperta") << "E" << tre << "SS-" << 2 << int(Moneta::Lire) << "165997";
+    // 497.873 - 165.938 - 165.996.
+    QTest::newRow("aperta in mezzo alle pagate") << "E" << tre << "S-S" << 1 << int(Moneta::Lire) << "165939";
+    QTest::newRow("un'altra ancora aperta") << "E" << tre << "S--" << 1 << int(Moneta::Lire) << "165938";
+    QTest::newRow("nessuna pagata") << "E" << tre << "---" << 2 << int(Moneta::Lire) << "165996";
+    // 256,40 is not the client's row: each as converted.
+    QTest::newRow("scadenze cambiate a mano") << "E" << QStringList{"85,7", "85,7", "85"} << "SS-" << 2 << int(Moneta::Lire) << "164583";
+    QTest::newRow("articolo in euro") << "E" << tre << "SS-" << 2 << int(Moneta::Euro) << "85,73";
+    QTest::newRow("archivi in lire") << "L" << QStringList{"165938", "165938", "165997"} << "SS-" << 2 << int(Moneta::Lire) << "165997";
+}
+
+void TestArticoloPagamento::importoProposto()
+{
+    QFETCH(QString, archivi);
+    QFETCH(QStringList, scadenze);
+    QFETCH(QString, pagate);
+    QFETCH(int, indice);
+    QFETCH(int, moneta);
+    QFETCH(QString, proposto);
+    Banco b;
+    b.Anno(2001);
+    OpzioniProgramma.MonetaDefault = archivi;
+    Contesto& ctx = Contesto::Corrente();
+    const modArticoloPagamento::Dovuto d =
+        modArticoloPagamento::DovutoScadenza(ctx, Scadenze(scadenze, pagate), indice, ArticoloFattura());
+    QCOMPARE(d.Scadenza, *Importo::DaTesto(scadenze[indice]));
+    QCOMPARE(modArticoloPagamento::ImportoProposto(ctx, d, Moneta(moneta)), *Importo::DaTesto(proposto));
+}
+
+// The invoice's three due dates collected one by one as proposed, each paid due date keeping
+// the article's euro amount: the client's row is settled to the lira.
+void TestArticoloPagamento::incassateUnaAllaVolta()
+{
+    Banco b;
+    b.Anno(2001);
+    OpzioniProgramma.MonetaDefault = QStringLiteral("E");
+    Contesto& ctx = Contesto::Corrente();
+    QList<Scadenza> scadenze = Scadenze({QStringLiteral("85,7"), QStringLiteral("85,7"), QStringLiteral("85,73")}, QStringLiteral("---"));
+    Importo incassato;
+    QList<Importo> proposte;
+    for (int k = 0; k < scadenze.size(); ++k) {
+        const Importo lire =
+            modArticoloPagamento::ImportoProposto(ctx, modArticoloPagamento::DovutoScadenza(ctx, scadenze, k, ArticoloFattura()), Moneta::Lire);
+        proposte << lire;
+        incassato += lire;
+        scadenze[k].DataMovimento = scadenze[k].DataScadenza;
+        scadenze[k].Importo = modTesto::LireInEuro(lire);
+    }
+    QCOMPARE(proposte, (QList<Importo>{I("165938"), I("165938"), I("165997")}));
+    QCOMPARE(incassato, I("497873"));
+    QCOMPARE(scadenze[2].Importo, I("85,73"));  // 85,7308
 }
 
 QTEST_MAIN(TestArticoloPagamento)

@@ -81,6 +81,7 @@ private slots:
     void paroleDelTipo();
     void destinazione_data();
     void destinazione();
+    void rigaTotali_data();
     void rigaTotali();
     void leggiPreventivo_data();
     void leggiPreventivo();
@@ -329,17 +330,36 @@ void TestBolleOrdini::destinazione()
     QCOMPARE(IndirizzoDi(l), a);
 }
 
+// The totals line names the note's own currency.
+void TestBolleOrdini::rigaTotali_data()
+{
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<bool>("ivaCompresa");
+    QTest::addColumn<QString>("quantita");    // of row a (22%); row b (10%) is one
+    QTest::addColumn<QStringList>("prezzi");  // of rows a and b
+    QTest::addColumn<QString>("riga");
+    // 20 at 22% and 5 at 10%: VAT 4,40 + 0,50.
+    QTest::newRow("euro") << false << false << "2" << QStringList{"10", "5"} << "Imponibile € 25,00 - IVA € 4,90 - Totale € 29,90";
+    // 12,20 and 11,00 VAT included: 10 + 1,20 and 10 + 1,00.
+    QTest::newRow("euro, IVA compresa") << false << true << "1" << QStringList{"12,2", "11"} << "Imponibile € 20,00 - IVA € 3,20 - Totale € 23,20";
+    // 2 x 4.500.000 at 22% and 802.467 at 10%: VAT 1.980.000 + 80.246,7, to the lira 80.247.
+    QTest::newRow("lire") << true << false << "2" << QStringList{"4500000", "802467"}
+                          << "Imponibile L. 9.802.467 - IVA L. 2.060.247 - Totale L. 11.862.714";
+}
+
 void TestBolleOrdini::rigaTotali()
 {
+    QFETCH(bool, lire);
+    QFETCH(bool, ivaCompresa);
+    QFETCH(QString, quantita);
+    QFETCH(QStringList, prezzi);
+    QFETCH(QString, riga);
     Documento d = Bolla(1);
-    d.Voci = {Riga(QStringLiteral("a"), QStringLiteral("2"), QStringLiteral("10")), Riga(QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("5"), 10),
+    d.Moneta = lire ? Moneta::Lire : Moneta::Euro;
+    d.PrezziUnitariIVACompresa = ivaCompresa;
+    d.Voci = {Riga(QStringLiteral("a"), quantita, prezzi[0]), Riga(QStringLiteral("b"), QStringLiteral("1"), prezzi[1], 10),
               Riga(QStringLiteral("nota"), QStringLiteral("0"), QStringLiteral("0"), std::nullopt)};
-    const auto aliquote = modImportiRiga::AliquoteDaArchivio(Db());
-    // 20 at 22% and 5 at 10%: VAT 4,40 + 0,50.
-    QCOMPARE(RigaTotali(d, aliquote), QStringLiteral("Imponibile € 25,00 - IVA € 4,90 - Totale € 29,90"));
-    d.PrezziUnitariIVACompresa = true;
-    d.Voci = {Riga(QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("12,2")), Riga(QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("11"), 10)};
-    QCOMPARE(RigaTotali(d, aliquote), QStringLiteral("Imponibile € 20,00 - IVA € 3,20 - Totale € 23,20"));
+    QCOMPARE(RigaTotali(d, modImportiRiga::AliquoteDaArchivio(Db())), riga);
 }
 
 void TestBolleOrdini::leggiPreventivo_data()

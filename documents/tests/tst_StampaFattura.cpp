@@ -317,8 +317,10 @@ private slots:
 
     // The due dates are kept in the firm's currency; printed in the document's other currency,
     // each converted to the lira or the cent, the last takes what the others leave of the amount
-    // to pay, so that they add up to it. The invoice: 2 x 50,00 at 22% and 20,00 exempt with
-    // 10,00 of transport (2 x 96.814 and 38.725 lire, transport 19.363), no discount.
+    // to pay, so that they add up to it, when they add up to the base they were computed on;
+    // a schedule changed by hand prints each as converted. The invoice: 2 x 50,00 at 22% and
+    // 20,00 exempt with 10,00 of transport (2 x 96.814 and 38.725 lire, transport 19.363), no
+    // discount; its registration holds the VAT rows posting it gives in the firm's currency.
     void scadenzeNellAltraMoneta_data()
     {
         QTest::addColumn<bool>("dittaInLire");
@@ -352,6 +354,15 @@ private slots:
         // A third of the schedule left out by hand: nothing to spread, each as converted.
         QTest::newRow("rate ridotte a mano")
             << false << false << "" << QStringList{"51,4", "51,4"} << "298.575" << QStringList{"99.524", "99.524"} << false;
+        // The last changed by hand by half a euro: 153,70 is not the base of 154,20, and 50,90
+        // euro are 98.556,143 lire.
+        QTest::newRow("rata cambiata a mano di meno di un euro")
+            << false << true << "" << QStringList{"51,4", "51,4", "50,9"} << "298.575" << QStringList{"99.524", "99.524", "98.556"}
+            << false;
+        // 101.000 lire instead of 101.515: 298.058 is not the base of 298.573; 52,162 euro.
+        QTest::newRow("euro in ditta in lire, rata cambiata a mano")
+            << true << false << "" << QStringList{"98529", "98529", "101000"} << "154,20" << QStringList{"50,89", "50,89", "52,16"}
+            << false;
     }
     void scadenzeNellAltraMoneta()
     {
@@ -374,7 +385,11 @@ private slots:
         QList<QByteArray> testi;
         for (const QString& r : scadenze) testi << r.toUtf8();
         for (int k = 0; k < testi.size(); ++k) rate << std::pair{QDate(2024, 4 + k, 30), testi[k].constData()};
-        const qint32 id = d.Registra(f, {}, rate);
+        // 110,00 (212.990 lire) at 22%, VAT 24,20 (46.858), and 20,00 (38.725) exempt.
+        const QList<std::tuple<int, const char*, const char*>> iva =
+            dittaInLire ? QList<std::tuple<int, const char*, const char*>>{{22, "212990", "46858"}, {8, "38725", "0"}}
+                        : QList<std::tuple<int, const char*, const char*>>{{22, "110", "24,2"}, {8, "20", "0"}};
+        const qint32 id = d.Registra(f, iva, rate);
         QVERIFY(id > 0);
         StampanteRegistrata s;
         QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), EsitoStampa::Stampato);

@@ -168,9 +168,10 @@ private slots:
     }
 
     // Due dates kept in the firm's currency, printed in the document's other one, add up to the
-    // printed total: the last takes what the others leave. The figures of the invoice form's
-    // test: 2 x 96.814 + 38.725 lire with 19.363 of transport (10,00 euro), total 298.575
-    // lire or 154,20 euro.
+    // printed total: the last takes what the others leave, when they add up to the base they
+    // were computed on (a schedule changed by hand prints each as converted). The figures of
+    // the invoice form's test: 2 x 96.814 + 38.725 lire with 19.363 of transport (10,00 euro),
+    // total 298.575 lire or 154,20 euro; the registration's VAT rows as posting gives them.
     void scadenzeNellAltraMoneta_data()
     {
         QTest::addColumn<bool>("dittaInLire");
@@ -179,16 +180,20 @@ private slots:
         QTest::addColumn<QString>("totale");
         QTest::addColumn<QStringList>("stampate");
         QTest::addColumn<QString>("bolli");  // stored, in the firm's currency
+        QTest::addColumn<bool>("coprono");  // the printed due dates add up to the total
         // 51,40 euro: 99.524,278 lire; the last 298.575 - 2 x 99.524.
         QTest::newRow("lire in ditta in euro") << false << false << QStringList{"51,4", "51,4", "51,4"} << "298.575"
-                                               << QStringList{"99.524", "99.524", "99.527"} << "";
+                                               << QStringList{"99.524", "99.524", "99.527"} << "" << true;
         // 98.529 lire: 50,886 euro; the last 154,20 - 2 x 50,89 (101.515 lire alone: 52,43).
         QTest::newRow("euro in ditta in lire") << true << true << QStringList{"98529", "98529", "101515"} << "154,20"
-                                               << QStringList{"50,89", "50,89", "52,42"} << "";
+                                               << QStringList{"50,89", "50,89", "52,42"} << "" << true;
         // Stamp duty 2,00 euro is 3.873 lire: total 302.448 lire, booked as 156,20 euro; 52,07 euro
         // is 100.821,58 lire, the last 302.448 - 2 x 100.822 (52,06 alone: 100.802).
         QTest::newRow("lire in ditta in euro, bolli") << false << false << QStringList{"52,07", "52,07", "52,06"} << "302.448"
-                                                      << QStringList{"100.822", "100.822", "100.804"} << "2";
+                                                      << QStringList{"100.822", "100.822", "100.804"} << "2" << true;
+        // 50,90 by hand: 153,70 is not the base of 154,20; 98.556,143 lire.
+        QTest::newRow("rata cambiata a mano") << false << true << QStringList{"51,4", "51,4", "50,9"} << "298.575"
+                                              << QStringList{"99.524", "99.524", "98.556"} << "" << false;
     }
     void scadenzeNellAltraMoneta()
     {
@@ -198,6 +203,7 @@ private slots:
         QFETCH(QString, totale);
         QFETCH(QStringList, stampate);
         QFETCH(QString, bolli);
+        QFETCH(bool, coprono);
         Ditta d;
         // The template leaves the due dates out, all at one place: one line each.
         d.InUso(FA, {3700, 3800, 3900, 4000, 4100, 4200});
@@ -219,6 +225,15 @@ private slots:
         d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES ('2024-03-15', ?, 'FA')"),
                      {id});
         const qint64 p = d.c().UltimoId();
+        // 110,00 (212.990 lire) at 22%, VAT 24,20 (46.858), and 20,00 (38.725) exempt.
+        const QList<std::tuple<int, const char*, const char*>> iva =
+            dittaInLire ? QList<std::tuple<int, const char*, const char*>>{{22, "212990", "46858"}, {8, "38725", "0"}}
+                        : QList<std::tuple<int, const char*, const char*>>{{22, "110", "24,2"}, {8, "20", "0"}};
+        for (int k = 0; k < iva.size(); ++k) {
+            const auto& [codice, imponibile, imposta] = iva[k];
+            d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA) VALUES (?, ?, ?, ?, ?)"),
+                         {p, k + 1, codice, I(imponibile).PerDb(), I(imposta).PerDb()});
+        }
         for (int k = 0; k < scadenze.size(); ++k)
             d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo) VALUES (?, ?, ?)"),
                          {p, QDate(2024, 4 + k, 30), Importo::DaTesto(scadenze[k])->PerDb()});
@@ -232,7 +247,7 @@ private slots:
             somma += Importo::DaTesto(lette.last()).value_or(Importo());
         }
         QCOMPARE(lette, stampate);
-        QCOMPARE(somma, *Importo::DaTesto(totale));
+        QCOMPARE(somma == *Importo::DaTesto(totale), coprono);
     }
 
     // A layout row out of place abandons the print before anything is drawn: no job, no card.

@@ -187,25 +187,31 @@ void TestFrmEditMovimentiPrimanota::rifiutoRestaAperta()
 // The due date's amount is kept in the firm's currency; the article proposes it in its own, and
 // confirmed, its euro amount is the due date's again. 1.039,61 euro are 2.012.966 lire
 // (2.012.965,6547), which are 1.039,61 euro (1.039,6099); 2.012.965 lire are 1.039,61 euro
-// (1.039,6094).
+// (1.039,6094). The last open due date of a registration in lire comes with what the party's
+// row leaves in lire, and a lire article proposes that.
 void TestFrmEditMovimentiPrimanota::importoNellaMonetaDellArticolo_data()
 {
     QTest::addColumn<QString>("ditta");
     QTest::addColumn<QString>("dovuto");
+    QTest::addColumn<QString>("resto");    // in lire, of the last open due date; "" none
     QTest::addColumn<QString>("data");     // the payment date typed over the due date's, if any
     QTest::addColumn<QString>("proposto");
     QTest::addColumn<bool>("lire");        // "Importo in lire" shown
     QTest::addColumn<QString>("importoLire");
     QTest::addColumn<QString>("importoEuro");
-    QTest::newRow("ditta in euro, anno in euro") << "E" << "1039,61" << "" << "1.039,61" << false << "0" << "1039,61";
-    QTest::newRow("ditta in euro, anno in lire") << "E" << "1039,61" << "15/03/2001" << "2.012.966" << true << "2012966" << "1039,61";
-    QTest::newRow("ditta in lire") << "L" << "2012965" << "15/03/2001" << "2.012.965" << false << "2012965" << "1039,61";
+    QTest::newRow("ditta in euro, anno in euro") << "E" << "1039,61" << "" << "" << "1.039,61" << false << "0" << "1039,61";
+    QTest::newRow("ditta in euro, anno in lire") << "E" << "1039,61" << "" << "15/03/2001" << "2.012.966" << true << "2012966" << "1039,61";
+    QTest::newRow("ditta in lire") << "L" << "2012965" << "" << "15/03/2001" << "2.012.965" << false << "2012965" << "1039,61";
+    QTest::newRow("ultima aperta, anno in lire")
+        << "E" << "1039,61" << "2012965" << "15/03/2001" << "2.012.965" << true << "2012965" << "1039,61";
+    QTest::newRow("ultima aperta, anno in euro") << "E" << "1039,61" << "2012965" << "" << "1.039,61" << false << "0" << "1039,61";
 }
 
 void TestFrmEditMovimentiPrimanota::importoNellaMonetaDellArticolo()
 {
     QFETCH(QString, ditta);
     QFETCH(QString, dovuto);
+    QFETCH(QString, resto);
     QFETCH(QString, data);
     QFETCH(QString, proposto);
     QFETCH(bool, lire);
@@ -214,7 +220,10 @@ void TestFrmEditMovimentiPrimanota::importoNellaMonetaDellArticolo()
     Banco b;
     modDatabase::Db().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
     Contesto::Corrente().Opzioni.MonetaDefault = ditta;
-    b.Spingi(dovuto.toUtf8().constData());
+    const modArticoloPagamento::Dovuto d{I(dovuto.toUtf8().constData()),
+                                         resto.isEmpty() ? std::nullopt : std::optional(I(resto.toUtf8().constData()))};
+    StackParametri::Push(QVariant::fromValue(d));
+    StackParametri::Push(QStringLiteral("A"));
     frmEditMovimentiPrimanota f(b.cache);
     f.show();
     QCOMPARE(f.txtImporto->text(), ditta == u"L" ? proposto : QStringLiteral("1.039,61"));

@@ -104,7 +104,7 @@ T* Controllo(QWidget* f, const char* nome)
 }
 
 // A purchase typed as a user would: template, party, document, taxable amount, journal rows.
-void Acquisto(QWidget* f)
+void Acquisto(QWidget* f, const QString& imponibile = QStringLiteral("100"))
 {
     Scegli(Controllo<QComboBox>(f, "cmbModelli"), QStringLiteral("Acquisto merci"));
     Scrivi(Controllo<QLineEdit>(f, "txtNDoc"), QStringLiteral("15"));
@@ -113,7 +113,7 @@ void Acquisto(QWidget* f)
     QCOMPARE(cliFor->text(), QStringLiteral("BIANCHI"));  // typed upper case
     Lascia(cliFor);
     QAbstractItemModel* iva = Controllo<QTableView>(f, "grdIVA")->model();
-    QVERIFY(iva->setData(iva->index(0, 1), QStringLiteral("100")));
+    QVERIFY(iva->setData(iva->index(0, 1), imponibile));
     Entra(Controllo<QTableView>(f, "grdConti"));
 }
 
@@ -215,6 +215,7 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void modelloConIvaParzialmenteDetraibile();
     void salvaConScadenzeEPagamentoParziale();
+    void scadenzePagateUnaAllaVoltaInLire();
     void rifiutoTieneAperta();
     void scadenzeDalleCondizioniDellaParte();
     void scadenzeSeguonoIlTotale_data();
@@ -336,6 +337,60 @@ void TestFrmEditPrimanota::salvaConScadenzeEPagamentoParziale()
 
 // The supplier's own terms, filled by the program, give the due dates as chosen ones do: OK
 // saves without asking about missing due dates.
+// A euro firm's purchase of 2001, kept in lire: 408.093 at 22% (89.780,46, up to the lira
+// 89.781), 497.874 lire to the supplier, 257,13 euro (257,1304) in three due dates of 85,70,
+// 85,70 and 85,73 euro. Each paid as the payment window proposes it: 85,70 euro are 165.938
+// lire (165.938,339), and the last takes what the supplier's row leaves, 165.998 instead of
+// 165.996 (165.996,427), so that the supplier's account is settled to the lira.
+void TestFrmEditPrimanota::scadenzePagateUnaAllaVoltaInLire()
+{
+    Ditta d;
+    db::Connessione& c = modDatabase::Db();
+    for (const char* t : {"EserciziContabili", "EserciziIVA"})
+        c.Esegui(QStringLiteral("INSERT INTO %1 (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')").arg(QLatin1String(t)));
+    c.Esegui(QStringLiteral("INSERT INTO CondPag (idCondPag, Descrizione, Percentuale1, Giorni1, FineMese1, Percentuale2, Giorni2, "
+                            "FineMese2, Percentuale3, Giorni3, FineMese3) VALUES (4, 'Tre rate', 33.33, 30, 0, 33.33, 60, 0, 33.34, 90, 0)"));
+    Contesto::Corrente().Opzioni.MonetaDefault = QStringLiteral("E");
+    DatiSessione.AnnoContabile = DatiSessione.AnnoIVA = 2001;
+    DatiSessione.DataIniContabile = DatiSessione.DataIniIVA = QDate(2001, 1, 1);
+    DatiSessione.DataFinContabile = DatiSessione.DataFinIVA = QDate(2001, 12, 31);
+    DatiSessione.MonetaEsercizio = QStringLiteral("L");
+    Contesto::Corrente().DataProposta = QDate(2001, 3, 15);
+    StackParametri::Push(1);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f, QStringLiteral("408093"));
+    Scegli(f.cmbCondPag, QStringLiteral("Tre rate"));
+    const RegistrazioneIVA& r = f.Registrazione();
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 3);
+    QCOMPARE(r.Parti.ElencoScadenze.at(2).Importo, I("85,73"));
+    QStringList proposti;
+    GestoreFinestre<frmEditMovimentiPrimanota> pagamento([&proposti](frmEditMovimentiPrimanota& p, const bool&) {
+        proposti << p.txtImporto->text();
+        Lascia(p.txtData->txtData());
+        Scegli(p.cmbModelli, QStringLiteral("Pagamento fornitore"));
+        p.cmdOk->click();
+    });
+    for (int k = 0; k < 3; ++k) {
+        f.grdScadenze->setCurrentIndex(f.grdScadenze->model()->index(k, 0));
+        f.cmdMovimenti->click();
+    }
+    QCOMPARE(pagamento.aperte, 3);
+    QCOMPARE(proposti, (QStringList{QStringLiteral("165.938"), QStringLiteral("165.938"), QStringLiteral("165.998")}));
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 3);  // none paid short
+    QCOMPARE(r.Parti.ElencoScadenze.at(2).Importo, I("85,73"));  // 165.998 lire: 85,7313
+    // The save compares the euro due dates with the lire total and asks whether to go on: Yes.
+    d.amb.messaggi.risposte = {true};
+    f.cmdOk->click();
+    QVERIFY2(!f.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT SUM(ImportoAvere) FROM GiornaleRighe WHERE idConto = '003.001.001' AND idTestata IN "
+                                     "(SELECT idTestata FROM GiornaleTestata WHERE Tipo = 'D')")).toLongLong(),
+             I("497874").PerDb().toLongLong());
+    QCOMPARE(d.Valore(QStringLiteral("SELECT SUM(ImportoDare) - SUM(ImportoAvere) FROM GiornaleRighe WHERE idConto = '003.001.001'"))
+                 .toLongLong(),
+             0);
+}
+
 void TestFrmEditPrimanota::scadenzeDalleCondizioniDellaParte()
 {
     Ditta d;
