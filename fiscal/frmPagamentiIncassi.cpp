@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Contesto.h"
 #include "core/modDate.h"
@@ -115,6 +116,13 @@ frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
         if (acceso)
             CambiaLato();
     });
+    // A name left for a side's button is read when the button lets go: by then a new side has
+    // cleared it, and the same side reads it as leaving the field would have.
+    for (QRadioButton* b : {optAcquisti, optVendite})
+        connect(b, &QAbstractButton::released, this, [this] {
+            if (std::exchange(m_parteDaLeggere, false) && !txtCliente->text().trimmed().isEmpty())
+                RisolviCliente();
+        });
     connect(txtCliente, &QLineEdit::textEdited, this, [this] { cmdSeleziona->setDefault(true); });
     connect(cmbModello, &QComboBox::activated, this, [this](int i) {
         if (i >= 0)
@@ -150,8 +158,14 @@ bool frmPagamentiIncassi::eventFilter(QObject* oggetto, QEvent* evento)
     }
     if ((oggetto == txtCliente || oggetto == txtDescrizione) && evento->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
-    if (oggetto == txtCliente && evento->type() == QEvent::FocusOut && !txtCliente->text().trimmed().isEmpty())
-        RisolviCliente();
+    if (oggetto == txtCliente && evento->type() == QEvent::FocusOut && !txtCliente->text().trimmed().isEmpty()) {
+        // Not looked up on the side being left: a click on the other side clears it.
+        QWidget* verso = QApplication::focusWidget();
+        if (verso == optAcquisti || verso == optVendite)
+            m_parteDaLeggere = true;
+        else
+            RisolviCliente();
+    }
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -199,6 +213,7 @@ void frmPagamentiIncassi::CambiaLato()
 {
     txtCliente->clear();
     m_idCliFor.reset();
+    m_parteDaLeggere = false;
     lblCliFor->setText(Lato() == Lato::Acquisti ? QStringLiteral("Fornitore") : QStringLiteral("Cliente"));
     cmdSeleziona_Click();
 }

@@ -56,4 +56,5 @@ private:
     QList<pagamenti::ScadenzaAperta> m_scadenze;
     ElencoScadenze* m_elenco;
     std::optional<qint32> m_idCliFor;
+    bool m_parteDaLeggere = false;  // the party field was left for a side's button unread
 };

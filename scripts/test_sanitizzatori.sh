@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the engine tests of platform/ and core/ (not the windows') with the address and
-# undefined-behaviour sanitizers, in a build folder of their own (build-sanitizzatori/, or
-# $BREVIX_BUILD_SANITIZZATORI), and runs them: a read of freed memory, an overflow or undefined
-# behaviour ends the test that met it with the sanitizer's report. Slow: not part of the CI run.
+# Builds the engine tests of platform/ and core/ and the window tests of every folder with the
+# address and undefined-behaviour sanitizers, in a build folder of their own (build-sanitizzatori/,
+# or $BREVIX_BUILD_SANITIZZATORI), and runs them (the windows on the offscreen platform): a read of
+# freed memory, an overflow or undefined behaviour ends the test that met it with the sanitizer's
+# report. Slow, and each window test links the whole window library: not part of the CI run.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL bound the jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,9 @@ fi
 
 prove=()
 for f in platform/tests/tst_*.cpp core/tests/tst_*.cpp; do
+  prove+=("$(basename "$f" .cpp)")
+done
+for f in */tests/ui/tst_*.cpp; do
   prove+=("$(basename "$f" .cpp)")
 done
 aiuti=()

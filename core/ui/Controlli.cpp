@@ -61,10 +61,10 @@ namespace {
 // has when AdattaColonne is called.
 class Misuratore : public QObject {
 public:
-    explicit Misuratore(QTableView* griglia) : QObject(griglia), m_griglia(griglia)
+    explicit Misuratore(QTableView* griglia) : QObject(griglia), m_griglia(griglia), m_vista(griglia->viewport())
     {
         griglia->installEventFilter(this);
-        griglia->viewport()->installEventFilter(this);
+        m_vista->installEventFilter(this);
     }
 
     static Misuratore* Di(QTableView* griglia)
@@ -100,7 +100,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_griglia->viewport() && e->type() == QEvent::Resize)
+        // The view is not asked for its viewport here: the filter still sees the viewport's
+        // events while the view is being destroyed, when no call on the view is valid.
+        if (o == m_vista && e->type() == QEvent::Resize)
             Riempi();
         else if (o == m_griglia && e->type() == QEvent::FontChange)
             DaCapo();
@@ -113,6 +115,7 @@ private:
     void Riempi();
 
     QTableView* m_griglia;
+    QWidget* m_vista;  // the viewport the view had, which is the one it keeps
     QPointer<QAbstractItemModel> m_modello;
     int m_larga = -1;
     int m_contenutoLarga = 0;  // what the wide column's titles and values need

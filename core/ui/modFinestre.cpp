@@ -350,7 +350,9 @@ protected:
 
 void InstallaGestore()
 {
-    qApp->installEventFilter(new GestoreFinestre(qApp));
+    // Only an application with widgets has windows to manage (a test may run on a core one).
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->installEventFilter(new GestoreFinestre(app));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTableView>
 
 #include "accounting/tests/DittaGiornale.h"
@@ -43,6 +44,14 @@ class tst_frmPagamentiIncassi : public QObject {
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
+    // A click by mouse where the button takes it, the focus moving with it.
+    static void Clic(QRadioButton* b)
+    {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &o, b).center());
+    }
+
 private slots:
     void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*"))); }
 
@@ -69,6 +78,60 @@ private slots:
         QCOMPARE(f.txtTotale->text(), QStringLiteral("0,00"));
         // No template refers to sales: every template without VAT is offered.
         QCOMPARE(f.cmbModello->count(), 1);
+    }
+
+    // A name left in the party field when a side is clicked: another side clears it unread (it
+    // was typed for the side left), the same side reads it as leaving the field does.
+    void parteAlCambioLato_data()
+    {
+        QTest::addColumn<bool>("vendite");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("clicVendite");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QString>("testoDopo");
+        QTest::addColumn<QString>("etichetta");
+        QTest::addColumn<int>("scadenze");
+        QTest::newRow("cliente sotto Acquisti, poi Vendite") << false << "ROSSI" << true << QStringList() << "" << "Cliente" << 1;
+        QTest::newRow("fornitore sotto Vendite, poi Acquisti") << true << "BIANCHI" << false << QStringList() << "" << "Fornitore" << 2;
+        QTest::newRow("cliente sotto Acquisti, di nuovo Acquisti")
+            << false << "ROSSI" << false << QStringList{"Fornitore non registrato"} << "ROSSI" << "Fornitore" << 2;
+        QTest::newRow("inizio del fornitore, di nuovo Acquisti") << false << "BIAN" << false << QStringList() << "BIANCHI" << "Fornitore" << 2;
+    }
+
+    void parteAlCambioLato()
+    {
+        QFETCH(bool, vendite);
+        QFETCH(QString, testo);
+        QFETCH(bool, clicVendite);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QString, testoDopo);
+        QFETCH(QString, etichetta);
+        QFETCH(int, scadenze);
+        Prova d;
+        frmPagamentiIncassi f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (vendite)
+            f.optVendite->setChecked(true);
+        f.txtCliente->setFocus();
+        QTest::keyClicks(f.txtCliente, testo);
+        d.amb.messaggi.Pulisci();
+        QRadioButton* lato = clicVendite ? f.optVendite : f.optAcquisti;
+        Clic(lato);
+        QCOMPARE(d.amb.messaggi.Testi(), messaggi);
+        QVERIFY(lato->isChecked());
+        QCOMPARE(f.txtCliente->text(), testoDopo);
+        QCOMPARE(f.lblCliFor->text(), etichetta);
+        QCOMPARE(f.Scadenze().size(), scadenze);
+        if (!messaggi.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), f.txtCliente);
+        // Each further click on a side asks nothing more of a name it cleared.
+        d.amb.messaggi.Pulisci();
+        Clic(clicVendite ? f.optAcquisti : f.optVendite);
+        Clic(lato);
+        QVERIFY(lato->isChecked());
+        QCOMPARE(f.txtCliente->text(), QString());
+        QVERIFY(d.amb.messaggi.Testi().isEmpty());
     }
 
     void conferma()
