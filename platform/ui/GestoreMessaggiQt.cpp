@@ -132,9 +132,9 @@ bool GestoreMessaggiQt::Mostra(Messaggi::Tipo tipo, const QString& testo)
     });
     // Keys still queued from before it showed fall in the pause too: nothing is run here.
     TastiAffrettati filtro(m_orologio);
-    qApp->installEventFilter(&filtro);
+    QCoreApplication::instance()->installEventFilter(&filtro);
     box.exec();
-    qApp->removeEventFilter(&filtro);
+    QCoreApplication::instance()->removeEventFilter(&filtro);
     return si && box.clickedButton() == si;
 }
 

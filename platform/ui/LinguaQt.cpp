@@ -60,11 +60,11 @@ bool Carica()
         return true;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     static bool filtro = false;
-    if (!filtro && qApp) {
-        qApp->installEventFilter(new DialoghiFile(qApp));
+    if (!filtro && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(new DialoghiFile(QCoreApplication::instance()));
         filtro = true;
     }
-    auto* t = new QTranslator(qApp);
+    auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;
