@@ -3,7 +3,7 @@
 # address and undefined-behaviour sanitizers, in a build folder of their own (build-sanitizzatori/,
 # or $BREVIX_BUILD_SANITIZZATORI), and runs them (the windows on the offscreen platform): a read of
 # freed memory, an overflow or undefined behaviour ends the test that met it with the sanitizer's
-# report. Slow, and each window test links the whole window library: not part of the CI run.
+# report. Slow (the whole program compiled again with the sanitizers): not part of the CI run.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL bound the jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ sanitizzatori="-fsanitize=address,undefined"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$sanitizzatori -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizzatori"
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizzatori" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizzatori"
 fi
 
 prove=()
