@@ -308,9 +308,10 @@ Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const mo
 {
     qint16 registro = 0;
     const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};
-    const Importo fuori =
-        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), figure.Riepilogo, doc.Moneta, figure.SpeseBanca, doc.Tipo);
-    return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, doc.Tipo, fuori, ritenuta);
+    // The same flag the figures were computed with.
+    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+    const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti);
+    return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti, fuori, ritenuta);
 }
 
 void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta,
