@@ -171,10 +171,10 @@ modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& 
     return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, ditta);
 }
 
-Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                      const Importo& speseBanca, TipoDocumento tipo)
+Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, Moneta monetaDocumento, TipoDocumento tipo)
 {
-    return imponibile - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, tipo, monetaDocumento).TotImponibile;
+    return figure.Imponibile()
+           - TotaliConvertiti(ctx, figure.Riepilogo, monetaDocumento, figure.SpeseBanca, tipo, monetaDocumento).TotImponibile;
 }
 
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
@@ -250,6 +250,37 @@ QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<
     return {unica};
 }
 
+Importo FigureFattura::IVA() const
+{
+    Importo imposta;
+    for (const RigaRiepilogoIVA& l : Riepilogo)
+        imposta += l.Imposta;
+    return imposta;
+}
+
+Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + SpeseTrasporto + SpeseBolli; }
+
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+                     const modImportiRiga::AliquoteIVA& aliquote)
+{
+    const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
+    const QString moneta = Codici::Codice(doc.Moneta);
+    FigureFattura f;
+    f.NettoMerce = modImportiRiga::NettoMerceScontata(voci, moneta, doc.Fattura.ScontoAbituale, doc.PrezziUnitariIVACompresa,
+                                                      doc.TipoCalcoloImportoRighe, aliquote);
+    f.SpeseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
+    f.SpeseBanca = inDocumento(doc.Fattura.SpeseBanca);
+    f.SpeseBolli = inDocumento(doc.Fattura.SpeseBolli);
+    modImportiRiga::ParametriRiepilogo p;
+    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti);
+    p.moneta = moneta;
+    p.scontoTestata = doc.Fattura.ScontoAbituale;
+    p.prezziIvati = doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+    f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
+    return f;
+}
+
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati)
 {
@@ -298,12 +329,14 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     } else {
         r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, doc.Tipo);
 
-        // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding.
+        // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding,
+        // from the rows and charges: the header's goods amount is not the same figure on every path.
         const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, ditta); };
-        const Importo speseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
-        const Importo fuori = FuoriRigheIVA(
-            ctx, inDocumento(doc.Importi.ImportoVoci) + speseTrasporto + speseBanca + inDocumento(doc.Fattura.SpeseBolli), riepilogo,
-            doc.Moneta, speseBanca, doc.Tipo);
+        FigureFattura figure = Figure(doc, doc.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA,
+                                      modImportiRiga::AliquoteDaArchivio(c));
+        figure.Riepilogo = riepilogo;
+        const Importo speseTrasporto = figure.SpeseTrasporto;
+        const Importo fuori = FuoriRigheIVA(ctx, figure, doc.Moneta, doc.Tipo);
         const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
             r.Parti.ElencoScadenze = Scadenze(
