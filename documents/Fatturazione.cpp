@@ -120,7 +120,6 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         v.idTabIVA = l.IdTabIVA;
         v.Imponibile = Converti(l.Imponibile, monetaDocumento, anno);
         v.ImportoIVA = Converti(l.Imposta, monetaDocumento, anno);
-        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, l.IdTabIVA).PercDetr;
         righe.append(v);
     }
     const OpzioniDocumento& opzioni = ctx.Opzioni.*documenti::Dati(tipo).opzioni;
@@ -140,7 +139,6 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         RigaIVA v = modRigheIVA::InizializzaRigaIVA();
         v.idTabIVA = codice.toInt();
         v.Imponibile = banca;
-        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, v.idTabIVA).PercDetr;
         righe.append(v);
     }
     return righe;
@@ -151,7 +149,11 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
                         TipoDocumento tipo, QStringList* avvisi)
 {
-    return RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, MonetaAnno(ctx), avvisi);
+    QList<RigaIVA> righe = RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, tipo, MonetaAnno(ctx), avvisi);
+    // Only the registration's rows need their code's deductible share: the totals do not.
+    for (RigaIVA& v : righe)
+        v.PercDetr = modRigheIVA::LeggiCodiceIva(ctx.Db(), v.idTabIVA).PercDetr;
+    return righe;
 }
 
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,

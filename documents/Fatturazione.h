@@ -50,7 +50,8 @@ QString TestoCodiceSpeseEsentiMancante();
 
 // A document's figures as every posting of it reads them in another currency: the VAT rows of
 // its summary converted into `moneta` line by line (each taxable amount and each VAT once, to
-// the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them.
+// the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them. The VAT
+// table is not read: the non-deductible VAT is not among these totals.
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
                                         const Importo& speseBanca, TipoDocumento tipo, ::Moneta moneta);
 
