@@ -10,6 +10,7 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modSistema.h"
+#include "core/modTesto.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 
@@ -157,7 +158,7 @@ QStringList IstruzioniEuro()
     const auto dividi = [&](const QString& tabella, const QStringList& colonne) {
         QStringList insieme;
         for (const QString& col : colonne)
-            insieme << QStringLiteral("\"%1\" = \"%1\" / 1936.27").arg(col);
+            insieme << QStringLiteral("\"%1\" = \"%1\" / %2").arg(col, modTesto::CambioSql());
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
@@ -180,10 +181,13 @@ QStringList IstruzioniEuro()
     sql << QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'");
 
     // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
-    // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
+    // modTesto::LireInEuro does, in whole numbers (lire x 100 / the rate in ten-thousandths).
     const auto inEuro = [](const QString& col) {
-        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
-            .arg(col);
+        const qint64 cambio = CambioLireEuro.Decimillesimi();
+        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + %2) / %3 ELSE -((-%1 * 200 + %2) / %3) END) * 100")
+            .arg(col)
+            .arg(cambio)
+            .arg(2 * cambio);
     };
     sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo"))
                + QStringLiteral(" WHERE Importo IS NOT NULL");

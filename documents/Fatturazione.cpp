@@ -25,12 +25,7 @@ bool Fattura(TipoDocumento t) { return t == TipoDocumento::Fattura || t == TipoD
 Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
-Importo Converti(const Importo& importo, Moneta da, Moneta a)
-{
-    if (da == a)
-        return importo;
-    return da == Moneta::Lire ? modTesto::LireInEuro(importo) : modTesto::EuroInLire(importo);
-}
+using modTesto::Converti;
 
 bool Uguale(const QString& a, const char* b) { return a == QLatin1String(b); }
 
