@@ -380,7 +380,12 @@ void frmEditPrimanota::Lega()
                 [this] { MostraCliFor(-1); }, [this] { return QVariant(txtCliFor->text()); }});
     casella(
         txtTotDocumento, nome(&R::ImportoTotale), [this](const R& r) { return TestoImporto(r.ImportoTotale, MonetaEsercizio()); },
-        [](R& r, const QString& t) { r.ImportoTotale = griglie::LeggiImporto(t); });
+        [this](R& r, const QString& t) {
+            // Shown to the year's decimals: a total left as shown keeps the amount stored (an
+            // invoice's is the firm's, to the cent, which a lire year would round to the lira).
+            if (t != TestoImporto(r.ImportoTotale, MonetaEsercizio()))
+                r.ImportoTotale = griglie::LeggiImporto(t);
+        });
     // Shown only for a party with withholding tax; hidden, nothing is taken.
     casella(
         txtImpNonSoggRitenuta, nome(&R::ImpNonSoggRitenuta),

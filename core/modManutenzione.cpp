@@ -10,6 +10,7 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modSistema.h"
+#include "core/modTesto.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 
@@ -154,16 +155,19 @@ QStringList IstruzioniEuro()
 {
     QStringList sql;
     // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
-    // modTesto::LireInEuro does, in whole numbers (lire x 100 / 19362700).
+    // modTesto::LireInEuro does, in whole numbers (lire x 100 / the rate in ten-thousandths).
     const auto inEuro = [](const QString& col) {
-        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + 19362700) / 38725400 ELSE -((-%1 * 200 + 19362700) / 38725400) END) * 100")
-            .arg(col);
+        const qint64 cambio = CambioLireEuro.Decimillesimi();
+        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 * 200 + %2) / %3 ELSE -((-%1 * 200 + %2) / %3) END) * 100")
+            .arg(col)
+            .arg(cambio)
+            .arg(2 * cambio);
     };
     // Prices divided, not rounded: their columns hold decimals and a price keeps its precision.
     const auto dividi = [&](const QString& tabella, const QStringList& colonne) {
         QStringList insieme;
         for (const QString& col : colonne)
-            insieme << QStringLiteral("\"%1\" = \"%1\" / 1936.27").arg(col);
+            insieme << QStringLiteral("\"%1\" = \"%1\" / %2").arg(col, modTesto::CambioSql());
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
     // A header's amounts: a euro document showed each converted to the cent, and now stores that
@@ -172,8 +176,8 @@ QStringList IstruzioniEuro()
         QStringList insieme;
         for (const QString& col : colonne) {
             const QString v = QStringLiteral("\"%1\"").arg(col);
-            insieme << QStringLiteral("%1 = CASE WHEN Moneta = 'E' THEN %2 / 10000.0 ELSE %1 / 1936.27 END")
-                           .arg(v, inEuro(QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(v)));
+            insieme << QStringLiteral("%1 = CASE WHEN Moneta = 'E' THEN %2 / 10000.0 ELSE %1 / %3 END")
+                           .arg(v, inEuro(QStringLiteral("CAST(round(%1 * 10000) AS INTEGER)").arg(v)), modTesto::CambioSql());
         }
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };

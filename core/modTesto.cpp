@@ -459,6 +459,22 @@ Importo EuroInLire(const Importo& euro)
     return Importo::DaUnita(qint64(lire));
 }
 
+Importo Converti(const Importo& importo, Moneta da, Moneta a)
+{
+    if (da == a)
+        return importo;
+    return da == Moneta::Lire ? LireInEuro(importo) : EuroInLire(importo);
+}
+
+QString CambioSql()
+{
+    const qint64 c = CambioLireEuro.Decimillesimi();
+    QString t = QString::number(c / Importo::Scala) + QLatin1Char('.') + QString::number(c % Importo::Scala).rightJustified(4, u'0');
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    return t;
+}
+
 // ---- checks and words ----
 
 namespace {

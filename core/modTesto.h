@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <stdexcept>
 
+#include "core/Codici.h"
 #include "platform/Decimale.h"
 #include "platform/Importo.h"
 
@@ -125,6 +126,10 @@ QString FormattaQuantita(Contesto& c, const decimale::Numero& quantita);
 Importo LireInEuro(const Importo& lire);
 // Euro to lire at 1936,27: the exact product to the nearest lira, halves away from zero.
 Importo EuroInLire(const Importo& euro);
+// An amount of currency `da` in currency `a` by the two rules above; unchanged in its own.
+Importo Converti(const Importo& importo, Moneta da, Moneta a);
+// The rate as the database engine reads a number ("1936.27"), for conversions in SQL.
+QString CambioSql();
 
 // ---- checks and words ----
 QString NumeroInLettere(const Importo& importo);

@@ -25,12 +25,7 @@ bool Fattura(TipoDocumento t) { return t == TipoDocumento::Fattura || t == TipoD
 Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
-Importo Converti(const Importo& importo, Moneta da, Moneta a)
-{
-    if (da == a)
-        return importo;
-    return da == Moneta::Lire ? modTesto::LireInEuro(importo) : modTesto::EuroInLire(importo);
-}
+using modTesto::Converti;
 
 bool Uguale(const QString& a, const char* b) { return a == QLatin1String(b); }
 
@@ -120,7 +115,6 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         v.idTabIVA = l.IdTabIVA;
         v.Imponibile = Converti(l.Imponibile, monetaDocumento, anno);
         v.ImportoIVA = Converti(l.Imposta, monetaDocumento, anno);
-        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, l.IdTabIVA).PercDetr;
         righe.append(v);
     }
     if (!speseBancaEsenti || speseBanca.Zero())
@@ -139,7 +133,6 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         RigaIVA v = modRigheIVA::InizializzaRigaIVA();
         v.idTabIVA = codice.toInt();
         v.Imponibile = banca;
-        v.PercDetr = modRigheIVA::LeggiCodiceIva(c, v.idTabIVA).PercDetr;
         righe.append(v);
     }
     return righe;
@@ -150,7 +143,11 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
                         bool speseBancaEsenti, QStringList* avvisi)
 {
-    return RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, MonetaAnno(ctx), avvisi);
+    QList<RigaIVA> righe = RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, MonetaAnno(ctx), avvisi);
+    // Only the registration's rows need their code's deductible share: the totals do not.
+    for (RigaIVA& v : righe)
+        v.PercDetr = modRigheIVA::LeggiCodiceIva(ctx.Db(), v.idTabIVA).PercDetr;
+    return righe;
 }
 
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
@@ -171,10 +168,10 @@ modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& 
     return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, ditta);
 }
 
-Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                      const Importo& speseBanca, bool speseBancaEsenti)
+Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, Moneta monetaDocumento, bool speseBancaEsenti)
 {
-    return imponibile - TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, monetaDocumento).TotImponibile;
+    return figure.Imponibile()
+           - TotaliConvertiti(ctx, figure.Riepilogo, monetaDocumento, figure.SpeseBanca, speseBancaEsenti, monetaDocumento).TotImponibile;
 }
 
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
@@ -250,6 +247,37 @@ QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<
     return {unica};
 }
 
+Importo FigureFattura::IVA() const
+{
+    Importo imposta;
+    for (const RigaRiepilogoIVA& l : Riepilogo)
+        imposta += l.Imposta;
+    return imposta;
+}
+
+Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + SpeseTrasporto + SpeseBolli; }
+
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+                     const modImportiRiga::AliquoteIVA& aliquote)
+{
+    const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
+    const QString moneta = Codici::Codice(doc.Moneta);
+    FigureFattura f;
+    f.NettoMerce = modImportiRiga::NettoMerceScontata(voci, moneta, doc.Fattura.ScontoAbituale, doc.PrezziUnitariIVACompresa,
+                                                      doc.TipoCalcoloImportoRighe, aliquote);
+    f.SpeseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
+    f.SpeseBanca = inDocumento(doc.Fattura.SpeseBanca);
+    f.SpeseBolli = inDocumento(doc.Fattura.SpeseBolli);
+    modImportiRiga::ParametriRiepilogo p;
+    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti);
+    p.moneta = moneta;
+    p.scontoTestata = doc.Fattura.ScontoAbituale;
+    p.prezziIvati = doc.PrezziUnitariIVACompresa;
+    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
+    f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
+    return f;
+}
+
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati)
 {
@@ -298,12 +326,14 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     } else {
         r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
 
-        // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding.
+        // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding,
+        // from the rows and charges: the header's goods amount is not the same figure on every path.
         const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, ditta); };
-        const Importo speseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
-        const Importo fuori = FuoriRigheIVA(
-            ctx, inDocumento(doc.Importi.ImportoVoci) + speseTrasporto + speseBanca + inDocumento(doc.Fattura.SpeseBolli), riepilogo,
-            doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
+        FigureFattura figure =
+            Figure(doc, doc.Voci, ditta, dati.SpeseBancaEsenti, modImportiRiga::AliquoteDaArchivio(c));
+        figure.Riepilogo = riepilogo;
+        const Importo speseTrasporto = figure.SpeseTrasporto;
+        const Importo fuori = FuoriRigheIVA(ctx, figure, doc.Moneta, dati.SpeseBancaEsenti);
         const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
             r.Parti.ElencoScadenze = Scadenze(

@@ -55,7 +55,8 @@ QString TestoCodiceSpeseEsentiMancante();
 
 // A document's figures as every posting of it reads them in another currency: the VAT rows of
 // its summary converted into `moneta` line by line (each taxable amount and each VAT once, to
-// the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them.
+// the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them. The VAT
+// table is not read: the non-deductible VAT is not among these totals.
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
                                         const Importo& speseBanca, bool speseBancaEsenti, ::Moneta moneta);
 
@@ -71,11 +72,28 @@ modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& 
 QList<Scadenza> Scadenze(db::Connessione& c, const Importo& base, std::optional<qint32> idCondPag, const QDate& data,
                          ::Moneta monetaDocumento, ::Moneta monetaDitta, const QList<Scadenza>& attuali);
 
+// An invoice's own figures in its currency, as its window shows them, its form prints them and
+// every posting of it reads them: the net goods of `voci` (its rows, or its printable lines)
+// after the header discount, the charges (stored in the firm's currency `monetaFirma`)
+// converted once, and the VAT summary of the rows, the discount and the charges. The header's
+// goods amount is never read: the batch invoicing stores the taxable total there.
+struct FigureFattura {
+    Importo NettoMerce, SpeseTrasporto, SpeseBanca, SpeseBolli;
+    RiepilogoIVA Riepilogo;
+    Importo IVA() const;
+    // The taxable total, the one sum of its parts: net goods, bank, transport and stamp duty
+    // (rows without a VAT code are in the net goods).
+    Importo Imponibile() const;
+};
+FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+                     const modImportiRiga::AliquoteIVA& aliquote);
+
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
 // currency (exempt bank charges on their own code when `dati` say the summary left them out), the due dates of
 // the payment terms (one undated due date without terms) for the document total less the
-// withholding when it applies, and the journal article built from the template. Reads only.
+// withholding when it applies, and the journal article built from the template; the document's
+// figures are its rows' and charges' (Figure). Reads only.
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const modDocumenti::Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati);
 
@@ -95,11 +113,10 @@ struct TotaliArticolo {
 QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
 // What a document holds outside its VAT rows, in its own currency: stamp duty, rows without a
-// VAT code (and exempt bank charges when the firm has no code for them). `imponibile` is its
-// taxable total (net goods, bank, transport and stamp duty, modFatture::FigureFattura::Imponibile),
-// less the taxable amounts of the VAT rows its summary gives (RigheIVA).
-Importo FuoriRigheIVA(Contesto& ctx, const Importo& imponibile, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                      const Importo& speseBanca, bool speseBancaEsenti);
+// VAT code (and exempt bank charges when the firm has no code for them): its taxable total
+// (FigureFattura::Imponibile) less the taxable amounts of the VAT rows its summary gives
+// (RigheIVA).
+Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, ::Moneta monetaDocumento, bool speseBancaEsenti);
 
 // A document's taxable total and VAT in `moneta`: its summary's lines converted one by one
 // (TotaliConvertiti) and what it holds outside them (`fuoriRigheIVA`, document currency)

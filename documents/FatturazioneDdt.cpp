@@ -375,8 +375,7 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
         [&] { return modFatture::Figure(doc, doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
     doc.Importi.ImportoVoci = doc.Importi.ImportoTotale = figure.Imponibile();
     doc.Importi.ImportoIVA = figure.IVA();
-    const Importo fuori =
-        Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), f.Riepilogo, ditta, cliente.SpeseBanca, esenti);
+    const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure, ditta, esenti);
 
     Fatturazione::DatiRegistrazione dati;
     dati.progrIVA = *progressivo;
@@ -391,22 +390,22 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     };
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
-    parti.RigheIVA = Fatturazione::RigheIVA(ctx, f.Riepilogo, ditta, cliente.SpeseBanca, esenti);
+    parti.RigheIVA = Fatturazione::RigheIVA(ctx, figure.Riepilogo, ditta, figure.SpeseBanca, esenti);
     // A fresh list for every client on the invoice's total (no withholding); terms no longer
     // stored give one undated instalment.
-    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, f.Riepilogo, ditta, cliente.SpeseBanca, esenti, fuori,
-                                                      Importo());
+    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, figure.Riepilogo, ditta, figure.SpeseBanca, esenti,
+                                                      fuori, Importo());
     parti.ElencoScadenze = Fatturazione::Scadenze(s.Connessione(), totale, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
     // The article from the VAT rows and what lies outside them, so that it balances in the
     // year's currency too and the client owes the due dates' total.
     const Fatturazione::TotaliArticolo totali =
-        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, cliente.SpeseBanca, cliente.SpeseTrasporto, fuori);
+        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, figure.SpeseBanca, figure.SpeseTrasporto, fuori);
     parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
                                                       r.ContoSpeseBanca, r.ContoSpeseTrasporto);
     dati.Parti = parti;
     dati.SpeseBancaEsenti = esenti;
 
-    const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, ctx, doc, f.Riepilogo, dati);
+    const Fatturazione::FatturaScritta scritta = Fatturazione::Registra(s, ctx, doc, figure.Riepilogo, dati);
     if (scritta.registrazione.Rifiuto || scritta.registrazione.ProgressivoOccupato) {
         s.Rinuncia();
         esito.Rifiuto = scritta.registrazione.Rifiuto.value_or(RegistrazioneIVA::TestoProgressivoRegistrato());

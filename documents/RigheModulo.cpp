@@ -310,7 +310,7 @@ Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const mo
     const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};
     // The same flag the figures were computed with.
     const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
-    const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure.Imponibile(), figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti);
+    const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure, doc.Moneta, esenti);
     return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti, fuori, ritenuta);
 }
 

@@ -715,9 +715,7 @@ Importo InMonetaDitta(const Importo& v, ::Moneta documento, ::Moneta ditta)
 Importo InMonetaDocumento(const Importo& v, ::Moneta documento, ::Moneta ditta)
 {
     // Rounded once, to the lira or the cent: rounding to four decimals first could move it by one.
-    if (documento == ditta)
-        return v;
-    return documento == ::Moneta::Lire ? modTesto::EuroInLire(v) : modTesto::LireInEuro(v);
+    return modTesto::Converti(v, ditta, documento);
 }
 
 void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)

@@ -240,37 +240,6 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 
 // ---- amounts ----
 
-Importo FigureFattura::IVA() const
-{
-    Importo imposta;
-    for (const RigaRiepilogoIVA& l : Riepilogo)
-        imposta += l.Imposta;
-    return imposta;
-}
-
-Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + SpeseTrasporto + SpeseBolli; }
-
-FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
-                     const modImportiRiga::AliquoteIVA& aliquote)
-{
-    const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
-    const QString moneta = CodiceMoneta(doc.Moneta);
-    FigureFattura f;
-    f.NettoMerce = modImportiRiga::NettoMerceScontata(voci, moneta, doc.Fattura.ScontoAbituale, doc.PrezziUnitariIVACompresa,
-                                                      doc.TipoCalcoloImportoRighe, aliquote);
-    f.SpeseTrasporto = inDocumento(doc.Fattura.SpeseTrasporto);
-    f.SpeseBanca = inDocumento(doc.Fattura.SpeseBanca);
-    f.SpeseBolli = inDocumento(doc.Fattura.SpeseBolli);
-    modImportiRiga::ParametriRiepilogo p;
-    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti);
-    p.moneta = moneta;
-    p.scontoTestata = doc.Fattura.ScontoAbituale;
-    p.prezziIvati = doc.PrezziUnitariIVACompresa;
-    p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
-    f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
-    return f;
-}
-
 Importo Fattura::InMonetaFirma(const Importo& v) const { return modDocumenti::InMonetaDitta(v, Doc.Moneta, MonetaFirma); }
 void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
 {
@@ -312,11 +281,18 @@ Importo Fattura::TotaleScadenze(Contesto& ctx) const
                                       Ritenuta());
 }
 
-Importo Fattura::FuoriRigheIVA(Contesto& ctx) const
+FigureFattura Fattura::FigureCorrenti() const
 {
-    return Fatturazione::FuoriRigheIVA(ctx, NettoMerce() + SpeseBanca() + SpeseTrasporto() + SpeseBolli(), m_riepilogo, Doc.Moneta,
-                                       SpeseBanca(), m_speseBancaEsenti);
+    FigureFattura f;
+    f.NettoMerce = NettoMerce();
+    f.SpeseTrasporto = SpeseTrasporto();
+    f.SpeseBanca = SpeseBanca();
+    f.SpeseBolli = SpeseBolli();
+    f.Riepilogo = m_riepilogo;
+    return f;
 }
+
+Importo Fattura::FuoriRigheIVA(Contesto& ctx) const { return Fatturazione::FuoriRigheIVA(ctx, FigureCorrenti(), Doc.Moneta, m_speseBancaEsenti); }
 
 Importo Fattura::TotaleDocumento() const
 {
@@ -372,8 +348,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     // In the firm's currency the summary's lines converted one by one, and what lies outside
     // them (stamp duty, rows without a VAT code) once; in its own, the document's figures.
     const modRigheIVA::TotaliIVA t = Fatturazione::TotaliDocumento(
-        ctx, m_riepilogo, moneta, f.SpeseBanca, esenti,
-        Fatturazione::FuoriRigheIVA(ctx, ImponibileTotale, m_riepilogo, moneta, f.SpeseBanca, esenti), ditta);
+        ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, Fatturazione::FuoriRigheIVA(ctx, f, moneta, esenti), ditta);
     Doc.Importi.ImportoTotale = t.TotImponibile;
     Doc.Importi.ImportoIVA = t.TotIVA;
 }

@@ -36,19 +36,9 @@ using modDocumenti::Documento;
 // with a fraction goes up to the next lira, a euro one is rounded to the cent.
 Importo RitenutaAcconto(const Importo& nettoMerce, double percentuale, ::Moneta monetaDocumento);
 
-// An invoice's own figures in its currency, as its window shows them and its form prints them:
-// the net goods of `voci` (its rows, or its printable lines) after the header discount, the
-// charges (stored in the firm's currency `monetaFirma`) converted once, and the VAT summary of
-// the rows, the discount and the charges.
-struct FigureFattura {
-    Importo NettoMerce, SpeseTrasporto, SpeseBanca, SpeseBolli;
-    RiepilogoIVA Riepilogo;
-    Importo IVA() const;
-    // The taxable total: net goods, bank, transport and stamp duty.
-    Importo Imponibile() const;
-};
-FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
-                     const modImportiRiga::AliquoteIVA& aliquote);
+// An invoice's own figures (Fatturazione::Figure).
+using Fatturazione::Figure;
+using Fatturazione::FigureFattura;
 
 // The message of a stored invoice without its registration, with its advice.
 QString TestoRegistrazioneMancante();
@@ -220,6 +210,9 @@ struct Fattura {
 private:
     // Due dates again unless one is paid (then the notice), journal rows rebuilt.
     void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
+    // The parts of the taxable total as the window holds them: the net goods and summary of
+    // the last recalculation, the charges as typed (document currency).
+    FigureFattura FigureCorrenti() const;
     // What the document holds outside its VAT rows (document currency).
     Importo FuoriRigheIVA(Contesto& ctx) const;
     // The journal's totals (the year's currency).

@@ -36,7 +36,9 @@ decimale::Numero PrezzoInMonetaDocumento(const decimale::Numero& prezzo, const Q
 {
     using decimale::Intero;
     using decimale::Regola;
-    constexpr Intero cambio = 193627;  // 1936,27
+    // The rate in hundredths (193627).
+    static_assert(CambioLireEuro.Decimillesimi() % 100 == 0);
+    constexpr Intero cambio = CambioLireEuro.Decimillesimi() / 100;
     const decimale::Numero p = decimale::Normalizzato(prezzo);
     const bool perCambio = monetaDocumento == u"L" && monetaApplicazione == u"E";
     const bool diviso = monetaDocumento == u"E" && monetaApplicazione == u"L";

@@ -11,6 +11,7 @@
 #include "core/modErroriCondivisione.h"
 #include "platform/Cursore.h"
 #include "platform/Decimale.h"
+#include "platform/Importo.h"
 
 class Contesto;
 namespace db { class Connessione; }
@@ -37,8 +38,8 @@ using VociDocumento = QList<RigaDocumento>;
 
 namespace modRigheDocumento {
 
-// 1936,27 lire to the euro.
-inline constexpr double Cambio = 1936.27;
+// The lire/euro rate (CambioLireEuro) for prices kept as doubles.
+inline constexpr double Cambio = double(CambioLireEuro.Decimillesimi()) / double(Importo::Scala);
 
 // A price between the document's currency and the firm's (`monetaApplicazione`, "L" or "E"),
 // at full precision.

@@ -86,5 +86,6 @@ private:
 
 Q_DECLARE_METATYPE(Importo)
 
-// 1936,27 lire to the euro.
+// 1936,27 lire to the euro: the program's one rate; every other form of it (prices, SQL) is
+// taken from here, and amounts convert by modTesto::Converti.
 inline constexpr Importo CambioLireEuro = Importo::DaDecimillesimi(19362700);

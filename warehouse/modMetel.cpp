@@ -18,7 +18,7 @@ using modMagazzino::Reale;
 
 namespace {
 
-const Numero Cambio{193627, 2};  // lire per euro
+const Numero Cambio = decimale::Normalizzato({CambioLireEuro.Decimillesimi(), 4});  // lire per euro
 
 }  // namespace
 

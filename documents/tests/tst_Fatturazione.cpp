@@ -8,6 +8,7 @@ class TestFatturazione : public QObject {
     Q_OBJECT
 
 private slots:
+    void emissione_data();
     void emissione();
     void guastoDopoLaRegistrazione();
     void emessaECancellata();
@@ -15,10 +16,23 @@ private slots:
     void conversioneSenzaRegistrazioni();
 };
 
+void TestFatturazione::emissione_data()
+{
+    // What the header's goods amount holds: the net goods as the window stores them, or the
+    // taxable total (charges included) as the batch invoicing stores it. The registration
+    // reads neither: the same invoice posts the same figures.
+    QTest::addColumn<bool>("imponibileInTestata");
+    QTest::newRow("netto merce") << false;
+    QTest::newRow("imponibile della fatturazione differita") << true;
+}
+
 void TestFatturazione::emissione()
 {
+    QFETCH(bool, imponibileInTestata);
     Ditta d;
     Documento f = d.Fattura();
+    if (imponibileInTestata)
+        f.Importi.ImportoVoci = f.Importi.ImportoTotale = I("100,5");
     const Fatturazione::FatturaScritta scritta = d.Registra(f);
     QVERIFY(!scritta.registrazione.Rifiuto);
     QVERIFY(f.IdDocumento > 0);

@@ -1,7 +1,8 @@
 // The invoice window: an invoice added from the browse with the client's defaults and two VAT
 // rates, saved with its registration; reopened with what was stored; refusals that keep what
 // was typed; a credit note; journal rows that follow a changed total; an invoice whose
-// registration is gone; documents loaded through "Prev./D.d.t." and marked by the save.
+// registration is gone; documents loaded through "Prev./D.d.t." and marked by the save; an
+// invoice's registration changed in the accounting window.
 #include <QtTest>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "CaricaProva.h"
 #include "FinestreModali.h"
 #include "GestoreFinestre.h"
+#include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
 #include "core/ui/DateGiornoUD.h"
@@ -131,6 +133,8 @@ private slots:
     void colonnaCodiceIVA();
     void totaleDelDocumento_data();
     void totaleDelDocumento();
+    void registrazioneInContabilita_data();
+    void registrazioneInContabilita();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -782,6 +786,80 @@ void TestFrmEditFatture::totaleDelDocumento()
     f->ProponiGiornale();
     QCOMPARE(f->txtTotDare->text().trimmed(), totale);
     QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+void TestFrmEditFatture::registrazioneInContabilita_data()
+{
+    // A euro firm in a lire year: the registration's total is the firm's (euro), its VAT rows and
+    // journal the year's (lire).
+    QTest::addColumn<bool>("docLire");
+    QTest::addColumn<QString>("prezzo1");  // 2 at 22 %
+    QTest::addColumn<QString>("prezzo2");  // 1 at 10 %
+    QTest::addColumn<QString>("banca");    // in the document's currency
+    QTest::addColumn<QString>("totale");   // of the registration, in euro
+    // 85,00 at 22 % = 18,70; 15,50 at 10 % = 1,55.
+    QTest::newRow("fattura in euro") << false << "40" << "15,50" << "5" << "120,75";
+    // 85.000 lire at 22 % = 18.700 and 15.500 at 10 % = 1.550, each converted to the cent:
+    // 43,90 + 9,66 + 8,01 + 0,80.
+    QTest::newRow("fattura in lire") << true << "40000" << "15500" << "5000" << "62,37";
+}
+
+// An invoice's registration opened with "Modifica" in the accounting window and saved with a new
+// description keeps its header, due dates and journal amounts, and nothing is asked.
+void TestFrmEditFatture::registrazioneInContabilita()
+{
+    QFETCH(bool, docLire);
+    QFETCH(QString, prezzo1);
+    QFETCH(QString, prezzo2);
+    QFETCH(QString, banca);
+    QFETCH(QString, totale);
+    DittaW d;
+    d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+    modFatture::Fattura f = modFatture::Fattura::Nuova(d.ctx);
+    f.Doc.Moneta = docLire ? Moneta::Lire : Moneta::Euro;
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Importi.idCondPag = d.condPag;
+    f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(*Importo::DaTesto(banca));
+    f.Doc.Voci = {Ditta::Riga(qPrintable(prezzo1), 22, 2), Ditta::Riga(qPrintable(prezzo2), 10)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(d.Salva(f));
+    const qint32 id = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id)), *Importo::DaTesto(totale));
+
+    const auto stato = [&] {
+        return QList<QList<QVariantList>>{
+            d.c().Righe(QStringLiteral("SELECT DataRegistrazione, DataDocumento, NDocumento, progrIVA, NRegistroIVA, EsercizioIVA, "
+                                       "IdClifor, ImportoTotale, ImportoIVA, ImpNonSoggRitenuta, idModello, "
+                                       "idCondPag, CreatoDa, TipoIVA, Scadenze, NotaAccredito, Saldato, IdDocumento "
+                                       "FROM PrimanotaDocumenti")),
+            d.c().Righe(QStringLiteral("SELECT Importo, DataScadenza, DataMovimento FROM PrimanotaMovimenti ORDER BY DataScadenza")),
+            d.c().Righe(QStringLiteral("SELECT idTabIVA, Imponibile, ImportoIVA FROM PrimanotaIVA ORDER BY nOrdine")),
+            d.c().Righe(QStringLiteral("SELECT idConto, ImportoDare, ImportoAvere, ImportoDareEuro, ImportoAvereEuro "
+                                       "FROM GiornaleRighe ORDER BY NumeroRiga")),
+        };
+    };
+    const auto prima = stato();
+    QCOMPARE(Importo::DaDb(prima.at(1).at(0).at(0)), *Importo::DaTesto(totale));
+
+    StackParametri::Push(id);
+    StackParametri::Push(2);
+    frmEditPrimanota w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Modifica registrazioni con I.V.A."));
+    w.txtDescrizione->setText(QStringLiteral("Vendita ripresa"));
+    d.amb.messaggi.Pulisci();
+    w.cmdOk->click();
+    QVERIFY2(!w.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'")).toString(),
+             QStringLiteral("Vendita ripresa"));
+    const auto dopo = stato();
+    // The window's list has no "In base all'importo": saved through it, the item is "Inviare".
+    QCOMPARE(d.Registrazione(QStringLiteral("ComunicazioneIVA"), id).toInt(), 1);
+    QCOMPARE(dopo.at(0), prima.at(0));
+    QCOMPARE(dopo.at(1), prima.at(1));
+    QCOMPARE(dopo.at(2), prima.at(2));
+    QCOMPARE(dopo.at(3), prima.at(3));
 }
 
 QTEST_MAIN(TestFrmEditFatture)
