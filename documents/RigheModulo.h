@@ -21,9 +21,9 @@ class Stampante;
 struct NoteFinaliDocumento;
 struct Scadenza;
 struct OpzioniDocumento;
-namespace modFatture {
+namespace Fatturazione {
 struct FigureFattura;
-}  // namespace modFatture
+}  // namespace Fatturazione
 
 namespace RigheModulo {
 
@@ -128,7 +128,7 @@ void AggiungiRiepilogoIva(StampaModuli::ComposizioneModulo& m, const QList<Linea
 // The base an invoice's due dates were computed on, in the firm's currency
 // (Fatturazione::BaseScadenze): the VAT rows of its registration `idPrimanota`, the document's
 // own figures and the withholding `ritenuta` (document currency).
-Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, qint32 idPrimanota,
+Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const Fatturazione::FigureFattura& figure, qint32 idPrimanota,
                      const Importo& ritenuta);
 // The four due dates from 3700, stored in the firm's currency `ditta`. In another currency each
 // is converted to the lira or the cent; when the stored ones add up to `base` (the firm's
