@@ -56,7 +56,8 @@ const Comandi::Tabella& Menus()
         }},
         {"mnuStampe", "St&ampe", {
             {"mnuStampeIntest", "Intestazione bollati", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaBollati"},
-            {"mnuStampeGiornale", "Libro giornale", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaLibroGiornale"},
+            // Its definitive print numbers and records the pages of the year chosen.
+            {"mnuStampeGiornale", "Libro giornale", D::Nessuno, 0, 1, E::Contabile, false, nullptr, "frmStampaLibroGiornale"},
             {"mnuStampeRegistriIVA", "Registri I.V.A.", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaRegistriIVA"},
             {"mnuStampeLiquidazioneIVA", "Liquidazione I.V.A.", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaLiquidazioneIVA"},
             {"mnuStampeBrogliaccio", "Brogliaccio", D::Nessuno, 0, 1, E::Nessuno, false, nullptr, "frmStampaBrogliaccio"},

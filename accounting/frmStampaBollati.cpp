@@ -13,6 +13,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
@@ -90,7 +91,7 @@ void frmStampaBollati::cmdOk_Click()
     }
     if (!modStampanti::SceltaStampante())
         return;
-    if (!modDatabase::ApriDatabase())
+    if (!AperturaDitta::Apri(this))
         return;
     Clessidra clessidra(this);
     modBollati::OpzioniBollati o;

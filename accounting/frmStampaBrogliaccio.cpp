@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/modSistema.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
@@ -99,7 +100,7 @@ frmStampaBrogliaccio::frmStampaBrogliaccio(QWidget* genitore) : QDialog(genitore
     connect(cmdOk, &QPushButton::clicked, this, &frmStampaBrogliaccio::cmdOk_Click);
     connect(chkSoloQuestoUtente, &QCheckBox::clicked, this, &frmStampaBrogliaccio::Visibilita);
 
-    modDatabase::ApriDatabase();
+    AperturaDitta::Apri(genitore);
     const QString oggi = modDate::DataInTesto(modDate::DataLavoro(Contesto::Corrente()));
     for (DateGiornoMeseUD* d : {txtDataIni, txtDataFin, txtDataInsIni, txtDataInsFin})
         d->SetText(oggi);

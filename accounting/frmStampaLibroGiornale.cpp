@@ -21,6 +21,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
@@ -115,8 +116,8 @@ frmStampaLibroGiornale::frmStampaLibroGiornale(QWidget* genitore) : QDialog(geni
     connect(optVideo, &QRadioButton::clicked, this, &frmStampaLibroGiornale::AbilitaControlli);
     connect(optStampante, &QRadioButton::clicked, this, &frmStampaLibroGiornale::AbilitaControlli);
 
-    // The accounting menu does not open the database for its prints.
-    modDatabase::ApriDatabase();
+    // The accounting menu does not open the firm for its prints.
+    AperturaDitta::Apri(genitore);
     if (DatiSessione.AnnoContabile != 0 && modDatabase::DatabaseDitta()) {
         try {
             m_ultimaStampa = modLibroGiornale::UltimaStampaDefinitiva(modDatabase::Db(), DatiSessione.AnnoContabile);

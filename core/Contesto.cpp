@@ -41,4 +41,10 @@ db::Connessione& Contesto::Db()
     return *m_connessione;
 }
 
-void Contesto::ImpostaConnessione(std::unique_ptr<db::Connessione> c) { m_connessione = std::move(c); }
+void Contesto::ImpostaConnessione(std::unique_ptr<db::Connessione> c)
+{
+    // Once the file is let go, another may be put at its path: the next opening reads its own.
+    if (m_connessione)
+        OpzioniDellaDitta = false;
+    m_connessione = std::move(c);
+}

@@ -55,9 +55,9 @@ public:
     // The firm folder; empty: the current folder (the firm window makes the chosen firm's
     // folder current).
     QString CartellaDitta;
-    // The options in memory are those of the firm's file as it opened with its checks (false:
-    // the defaults and what was remembered, while it has not opened yet or since a restore put
-    // another file in place).
+    // The options in memory are those of the firm's file open now, as it opened with its checks
+    // (false: the defaults and what was remembered, while it has not opened yet, and again
+    // whenever its connection is let go, so that each opening reads the file it finds).
     bool OpzioniDellaDitta = false;
 
     // The firm database connection, null while closed (modDatabase opens and closes it).

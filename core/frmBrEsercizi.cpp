@@ -7,6 +7,7 @@
 #include "core/frmEditEsercizi.h"
 #include "core/modDatabase.h"
 #include "core/modEsercizi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/RegistroFinestre.h"
 
 REGISTRA_FINESTRA(frmBrEsercizi)
@@ -48,7 +49,7 @@ frmBrEsercizi::frmBrEsercizi(QWidget* genitore, const QString& tipo) : ElencoTab
     cmdAiuto = cmdHelp;
     cmdHelp->setObjectName(QStringLiteral("cmdAiuto"));
     resize(420, 260);
-    modDatabase::ApriDatabase(false);
+    AperturaDitta::Apri(genitore);
     Carica();
 }
 

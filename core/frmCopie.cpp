@@ -138,7 +138,9 @@ void frmCopie::cmdOk_Click()
         Clessidra clessidra(this);
         avvisi::Mostra(modCopie::Verifica(c, dialogo, cartella).esiti);
     } else {
-        if (!permessi::VerificaAmministratore(c))
+        // Whoever replaces the firm must be let in by the firm's own row when it can be read,
+        // not by what was remembered of it.
+        if (!AperturaDitta::AccessoPrimaDelRipristino(this) || !permessi::VerificaAmministratore(c))
             return;
         if (!modMessaggi::ChiediConfermaNo(QStringLiteral("Sta per iniziare il ripristino dei dati da dischetto/chiavetta.\n\nQuesta "
                                                           "operazione ripristinerà la situazione di quando sono state eseguite le copie "
@@ -151,11 +153,10 @@ void frmCopie::cmdOk_Click()
         modDatabase::ChiudiDatabase();
         const modCopie::EsitoRipristino e = modCopie::Ripristina(c, dialogo, cartella, inUso);
         avvisi::Mostra(e.esiti);
-        // The settings kept in the firm come back with the file put in place, its login with
-        // them. Only such a file is opened now: one left as it was stays closed until a command
-        // opens it; one that still needs the updater is refused at its opening.
-        if (e.sostituito)
-            c.OpzioniDellaDitta = false;
+        // The settings kept in the firm come back with the file put in place (its opening reads
+        // them), its login with them. Only such a file is opened now: one left as it was stays
+        // closed until a command opens it; one that still needs the updater is refused at its
+        // opening.
         if (e.sostituito && !e.daAggiornare)
             AperturaDitta::Apri(this);
     }

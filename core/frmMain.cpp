@@ -8,6 +8,7 @@
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Comandi.h"
@@ -262,7 +263,19 @@ void frmMain::EseguiComando(const QString& voce)
 void frmMain::Esegui(const Comandi::Comando& c)
 {
     const bool opzioniDellaDitta = Contesto::Corrente().OpzioniDellaDitta;
-    const bool consentito = Comandi::Consentito(c, this);
+    // A late opening (the firm refused at start-up) offers the years as start-up does, before
+    // the command asks for one; the year window's own command shows it anyway.
+    bool consentito = true;
+    if (c.apreDb && m_eserciziDaProporre && !modDatabase::DatabaseDitta()) {
+        consentito = AperturaDitta::Apri(this);
+        if (consentito) {
+            m_eserciziDaProporre = false;
+            if (DatiSessione.AnnoContabile == 0 && DatiSessione.AnnoIVA == 0
+                && QLatin1String(c.finestra) != QLatin1String("frmSceltaEsercizio"))
+                RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), this);
+        }
+    }
+    consentito = consentito && Comandi::Consentito(c, this);
     // A firm that opened only now brought its own settings: the menus follow them.
     if (!opzioniDellaDitta && Contesto::Corrente().OpzioniDellaDitta)
         ApplicaOpzioni();
@@ -306,8 +319,10 @@ void frmMain::Esegui(const Comandi::Comando& c)
     // year chosen now.
     if (Speciale(c.speciale) == Speciale::Ripristino) {
         ApplicaOpzioni();
-        if (modDatabase::DatabaseDitta() && DatiSessione.AnnoContabile == 0 && DatiSessione.AnnoIVA == 0)
+        if (modDatabase::DatabaseDitta() && DatiSessione.AnnoContabile == 0 && DatiSessione.AnnoIVA == 0) {
+            m_eserciziDaProporre = false;
             RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), this);
+        }
     }
 }
 

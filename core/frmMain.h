@@ -33,6 +33,9 @@ public:
     void ImpostaVisibilitaManuali();
     // Starts the one-shot timer that finishes the window's style.
     void AvviaTimer();
+    // Start-up could not open the firm: the command that first opens it offers the year window
+    // start-up did not.
+    void ProponiEserciziAllApertura() { m_eserciziDaProporre = true; }
 
     // The window as it looked when the firm was chosen.
     static QString TitoloBase() { return QStringLiteral("Brevix Ordinaria"); }
@@ -53,4 +56,5 @@ private:
     QToolBar* Toolbar1 = nullptr;
     QWidget* m_segnaposto = nullptr;
     QTimer* Timer1 = nullptr;
+    bool m_eserciziDaProporre = false;
 };

@@ -21,6 +21,7 @@
 #include "core/ui/Permessi.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modFinestre.h"
+#include "platform/Database.h"
 
 REGISTRA_FINESTRA(frmManutenzione)
 
@@ -113,15 +114,20 @@ void frmManutenzione::cmdOk_Click()
         });
         avvisi::Mostra(esiti);
     }
+    bool danneggiata = false;
     if (fatto) {
         stato(QStringLiteral("Compattazione archivi in corso, attendere..."));
         if (const auto rifiuto = modManutenzione::Compatta(c)) {
             modMessaggi::Messaggio(*rifiuto);
+            danneggiata = *rifiuto == db::TestoDanneggiato(c.Db().File());
             fatto = false;
         }
     }
     c.ImpostaConnessione(nullptr);
-    AperturaDitta::Apri(this);
+    // The damage has been said: its opening would only say it again. The firm stays closed for
+    // the restore.
+    if (!danneggiata)
+        AperturaDitta::Apri(this);
     lblDescr->clear();
     if (fatto)
         accept();

@@ -16,6 +16,7 @@
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -73,10 +74,9 @@ frmSceltaEsercizio::frmSceltaEsercizio(QWidget* genitore) : QDialog(genitore)
 void frmSceltaEsercizio::CaricaEsercizi()
 {
     // The years are read from the firm as its commands opened it, and it stays open: its checks
-    // run once per opening. Found closed, it is opened with its checks and closed again, so that
-    // a firm that does not open is told as such and shows no years.
-    const bool aperto = modDatabase::DatabaseDitta() != nullptr;
-    if (aperto || modDatabase::ApriDatabase(false)) {
+    // run once per opening. Found closed, it is opened as every command opens it (a firm that does
+    // not open is told as such and shows no years; one whose row asks the login asks it first).
+    if (AperturaDitta::Apri(parentWidget())) {
         try {
             db::Connessione& c = *modDatabase::DatabaseDitta();
             m_iva = modEsercizi::LeggiEserciziIVA(c);
@@ -91,8 +91,6 @@ void frmSceltaEsercizio::CaricaEsercizi()
         } catch (const RifiutoOperazione& e) {
             Messaggio(e.Messaggio());  // the years are shown; the currency in use stays as it was
         }
-        if (!aperto)
-            modDatabase::ChiudiDatabase();
     }
     cmbEsercizioIVA->setCurrentIndex(-1);
     cmbEsercizioContabile->setCurrentIndex(-1);

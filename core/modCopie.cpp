@@ -561,6 +561,11 @@ QString TestoCartellaCopie(const QString& nome)
 {
     return TestoCartellaSulSupporto(nome, QStringLiteral("scrivere le copie"), QStringLiteral("Copie non eseguite."));
 }
+// A folder stands under the name of the volume to read.
+QString TestoCartellaVolume(const QString& cartella, int numero, const QString& coda)
+{
+    return TestoCartellaSulSupporto(QFileInfo(NomeVolume(cartella, numero)).fileName(), QStringLiteral("leggere le copie"), coda);
+}
 // A volume read as a file turned out to be a folder.
 QString TestoCartellaLettura(const ErroreIo& e, const QString& coda)
 {
@@ -771,6 +776,11 @@ bool VerificaVolumi(Dialogo& d, const QString& cartella, const QString& cartella
     try {
         copia.emplace(d, cartellaDitta);
         for (int numero = 1;; ++numero) {
+            // A folder under the volume's name would only be asked for again and again.
+            if (QFileInfo(NomeVolume(cartella, numero)).isDir()) {
+                esiti.Rifiuta(TestoCartellaVolume(cartella, numero, QStringLiteral("Impossibile effettuare la verifica.")));
+                return false;
+            }
             for (;;) {
                 const QString testo = unVolume
                                           ? QStringLiteral("Si prega di estrarre ed inserire nuovamente il dischetto/chiavetta per procedere "
@@ -1154,6 +1164,11 @@ EsitoRipristino Ripristina(Contesto& c, Dialogo& d, const QString& cartella, con
         try {
             compressa = std::make_unique<FileCreato>(immagine);
             for (int numero = 1;; ++numero) {
+                if (QFileInfo(NomeVolume(cartella, numero)).isDir()) {
+                    pulisci();
+                    r.esiti.Rifiuta(TestoCartellaVolume(cartella, numero, QStringLiteral("Ripristino non eseguito.")));
+                    return r;
+                }
                 bool chiedi = numero > 1 || !QFileInfo::exists(NomeVolume(cartella, numero));
                 while (chiedi) {
                     if (!d.Prosegui(QStringLiteral("Si prega di inserire il dischetto/chiavetta numero ") + QString::number(numero)

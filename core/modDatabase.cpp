@@ -235,7 +235,7 @@ bool Danno(int numero) { return numero == db::ErrDanneggiato || numero == db::Er
 // A step of the opening: another user's lock has been waited for already; still there, the
 // user may try again. Damage is told as such; anything else is unexpected.
 template <class F>
-auto PassoApertura(F&& passo) -> decltype(passo())
+auto PassoApertura(bool& altroUtente, F&& passo) -> decltype(passo())
 {
     for (;;) {
         try {
@@ -247,17 +247,19 @@ auto PassoApertura(F&& passo) -> decltype(passo())
                 Rifiuta(db::TestoDanneggiato(NomeFileDatabase()));
             // A read already asked the user, who chose to give up.
             const int esito = e.comunicato() ? modErroriCondivisione::Abbandonato
-                                             : modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione());
+                                             : modErroriCondivisione::ClassificaErroreLettura(e.numero(), e.descrizione());
             if (esito == modErroriCondivisione::Riprova)
                 continue;
-            if (esito == modErroriCondivisione::Abbandonato)
+            if (esito == modErroriCondivisione::Abbandonato) {
+                altroUtente = true;
                 Rifiuta(TestoAttesaAnnullata());
+            }
             Rifiuta(modMessaggi::TestoErroreImprevisto(e.numero(), e.descrizione()));
         }
     }
 }
 
-void Apri(bool esclusivo)
+void Apri(bool esclusivo, bool& altroUtente)
 {
     const QFileInfo file(NomeFileDatabase());
     if (!file.isFile())
@@ -269,27 +271,28 @@ void Apri(bool esclusivo)
         Rifiuta(TestoNonLeggibile(file.absoluteFilePath()));
     try {
         // Another user holding the file exclusively is waited for as a lock is.
-        PassoApertura([&] {
+        PassoApertura(altroUtente, [&] {
             C().ImpostaConnessione(std::make_unique<db::Connessione>(
                 NomeFileDatabase(), esclusivo ? db::Connessione::Modo::Esclusivo : db::Connessione::Modo::Condiviso));
         });
     } catch (const db::ErroreDb& e) {
         if (e.numero() == db::ErrFileBlocco || e.numero() == db::ErrSolaLettura)
             Rifiuta(e.descrizione());  // nothing is lost: the user is told what to mend
+        altroUtente = true;
         Rifiuta(TestoUsoEsclusivo(esclusivo));
     }
-    if (!PassoApertura([] { return C().Connessione()->ControllaIntegrita(); }))
+    if (!PassoApertura(altroUtente, [] { return C().Connessione()->ControllaIntegrita(); }))
         Rifiuta(db::TestoDanneggiato(file.absoluteFilePath()));
-    PassoApertura([] { AggiornaStruttura(*C().Connessione()); });
-    if (!PassoApertura([] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); }))
+    PassoApertura(altroUtente, [] { AggiornaStruttura(*C().Connessione()); });
+    if (!PassoApertura(altroUtente, [] { return MancantiNellaStruttura(*C().Connessione()).isEmpty(); }))
         Rifiuta(TestoStrutturaNonAggiornata()
                 + QStringLiteral("\r\n\r\nSe l'aggiornamento è già installato, chiudere Brevix contabilità ed eseguire ./Aggiorna "
                                  "nella cartella del programma prima di riaprire l'azienda."));
     // An older firm gets the indexes this version keeps; rows that stop a unique one are listed.
-    const QStringList avvisi = PassoApertura([] { return AllineaIndici(*C().Connessione()); });
+    const QStringList avvisi = PassoApertura(altroUtente, [] { return AllineaIndici(*C().Connessione()); });
     for (const QString& avviso : avvisi)
         modMessaggi::Messaggio(avviso);
-    PassoApertura([] { LeggiCodiceIvaUnico(); });
+    PassoApertura(altroUtente, [] { LeggiCodiceIvaUnico(); });
     try {
         modOpzioni::LeggiMonetaDefault(C());
     } catch (const db::ErroreDb& e) {
@@ -305,11 +308,18 @@ void Apri(bool esclusivo)
 
 bool ApriDatabase(bool esclusivo)
 {
+    bool altroUtente = false;
+    return ApriDatabase(esclusivo, altroUtente);
+}
+
+bool ApriDatabase(bool esclusivo, bool& altroUtente)
+{
+    altroUtente = false;
     if (C().Connessione())
         return !esclusivo || C().Connessione()->Esclusiva();
     AperturaInCorso apertura;
     try {
-        Apri(esclusivo);
+        Apri(esclusivo, altroUtente);
     } catch (const Rifiutata&) {
         return false;
     }

@@ -26,6 +26,9 @@ db::Connessione& Db();
 // after the alignment (the message points to ./Aggiorna). The caller's command stops; the
 // program goes on and the file is left untouched.
 bool ApriDatabase(bool esclusivo = false);
+// The same; refused, `altroUtente` tells whether it was because another user holds the file or
+// a lock on it (a wait already made and, for a lock, the user's question already answered).
+bool ApriDatabase(bool esclusivo, bool& altroUtente);
 void ChiudiDatabase();
 
 // Opens and closes without the checks, for the routines that read a few values at start-up.

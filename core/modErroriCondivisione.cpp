@@ -40,6 +40,32 @@ private:
 
 bool ErroreBloccoRiprovabile(int numero) { return numero == db::ErrBloccato || numero == db::ErrTabellaBloccata; }
 
+namespace {
+
+QString TestoProblemaCondivisione(const QString& specifica, const QString& descrizione)
+{
+    return QStringLiteral("Si è verificato un problema di condivisione dei dati.") + CRLF
+           + QStringLiteral("La descrizione dell'errore è la seguente:") + CRLF + CRLF + specifica + CRLF + CRLF
+           + QStringLiteral("Una descrizione dell'errore fornita dal motore di accesso ai dati è la seguente:") + CRLF + CRLF
+           + descrizione + CRLF + CRLF;
+}
+
+const QString TestoRiprovaAnnulla = QStringLiteral(
+    "E' possibile premere il pulsante Riprova per ritentare l'operazione o il pulsante Annulla per rinunciare a terminare "
+    "l'operazione.");
+
+}  // namespace
+
+int ClassificaErroreLettura(int numero, const QString& descrizione)
+{
+    if (numero != db::ErrBloccato && numero != db::ErrTabellaBloccata)
+        return ClassificaErroreCondivisione(numero, descrizione);
+    const QString specifica = QStringLiteral("Impossibile leggere i dati: l'archivio è attualmente bloccato da un altro "
+                                             "utente. E' possibile riprovare per vedere se il blocco è terminato.");
+    return MessaggioRiprovaCondivisione(TestoProblemaCondivisione(specifica, descrizione) + TestoRiprovaAnnulla) ? Riprova
+                                                                                                                  : Abbandonato;
+}
+
 int ClassificaErroreCondivisione(int numero, const QString& descrizione)
 {
     if (numero == db::ErrDiscoPieno) {
@@ -74,17 +100,12 @@ int ClassificaErroreCondivisione(int numero, const QString& descrizione)
         return NonGestito;
     }
 
-    QString testo = QStringLiteral("Si è verificato un problema di condivisione dei dati.") + CRLF
-                    + QStringLiteral("La descrizione dell'errore è la seguente:") + CRLF + CRLF + specifica + CRLF + CRLF
-                    + QStringLiteral("Una descrizione dell'errore fornita dal motore di accesso ai dati è la seguente:")
-                    + CRLF + CRLF + descrizione + CRLF + CRLF;
+    const QString testo = TestoProblemaCondivisione(specifica, descrizione);
     if (esito == Abbandonato) {
         modMessaggi::Notifica(testo + QStringLiteral("A causa di questo errore sarà impossibile registrare le modifiche apportate."));
         return Abbandonato;
     }
-    testo += QStringLiteral("E' possibile premere il pulsante Riprova per ritentare l'operazione o il pulsante Annulla per "
-                            "rinunciare a terminare l'operazione.");
-    return MessaggioRiprovaCondivisione(testo) ? Riprova : Abbandonato;
+    return MessaggioRiprovaCondivisione(testo + TestoRiprovaAnnulla) ? Riprova : Abbandonato;
 }
 
 QString TestoDiscoPieno() { return QStringLiteral("Spazio su disco esaurito: liberare spazio e riprovare"); }

@@ -37,6 +37,9 @@ bool ErroreBloccoRiprovabile(int numero);
 // database layer's description names the file) and returns 1 (not one: nothing shown),
 // 2 (given up) or 3 (the user chose Retry).
 int ClassificaErroreCondivisione(int numero, const QString& descrizione);
+// The same for a read (the opening of the firm among them): another user's lock is told as
+// keeping the data from being read, not from being saved; any other error as above.
+int ClassificaErroreLettura(int numero, const QString& descrizione);
 // The Retry/Cancel question of a full disk.
 QString TestoDiscoPieno();
 

@@ -479,7 +479,7 @@ void ControlloAccessiDittaNonAperta(Contesto& c)
     c.Opzioni.ControlloAccessi = Registro::Leggi(SezioneControlloAccessi, ChiaveControlloAccessi(c)) != QLatin1String("0");
 }
 
-QStringList LeggiOpzioniArchivio(Contesto& ctx)
+QStringList LeggiOpzioniArchivio(Contesto& ctx, bool* rigaLetta)
 {
     QStringList utentiAlterati;
     OpzioniProgrammaT& o = ctx.Opzioni;
@@ -494,6 +494,8 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
             throw db::ErroreDb(db::ErrNessunRecordCorrente, QStringLiteral("KZER00 vuota"));
         o.ControlloAccessi = TestoONull(kzer.first().at(0)) == QLatin1String("S");
         rigaImpostazioniLetta = true;
+        if (rigaLetta)
+            *rigaLetta = true;
         RicordaControlloAccessi(ctx, o.ControlloAccessi);
 
         utentiAlterati = modUtenti::CaricaUtenti(c, ctx.Utenti);
@@ -538,18 +540,24 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx)
     return utentiAlterati;
 }
 
-QStringList LeggiOpzioni(Contesto& c)
+QStringList LeggiOpzioni(Contesto& c, bool conArchivio)
 {
     QStringList avvisi;
-    for (const QString& utente : LeggiOpzioniArchivio(c))
-        avvisi << modUtenti::TestoUtenteAlterato(utente);
+    if (conArchivio)
+        for (const QString& utente : LeggiOpzioniArchivio(c))
+            avvisi << modUtenti::TestoUtenteAlterato(utente);
     avvisi += modFileIni::LeggiFileIni(c);
+    LeggiImpostazioniUtente(c);
+    return avvisi;
+}
+
+void LeggiImpostazioniUtente(Contesto& c)
+{
     {
         Registro::Lotto lotto;
         LeggiDaSorgente(c.Opzioni, DalRegistro);
     }
     modImporti::ImpostaFormatiImporti(c);
-    return avvisi;
 }
 
 void SalvaOpzioni(Contesto& c, bool salvaArchivio)

@@ -258,12 +258,17 @@ namespace modOpzioni {
 // Fills the whole record: firm database, settings file, settings store, decimals. The current
 // folder must be the chosen firm's folder. Returns the notices for the window to show: the
 // users whose stored row failed its check, then those of the settings file.
-QStringList LeggiOpzioni(Contesto& c);
+// Without the firm database (`conArchivio` false: a file another user holds, which would only be
+// waited for again) the firm's values stay as they are.
+QStringList LeggiOpzioni(Contesto& c, bool conArchivio = true);
+// The options of the settings store alone, and the formats that follow from them.
+void LeggiImpostazioniUtente(Contesto& c);
 // The values of the firm database: access control, program users, firm values. Opens the
 // database when it is closed (and closes it again); never shows a message. When the settings
-// row cannot be read ControlloAccessi is taken as yes, so that login is never skipped.
-// Returns the names of the users whose stored row failed its check.
-QStringList LeggiOpzioniArchivio(Contesto& c);
+// row cannot be read ControlloAccessi is taken as yes, so that login is never skipped;
+// `rigaLetta`, when given, is set when it was read. Returns the names of the users whose stored
+// row failed its check.
+QStringList LeggiOpzioniArchivio(Contesto& c, bool* rigaLetta = nullptr);
 // Writes every stored option; with salvaArchivio also the access-control switch and the
 // program users.
 void SalvaOpzioni(Contesto& c, bool salvaArchivio);

@@ -17,6 +17,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -152,7 +153,7 @@ frmStampaLiquidazioneIVA::frmStampaLiquidazioneIVA(QWidget* genitore) : QDialog(
         });
 
     m_inCaricamento = true;
-    modDatabase::ApriDatabase();
+    AperturaDitta::Apri(genitore);
     modLiquidazioneIVA::DatiEsercizio esercizio;
     modLiquidazioneIVA::DatiDitta ditta;
     if (DatiSessione.AnnoIVA != 0 && modDatabase::DatabaseDitta()) {

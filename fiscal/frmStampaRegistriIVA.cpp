@@ -17,6 +17,7 @@
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/ProceduraReport.h"
@@ -100,8 +101,8 @@ frmStampaRegistriIVA::frmStampaRegistriIVA(QWidget* genitore) : QDialog(genitore
     for (QRadioButton* b : {optAcquisti, optVendite, optCorrispScorporo})
         connect(b, &QRadioButton::clicked, this, &frmStampaRegistriIVA::LeggiUltimaStampa);
 
-    // The accounting menu does not open the database for its prints.
-    modDatabase::ApriDatabase();
+    // The accounting menu does not open the firm for its prints.
+    AperturaDitta::Apri(genitore);
     LeggiUltimaStampa();
     txtEsercizio->setText(DatiSessione.AnnoContabile ? QString::number(DatiSessione.AnnoContabile) : QString());
     txtNRegistroIVA->setText(QStringLiteral("1"));

@@ -19,6 +19,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/AperturaDitta.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/RegistroFinestre.h"
@@ -221,7 +222,7 @@ frmUtilizziIVAF24::frmUtilizziIVAF24(QWidget* genitore) : QDialog(genitore)
     m_dataIni = DataParametro(StackParametri::Pop());
     setWindowTitle(QStringLiteral("Utilizzi I.V.A. su F24") + QStringLiteral(" - Esercizio ") + QString::number(m_anno));
 
-    modDatabase::ApriDatabase(false);
+    AperturaDitta::Apri(genitore);
     Data1 = db::Recordset::ApriTabella(modDatabase::Db(), QStringLiteral("UtilizziIVA"),
                                        QStringLiteral("SELECT * FROM UtilizziIVA WHERE Anno = ? ORDER BY Data, idRiga"), {m_anno});
     const QString moneta = OpzioniProgramma.MonetaDefault;

@@ -924,6 +924,9 @@ private slots:
                                                                 "ripetere l'operazione.\n\n")
                                                + coda});
         QVERIFY(!esiti.Valido());
+        // Said before the volume is asked for: no medium would mend it.
+        for (const QString& testo : r.proseguiti)
+            QVERIFY2(!testo.contains(QStringLiteral("numero ") + QString::number(numero)), qPrintable(testo));
         if (!prima.isEmpty())
             QVERIFY(LeggiFile(file) == prima);
         for (const QString& nome : {QStringLiteral("Brevix.mdc"), QStringLiteral("BXTMP.mdb")})

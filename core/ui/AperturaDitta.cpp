@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/Contesto.h"
+#include "core/ControlloAccessiRicordato.h"
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/modOpzioni.h"
@@ -16,6 +17,15 @@ namespace AperturaDitta {
 
 namespace {
 
+// The login window: its result, or -1 when it is missing (told here).
+int Login(QWidget* genitore)
+{
+    const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
+    if (esito < 0)
+        modMessaggi::Messaggio(QString::fromUtf8(TestoLoginMancante));
+    return esito;
+}
+
 // The login the firm's row asks when nobody is in; cancelled (or missing), the firm is closed.
 bool Accesso(QWidget* genitore)
 {
@@ -23,12 +33,9 @@ bool Accesso(QWidget* genitore)
     if (!modUtenti::AccessoDaChiedere(c))
         return true;
     // Nobody may work on a firm whose access control is on without logging in first.
-    const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
-    if (esito == QDialog::Accepted && !modUtenti::AccessoDaChiedere(c))
+    if (Login(genitore) == QDialog::Accepted && !modUtenti::AccessoDaChiedere(c))
         return true;
     modDatabase::ChiudiDatabase();
-    if (esito < 0)
-        modMessaggi::Messaggio(QString::fromUtf8(TestoLoginMancante));
     return false;
 }
 
@@ -44,8 +51,9 @@ bool Apri(QWidget* genitore)
         if (!modDatabase::ApriDatabase(false))
             return false;
         if (!c.OpzioniDellaDitta) {
-            // What start-up read without the file (or from the one replaced) gives way to the
-            // firm's own settings: its access control, its users, its values.
+            // Whatever was read before (at start-up without the file, or from a file another one
+            // has replaced since) gives way to the firm's own settings: its access control, its
+            // users, its values.
             const QStringList avvisi = modOpzioni::LeggiOpzioni(c);
             c.OpzioniDellaDitta = true;
             avvisi::Mostra(avvisi);
@@ -54,12 +62,57 @@ bool Apri(QWidget* genitore)
     return Accesso(genitore);
 }
 
+bool ApriAllAvvio(QWidget* principale, bool& aperta)
+{
+    Contesto& c = Contesto::Corrente();
+    // The opening's checks run before the login, whatever the firm's settings, and before its
+    // settings are read: a busy firm is waited for, and asked about, once.
+    modDatabase::ChiudiDatabase();
+    {
+        Clessidra clessidra(principale);
+        bool altroUtente = false;
+        aperta = modDatabase::ApriDatabase(false, altroUtente);
+        // The firm's row decides whenever it can be read (a damaged file's often can, and its
+        // users with it); a file another user holds would only be waited for again.
+        QStringList avvisi;
+        bool letta = false;
+        if (aperta || !altroUtente)
+            for (const QString& utente : modOpzioni::LeggiOpzioniArchivio(c, &letta))
+                avvisi << modUtenti::TestoUtenteAlterato(utente);
+        avvisi += modOpzioni::LeggiOpzioni(c, false);
+        c.OpzioniDellaDitta = aperta;
+        // A firm whose row cannot be read lets this user in without login only when the row last
+        // said "off" to him: only a restore mends it.
+        if (!aperta && !letta)
+            modOpzioni::ControlloAccessiDittaNonAperta(c);
+        avvisi::Mostra(avvisi);
+    }
+    // Nobody is in yet.
+    if (!c.Opzioni.ControlloAccessi)
+        return true;
+    return Login(principale) == QDialog::Accepted;
+}
+
 bool AccessoSenzaControlli(QWidget* genitore)
 {
     Contesto& c = Contesto::Corrente();
     // A row that does not read counts as access control on.
     if (!c.OpzioniDellaDitta)
         modOpzioni::LeggiOpzioniArchivio(c);
+    return Accesso(genitore);
+}
+
+bool AccessoPrimaDelRipristino(QWidget* genitore)
+{
+    Contesto& c = Contesto::Corrente();
+    if (!modDatabase::DatabaseDitta()) {
+        // What this user last remembered of the firm matters only when its row cannot be read:
+        // a stale "off" must not let anybody replace a firm that asks its login.
+        bool letta = false;
+        modOpzioni::LeggiOpzioniArchivio(c, &letta);
+        if (!letta)
+            modOpzioni::ControlloAccessiDittaNonAperta(c);
+    }
     return Accesso(genitore);
 }
 

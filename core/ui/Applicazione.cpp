@@ -7,10 +7,14 @@
 
 Applicazione::Applicazione(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // The same box the writes get: Retry reads again, Cancel ends what the window was doing.
-    m_domandaPrima = db::ImpostaDomandaLetturaBloccata([](const db::ErroreDb& e) {
-        return modErroriCondivisione::ClassificaErroreCondivisione(e.numero(), e.descrizione()) == modErroriCondivisione::Riprova;
-    });
+    m_domandaPrima = db::ImpostaDomandaLetturaBloccata(ChiediLetturaBloccata);
+}
+
+bool Applicazione::ChiediLetturaBloccata(const db::ErroreDb& e)
+{
+    // The box the writes get, telling of a read: Retry reads again, Cancel ends what the window
+    // was doing.
+    return modErroriCondivisione::ClassificaErroreLettura(e.numero(), e.descrizione()) == modErroriCondivisione::Riprova;
 }
 
 Applicazione::~Applicazione() { db::ImpostaDomandaLetturaBloccata(std::move(m_domandaPrima)); }

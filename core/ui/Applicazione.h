@@ -20,6 +20,8 @@ public:
     // What the user is told of an error that reached the application object.
     static void Segnala(const db::ErroreDb& errore);
     static void Segnala(const std::exception& errore);
+    // The question it puts on such a read: true to read again.
+    static bool ChiediLetturaBloccata(const db::ErroreDb& errore);
 
 private:
     db::DomandaLetturaBloccata m_domandaPrima;

@@ -1,7 +1,6 @@
 #include "core/ui/Avvio.h"
 
 #include "core/Contesto.h"
-#include "core/ControlloAccessiRicordato.h"
 #include "core/RifiutoOperazione.h"
 
 #include "core/frmMain.h"
@@ -98,7 +97,8 @@ frmMain* Avvia(const QStringList& argomenti)
         principale->setWindowTitle(frmMain::TitoloBase() + QStringLiteral(" - ") + scelta.AziendaScelta());
     }
 
-    avvisi::Mostra(modOpzioni::LeggiOpzioni(Contesto::Corrente()));
+    // What this user set shapes the window; the firm's own settings come with its opening.
+    modOpzioni::LeggiImpostazioniUtente(Contesto::Corrente());
     principale->ApplicaOpzioni();
     modFinestre::RipristinaPosizione(principale, false);
     principale->show();
@@ -107,28 +107,20 @@ frmMain* Avvia(const QStringList& argomenti)
     modFinestre::ImpostaEspansione(OpzioniProgramma.AdattaFormPerAltaRisoluzione);
     principale->ImpostaVisibilitaManuali();
 
-    // The opening's checks run before the login, whatever the firm's settings: a firm that does
-    // not open is told as such and start-up goes on with it closed, so that it can be restored.
-    // One that opens stays open for the year window and the first command: its checks ran.
-    modDatabase::ChiudiDatabase();
-    const bool aperta = modDatabase::ApriDatabase(false);
-    Contesto::Corrente().OpzioniDellaDitta = aperta;
-    if (!aperta)
-        modOpzioni::ControlloAccessiDittaNonAperta(Contesto::Corrente());
-    if (OpzioniProgramma.ControlloAccessi) {
-        // Without the login window nobody may pass an access check.
-        const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), principale);
-        if (esito != QDialog::Accepted) {
-            if (esito < 0)
-                Messaggio(QString::fromUtf8(AperturaDitta::TestoLoginMancante));
-            TerminaProgramma(0);
-        }
-    }
+    // A firm that does not open is told as such and start-up goes on with it closed, so that it
+    // can be restored. One that opens stays open for the year window and the first command: its
+    // checks ran.
+    bool aperta = false;
+    if (!AperturaDitta::ApriAllAvvio(principale, aperta))
+        TerminaProgramma(0);
+    principale->ApplicaOpzioni();
     // A firm that did not open has neither years to choose nor data to copy: its commands
     // refuse it until a restore brings it back.
     if (aperta) {
         frmSollecitaBackup::ControllaSollecitoCopie(principale);
         RegistroFinestre::Apri(QStringLiteral("frmSceltaEsercizio"), principale);
+    } else {
+        principale->ProponiEserciziAllApertura();
     }
     principale->AvviaTimer();
     return principale;

@@ -123,7 +123,8 @@ void TestFrmContabilita::comandi_data()
     QTest::newRow("modelli senza iva") << "mnuTabelleModelliNoIVA" << 0 << "frmBrModelliPrimanota" << "N" << "" << true;
     QTest::newRow("esercizi contabili") << "mnuTabEsercCont" << 0 << "frmBrEsercizi" << "C" << "" << true;
     QTest::newRow("esercizi iva") << "mnuTabEsercIVA" << 0 << "frmBrEsercizi" << "I" << "" << true;
-    QTest::newRow("stampa senza anno") << "mnuStampeGiornale" << 0 << "frmStampaLibroGiornale" << "-" << "" << false;
+    QTest::newRow("libro giornale") << "mnuStampeGiornale" << 1 << "frmStampaLibroGiornale" << "-" << "" << false;
+    QTest::newRow("libro giornale, nessun anno") << "mnuStampeGiornale" << 0 << "" << "" << NessunEsercizio << false;
     QTest::newRow("schede conti") << "mnuStampeSchedeConti" << 0 << "frmStampaSchedeConti" << "" << "" << false;
     QTest::newRow("provvigioni") << "mnuStaProvvigioni" << 0 << "frmCalcolaProvvigioniAgenti" << "I" << "" << false;
     QTest::newRow("finestra non registrata") << "mnuStampeIntest" << 0 << "" << "" << NonRegistrata << false;

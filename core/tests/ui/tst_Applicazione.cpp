@@ -40,12 +40,16 @@ private:
     std::function<void()> m_azione;
 };
 
-// The text of a lock box of the write protocol, as the read must show it.
+// The lock box of the write protocol, telling of data that cannot be read rather than saved.
 QString TestoBlocco()
 {
     AmbienteTest amb;
     modErroriCondivisione::ClassificaErroreCondivisione(db::ErrBloccato, db::DescrizioneErrore(db::ErrBloccato));
-    return amb.messaggi.Ultimo();
+    QString testo = amb.messaggi.Ultimo();
+    const QString scrittura = QStringLiteral("Impossibile registrare i dati: l'archivio");
+    if (testo.count(scrittura) != 1)
+        return QString();
+    return testo.replace(scrittura, QStringLiteral("Impossibile leggere i dati: l'archivio"));
 }
 
 }  // namespace

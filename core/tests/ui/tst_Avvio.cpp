@@ -23,11 +23,13 @@
 #include "core/modEsercizi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
+#include "core/ui/Applicazione.h"
 #include "core/ui/Avvio.h"
 #include "core/ui/RegistroFinestre.h"
 #include "platform/CopiaDatabase.h"
 #include "platform/Database.h"
 #include "platform/IstanzaUnica.h"
+#include "platform/Messaggi.h"
 #include "platform/Registro.h"
 #include "platform/ui/Modale.h"
 
@@ -38,13 +40,16 @@
 
 namespace {
 
-// What kept the firm from opening at start-up.
-enum class Ostacolo { PaginaDanneggiata, UsoEsclusivo, AttesaAnnullata };
+// What kept the firm from opening at start-up; or, the firm open at start-up, closed and put
+// again at its path by someone else while the program runs.
+enum class Ostacolo { PaginaDanneggiata, UsoEsclusivo, AttesaAnnullata, Sostituita };
 
 QStringList mostrate;  // modal windows shown, in order
 QString aziendaDaScegliere;
 int esitoLogin = QDialog::Accepted;
 bool annullaLogin = false;  // the real login window is cancelled
+const GestoreTest* messaggiDelTest = nullptr;
+QStringList testiAlLogin;  // the messages shown before the real login window came
 
 class FinestraFinta : public QDialog {
 public:
@@ -67,6 +72,8 @@ int GestoreModale(QDialog* d)
     // The real login window (where a test puts it back): the master password, as the
     // administrator of a firm whose users cannot be read types it.
     if (auto* login = qobject_cast<frmChiediUtente*>(d)) {
+        if (messaggiDelTest)
+            testiAlLogin = messaggiDelTest->Testi();
         if (annullaLogin) {
             login->cmdAnnulla->click();
             return login->result();
@@ -148,6 +155,8 @@ void TestAvvio::init()
     esitoLogin = QDialog::Accepted;
     annullaLogin = false;
     amb->CreaDitta(QStringLiteral("Alfa"));
+    messaggiDelTest = &amb->messaggi;
+    testiAlLogin.clear();
 }
 
 void TestAvvio::cleanup()
@@ -156,6 +165,7 @@ void TestAvvio::cleanup()
     m_principale = nullptr;
     IstanzaUnica::Rilascia();
     Modale::ImpostaGestore({});
+    messaggiDelTest = nullptr;
     amb.reset();
 }
 
@@ -552,12 +562,21 @@ void TestAvvio::aperturaDopoLAvvio_data()
                     QTest::addRow("%s, %s, %s, login annullato", nomeOstacolo, nomeRicordo, nomeComando)
                         << ostacolo << ricordo << voce << true;
             }
+    // The firm opened at start-up with access control off (so "off" is what is remembered);
+    // closed, another firm whose row says "on" is put at its path.
+    for (const auto& [nomeComando, voce] : comandi)
+        for (const bool annulla : {false, true})
+            QTest::addRow("sostituita con il programma aperto, %s%s", nomeComando, annulla ? ", login annullato" : "")
+                << Ostacolo::Sostituita << QStringLiteral("0") << voce << annulla;
 }
 
-// A firm whose access control is on does not open at start-up; then a command needs it. The
-// opening's refusal comes first (never "no year", never the end of the program); a firm that
-// opens has its own row decide: nobody logged in, the login first, whose Annulla leaves the firm
-// closed and the program open. Never is the firm open with access control off or nobody in.
+// A firm whose access control is on does not open at start-up (or is put at its path while the
+// program runs); then a command needs it. The opening's refusal comes first (never "no year",
+// never the end of the program); a firm that opens has its own row decide: nobody logged in, the
+// login first, whose Annulla leaves the firm closed and the program open; one refused at
+// start-up then offers the year window as start-up does. A restore reads the row of a firm that can be read before it replaces
+// anything: the login first, and nothing replaced when it is cancelled. Never is the firm open
+// with access control off or nobody in.
 void TestAvvio::aperturaDopoLAvvio()
 {
     QFETCH(Ostacolo, ostacolo);
@@ -586,6 +605,11 @@ void TestAvvio::aperturaDopoLAvvio()
         modDatabase::ChiudiDatabase();
         Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Drive per backup"), chiavetta);
     }
+    {
+        // What a restore would undo.
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'DOPO LA COPIA'"));
+    }
     Contesto::Corrente().CartellaDitta = cartella;
     const QString chiave = modOpzioni::ChiaveControlloAccessi(Contesto::Corrente());
     Contesto::Corrente().CartellaDitta.clear();
@@ -610,17 +634,69 @@ void TestAvvio::aperturaDopoLAvvio()
         altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
         rifiuto = QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando");
         break;
+    case Ostacolo::Sostituita: {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'N'"));
+        break;
     }
+    }
+    const bool sostituita = ostacolo == Ostacolo::Sostituita;
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
+    // Another user's lock is waited for (the time counted, none passing) and asked about as the
+    // program asks about a read; each question notes whether the main window is there.
+    int atteso = 0;
+    QList<bool> finestraAllaDomanda;
+    const db::FunzionePausaBlocchi pausaPrima = db::ImpostaPausaBlocchi([&atteso](int ms) { atteso += ms; });
+    const db::DomandaLetturaBloccata domandaPrima = db::ImpostaDomandaLetturaBloccata(Applicazione::ChiediLetturaBloccata);
+    amb->messaggi.mostrando = [&finestraAllaDomanda](const GestoreTest::Voce& v) {
+        if (v.tipo != Messaggi::Tipo::RiprovaAnnulla)
+            return;
+        bool visibile = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            visibile = visibile || (qobject_cast<frmMain*>(w) && w->isVisible());
+        finestraAllaDomanda << visibile;
+    };
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    db::ImpostaPausaBlocchi(pausaPrima);
+    db::ImpostaDomandaLetturaBloccata(domandaPrima);
+    amb->messaggi.mostrando = nullptr;
     QVERIFY(m_principale);
-    QVERIFY(!modDatabase::DatabaseDitta());
+    // A busy firm: one wait, and (for a lock) one question, with the main window on screen, that
+    // speaks of reading.
+    const bool occupata = ostacolo == Ostacolo::UsoEsclusivo || ostacolo == Ostacolo::AttesaAnnullata;
+    QCOMPARE(atteso, occupata ? db::AttesaBlocchi : 0);
+    QCOMPARE(finestraAllaDomanda, ostacolo == Ostacolo::AttesaAnnullata ? QList<bool>{true} : QList<bool>());
+    if (ostacolo == Ostacolo::AttesaAnnullata) {
+        const QString domanda = amb->messaggi.mostrati.first().testo;
+        QVERIFY2(domanda.contains(QStringLiteral("Impossibile leggere i dati")) && !domanda.contains(QStringLiteral("registrare")),
+                 qPrintable(domanda));
+    }
     // The firm's row cannot be read: what was remembered of it decides the login at start-up.
-    const bool loginAllAvvio = ricordato != QLatin1String("0");
+    const bool loginAllAvvio = !sostituita && ricordato != QLatin1String("0");
     QCOMPARE(mostrate.contains(QStringLiteral("frmChiediUtente")), loginAllAvvio);
-    QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
-    QVERIFY2(amb->messaggi.Ultimo().startsWith(rifiuto), qPrintable(amb->messaggi.Testi().join(u'\n')));
-    rifiuto = amb->messaggi.Ultimo();
+    if (sostituita) {
+        QVERIFY(modDatabase::DatabaseDitta());
+        QVERIFY(mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+        QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.Testi().join(u'\n')));
+        QVERIFY(!OpzioniProgramma.ControlloAccessi);
+        QCOMPARE(Registro::Leggi(QStringLiteral("Controllo accessi"), chiave), QStringLiteral("0"));
+        // Closed (as when another user's hold refused the maintenance), and meanwhile another
+        // firm, whose access control is on, is put at the same path.
+        modDatabase::ChiudiDatabase();
+        const QString nuovo = file + QStringLiteral(".nuovo");
+        QVERIFY(QFile::copy(file, nuovo));
+        {
+            db::Connessione c(nuovo);
+            c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        }
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(nuovo, file));
+    } else {
+        QVERIFY(!modDatabase::DatabaseDitta());
+        QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+        QVERIFY2(amb->messaggi.Ultimo().startsWith(rifiuto), qPrintable(amb->messaggi.Testi().join(u'\n')));
+        rifiuto = amb->messaggi.Ultimo();
+    }
 
     // The other user is gone; the damage stays until a restore.
     esclusivo.Rilascia();
@@ -635,38 +711,56 @@ void TestAvvio::aperturaDopoLAvvio()
     ::annullaLogin = annullaLogin;
     m_principale->EseguiComando(voce);
 
-    const bool apre = ripristino || ostacolo != Ostacolo::PaginaDanneggiata;
-    const bool login = apre && !loginAllAvvio;
-    const bool aperta = apre && !(login && annullaLogin);
+    // The firm's row says "on" wherever it can be read (a restore reads it too, before anything
+    // else): nobody in, the login comes first. The damaged firm's row cannot be read: the restore
+    // goes by what was remembered, and the firm it puts in place asks its own login.
+    const bool leggibile = ostacolo != Ostacolo::PaginaDanneggiata;
+    const bool loginPrima = leggibile && !loginAllAvvio;
+    const bool ripristinata = ripristino && !(loginPrima && annullaLogin);
+    const bool loginDopo = ripristinata && !leggibile && !loginAllAvvio;
+    const bool login = loginPrima || loginDopo;
+    const bool aperta = ripristino ? ripristinata && !(loginDopo && annullaLogin) : leggibile && !(loginPrima && annullaLogin);
     QStringList attese;
     if (ripristino)
         attese << QStringLiteral("frmCopie");
     if (login)
         attese << QStringLiteral("frmChiediUtente");
-    if (aperta && voce != QLatin1String("mnuFatture"))
+    // The command's own, the restore's, or (the firm refused at start-up) as start-up offers it.
+    if (aperta && (!sostituita || voce != QLatin1String("mnuFatture")))
         attese << QStringLiteral("frmSceltaEsercizio");
     const QStringList testi = amb->messaggi.Testi();
     QVERIFY2(mostrate == attese, qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
-    if (ripristino)
+    if (ripristino && loginPrima)
+        QVERIFY2(testiAlLogin.isEmpty(), qPrintable(testiAlLogin.join(u'\n')));  // before anything is asked or replaced
+    if (ripristinata)
         QVERIFY2(testi.contains(QStringLiteral("Ripristino terminato")), qPrintable(testi.join(u'\n')));
-    else if (!apre)
+    else if (ripristino)
+        QVERIFY2(testi.isEmpty(), qPrintable(testi.join(u'\n')));
+    else if (!leggibile)
         QCOMPARE(testi, QStringList{rifiuto});  // told again, with its way back
     else if (aperta && voce == QLatin1String("mnuFatture"))
-        QCOMPARE(testi, QStringList{modEsercizi::TestoNessunEsercizio()});  // the firm open, no year chosen yet
+        QCOMPARE(testi, QStringList{modEsercizi::TestoNessunEsercizio()});  // no year chosen
     else
         QVERIFY2(testi.isEmpty(), qPrintable(testi.join(u'\n')));
     QCOMPARE(modDatabase::DatabaseDitta() != nullptr, aperta);
-    if (apre)
-        QVERIFY(OpzioniProgramma.ControlloAccessi);  // the firm's own row, read at its opening
+    if (ripristino && leggibile) {
+        db::Connessione c(file);
+        QCOMPARE(c.Valore(QStringLiteral("SELECT Citta FROM DatiAzienda")).toString() == QLatin1String("DOPO LA COPIA"),
+                 !ripristinata);
+    }
+    if (login || aperta)
+        QVERIFY(OpzioniProgramma.ControlloAccessi);  // the firm's own row
     if (aperta)
         QVERIFY(UtenteCorrente.Permessi.Amministratore);  // the master password, typed at a login
-    if (!aperta && apre) {
+    if (!aperta && login) {
         // Still nobody in: the next command asks again.
         ::annullaLogin = false;
         mostrate.clear();
         amb->messaggi.Pulisci();
         m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
-        QCOMPARE(mostrate, (QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmDatiDitta")}));
+        QCOMPARE(mostrate, (sostituita ? QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmDatiDitta")}
+                                       : QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmSceltaEsercizio"),
+                                                     QStringLiteral("frmDatiDitta")}));
         QVERIFY(modDatabase::DatabaseDitta());
     }
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),

@@ -233,7 +233,9 @@ private slots:
     void ripristinoSenzaDiritto()
     {
         Ditta d;
+        // Logged in, without the administrator's right.
         OpzioniProgramma.ControlloAccessi = true;
+        UtenteCorrente.Utente = QStringLiteral("MARIO");
         UtenteCorrente.Permessi.Amministratore = false;
         auto w = Apri(QStringLiteral("R"));
         w->show();

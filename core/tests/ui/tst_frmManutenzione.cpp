@@ -6,6 +6,7 @@
 
 #include "Fixture.h"
 #include "GestoreFinestre.h"
+#include "GuastiArchivio.h"
 #include "core/Contesto.h"
 #include "core/frmChiediUtente.h"
 #include "core/frmConvertiEuro.h"
@@ -82,6 +83,36 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(modDatabase::DatabaseDitta());
         QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 1);
+    }
+
+    // A damaged firm given to the repair alone: the damage is said once, and the firm is left
+    // closed for the restore.
+    void riparazioneDittaDanneggiata()
+    {
+        Ditta d;
+        const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
+        modDatabase::ChiudiDatabase();
+        GuastaArchivio(file, Guasto::Pagine);
+        // Its row cannot be read: the login, where only the master password gets in.
+        QStringList mostrate;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
+            mostrate << f->objectName();
+            auto* login = qobject_cast<frmChiediUtente*>(f);
+            if (!login)
+                return int(QDialog::Rejected);
+            login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+            login->cmdOK_Click();
+            return login->result();
+        });
+        frmManutenzione w;
+        w.show();
+        w.chkSoloRiparazione->setChecked(true);
+        w.cmdOk->click();
+        Modale::ImpostaGestore(prima);
+        QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{MessaggioGuasto(file, Guasto::Pagine)});
+        QVERIFY(w.isVisible());
+        QVERIFY(!modDatabase::DatabaseDitta());
     }
 
     void loginDellaDitta_data()
