@@ -9,6 +9,7 @@
 #include "core/modCopie.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modEsercizi.h"
 #include "core/modSistema.h"
 #include "core/modTesto.h"
 #include "platform/CopiaDatabase.h"
@@ -181,6 +182,48 @@ QStringList IstruzioniEuro()
         }
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
+    // A lire invoice of the euro firm has its header's taxable total and VAT, and the base of
+    // its due dates, as its VAT lines converted one by one (and what lies outside them once),
+    // as the program computes them whenever it opens the invoice: the registration's VAT rows
+    // of a lire year are those lines. Kept here before the headers and due dates change.
+    const QString lire = QStringLiteral("CAST(round(IFNULL(%1, 0) * 10000) AS INTEGER)");
+    const QString euro = QStringLiteral("date('%1')").arg(modEsercizi::InizioEuro().toString(Qt::ISODate));
+    const QString annoInLire =
+        QStringLiteral("COALESCE((SELECT MAX(date(e.DataFin)) FROM EserciziContabili e WHERE date(e.DataIni) <= date(p.DataRegistrazione) "
+                       "AND date(p.DataRegistrazione) <= date(e.DataFin)), date(p.DataRegistrazione)) <= %1")
+            .arg(euro);
+    sql << QStringLiteral("DROP TABLE IF EXISTS temp.FattureInLire");
+    sql << QStringLiteral("CREATE TEMP TABLE FattureInLire (CreatoDa TEXT, IdDocumento INTEGER, idPrimanota INTEGER, "
+                          "Imponibile INTEGER, IVA INTEGER, Ritenuta INTEGER, BaseLire INTEGER, Ultima INTEGER, "
+                          "PRIMARY KEY (CreatoDa, IdDocumento))");
+    for (const TipoDocumento tipo : {TipoDocumento::Fattura, TipoDocumento::FatturaAcc}) {
+        const TipologiaDocumento& k = TipiDocumento::Di(tipo);
+        const QString ritenuta = tipo == TipoDocumento::Fattura
+                                     ? QStringLiteral("CASE WHEN t.UsaRitenutaAcconto = 'S' THEN %1 ELSE 0 END")
+                                           .arg(lire.arg(QStringLiteral("t.ImportoRitAcc")))
+                                     : QStringLiteral("0");
+        const QString imponibile = lire.arg(QStringLiteral("t.ImportoTotale"));
+        // Rows whose VAT is not the header's were edited by hand: such an invoice keeps its
+        // figures divided.
+        sql << QStringLiteral("INSERT INTO temp.FattureInLire (CreatoDa, IdDocumento, idPrimanota, Imponibile, IVA, Ritenuta, BaseLire) "
+                              "SELECT '%1', t.IdDocumento, MIN(p.idPrimanota), SUM(%2) + %3, SUM(%4), %5, %6 + %7 - (%8) "
+                              "FROM \"%9\" t JOIN PrimanotaDocumenti p ON p.IdDocumento = t.IdDocumento AND p.CreatoDa = '%1' "
+                              "JOIN PrimanotaIVA i ON i.idPrimanota = p.idPrimanota "
+                              "WHERE IFNULL(t.Moneta, 'L') <> 'E' AND %10 GROUP BY t.IdDocumento "
+                              "HAVING COUNT(DISTINCT p.idPrimanota) = 1 AND SUM(i.ImportoIVA) = %7")
+                       .arg(QLatin1String(k.codice), inEuro(QStringLiteral("i.Imponibile")),
+                            inEuro(u'(' + imponibile + QStringLiteral(" - SUM(i.Imponibile))")), inEuro(QStringLiteral("i.ImportoIVA")),
+                            inEuro(QStringLiteral("(") + ritenuta + u')'), imponibile, lire.arg(QStringLiteral("t.ImportoIVA")), ritenuta,
+                            k.Testata())
+                       .arg(annoInLire);
+    }
+    // The due date that takes the cents the lines' rounding moves: the last one not yet paid,
+    // and only when the due dates added up to the invoice in lire (a schedule edited by hand
+    // stays as converted).
+    sql << QStringLiteral("UPDATE temp.FattureInLire SET Ultima = (SELECT m.idMovimento FROM PrimanotaMovimenti m WHERE m.idPrimanota = "
+                          "FattureInLire.idPrimanota AND m.DataMovimento IS NULL ORDER BY m.DataScadenza DESC, m.idMovimento DESC LIMIT 1) "
+                          "WHERE BaseLire = (SELECT SUM(m.Importo) FROM PrimanotaMovimenti m WHERE m.idPrimanota = FattureInLire.idPrimanota)");
+
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("LinkMagazzinoFornitori"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("Magazzino"), {QStringLiteral("PrezzoListino"), QStringLiteral("PrezzoNetto")});
@@ -194,6 +237,12 @@ QStringList IstruzioniEuro()
         const bool fattura = k.tipo == TipoDocumento::Fattura || k.tipo == TipoDocumento::FatturaAcc;
         if (k.conImporti)
             testata(k.Testata(), fattura ? totali + spese : totali);
+        if (fattura)
+            sql << QStringLiteral("UPDATE \"%1\" SET ImportoIVA = (SELECT f.IVA FROM temp.FattureInLire f WHERE f.CreatoDa = '%2' AND "
+                                  "f.IdDocumento = \"%1\".IdDocumento) / 10000.0, ImportoTotale = (SELECT f.Imponibile FROM "
+                                  "temp.FattureInLire f WHERE f.CreatoDa = '%2' AND f.IdDocumento = \"%1\".IdDocumento) / 10000.0 "
+                                  "WHERE IdDocumento IN (SELECT IdDocumento FROM temp.FattureInLire WHERE CreatoDa = '%2')")
+                       .arg(k.Testata(), QLatin1String(k.codice));
         // A header without a currency was written while the firm kept lire: it stays a lire
         // document rather than take the euro the update would give it.
         sql << QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE Moneta IS NULL").arg(k.Testata());
@@ -202,6 +251,11 @@ QStringList IstruzioniEuro()
 
     sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ") + inEuro(QStringLiteral("Importo"))
                + QStringLiteral(" WHERE Importo IS NOT NULL");
+    sql << QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = Importo + (SELECT f.Imponibile + f.IVA - f.Ritenuta FROM "
+                          "temp.FattureInLire f WHERE f.Ultima = PrimanotaMovimenti.idMovimento) - (SELECT SUM(m.Importo) FROM "
+                          "PrimanotaMovimenti m WHERE m.idPrimanota = PrimanotaMovimenti.idPrimanota) "
+                          "WHERE idMovimento IN (SELECT Ultima FROM temp.FattureInLire)");
+    sql << QStringLiteral("DROP TABLE temp.FattureInLire");
     sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoDareEuro = ") + inEuro(QStringLiteral("ImportoDare"))
                + QStringLiteral(" WHERE ImportoDare IS NOT NULL AND ImportoDare <> 0");
     sql << QStringLiteral("UPDATE GiornaleRighe SET ImportoAvereEuro = ") + inEuro(QStringLiteral("ImportoAvere"))

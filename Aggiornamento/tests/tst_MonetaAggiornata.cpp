@@ -1,8 +1,9 @@
 // A firm written by a version before the documents' currency column: the update adds the
 // column and each header takes the firm's currency, never an empty one; a code already stored
 // stays as it is. A lire firm converted to euro and then updated: every document reads, shows
-// and prints what it did before, saved again unchanged stores it and asks nothing, and an order
-// carries its prices into a delivery note or an invoice.
+// and prints what it did before (a lire invoice's header and due dates its VAT lines in euro,
+// each to the cent, as the euro firm computes them), saved again unchanged stores it and asks
+// nothing, and an order carries its prices into a delivery note or an invoice.
 #include <QtTest>
 
 #include <cmath>
@@ -219,6 +220,58 @@ struct DittaInLire : moduliprova::Ditta {
         return f;
     }
 
+    // Lire to the euro cent and euro cents to the lira, half away from zero (1 euro = 1936,27 lire).
+    static qint64 Centesimi(qint64 lire)
+    {
+        return lire < 0 ? -Centesimi(-lire) : (lire * 20000 + 193627) / 387254;
+    }
+    static qint64 Lire(qint64 centesimi) { return centesimi < 0 ? -Lire(-centesimi) : (centesimi * 387254 + 10000) / 20000; }
+
+    // A lire invoice as the euro firm computes it, in cents, read before the conversion: its
+    // VAT lines (the registration's rows of the lire year) each converted once, the stamp duty
+    // outside them once; its due dates that total less the withholding converted once.
+    struct InEuro {
+        qint64 imponibile = 0, iva = 0, scadenze = 0;
+    };
+    std::optional<InEuro> FatturaInEuro(TipoDocumento tipo, qint32 id)
+    {
+        if (!DiFattura(tipo))
+            return std::nullopt;
+        const QString testata = TipiDocumento::Di(tipo).Testata();
+        const QVariantList h = c().Righe(QStringLiteral("SELECT Moneta, SpeseBolli, ImportoRitAcc FROM %1 WHERE IdDocumento = ?")
+                                             .arg(testata), {id}).value(0);
+        if (h.isEmpty() || h.at(0).toString() == u"E")
+            return std::nullopt;
+        const auto lire = [](const QVariant& v) { return Importo::DaDouble(v.toDouble()).value_or(Importo()).ParteIntera(); };
+        InEuro e;
+        e.imponibile = Centesimi(lire(h.at(1)));
+        for (const QVariantList& r : c().Righe(QStringLiteral("SELECT i.Imponibile, i.ImportoIVA FROM PrimanotaIVA i JOIN PrimanotaDocumenti p "
+                                                              "ON p.idPrimanota = i.idPrimanota WHERE p.IdDocumento = ? AND p.CreatoDa = ?"),
+                                               {id, documenti::Codice(tipo)})) {
+            e.imponibile += Centesimi(Importo::DaDb(r.at(0)).ParteIntera());
+            e.iva += Centesimi(Importo::DaDb(r.at(1)).ParteIntera());
+        }
+        e.scadenze = e.imponibile + e.iva - (tipo == TipoDocumento::Fattura ? Centesimi(lire(h.at(2))) : 0);
+        return e;
+    }
+    // What such an invoice shows after the conversion: as before, but its header's VAT and
+    // taxable total hold the euro of its lines, read back in lire.
+    static void Convertita(const InEuro& e, QStringList& figure, QStringList* testata = nullptr)
+    {
+        const QString iva = QString::number(Lire(e.iva)), imponibile = QString::number(Lire(e.imponibile));
+        for (QString& f : figure)
+            if (f.startsWith(QLatin1String("testata ")))
+                f = f.section(u'/', 0, 0) + u'/' + iva + u'/' + imponibile;
+        if (!testata)
+            return;
+        for (QString& t : *testata) {
+            if (t.startsWith(QLatin1String("ImportoIVA ")))
+                t = QStringLiteral("ImportoIVA ") + iva;
+            else if (t.startsWith(QLatin1String("ImportoTotale ")))
+                t = QStringLiteral("ImportoTotale ") + imponibile;
+        }
+    }
+
     // What the document reads and its window shows, in its own currency: rows, header amounts,
     // charges, withholding, totals; then what each of its print styles prints.
     QStringList Figure(TipoDocumento tipo, qint32 id)
@@ -315,9 +368,11 @@ private slots:
         DittaInLire d;
         const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"));
         QVERIFY(id > 0);
-        const QStringList prima = d.Figure(t, id);
+        QStringList prima = d.Figure(t, id);
         QCOMPARE(prima.at(1), moneta == u"E" ? QStringLiteral("A1|2|50") : QStringLiteral("A1|2|96814"));
         QVERIFY(!prima.filter(QStringLiteral("stile 4: ")).isEmpty());
+        if (const auto e = d.FatturaInEuro(t, id))
+            DittaInLire::Convertita(*e, prima);
         if (moneta == u"Null")
             d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         d.ConvertiEAggiorna();
@@ -327,7 +382,9 @@ private slots:
     // Every document of the lire firm, reopened after the conversion and the update and saved
     // again with nothing changed as its window saves it: nothing asked; it shows what it showed
     // before; the header stores each amount so that it shows as before, a euro document's to the
-    // cent; an invoice's registration stays as the conversion left it.
+    // cent; an invoice's registration stays as the conversion left it. A lire invoice's header
+    // and due dates hold from the conversion on what the euro firm computes for it: its VAT
+    // lines converted one by one, each to the cent.
     void salvataDiNuovo_data() { conversioneEAggiornamento_data(); }
     void salvataDiNuovo()
     {
@@ -337,24 +394,31 @@ private slots:
         DittaInLire d;
         const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"));
         QVERIFY(id > 0);
-        const QStringList prima = d.Figure(t, id);
-        const QStringList mostrata = d.ImportiTestata(t, id).first;
+        QStringList prima = d.Figure(t, id);
+        QStringList mostrata = d.ImportiTestata(t, id).first;
+        const std::optional<DittaInLire::InEuro> inEuro = d.FatturaInEuro(t, id);
+        if (inEuro)
+            DittaInLire::Convertita(*inEuro, prima, &mostrata);
         if (moneta == u"Null")
             d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         d.ConvertiEAggiorna();
         const QStringList convertita = d.Registrata(t, id);
-        // A lire invoice of the euro firm: its base for the due dates and its header's VAT are
-        // the summary's lines converted one by one, its due dates the total converted once.
-        for (const char* riga : {"FA L", "FA Null"})
-            QEXPECT_FAIL(riga, "lire accompanying invoice: due dates a cent off the base of the lines converted one by one", Abort);
+        if (inEuro) {
+            const QString scadenze = QStringLiteral("SELECT SUM(m.Importo) FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON "
+                                                    "p.idPrimanota = m.idPrimanota WHERE p.IdDocumento = ? AND p.CreatoDa = ?");
+            QCOMPARE(Importo::DaDb(d.c().Valore(scadenze, {id, documenti::Codice(t)})).Testo(),
+                     Importo::DaDecimillesimi(inEuro->scadenze * 100).Testo());
+        }
         QCOMPARE(d.SalvaDiNuovo(t, id).join(QStringLiteral(" | ")), QString());
-        for (const char* riga : {"F_ L", "F_ Null"})
-            QEXPECT_FAIL(riga, "lire invoice: the header's VAT stored as the lines converted one by one", Abort);
         QCOMPARE(d.Figure(t, id), prima);
         const auto [ora, scritta] = d.ImportiTestata(t, id);
         QCOMPARE(ora, mostrata);
         if (moneta == u"E")
             QCOMPARE(scritta, mostrata);
+        if (inEuro) {
+            QVERIFY(scritta.contains(QStringLiteral("ImportoIVA ") + Importo::DaDecimillesimi(inEuro->iva * 100).Testo()));
+            QVERIFY(scritta.contains(QStringLiteral("ImportoTotale ") + Importo::DaDecimillesimi(inEuro->imponibile * 100).Testo()));
+        }
         QCOMPARE(d.Registrata(t, id), convertita);
         if (DittaInLire::DiFattura(t))
             QVERIFY(!convertita.isEmpty());

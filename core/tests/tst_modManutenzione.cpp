@@ -288,6 +288,66 @@ private slots:
                  QStringLiteral("12900/51600"));
     }
 
+    // A lire accompanying invoice of 278.021 lire (VAT lines 196.128 + 43.149 VAT at 22 and
+    // 34.871 exempt, stamp duty 3.873): registered in a lire year with its lines as VAT rows, its
+    // header takes them converted one by one, 101,29 + 22,28 + 18,01 and the stamp duty 2,00 once,
+    // 121,30 taxable and 22,28 VAT, and its due dates add up to 143,58 (the total converted once
+    // is 143,59): the last one not yet paid takes the cent. Due dates that did not add up to the
+    // invoice, VAT rows edited by hand or a euro year's registration keep the plain conversion:
+    // the header divided (22,2846 and 121,3011), each due date to its cent.
+    void fatturaInLire_data()
+    {
+        QTest::addColumn<QDate>("registrata");
+        QTest::addColumn<qint64>("ivaRiga");
+        QTest::addColumn<QString>("scadenze");  // lire; a trailing '*' marks the last one paid
+        QTest::addColumn<bool>("perRighe");
+        QTest::addColumn<QString>("attese");    // ten-thousandths of euro
+        QTest::newRow("una scadenza") << QDate(2001, 11, 15) << qint64(43149) << "278021" << true << "1435800";
+        QTest::newRow("due scadenze") << QDate(2001, 11, 15) << qint64(43149) << "100000,178021" << true << "516500,919300";
+        QTest::newRow("ultima pagata") << QDate(2001, 11, 15) << qint64(43149) << "100000,178021*" << true << "516400,919400";
+        QTest::newRow("scadenze modificate") << QDate(2001, 11, 15) << qint64(43149) << "100000,178020" << true << "516500,919400";
+        QTest::newRow("righe IVA modificate") << QDate(2001, 11, 15) << qint64(43150) << "278021" << false << "1435900";
+        QTest::newRow("anno in euro") << QDate(2002, 3, 1) << qint64(43149) << "278021" << false << "1435900";
+    }
+    void fatturaInLire()
+    {
+        QFETCH(QDate, registrata);
+        QFETCH(qint64, ivaRiga);
+        QFETCH(QString, scadenze);
+        QFETCH(bool, perRighe);
+        QFETCH(QString, attese);
+        Ditta d;
+        d.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
+        d.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
+        d.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2002, '2002-01-01', '2002-12-31')"));
+        d.Esegui(QStringLiteral("INSERT INTO TestataFattAcc (Numero, Anno, Moneta, ImportoVoci, ImportoIVA, ImportoTotale, SpeseBolli) "
+                                "VALUES (1, 2001, 'L', 209136, 43149, 234872, 3873)"));
+        const QVariant documento = d.Db().UltimoId();
+        d.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, CreatoDa, IdDocumento) VALUES (?, 'FA', ?)"),
+                 {registrata.toString(Qt::ISODate), documento});
+        const QVariant registrazione = d.Db().UltimoId();
+        for (const QVariantList& r : QList<QVariantList>{{1, 196128, ivaRiga}, {2, 34871, 0}})
+            d.Esegui(QStringLiteral("INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, Imponibile, ImportoIVA) VALUES (?, ?, ?, ?)"),
+                     {registrazione, r.at(0), r.at(1).toLongLong() * 10000, r.at(2).toLongLong() * 10000});
+        const QStringList lire = scadenze.split(u',');
+        for (qsizetype i = 0; i < lire.size(); ++i)
+            d.Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, DataMovimento) VALUES (?, ?, ?, ?)"),
+                     {registrazione, QDate(2001, 12, 15).addMonths(int(i)).toString(Qt::ISODate),
+                      QString(lire.at(i)).remove(u'*').toLongLong() * 10000,
+                      lire.at(i).endsWith(u'*') ? QVariant(QStringLiteral("2002-01-20")) : QVariant()});
+        const auto prima = modDatabase::OrfaniRelazioni(d.Db());
+        Esiti esiti;
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
+        QVERIFY(esiti.Valido());
+        QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFattAcc")).toDouble(), perRighe ? 22.28 : 43149 / 1936.27);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoTotale FROM TestataFattAcc")).toDouble(), perRighe ? 121.3 : 234872 / 1936.27);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoVoci FROM TestataFattAcc")).toDouble(), 209136 / 1936.27);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT group_concat(Importo) FROM (SELECT Importo FROM PrimanotaMovimenti ORDER BY DataScadenza)"))
+                     .toString(),
+                 attese);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
+    }
+
     // A failure in the journal's update leaves every table as it was, the currency included.
     void conversioneFallita()
     {
