@@ -786,6 +786,8 @@ void TestFrmEditFatture::totaleDelDocumento()
     f->ProponiGiornale();
     QCOMPARE(f->txtTotDare->text().trimmed(), totale);
     QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+}
+
 void TestFrmEditFatture::registrazioneInContabilita_data()
 {
     // A euro firm in a lire year: the registration's total is the firm's (euro), its VAT rows and
