@@ -21,6 +21,8 @@
 #include "platform/ui/Modale.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 
 using namespace modMessaggi;
 
@@ -102,6 +104,12 @@ frmMain* Avvia(const QStringList& argomenti)
     principale->ApplicaOpzioni();
     modFinestre::RipristinaPosizione(principale, false);
     principale->show();
+    // Painted before the opening, which may wait for a firm another user holds: not a blank
+    // frame meanwhile (bounded, for a display that never exposes it).
+    QElapsedTimer esposta;
+    esposta.start();
+    while (principale->windowHandle() && !principale->windowHandle()->isExposed() && esposta.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
     principale->SistemaToolbar();
     modFinestre::ImpostaEspansione(OpzioniProgramma.AdattaFormPerAltaRisoluzione);
