@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -159,9 +160,10 @@ bool frmPagamentiIncassi::eventFilter(QObject* oggetto, QEvent* evento)
     if ((oggetto == txtCliente || oggetto == txtDescrizione) && evento->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
     if (oggetto == txtCliente && evento->type() == QEvent::FocusOut && !txtCliente->text().trimmed().isEmpty()) {
-        // Not looked up on the side being left: a click on the other side clears it.
+        // Not looked up on the side being left: a click on the other side clears it. Reached
+        // from the keyboard, a side's button changes nothing yet: the name is read now.
         QWidget* verso = QApplication::focusWidget();
-        if (verso == optAcquisti || verso == optVendite)
+        if (static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason && (verso == optAcquisti || verso == optVendite))
             m_parteDaLeggere = true;
         else
             RisolviCliente();

@@ -134,6 +134,21 @@ private slots:
         QVERIFY(d.amb.messaggi.Testi().isEmpty());
     }
 
+    // Reached from the keyboard, a side's button changes no side yet: the name is read on leaving.
+    void parteVersoIlLatoDaTastiera()
+    {
+        Prova d;
+        frmPagamentiIncassi f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtCliente->setFocus();
+        QTest::keyClicks(f.txtCliente, QStringLiteral("BIAN"));
+        f.optAcquisti->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(f.txtCliente->text(), QStringLiteral("BIANCHI"));
+        QCOMPARE(f.Scadenze().size(), 2);
+        QVERIFY(d.amb.messaggi.Testi().isEmpty());
+    }
+
     void conferma()
     {
         Prova d;
