@@ -86,14 +86,14 @@ double RipristinoGrezzo(const QString& immagine, const QString& cartella)
 }
 
 // The conversion's statements through the C API in one transaction.
-double EuroGrezzo(const QString& file)
+double EuroGrezzo(const Contesto& ctx, const QString& file)
 {
     QElapsedTimer t;
     t.start();
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const QString& sql : modManutenzione::IstruzioniEuro())
+    for (const QString& sql : modManutenzione::IstruzioniEuro(ctx))
         if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             qFatal("%s", sqlite3_errmsg(h));
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
@@ -193,12 +193,12 @@ int main(int argc, char** argv)
         const auto prima = modDatabase::OrfaniRelazioni(ctx.Db());
         Esiti esiti;
         if (!modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](modErroriCondivisione::Scrittura& s) {
-                modManutenzione::ConvertiInEuro(s, prima, esiti);
+                modManutenzione::ConvertiInEuro(s, ctx, prima, esiti);
             }))
             qFatal("conversion: %s", qPrintable(esiti.Messaggi().join(u' ')));
         ctx.ImpostaConnessione(nullptr);
         euro << Ms(t);
-        euroGrezzi << EuroGrezzo(copia);
+        euroGrezzi << EuroGrezzo(ctx, copia);
     }
     // The checks the conversion runs inside its unit, timed apart on the converted firm: the
     // relation-orphan check (run twice, at the start and before the commit) and the full

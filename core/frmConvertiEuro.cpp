@@ -79,7 +79,7 @@ void frmConvertiEuro::cmdOk_Click()
         const QList<modDatabase::Orfani> prima = modDatabase::OrfaniRelazioni(c.Db());
         fatto = modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](modErroriCondivisione::Scrittura& s) {
             esiti = Esiti();
-            modManutenzione::ConvertiInEuro(s, prima, esiti);
+            modManutenzione::ConvertiInEuro(s, c, prima, esiti);
         });
     } catch (const db::ErroreDb& e) {
         esiti.Rifiuta(QStringLiteral("Si è verificato un errore durante la conversione: gli archivi non sono stati modificati\n\n")

@@ -47,6 +47,14 @@ void TogliLegame(modErroriCondivisione::Scrittura& s, const QString& tabella, co
                  .arg(tabella, colonna, documenti));
 }
 
+// Whether an invoice's bank charges were left out of its VAT summary as exempt, as an SQL truth
+// value over its header `testata`: read as the invoice window reads it. The one place the
+// conversion reads it.
+QString SpeseBancaEsenti(const Contesto& ctx, [[maybe_unused]] const QString& testata)
+{
+    return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 }  // namespace
 
 std::optional<QString> ApriEsclusivo(Contesto& c)
@@ -152,7 +160,7 @@ std::optional<QString> Compatta(Contesto& c)
     return std::nullopt;
 }
 
-QStringList IstruzioniEuro()
+QStringList IstruzioniEuro(const Contesto& ctx)
 {
     QStringList sql;
     // Currency columns hold ten-thousandths: euro cents rounded half away from zero, as
@@ -182,11 +190,16 @@ QStringList IstruzioniEuro()
         }
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
-    // A lire invoice of the euro firm has its header's taxable total and VAT, and the base of
-    // its due dates, as its VAT lines converted one by one (and what lies outside them once),
-    // as the program computes them whenever it opens the invoice: the registration's VAT rows
-    // of a lire year are those lines. Kept here before the headers and due dates change.
+    // An invoice of a lire year has, as the euro firm computes it whenever it opens the invoice,
+    // its header's taxable total and VAT and the base of its due dates: in lire, its VAT lines
+    // (the registration's rows) converted one by one with what lies outside them once, exempt
+    // bank charges apart from the row they joined; in euro, its own figures, which its header in
+    // lire gives back to the cent. Kept here before the headers and due dates change.
     const QString lire = QStringLiteral("CAST(round(IFNULL(%1, 0) * 10000) AS INTEGER)");
+    // Ten-thousandths of lire to the lira, halves away from zero.
+    const auto lira = [](const QString& v) {
+        return QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 + 5000) / 10000 ELSE -((-%1 + 5000) / 10000) END) * 10000").arg(v);
+    };
     const QString euro = QStringLiteral("date('%1')").arg(modEsercizi::InizioEuro().toString(Qt::ISODate));
     const QString annoInLire =
         QStringLiteral("COALESCE((SELECT MAX(date(e.DataFin)) FROM EserciziContabili e WHERE date(e.DataIni) <= date(p.DataRegistrazione) "
@@ -203,23 +216,43 @@ QStringList IstruzioniEuro()
                                            .arg(lire.arg(QStringLiteral("t.ImportoRitAcc")))
                                      : QStringLiteral("0");
         const QString imponibile = lire.arg(QStringLiteral("t.ImportoTotale"));
+        const QString iva = lire.arg(QStringLiteral("t.ImportoIVA"));
+        // The row the exempt bank charges joined: the last of the firm's exempt code.
+        const QString rigaBanca =
+            QStringLiteral("CASE WHEN %1 THEN (SELECT j.idRegistrazione FROM PrimanotaIVA j WHERE j.idPrimanota = p.idPrimanota AND "
+                           "j.idTabIVA = (SELECT CodIVASpBancEsenti FROM DatiAzienda LIMIT 1) ORDER BY j.nOrdine DESC, "
+                           "j.idRegistrazione DESC LIMIT 1) END")
+                .arg(SpeseBancaEsenti(ctx, QStringLiteral("t")));
+        const QString banca = QStringLiteral("CASE WHEN i.idRegistrazione = %1 THEN %2 ELSE 0 END")
+                                  .arg(rigaBanca, lire.arg(QStringLiteral("t.SpeseBanca")));
+        // The due dates' base in lire, as they were computed while the firm kept lire.
+        const QString baseLire = QStringLiteral("%1 + %2 - %3").arg(imponibile, iva, lira(u'(' + ritenuta + u')'));
+        const QString da = QStringLiteral("FROM \"%1\" t JOIN PrimanotaDocumenti p ON p.IdDocumento = t.IdDocumento AND p.CreatoDa = '%2' "
+                                          "JOIN PrimanotaIVA i ON i.idPrimanota = p.idPrimanota ")
+                               .arg(k.Testata(), QLatin1String(k.codice));
         // Rows whose VAT is not the header's were edited by hand: such an invoice keeps its
         // figures divided.
-        sql << QStringLiteral("INSERT INTO temp.FattureInLire (CreatoDa, IdDocumento, idPrimanota, Imponibile, IVA, Ritenuta, BaseLire) "
-                              "SELECT '%1', t.IdDocumento, MIN(p.idPrimanota), SUM(%2) + %3, SUM(%4), %5, %6 + %7 - (%8) "
-                              "FROM \"%9\" t JOIN PrimanotaDocumenti p ON p.IdDocumento = t.IdDocumento AND p.CreatoDa = '%1' "
-                              "JOIN PrimanotaIVA i ON i.idPrimanota = p.idPrimanota "
-                              "WHERE IFNULL(t.Moneta, 'L') <> 'E' AND %10 GROUP BY t.IdDocumento "
-                              "HAVING COUNT(DISTINCT p.idPrimanota) = 1 AND SUM(i.ImportoIVA) = %7")
-                       .arg(QLatin1String(k.codice), inEuro(QStringLiteral("i.Imponibile")),
-                            inEuro(u'(' + imponibile + QStringLiteral(" - SUM(i.Imponibile))")), inEuro(QStringLiteral("i.ImportoIVA")),
-                            inEuro(QStringLiteral("(") + ritenuta + u')'), imponibile, lire.arg(QStringLiteral("t.ImportoIVA")), ritenuta,
-                            k.Testata())
-                       .arg(annoInLire);
+        const QString unica = QStringLiteral("GROUP BY t.IdDocumento HAVING COUNT(DISTINCT p.idPrimanota) = 1 AND SUM(i.ImportoIVA) = %1")
+                                  .arg(iva);
+        const QString colonne = QStringLiteral("INSERT INTO temp.FattureInLire (CreatoDa, IdDocumento, idPrimanota, Imponibile, IVA, "
+                                               "Ritenuta, BaseLire) SELECT '%1', t.IdDocumento, MIN(p.idPrimanota), ")
+                                    .arg(QLatin1String(k.codice));
+        sql << colonne
+                   + QStringLiteral("SUM(%1) + %2 + MAX(%3) * %4, SUM(%5), %6, %7 ")
+                         .arg(inEuro(QStringLiteral("(i.Imponibile - %1)").arg(banca)),
+                              inEuro(u'(' + imponibile + QStringLiteral(" - SUM(i.Imponibile))")),
+                              QStringLiteral("CASE WHEN i.idRegistrazione = %1 THEN 1 ELSE 0 END").arg(rigaBanca),
+                              inEuro(lire.arg(QStringLiteral("t.SpeseBanca"))), inEuro(QStringLiteral("i.ImportoIVA")),
+                              inEuro(u'(' + ritenuta + u')'), baseLire)
+                   + da + QStringLiteral("WHERE IFNULL(t.Moneta, 'L') <> 'E' AND %1 ").arg(annoInLire) + unica;
+        sql << colonne
+                   + QStringLiteral("%1, %2, %3, %4 ")
+                         .arg(inEuro(imponibile), inEuro(iva), inEuro(u'(' + ritenuta + u')'), baseLire)
+                   + da + QStringLiteral("WHERE t.Moneta = 'E' AND %1 ").arg(annoInLire) + unica;
     }
-    // The due date that takes the cents the lines' rounding moves: the last one not yet paid,
-    // and only when the due dates added up to the invoice in lire (a schedule edited by hand
-    // stays as converted).
+    // The due date that takes the cents the conversion moves: the last one not yet paid, and
+    // only when the due dates added up to the invoice in lire (a schedule edited by hand stays as
+    // converted). A schedule wholly paid stays as it was collected.
     sql << QStringLiteral("UPDATE temp.FattureInLire SET Ultima = (SELECT m.idMovimento FROM PrimanotaMovimenti m WHERE m.idPrimanota = "
                           "FattureInLire.idPrimanota AND m.DataMovimento IS NULL ORDER BY m.DataScadenza DESC, m.idMovimento DESC LIMIT 1) "
                           "WHERE BaseLire = (SELECT SUM(m.Importo) FROM PrimanotaMovimenti m WHERE m.idPrimanota = FattureInLire.idPrimanota)");
@@ -266,9 +299,9 @@ QStringList IstruzioniEuro()
     return sql;
 }
 
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
 {
-    for (const QString& sql : IstruzioniEuro())
+    for (const QString& sql : IstruzioniEuro(ctx))
         s.Esegui(sql);
     const QString problemi = Controlli(s.Connessione(), prima);
     if (!problemi.isEmpty()) {

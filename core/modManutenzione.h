@@ -42,9 +42,11 @@ void Riordina(modErroriCondivisione::Scrittura& s, Contesto& c, Domande& d, cons
 // untouched).
 std::optional<QString> Compatta(Contesto& c);
 
-// The lire firm converted to euro in the caller's unit, with the same checks as Riordina.
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
+// The lire firm converted to euro in the caller's unit, with the same checks as Riordina. Every
+// invoice and accompanying invoice of a lire year comes out with the header and due dates the
+// euro firm computes for it; a schedule wholly paid keeps what was collected.
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
 // Its statements, in their order.
-QStringList IstruzioniEuro();
+QStringList IstruzioniEuro(const Contesto& ctx);
 
 }  // namespace modManutenzione

@@ -114,6 +114,7 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     Fattura f;
     f.MonetaFirma = MonetaDitta(ctx);
     f.Doc = std::move(*doc);
+    f.m_baseMemorizzata = f.BaseTestata();
     f.ApplicaModello(ctx);
     f.Ricalcola(ctx);
     const QVariantList& v = riga.first();
@@ -387,6 +388,25 @@ bool Fattura::NessunaScadenzaPagata() const
                         [](const Scadenza& s) { return s.DataMovimento.isValid(); });
 }
 
+bool Fattura::ScadenzeDiscordi(Contesto& ctx) const
+{
+    Importo somma;
+    for (const Scadenza& s : Parti.ElencoScadenze)
+        somma += s.Importo;
+    const Importo base = TotaleScadenze(ctx);
+    if (somma == base)
+        return false;
+    const bool pagate = !Parti.ElencoScadenze.isEmpty()
+                        && std::all_of(Parti.ElencoScadenze.cbegin(), Parti.ElencoScadenze.cend(),
+                                       [](const Scadenza& s) { return s.DataMovimento.isValid(); });
+    return !pagate || m_baseMemorizzata != base;
+}
+
+Importo Fattura::BaseTestata() const
+{
+    return Doc.Importi.ImportoTotale + Doc.Importi.ImportoIVA - modTesto::Converti(Ritenuta(), Doc.Moneta, MonetaFirma);
+}
+
 void Fattura::CostruisciGiornale(Contesto& ctx)
 {
     if (!Parti.RigheArticolo.isEmpty() || !idModello)
@@ -419,12 +439,8 @@ Importo Fattura::TotaleAvere(Contesto& ctx) const { return SommaLato(Parti.Righe
 bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti)
 {
     bool cambiato = false;
-    if (!Aggiunta() && !Parti.ElencoScadenze.isEmpty()) {
-        Importo somma;
-        for (const Scadenza& s : Parti.ElencoScadenze)
-            somma += s.Importo;
-        cambiato = somma != TotaleScadenze(ctx);
-    }
+    if (!Aggiunta() && !Parti.ElencoScadenze.isEmpty())
+        cambiato = ScadenzeDiscordi(ctx);
     // Journal rows proposed before the amounts changed would disagree with the invoice unseen.
     if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty()) {
         const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
@@ -573,10 +589,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         if (!idModello || !ModelloConScadenze) {
             Parti.ElencoScadenze.clear();
         } else if (!Parti.ElencoScadenze.isEmpty()) {
-            Importo somma;
-            for (const Scadenza& s : Parti.ElencoScadenze)
-                somma += s.Importo;
-            if (somma != TotaleScadenze(ctx))
+            if (ScadenzeDiscordi(ctx))
                 chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale della fattura. Vuoi "
                                       "proseguire ugualmente?"),
                        "grdScadenze");
@@ -730,6 +743,7 @@ void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta
     letta.RigheModello = Parti.RigheModello;
     letta.NRegistroIVA = NRegistroIVA.value_or(1);
     Parti = letta;
+    m_baseMemorizzata = BaseTestata();
     ScadenzaDaRidurre = -1;
     DatiModificati = false;
     PagamentiModificati = false;

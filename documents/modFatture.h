@@ -162,6 +162,11 @@ struct Fattura {
     void CalcolaScadenzeFattura(Contesto& ctx);
     // True when no due date is paid.
     bool NessunaScadenzaPagata() const;
+    // The due dates no longer add up to the invoice (TotaleScadenze). A schedule wholly paid
+    // holds what was collected, each payment in its own currency (converted on its own when the
+    // firm went to the euro): it disagrees only when the invoice's total is no longer the one
+    // its header was stored with.
+    bool ScadenzeDiscordi(Contesto& ctx) const;
     // The journal rows from the model's template, only when there are none: the party's row the
     // VAT rows' total with what the document holds outside them (stamp duty, rows without a VAT
     // code), as the due dates and the stored totals. An accompanying invoice keeps its transport
@@ -217,10 +222,14 @@ private:
     Importo FuoriRigheIVA(Contesto& ctx) const;
     // The journal's totals (the year's currency).
     Fatturazione::TotaliArticolo TotaliGiornale(Contesto& ctx) const;
+    // What the header's amounts give the due dates (the firm's currency): total and VAT less
+    // the withholding.
+    Importo BaseTestata() const;
 
     RiepilogoIVA m_riepilogo;
     bool m_speseBancaEsenti = false;  // the summary left the bank charges out as VAT exempt
     Importo m_nettoMerce;  // of the last recalculation, document currency
+    std::optional<Importo> m_baseMemorizzata;  // BaseTestata as stored; none until stored
 };
 static_assert(RecordTipizzato<Fattura>);
 

@@ -3,10 +3,14 @@
 // stays as it is. A lire firm converted to euro and then updated: every document reads, shows
 // and prints what it did before (a lire invoice's header and due dates its VAT lines in euro,
 // each to the cent, as the euro firm computes them), saved again unchanged stores it and asks
-// nothing, and an order carries its prices into a delivery note or an invoice.
+// nothing, and an order carries its prices into a delivery note or an invoice. Whatever its
+// instalments, currency and payments, an invoice, credit note or accompanying invoice of the
+// lire year comes out of the conversion with the header and due dates the euro firm computes
+// for it (a schedule wholly paid as it was collected), and saved again unchanged asks nothing.
 #include <QtTest>
 
 #include <cmath>
+#include <numeric>
 
 #include "Aggiornamento/modAggiornamento.h"
 #include "DittaVecchia.h"
@@ -65,7 +69,19 @@ struct DittaInLire : moduliprova::Ditta {
         for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"}, {"004.002.001", "IVA", "A"}})
             c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
                        QVariantList{modello, ++n} + r);
-        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?, ContoSpeseBancarie = '006.002.001'"), {modello});
+        const qint64 nota = datiprova::Inserisci(QStringLiteral("ModelliTestata"), {{QStringLiteral("Descrizione"), QStringLiteral("Nota")},
+                                                                                    {QStringLiteral("TipoIVA"), QStringLiteral("V")},
+                                                                                    {QStringLiteral("TipoIVARiferimento"), QStringLiteral("N")},
+                                                                                    {QStringLiteral("idTabIVA"), 22},
+                                                                                    {QStringLiteral("Scadenze"), QStringLiteral("S")},
+                                                                                    {QStringLiteral("NotaAccredito"), QStringLiteral("S")}},
+                                                     &c());
+        for (const QVariantList& r : QList<QVariantList>{{"002.001.001", "TOT", "A"}, {"006.001.001", "IMP", "D"}, {"004.002.001", "IVA", "D"}})
+            c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                       QVariantList{nota, ++n} + r);
+        c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = ?, ModelloNotaAccredito = ?, "
+                                  "ContoSpeseBancarie = '006.002.001'"),
+                   {modello, nota});
         c().Esegui(QStringLiteral("UPDATE CliFor SET SpeseBanca = ?, idCondPag = ? WHERE idCliFor = ?"),
                    {fatturaprova::I("2500").PerDb(), condPag, cliente});
         DatiSessioneT& s = ctx.Sessione;
@@ -82,7 +98,7 @@ struct DittaInLire : moduliprova::Ditta {
     {
         const auto orfani = modDatabase::OrfaniRelazioni(c());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, orfani, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, ctx, orfani, esiti); }));
         QVERIFY(esiti.Valido());
         const QString file = c().File();
         modDatabase::ChiudiDatabase();
@@ -139,6 +155,77 @@ struct DittaInLire : moduliprova::Ditta {
             || scritta.registrazione.Rifiuto)
             return 0;
         return scritta.documento.chiave.IdDocumento;
+    }
+
+    // Payment terms of these percentages, due 30, 60, 90 days on.
+    qint32 Condizioni(const QList<int>& percentuali)
+    {
+        QVariantMap campi = {{QStringLiteral("Descrizione"), QStringLiteral("Rate")}};
+        for (qsizetype k = 0; k < percentuali.size(); ++k) {
+            campi.insert(QStringLiteral("Percentuale%1").arg(k + 1), percentuali.at(k));
+            campi.insert(QStringLiteral("Giorni%1").arg(k + 1), 30 * (k + 1));
+            campi.insert(QStringLiteral("FineMese%1").arg(k + 1), 0);
+        }
+        return qint32(datiprova::Inserisci(QStringLiteral("CondPag"), campi, &c()));
+    }
+
+    // An invoice ("F"), credit note ("NC") or accompanying invoice ("FA") of 15/11/2001 in lire
+    // or euro, issued as its window issues it with the terms given: a row of 178.021 lire
+    // (123,45 euro) at 22%, one of 1.000 lire (6,78 euro) on the exempt code 8, and 1.000 lire
+    // of bank charges; no discount, no other charge, no withholding.
+    qint32 Semplice(const QString& tipo, bool lire, qint32 condizioni)
+    {
+        modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, tipo == u"FA" ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+        if (tipo == u"NC" && !f.ImpostaNotaAccredito(ctx, true))
+            return 0;
+        const modDocumenti::Documento d = Nuovo(f.Doc.Tipo);
+        f.Doc.IdClifor = d.IdClifor;
+        f.Doc.Trasporto.idDestinazione = d.Trasporto.idDestinazione;
+        f.Doc.Moneta = lire ? ::Moneta::Lire : ::Moneta::Euro;
+        f.Doc.Voci = d.Voci;
+        f.Doc.Voci[0].Quantita = f.Doc.Voci[1].Quantita = decimale::Numero{1, 0};
+        f.Doc.Voci[0].Prezzo = lire ? decimale::Numero{178021, 0} : decimale::Numero{12345, 2};
+        f.Doc.Voci[1].Prezzo = lire ? decimale::Numero{1000, 0} : decimale::Numero{678, 2};
+        f.Doc.Importi.idCondPag = condizioni;
+        f.Doc.Fattura.SpeseBanca = fatturaprova::I("1000");
+        f.Doc.Fattura.UsaRitenutaAcconto = false;
+        f.Ricalcola(ctx);
+        f.CostruisciGiornale(ctx);
+        DomandeProva domande;
+        domande.risposte = QList<bool>(10, true);
+        if (!f.Valida(ctx, domande).Valido())
+            return 0;
+        Fatturazione::FatturaScritta scritta;
+        if (!modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = f.Scrivi(s, ctx); })
+            || scritta.registrazione.Rifiuto)
+            return 0;
+        return scritta.documento.chiave.IdDocumento;
+    }
+
+    // The invoice's due dates in date order: the amount as stored, and "pagata" when paid.
+    QStringList Scadenze(TipoDocumento tipo, qint32 id)
+    {
+        QStringList s;
+        for (const QVariantList& r :
+             c().Righe(QStringLiteral("SELECT m.Importo, m.DataMovimento FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON "
+                                      "p.idPrimanota = m.idPrimanota WHERE p.IdDocumento = ? AND p.CreatoDa = ? "
+                                      "ORDER BY m.DataScadenza, m.idMovimento"),
+                       {id, documenti::Codice(tipo)}))
+            s << Importo::DaDb(r.at(0)).Testo() + (r.at(1).isNull() ? QString() : QStringLiteral(" pagata"));
+        return s;
+    }
+
+    // The header's taxable total and VAT as stored.
+    QStringList Testata(TipoDocumento tipo, qint32 id)
+    {
+        const QVariantList r = c().Righe(QStringLiteral("SELECT ImportoTotale, ImportoIVA FROM %1 WHERE IdDocumento = ?")
+                                             .arg(TipiDocumento::Di(tipo).Testata()),
+                                         {id})
+                                   .value(0);
+        if (r.size() < 2)
+            return {QStringLiteral("(assente)")};
+        return {Importo::DaDouble(r.at(0).toDouble()).value_or(Importo()).Testo(),
+                Importo::DaDouble(r.at(1).toDouble()).value_or(Importo()).Testo()};
     }
 
     // Opened and saved again as its window does when nothing is changed: the questions it asks
@@ -422,6 +509,113 @@ private slots:
         QCOMPARE(d.Registrata(t, id), convertita);
         if (DittaInLire::DiFattura(t))
             QVERIFY(!convertita.isEmpty());
+    }
+
+    // Invoices, credit notes and accompanying invoices of the lire year, in lire or euro, with
+    // one to three instalments, none, some or all of them paid, the bank charges taxed or exempt
+    // beside a row of the exempt code. After the conversion the header holds the euro firm's
+    // figures: a lire document's VAT lines, and its exempt bank charges apart, each converted to
+    // the cent; a euro document's own. The due dates are each converted to the cent, the last
+    // unpaid one taking what is left to the total less what the others hold; a schedule wholly
+    // paid stays as collected. Reopened and saved again unchanged: nothing asked, the same
+    // header and due dates stored.
+    void scadenzeConvertite_data()
+    {
+        QTest::addColumn<QString>("tipo");     // "F", "NC" (credit note), "FA"
+        QTest::addColumn<QString>("moneta");   // "L", "E", "Null" (stored without a currency)
+        QTest::addColumn<QList<int>>("rate");  // the terms' percentages
+        QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
+        QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
+        const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
+        QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false;
+        QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false;
+        QTest::newRow("tre rate FA Null") << "FA" << "Null" << tre << "---" << false;
+        QTest::newRow("tutte pagate F L") << "F" << "L" << tre << "PPP" << false;
+        QTest::newRow("tutte pagate NC Null") << "NC" << "Null" << tre << "PPP" << false;
+        QTest::newRow("tutte pagate FA L") << "FA" << "L" << una << "P" << false;
+        QTest::newRow("tutte pagate F E") << "F" << "E" << tre << "PPP" << false;
+        QTest::newRow("ultima pagata F L") << "F" << "L" << tre << "--P" << false;
+        QTest::newRow("ultima pagata NC L") << "NC" << "L" << tre << "--P" << false;
+        QTest::newRow("ultima pagata FA E") << "FA" << "E" << tre << "--P" << false;
+        QTest::newRow("prima pagata F E") << "F" << "E" << tre << "P--" << false;
+        QTest::newRow("euro F tre rate") << "F" << "E" << tre << "---" << false;
+        QTest::newRow("euro NC tre rate") << "NC" << "E" << tre << "---" << false;
+        QTest::newRow("euro FA due rate") << "FA" << "E" << due << "--" << false;
+        QTest::newRow("esenti F L") << "F" << "L" << una << "-" << true;
+        QTest::newRow("esenti NC L tre rate") << "NC" << "L" << tre << "---" << true;
+        QTest::newRow("esenti FA Null tre rate") << "FA" << "Null" << tre << "---" << true;
+        QTest::newRow("esenti F L tutte pagate") << "F" << "L" << tre << "PPP" << true;
+        QTest::newRow("esenti FA L ultima pagata") << "FA" << "L" << tre << "--P" << true;
+    }
+    void scadenzeConvertite()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, moneta);
+        QFETCH(QList<int>, rate);
+        QFETCH(QString, pagate);
+        QFETCH(bool, esenti);
+        const TipoDocumento t = tipo == u"FA" ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
+        const bool lire = moneta != u"E";
+        DittaInLire d;
+        if (esenti) {
+            d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = true;
+            d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 8"));
+        }
+        const qint32 id = d.Semplice(tipo, lire, d.Condizioni(rate));
+        QVERIFY(id > 0);
+        QCOMPARE(pagate.size(), rate.size());
+        const QList<QVariantList> movimenti =
+            d.c().Righe(QStringLiteral("SELECT m.idMovimento FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON p.idPrimanota = "
+                                       "m.idPrimanota WHERE p.IdDocumento = ? AND p.CreatoDa = ? ORDER BY m.DataScadenza"),
+                        {id, documenti::Codice(t)});
+        QCOMPARE(movimenti.size(), rate.size());
+        for (qsizetype k = 0; k < pagate.size(); ++k)
+            if (pagate.at(k) == u'P')
+                d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET DataMovimento = '2001-12-28' WHERE idMovimento = ?"),
+                             {movimenti.at(k).at(0)});
+
+        // The figures, in lire and in cents, from the rows. Lire: the 22% line takes the bank
+        // charges unless they are exempt, its VAT rounded up to the lira; each line, and the
+        // exempt charges apart, converted once. Euro: the charges are 1.000 lire converted, the
+        // VAT rounded to the cent; the lire firm's due dates came from the lines each in lire.
+        const qint64 banca = 1000;
+        qint64 imponibile = 0, iva = 0, base = 0;
+        if (lire) {
+            const qint64 riga22 = 178021 + (esenti ? 0 : banca), iva22 = (riga22 * 22 + 99) / 100, riga8 = 1000;
+            imponibile = DittaInLire::Centesimi(riga22) + DittaInLire::Centesimi(riga8) + (esenti ? DittaInLire::Centesimi(banca) : 0);
+            iva = DittaInLire::Centesimi(iva22);
+            base = riga22 + iva22 + riga8 + (esenti ? banca : 0);
+        } else {
+            const qint64 riga22 = 12345 + DittaInLire::Centesimi(banca), iva22 = (riga22 * 22 + 50) / 100, riga8 = 678;
+            imponibile = riga22 + riga8;
+            iva = iva22;
+            base = DittaInLire::Lire(riga22) + DittaInLire::Lire(iva22) + DittaInLire::Lire(riga8);
+        }
+        // The instalments in lire, each rounded to the lira, the last what the others leave;
+        // then each converted, the last unpaid one taking what is left of the total.
+        QList<qint64> scadenze;
+        qint64 resto = base;
+        for (qsizetype k = 0; k < rate.size(); ++k) {
+            const qint64 rata = k + 1 == rate.size() ? resto : (base * rate.at(k) + 50) / 100;
+            resto -= rata;
+            scadenze << DittaInLire::Centesimi(rata);
+        }
+        const qsizetype ultima = pagate.lastIndexOf(u'-');
+        if (ultima >= 0)
+            scadenze[ultima] += imponibile + iva - std::accumulate(scadenze.cbegin(), scadenze.cend(), qint64(0));
+        QStringList attese;
+        for (qsizetype k = 0; k < scadenze.size(); ++k)
+            attese << Importo::DaDecimillesimi(scadenze.at(k) * 100).Testo() + (pagate.at(k) == u'P' ? QStringLiteral(" pagata") : QString());
+        const QStringList testata = {Importo::DaDecimillesimi(imponibile * 100).Testo(), Importo::DaDecimillesimi(iva * 100).Testo()};
+
+        if (moneta == u"Null")
+            d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
+        d.ConvertiEAggiorna();
+        QCOMPARE(d.Scadenze(t, id), attese);
+        QCOMPARE(d.Testata(t, id), testata);
+        QCOMPARE(d.SalvaDiNuovo(t, id).join(QStringLiteral(" | ")), QString());
+        QCOMPARE(d.Scadenze(t, id), attese);
+        QCOMPARE(d.Testata(t, id), testata);
     }
 
     // A customer order of the lire firm loaded, after the conversion and the update, into a

@@ -273,7 +273,7 @@ private slots:
             o.eliminaFino = QDate(2003, 12, 31);
             const bool fatto = modErroriCondivisione::EseguiSenzaDomande(db, [&](modErroriCondivisione::Scrittura& s) {
                 if (conversione)
-                    modManutenzione::ConvertiInEuro(s, prima, esiti);
+                    modManutenzione::ConvertiInEuro(s, amb.contesto, prima, esiti);
                 else
                     modManutenzione::Riordina(s, amb.contesto, si, o, prima, esiti);
             });

@@ -244,7 +244,7 @@ private slots:
             d.Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, Importo) VALUES (1, ?)"), {l * 10000});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, prima, esiti); }));
         const QList<QVariantList> righe = d.Db().Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti ORDER BY rowid"));
         QCOMPARE(righe.size(), lire.size());
         for (int i = 0; i < lire.size(); ++i)
@@ -272,7 +272,7 @@ private slots:
                  {qint64(2500) * 10000, qint64(10000) * 10000});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, prima, esiti); }));
         QVERIFY(esiti.Valido());
         QCOMPARE(d.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), QStringLiteral("E"));
         QCOMPARE(d.Valore(QStringLiteral("SELECT PrezzoListino FROM Magazzino")).toDouble(), 1.0);
@@ -337,7 +337,7 @@ private slots:
                       lire.at(i).endsWith(u'*') ? QVariant(QStringLiteral("2002-01-20")) : QVariant()});
         const auto prima = modDatabase::OrfaniRelazioni(d.Db());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, prima, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, prima, esiti); }));
         QVERIFY(esiti.Valido());
         QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFattAcc")).toDouble(), perRighe ? 22.28 : 43149 / 1936.27);
         QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoTotale FROM TestataFattAcc")).toDouble(), perRighe ? 121.3 : 234872 / 1936.27);
@@ -362,7 +362,7 @@ private slots:
         Esiti esiti;
         bool errore = false;
         try {
-            modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, orfani, esiti); });
+            modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.amb.contesto, orfani, esiti); });
         } catch (const db::ErroreDb& e) {
             errore = e.descrizione().contains(QStringLiteral("disco guasto"));
         }

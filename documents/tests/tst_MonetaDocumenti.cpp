@@ -83,7 +83,7 @@ private slots:
         QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { doc.Scrivi(s, d.ctx); }));
         const auto orfani = modDatabase::OrfaniRelazioni(d.c());
         Esiti esiti;
-        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, orfani, esiti); }));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { modManutenzione::ConvertiInEuro(s, d.ctx, orfani, esiti); }));
         QCOMPARE(d.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), QStringLiteral("E"));
         QCOMPARE(Monete(d.c()), QStringList{QStringLiteral("TestataPreventivi L")});
     }

@@ -108,6 +108,7 @@ private slots:
     void giornaleDiscordeInAggiunta_data();
     void giornaleDiscordeInAggiunta();
     void totaleCambiatoConScadenzaPagata();
+    void scadenzeIncassate();
     void dopoRighe_data();
     void dopoRighe();
     void riapertaComeMemorizzata();
@@ -704,6 +705,34 @@ void TestModFatture::totaleCambiatoConScadenzaPagata()
     QCOMPARE(e.Messaggi(), (QStringList{modFatture::TestoRicalcolo(), modFatture::TestoScadenzePagate()}));
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, I("122"));
     QCOMPARE(l.TotaleDare(d.ctx), I("244"));
+}
+
+// A schedule wholly paid holds what was collected, here a cent short of the invoice: reopened
+// unchanged nothing is asked; once its total changes it is asked about again.
+void TestModFatture::scadenzeIncassate()
+{
+    DittaF d;
+    Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
+    QVERIFY(d.Salva(f));
+    d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ?, DataMovimento = '2024-04-15' WHERE idPrimanota = ?"),
+                 {I("121,99").PerDb(), *f.idPrimanota});
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    QCOMPARE(l.TotaleScadenze(d.ctx), I("122"));
+    {
+        DomandeScritte domande({true, true, true});
+        Esiti e;
+        QVERIFY(!l.ControllaTotaleCambiato(d.ctx, domande, e));
+        QVERIFY(l.Valida(d.ctx, domande).Valido());
+        QCOMPARE(domande.chieste, QStringList());
+    }
+    l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    l.Ricalcola(d.ctx);
+    DomandeScritte domande({false, true});
+    Esiti e;
+    QVERIFY(!l.ControllaTotaleCambiato(d.ctx, domande, e));
+    QVERIFY(l.Valida(d.ctx, domande).Valido());
+    QCOMPARE(domande.chieste, (QStringList{modFatture::TestoRicalcolo(), DomandaScadenze}));
 }
 
 void TestModFatture::dopoRighe_data()
