@@ -753,7 +753,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
     const modArticoloPagamento::Dovuto dovuto =
-        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti.ElencoScadenze, indice, m_record.Parti.RigheArticolo);
+        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti, TipoIVA(), indice);
     if (frmEditMovimentiPrimanota::Registra(cache, dovuto, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
