@@ -34,6 +34,49 @@ QString Conto(const QList<RigaGiornale>& righe, bool dare)
     return trovati > 1 ? QStringLiteral("DIVERSI") : conto;
 }
 
+// What a paid due date took in lire: its payment article's lire amount, or the due date
+// converted when it has none in lire (marked paid by hand, or paid in euro).
+Importo PagatoInLire(const CacheMovimentiGiornale& cache, const Scadenza& s)
+{
+    for (const MovimentoGiornale& m : cache.Movimenti)
+        if (m.Testata.Link == s.Link && !m.Testata.Importo.Zero())
+            return m.Testata.Importo;
+    return modTesto::EuroInLire(s.Importo);
+}
+
+// The party's row of a registration kept in lire, in lire: its rows on the one account the
+// chart marks for clients (sales) or suppliers (purchases). None for takings, or when the rows
+// touch no such account or more than one.
+std::optional<Importo> RigaDellaParte(db::Connessione& c, const QList<RigaGiornale>& righe, const QString& tipoIVA)
+{
+    const QString genere = tipoIVA == QLatin1String("V") ? QStringLiteral("C")
+                           : tipoIVA == QLatin1String("A") ? QStringLiteral("F")
+                                                            : QString();
+    if (genere.isEmpty())
+        return std::nullopt;
+    QString conto;
+    Importo saldo;
+    for (const RigaGiornale& r : righe) {
+        if (r.idConto.isEmpty() || modConti::ClienteFornitoreConto(c, r.idConto) != genere)
+            continue;
+        if (!conto.isEmpty() && conto != r.idConto)
+            return std::nullopt;
+        conto = r.idConto;
+        saldo += r.ImportoDare - r.ImportoAvere;
+    }
+    if (conto.isEmpty())
+        return std::nullopt;
+    return saldo.Assoluto();
+}
+
+// The party's row in euro as an invoice converts it: each VAT row's taxable amount and tax on
+// its own, and what the row holds beyond them (charges outside the VAT rows) at once.
+Importo RigaPerRighe(const QList<RigaIVA>& righeIVA, const Importo& parte)
+{
+    const Importo lire = modRigheIVA::CalcolaTotaliIVA(righeIVA, Moneta::Lire).Totale();
+    return modRigheIVA::TotaleRigaPerRiga(righeIVA, Moneta::Lire, Moneta::Euro) + modTesto::LireInEuro(parte - lire);
+}
+
 }  // namespace
 
 Esiti ArticoloPagamento::Valida(Contesto& ctx, Domande& domande)
@@ -171,8 +214,9 @@ MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString
     return {Moneta::Euro, false};
 }
 
-Dovuto DovutoScadenza(Contesto& ctx, const QList<Scadenza>& scadenze, int indice, const QList<RigaGiornale>& articolo)
+Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice)
 {
+    const QList<Scadenza>& scadenze = parti.ElencoScadenze;
     if (indice < 0 || indice >= scadenze.size())
         return {};
     Dovuto d{scadenze.at(indice).Importo, std::nullopt};
@@ -186,21 +230,16 @@ Dovuto DovutoScadenza(Contesto& ctx, const QList<Scadenza>& scadenze, int indice
             continue;
         if (!s.DataMovimento.isValid())
             return d;
-        altre += modTesto::EuroInLire(s.Importo);
+        altre += PagatoInLire(parti.CacheMovimentiGiornale, s);
     }
-    // Each conversion rounds: the last open one closes the party's row to the lira. Rows of
-    // the same euro amount but other lire leave the party in doubt.
-    std::optional<Importo> parte;
-    for (const RigaGiornale& r : articolo)
-        for (const auto& [lire, euro] : {std::pair{r.ImportoDare, r.ImportoDareEuro}, std::pair{r.ImportoAvere, r.ImportoAvereEuro}}) {
-            if (lire.Zero() || euro != totale)
-                continue;
-            if (parte && *parte != lire)
-                return d;
-            parte = lire;
-        }
-    if (parte)
-        d.RestoInLire = *parte - altre;
+    const std::optional<Importo> parte = RigaDellaParte(ctx.Db(), parti.RigheArticolo, tipoIVA);
+    if (!parte || parte->Zero())
+        return d;
+    // Due dates that do not add up to the party's row as the program converts it were
+    // changed by hand, or leave part of it to others (withholding, reverse charge).
+    if (totale != modTesto::LireInEuro(*parte) && totale != RigaPerRighe(parti.RigheIVA, *parte))
+        return d;
+    d.RestoInLire = *parte - altre;
     return d;
 }
 

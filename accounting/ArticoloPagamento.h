@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/Registrazione.h"
 #include "accounting/modGiornale.h"
 #include "accounting/modScadenze.h"
 #include "core/Record.h"
@@ -58,11 +59,16 @@ struct Dovuto {
     std::optional<Importo> RestoInLire;
 };
 
-// Due date `indice` of a registration with these due dates and journal rows. The rest in lire
-// is the party's row less the other due dates each converted into lire, given when every other
-// due date is paid, the firm keeps its archives in euro and the due dates add up to the euro
-// amount of a row kept in lire (the party's); a schedule changed by hand gets none.
-Dovuto DovutoScadenza(Contesto& ctx, const QList<Scadenza>& scadenze, int indice, const QList<RigaGiornale>& articolo);
+// Due date `indice` of a registration (its due dates, journal rows, VAT rows and payment
+// articles) of VAT type `tipoIVA` ("A", "V", "C"). The rest in lire is the party's row (its
+// rows on the account the chart marks for clients, for a sale, or suppliers, for a purchase)
+// less what the other due dates took in lire (their payment articles, or each converted),
+// given when every other due date is paid, the firm keeps its archives in euro and the due
+// dates add up to the party's row in euro as the program converts it: at once (the entry
+// window's payment terms) or VAT row by VAT row (an invoice's lines). A schedule changed by
+// hand, or one that leaves part of the row to others (withholding tax, reverse charge), gets
+// none.
+Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice);
 
 // The amount the article of currency `moneta` proposes: a euro firm's due date in a lire article
 // is converted into lire, or is the rest in lire when it has one.

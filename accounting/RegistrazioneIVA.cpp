@@ -11,6 +11,7 @@
 #include "core/Contatori.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
+#include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
@@ -354,6 +355,65 @@ modRigheIVA::TotaliIVA RegistrazioneIVA::Totali(Contesto& ctx) const
     return modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
 }
 
+Moneta RegistrazioneIVA::MonetaDelTotale(Contesto& ctx, const QString& creatoDa)
+{
+    return creatoDa == QLatin1String("F_") || creatoDa == QLatin1String("FA") ? MonetaDefault(ctx) : MonetaAnno(ctx);
+}
+
+Moneta RegistrazioneIVA::MonetaTotale(Contesto& ctx) const { return MonetaDelTotale(ctx, CreatoDa); }
+
+// A total its VAT rows' own sum in the year's currency was kept in it: by a firm that changed
+// its currency after writing it.
+Moneta RegistrazioneIVA::MonetaImportoTotale(Contesto& ctx) const
+{
+    const Moneta anno = MonetaAnno(ctx);
+    const Moneta moneta = MonetaTotale(ctx);
+    if (moneta != anno && !ImportoTotale.Zero() && ImportoTotale == Totali(ctx).Totale())
+        return anno;
+    return moneta;
+}
+
+// A total kept in the other currency that is its VAT rows converted one by one, as an invoice
+// posts them, is those rows in the year's currency: the figure the journal holds. Any other is
+// converted at once.
+Importo RegistrazioneIVA::TotaleNellAnno(Contesto& ctx) const
+{
+    const Moneta anno = MonetaAnno(ctx);
+    const Moneta moneta = MonetaImportoTotale(ctx);
+    if (moneta == anno)
+        return ImportoTotale;
+    if (!Parti.RigheIVA.isEmpty() && modRigheIVA::TotaleRigaPerRiga(Parti.RigheIVA, anno, moneta) == ImportoTotale)
+        return Totali(ctx).Totale();
+    return modTesto::Converti(ImportoTotale, moneta, anno);
+}
+
+void RegistrazioneIVA::ImpostaTotaleNellAnno(Contesto& ctx, const Importo& totale)
+{
+    const Moneta anno = MonetaAnno(ctx);
+    const Moneta moneta = MonetaTotale(ctx);
+    if (moneta == anno)
+        ImportoTotale = totale;
+    else if (!Parti.RigheIVA.isEmpty() && totale == Totali(ctx).Totale())
+        ImportoTotale = modRigheIVA::TotaleRigaPerRiga(Parti.RigheIVA, anno, moneta);
+    else
+        ImportoTotale = modTesto::Converti(totale, anno, moneta);
+}
+
+Importo RegistrazioneIVA::TotaleInMonetaDitta(Contesto& ctx) const
+{
+    return modTesto::Converti(ImportoTotale, MonetaImportoTotale(ctx), MonetaDefault(ctx));
+}
+
+Importo RegistrazioneIVA::ImportoScadenze(Contesto& ctx) const
+{
+    const Moneta moneta = MonetaImportoTotale(ctx);
+    Importo importo = ImportoTotale;
+    // A reverse-charge purchase's due dates leave out the tax the firm pays itself.
+    if (ReverseCharge(ctx))
+        importo -= modTesto::Converti(Totali(ctx).TotIVA, MonetaAnno(ctx), moneta);
+    return modTesto::Converti(importo, moneta, MonetaDefault(ctx));
+}
+
 bool RegistrazioneIVA::ApplicaModello(Contesto& ctx, qint32 id)
 {
     if (Azione == AzioneRegistrazione::Modifica && !Parti.RigheIVA.isEmpty())
@@ -443,8 +503,8 @@ bool RegistrazioneIVA::CalcolaScadenze(Contesto& ctx)
         return false;
     Importo importo = ImportoTotale;
     if (ReverseCharge(ctx))
-        importo -= Totali(ctx).TotIVA;
-    if (!modScadenze::CalcolaScadenze(ctx.Db(), Parti.ElencoScadenze, importo, *idCondPag, *DataDocumento, MonetaAnno(ctx),
+        importo -= modTesto::Converti(Totali(ctx).TotIVA, MonetaAnno(ctx), MonetaImportoTotale(ctx));
+    if (!modScadenze::CalcolaScadenze(ctx.Db(), Parti.ElencoScadenze, importo, *idCondPag, *DataDocumento, MonetaImportoTotale(ctx),
                                       MonetaDefault(ctx)))
         return false;
     DatiModificati = true;
@@ -612,7 +672,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         rifiuta(acquisti ? QStringLiteral("Fornitore mancante") : QStringLiteral("Cliente mancante"), "txtCliFor");
     if (ok && IdCliForDocumento > 0
         && c.Valore(QStringLiteral("SELECT Ritenuta FROM CliFor WHERE idCliFor = ?"), {IdCliForDocumento}).toBool()
-        && ImpNonSoggRitenuta > ImportoTotale)
+        && ImpNonSoggRitenuta > TotaleInMonetaDitta(ctx))
         rifiuta(QStringLiteral("L'importo non soggetto a ritenuta è magggiore dell'importo totale"), "txtImpNonSoggRitenuta");
     if (ok && !corrispettivi) {
         if (!DataDocumento)
@@ -651,9 +711,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             Importo somma;
             for (const Scadenza& s : Parti.ElencoScadenze)
                 somma += s.Importo;
-            // A reverse-charge purchase's due dates leave out the tax the firm pays itself.
-            const Importo dovuto = ImportoTotale - (ReverseCharge(ctx) ? Totali(ctx).TotIVA : Importo());
-            if (somma != dovuto)
+            if (somma != ImportoScadenze(ctx))
                 chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire "
                                       "ugualmente?"),
                        "grdScadenze");
@@ -809,7 +867,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
     ScadenzaDaRidurre = -1;
     if (ok && aggiunta1 && NotaAccredito) {
         // Its question and notice never refuse the registration.
-        const auto p = modConti::CercaScadenzaNotaAccredito(c, TipoIVA, IdCliForDocumento, ImportoTotale, dataReg, registro);
+        const auto p = modConti::CercaScadenzaNotaAccredito(c, TipoIVA, IdCliForDocumento, TotaleInMonetaDitta(ctx), dataReg, registro);
         if (p.Domanda.isEmpty())
             e.Avvisa(p.Avviso);
         else if (domande.Chiedi(p.Domanda))
@@ -907,7 +965,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         return scritta;
     }
     if (ScadenzaDaRidurre > 0)
-        modConti::RiduciImportoScadenza(s, ScadenzaDaRidurre, ImportoTotale);
+        modConti::RiduciImportoScadenza(s, ScadenzaDaRidurre, TotaleInMonetaDitta(ctx));
 
     if (Aggiunta() && TipoIVA == QLatin1String("A") && !Parti.RigheIVA.isEmpty()
         && s.Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+#include "accounting/ContestoContabile.h"
 #include "accounting/Registrazione.h"
 #include "core/CampiRecord.h"
 #include "core/Record.h"
@@ -134,6 +135,28 @@ struct RegistrazioneIVA {
     bool ReverseCharge(Contesto& ctx) const;
     // Totals of the VAT rows in the accounting year's currency.
     modRigheIVA::TotaliIVA Totali(Contesto& ctx) const;
+    // The currency a registration's ImportoTotale is kept in, by who made it: an invoice's
+    // posting ("F_", "FA") keeps it in the firm's currency, with its due dates and the
+    // invoice's own header; the entry window's in the accounting year's, as typed and as its
+    // VAT rows and journal. They differ only for a euro firm in a lire year.
+    static contabilita::Moneta MonetaDelTotale(Contesto& ctx, const QString& creatoDa);
+    contabilita::Moneta MonetaTotale(Contesto& ctx) const;
+    // The currency the total read is in: MonetaTotale, but a total that is its VAT rows' own
+    // sum in the year's currency is in it (an invoice's written before its firm changed
+    // currency, which the conversion to euro leaves as it was).
+    contabilita::Moneta MonetaImportoTotale(Contesto& ctx) const;
+    // The total in the accounting year's currency, as the window shows and takes it; taken,
+    // it is kept in MonetaTotale. A total in the other currency that is the VAT rows converted
+    // one by one (an invoice's) shows as the rows' total, and the rows' total typed or summed
+    // is kept so; any other figure is converted at once.
+    Importo TotaleNellAnno(Contesto& ctx) const;
+    void ImpostaTotaleNellAnno(Contesto& ctx, const Importo& totale);
+    // The total in the firm's currency, the due dates' own.
+    Importo TotaleInMonetaDitta(Contesto& ctx) const;
+    // What the due dates add up to, in the firm's currency: the total, less the tax a
+    // reverse-charge purchase being added pays itself, converted once. The save's check and the
+    // remainder due date use it.
+    Importo ImportoScadenze(Contesto& ctx) const;
     // Template choice: the template in use, its VAT code as the first row when there is none,
     // VAT type, "Scadenze pag./inc.", "Nota accredito" and the description from it. False when
     // the template does not exist ("Modello non trovato"), nothing changed. A stored

@@ -379,12 +379,14 @@ void frmEditPrimanota::Lega()
                 },
                 [this] { MostraCliFor(-1); }, [this] { return QVariant(txtCliFor->text()); }});
     casella(
-        txtTotDocumento, nome(&R::ImportoTotale), [this](const R& r) { return TestoImporto(r.ImportoTotale, MonetaEsercizio()); },
+        txtTotDocumento, nome(&R::ImportoTotale),
+        [this](const R& r) { return TestoImporto(r.TotaleNellAnno(Contesto::Corrente()), MonetaEsercizio()); },
         [this](R& r, const QString& t) {
-            // Shown to the year's decimals: a total left as shown keeps the amount stored (an
+            // Shown in the year's currency: a total left as shown keeps the amount stored (an
             // invoice's is the firm's, to the cent, which a lire year would round to the lira).
-            if (t != TestoImporto(r.ImportoTotale, MonetaEsercizio()))
-                r.ImportoTotale = griglie::LeggiImporto(t);
+            Contesto& ctx = Contesto::Corrente();
+            if (t != TestoImporto(r.TotaleNellAnno(ctx), MonetaEsercizio()))
+                r.ImpostaTotaleNellAnno(ctx, griglie::LeggiImporto(t));
         });
     // Shown only for a party with withholding tax; hidden, nothing is taken.
     casella(
@@ -430,7 +432,12 @@ void frmEditPrimanota::Carica(qint32 id)
     Contesto& ctx = Contesto::Corrente();
 
     const griglie::GriglieIVA g = griglie::ImpostaGriglieIVA(
-        this, m_record.Parti, MonetaEsercizio(), MonetaDefault(), [this] { return griglie::LeggiImporto(txtTotDocumento->text()); },
+        this, m_record.Parti, MonetaEsercizio(), MonetaDefault(),
+        [this] {
+            // The total as typed, in the due dates' currency.
+            PrendiTestata();
+            return m_record.ImportoScadenze(Contesto::Corrente());
+        },
         grdIVA, grdConti, grdScadenze, ctx.Opzioni.CDC,
         {[this] { Modificato(); }, [this] { TotaliGiornale(); }, [this] { TotaliIVA(); }});
     m_iva = g.iva;
@@ -753,7 +760,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
     const modArticoloPagamento::Dovuto dovuto =
-        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti.ElencoScadenze, indice, m_record.Parti.RigheArticolo);
+        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti, TipoIVA(), indice);
     if (frmEditMovimentiPrimanota::Registra(cache, dovuto, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);

@@ -3,6 +3,7 @@
 #include "accounting/RiscritturaRighe.h"
 #include "accounting/modConti.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modTesto.h"
 #include "platform/Database.h"
 
 using namespace contabilita;
@@ -96,6 +97,14 @@ TotaliIVA CalcolaTotaliIVA(const QList<RigaIVA>& righe, Moneta moneta)
         t.TotIVA += r.ImportoIVA;
         t.TotIVAIndetraibile += IvaIndetraibile(r, moneta);
     }
+    return t;
+}
+
+Importo TotaleRigaPerRiga(const QList<RigaIVA>& righe, Moneta da, Moneta a)
+{
+    Importo t;
+    for (const RigaIVA& r : righe)
+        t += modTesto::Converti(r.Imponibile, da, a) + modTesto::Converti(r.ImportoIVA, da, a);
     return t;
 }
 

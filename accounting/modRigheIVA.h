@@ -65,5 +65,8 @@ struct TotaliIVA {
     Importo Totale() const { return TotImponibile + TotIVA; }
 };
 TotaliIVA CalcolaTotaliIVA(const QList<RigaIVA>& righe, contabilita::Moneta moneta);
+// The rows' taxable amounts and tax from `da` into `a`, each converted on its own and summed, as
+// an invoice posts its lines into the other currency.
+Importo TotaleRigaPerRiga(const QList<RigaIVA>& righe, contabilita::Moneta da, contabilita::Moneta a);
 
 }  // namespace modRigheIVA

@@ -30,6 +30,8 @@ struct Banco {
         for (const char* conto : {"001.001.001", "003.001.001", "005.001.001"})
             c.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, Tipo) VALUES (?, 'x', ?)"),
                      {QString::fromLatin1(conto), QString::fromLatin1(conto).startsWith(QLatin1String("005")) ? "CE" : "SP"});
+        // The clients' account.
+        c.Esegui(QStringLiteral("UPDATE PianoConti SET ClienteFornitore = 'C' WHERE idConto = '001.001.001'"));
         c.Esegui(QStringLiteral("INSERT INTO TabellaCDC (CDC, Descrizione) VALUES ('MAG', 'Magazzino')"));
         Anno(2024);
     }
@@ -84,6 +86,16 @@ QList<Scadenza> Scadenze(const QStringList& importi, const QString& pagate)
     return l;
 }
 
+// A sale's registration with these due dates and journal rows (VAT rows given or none).
+Registrazione Vendita(const QList<Scadenza>& scadenze, const QList<RigaGiornale>& articolo, const QList<RigaIVA>& iva = {})
+{
+    Registrazione r;
+    r.ElencoScadenze = scadenze;
+    r.RigheArticolo = articolo;
+    r.RigheIVA = iva;
+    return r;
+}
+
 class DomandeContate : public Domande {
 public:
     explicit DomandeContate(bool risposta) : m_risposta(risposta) {}
@@ -118,6 +130,8 @@ private slots:
     void importoProposto_data();
     void importoProposto();
     void incassateUnaAllaVolta();
+    void restoDellaParte_data();
+    void restoDellaParte();
 };
 
 void TestArticoloPagamento::controlli_data()
@@ -376,7 +390,7 @@ void TestArticoloPagamento::importoProposto()
     OpzioniProgramma.MonetaDefault = archivi;
     Contesto& ctx = Contesto::Corrente();
     const modArticoloPagamento::Dovuto d =
-        modArticoloPagamento::DovutoScadenza(ctx, Scadenze(scadenze, pagate), indice, ArticoloFattura());
+        modArticoloPagamento::DovutoScadenza(ctx, Vendita(Scadenze(scadenze, pagate), ArticoloFattura()), QStringLiteral("V"), indice);
     QCOMPARE(d.Scadenza, *Importo::DaTesto(scadenze[indice]));
     QCOMPARE(modArticoloPagamento::ImportoProposto(ctx, d, Moneta(moneta)), *Importo::DaTesto(proposto));
 }
@@ -394,7 +408,8 @@ void TestArticoloPagamento::incassateUnaAllaVolta()
     QList<Importo> proposte;
     for (int k = 0; k < scadenze.size(); ++k) {
         const Importo lire =
-            modArticoloPagamento::ImportoProposto(ctx, modArticoloPagamento::DovutoScadenza(ctx, scadenze, k, ArticoloFattura()), Moneta::Lire);
+            modArticoloPagamento::ImportoProposto(
+                ctx, modArticoloPagamento::DovutoScadenza(ctx, Vendita(scadenze, ArticoloFattura()), QStringLiteral("V"), k), Moneta::Lire);
         proposte << lire;
         incassato += lire;
         scadenze[k].DataMovimento = scadenze[k].DataScadenza;
@@ -403,6 +418,75 @@ void TestArticoloPagamento::incassateUnaAllaVolta()
     QCOMPARE(proposte, (QList<Importo>{I("165938"), I("165938"), I("165997")}));
     QCOMPARE(incassato, I("497873"));
     QCOMPARE(scadenze[2].Importo, I("85,73"));  // 85,7308
+}
+
+// A lire accompanying invoice of a euro firm, 278.021 lire: VAT rows 196.128 + 43.149 at 22 %
+// and 34.871 exempt, stamp duty 3.873 outside them. The client's row holds the 278.021 lire
+// (143,5859 euro, 143,59); its due dates are its lines converted one by one, 101,29 + 22,28 +
+// 18,01 + 2,00 = 143,58, and converted back each due date falls short: 143,58 euro are 278.010
+// lire (278.009,6). The last open due date takes what the client's row leaves: the whole row,
+// or the row less what the other one took in lire, so that the row ends at 0. In two due dates
+// 51,65 + 91,93: 51,65 euro are 100.008 lire (100.008,3); 90,00 are 174.264 (174.264,3);
+// 123,58 are 239.284 (239.284,2).
+void TestArticoloPagamento::restoDellaParte_data()
+{
+    QTest::addColumn<QString>("tipo");         // VAT type
+    QTest::addColumn<QStringList>("scadenze");
+    QTest::addColumn<QString>("pagate");
+    QTest::addColumn<QString>("lirePagate");   // of the paid one's payment article; "" none
+    QTest::addColumn<QString>("proposto");     // of the last one, in lire
+    QTest::newRow("una scadenza") << "V" << QStringList{"143,58"} << "-" << "" << "278021";
+    // 278.021 - 100.008.
+    QTest::newRow("la prima incassata come proposta") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100008" << "178013";
+    // 278.021 - 100.000: what the article took, not the due date converted.
+    QTest::newRow("la prima incassata in cifra tonda") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100000" << "178021";
+    // Marked paid without an article: the due date converted.
+    QTest::newRow("la prima segnata pagata") << "V" << QStringList{"51,65", "91,93"} << "S-" << "" << "178013";
+    QTest::newRow("scadenze cambiate a mano") << "V" << QStringList{"51,65", "90"} << "S-" << "100008" << "174264";
+    // 20,00 of withholding tax left to the client: the due dates do not settle the row.
+    QTest::newRow("ritenuta d'acconto") << "V" << QStringList{"123,58"} << "-" << "" << "239284";
+    QTest::newRow("corrispettivi") << "C" << QStringList{"143,58"} << "-" << "" << "278010";
+}
+
+void TestArticoloPagamento::restoDellaParte()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, scadenze);
+    QFETCH(QString, pagate);
+    QFETCH(QString, lirePagate);
+    QFETCH(QString, proposto);
+    Banco b;
+    b.Anno(2001);
+    OpzioniProgramma.MonetaDefault = QStringLiteral("E");
+    Contesto& ctx = Contesto::Corrente();
+    QList<RigaIVA> iva;
+    for (const auto& [imponibile, imposta] : {std::pair{"196128", "43149"}, std::pair{"34871", "0"}}) {
+        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+        v.Imponibile = I(imponibile);
+        v.ImportoIVA = I(imposta);
+        iva << v;
+    }
+    Registrazione r = Vendita(Scadenze(scadenze, pagate),
+                              {Riga(QStringLiteral("001.001.001"), "278021", "0", Moneta::Lire),
+                               Riga(QStringLiteral("005.001.001"), "0", "234872", Moneta::Lire),
+                               Riga(QStringLiteral("003.001.001"), "0", "43149", Moneta::Lire)},
+                              iva);
+    if (!lirePagate.isEmpty()) {
+        TestataGiornale t;
+        t.Link = 1;
+        t.Tipo = QStringLiteral("M");
+        t.DataArticolo = r.ElencoScadenze.at(0).DataMovimento;
+        t.Importo = I(qPrintable(lirePagate));
+        t.ImportoEuro = modTesto::LireInEuro(t.Importo);
+        modMovimentiGiornale::MemorizzaMovimentoGiornale(
+            r.CacheMovimentiGiornale, t,
+            {Riga(QStringLiteral("003.001.001"), qPrintable(lirePagate), "0", Moneta::Lire),
+             Riga(QStringLiteral("001.001.001"), "0", qPrintable(lirePagate), Moneta::Lire)});
+    }
+    const int ultima = int(scadenze.size()) - 1;
+    const modArticoloPagamento::Dovuto d = modArticoloPagamento::DovutoScadenza(ctx, r, tipo, ultima);
+    QCOMPARE(d.Scadenza, *Importo::DaTesto(scadenze.last()));
+    QCOMPARE(modArticoloPagamento::ImportoProposto(ctx, d, Moneta::Lire), I(qPrintable(proposto)));
 }
 
 QTEST_MAIN(TestArticoloPagamento)

@@ -243,6 +243,8 @@ private slots:
     void modificaSuUnProgressivoPreso();
     void indiceUnicoRifiutaUnDoppione();
     void numerazioneEsauritaNelRiproporre();
+    void totaleNelleDueMonete_data();
+    void totaleNelleDueMonete();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -1527,6 +1529,70 @@ void TestRegistrazioneIVA::numerazioneEsauritaNelRiproporre()
     QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toLongLong(), 2147483647LL);
     QCOMPARE(Contatori::ProssimoProgressivoIvaAcquisti(d.c(), 2024, 1), 0);
     QCOMPARE(RegistrazioneIVA::Nuova(d.ctx).progrIVA, 0);
+}
+
+// A euro firm's registration keeps its total in euro when an invoice posted it, in its year's
+// currency when the entry window did; it is shown and typed in the year's currency and meets
+// the due dates in euro. Lire year unless said otherwise; VAT rows as taxable/tax.
+// - The entry window's: 103.700 lire, 53,56 euro (53,5566).
+// - A euro invoice: 120,75 euro posted as 85,00 + 18,70 + 15,50 + 1,55, the rows 164.583 +
+//   36.208 + 30.012 + 3.001 = 233.804 lire; 233.805 typed are 120,75 euro (120,7502).
+// - A lire invoice: 120.750 lire posted as 43,90 + 9,66 + 8,01 + 0,80 = 62,37 euro; its rows'
+//   total typed again is kept so (at once 62,36, 62,3622).
+// - The same registration with a total changed by hand, 62,40 euro: shown converted, 120.823
+//   lire (120.823,248); 120.800 typed are 62,39 (62,3880).
+// - An invoice of a firm converted to euro, its total the rows' 274.148 lire as written in lire:
+//   141,59 euro (141,5856); 274.149 typed are 141,59 (141,5861).
+void TestRegistrazioneIVA::totaleNelleDueMonete_data()
+{
+    QTest::addColumn<QString>("creatoDa");
+    QTest::addColumn<bool>("annoLire");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("totale");     // as stored
+    QTest::addColumn<QString>("mostrato");   // in the year's currency
+    QTest::addColumn<QString>("scadenze");   // in euro
+    QTest::addColumn<QString>("digitato");   // in the year's currency
+    QTest::addColumn<QString>("preso");      // as stored
+    const QStringList euro{"164583/36208", "30012/3001"};
+    const QStringList lire{"85000/18700", "15500/1550"};
+    QTest::newRow("della finestra") << "P_" << true << QStringList{"85000/18700"} << "103700" << "103700" << "53,56" << "103701"
+                                    << "103701";
+    QTest::newRow("fattura in euro") << "F_" << true << euro << "120,75" << "233804" << "120,75" << "233805" << "120,75";
+    QTest::newRow("fattura in lire") << "F_" << true << lire << "62,37" << "120750" << "62,37" << "120750" << "62,37";
+    QTest::newRow("totale cambiato a mano") << "F_" << true << lire << "62,4" << "120823" << "62,4" << "120800" << "62,39";
+    QTest::newRow("ditta convertita in euro") << "FA" << true << QStringList{"196128/43149", "34871/0"} << "274148" << "274148"
+                                              << "141,59" << "274149" << "141,59";
+    QTest::newRow("anno in euro") << "F_" << false << QStringList{"85/18,7"} << "103,7" << "103,7" << "103,7" << "103,71" << "103,71";
+}
+
+void TestRegistrazioneIVA::totaleNelleDueMonete()
+{
+    QFETCH(QString, creatoDa);
+    QFETCH(bool, annoLire);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, totale);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, scadenze);
+    QFETCH(QString, digitato);
+    QFETCH(QString, preso);
+    Ditta d;
+    d.ctx.Sessione.MonetaEsercizio = annoLire ? QStringLiteral("L") : QStringLiteral("E");
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(d.ctx, AzioneRegistrazione::Modifica);
+    r.CreatoDa = creatoDa;
+    r.TipoIVA = QStringLiteral("V");
+    for (const QString& riga : righe) {
+        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+        v.idTabIVA = 22;
+        v.Imponibile = I(qPrintable(riga.section(u'/', 0, 0)));
+        v.ImportoIVA = I(qPrintable(riga.section(u'/', 1, 1)));
+        r.Parti.RigheIVA << v;
+    }
+    r.ImportoTotale = I(qPrintable(totale));
+    QCOMPARE(r.TotaleNellAnno(d.ctx), I(qPrintable(mostrato)));
+    QCOMPARE(r.TotaleInMonetaDitta(d.ctx), I(qPrintable(scadenze)));
+    QCOMPARE(r.ImportoScadenze(d.ctx), I(qPrintable(scadenze)));
+    r.ImpostaTotaleNellAnno(d.ctx, I(qPrintable(digitato)));
+    QCOMPARE(r.ImportoTotale, I(qPrintable(preso)));
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -379,10 +379,11 @@ void TestFrmEditPrimanota::scadenzePagateUnaAllaVoltaInLire()
     QCOMPARE(proposti, (QStringList{QStringLiteral("165.938"), QStringLiteral("165.938"), QStringLiteral("165.998")}));
     QCOMPARE(r.Parti.ElencoScadenze.size(), 3);  // none paid short
     QCOMPARE(r.Parti.ElencoScadenze.at(2).Importo, I("85,73"));  // 165.998 lire: 85,7313
-    // The save compares the euro due dates with the lire total and asks whether to go on: Yes.
-    d.amb.messaggi.risposte = {true};
+    // The due dates add up to the lire total converted, 257,13 (257,1304): the save asks nothing.
+    d.amb.messaggi.Pulisci();
     f.cmdOk->click();
     QVERIFY2(!f.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
     QCOMPARE(d.Valore(QStringLiteral("SELECT SUM(ImportoAvere) FROM GiornaleRighe WHERE idConto = '003.001.001' AND idTestata IN "
                                      "(SELECT idTestata FROM GiornaleTestata WHERE Tipo = 'D')")).toLongLong(),
              I("497874").PerDb().toLongLong());

@@ -21,6 +21,7 @@
 #include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
+#include "core/modTastiera.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "documents/frmChiediNumeroAnno.h"
@@ -135,6 +136,8 @@ private slots:
     void totaleDelDocumento();
     void registrazioneInContabilita_data();
     void registrazioneInContabilita();
+    void totaleNellAnnoInContabilita_data();
+    void totaleNellAnnoInContabilita();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -862,6 +865,98 @@ void TestFrmEditFatture::registrazioneInContabilita()
     QCOMPARE(dopo.at(1), prima.at(1));
     QCOMPARE(dopo.at(2), prima.at(2));
     QCOMPARE(dopo.at(3), prima.at(3));
+}
+
+// The registration of a euro firm's invoice in a lire year keeps its total in euro, as every
+// invoice's; the accounting window shows it in lire, as its VAT rows and journal hold it.
+// Euro document: 85,00 and 18,70 at 22 %, 15,50 and 1,55 at 10 % are 164.583 (164.582,95),
+// 36.208 (36.208,249), 30.012 (30.012,185) and 3.001 (3.001,2185) lire: 233.804, the client's
+// row (120,75 converted at once would be 233.805, 233.804,6). Lire document: 85.000 + 18.700 +
+// 15.500 + 1.550 = 120.750 lire, kept as 43,90 + 9,66 + 8,01 + 0,80 = 62,37 euro (converted
+// back at once, 120.765). A remainder due date after one of 50,00 takes the rest of the euro
+// total. The 10 % row's taxable amount typed again makes the total the VAT rows' sum, kept in
+// euro row by row as an invoice's: 164.583 + 36.208 + 40.052 + 3.001 = 243.844 lire, 85,00 +
+// 18,70 + 20,69 (20,6851) + 1,55 = 125,94 euro (at once 125,93, 125,9349); 85.000 + 18.700 +
+// 40.014 + 1.550 = 145.264 lire, 43,90 + 9,66 + 20,67 (20,6655) + 0,80 = 75,03 euro (at once
+// 75,02, 75,0226).
+void TestFrmEditFatture::totaleNellAnnoInContabilita_data()
+{
+    QTest::addColumn<bool>("docLire");
+    QTest::addColumn<QString>("prezzo1");     // 2 at 22 %
+    QTest::addColumn<QString>("prezzo2");     // 1 at 10 %
+    QTest::addColumn<QString>("banca");       // in the document's currency
+    QTest::addColumn<QString>("mostrato");    // "Totale documento" in lire
+    QTest::addColumn<QString>("resto");       // the remainder due date after 50,00, euro
+    QTest::addColumn<QString>("imponibile");  // the 10 % row typed again, lire
+    QTest::addColumn<QString>("nuovo");       // the total shown after it, lire
+    QTest::addColumn<QString>("salvato");     // ImportoTotale stored, euro
+    QTest::newRow("fattura in euro") << false << "40" << "15,50" << "5" << "233.804" << "70,75" << "40052" << "243.844" << "125,94";
+    QTest::newRow("fattura in lire") << true << "40000" << "15500" << "5000" << "120.750" << "12,37" << "40014" << "145.264" << "75,03";
+}
+
+void TestFrmEditFatture::totaleNellAnnoInContabilita()
+{
+    QFETCH(bool, docLire);
+    QFETCH(QString, prezzo1);
+    QFETCH(QString, prezzo2);
+    QFETCH(QString, banca);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, resto);
+    QFETCH(QString, imponibile);
+    QFETCH(QString, nuovo);
+    QFETCH(QString, salvato);
+    DittaW d;
+    d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+    modFatture::Fattura f = modFatture::Fattura::Nuova(d.ctx);
+    f.Doc.Moneta = docLire ? Moneta::Lire : Moneta::Euro;
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Importi.idCondPag = d.condPag;
+    f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(*Importo::DaTesto(banca));
+    f.Doc.Voci = {Ditta::Riga(qPrintable(prezzo1), 22, 2), Ditta::Riga(qPrintable(prezzo2), 10)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(d.Salva(f));
+    const qint32 id = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+    const Importo totaleFattura = Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id));
+
+    StackParametri::Push(id);
+    StackParametri::Push(2);
+    frmEditPrimanota w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCOMPARE(w.txtTotDocumento->text(), mostrato);
+    QCOMPARE(w.txtTotDare->text().trimmed(), mostrato);
+
+    // A remainder due date after a first one of 50,00.
+    QAbstractItemModel* scadenze = w.grdScadenze->model();
+    QVERIFY(scadenze->setData(scadenze->index(0, 1), QStringLiteral("50")));
+    modTastiera::StatoCasella cella;
+    static_cast<griglie::ModelloGriglia*>(scadenze)->FiltraTasto(0, 1, u'R', cella);
+    const RegistrazioneIVA& r = w.Registrazione();
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 2);
+    QCOMPARE(r.Parti.ElencoScadenze.at(1).Importo, I(qPrintable(resto)));
+    QCOMPARE(I("50") + r.Parti.ElencoScadenze.at(1).Importo, totaleFattura);
+    QVERIFY(scadenze->setData(scadenze->index(1, 0), QStringLiteral("15/05/2024")));
+
+    // The 10 % row's taxable amount typed again: the total follows the VAT rows.
+    QAbstractItemModel* iva = w.grdIVA->model();
+    QVERIFY(iva->setData(iva->index(1, 1), imponibile));
+    QCOMPARE(w.txtTotDocumento->text(), nuovo);
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};  // the due dates no longer add up to the total: go on
+    w.cmdOk->click();
+    QVERIFY2(!w.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. "
+                                                                "Vuoi proseguire ugualmente?")});
+    // Stored in euro as every invoice's registration, and shown again as the rows hold it.
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id)), I(qPrintable(salvato)));
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti ORDER BY DataScadenza")),
+             (QList<QVariantList>{{I("50").PerDb()}, {I(qPrintable(resto)).PerDb()}}));
+    StackParametri::Push(id);
+    StackParametri::Push(2);
+    frmEditPrimanota riaperta;
+    riaperta.show();
+    QCOMPARE(riaperta.txtTotDocumento->text(), nuovo);
 }
 
 QTEST_MAIN(TestFrmEditFatture)
