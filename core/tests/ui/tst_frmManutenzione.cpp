@@ -86,13 +86,24 @@ private slots:
     }
 
     // A damaged firm given to the repair alone: the damage is said once, and the firm is left
-    // closed for the restore.
+    // closed for the restore. Damaged pages are found by the repair's check, once the firm is
+    // held alone; a file the exclusive opening itself refuses is said by the opening.
+    void riparazioneDittaDanneggiata_data()
+    {
+        QTest::addColumn<Guasto>("guasto");
+        QTest::addColumn<bool>("login");  // held alone before the damage shows
+        QTest::newRow("pagine danneggiate") << Guasto::Pagine << true;
+        QTest::newRow("non SQLite") << Guasto::NonSqlite << false;
+        QTest::newRow("file mancante") << Guasto::Mancante << false;
+    }
     void riparazioneDittaDanneggiata()
     {
+        QFETCH(Guasto, guasto);
+        QFETCH(bool, login);
         Ditta d;
         const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
         modDatabase::ChiudiDatabase();
-        GuastaArchivio(file, Guasto::Pagine);
+        GuastaArchivio(file, guasto);
         // Its row cannot be read: the login, where only the master password gets in.
         QStringList mostrate;
         const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
@@ -109,8 +120,8 @@ private slots:
         w.chkSoloRiparazione->setChecked(true);
         w.cmdOk->click();
         Modale::ImpostaGestore(prima);
-        QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
-        QCOMPARE(d.amb.messaggi.Testi(), QStringList{MessaggioGuasto(file, Guasto::Pagine)});
+        QCOMPARE(mostrate, login ? QStringList{QStringLiteral("frmChiediUtente")} : QStringList());
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{MessaggioGuasto(file, guasto)});
         QVERIFY(w.isVisible());
         QVERIFY(!modDatabase::DatabaseDitta());
     }
