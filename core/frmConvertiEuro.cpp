@@ -73,6 +73,15 @@ void frmConvertiEuro::cmdOk_Click()
         AperturaDitta::Apri(this);
         return;
     }
+    // Held alone, the firm may be another file than the one the login was made for: its row and
+    // users ask the login again when they want it, and the right is then the logged-in user's.
+    if (!AperturaDitta::AccessoSenzaControlli(this))
+        return;
+    if (!permessi::VerificaAmministratore(c)) {
+        c.ImpostaConnessione(nullptr);
+        AperturaDitta::Apri(this);
+        return;
+    }
     Esiti esiti;
     bool fatto = false;
     try {

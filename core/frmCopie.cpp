@@ -147,10 +147,15 @@ void frmCopie::cmdOk_Click()
                                                           "presenti sul dischetto/chiavetta e provocherà la perdita di tutti i dati inseriti "
                                                           "successivamente.\n\nSei sicuro di voler proseguire?")))
             return;
+        modDatabase::ChiudiDatabase();
+        // While the question was on screen another user may have changed the firm's row, or put
+        // another file in its place: read again just before anything is replaced, its login and
+        // the right asked again when it now wants them.
+        if (!AperturaDitta::AccessoPrimaDelRipristino(this) || !permessi::VerificaAmministratore(c))
+            return;
         Clessidra clessidra(this);
         // A firm that does not open is what a restore is for: its name is read without opening it.
         const modCopie::NomeDitta inUso = modCopie::LeggiDittaInUso(c);
-        modDatabase::ChiudiDatabase();
         const modCopie::EsitoRipristino e = modCopie::Ripristina(c, dialogo, cartella, inUso);
         avvisi::Mostra(e.esiti);
         // The settings kept in the firm come back with the file put in place (its opening reads

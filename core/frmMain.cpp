@@ -264,9 +264,10 @@ void frmMain::Esegui(const Comandi::Comando& c)
 {
     const bool opzioniDellaDitta = Contesto::Corrente().OpzioniDellaDitta;
     // A late opening (the firm refused at start-up) offers the years as start-up does, before
-    // the command asks for one; the year window's own command shows it anyway.
+    // the command asks for one; the year window's own command shows it anyway. The backup and
+    // the maintenance may have opened the firm already: their own opening offers no years.
     bool consentito = true;
-    if (c.apreDb && m_eserciziDaProporre && !modDatabase::DatabaseDitta()) {
+    if (c.apreDb && m_eserciziDaProporre) {
         consentito = AperturaDitta::Apri(this);
         if (consentito) {
             m_eserciziDaProporre = false;

@@ -90,8 +90,14 @@ void frmManutenzione::cmdOk_Click()
     };
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
-        modMessaggi::Messaggio(*rifiuto);
-        AperturaDitta::Apri(this);
+        // Others in: said, and the firm open again for them. A file the exclusive opening
+        // refuses for itself (missing, damaged, not a database) is said by the opening, once.
+        if (*rifiuto == modManutenzione::TestoAltriUtenti) {
+            modMessaggi::Messaggio(*rifiuto);
+            AperturaDitta::Apri(this);
+        } else if (AperturaDitta::Apri(this)) {
+            modMessaggi::Messaggio(*rifiuto);
+        }
         return;
     }
     // Held alone (without the checks: a damaged file is what the repair is for), the firm is

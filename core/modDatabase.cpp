@@ -212,24 +212,6 @@ QString TestoNonLeggibile(const QString& file)
                             "contiene: chiedere all'amministratore del sistema di concedere questi permessi.");
 }
 
-// Another user holds the file exclusively, or (asked for exclusive use) others use it.
-QString TestoUsoEsclusivo(bool esclusivo)
-{
-    if (esclusivo)
-        return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi.\r\n\r\nRiprovare quando "
-                              "gli altri utenti della ditta avranno chiuso Brevix.");
-    return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo (ad esempio "
-                          "per l'esecuzione copie, il ripristino o la manutenzione).\r\n\r\nRiprovare quando avrà terminato: "
-                          "ogni comando che usa gli archivi li apre di nuovo.");
-}
-
-// The user gave up waiting for another user's lock.
-QString TestoAttesaAnnullata()
-{
-    return QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando.\r\n\r\nRiprovare tra "
-                          "qualche istante: ogni comando che usa gli archivi li apre di nuovo.");
-}
-
 bool Danno(int numero) { return numero == db::ErrDanneggiato || numero == db::ErrFormatoNonRiconosciuto; }
 
 // A step of the opening: another user's lock has been waited for already; still there, the
@@ -305,6 +287,22 @@ void Apri(bool esclusivo, bool& altroUtente)
 }
 
 }  // namespace
+
+QString TestoUsoEsclusivo(bool esclusivo)
+{
+    if (esclusivo)
+        return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi.\r\n\r\nRiprovare quando "
+                              "gli altri utenti della ditta avranno chiuso Brevix.");
+    return QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo (ad esempio "
+                          "per l'esecuzione copie, il ripristino o la manutenzione).\r\n\r\nRiprovare quando avrà terminato: "
+                          "ogni comando che usa gli archivi li apre di nuovo.");
+}
+
+QString TestoAttesaAnnullata()
+{
+    return QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando.\r\n\r\nRiprovare tra "
+                          "qualche istante: ogni comando che usa gli archivi li apre di nuovo.");
+}
 
 bool ApriDatabase(bool esclusivo)
 {

@@ -66,6 +66,10 @@ int CodiceIvaUnico();
 QString NomeFileDatabase();
 // The same of a context: "Brevix.mdb" in its firm's folder (the current one when it has none).
 QString NomeFileDatabase(const Contesto& c);
+// What the opening says when another user keeps it from the firm: the file held exclusively
+// (asked for exclusive use: others use it), or a lock the user gave up waiting for.
+QString TestoUsoEsclusivo(bool esclusivo);
+QString TestoAttesaAnnullata();
 // The address quoted in the outdated-structure message.
 QString SitoInternet();
 QString TestoStrutturaNonAggiornata();

@@ -479,12 +479,15 @@ void ControlloAccessiDittaNonAperta(Contesto& c)
     c.Opzioni.ControlloAccessi = Registro::Leggi(SezioneControlloAccessi, ChiaveControlloAccessi(c)) != QLatin1String("0");
 }
 
-QStringList LeggiOpzioniArchivio(Contesto& ctx, bool* rigaLetta)
+QStringList LeggiOpzioniArchivio(Contesto& ctx, LetturaArchivio* lettura)
 {
     QStringList utentiAlterati;
     OpzioniProgrammaT& o = ctx.Opzioni;
     const bool eraAperto = modDatabase::DatabaseDitta() != nullptr;
     bool rigaImpostazioniLetta = false;
+    LetturaArchivio nessuna;
+    LetturaArchivio& l = lettura ? *lettura : nessuna;
+    l = LetturaArchivio();
     try {
         modDatabase::ApriDatabaseSenzaControlli();
         db::Connessione& c = ctx.Db();
@@ -494,11 +497,11 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx, bool* rigaLetta)
             throw db::ErroreDb(db::ErrNessunRecordCorrente, QStringLiteral("KZER00 vuota"));
         o.ControlloAccessi = TestoONull(kzer.first().at(0)) == QLatin1String("S");
         rigaImpostazioniLetta = true;
-        if (rigaLetta)
-            *rigaLetta = true;
+        l.riga = true;
         RicordaControlloAccessi(ctx, o.ControlloAccessi);
 
         utentiAlterati = modUtenti::CaricaUtenti(c, ctx.Utenti);
+        l.utenti = true;
 
         const auto righe = c.Righe(QStringLiteral(
             "SELECT CodIVASpBancEsenti, ContoSpeseBancarie, ContoSpeseTrasporto, CDC, BollatiNonPreintestati, "
@@ -525,12 +528,17 @@ QStringList LeggiOpzioniArchivio(Contesto& ctx, bool* rigaLetta)
         o.RCDescrVenditaIncasso = TestoONull(r.at(12));
         o.RCDescrSenzaIva = TestoONull(r.at(13));
         o.RCidContoIvaVendite = TestoONull(r.at(14));
-    } catch (const db::ErroreDb&) {
+    } catch (const db::ErroreDb& e) {
         // A settings row that cannot be read must never let the program start without login
         // (unless the firm does not open at all and its row last said so to this user: see
         // ControlloAccessiDittaNonAperta).
         if (!rigaImpostazioniLetta)
             o.ControlloAccessi = true;
+        // Another user's hold or lock, already waited for (and, for a lock, asked about).
+        if (e.numero() == db::ErrUsoEsclusivo)
+            l.occupata = modDatabase::TestoUsoEsclusivo(false);
+        else if (e.comunicato() || e.numero() == db::ErrBloccato || e.numero() == db::ErrTabellaBloccata)
+            l.occupata = modDatabase::TestoAttesaAnnullata();
         if (!eraAperto)
             modDatabase::ChiudiDatabase();
         return utentiAlterati;

@@ -263,12 +263,21 @@ namespace modOpzioni {
 QStringList LeggiOpzioni(Contesto& c, bool conArchivio = true);
 // The options of the settings store alone, and the formats that follow from them.
 void LeggiImpostazioniUtente(Contesto& c);
+// What LeggiOpzioniArchivio could read of the firm database.
+struct LetturaArchivio {
+    bool riga = false;    // the settings row: the access control is the firm's own
+    bool utenti = false;  // the program users too
+    // Not read because another user holds the firm or a lock on it (waited for first): the
+    // opening's words for it. A busy firm is not a damaged one.
+    QString occupata;
+};
+
 // The values of the firm database: access control, program users, firm values. Opens the
 // database when it is closed (and closes it again); never shows a message. When the settings
 // row cannot be read ControlloAccessi is taken as yes, so that login is never skipped;
-// `rigaLetta`, when given, is set when it was read. Returns the names of the users whose stored
-// row failed its check.
-QStringList LeggiOpzioniArchivio(Contesto& c, bool* rigaLetta = nullptr);
+// `lettura`, when given, tells what was read. Returns the names of the users whose stored row
+// failed its check.
+QStringList LeggiOpzioniArchivio(Contesto& c, LetturaArchivio* lettura = nullptr);
 // Writes every stored option; with salvaArchivio also the access-control switch and the
 // program users.
 void SalvaOpzioni(Contesto& c, bool salvaArchivio);

@@ -96,6 +96,19 @@ bool AccessoDaChiedere(const Contesto& c)
     return c.Opzioni.ControlloAccessi && c.Utente.Utente.isEmpty() && !c.Utente.Permessi.Amministratore;
 }
 
+void RiconosciUtenteCorrente(Contesto& c, bool utentiLetti)
+{
+    if (c.Utente.Utente.isEmpty())
+        return;
+    if (utentiLetti)
+        for (const UtenteProgramma& u : c.Utenti)
+            if (!u.Disabilitato && u.Utente.compare(c.Utente.Utente, Qt::CaseInsensitive) == 0 && u.Password == c.Utente.Password) {
+                c.Utente = u;
+                return;
+            }
+    c.Utente = UtenteProgramma{};
+}
+
 bool VerificaAmministratore(Contesto& c, Esiti& avvisi)
 {
     if (!c.Opzioni.ControlloAccessi || c.Utente.Permessi.Amministratore)

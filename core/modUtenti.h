@@ -64,6 +64,12 @@ bool VerificaAccessoTabelle(Contesto& c, Esiti& avvisi);
 bool VerificaEsecuzioneCopie(Contesto& c, Esiti& avvisi);
 // Access control is on and nobody has logged in during this run: the login comes before the firm.
 bool AccessoDaChiedere(const Contesto& c);
+// The login against the firm's users read again where the file at its path may be another one
+// (its connection had been let go): a user who logged in by name stays in while his row is
+// there, enabled, with the password he logged in with, and has that row's rights; otherwise, or
+// when the users could not be read (`utentiLetti` false), nobody is in, and the firm's row
+// decides whether the login is asked. The master password lets in to any firm: it stays.
+void RiconosciUtenteCorrente(Contesto& c, bool utentiLetti);
 
 // The stored form of the rights.
 QString CodificaAbilitazioni(const PermessiUtente& permessi);

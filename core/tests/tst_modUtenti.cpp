@@ -67,6 +67,8 @@ private slots:
     void salvataggioTuttoONiente();
     void accesso_data();
     void accesso();
+    void utenteDopoUnaNuovaLettura_data();
+    void utenteDopoUnaNuovaLettura();
     void rallentamentoDopoFallimenti();
     void fallimentiDopoRiavvio();
     void modificaUtente_data();
@@ -408,6 +410,57 @@ void TestUtenti::accesso()
         QVERIFY(!VerificaAccessoTabelle(Contesto::Corrente(), avvisi));
         QVERIFY(!VerificaEsecuzioneCopie(Contesto::Corrente(), avvisi));
     } else if (!ok) {
+        QCOMPARE(UtenteCorrente.Permessi, PermessiUtente{});
+    }
+}
+
+// The firm's users read again (another file may be at its path): ZENO, logged in as a
+// storeman, against what is read now.
+void TestUtenti::utenteDopoUnaNuovaLettura_data()
+{
+    QTest::addColumn<QString>("letti");  // ZENO's row now: "stesso", "amministratore", "password", "disabilitato", "assente", "illeggibili"
+    QTest::addColumn<bool>("principale");  // logged in with the master password instead
+    QTest::addColumn<bool>("resta");
+    QTest::newRow("la stessa riga") << "stesso" << false << true;
+    QTest::newRow("la stessa password, altri diritti") << "amministratore" << false << true;
+    QTest::newRow("un'altra password") << "password" << false << false;
+    QTest::newRow("riga disabilitata") << "disabilitato" << false << false;
+    QTest::newRow("utente assente") << "assente" << false << false;
+    QTest::newRow("utenti illeggibili") << "illeggibili" << false << false;
+    QTest::newRow("password principale, utente assente") << "assente" << true << true;
+    QTest::newRow("password principale, utenti illeggibili") << "illeggibili" << true << true;
+}
+
+void TestUtenti::utenteDopoUnaNuovaLettura()
+{
+    QFETCH(QString, letti);
+    QFETCH(bool, principale);
+    QFETCH(bool, resta);
+    const UtenteProgramma zeno = Utente(QStringLiteral("ZENO"), QStringLiteral("Z1"), PermessiMagazziniere());
+    UtenteProgramma amministratore;
+    amministratore.Permessi.Amministratore = true;
+    UtenteCorrente = principale ? amministratore : zeno;
+    UtenteProgramma ora = zeno;
+    if (letti == QLatin1String("amministratore"))
+        ora.Permessi = amministratore.Permessi;
+    else if (letti == QLatin1String("password"))
+        ora.Password = CalcolaHashPassword(QStringLiteral("Z1"));  // the same word, another salt: another firm's row
+    else if (letti == QLatin1String("disabilitato"))
+        ora.Disabilitato = true;
+    ElencoUtenti = {Utente(QStringLiteral("ANNA"), QString())};
+    if (letti != QLatin1String("assente"))
+        ElencoUtenti << ora;
+    RiconosciUtenteCorrente(Contesto::Corrente(), letti != QLatin1String("illeggibili"));
+    OpzioniProgramma.ControlloAccessi = true;
+    QCOMPARE(AccessoDaChiedere(Contesto::Corrente()), !resta);
+    if (principale) {
+        QVERIFY(UtenteCorrente.Utente.isEmpty());
+        QCOMPARE(UtenteCorrente.Permessi, amministratore.Permessi);
+    } else if (resta) {
+        // With the rights of the row read now.
+        QCOMPARE(UtenteCorrente.Utente, QStringLiteral("ZENO"));
+        QCOMPARE(UtenteCorrente.Permessi, ora.Permessi);
+    } else {
         QCOMPARE(UtenteCorrente.Permessi, PermessiUtente{});
     }
 }

@@ -53,9 +53,14 @@ bool Apri(QWidget* genitore)
         if (!c.OpzioniDellaDitta) {
             // Whatever was read before (at start-up without the file, or from a file another one
             // has replaced since) gives way to the firm's own settings: its access control, its
-            // users, its values.
-            const QStringList avvisi = modOpzioni::LeggiOpzioni(c);
+            // users, its values; and the login to what they say.
+            modOpzioni::LetturaArchivio lettura;
+            QStringList avvisi;
+            for (const QString& utente : modOpzioni::LeggiOpzioniArchivio(c, &lettura))
+                avvisi << modUtenti::TestoUtenteAlterato(utente);
+            avvisi += modOpzioni::LeggiOpzioni(c, false);
             c.OpzioniDellaDitta = true;
+            modUtenti::RiconosciUtenteCorrente(c, lettura.utenti);
             avvisi::Mostra(avvisi);
         }
     }
@@ -75,15 +80,15 @@ bool ApriAllAvvio(QWidget* principale, bool& aperta)
         // The firm's row decides whenever it can be read (a damaged file's often can, and its
         // users with it); a file another user holds would only be waited for again.
         QStringList avvisi;
-        bool letta = false;
+        modOpzioni::LetturaArchivio lettura;
         if (aperta || !altroUtente)
-            for (const QString& utente : modOpzioni::LeggiOpzioniArchivio(c, &letta))
+            for (const QString& utente : modOpzioni::LeggiOpzioniArchivio(c, &lettura))
                 avvisi << modUtenti::TestoUtenteAlterato(utente);
         avvisi += modOpzioni::LeggiOpzioni(c, false);
         c.OpzioniDellaDitta = aperta;
         // A firm whose row cannot be read lets this user in without login only when the row last
         // said "off" to him: only a restore mends it.
-        if (!aperta && !letta)
+        if (!aperta && !lettura.riga)
             modOpzioni::ControlloAccessiDittaNonAperta(c);
         avvisi::Mostra(avvisi);
     }
@@ -97,8 +102,11 @@ bool AccessoSenzaControlli(QWidget* genitore)
 {
     Contesto& c = Contesto::Corrente();
     // A row that does not read counts as access control on.
-    if (!c.OpzioniDellaDitta)
-        modOpzioni::LeggiOpzioniArchivio(c);
+    if (!c.OpzioniDellaDitta) {
+        modOpzioni::LetturaArchivio lettura;
+        modOpzioni::LeggiOpzioniArchivio(c, &lettura);
+        modUtenti::RiconosciUtenteCorrente(c, lettura.utenti);
+    }
     return Accesso(genitore);
 }
 
@@ -106,12 +114,18 @@ bool AccessoPrimaDelRipristino(QWidget* genitore)
 {
     Contesto& c = Contesto::Corrente();
     if (!modDatabase::DatabaseDitta()) {
+        modOpzioni::LetturaArchivio lettura;
+        modOpzioni::LeggiOpzioniArchivio(c, &lettura);
+        // A firm another user holds is busy, not damaged: its row decides once it can be read.
+        if (!lettura.occupata.isEmpty()) {
+            modMessaggi::Messaggio(lettura.occupata);
+            return false;
+        }
         // What this user last remembered of the firm matters only when its row cannot be read:
         // a stale "off" must not let anybody replace a firm that asks its login.
-        bool letta = false;
-        modOpzioni::LeggiOpzioniArchivio(c, &letta);
-        if (!letta)
+        if (!lettura.riga)
             modOpzioni::ControlloAccessiDittaNonAperta(c);
+        modUtenti::RiconosciUtenteCorrente(c, lettura.utenti);
     }
     return Accesso(genitore);
 }

@@ -7,8 +7,9 @@ class QWidget;
 namespace AperturaDitta {
 
 // True when the firm is open, already or now. A firm that opens now has its settings read from
-// its file, whatever was read before (another file may have been put at its path meanwhile), and
-// its own row decides whether the login comes first. False, once the user has been told, when the
+// its file, whatever was read before (another file may have been put at its path meanwhile), a
+// login made before holds only as one of its own users' (modUtenti::RiconosciUtenteCorrente),
+// and its own row decides whether the login comes first. False, once the user has been told, when the
 // opening is refused or the login is cancelled: the firm stays closed, the command stops and
 // the program goes on.
 bool Apri(QWidget* genitore);
@@ -20,14 +21,16 @@ bool Apri(QWidget* genitore);
 bool ApriAllAvvio(QWidget* principale, bool& aperta);
 
 // For the firm held open without the checks (the maintenance's exclusive use, which may repair
-// a file the opening refuses): the login, as for Apri, when its row (read now unless the
-// settings are already those of this connection) says access control is on, or cannot be read.
+// a file the opening refuses): the login, as for Apri, when its row (read now, with its users,
+// unless the settings are already those of this connection) says access control is on, or
+// cannot be read.
 // False when the login is cancelled: the firm is closed.
 bool AccessoSenzaControlli(QWidget* genitore);
 
 // Before a restore replaces the firm: its row, read now when the firm is closed, decides the
-// login; only a file whose row cannot be read leaves it to what was last remembered for the
-// firm. False when the login is cancelled: nothing is open.
+// login; only a file whose row cannot be read (damaged, missing, unreadable) leaves it to what
+// was last remembered for the firm. False, once the user has been told, when another user holds
+// the firm, and when the login is cancelled: nothing is open.
 bool AccessoPrimaDelRipristino(QWidget* genitore);
 
 // The message when access control is on but the login window is missing.

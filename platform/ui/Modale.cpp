@@ -1,9 +1,11 @@
 #include "platform/ui/Modale.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 
 namespace Modale {
 
@@ -20,7 +22,23 @@ int Mostra(QDialog* finestra)
         return QDialog::Rejected;
     if (gestore)
         return gestore(finestra);
-    return finestra->exec();
+    // The window the user was in: the active one, else (the window manager's word not come yet)
+    // the one this window belongs to.
+    QPointer<QWidget> attiva = QApplication::activeWindow();
+    if (!attiva && finestra->parentWidget())
+        attiva = finestra->parentWidget()->window();
+    const QPointer<QWidget> campo = QApplication::focusWidget();
+    const int esito = finestra->exec();
+    // The window and the field the user was in take the keyboard back, unless another window
+    // of the program has it now: one that closes right after a message of its own could leave
+    // it nowhere until a click, the window manager handing it back to the window just going.
+    const QWidget* ora = QApplication::activeWindow();
+    if (attiva && attiva->isVisible() && (!ora || !ora->isVisible() || ora == attiva)) {
+        if (campo && campo->window() == attiva && campo->isVisible())
+            campo->setFocus();
+        attiva->activateWindow();
+    }
+    return esito;
 }
 
 Gestore ImpostaGestore(Gestore g)

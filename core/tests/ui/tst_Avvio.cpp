@@ -17,9 +17,11 @@
 #include "core/DatiSessione.h"
 #include "core/frmChiediUtente.h"
 #include "core/frmCopie.h"
+#include "core/frmManutenzione.h"
 #include "core/frmMain.h"
 #include "core/frmSceltaAzienda.h"
 #include "core/modCopie.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
@@ -41,13 +43,26 @@
 namespace {
 
 // What kept the firm from opening at start-up; or, the firm open at start-up, closed and put
-// again at its path by someone else while the program runs.
-enum class Ostacolo { PaginaDanneggiata, UsoEsclusivo, AttesaAnnullata, Sostituita };
+// again at its path by someone else while the program runs (its access control turned on, or
+// its users others than those of the administrator logged in); another user who still holds the
+// firm when the restore's OK is pressed, and lets it go while its question is on screen; or
+// turns its access control on meanwhile.
+enum class Ostacolo {
+    PaginaDanneggiata,
+    UsoEsclusivo,
+    AttesaAnnullata,
+    Sostituita,
+    SostituitaAltriUtenti,
+    UsoEsclusivoFinoAllaConferma,
+    AttivatoAllaConferma
+};
 
 QStringList mostrate;  // modal windows shown, in order
 QString aziendaDaScegliere;
 int esitoLogin = QDialog::Accepted;
 bool annullaLogin = false;  // the real login window is cancelled
+QString utenteLogin;  // chosen at the real login window, with passwordLogin; empty: the master password
+QString passwordLogin;
 const GestoreTest* messaggiDelTest = nullptr;
 QStringList testiAlLogin;  // the messages shown before the real login window came
 
@@ -78,7 +93,12 @@ int GestoreModale(QDialog* d)
             login->cmdAnnulla->click();
             return login->result();
         }
-        login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+        if (utenteLogin.isEmpty()) {
+            login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+        } else {
+            login->lbUtenti->setCurrentItem(login->lbUtenti->findItems(utenteLogin, Qt::MatchExactly).value(0));
+            login->txtPassword->setText(passwordLogin);
+        }
         login->cmdOK_Click();
         return login->result();
     }
@@ -87,6 +107,10 @@ int GestoreModale(QDialog* d)
     if (auto* copie = qobject_cast<frmCopie*>(d)) {
         copie->cmdOk->click();
         return copie->result();
+    }
+    if (auto* manutenzione = qobject_cast<frmManutenzione*>(d)) {
+        manutenzione->cmdOk->click();
+        return manutenzione->result();
     }
     if (d->objectName() == QLatin1String("frmSollecitaBackup")) {
         d->reject();
@@ -127,6 +151,8 @@ private slots:
     void controlloAccessiDellaDittaAperta();
     void aperturaDopoLAvvio_data();
     void aperturaDopoLAvvio();
+    void eserciziDopoCopieOManutenzione_data();
+    void eserciziDopoCopieOManutenzione();
     void traduzioniQt();
     void dateDelDialogoFile();
     void manuali_data();
@@ -154,6 +180,8 @@ void TestAvvio::init()
     aziendaDaScegliere = QStringLiteral("Alfa");
     esitoLogin = QDialog::Accepted;
     annullaLogin = false;
+    utenteLogin.clear();
+    passwordLogin.clear();
     amb->CreaDitta(QStringLiteral("Alfa"));
     messaggiDelTest = &amb->messaggi;
     testiAlLogin.clear();
@@ -568,15 +596,49 @@ void TestAvvio::aperturaDopoLAvvio_data()
         for (const bool annulla : {false, true})
             QTest::addRow("sostituita con il programma aperto, %s%s", nomeComando, annulla ? ", login annullato" : "")
                 << Ostacolo::Sostituita << QStringLiteral("0") << voce << annulla;
+    // An administrator of the firm logged in by name at start-up; the firm closed, a copy whose
+    // users are others is put at its path (for the restore: the copies restored are such a
+    // firm). Its own login is asked, and without it nothing is shown.
+    for (const auto& [nomeComando, voce] : comandi)
+        for (const bool annulla : {false, true})
+            QTest::addRow("sostituita con altri utenti, amministratore dentro, %s%s", nomeComando,
+                          annulla ? ", login annullato" : "")
+                << Ostacolo::SostituitaAltriUtenti << QStringLiteral("-1") << voce << annulla;
+    // The restore's OK meets another user's hold, who lets go while the question is on screen.
+    for (const auto& [nomeRicordo, ricordo] : ricordi)
+        QTest::addRow("uso esclusivo fino alla conferma, %s, ripristino", nomeRicordo)
+            << Ostacolo::UsoEsclusivoFinoAllaConferma << ricordo << QStringLiteral("mnuRipristinoCopie") << false;
+    // The firm opened at start-up with access control off; another user turns it on while the
+    // restore's question is on screen.
+    for (const bool annulla : {false, true})
+        QTest::addRow("attivato alla conferma, ripristino%s", annulla ? ", login annullato" : "")
+            << Ostacolo::AttivatoAllaConferma << QStringLiteral("0") << QStringLiteral("mnuRipristinoCopie") << annulla;
 }
+
+namespace {
+
+// The firm's program users: one administrator with his password.
+void ScriviUtenti(const QString& file, const QString& nome, const QString& password)
+{
+    UtenteProgramma u;
+    u.Utente = nome;
+    u.Password = modUtenti::CalcolaHashPassword(password);
+    u.Permessi.Amministratore = true;
+    db::Connessione c(file);
+    QVERIFY(modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) { modUtenti::SalvaUtenti(s, {u}); }));
+}
+
+}  // namespace
 
 // A firm whose access control is on does not open at start-up (or is put at its path while the
 // program runs); then a command needs it. The opening's refusal comes first (never "no year",
 // never the end of the program); a firm that opens has its own row decide: nobody logged in, the
 // login first, whose Annulla leaves the firm closed and the program open; one refused at
 // start-up then offers the year window as start-up does. A restore reads the row of a firm that can be read before it replaces
-// anything: the login first, and nothing replaced when it is cancelled. Never is the firm open
-// with access control off or nobody in.
+// anything: the login first, and nothing replaced when it is cancelled; read again after its
+// question, before anything is replaced; a firm another user holds is not read as a damaged one.
+// A login made for other users than the firm's own does not hold. Never is the firm open with
+// access control off or nobody in.
 void TestAvvio::aperturaDopoLAvvio()
 {
     QFETCH(Ostacolo, ostacolo);
@@ -585,11 +647,18 @@ void TestAvvio::aperturaDopoLAvvio()
     QFETCH(bool, annullaLogin);
     const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
     const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    const bool altriUtenti = ostacolo == Ostacolo::SostituitaAltriUtenti;
+    const bool occupataAllOk = ostacolo == Ostacolo::UsoEsclusivoFinoAllaConferma;
+    const bool attivatoAllaConferma = ostacolo == Ostacolo::AttivatoAllaConferma;
+    modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
     {
         db::Connessione c(file);
         c.Esegui(QStringLiteral("UPDATE DatiAzienda SET RagioneSociale1 = 'ALFA SRL'"));
         c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
     }
+    // The other firm's users: those of the copies, or of the file put in place.
+    if (altriUtenti)
+        ScriviUtenti(file, QStringLiteral("BIANCHI"), QStringLiteral("SECONDO"));
     const bool ripristino = voce == QLatin1String("mnuRipristinoCopie");
     if (ripristino) {
         // The backup of the same firm, made on an earlier day.
@@ -626,6 +695,7 @@ void TestAvvio::aperturaDopoLAvvio()
         rifiuto = MessaggioGuasto(file, Guasto::Pagine);
         break;
     case Ostacolo::UsoEsclusivo:
+    case Ostacolo::UsoEsclusivoFinoAllaConferma:
         esclusivo.Acquisisci(file, true);  // another user's, for the lock
         rifiuto = QStringLiteral("Impossibile proseguire: un altro utente sta utilizzando gli archivi in modo esclusivo");
         break;
@@ -634,13 +704,21 @@ void TestAvvio::aperturaDopoLAvvio()
         altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
         rifiuto = QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando");
         break;
-    case Ostacolo::Sostituita: {
+    case Ostacolo::Sostituita:
+    case Ostacolo::AttivatoAllaConferma: {
         db::Connessione c(file);
         c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'N'"));
         break;
     }
+    case Ostacolo::SostituitaAltriUtenti:
+        // The administrator who logs in at start-up.
+        ScriviUtenti(file, QStringLiteral("ROSSI"), QStringLiteral("PRIMO"));
+        utenteLogin = QStringLiteral("ROSSI");
+        passwordLogin = QStringLiteral("PRIMO");
+        break;
     }
-    const bool sostituita = ostacolo == Ostacolo::Sostituita;
+    const bool sostituita = ostacolo == Ostacolo::Sostituita || altriUtenti;
+    const bool apertaAllAvvio = sostituita || attivatoAllaConferma;
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
     // Another user's lock is waited for (the time counted, none passing) and asked about as the
     // program asks about a read; each question notes whether the main window is there.
@@ -657,13 +735,12 @@ void TestAvvio::aperturaDopoLAvvio()
         finestraAllaDomanda << visibile;
     };
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
-    db::ImpostaPausaBlocchi(pausaPrima);
-    db::ImpostaDomandaLetturaBloccata(domandaPrima);
     amb->messaggi.mostrando = nullptr;
+    utenteLogin.clear();
     QVERIFY(m_principale);
     // A busy firm: one wait, and (for a lock) one question, with the main window on screen, that
     // speaks of reading.
-    const bool occupata = ostacolo == Ostacolo::UsoEsclusivo || ostacolo == Ostacolo::AttesaAnnullata;
+    const bool occupata = ostacolo == Ostacolo::UsoEsclusivo || occupataAllOk || ostacolo == Ostacolo::AttesaAnnullata;
     QCOMPARE(atteso, occupata ? db::AttesaBlocchi : 0);
     QCOMPARE(finestraAllaDomanda, ostacolo == Ostacolo::AttesaAnnullata ? QList<bool>{true} : QList<bool>());
     if (ostacolo == Ostacolo::AttesaAnnullata) {
@@ -672,16 +749,28 @@ void TestAvvio::aperturaDopoLAvvio()
                  qPrintable(domanda));
     }
     // The firm's row cannot be read: what was remembered of it decides the login at start-up.
-    const bool loginAllAvvio = !sostituita && ricordato != QLatin1String("0");
+    const bool loginAllAvvio = altriUtenti || (!apertaAllAvvio && ricordato != QLatin1String("0"));
     QCOMPARE(mostrate.contains(QStringLiteral("frmChiediUtente")), loginAllAvvio);
-    if (sostituita) {
+    if (apertaAllAvvio) {
         QVERIFY(modDatabase::DatabaseDitta());
         QVERIFY(mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
         QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.Testi().join(u'\n')));
-        QVERIFY(!OpzioniProgramma.ControlloAccessi);
-        QCOMPARE(Registro::Leggi(QStringLiteral("Controllo accessi"), chiave), QStringLiteral("0"));
+        QCOMPARE(OpzioniProgramma.ControlloAccessi, altriUtenti);
+        QCOMPARE(Registro::Leggi(QStringLiteral("Controllo accessi"), chiave), altriUtenti ? QStringLiteral("-1") : QStringLiteral("0"));
+        if (altriUtenti) {
+            QCOMPARE(UtenteCorrente.Utente, QStringLiteral("ROSSI"));
+            QVERIFY(UtenteCorrente.Permessi.Amministratore);
+        }
+    } else {
+        QVERIFY(!modDatabase::DatabaseDitta());
+        QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+        QVERIFY2(amb->messaggi.Ultimo().startsWith(rifiuto), qPrintable(amb->messaggi.Testi().join(u'\n')));
+        rifiuto = amb->messaggi.Ultimo();
+    }
+    if (sostituita && !(altriUtenti && ripristino)) {
         // Closed (as when another user's hold refused the maintenance), and meanwhile another
-        // firm, whose access control is on, is put at the same path.
+        // firm, whose access control is on, is put at the same path: for the administrator
+        // logged in, one whose users are others.
         modDatabase::ChiudiDatabase();
         const QString nuovo = file + QStringLiteral(".nuovo");
         QVERIFY(QFile::copy(file, nuovo));
@@ -689,35 +778,55 @@ void TestAvvio::aperturaDopoLAvvio()
             db::Connessione c(nuovo);
             c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
         }
+        if (altriUtenti)
+            ScriviUtenti(nuovo, QStringLiteral("BIANCHI"), QStringLiteral("SECONDO"));
         QVERIFY(QFile::remove(file));
         QVERIFY(QFile::rename(nuovo, file));
-    } else {
-        QVERIFY(!modDatabase::DatabaseDitta());
-        QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
-        QVERIFY2(amb->messaggi.Ultimo().startsWith(rifiuto), qPrintable(amb->messaggi.Testi().join(u'\n')));
-        rifiuto = amb->messaggi.Ultimo();
     }
 
-    // The other user is gone; the damage stays until a restore.
-    esclusivo.Rilascia();
+    // The other user is gone (for the restore's question: goes while it is on screen, or turns
+    // the firm's access control on meanwhile); the damage stays until a restore.
+    if (!occupataAllOk)
+        esclusivo.Rilascia();
     if (altro) {
         altro->Esegui(QStringLiteral("ROLLBACK"));
         altro.reset();
     }
     amb->messaggi.Pulisci();
     mostrate.clear();
+    atteso = 0;
+    const QString conferma = QStringLiteral("Sta per iniziare il ripristino dei dati");
+    amb->messaggi.mostrando = [&](const GestoreTest::Voce& v) {
+        if (!v.testo.startsWith(conferma))
+            return;
+        if (occupataAllOk)
+            esclusivo.Rilascia();
+        if (attivatoAllaConferma) {
+            db::Connessione c(file);
+            c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        }
+    };
     if (ripristino)
         amb->messaggi.risposte = {true, true};  // go on with the restore, whatever the name in use
     ::annullaLogin = annullaLogin;
     m_principale->EseguiComando(voce);
+    amb->messaggi.mostrando = nullptr;
+    db::ImpostaPausaBlocchi(pausaPrima);
+    db::ImpostaDomandaLetturaBloccata(domandaPrima);
+    // A firm still held when the restore's OK is pressed is waited for as the opening does.
+    QCOMPARE(atteso, occupataAllOk ? db::AttesaBlocchi : 0);
+    esclusivo.Rilascia();
 
     // The firm's row says "on" wherever it can be read (a restore reads it too, before anything
-    // else): nobody in, the login comes first. The damaged firm's row cannot be read: the restore
-    // goes by what was remembered, and the firm it puts in place asks its own login.
-    const bool leggibile = ostacolo != Ostacolo::PaginaDanneggiata;
-    const bool loginPrima = leggibile && !loginAllAvvio;
-    const bool ripristinata = ripristino && !(loginPrima && annullaLogin);
-    const bool loginDopo = ripristinata && !leggibile && !loginAllAvvio;
+    // else, and again after its question): nobody in, the login comes first. The damaged firm's
+    // row cannot be read: the restore goes by what was remembered, and the firm it puts in place
+    // asks its own login. A busy one is refused. A login made for other users is gone with them:
+    // that of the firm put in place comes, for a restore once it is in place.
+    const bool leggibile = ostacolo != Ostacolo::PaginaDanneggiata && !occupataAllOk;
+    const bool dentro = loginAllAvvio && !(altriUtenti && !ripristino);
+    const bool loginPrima = leggibile && !dentro;
+    const bool ripristinata = ripristino && !occupataAllOk && !(loginPrima && annullaLogin);
+    const bool loginDopo = ripristinata && ((!leggibile && !loginAllAvvio) || altriUtenti);
     const bool login = loginPrima || loginDopo;
     const bool aperta = ripristino ? ripristinata && !(loginDopo && annullaLogin) : leggibile && !(loginPrima && annullaLogin);
     QStringList attese;
@@ -726,14 +835,25 @@ void TestAvvio::aperturaDopoLAvvio()
     if (login)
         attese << QStringLiteral("frmChiediUtente");
     // The command's own, the restore's, or (the firm refused at start-up) as start-up offers it.
-    if (aperta && (!sostituita || voce != QLatin1String("mnuFatture")))
+    if (aperta && (!apertaAllAvvio || voce != QLatin1String("mnuFatture")))
         attese << QStringLiteral("frmSceltaEsercizio");
     const QStringList testi = amb->messaggi.Testi();
     QVERIFY2(mostrate == attese, qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
-    if (ripristino && loginPrima)
-        QVERIFY2(testiAlLogin.isEmpty(), qPrintable(testiAlLogin.join(u'\n')));  // before anything is asked or replaced
-    if (ripristinata)
+    if (ripristino && loginPrima) {
+        // Before anything is replaced: before the question too, unless the row changed while it
+        // was on screen.
+        QVERIFY2(testiAlLogin.size() == (attivatoAllaConferma ? 1 : 0), qPrintable(testiAlLogin.join(u'\n')));
+        if (attivatoAllaConferma)
+            QVERIFY(testiAlLogin.first().startsWith(conferma));
+    }
+    if (loginDopo)
+        QVERIFY2(testiAlLogin.contains(QStringLiteral("Ripristino terminato")), qPrintable(testiAlLogin.join(u'\n')));
+    if (occupataAllOk)
+        QCOMPARE(testi, QStringList{modDatabase::TestoUsoEsclusivo(false)});  // never asked, nothing replaced
+    else if (ripristinata)
         QVERIFY2(testi.contains(QStringLiteral("Ripristino terminato")), qPrintable(testi.join(u'\n')));
+    else if (ripristino && attivatoAllaConferma)
+        QVERIFY2(testi.size() == 1 && testi.first().startsWith(conferma), qPrintable(testi.join(u'\n')));
     else if (ripristino)
         QVERIFY2(testi.isEmpty(), qPrintable(testi.join(u'\n')));
     else if (!leggibile)
@@ -743,28 +863,80 @@ void TestAvvio::aperturaDopoLAvvio()
     else
         QVERIFY2(testi.isEmpty(), qPrintable(testi.join(u'\n')));
     QCOMPARE(modDatabase::DatabaseDitta() != nullptr, aperta);
-    if (ripristino && leggibile) {
+    if (ripristino && ostacolo != Ostacolo::PaginaDanneggiata) {
         db::Connessione c(file);
         QCOMPARE(c.Valore(QStringLiteral("SELECT Citta FROM DatiAzienda")).toString() == QLatin1String("DOPO LA COPIA"),
                  !ripristinata);
     }
     if (login || aperta)
         QVERIFY(OpzioniProgramma.ControlloAccessi);  // the firm's own row
-    if (aperta)
-        QVERIFY(UtenteCorrente.Permessi.Amministratore);  // the master password, typed at a login
+    if (aperta) {
+        // The master password, typed at a login.
+        QVERIFY(UtenteCorrente.Permessi.Amministratore);
+        QVERIFY(UtenteCorrente.Utente.isEmpty());
+    }
     if (!aperta && login) {
         // Still nobody in: the next command asks again.
         ::annullaLogin = false;
         mostrate.clear();
         amb->messaggi.Pulisci();
         m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
-        QCOMPARE(mostrate, (sostituita ? QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmDatiDitta")}
-                                       : QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmSceltaEsercizio"),
-                                                     QStringLiteral("frmDatiDitta")}));
+        QCOMPARE(mostrate, (apertaAllAvvio ? QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmDatiDitta")}
+                                           : QStringList{QStringLiteral("frmChiediUtente"), QStringLiteral("frmSceltaEsercizio"),
+                                                         QStringLiteral("frmDatiDitta")}));
         QVERIFY(modDatabase::DatabaseDitta());
     }
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
                                [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+}
+
+// A late opening made by the backup or the maintenance, which open the firm themselves: the
+// next command on the firm still offers the years as start-up does.
+void TestAvvio::eserciziDopoCopieOManutenzione_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("Esecuzione copie") << QStringLiteral("mnuEsecuzioneCopie");
+    QTest::newRow("Manutenzione archivi") << QStringLiteral("mnuManutenzione");
+}
+
+void TestAvvio::eserciziDopoCopieOManutenzione()
+{
+    QFETCH(QString, voce);
+    const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
+    const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    const QString chiavetta = amb->ProgrammaFile(QStringLiteral("chiavetta"));
+    QVERIFY(QDir().mkpath(chiavetta));
+    Registro::Scrivi(QStringLiteral("Opzioni"), QStringLiteral("Drive per backup"), chiavetta);
+    Contesto::Corrente().CartellaDitta = cartella;
+    Registro::Scrivi(QStringLiteral("Controllo accessi"), modOpzioni::ChiaveControlloAccessi(Contesto::Corrente()), QStringLiteral("0"));
+    Contesto::Corrente().CartellaDitta.clear();
+    // Another user holds the firm at start-up: refused, no year asked.
+    db::BloccoFile esclusivo;
+    esclusivo.Acquisisci(file, true);
+    const db::FunzionePausaBlocchi pausaPrima = db::ImpostaPausaBlocchi([](int) {});
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    db::ImpostaPausaBlocchi(pausaPrima);
+    QVERIFY(m_principale);
+    QVERIFY(!modDatabase::DatabaseDitta());
+    QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+    esclusivo.Rilascia();
+
+    // The command opens the firm for its own work.
+    mostrate.clear();
+    amb->messaggi.Pulisci();
+    amb->messaggi.risposte = {true, true};  // the backup's volume, and its verification
+    m_principale->EseguiComando(voce);
+    QCOMPARE(mostrate, QStringList{voce == QLatin1String("mnuManutenzione") ? QStringLiteral("frmManutenzione")
+                                                                            : QStringLiteral("frmCopie")});
+    QVERIFY2(modDatabase::DatabaseDitta(), qPrintable(amb->messaggi.Testi().join(u'\n')));
+
+    // The next one that needs a year: the years offered first (this test's year window chooses
+    // none, so the command then says so).
+    mostrate.clear();
+    amb->messaggi.Pulisci();
+    m_principale->EseguiComando(QStringLiteral("mnuFatture"));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaEsercizio")});
+    QCOMPARE(amb->messaggi.Testi(), QStringList{modEsercizi::TestoNessunEsercizio()});
 }
 
 // Qt's file dialog and standard buttons in Italian.

@@ -3,7 +3,10 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "ContenutoArchivio.h"
 #include "Fixture.h"
@@ -16,6 +19,7 @@
 #include "core/modOpzioni.h"
 #include "platform/Database.h"
 #include "GestoreFinestre.h"
+#include "platform/ui/Modale.h"
 
 namespace {
 
@@ -228,6 +232,44 @@ private slots:
         QVERIFY(!w->isVisible());
         QVERIFY(!modDatabase::DatabaseDitta());
         QVERIFY(LeggiFile(file) == guastato);
+    }
+
+    // A verify or restore refused by a folder named like a volume: the window closes, and the
+    // window the user was in has the keyboard again, in the field he left.
+    void cartellaVolumeFuoco_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("coda");
+        QTest::newRow("verifica") << "V" << "Impossibile effettuare la verifica.";
+        QTest::newRow("ripristino") << "R" << "Ripristino non eseguito.";
+    }
+    void cartellaVolumeFuoco()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, coda);
+        Ditta d;
+        QVERIFY(QDir(d.copie).mkdir(QStringLiteral("Brevix.001")));
+        QWidget principale;
+        auto* primo = new QLineEdit(&principale);
+        auto* lasciato = new QLineEdit(&principale);
+        auto* disposizione = new QVBoxLayout(&principale);
+        disposizione->addWidget(primo);
+        disposizione->addWidget(lasciato);
+        principale.show();
+        QApplication::setActiveWindow(&principale);
+        QVERIFY(QTest::qWaitForWindowActive(&principale));
+        lasciato->setFocus();
+        QCOMPARE(QApplication::focusWidget(), lasciato);
+        d.amb.messaggi.risposte = {true};  // the restore's question
+        StackParametri::Push(modo);
+        frmCopie w(&principale);
+        // Shown as the program shows it, OK pressed once it is on screen.
+        QTimer::singleShot(0, &w, [&w] { w.cmdOk->click(); });
+        QCOMPARE(Modale::Mostra(&w), int(QDialog::Accepted));
+        QVERIFY2(d.amb.messaggi.Ultimo().contains(QStringLiteral("\"Brevix.001\"")) && d.amb.messaggi.Ultimo().endsWith(coda),
+                 qPrintable(d.amb.messaggi.Ultimo()));
+        QTRY_COMPARE(QApplication::activeWindow(), &principale);
+        QCOMPARE(QApplication::focusWidget(), lasciato);
     }
 
     void ripristinoSenzaDiritto()

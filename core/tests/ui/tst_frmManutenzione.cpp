@@ -1,5 +1,6 @@
 // The maintenance and euro conversion windows used through their controls.
 #include <QtTest>
+#include <cstdio>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 #include "core/frmConvertiEuro.h"
 #include "core/frmManutenzione.h"
 #include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modOpzioni.h"
+#include "core/modUtenti.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 
@@ -86,13 +89,24 @@ private slots:
     }
 
     // A damaged firm given to the repair alone: the damage is said once, and the firm is left
-    // closed for the restore.
+    // closed for the restore. Damaged pages are found by the repair's check, once the firm is
+    // held alone; a file the exclusive opening itself refuses is said by the opening.
+    void riparazioneDittaDanneggiata_data()
+    {
+        QTest::addColumn<Guasto>("guasto");
+        QTest::addColumn<bool>("login");  // held alone before the damage shows
+        QTest::newRow("pagine danneggiate") << Guasto::Pagine << true;
+        QTest::newRow("non SQLite") << Guasto::NonSqlite << false;
+        QTest::newRow("file mancante") << Guasto::Mancante << false;
+    }
     void riparazioneDittaDanneggiata()
     {
+        QFETCH(Guasto, guasto);
+        QFETCH(bool, login);
         Ditta d;
         const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
         modDatabase::ChiudiDatabase();
-        GuastaArchivio(file, Guasto::Pagine);
+        GuastaArchivio(file, guasto);
         // Its row cannot be read: the login, where only the master password gets in.
         QStringList mostrate;
         const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
@@ -109,8 +123,8 @@ private slots:
         w.chkSoloRiparazione->setChecked(true);
         w.cmdOk->click();
         Modale::ImpostaGestore(prima);
-        QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
-        QCOMPARE(d.amb.messaggi.Testi(), QStringList{MessaggioGuasto(file, Guasto::Pagine)});
+        QCOMPARE(mostrate, login ? QStringList{QStringLiteral("frmChiediUtente")} : QStringList());
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList{MessaggioGuasto(file, guasto)});
         QVERIFY(w.isVisible());
         QVERIFY(!modDatabase::DatabaseDitta());
     }
@@ -159,6 +173,116 @@ private slots:
         QCOMPARE(UtenteCorrente.Permessi.Amministratore, entra);
         db::Connessione c(modDatabase::NomeFileDatabase());
         QCOMPARE(c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), entra ? 0 : 1);
+    }
+
+    void sostituitaDuranteLaDomanda_data()
+    {
+        QTest::addColumn<bool>("conversione");
+        QTest::addColumn<bool>("entra");  // the master password typed at the login, or Annulla
+        QTest::newRow("manutenzione, password principale") << false << true;
+        QTest::newRow("manutenzione, login annullato") << false << false;
+        QTest::newRow("conversione, password principale") << true << true;
+        QTest::newRow("conversione, login annullato") << true << false;
+    }
+    // An administrator logged in by name; while the window's question is on screen a copy of the
+    // firm whose users are others is put at its path. Held alone, the firm asks its own login
+    // before the work, and without it the work is not done.
+    void sostituitaDuranteLaDomanda()
+    {
+        QFETCH(bool, conversione);
+        QFETCH(bool, entra);
+        Ditta d;
+        modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
+        const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
+        const auto utenti = [](db::Connessione& c, const QString& nome, const QString& password) {
+            UtenteProgramma u;
+            u.Utente = nome;
+            u.Password = modUtenti::CalcolaHashPassword(password);
+            u.Permessi.Amministratore = true;
+            QVERIFY(modErroriCondivisione::EseguiScrittura(c, [&](modErroriCondivisione::Scrittura& s) { modUtenti::SalvaUtenti(s, {u}); }));
+        };
+        utenti(modDatabase::Db(), QStringLiteral("ROSSI"), QStringLiteral("PRIMO"));
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        if (conversione) {
+            modDatabase::Db().Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
+            modDatabase::Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, PrezzoListino) VALUES ('A1', 1936.27)"));
+        } else {
+            modDatabase::Db().Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento) VALUES ('2003-12-31')"));
+        }
+        // Opened with its own settings, ROSSI logged in.
+        modDatabase::ChiudiDatabase();
+        QVERIFY(modDatabase::ApriDatabase());
+        modOpzioni::LeggiOpzioni(Contesto::Corrente());
+        Contesto::Corrente().OpzioniDellaDitta = true;
+        QCOMPARE(ElencoUtenti.size(), 1);
+        UtenteCorrente = ElencoUtenti.first();
+        QVERIFY(OpzioniProgramma.ControlloAccessi);
+        // The other firm: the same data, another administrator.
+        const QString altra = file + QStringLiteral(".altra");
+        QVERIFY(QFile::copy(file, altra));
+        {
+            db::Connessione c(altra);
+            utenti(c, QStringLiteral("BIANCHI"), QStringLiteral("SECONDO"));
+        }
+        const QString domanda = conversione ? QStringLiteral("Prima di procedere con la conversione")
+                                            : QStringLiteral("Verranno eliminati i movimenti di magazzino");
+        d.amb.messaggi.mostrando = [&](const GestoreTest::Voce& v) {
+            if (v.testo.startsWith(domanda))
+                QCOMPARE(std::rename(QFile::encodeName(altra).constData(), QFile::encodeName(file).constData()), 0);
+        };
+        // What the work changes, read without taking the firm.
+        const auto lavoro = [&] {
+            db::Connessione c(file, db::Connessione::Modo::SolaLettura);
+            return conversione ? c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString()
+                               : c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toString();
+        };
+        const QString primaDelLavoro = lavoro();
+        QString alLogin;
+        QStringList mostrate;
+        const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* f) {
+            mostrate << f->objectName();
+            auto* login = qobject_cast<frmChiediUtente*>(f);
+            if (!login)
+                return int(QDialog::Rejected);
+            alLogin = lavoro();
+            if (!entra) {
+                login->cmdAnnulla->click();
+                return login->result();
+            }
+            login->txtPassword->setText(QStringLiteral("QIL%DONU"));
+            login->cmdOK_Click();
+            return login->result();
+        });
+        std::unique_ptr<QDialog> w;
+        if (conversione) {
+            auto* f = new frmConvertiEuro;
+            w.reset(f);
+            w->show();
+            d.amb.messaggi.risposte = {true, true};
+            f->cmdOk->click();
+        } else {
+            auto* f = new frmManutenzione;
+            w.reset(f);
+            w->show();
+            QTest::keyClicks(f->txtDMovMag, QStringLiteral("31/12/2003"));
+            d.amb.messaggi.risposte = {true};
+            f->cmdOk->click();
+        }
+        Modale::ImpostaGestore(prima);
+        d.amb.messaggi.mostrando = nullptr;
+        QVERIFY(!QFileInfo::exists(altra));  // put in place
+        QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
+        QCOMPARE(alLogin, primaDelLavoro);  // before the work
+        QCOMPARE(w->isVisible(), !entra);
+        QVERIFY(UtenteCorrente.Utente != QLatin1String("ROSSI"));
+        QCOMPARE(UtenteCorrente.Permessi.Amministratore, entra);
+        modDatabase::ChiudiDatabase();
+        db::Connessione c(file);
+        QCOMPARE(c.Valore(QStringLiteral("SELECT Utente FROM Utenti")).toString(), QStringLiteral("BIANCHI"));
+        if (conversione)
+            QCOMPARE(c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), entra ? QStringLiteral("E") : QStringLiteral("L"));
+        else
+            QCOMPARE(c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), entra ? 0 : 1);
     }
 
     void conversione()
