@@ -217,9 +217,11 @@ private:
     Importo FuoriRigheIVA(Contesto& ctx) const;
     // The journal's totals (the year's currency).
     Fatturazione::TotaliArticolo TotaliGiornale(Contesto& ctx) const;
+    // The summary left the bank charges out as VAT exempt (the document's flag, set by the
+    // computation).
+    bool SpeseBancaEsenti() const { return Doc.Fattura.SpeseBancaEsenti.value_or(false); }
 
     RiepilogoIVA m_riepilogo;
-    bool m_speseBancaEsenti = false;  // the summary left the bank charges out as VAT exempt
     Importo m_nettoMerce;  // of the last recalculation, document currency
 };
 static_assert(RecordTipizzato<Fattura>);
