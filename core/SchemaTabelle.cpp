@@ -4,7 +4,7 @@
 
 namespace Schema {
 
-int Versione() { return 3; }
+int Versione() { return 4; }
 
 namespace {
 
@@ -342,17 +342,20 @@ QList<Tabella> CreaTabelle()
                   C("DDT_RagioneSociale2", T::Testo), C("DDT_Indirizzo", T::Testo), C("DDT_Indirizzo2", T::Testo),
                   C("DDT_cap", T::Testo), C("DDT_Citta", T::Testo), C("DDT_Provincia", T::Testo), F("StampaPrezzi"),
                   C("idFattura", T::Intero), C("idFattAcc", T::Intero)});
+    // SpeseBancaEsenti: "S" when the document's VAT summary left its bank charges out as exempt,
+    // "N" when not, Null for a document stored before the flag was kept with it.
+    const Colonna speseEsenti = Dalla(4, F("SpeseBancaEsenti"));
     t << Testata(TipoDocumento::Fattura, {F("TipoDocumento"), C("LetteraDopoNumero", T::Codice, 2), F("UsaRitenutaAcconto"),
                   C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idAgente", T::Intero), C("ABI", T::Testo, LunghezzaBancario), C("CAB", T::Testo, LunghezzaBancario), F("GestirePrezziTotali"),
-                  C("LiquidazioneIVAPerCassa", T::SiNo)});
+                  C("LiquidazioneIVAPerCassa", T::SiNo), speseEsenti});
     t << Testata(TipoDocumento::FatturaAcc, {C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idDestinazione", T::Intero), C("Causale", T::Testo), C("Peso", T::Reale), C("NColli", T::Intero),
                   C("AspBeni", T::Testo), C("DataPart", T::Data), C("OraPart", T::Testo), C("idVettore1", T::Intero),
                   C("Vettore1", T::Testo), C("Vettore2", T::Testo), F("ACura"), C("Porto", T::Testo), C("Note1", T::Testo),
-                  C("Note2", T::Testo)});
+                  C("Note2", T::Testo), speseEsenti});
     for (const TipologiaDocumento& k : TipiDocumento::Elenco())
         t << Righe(k.righe);
 

@@ -48,11 +48,12 @@ void TogliLegame(modErroriCondivisione::Scrittura& s, const QString& tabella, co
 }
 
 // Whether an invoice's bank charges were left out of its VAT summary as exempt, as an SQL truth
-// value over its header `testata`: read as the invoice window reads it. The one place the
-// conversion reads it.
-QString SpeseBancaEsenti(const Contesto& ctx, [[maybe_unused]] const QString& testata)
+// value over its header `testata`: the flag kept with it, and for one stored before it was
+// kept, the firm's option. The one place the conversion reads it.
+QString SpeseBancaEsenti(const Contesto& ctx, const QString& testata)
 {
-    return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("CASE %1.SpeseBancaEsenti WHEN 'S' THEN 1 WHEN 'N' THEN 0 ELSE %2 END")
+        .arg(testata, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "documents/Fatturazione.h"
 
+#include <algorithm>
+
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
+#include "accounting/modRigheIVA.h"
 #include "core/Contesto.h"
 #include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
@@ -257,6 +260,8 @@ Importo FigureFattura::IVA() const
 
 Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + SpeseTrasporto + SpeseBolli; }
 
+Importo FigureFattura::Totale() const { return Imponibile() + IVA(); }
+
 FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
                      const modImportiRiga::AliquoteIVA& aliquote)
 {
@@ -276,6 +281,58 @@ FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta m
     p.tipoCalcolo = doc.TipoCalcoloImportoRighe;
     f.Riepilogo = modImportiRiga::CalcolaRiepilogoIVA(voci, p, aliquote);
     return f;
+}
+
+namespace {
+
+// VAT rows as code, taxable and VAT, in a fixed order.
+using RigheConfrontate = QList<std::tuple<qint32, Importo, Importo>>;
+
+RigheConfrontate Confrontabili(const QList<RigaIVA>& righe)
+{
+    RigheConfrontate r;
+    for (const RigaIVA& v : righe)
+        r << std::tuple{v.idTabIVA, v.Imponibile, v.ImportoIVA};
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// The reading of a document stored before its flag was kept whose VAT rows its registration holds
+// exactly, in whichever currency the registration's year keeps; nothing when both or neither do.
+std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc)
+{
+    db::Connessione& c = ctx.Db();
+    const QVariant id = c.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ? "
+                                                "ORDER BY idPrimanota LIMIT 1"),
+                                 {doc.IdDocumento, documenti::Codice(doc.Tipo)});
+    if (id.isNull())
+        return std::nullopt;
+    qint16 registro = 0;
+    const RigheConfrontate registrate = Confrontabili(modRigheIVA::CaricaRigheIVA(c, id.toInt(), registro));
+    const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
+    auto combacia = [&](bool esenti) {
+        const FigureFattura f = Figure(doc, doc.Voci, MonetaDitta(ctx), esenti, aliquote);
+        for (const Moneta m : {Moneta::Euro, Moneta::Lire})
+            if (Confrontabili(RigheIVAIn(ctx, f.Riepilogo, doc.Moneta, f.SpeseBanca, esenti, m, nullptr)) == registrate)
+                return true;
+        return false;
+    };
+    const bool si = combacia(true), no = combacia(false);
+    if (si == no)
+        return std::nullopt;
+    return si;
+}
+
+}  // namespace
+
+bool SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc)
+{
+    if (doc.Fattura.SpeseBancaEsenti)
+        return *doc.Fattura.SpeseBancaEsenti;
+    if (!doc.Nuovo())
+        if (const std::optional<bool> letto = EsentiDallaRegistrazione(ctx, doc))
+            return *letto;
+    return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
 }
 
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
@@ -483,9 +540,11 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     if (!Fattura(doc.Tipo))
         Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     FatturaScritta f;
-    f.documento = doc.Scrivi(s, ctx, dati.azioni);
-    f.chiave = f.documento.chiave;
+    // The document keeps the reading its summary, and so its registration, was computed with.
     Documento scritto = doc;
+    scritto.Fattura.SpeseBancaEsenti = dati.SpeseBancaEsenti;
+    f.documento = scritto.Scrivi(s, ctx, dati.azioni);
+    f.chiave = f.documento.chiave;
     scritto.Applica(ctx, f.documento);
     RegistrazioneIVA r = RegistrazioneFattura(ctx, scritto, riepilogo, dati);
     // The window's communication item; an accompanying invoice keeps what is stored (none when new).

@@ -39,7 +39,8 @@ struct DatiRegistrazione {
     qint32 ScadenzaDaRidurre = -1;       // a new credit note: the earlier due date it reduces
     Importo Riduzione;                   // by this amount, in the firm's currency
     // The summary handed over with the document left the bank charges out as VAT exempt
-    // ("Spese banca esenti IVA" when it was computed): the VAT rows take them as RigheIVA says.
+    // ("Spese banca esenti IVA" when it was computed): the VAT rows take them as RigheIVA says,
+    // and the document is stored with it.
     bool SpeseBancaEsenti = false;
 };
 
@@ -84,9 +85,18 @@ struct FigureFattura {
     // The taxable total, the one sum of its parts: net goods, bank, transport and stamp duty
     // (rows without a VAT code are in the net goods).
     Importo Imponibile() const;
+    // The document's total: the taxable total and the VAT.
+    Importo Totale() const;
 };
 FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
                      const modImportiRiga::AliquoteIVA& aliquote);
+
+// Whether a document's VAT summary leaves its bank charges out as exempt ("Spese banca esenti
+// IVA"): the document's own flag once computed. A document stored before the flag was kept with
+// it takes the reading whose VAT rows are exactly its registration's (both readings compared in
+// lire and in euro); when both or neither are, and for a new document, the option of the day.
+// Every computation of a document's figures (window, forms, letterhead, posting) takes this one.
+bool SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc);
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's

@@ -303,13 +303,11 @@ QList<Importo> ImportiScadenze(const QList<Scadenza>& scadenze, const QString& d
 
 }  // namespace
 
-Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, qint32 idPrimanota,
-                     const Importo& ritenuta)
+Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, bool esenti,
+                     qint32 idPrimanota, const Importo& ritenuta)
 {
     qint16 registro = 0;
     const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};
-    // The same flag the figures were computed with.
-    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
     const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure, doc.Moneta, esenti);
     return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti, fuori, ritenuta);
 }

@@ -348,7 +348,7 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     const ::Moneta ditta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
     // The invoice's own figures, as its window computes them.
     const modFatture::FigureFattura figure =
-        modFatture::Figure(doc, d.Voci, ditta, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, aliquote);
+        modFatture::Figure(doc, d.Voci, ditta, Fatturazione::SpeseBancaEsentiDocumento(ctx, doc), aliquote);
     TotaliFattura t;
     t.righe = modImportiRiga::TotaleImportoRighe(d.Voci, moneta, doc.PrezziUnitariIVACompresa, doc.TipoCalcoloImportoRighe, aliquote);
     t.trasporto = figure.SpeseTrasporto;
@@ -358,7 +358,7 @@ TotaliFattura CalcolaTotali(Contesto& ctx, const DatiStampaDocumento& d, bool ac
     t.iva = figure.IVA();
     t.netto = figure.NettoMerce;
     t.spese = t.banca + t.trasporto;
-    t.totale = t.netto + t.banca + t.trasporto + t.bolli + t.iva;
+    t.totale = figure.Totale();
     t.ritenuta = accompagnatoria ? Importo() : modDocumenti::InMonetaDocumento(f.ImportoRitAcc, doc.Moneta, ditta);
     return t;
 }

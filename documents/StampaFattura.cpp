@@ -61,7 +61,8 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
     const ::Moneta monetaDitta = Codici::MonetaInUso(ditta);
-    const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, monetaDitta, o.SpeseBancaEsentiIVA, aliquote);
+    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
+    const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, monetaDitta, esenti, aliquote);
     merce.netto = figure.NettoMerce;
     merce.trasporto = figure.SpeseTrasporto;
     merce.banca = figure.SpeseBanca;
@@ -76,6 +77,9 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
     const QString anno = ctx.Sessione.MonetaEsercizio.isEmpty() ? ditta : ctx.Sessione.MonetaEsercizio;
     QList<RigheModulo::LineaIva> iva;
+    // The VAT of the summary printed: the registration's rows, or the document's figures. The
+    // total is the document's taxable total (stamp duty included) with that VAT.
+    Importo totaleIva = figure.IVA();
     auto linea = [&](int codice, const Importo& imponibile, const Importo& imposta) {
         const QList<QVariantList> voce =
             c.Righe(QStringLiteral("SELECT Aliquota, Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {codice});
@@ -85,18 +89,17 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     };
     if (anno == moneta) {
         qint16 registro = 0;
-        if (idPrimanota >= 0)
-            for (const RigaIVA& ri : modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro))
-                linea(ri.idTabIVA, ri.Imponibile, ri.ImportoIVA);
+        const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro) : QList<RigaIVA>{};
+        for (const RigaIVA& ri : righe)
+            linea(ri.idTabIVA, ri.Imponibile, ri.ImportoIVA);
+        totaleIva = modRigheIVA::CalcolaTotaliIVA(righe, doc.Moneta).TotIVA;
     } else {
         for (const RigaRiepilogoIVA& l : figure.Riepilogo)
             linea(l.IdTabIVA, l.Imponibile, l.Imposta);
     }
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
-    Importo totaleIva;
-    for (const RigheModulo::LineaIva& l : iva) totaleIva += l.imposta;
     merce.iva = totaleIva;
-    const Importo totale = merce.netto + merce.banca + merce.trasporto + totaleIva + bolli;
+    const Importo totale = figure.Imponibile() + totaleIva;
     const bool applicaRitenuta = DatiStampa::ApplicaRitenuta(ctx, dati.UsaRitenutaAcconto);
     const Importo daPagare = applicaRitenuta ? totale - ritenuta : totale;
     bool pagato = true;
@@ -134,7 +137,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     m.AggiungiDatoImporto(daPagare, 2000, b, moneta, false, false);
     m.AggiungiDatoImporto(totale, 2050, b, moneta, false, true);
     RigheModulo::AggiungiRiepilogoIva(m, iva, moneta, false);
-    const Importo base = RigheModulo::BaseScadenze(ctx, doc, figure, idPrimanota, f.UsaRitenutaAcconto ? ritenuta : Importo());
+    const Importo base = RigheModulo::BaseScadenze(ctx, doc, figure, esenti, idPrimanota, f.UsaRitenutaAcconto ? ritenuta : Importo());
     RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, daPagare, base, riquadri && o.StampaScadenze);
     m.AggiungiDatoTesto(f.NotaAccredito ? QStringLiteral("NOTA DI ACCREDITO") : QStringLiteral("FATTURA"), 4500, false);
     m.AggiungiDatoTesto(moneta == u"L" ? QStringLiteral("LIRE") : QStringLiteral("EURO"), 4600, false);

@@ -48,8 +48,9 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
 
     // Totals: the invoice's own, as its window computes them, whatever the stored registration says.
-    const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, Codici::MonetaInUso(ctx.Opzioni.MonetaDefault),
-                                                                ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, aliquote);
+    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
+    const modFatture::FigureFattura figure =
+        modFatture::Figure(doc, dati.Voci, Codici::MonetaInUso(ctx.Opzioni.MonetaDefault), esenti, aliquote);
     merce.netto = figure.NettoMerce;
     merce.trasporto = figure.SpeseTrasporto;
     merce.banca = figure.SpeseBanca;
@@ -58,7 +59,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     merce.iva = iva;
     // Stamp duty as the invoice form has it: the total is what is booked and falls due.
     const Importo bolli = figure.SpeseBolli;
-    const Importo totale = merce.netto + merce.banca + merce.trasporto + iva + bolli;
+    const Importo totale = figure.Totale();
     r.Aliquote = int(riepilogo.size());
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, Tipo);
     const QList<Scadenza> scadenze = idPrimanota >= 0 ? modScadenze::CaricaScadenze(c, idPrimanota) : QList<Scadenza>{};
@@ -103,7 +104,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
             l.Aliquota == 0 ? c.Valore(QStringLiteral("SELECT Descrizione FROM TabellaIVA WHERE idTabIVA = ?"), {l.IdTabIVA}).toString() : QString(),
             l.Aliquota == 0};
     RigheModulo::AggiungiRiepilogoIva(m, linee, moneta, true);
-    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, totale, RigheModulo::BaseScadenze(ctx, doc, figure, idPrimanota, Importo()),
+    RigheModulo::AggiungiScadenze(m, scadenze, ditta, moneta, totale, RigheModulo::BaseScadenze(ctx, doc, figure, esenti, idPrimanota, Importo()),
                                   false);
     RigheModulo::AggiungiTrasporto(m, doc, {4500, 4600, 4700, 4800, 4900, 5000, 5100, 5200, 5300, 5400, 5500, 5600, 5700});
     m.AggiungiDatoTesto(QStringLiteral("FATT. ACC."), 5800, false);

@@ -353,6 +353,11 @@ const campi::Tabella<DatiFattura>& DatiFattura::Campi()
                 C::LiquidazioneIVAPerCassa, &F::LiquidazioneIVAPerCassa,
                 [](const F& f) { return QVariant(f.LiquidazioneIVAPerCassa); },
                 [](F& f, const QVariant& v) { f.LiquidazioneIVAPerCassa = v.toBool(); }),
+            // "S"/"N"; Null not known.
+            campi::Con<F>(
+                C::SpeseBancaEsenti, &F::SpeseBancaEsenti,
+                [](const F& f) { return f.SpeseBancaEsenti ? campi::SNPerDb(*f.SpeseBancaEsenti) : QVariant(); },
+                [](F& f, const QVariant& v) { f.SpeseBancaEsenti = v.isNull() ? std::nullopt : std::optional<bool>(campi::SNDaDb(v)); }),
         });
     return t;
 }
@@ -682,8 +687,11 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
     d.TipoCalcoloImportoRighe = origine.TipoCalcoloImportoRighe;
     if (documenti::Dati(tipo).conImporti && documenti::Dati(origine.Tipo).conImporti)
         d.Importi = origine.Importi;
-    if (famigliaFattura(tipo) && famigliaFattura(origine.Tipo))
+    if (famigliaFattura(tipo) && famigliaFattura(origine.Tipo)) {
         d.Fattura = origine.Fattura;
+        // A new document: its summary is computed with the option of the day.
+        d.Fattura.SpeseBancaEsenti.reset();
+    }
     for (const ColonnaPropria* p : ProprieDi(tipo))
         if (!statoOrigine.contains(QLatin1String(p->nome), Qt::CaseInsensitive) && PropriaDi(origine.Tipo, QLatin1String(p->nome)))
             p->voce.daDb(d, p->voce.perDb(origine));

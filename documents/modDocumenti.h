@@ -96,6 +96,10 @@ struct DatiFattura {
     QString CAB;
     bool GestirePrezziTotali = false;
     bool LiquidazioneIVAPerCassa = false;
+    // Whether the VAT summary leaves the bank charges out as exempt: kept with the document from
+    // its first computation, so that the option of the day decides new documents only. Nothing
+    // for a document stored before it was kept (Fatturazione::SpeseBancaEsentiDocumento reads it).
+    std::optional<bool> SpeseBancaEsenti;
 
     // The columns, as the invoices' header table names them; an accompanying invoice reads and
     // writes those its table has.

@@ -278,7 +278,7 @@ Importo Fattura::Ritenuta() const
 
 Importo Fattura::TotaleScadenze(Contesto& ctx) const
 {
-    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), m_speseBancaEsenti, FuoriRigheIVA(ctx),
+    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), SpeseBancaEsenti(), FuoriRigheIVA(ctx),
                                       Ritenuta());
 }
 
@@ -293,7 +293,7 @@ FigureFattura Fattura::FigureCorrenti() const
     return f;
 }
 
-Importo Fattura::FuoriRigheIVA(Contesto& ctx) const { return Fatturazione::FuoriRigheIVA(ctx, FigureCorrenti(), Doc.Moneta, m_speseBancaEsenti); }
+Importo Fattura::FuoriRigheIVA(Contesto& ctx) const { return Fatturazione::FuoriRigheIVA(ctx, FigureCorrenti(), Doc.Moneta, SpeseBancaEsenti()); }
 
 Importo Fattura::TotaleDocumento() const
 {
@@ -333,16 +333,17 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
 {
     const Moneta ditta = MonetaDitta(ctx);
     const Moneta moneta = Doc.Moneta;
-    // One reading of "Spese banca esenti IVA" for the summary and everything built on it.
-    const bool esenti = ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+    // One reading of "Spese banca esenti IVA" for the summary and everything built on it: the
+    // document's own, kept with it from the first computation on.
+    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, Doc);
+    Doc.Fattura.SpeseBancaEsenti = esenti;
     const FigureFattura f = Figure(Doc, Doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
     m_riepilogo = f.Riepilogo;
-    m_speseBancaEsenti = esenti;
-    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
+        Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
 
     ImponibileTotale = f.Imponibile();
     IVATotale = f.IVA();
@@ -567,7 +568,7 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         dati.NRegistroIVA = qint16(registro);
         dati.Descrizione = Descrizione;
         dati.Parti = Parti;
-        dati.SpeseBancaEsenti = m_speseBancaEsenti;
+        dati.SpeseBancaEsenti = SpeseBancaEsenti();
         const Esiti valori = Fatturazione::Controlla(ctx, Doc, Fatturazione::RegistrazioneFattura(ctx, Doc, m_riepilogo, dati));
         for (const Esito& v : valori.Elenco()) {
             e.Rifiuta(v.messaggio, v.campo);
@@ -709,7 +710,7 @@ Fatturazione::FatturaScritta Fattura::Scrivi(Scrittura& s, Contesto& ctx, const 
     dati.Parti = Parti;
     dati.UltimaModifica = UltimaModificaRegistrazione;
     dati.azioni = azioni;
-    dati.SpeseBancaEsenti = m_speseBancaEsenti;
+    dati.SpeseBancaEsenti = SpeseBancaEsenti();
     if (Aggiunta() && Doc.Fattura.NotaAccredito && ScadenzaDaRidurre > 0) {
         dati.ScadenzaDaRidurre = ScadenzaDaRidurre;
         dati.Riduzione = TotaleScadenze(ctx);

@@ -225,9 +225,11 @@ private:
     // What the header's amounts give the due dates (the firm's currency): total and VAT less
     // the withholding.
     Importo BaseTestata() const;
+    // The summary left the bank charges out as VAT exempt (the document's flag, set by the
+    // computation).
+    bool SpeseBancaEsenti() const { return Doc.Fattura.SpeseBancaEsenti.value_or(false); }
 
     RiepilogoIVA m_riepilogo;
-    bool m_speseBancaEsenti = false;  // the summary left the bank charges out as VAT exempt
     Importo m_nettoMerce;  // of the last recalculation, document currency
     std::optional<Importo> m_baseMemorizzata;  // BaseTestata as stored; none until stored
 };

@@ -27,6 +27,8 @@ private slots:
     void strutturaPrecedenteAggiornata();
     void legameFatturaAccompagnatoriaAggiunto_data();
     void legameFatturaAccompagnatoriaAggiunto();
+    void speseBancaEsentiAggiunte_data();
+    void speseBancaEsentiAggiunte();
     void fileDanneggiato_data();
     void fileDanneggiato();
     void aperturaMentreAltriScrivono_data();
@@ -214,6 +216,40 @@ void TestNucleo::legameFatturaAccompagnatoriaAggiunto()
     // The column is usable: the index serves the selection of unbilled documents.
     c.Esegui(QStringLiteral("UPDATE %1 SET idFattAcc = 9 WHERE IdDocumento = 5").arg(tabella));
     QCOMPARE(c.Valore(QStringLiteral("SELECT count(*) FROM %1 WHERE idFattAcc IS NULL").arg(tabella)).toInt(), 0);
+}
+
+void TestNucleo::speseBancaEsentiAggiunte_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("fatture") << QStringLiteral("TestataFatture");
+    QTest::newRow("fatture accompagnatorie") << QStringLiteral("TestataFattAcc");
+}
+
+void TestNucleo::speseBancaEsentiAggiunte()
+{
+    // A file made before the invoices kept their exempt bank charges gains the column on both
+    // invoice headers when opened; a stored header keeps its values and holds none there.
+    QFETCH(QString, tabella);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Vecchia")) + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        for (const QString& t : {QStringLiteral("TestataFatture"), QStringLiteral("TestataFattAcc")})
+            c.Esegui(QStringLiteral("ALTER TABLE %1 DROP COLUMN SpeseBancaEsenti").arg(t));
+        c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1) VALUES (1, 'ROSSI', 'ROSSI')"));
+        c.Esegui(QStringLiteral("INSERT INTO %1 (IdDocumento, Numero, Anno, Data, IdClifor, SpeseBanca) VALUES (5, 12, 2014, '2014-03-05', 1, 2.58)")
+                     .arg(tabella));
+        c.Esegui(QStringLiteral("PRAGMA user_version = 3"));
+    }
+    QVERIFY(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+    db::Connessione& c = modDatabase::Db();
+    QVERIFY(modDatabase::MancantiNellaStruttura(c).isEmpty());
+    QCOMPARE(c.Valore(QStringLiteral("PRAGMA user_version")).toInt(), Schema::Versione());
+    QCOMPARE(c.Righe(QStringLiteral("SELECT Numero, SpeseBanca, SpeseBancaEsenti FROM %1").arg(tabella)),
+             (QList<QVariantList>{{qint64(12), 2.58, QVariant(QMetaType::fromType<QString>())}}));
+    c.Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = 'S' WHERE IdDocumento = 5").arg(tabella));
+    QCOMPARE(c.Valore(QStringLiteral("SELECT SpeseBancaEsenti FROM %1").arg(tabella)).toString(), QStringLiteral("S"));
 }
 
 void TestNucleo::fileDanneggiato_data()

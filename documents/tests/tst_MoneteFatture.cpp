@@ -316,10 +316,31 @@ Giornale Articolo(const QList<RigaGiornale>& righe, Moneta anno)
     return g;
 }
 
+// ---- the exempt bank charges kept with the document ----
+
+struct CasoEsenti {
+    bool prima = false;  // "Spese banca esenti IVA" when the document is saved; then the other way
+    Genere genere = Genere::Fattura;
+    bool conCodice = false;  // the firm's exempt code set
+    bool vecchio = false;    // stored before the flag was kept: the column emptied
+};
+
+// The first amount the letterhead prints after `etichetta` on the last page.
+std::optional<Importo> ImportoDopo(const StampanteRegistrata& s, const QString& etichetta)
+{
+    for (const QString& t : s.Testi(s.Pagine()))
+        if (const qsizetype i = t.indexOf(etichetta); i >= 0)
+            for (const QString& parola : t.mid(i + etichetta.size()).split(u' ', Qt::SkipEmptyParts))
+                if (const std::optional<Importo> v = Stampato(parola))
+                    return v;
+    return std::nullopt;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Caso)
 Q_DECLARE_METATYPE(CasoFuori)
+Q_DECLARE_METATYPE(CasoEsenti)
 
 class TestMoneteFatture : public QObject {
     Q_OBJECT
@@ -329,6 +350,8 @@ private slots:
     void conti();
     void fuoriRigheIVA_data();
     void fuoriRigheIVA();
+    void esentiDelDocumento_data();
+    void esentiDelDocumento();
 };
 
 void TestMoneteFatture::conti_data()
@@ -884,6 +907,195 @@ void TestMoneteFatture::fuoriRigheIVA()
         QCOMPARE(bolliStampati ? Stampato(*bolliStampati) : std::nullopt,
                  f.SpeseBolli().Zero() ? std::nullopt : std::optional<Importo>(f.SpeseBolli()));
     }
+}
+
+void TestMoneteFatture::esentiDelDocumento_data()
+{
+    QTest::addColumn<CasoEsenti>("k");
+    const std::pair<Genere, const char*> generi[] = {{Genere::Fattura, "fattura"},
+                                                     {Genere::Nota, "nota di accredito"},
+                                                     {Genere::Accompagnatoria, "fattura accompagnatoria"},
+                                                     {Genere::Bolle, "fatturazione delle bolle"}};
+    for (const bool prima : {true, false})
+        for (const auto& [genere, nome] : generi)
+            for (const bool conCodice : {true, false})
+                for (const bool vecchio : {false, true}) {
+                    // The batch run refuses to start with the option on and no exempt code.
+                    if (genere == Genere::Bolle && prima && !conCodice)
+                        continue;
+                    QTest::addRow("%s, %s, %s, %s", prima ? "acceso poi spento" : "spento poi acceso", nome,
+                                  conCodice ? "codice esente" : "senza codice esente", vecchio ? "salvata prima del campo" : "col campo")
+                        << CasoEsenti{prima, genere, conCodice, vecchio};
+                }
+}
+
+// Whether the bank charges were left out of the VAT summary is the document's own: saved with
+// "Spese banca esenti IVA" one way, the option then turned the other way, the document reopened,
+// printed on both forms and on letterhead, saved again unchanged and listed in the sales VAT
+// register shows every figure as booked, and nothing is asked. A document stored before the flag
+// was kept reads it back from its registration's VAT rows. One row of 100,00 at 22 % with 5,00 of
+// bank charges and (but in the batch run) 2,00 of stamp duty.
+void TestMoneteFatture::esentiDelDocumento()
+{
+    QFETCH(CasoEsenti, k);
+    DittaMonete d(false, false);
+    d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (?, 'Esente art. 15', 0, 100)"),
+                 {CodiceEsente});
+    if (k.conCodice)
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {CodiceEsente});
+    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = k.prima;
+    const bool bolle = k.genere == Genere::Bolle;
+    const bool nota = k.genere == Genere::Nota;
+    const bool accompagnatoria = k.genere == Genere::Accompagnatoria;
+    const TipoDocumento tipo = accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
+    const QString testata = accompagnatoria ? QStringLiteral("TestataFattAcc") : QStringLiteral("TestataFatture");
+    const Importo bollo = bolle ? Importo() : I("2");
+
+    // Issued with the option of the day.
+    DomandeContate domande;
+    qint32 id = 0;
+    if (bolle) {
+        d.c().Esegui(QStringLiteral("UPDATE CliFor SET SpeseBanca = ? WHERE idCliFor = ?"), {I("5").PerDb(), d.cliente});
+        Documento b;
+        b.Tipo = TipoDocumento::Ddt;
+        b.Numero = 1;
+        b.Data = QDate(2024, 3, 1);
+        b.IdClifor = d.cliente;
+        b.Voci = {Voce(QStringLiteral("A"), QStringLiteral("100"), 1, 22)};
+        b.Bolla.FatturareDDT = true;
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { b.Scrivi(s, d.ctx); }));
+        const std::optional<FatturazioneDdt::Risultato> fatto = fatturazioneprova::FatturaMarzo2024(d.ctx, domande);
+        QVERIFY(fatto);
+        QCOMPARE(fatto->Fatture, 1);
+        domande.chieste.clear();
+        id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture")).toInt();
+    } else {
+        Fattura f = Fattura::Nuova(d.ctx, tipo);
+        f.Doc.IdClifor = d.cliente;
+        f.Doc.Importi.idCondPag = d.condPag;
+        if (accompagnatoria)
+            RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+        f.Doc.Fattura.SpeseBanca = I("5");
+        f.Doc.Fattura.SpeseBolli = bollo;
+        QVERIFY(f.ImpostaNotaAccredito(d.ctx, nota));
+        f.Doc.Voci = {Voce(QStringLiteral("A"), QStringLiteral("100"), 1, 22)};
+        f.Ricalcola(d.ctx);
+        f.CostruisciGiornale(d.ctx);
+        const Esiti e = f.Valida(d.ctx, domande);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+        QVERIFY(d.Salva(f));
+        id = f.Doc.IdDocumento;
+    }
+    QCOMPARE(domande.chieste, QStringList());
+    QVERIFY(id > 0);
+
+    // What was booked. Exempt: 22 % of the goods alone, the charges a line of the exempt code
+    // without VAT or, without that code, outside the lines; else 22 % of goods and charges.
+    const bool esenti = k.prima;
+    const Importo imponibile = I("100") + I("5") + bollo;
+    const Importo iva = esenti ? I("22") : I("23,10");
+    const Importo totale = imponibile + iva;
+    QStringList linee;
+    if (esenti) {
+        linee << QStringLiteral("22 %1 %2").arg(I("100").Testo(), I("22").Testo());
+        if (k.conCodice)
+            linee << QStringLiteral("%1 %2 %3").arg(CodiceEsente).arg(I("5").Testo(), Importo().Testo());
+    } else {
+        linee << QStringLiteral("22 %1 %2").arg(I("105").Testo(), I("23,10").Testo());
+    }
+    linee.sort();
+    const Importo lineeImponibile = esenti && !k.conCodice ? I("100") : I("105");
+    const qint32 idPrimanota =
+        d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ?"),
+                 {id, documenti::Codice(tipo)})
+            .toInt();
+    const auto registrato = [&] {
+        QCOMPARE(RigheIVAScritte(Registrazione::Leggi(d.c(), idPrimanota).RigheIVA), linee);
+        QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota)), iva);
+        QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota)), lineeImponibile + iva);
+        QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM %1").arg(testata))), iva);
+        QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoTotale FROM %1").arg(testata))), imponibile);
+        QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {idPrimanota})),
+                 totale);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT SpeseBancaEsenti FROM %1").arg(testata)).toString(),
+                 esenti ? QStringLiteral("S") : QStringLiteral("N"));
+    };
+    registrato();
+    if (QTest::currentTestFailed())
+        return;
+    if (k.vecchio)
+        d.c().Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = NULL").arg(testata));
+    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !k.prima;
+
+    // Reopened: the figures booked, nothing to recompute.
+    std::optional<Fattura> riletta = Fattura::Leggi(d.ctx, {tipo, id});
+    QVERIFY(riletta);
+    Fattura& r = *riletta;
+    QCOMPARE(r.ImponibileTotale, imponibile);
+    QCOMPARE(r.IVATotale, iva);
+    QCOMPARE(r.Doc.Importi.ImportoTotale, imponibile);
+    QCOMPARE(r.Doc.Importi.ImportoIVA, iva);
+    QCOMPARE(r.TotaleRegistrato(d.ctx), totale);
+    QCOMPARE(r.TotaleScadenze(d.ctx), totale);
+    QCOMPARE(RigheIVAScritte(r.Parti.RigheIVA), linee);
+    {
+        Esiti e;
+        DomandeContate nessuna;
+        QVERIFY(!r.ControllaTotaleCambiato(d.ctx, nessuna, e));
+        QCOMPARE(nessuna.chieste, QStringList());
+    }
+
+    // Printed again: the form of its kind and the letterhead.
+    {
+        const QString codice = documenti::Codice(tipo);
+        StampanteRegistrata s;
+        if (accompagnatoria)
+            QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, true), StampaModuli::EsitoStampa::Stampato);
+        else
+            QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, true), StampaModuli::EsitoStampa::Stampato);
+        const auto dato = [&](int ordinale, double dy = 0) {
+            const std::optional<QString> t = moduliprova::DatoStampato(d.ctx, s, codice, ordinale, true, 0, dy);
+            return t ? Stampato(*t) : std::nullopt;
+        };
+        QCOMPARE(dato(1600), std::optional<Importo>(iva));
+        QCOMPARE(dato(2000), std::optional<Importo>(totale));
+        const std::optional<Importo> bolli = bollo.Zero() ? std::nullopt : std::optional<Importo>(bollo);
+        if (accompagnatoria) {
+            // Under the bank charges, on the VAT's line.
+            const auto y = [&](int ordinale) {
+                return d.Valore(QStringLiteral("SELECT Y2 FROM StampaPersonalizzata WHERE TipoDocumento = 'FA' AND TestataRighe = 'T' "
+                                               "AND NumeroOrdine = ?"),
+                                {ordinale})
+                    .toDouble();
+            };
+            QCOMPARE(dato(1400, y(1600) - y(1400)), bolli);
+        } else {
+            QCOMPARE(dato(1650), bolli);
+        }
+    }
+    {
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaCartaIntestata::StampaFatturaCartaIntestata, d.ctx, s, id, tipo),
+                 StampaModuli::EsitoStampa::Stampato);
+        QCOMPARE(ImportoDopo(s, QStringLiteral("% Imponibile")), std::optional<Importo>(esenti ? I("100") : I("105")));
+        QCOMPARE(ImportoDopo(s, QStringLiteral("Imposta")), std::optional<Importo>(iva));
+        QCOMPARE(ImportoDopo(s, QStringLiteral("Spese bolli")), bollo.Zero() ? std::nullopt : std::optional<Importo>(bollo));
+        QCOMPARE(ImportoDopo(s, nota ? QStringLiteral("Totale nota") : QStringLiteral("Totale fattura")), std::optional<Importo>(totale));
+    }
+
+    // Saved again unchanged: nothing asked, every figure as booked, the flag as it was.
+    {
+        DomandeContate nessuna;
+        const Esiti e = r.Valida(d.ctx, nessuna);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+        QCOMPARE(nessuna.chieste, QStringList());
+        QVERIFY(d.Salva(r));
+    }
+    registrato();
+
+    // The sales VAT register: the lines booked, below zero for a credit note.
+    const qint64 segno = nota ? -1 : 1;
+    QCOMPARE(TotaliRegistroVendite(d.ctx), (QList<Importo>{lineeImponibile * segno, iva * segno, (lineeImponibile + iva) * segno}));
 }
 
 QTEST_MAIN(TestMoneteFatture)
