@@ -143,9 +143,15 @@ int EseguiComandoAttesa(const QString& percorso, const QStringList& argomenti, i
     if (!processo->waitForStarted(attesa))
         return NonAvviato;
     if (!processo->waitForFinished(attesa)) {
-        // Left running: the object goes when the program ends.
+        // Left running, not killed: the object stays in a list until the command ends, then
+        // goes; one still running when the program ends is left to it.
+        static QList<QProcess*> lasciati;
         QProcess* p = processo.release();
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        lasciati << p;
+        QObject::connect(p, &QProcess::finished, p, [p] {
+            lasciati.removeOne(p);
+            p->deleteLater();
+        });
         return TempoScaduto;
     }
     if (processo->exitStatus() == QProcess::CrashExit)

@@ -24,7 +24,8 @@ prove=()
 for f in platform/tests/tst_*.cpp core/tests/tst_*.cpp; do
   prove+=("$(basename "$f" .cpp)")
 done
-for f in */tests/ui/tst_*.cpp; do
+# Window tests: those in ui/ and the viewer's and the updater's, which sit beside their engine tests.
+for f in */tests/ui/tst_*.cpp */tests/tst_frm*.cpp; do
   prove+=("$(basename "$f" .cpp)")
 done
 aiuti=()

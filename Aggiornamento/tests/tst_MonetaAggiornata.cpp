@@ -526,26 +526,31 @@ private slots:
         QTest::addColumn<QList<int>>("rate");  // the terms' percentages
         QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
         QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
+        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
-        QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false;
-        QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false;
-        QTest::newRow("tre rate FA Null") << "FA" << "Null" << tre << "---" << false;
-        QTest::newRow("tutte pagate F L") << "F" << "L" << tre << "PPP" << false;
-        QTest::newRow("tutte pagate NC Null") << "NC" << "Null" << tre << "PPP" << false;
-        QTest::newRow("tutte pagate FA L") << "FA" << "L" << una << "P" << false;
-        QTest::newRow("tutte pagate F E") << "F" << "E" << tre << "PPP" << false;
-        QTest::newRow("ultima pagata F L") << "F" << "L" << tre << "--P" << false;
-        QTest::newRow("ultima pagata NC L") << "NC" << "L" << tre << "--P" << false;
-        QTest::newRow("ultima pagata FA E") << "FA" << "E" << tre << "--P" << false;
-        QTest::newRow("prima pagata F E") << "F" << "E" << tre << "P--" << false;
-        QTest::newRow("euro F tre rate") << "F" << "E" << tre << "---" << false;
-        QTest::newRow("euro NC tre rate") << "NC" << "E" << tre << "---" << false;
-        QTest::newRow("euro FA due rate") << "FA" << "E" << due << "--" << false;
-        QTest::newRow("esenti F L") << "F" << "L" << una << "-" << true;
-        QTest::newRow("esenti NC L tre rate") << "NC" << "L" << tre << "---" << true;
-        QTest::newRow("esenti FA Null tre rate") << "FA" << "Null" << tre << "---" << true;
-        QTest::newRow("esenti F L tutte pagate") << "F" << "L" << tre << "PPP" << true;
-        QTest::newRow("esenti FA L ultima pagata") << "FA" << "L" << tre << "--P" << true;
+        QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false << false;
+        QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false << false;
+        QTest::newRow("tre rate FA Null") << "FA" << "Null" << tre << "---" << false << false;
+        QTest::newRow("tutte pagate F L") << "F" << "L" << tre << "PPP" << false << false;
+        QTest::newRow("tutte pagate NC Null") << "NC" << "Null" << tre << "PPP" << false << false;
+        QTest::newRow("tutte pagate FA L") << "FA" << "L" << una << "P" << false << false;
+        QTest::newRow("tutte pagate F E") << "F" << "E" << tre << "PPP" << false << false;
+        QTest::newRow("ultima pagata F L") << "F" << "L" << tre << "--P" << false << false;
+        QTest::newRow("ultima pagata NC L") << "NC" << "L" << tre << "--P" << false << false;
+        QTest::newRow("ultima pagata FA E") << "FA" << "E" << tre << "--P" << false << false;
+        QTest::newRow("prima pagata F E") << "F" << "E" << tre << "P--" << false << false;
+        QTest::newRow("euro F tre rate") << "F" << "E" << tre << "---" << false << false;
+        QTest::newRow("euro NC tre rate") << "NC" << "E" << tre << "---" << false << false;
+        QTest::newRow("euro FA due rate") << "FA" << "E" << due << "--" << false << false;
+        QTest::newRow("esenti F L") << "F" << "L" << una << "-" << true << false;
+        QTest::newRow("esenti NC L tre rate") << "NC" << "L" << tre << "---" << true << false;
+        QTest::newRow("esenti FA Null tre rate") << "FA" << "Null" << tre << "---" << true << false;
+        QTest::newRow("esenti F L tutte pagate") << "F" << "L" << tre << "PPP" << true << false;
+        QTest::newRow("esenti FA L ultima pagata") << "FA" << "L" << tre << "--P" << true << false;
+        // The document's own reading, not the option of the day.
+        QTest::newRow("esenti F L opzione tolta") << "F" << "L" << tre << "---" << true << true;
+        QTest::newRow("esenti FA L opzione tolta") << "FA" << "L" << una << "-" << true << true;
+        QTest::newRow("tassate F L opzione messa") << "F" << "L" << tre << "---" << false << true;
     }
     void scadenzeConvertite()
     {
@@ -554,15 +559,17 @@ private slots:
         QFETCH(QList<int>, rate);
         QFETCH(QString, pagate);
         QFETCH(bool, esenti);
+        QFETCH(bool, cambiata);
         const TipoDocumento t = tipo == u"FA" ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
         const bool lire = moneta != u"E";
         DittaInLire d;
-        if (esenti) {
-            d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = true;
+        if (esenti || cambiata)
             d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 8"));
-        }
+        d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
         const qint32 id = d.Semplice(tipo, lire, d.Condizioni(rate));
         QVERIFY(id > 0);
+        if (cambiata)
+            d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !esenti;
         QCOMPARE(pagate.size(), rate.size());
         const QList<QVariantList> movimenti =
             d.c().Righe(QStringLiteral("SELECT m.idMovimento FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON p.idPrimanota = "
