@@ -259,6 +259,9 @@ void TestModCodiciIva::usatoDopoIControlli()
     Usa(QStringLiteral("RigheFatture"), 22);
     QVERIFY(!SalvaRecordSenzaDomande(*codice, ctx));
     QCOMPARE(d.Colonna(QStringLiteral("Aliquota"), 22).toDouble(), 22.0);
+    CodiceIva::Scritto scritto;
+    QVERIFY(!modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](modErroriCondivisione::Scrittura& s) { scritto = codice->Scrivi(s, ctx); }));
+    QCOMPARE(scritto.rifiuto, TestoCodiceUsato());
 }
 
 // A used code saved with its rate typed another way ("22,00") and blank percentage changes nothing.
