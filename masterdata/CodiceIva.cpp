@@ -1,7 +1,10 @@
 #include "masterdata/CodiceIva.h"
 
+#include <utility>
+
 #include "core/Colonne.h"
 #include "core/Contesto.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 #include "masterdata/Tabelle.h"
 #include "masterdata/modCodiciIva.h"
@@ -40,6 +43,28 @@ void CodiceIva::Completa()
         PercDetr = QStringLiteral("0");
 }
 
+std::optional<QString> CodiceIva::ColonnaFissaCambiata() const
+{
+    if (Aggiunta())
+        return std::nullopt;
+    CodiceIva letto;
+    Campi().DaValori(letto, m_letti);
+    // As the checks read them: "22" and "22,00" are one rate, a blank percentage is 0.
+    const std::pair<QString, bool> colonne[] = {
+        {C::Aliquota, modCodiciIva::LeggiAliquota(Aliquota) != modCodiciIva::LeggiAliquota(letto.Aliquota)},
+        {C::PercDetr, modCodiciIva::LeggiPercDetr(PercDetr) != modCodiciIva::LeggiPercDetr(letto.PercDetr)},
+        {C::Esente, Esente != letto.Esente},
+        {C::NonImponibile, NonImponibile != letto.NonImponibile},
+        {C::EsclusoFuoriCampo, EsclusoFuoriCampo != letto.EsclusoFuoriCampo},
+        {C::NonEsposta, NonEsposta != letto.NonEsposta},
+        {C::IgnoraInElencoCliFor, IgnoraInElencoCliFor != letto.IgnoraInElencoCliFor},
+        {C::ReverseCharge, ReverseCharge != letto.ReverseCharge}};
+    for (const auto& [colonna, cambiata] : colonne)
+        if (cambiata)
+            return colonna;
+    return std::nullopt;
+}
+
 Esiti CodiceIva::Valida(Contesto& c, Domande&) const
 {
     modCodiciIva::Nature n;
@@ -55,5 +80,24 @@ Esiti CodiceIva::Valida(Contesto& c, Domande&) const
     if (e.Valido() && Aggiunta()
         && !c.Db().Righe(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ?"), {*modCodiciIva::LeggiCodice(idTabIVA)}).isEmpty())
         e.Rifiuta(modCodiciIva::TestoCodiceDoppio(), C::idTabIVA);
+    if (!e.Valido())
+        return e;
+    // A booked document is computed again from its code: a new rate needs a new code.
+    if (const auto colonna = ColonnaFissaCambiata(); colonna && modCodiciIva::UsatoDaDocumenti(c.Db(), ChiaveLetta().toInt()))
+        e.Rifiuta(modCodiciIva::TestoCodiceUsato(), *colonna);
     return e;
+}
+
+CodiceIva::Scritto CodiceIva::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
+{
+    Scritto scritto;
+    // Another user may have saved a document on the code since the checks ran.
+    if (ColonnaFissaCambiata()
+        && s.Passo([&] { return modCodiciIva::UsatoDaDocumenti(s.Connessione(), ChiaveLetta().toInt()); })) {
+        s.Rinuncia();
+        scritto.rifiuto = modCodiciIva::TestoCodiceUsato();
+        return scritto;
+    }
+    static_cast<Record::RigaScritta<qint32>&>(scritto) = RigaTabella::Scrivi(s, c);
+    return scritto;
 }

@@ -87,6 +87,13 @@ Esiti frmEditCodIva::Prendi()
     return e;
 }
 
+std::optional<QString> frmEditCodIva::Rifiuto(const Scritto& scritto) const
+{
+    if (scritto.rifiuto.isEmpty())
+        return std::nullopt;
+    return scritto.rifiuto;
+}
+
 int frmEditCodIva::ErroreParticolare(const db::ErroreDb& e)
 {
     if (e.numero() != db::ErrChiaveDuplicata)

@@ -25,6 +25,7 @@ public:
 protected:
     Esiti Prendi() override;
     void Mostra() override;
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override;
     int ErroreParticolare(const db::ErroreDb& e) override;
     QWidget* PrimoControllo() override { return txtCodice; }
     void AllaChiusura() override;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/Record.h"
+#include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 #include "platform/Database.h"
@@ -35,6 +36,13 @@ QString TestoNatureMultiple()
     return QStringLiteral("E' possibile selezionare solo una tra le caselle \"Esente\", \"Non imponibile\", \"Escluso/Fuori campo "
                           "I.V.A.\", \"Operazioni imponibili con I.V.A. non esposta in fattura\" e \"Ignora in elenco "
                           "clienti/fornitori\"");
+}
+
+QString TestoCodiceUsato()
+{
+    return QStringLiteral("Impossibile modificare l'aliquota, la percentuale di detraibilità o le caselle di questo codice I.V.A.: "
+                          "è utilizzato in documenti o registrazioni già memorizzati. Per una nuova aliquota aggiungere un nuovo "
+                          "codice I.V.A. e assegnarlo agli articoli di magazzino con \"Modifica codice I.V.A.\"");
 }
 
 std::optional<qint32> LeggiCodice(const QString& testo)
@@ -112,6 +120,20 @@ EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizio
     if (nature.Scelte() > 1)
         errore(TestoNatureMultiple(), "Esente");
     return e;
+}
+
+bool UsatoDaDocumenti(db::Connessione& c, qint32 codice)
+{
+    QStringList tabelle{QStringLiteral("PrimanotaIVA")};
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco())
+        tabelle << k.Righe();
+    QStringList esiste;
+    QVariantList valori;
+    for (const QString& t : tabelle) {
+        esiste << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE idTabIVA = ?)").arg(t);
+        valori << codice;
+    }
+    return c.Valore(QStringLiteral("SELECT ") + esiste.join(QStringLiteral(" OR ")), valori).toBool();
 }
 
 int ContaArticoli(db::Connessione& c, qint32 codice)

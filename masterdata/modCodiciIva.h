@@ -1,6 +1,6 @@
 #pragma once
 // VAT codes (TabellaIVA): the checks of a code as typed, the single special nature a code may
-// have, and the replacement of a code on every stock article.
+// have, whether stored documents use a code, and the replacement of a code on every stock article.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,7 @@ QString TestoDomandaElimina();
 QString TestoInUso();
 QString TestoCodiceDoppio();
 QString TestoNatureMultiple();
+QString TestoCodiceUsato();
 
 // A code as typed: digits only, not beginning with 0, within the 32-bit key. Nothing otherwise.
 std::optional<qint32> LeggiCodice(const QString& testo);
@@ -48,6 +49,10 @@ struct EsitoValidazione {
 // The edit window's checks, in their order.
 EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizione, const QString& aliquota,
                                  const QString& percDetr, const Nature& nature);
+
+// A row of a document of any kind or a VAT row of a registration carries the code: what they
+// booked was computed with its rate and placed by its flags.
+bool UsatoDaDocumenti(db::Connessione& c, qint32 codice);
 
 // Articles that carry a code.
 int ContaArticoli(db::Connessione& c, qint32 codice);

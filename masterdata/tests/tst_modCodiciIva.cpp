@@ -1,11 +1,16 @@
-// VAT codes: the checks of a code and of its natures, and the change of the articles' code.
+// VAT codes: the checks of a code and of its natures, a code booked documents use keeping its
+// rate and flags, and the change of the articles' code.
 #include <optional>
 #include <QtTest>
 
+#include "DatiProva.h"
 #include "Fixture.h"
+#include "SalvaRecord.h"
 #include "core/Record.h"
+#include "core/TipiDocumento.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
+#include "masterdata/CodiceIva.h"
 #include "masterdata/modCodiciIva.h"
 #include "platform/Database.h"
 
@@ -35,7 +40,52 @@ struct Ditta {
             t << r.at(0).toString() + QLatin1Char('=') + r.at(1).toString();
         return t.join(QLatin1Char(' '));
     }
+    QVariant Colonna(const QString& colonna, int codice)
+    {
+        return Db().Valore(QStringLiteral("SELECT %1 FROM TabellaIVA WHERE idTabIVA = ?").arg(colonna), {codice});
+    }
 };
+
+// A stored row of `tabella` (a document kind's rows or a registration's VAT rows) on `codice`.
+void Usa(const QString& tabella, int codice)
+{
+    if (tabella == u"PrimanotaIVA")
+        datiprova::Inserisci(tabella, {{QStringLiteral("idPrimanota"), 1}, {QStringLiteral("nOrdine"), 1},
+                                       {QStringLiteral("idTabIVA"), codice}, {QStringLiteral("Imponibile"), 100},
+                                       {QStringLiteral("ImportoIVA"), 22}});
+    else
+        datiprova::Inserisci(tabella, {{QStringLiteral("idDocumento"), 1}, {QStringLiteral("NumeroRiga"), 1},
+                                       {QStringLiteral("Codice"), QString()}, {QStringLiteral("Descrizione"), QStringLiteral("Riga")},
+                                       {QStringLiteral("quantita"), 1}, {QStringLiteral("Prezzo"), 100},
+                                       {QStringLiteral("idTabIVA"), codice}});
+}
+
+// Changes one column of a code as the window would; returns the value the column then stores.
+QVariant Cambia(CodiceIva& i, const QString& colonna)
+{
+    const std::pair<const char*, bool CodiceIva::*> caselle[] = {
+        {"Esente", &CodiceIva::Esente},
+        {"NonImponibile", &CodiceIva::NonImponibile},
+        {"EsclusoFuoriCampo", &CodiceIva::EsclusoFuoriCampo},
+        {"NonEsposta", &CodiceIva::NonEsposta},
+        {"IgnoraInElencoCliFor", &CodiceIva::IgnoraInElencoCliFor},
+        {"ReverseCharge", &CodiceIva::ReverseCharge}};
+    for (const auto& [nome, casella] : caselle)
+        if (colonna == QLatin1String(nome)) {
+            i.*casella = !(i.*casella);
+            return QStringLiteral("S");
+        }
+    if (colonna == u"Aliquota") {
+        i.Aliquota = QStringLiteral("23");
+        return 23.0;
+    }
+    if (colonna == u"PercDetr") {
+        i.PercDetr = QStringLiteral("50");
+        return 50;
+    }
+    i.Descrizione = QStringLiteral("Ordinaria");
+    return QStringLiteral("Ordinaria");
+}
 
 }  // namespace
 
@@ -49,9 +99,14 @@ private slots:
     void aliquota();
     void validazione_data();
     void validazione();
+    void codiceUsato_data();
+    void codiceUsato();
+    void usatoDopoIControlli();
+    void aliquotaRiscrittaUguale();
     void modificaArticoli_data();
     void modificaArticoli();
     void modificaConBloccoAnnullata();
+    void modificaArticoliDiCodiceUsato();
 };
 
 void TestModCodiciIva::codice_data()
@@ -145,6 +200,85 @@ void TestModCodiciIva::validazione()
     QCOMPARE(e.percDetr, QStringLiteral("0"));
 }
 
+void TestModCodiciIva::codiceUsato_data()
+{
+    QTest::addColumn<QString>("tabella");  // the rows using code 22; empty: only code 10 is used
+    QTest::addColumn<QString>("colonna");  // the column of code 22 changed
+    QStringList tabelle;
+    for (const TipologiaDocumento& k : TipiDocumento::Elenco())
+        tabelle << k.Righe();
+    tabelle << QStringLiteral("PrimanotaIVA") << QString();
+    for (const QString& t : tabelle)
+        for (const char* c : {"Aliquota", "PercDetr", "Esente", "NonImponibile", "EsclusoFuoriCampo", "NonEsposta",
+                              "IgnoraInElencoCliFor", "ReverseCharge", "Descrizione"})
+            QTest::addRow("%s, %s", t.isEmpty() ? "non usato" : qPrintable(t), c) << t << QString::fromLatin1(c);
+}
+
+void TestModCodiciIva::codiceUsato()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    Ditta d;
+    Contesto& ctx = d.amb.contesto;
+    if (tabella.isEmpty()) {
+        Usa(QStringLiteral("RigheFatture"), 10);
+        Usa(QStringLiteral("PrimanotaIVA"), 10);
+    } else {
+        Usa(tabella, 22);
+    }
+    const bool fissa = !tabella.isEmpty() && colonna != u"Descrizione";
+    const QVariant prima = d.Colonna(colonna, 22);
+    auto codice = CodiceIva::Leggi(ctx, 22);
+    QVERIFY(codice);
+    const QVariant nuovo = Cambia(*codice, colonna);
+    DomandePolitica no(false);
+    const Esiti e = codice->Valida(ctx, no);
+    if (fissa) {
+        QCOMPARE(e.Messaggi(), QStringList{TestoCodiceUsato()});
+        QCOMPARE(e.CampoFuoco(), colonna);
+        QVERIFY(TestoCodiceUsato().contains(QStringLiteral("\"Modifica codice I.V.A.\"")));
+    } else {
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+    }
+    // The write takes the check again by itself.
+    QCOMPARE(SalvaRecordSenzaDomande(*codice, ctx), !fissa);
+    QCOMPARE(d.Colonna(colonna, 22), fissa ? prima : nuovo);
+    QVERIFY(!d.Db().InTransazione());
+}
+
+// Another user books an invoice on the code between the checks and the write.
+void TestModCodiciIva::usatoDopoIControlli()
+{
+    Ditta d;
+    Contesto& ctx = d.amb.contesto;
+    auto codice = CodiceIva::Leggi(ctx, 22);
+    QVERIFY(codice);
+    codice->Aliquota = QStringLiteral("23");
+    DomandePolitica no(false);
+    QVERIFY(codice->Valida(ctx, no).Valido());
+    Usa(QStringLiteral("RigheFatture"), 22);
+    QVERIFY(!SalvaRecordSenzaDomande(*codice, ctx));
+    QCOMPARE(d.Colonna(QStringLiteral("Aliquota"), 22).toDouble(), 22.0);
+    CodiceIva::Scritto scritto;
+    QVERIFY(!modErroriCondivisione::EseguiSenzaDomande(d.Db(), [&](modErroriCondivisione::Scrittura& s) { scritto = codice->Scrivi(s, ctx); }));
+    QCOMPARE(scritto.rifiuto, TestoCodiceUsato());
+}
+
+// A used code saved with its rate typed another way ("22,00") and blank percentage changes nothing.
+void TestModCodiciIva::aliquotaRiscrittaUguale()
+{
+    Ditta d;
+    Contesto& ctx = d.amb.contesto;
+    Usa(QStringLiteral("RigheFatture"), 22);
+    auto codice = CodiceIva::Leggi(ctx, 22);
+    QVERIFY(codice);
+    codice->Aliquota = QStringLiteral("22,00");
+    codice->Completa();
+    DomandePolitica no(false);
+    QVERIFY(codice->Valida(ctx, no).Valido());
+    QVERIFY(SalvaRecordSenzaDomande(*codice, ctx));
+}
+
 void TestModCodiciIva::modificaArticoli_data()
 {
     QTest::addColumn<QVariant>("vecchio");
@@ -202,6 +336,22 @@ void TestModCodiciIva::modificaConBloccoAnnullata()
     QCOMPARE(d.amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::RiprovaAnnulla);
     unitaAltro.reset();
     QCOMPARE(d.Codici(), QStringLiteral("A1=22 A2=22 B1=10"));
+}
+
+// The way to a new rate: the articles move to the new code, booked rows keep the old one.
+void TestModCodiciIva::modificaArticoliDiCodiceUsato()
+{
+    Ditta d;
+    Usa(QStringLiteral("RigheFatture"), 22);
+    Usa(QStringLiteral("PrimanotaIVA"), 22);
+    d.amb.messaggi.risposte = {true};
+    DomandeUtente domande;
+    Esiti esiti;
+    QVERIFY(ModificaCodiceIvaArticoli(d.Db(), domande, esiti, 22, 4));
+    QCOMPARE(esiti.Messaggi().last(), QStringLiteral("Il codice I.V.A. è stato modificato"));
+    QCOMPARE(d.Codici(), QStringLiteral("A1=4 A2=4 B1=10"));
+    QCOMPARE(d.Db().Valore(QStringLiteral("SELECT idTabIVA FROM RigheFatture")).toInt(), 22);
+    QCOMPARE(d.Db().Valore(QStringLiteral("SELECT idTabIVA FROM PrimanotaIVA")).toInt(), 22);
 }
 
 QTEST_GUILESS_MAIN(TestModCodiciIva)

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "DatiProva.h"
 #include "Fixture.h"
 #include "GestoreFinestre.h"
 #include "core/StackParametri.h"
@@ -69,6 +70,8 @@ private slots:
     void aggiunta_data();
     void aggiunta();
     void modifica();
+    void modificaCodiceUsato_data();
+    void modificaCodiceUsato();
     void eliminazione_data();
     void eliminazione();
     void aggiuntaPerAltraFinestra_data();
@@ -159,6 +162,54 @@ void TestFrmCodIva::modifica()
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("Descrizione mancante")});
     QCOMPARE(d.Riga(22), (QVariantList{22, "Ordinaria", 22.0, 0, "N", "N", "N", "S", "N", "N"}));
     QCOMPARE(br.DBGrid1->model()->index(br.Data1().Recordset().AbsolutePosition(), 1).data().toString(), QStringLiteral("Ordinaria"));
+}
+
+void TestFrmCodIva::modificaCodiceUsato_data()
+{
+    QTest::addColumn<QString>("tabella");    // the rows using code 22; empty for none
+    QTest::addColumn<QString>("controllo");  // what the user changes
+    QTest::addColumn<QString>("colonna");    // its column
+    QTest::addColumn<QVariant>("valore");    // the column as saved
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("riga di fattura, aliquota") << "RigheFatture" << "txtAliquota" << "Aliquota" << QVariant(23.0) << false;
+    QTest::newRow("riga di ordine fornitore, detraibilita") << "RigheOrdForn" << "txtPercDetr" << "PercDetr" << QVariant(50) << false;
+    QTest::newRow("registrazione, esente") << "PrimanotaIVA" << "chkEsente" << "Esente" << QVariant("S") << false;
+    QTest::newRow("riga di fattura, descrizione") << "RigheFatture" << "txtDescr" << "Descrizione" << QVariant("Ordinaria") << true;
+    QTest::newRow("non usato, aliquota") << "" << "txtAliquota" << "Aliquota" << QVariant(23.0) << true;
+}
+
+void TestFrmCodIva::modificaCodiceUsato()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, controllo);
+    QFETCH(QString, colonna);
+    QFETCH(QVariant, valore);
+    QFETCH(bool, salvato);
+    Ditta d;
+    if (tabella == u"PrimanotaIVA")
+        datiprova::Inserisci(tabella, {{"idPrimanota", 1}, {"nOrdine", 1}, {"idTabIVA", 22}, {"Imponibile", 100}, {"ImportoIVA", 22}});
+    else if (!tabella.isEmpty())
+        datiprova::Inserisci(tabella, {{"idDocumento", 1}, {"NumeroRiga", 1}, {"Codice", ""}, {"quantita", 1}, {"Prezzo", 100}, {"idTabIVA", 22}});
+    const QVariantList prima = d.Riga(22);
+    frmBrCodIVA br;
+    Posiziona(br, 22);
+    Finestre f([&](frmEditCodIva& e, const bool&) {
+        QWidget* w = e.findChild<QWidget*>(controllo);
+        if (auto* casella = qobject_cast<QLineEdit*>(w))
+            Scrivi(casella, valore.typeId() == QMetaType::Double ? QStringLiteral("23") : valore.toString());
+        else
+            qobject_cast<QCheckBox*>(w)->click();
+        Premi(&e, "cmdOK");
+        // A refusal puts the focus back on what was changed.
+        QVERIFY(salvato || e.focusWidget() == w);
+    });
+    Premi(&br, "cmdVar");
+    QCOMPARE(d.amb.messaggi.Testi(), salvato ? QStringList() : QStringList{modCodiciIva::TestoCodiceUsato()});
+    QCOMPARE(f.rimastaAperta, !salvato);
+    if (salvato)
+        QCOMPARE(Db().Valore(QStringLiteral("SELECT %1 FROM TabellaIVA WHERE idTabIVA = 22").arg(colonna)), valore);
+    else
+        QCOMPARE(d.Riga(22), prima);
 }
 
 void TestFrmCodIva::eliminazione_data()
