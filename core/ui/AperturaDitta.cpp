@@ -22,13 +22,27 @@ namespace {
 // not the file's, and only the master password lets in.
 int Login(QWidget* genitore, bool utentiLetti)
 {
-    Contesto& c = Contesto::Corrente();
-    QList<UtenteProgramma> letti;
-    if (!utentiLetti)
-        letti.swap(c.Utenti);
-    const int esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
-    if (!utentiLetti)
-        letti.swap(c.Utenti);
+    // Set aside only while the window is open: they stay what the last reading left.
+    struct DaParte {
+        QList<UtenteProgramma>& utenti;
+        bool attivo;
+        QList<UtenteProgramma> tenuti;
+        DaParte(QList<UtenteProgramma>& u, bool a) : utenti(u), attivo(a)
+        {
+            if (attivo)
+                tenuti.swap(utenti);
+        }
+        ~DaParte()
+        {
+            if (attivo)
+                tenuti.swap(utenti);
+        }
+    };
+    int esito = -1;
+    {
+        DaParte daParte(Contesto::Corrente().Utenti, !utentiLetti);
+        esito = RegistroFinestre::Apri(QStringLiteral("frmChiediUtente"), genitore);
+    }
     if (esito < 0)
         modMessaggi::Messaggio(QString::fromUtf8(TestoLoginMancante));
     return esito;
