@@ -30,10 +30,15 @@ frmChiediUtente::frmChiediUtente(QWidget* genitore) : QDialog(genitore)
     txtPassword->setMaxLength(modUtenti::LunghezzaMassimaPassword);
     TestoMaiuscolo(txtPassword);
 
+    lblSoloPasswordPrincipale = new QLabel(QStringLiteral("Nessun utente disponibile: è possibile accedere solo con la password principale."), this);
+    lblSoloPasswordPrincipale->setObjectName(QStringLiteral("lblSoloPasswordPrincipale"));
+    lblSoloPasswordPrincipale->setWordWrap(true);
+
     auto* campi = new QVBoxLayout;
     campi->addWidget(new QLabel(QStringLiteral("Scegliere un utente per l'accesso a Brevix"), this));
     campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Utente"), lbUtenti));
     campi->addWidget(lbUtenti, 1);
+    campi->addWidget(lblSoloPasswordPrincipale);
     campi->addWidget(Controlli::Etichetta(this, QStringLiteral("Password"), txtPassword));
     campi->addWidget(txtPassword);
 
@@ -58,6 +63,8 @@ frmChiediUtente::frmChiediUtente(QWidget* genitore) : QDialog(genitore)
         }
     if (lbUtenti->count() > 0)
         lbUtenti->setCurrentRow(0);
+    // Nobody to choose (a firm whose users cannot be read, or has none): said.
+    lblSoloPasswordPrincipale->setVisible(lbUtenti->count() == 0);
     lbUtenti->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Contesto.h"
 #include "core/modUtenti.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -15,6 +16,7 @@ public:
     explicit frmChiediUtente(QWidget* genitore = nullptr);
 
     QListWidget* lbUtenti;
+    QLabel* lblSoloPasswordPrincipale;  // shown when no user can be chosen
     QLineEdit* txtPassword;
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;

@@ -14,6 +14,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modManutenzione.h"
 #include "core/modMessaggi.h"
+#include "core/modUtenti.h"
 #include "core/ui/Avvisi.h"
 #include "core/ui/AperturaDitta.h"
 #include "core/ui/Clessidra.h"
@@ -81,20 +82,24 @@ void frmManutenzione::cmdOk_Click()
             return;
         o.eliminaFino = *modDate::ConvertiData(data);
     }
-    if (!permessi::VerificaAmministratore(c))
+    // Nobody in yet: the login comes once the firm is held alone, the right after it.
+    if (!modUtenti::AccessoDaChiedere(c) && !permessi::VerificaAmministratore(c))
         return;
     Clessidra clessidra(this);
     const auto stato = [this](const QString& t) {
         lblDescr->setText(t);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    const bool eraAperta = modDatabase::DatabaseDitta() != nullptr;
     modDatabase::ChiudiDatabase();
     if (const auto rifiuto = modManutenzione::ApriEsclusivo(c)) {
-        // Others in: said, and the firm open again for them. A file the exclusive opening
-        // refuses for itself (missing, damaged, not a database) is said by the opening, once.
+        // Others in: a firm that was open is opened again for this user, and the refusal said
+        // once it is; one that another user now keeps from this one too is said by the opening,
+        // once (the same cause). A firm that was closed stays closed. A file the exclusive
+        // opening refuses for itself (missing, damaged, not a database) is said by the opening.
         if (*rifiuto == modManutenzione::TestoAltriUtenti) {
-            modMessaggi::Messaggio(*rifiuto);
-            AperturaDitta::Apri(this);
+            if (!eraAperta || AperturaDitta::Apri(this))
+                modMessaggi::Messaggio(*rifiuto);
         } else if (AperturaDitta::Apri(this)) {
             modMessaggi::Messaggio(*rifiuto);
         }

@@ -58,7 +58,11 @@ bool Consentito(const Comando& c, QWidget* genitore)
     // login, when it asks one, decides who the rights below are for.
     if (c.apreDb && !AperturaDitta::Apri(genitore))
         return false;
-    switch (c.diritto) {
+    // Nobody in yet where access control is on (the firm did not open at start-up, or its login
+    // was cancelled): the windows that open the firm their own way (backup, restore,
+    // maintenance) ask its login there and check the right after it.
+    const bool loginNellaFinestra = !c.apreDb && modUtenti::AccessoDaChiedere(Contesto::Corrente());
+    switch (loginNellaFinestra ? Diritto::Nessuno : c.diritto) {
     case Diritto::Nessuno: break;
     case Diritto::Area:
         if (!permessi::VerificaPermesso(Contesto::Corrente(), c.area, c.azione)) return false;

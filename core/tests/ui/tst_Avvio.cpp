@@ -1,6 +1,7 @@
 // The start-up sequence: refusals, profile, firm choice, options, login and fiscal year.
 #include <QtTest>
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -35,6 +36,7 @@
 #include "platform/Registro.h"
 #include "platform/ui/Modale.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,7 +66,11 @@ bool annullaLogin = false;  // the real login window is cancelled
 QString utenteLogin;  // chosen at the real login window, with passwordLogin; empty: the master password
 QString passwordLogin;
 const GestoreTest* messaggiDelTest = nullptr;
+std::function<void()> allaSceltaAzienda;
+bool soloRiparazione = false;  // ticked in the maintenance window  // runs as the firm is chosen (the main window is there)
 QStringList testiAlLogin;  // the messages shown before the real login window came
+QList<QStringList> elenchiAlLogin;  // the users each real login window listed
+QList<bool> noteAlLogin;  // whether it said that only the master password gets in
 
 class FinestraFinta : public QDialog {
 public:
@@ -82,6 +88,8 @@ int GestoreModale(QDialog* d)
         auto* lista = scelta->findChild<QListWidget*>(QStringLiteral("lbAziende"));
         lista->setCurrentItem(lista->findItems(aziendaDaScegliere, Qt::MatchExactly).value(0));
         scelta->cmdOK_Click();
+        if (allaSceltaAzienda)
+            allaSceltaAzienda();
         return scelta->result();
     }
     // The real login window (where a test puts it back): the master password, as the
@@ -89,6 +97,12 @@ int GestoreModale(QDialog* d)
     if (auto* login = qobject_cast<frmChiediUtente*>(d)) {
         if (messaggiDelTest)
             testiAlLogin = messaggiDelTest->Testi();
+        QStringList elenco;
+        for (int i = 0; i < login->lbUtenti->count(); ++i)
+            elenco << login->lbUtenti->item(i)->text();
+        elenchiAlLogin << elenco;
+        auto* nota = login->findChild<QLabel*>(QStringLiteral("lblSoloPasswordPrincipale"));
+        noteAlLogin << (nota && !nota->isHidden());
         if (annullaLogin) {
             login->cmdAnnulla->click();
             return login->result();
@@ -109,6 +123,7 @@ int GestoreModale(QDialog* d)
         return copie->result();
     }
     if (auto* manutenzione = qobject_cast<frmManutenzione*>(d)) {
+        manutenzione->chkSoloRiparazione->setChecked(soloRiparazione);
         manutenzione->cmdOk->click();
         return manutenzione->result();
     }
@@ -151,6 +166,10 @@ private slots:
     void controlloAccessiDellaDittaAperta();
     void aperturaDopoLAvvio_data();
     void aperturaDopoLAvvio();
+    void bloccoTraLeDueLetture_data();
+    void manutenzioneDellaDittaNonAperta_data();
+    void manutenzioneDellaDittaNonAperta();
+    void bloccoTraLeDueLetture();
     void eserciziDopoCopieOManutenzione_data();
     void eserciziDopoCopieOManutenzione();
     void traduzioniQt();
@@ -185,6 +204,8 @@ void TestAvvio::init()
     amb->CreaDitta(QStringLiteral("Alfa"));
     messaggiDelTest = &amb->messaggi;
     testiAlLogin.clear();
+    elenchiAlLogin.clear();
+    noteAlLogin.clear();
 }
 
 void TestAvvio::cleanup()
@@ -194,6 +215,8 @@ void TestAvvio::cleanup()
     IstanzaUnica::Rilascia();
     Modale::ImpostaGestore({});
     messaggiDelTest = nullptr;
+    allaSceltaAzienda = nullptr;
+    soloRiparazione = false;
     amb.reset();
 }
 
@@ -411,13 +434,15 @@ void TestAvvio::archivioDanneggiatoPrimaDelLogin()
     f.seek((pagina - 1) * dimensione);
     f.write(QByteArray(dimensione, '\xA5'));
     f.close();
-    // Told, and start-up goes on to the login, with no year to choose: the firm can be restored
-    // from the program.
+    // Told, and start-up goes on without a login (the firm did not open: the command that
+    // opens it asks it) and with no year to choose: the firm can be restored from the program.
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
     QVERIFY(m_principale);
-    QCOMPARE(mostrate, (QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente")}));
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
     QCOMPARE(amb->messaggi.Testi(), QStringList{db::TestoDanneggiato(file)});
     QVERIFY(!modDatabase::DatabaseDitta());
+    QVERIFY(OpzioniProgramma.ControlloAccessi);
+    QVERIFY(modUtenti::AccessoDaChiedere(Contesto::Corrente()));
 }
 
 void TestAvvio::ripristinoDallAvvio_data()
@@ -490,19 +515,16 @@ void TestAvvio::ripristinoDallAvvio()
 
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
     m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
-    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
-                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
     QVERIFY(m_principale);
-    QCOMPARE(mostrate, (controllo ? QStringList{QStringLiteral("frmSceltaAzienda"), QStringLiteral("frmChiediUtente")}
-                                  : QStringList{QStringLiteral("frmSceltaAzienda")}));
+    // No login for a firm that did not open: nobody is in until a command that opens it asks.
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
     // The opening's message alone: no year is read, no new year announced.
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY2(amb->messaggi.Ultimo().startsWith(atteso), qPrintable(amb->messaggi.Ultimo()));
     atteso = amb->messaggi.Ultimo();
     QCOMPARE(OpzioniProgramma.ControlloAccessi, controllo);
     QVERIFY(!modDatabase::DatabaseDitta());
-    if (controllo)
-        QVERIFY(UtenteCorrente.Permessi.Amministratore);
+    QVERIFY(!UtenteCorrente.Permessi.Amministratore);
 
     // A command on the firm is told again and shows nothing.
     amb->messaggi.Pulisci();
@@ -514,9 +536,17 @@ void TestAvvio::ripristinoDallAvvio()
     amb->messaggi.Pulisci();
     amb->messaggi.risposte = {true, true};  // go on with the restore; the name in use is not known
     m_principale->EseguiComando(QStringLiteral("mnuRipristinoCopie"));
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
     const QStringList testi = amb->messaggi.Testi();
-    QVERIFY2(mostrate == (QStringList{QStringLiteral("frmCopie"), QStringLiteral("frmSceltaEsercizio")}),
+    // Access control not last seen off: the login before anything is replaced, where nobody is
+    // listed (the users cannot be read) and the window says only the master password gets in.
+    QVERIFY2(mostrate == (controllo ? QStringList{QStringLiteral("frmCopie"), QStringLiteral("frmChiediUtente"), QStringLiteral("frmSceltaEsercizio")}
+                                    : QStringList{QStringLiteral("frmCopie"), QStringLiteral("frmSceltaEsercizio")}),
              qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
+    QCOMPARE(elenchiAlLogin, controllo ? QList<QStringList>{QStringList()} : QList<QStringList>());
+    QCOMPARE(noteAlLogin, controllo ? QList<bool>{true} : QList<bool>());
+    QVERIFY(testiAlLogin.isEmpty());
     QVERIFY2(testi.size() == 3, qPrintable(testi.join(u'\n')));
     QVERIFY(testi.at(0).startsWith(QStringLiteral("Sta per iniziare il ripristino dei dati")));
     QVERIFY(testi.at(1).contains(QStringLiteral("I dati in uso contengono la seguente ragione sociale: NON DETERMINATA \n\n"
@@ -659,6 +689,11 @@ void TestAvvio::aperturaDopoLAvvio()
     // The other firm's users: those of the copies, or of the file put in place.
     if (altriUtenti)
         ScriviUtenti(file, QStringLiteral("BIANCHI"), QStringLiteral("SECONDO"));
+    // A firm kept from the start-up has a user of its own, whom its login lists.
+    const bool nonAperta = ostacolo == Ostacolo::PaginaDanneggiata || ostacolo == Ostacolo::UsoEsclusivo
+                           || ostacolo == Ostacolo::AttesaAnnullata || ostacolo == Ostacolo::UsoEsclusivoFinoAllaConferma;
+    if (nonAperta)
+        ScriviUtenti(file, QStringLiteral("VERDI"), QStringLiteral("TERZO"));
     const bool ripristino = voce == QLatin1String("mnuRipristinoCopie");
     if (ripristino) {
         // The backup of the same firm, made on an earlier day.
@@ -748,9 +783,15 @@ void TestAvvio::aperturaDopoLAvvio()
         QVERIFY2(domanda.contains(QStringLiteral("Impossibile leggere i dati")) && !domanda.contains(QStringLiteral("registrare")),
                  qPrintable(domanda));
     }
-    // The firm's row cannot be read: what was remembered of it decides the login at start-up.
-    const bool loginAllAvvio = altriUtenti || (!apertaAllAvvio && ricordato != QLatin1String("0"));
+    // A firm that did not open asks no login at start-up, whatever was remembered of it (that
+    // decides only whether access control is on meanwhile): nobody is in.
+    const bool loginAllAvvio = altriUtenti;
     QCOMPARE(mostrate.contains(QStringLiteral("frmChiediUtente")), loginAllAvvio);
+    if (!apertaAllAvvio) {
+        QCOMPARE(OpzioniProgramma.ControlloAccessi, ricordato != QLatin1String("0"));
+        QVERIFY(UtenteCorrente.Utente.isEmpty());
+        QVERIFY(!UtenteCorrente.Permessi.Amministratore);
+    }
     if (apertaAllAvvio) {
         QVERIFY(modDatabase::DatabaseDitta());
         QVERIFY(mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
@@ -794,6 +835,8 @@ void TestAvvio::aperturaDopoLAvvio()
     }
     amb->messaggi.Pulisci();
     mostrate.clear();
+    elenchiAlLogin.clear();
+    noteAlLogin.clear();
     atteso = 0;
     const QString conferma = QStringLiteral("Sta per iniziare il ripristino dei dati");
     amb->messaggi.mostrando = [&](const GestoreTest::Voce& v) {
@@ -819,14 +862,17 @@ void TestAvvio::aperturaDopoLAvvio()
 
     // The firm's row says "on" wherever it can be read (a restore reads it too, before anything
     // else, and again after its question): nobody in, the login comes first. The damaged firm's
-    // row cannot be read: the restore goes by what was remembered, and the firm it puts in place
-    // asks its own login. A busy one is refused. A login made for other users is gone with them:
+    // row cannot be read: the restore goes by what was remembered (not "off": the login first,
+    // where only the master password gets in), and the firm it puts in place asks its own login
+    // when nobody is in. A busy one is refused. A login made for other users is gone with them:
     // that of the firm put in place comes, for a restore once it is in place.
     const bool leggibile = ostacolo != Ostacolo::PaginaDanneggiata && !occupataAllOk;
     const bool dentro = loginAllAvvio && !(altriUtenti && !ripristino);
-    const bool loginPrima = leggibile && !dentro;
+    const bool soloPasswordPrincipale =
+        ostacolo == Ostacolo::PaginaDanneggiata && ripristino && ricordato != QLatin1String("0") && !dentro;
+    const bool loginPrima = (leggibile && !dentro) || soloPasswordPrincipale;
     const bool ripristinata = ripristino && !occupataAllOk && !(loginPrima && annullaLogin);
-    const bool loginDopo = ripristinata && ((!leggibile && !loginAllAvvio) || altriUtenti);
+    const bool loginDopo = ripristinata && ((!leggibile && !loginPrima && !dentro) || altriUtenti);
     const bool login = loginPrima || loginDopo;
     const bool aperta = ripristino ? ripristinata && !(loginDopo && annullaLogin) : leggibile && !(loginPrima && annullaLogin);
     QStringList attese;
@@ -848,6 +894,22 @@ void TestAvvio::aperturaDopoLAvvio()
     }
     if (loginDopo)
         QVERIFY2(testiAlLogin.contains(QStringLiteral("Ripristino terminato")), qPrintable(testiAlLogin.join(u'\n')));
+    if (nonAperta) {
+        // Each login lists the firm's own users; the damaged firm's none, and says that only the
+        // master password gets in.
+        QList<QStringList> elenchi;
+        QList<bool> note;
+        if (loginPrima) {
+            elenchi << (leggibile ? QStringList{QStringLiteral("VERDI")} : QStringList());
+            note << !leggibile;
+        }
+        if (loginDopo) {
+            elenchi << QStringList{QStringLiteral("VERDI")};
+            note << false;
+        }
+        QCOMPARE(elenchiAlLogin, elenchi);
+        QCOMPARE(noteAlLogin, note);
+    }
     if (occupataAllOk)
         QCOMPARE(testi, QStringList{modDatabase::TestoUsoEsclusivo(false)});  // never asked, nothing replaced
     else if (ripristinata)
@@ -888,6 +950,152 @@ void TestAvvio::aperturaDopoLAvvio()
     }
     RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
                                [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+}
+
+void TestAvvio::bloccoTraLeDueLetture_data()
+{
+    QTest::addColumn<bool>("allAvvio");  // else at a command, the firm put at its path meanwhile
+    QTest::newRow("all'avvio") << true;
+    QTest::newRow("al comando, dopo una sostituzione") << false;
+}
+
+// The opening's checks pass; then another user's lock keeps the firm's row and users from being
+// read. The opening is refused with the opening's own message, as a busy firm is: no login with
+// the users of another reading (or none), nothing open. Once the lock is gone the next command
+// opens the firm, whose login lists its own users.
+void TestAvvio::bloccoTraLeDueLetture()
+{
+    QFETCH(bool, allAvvio);
+    const QString file = QFileInfo(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb"))).absoluteFilePath();
+    modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+    }
+    ScriviUtenti(file, QStringLiteral("ROSSI"), QStringLiteral("PRIMO"));
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
+    const db::DomandaLetturaBloccata domandaPrima = db::ImpostaDomandaLetturaBloccata(Applicazione::ChiediLetturaBloccata);
+    // Another user's lock, taken once the opening has read the firm's currency (its last check).
+    std::unique_ptr<db::Connessione> altro;
+    bool bloccare = false;
+    const auto bloccaDopoLeVerifiche = [&] {
+        auto prima = modOpzioni::AllaLetturaMonetaDefault;
+        modOpzioni::AllaLetturaMonetaDefault = [prima, &altro, &bloccare, file](const QString& moneta) {
+            if (prima)
+                prima(moneta);
+            if (!bloccare)
+                return;
+            bloccare = false;
+            altro = std::make_unique<db::Connessione>(file);
+            altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+        };
+    };
+    if (allAvvio) {
+        bloccare = true;
+        allaSceltaAzienda = bloccaDopoLeVerifiche;
+    } else {
+        utenteLogin = QStringLiteral("ROSSI");
+        passwordLogin = QStringLiteral("PRIMO");
+    }
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QVERIFY(m_principale);
+    utenteLogin.clear();
+    if (!allAvvio) {
+        // ROSSI in; the firm let go, and a copy whose user is VERDI put at its path.
+        QCOMPARE(UtenteCorrente.Utente, QStringLiteral("ROSSI"));
+        QVERIFY(modDatabase::DatabaseDitta());
+        modDatabase::ChiudiDatabase();
+        const QString nuovo = file + QStringLiteral(".nuovo");
+        QVERIFY(QFile::copy(file, nuovo));
+        ScriviUtenti(nuovo, QStringLiteral("VERDI"), QStringLiteral("TERZO"));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(nuovo, file));
+        amb->messaggi.Pulisci();
+        mostrate.clear();
+        elenchiAlLogin.clear();
+        bloccaDopoLeVerifiche();
+        bloccare = true;
+        m_principale->EseguiComando(QStringLiteral("mnuFatture"));
+    }
+    QVERIFY(altro);  // the lock was met
+    // The read waited for and asked about (Annulla), then the opening's message; no login.
+    QVERIFY2(!mostrate.contains(QStringLiteral("frmChiediUtente")), qPrintable(mostrate.join(u' ')));
+    QVERIFY(!mostrate.contains(QStringLiteral("frmSceltaEsercizio")));
+    QVERIFY(elenchiAlLogin.isEmpty());
+    QCOMPARE(amb->messaggi.Ultimo(), modDatabase::TestoAttesaAnnullata());
+    QVERIFY(!modDatabase::DatabaseDitta());
+
+    altro->Esegui(QStringLiteral("ROLLBACK"));
+    altro.reset();
+    amb->messaggi.Pulisci();
+    mostrate.clear();
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    db::ImpostaDomandaLetturaBloccata(domandaPrima);
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+    QCOMPARE(elenchiAlLogin, QList<QStringList>{QStringList{allAvvio ? QStringLiteral("ROSSI") : QStringLiteral("VERDI")}});
+    QVERIFY(modDatabase::DatabaseDitta());
+    QVERIFY(mostrate.contains(QStringLiteral("frmDatiDitta")));
+    QVERIFY(UtenteCorrente.Permessi.Amministratore);
+}
+
+void TestAvvio::manutenzioneDellaDittaNonAperta_data()
+{
+    QTest::addColumn<bool>("danneggiata");  // else held by another user at start-up, then let go
+    QTest::addColumn<QString>("ricordato");  // access control as last remembered; null: never read
+    for (const bool danneggiata : {true, false})
+        for (const auto& [nome, ricordo] : {std::pair{"ricordato attivo", QStringLiteral("-1")}, std::pair{"mai letto", QString()}})
+            QTest::addRow("%s, %s", danneggiata ? "pagina danneggiata" : "uso esclusivo, poi finito", nome) << danneggiata << ricordo;
+}
+
+// A firm that did not open at start-up, access control not last seen off: nobody is in, and the
+// maintenance (which may repair it) is not refused for want of a right: it asks the login once it
+// holds the firm alone. The damaged firm's lists nobody and says that only the master password
+// gets in; the other lists the firm's users.
+void TestAvvio::manutenzioneDellaDittaNonAperta()
+{
+    QFETCH(bool, danneggiata);
+    QFETCH(QString, ricordato);
+    const QString cartella = amb->ProgrammaFile(QStringLiteral("AZ_Alfa"));
+    const QString file = QFileInfo(cartella + QStringLiteral("/Brevix.mdb")).absoluteFilePath();
+    modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
+    {
+        db::Connessione c(file);
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+    }
+    ScriviUtenti(file, QStringLiteral("VERDI"), QStringLiteral("TERZO"));
+    Contesto::Corrente().CartellaDitta = cartella;
+    const QString chiave = modOpzioni::ChiaveControlloAccessi(Contesto::Corrente());
+    Contesto::Corrente().CartellaDitta.clear();
+    if (!ricordato.isNull())
+        Registro::Scrivi(QStringLiteral("Controllo accessi"), chiave, ricordato);
+    db::BloccoFile esclusivo;
+    if (danneggiata)
+        GuastaArchivio(file, Guasto::Pagine);
+    else
+        esclusivo.Acquisisci(file, true);
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"), [](QWidget* g) -> QDialog* { return new frmChiediUtente(g); });
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    QVERIFY(m_principale);
+    QCOMPARE(mostrate, QStringList{QStringLiteral("frmSceltaAzienda")});
+    QVERIFY(!modDatabase::DatabaseDitta());
+    esclusivo.Rilascia();
+
+    mostrate.clear();
+    amb->messaggi.Pulisci();
+    soloRiparazione = danneggiata;
+    m_principale->EseguiComando(QStringLiteral("mnuManutenzione"));
+    RegistroFinestre::Registra(QStringLiteral("frmChiediUtente"),
+                               [](QWidget*) -> QDialog* { return new FinestraFinta(QStringLiteral("frmChiediUtente")); });
+    const QStringList testi = amb->messaggi.Testi();
+    QVERIFY2(mostrate == (QStringList{QStringLiteral("frmManutenzione"), QStringLiteral("frmChiediUtente")}),
+             qPrintable(mostrate.join(u' ') + u'\n' + testi.join(u'\n')));
+    QCOMPARE(elenchiAlLogin, QList<QStringList>{danneggiata ? QStringList() : QStringList{QStringLiteral("VERDI")}});
+    QCOMPARE(noteAlLogin, QList<bool>{danneggiata});
+    QVERIFY(UtenteCorrente.Permessi.Amministratore);
+    // The repair ran: it finds the damage (and says it once), or the firm is open again.
+    QCOMPARE(testi, danneggiata ? QStringList{MessaggioGuasto(file, Guasto::Pagine)} : QStringList());
+    QCOMPARE(modDatabase::DatabaseDitta() != nullptr, !danneggiata);
 }
 
 // A late opening made by the backup or the maintenance, which open the firm themselves: the

@@ -14,6 +14,7 @@
 #include "core/frmManutenzione.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modManutenzione.h"
 #include "core/modOpzioni.h"
 #include "core/modUtenti.h"
 #include "platform/Database.h"
@@ -71,21 +72,55 @@ private slots:
         QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), movimenti);
     }
 
-    // Another user in: nothing changes and the window stays, the firm open again.
+    void altriUtenti_data()
+    {
+        QTest::addColumn<bool>("aperta");     // the firm open here when OK is pressed
+        QTest::addColumn<bool>("esclusiva");  // the other user holds it alone (else shares it)
+        QTest::addColumn<bool>("blocco");     // and takes a lock while it is opened again
+        QTest::newRow("ditta aperta, altro utente dentro") << true << false << false;
+        QTest::newRow("ditta chiusa, altro utente dentro") << false << false << false;
+        QTest::newRow("ditta chiusa, tenuta in esclusiva da un altro") << false << true << false;
+        QTest::newRow("ditta aperta, bloccata alla riapertura") << true << false << true;
+    }
+    // Another user in: nothing changes and the window stays; the refusal is said once. A firm
+    // that was open is open again (unless the other user keeps it from this one too, which is
+    // then what is said); one that was closed stays closed.
     void altriUtenti()
     {
+        QFETCH(bool, aperta);
+        QFETCH(bool, esclusiva);
+        QFETCH(bool, blocco);
         Ditta d;
         modDatabase::Db().Esegui(QStringLiteral("INSERT INTO GiornaleMagazzino (DataMovimento) VALUES ('2003-12-31')"));
-        db::Connessione altro(modDatabase::Db().File());
+        const QString file = modDatabase::Db().File();
+        if (!aperta)
+            modDatabase::ChiudiDatabase();
+        db::BloccoFile tenuta;
+        std::unique_ptr<db::Connessione> altro;
+        if (esclusiva)
+            tenuta.Acquisisci(file, true);
+        else
+            altro = std::make_unique<db::Connessione>(file);
+        if (blocco)
+            altro->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
         frmManutenzione w;
         w.show();
         QTest::keyClicks(w.txtDMovMag, QStringLiteral("31/12/2003"));
         d.amb.messaggi.risposte = {true};
         w.cmdOk->click();
-        QCOMPARE(d.amb.messaggi.Ultimo(), QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti"));
+        QStringList detti;  // what is said, not asked
+        for (const GestoreTest::Voce& v : d.amb.messaggi.mostrati)
+            if (v.tipo == Messaggi::Tipo::Messaggio)
+                detti << v.testo;
+        QCOMPARE(detti, QStringList{blocco ? modDatabase::TestoAttesaAnnullata() : modManutenzione::TestoAltriUtenti});
         QVERIFY(w.isVisible());
-        QVERIFY(modDatabase::DatabaseDitta());
-        QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 1);
+        QCOMPARE(modDatabase::DatabaseDitta() != nullptr, aperta && !blocco);
+        if (altro && blocco)
+            altro->Esegui(QStringLiteral("ROLLBACK"));
+        altro.reset();
+        tenuta.Rilascia();
+        db::Connessione c(file);
+        QCOMPARE(c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), 1);
     }
 
     // A damaged firm given to the repair alone: the damage is said once, and the firm is left
