@@ -267,7 +267,7 @@ std::optional<BaseDocumento> BaseFatturaRegistrata(Contesto& ctx, const QString&
     const Moneta ditta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
     const Moneta documento = Codici::MonetaInUso(r.at(2).toString());
     // The withholding as the invoice reads it: rounded once into its own currency.
-    const Importo ritenuta = r.at(3).toString() == QLatin1String("S")
+    const Importo ritenuta = campi::SNDaDb(r.at(3))
                                  ? modTesto::Converti(campi::DenaroRealeDaDb(r.at(4)), ditta, documento)
                                  : Importo();
     return BaseDocumento{campi::DenaroRealeDaDb(r.at(0)) + campi::DenaroRealeDaDb(r.at(1))
