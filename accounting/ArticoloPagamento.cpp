@@ -3,6 +3,7 @@
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
+#include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modEsercizi.h"
@@ -214,7 +215,8 @@ MonetaPagamento MonetaArticolo(Contesto& ctx, const QString& data, const QString
     return {Moneta::Euro, false};
 }
 
-Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice)
+Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice,
+                      const std::optional<BaseDocumento>& documento)
 {
     const QList<Scadenza>& scadenze = parti.ElencoScadenze;
     if (indice < 0 || indice >= scadenze.size())
@@ -235,12 +237,42 @@ Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& 
     const std::optional<Importo> parte = RigaDellaParte(ctx.Db(), parti.RigheArticolo, tipoIVA);
     if (!parte || parte->Zero())
         return d;
+    // The invoice's own schedule leaves its withholding on the row.
+    if (documento && totale == documento->Base) {
+        d.RestoInLire = *parte - documento->RitenutaInLire - altre;
+        return d;
+    }
     // Due dates that do not add up to the party's row as the program converts it were
     // changed by hand, or leave part of it to others (withholding, reverse charge).
     if (totale != modTesto::LireInEuro(*parte) && totale != RigaPerRighe(parti.RigheIVA, *parte))
         return d;
     d.RestoInLire = *parte - altre;
     return d;
+}
+
+std::optional<BaseDocumento> BaseFatturaRegistrata(Contesto& ctx, const QString& creatoDa, std::optional<qint32> idDocumento)
+{
+    const bool fattura = creatoDa == QLatin1String("F_");
+    if (!idDocumento || (!fattura && creatoDa != QLatin1String("FA")))
+        return std::nullopt;
+    // An accompanying invoice has no withholding.
+    const QList<QVariantList> righe =
+        ctx.Db().Righe(QStringLiteral("SELECT ImportoTotale, ImportoIVA, Moneta, %1 FROM %2 WHERE IdDocumento = ?")
+                           .arg(fattura ? QStringLiteral("UsaRitenutaAcconto, ImportoRitAcc") : QStringLiteral("'N', 0"),
+                                fattura ? QStringLiteral("TestataFatture") : QStringLiteral("TestataFattAcc")),
+                       {*idDocumento});
+    if (righe.isEmpty())
+        return std::nullopt;
+    const QVariantList& r = righe.first();
+    const Moneta ditta = Codici::MonetaInUso(ctx.Opzioni.MonetaDefault);
+    const Moneta documento = Codici::MonetaInUso(r.at(2).toString());
+    // The withholding as the invoice reads it: rounded once into its own currency.
+    const Importo ritenuta = campi::SNDaDb(r.at(3))
+                                 ? modTesto::Converti(campi::DenaroRealeDaDb(r.at(4)), ditta, documento)
+                                 : Importo();
+    return BaseDocumento{campi::DenaroRealeDaDb(r.at(0)) + campi::DenaroRealeDaDb(r.at(1))
+                             - modTesto::Converti(ritenuta, documento, ditta),
+                         modTesto::Converti(ritenuta, documento, Moneta::Lire)};
 }
 
 Importo ImportoProposto(Contesto& ctx, const Dovuto& dovuto, Moneta moneta)

@@ -59,16 +59,30 @@ struct Dovuto {
     std::optional<Importo> RestoInLire;
 };
 
+// What the invoice behind a registration computed its due dates from: their base in the
+// firm's currency, and its withholding tax in lire, the part of the party's row they leave
+// to the client.
+struct BaseDocumento {
+    Importo Base;
+    Importo RitenutaInLire;
+};
+
 // Due date `indice` of a registration (its due dates, journal rows, VAT rows and payment
 // articles) of VAT type `tipoIVA` ("A", "V", "C"). The rest in lire is the party's row (its
 // rows on the account the chart marks for clients, for a sale, or suppliers, for a purchase)
 // less what the other due dates took in lire (their payment articles, or each converted),
 // given when every other due date is paid, the firm keeps its archives in euro and the due
 // dates add up to the party's row in euro as the program converts it: at once (the entry
-// window's payment terms) or VAT row by VAT row (an invoice's lines). A schedule changed by
-// hand, or one that leaves part of the row to others (withholding tax, reverse charge), gets
-// none.
-Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice);
+// window's payment terms) or VAT row by VAT row (an invoice's lines). Due dates that add up to
+// the base of the invoice behind the registration (`documento`) get that rest less its
+// withholding, whatever way its lines were converted. A schedule changed by hand, or one that
+// leaves part of the row to others otherwise (reverse charge), gets none.
+Dovuto DovutoScadenza(Contesto& ctx, const Registrazione& parti, const QString& tipoIVA, int indice,
+                      const std::optional<BaseDocumento>& documento = std::nullopt);
+
+// The base of an invoice's registration (`creatoDa` "F_" or "FA") as its stored header gives it:
+// taxable and VAT less the withholding; none for any other registration or a header not found.
+std::optional<BaseDocumento> BaseFatturaRegistrata(Contesto& ctx, const QString& creatoDa, std::optional<qint32> idDocumento);
 
 // The amount the article of currency `moneta` proposes: a euro firm's due date in a lire article
 // is converted into lire, or is the rest in lire when it has one.

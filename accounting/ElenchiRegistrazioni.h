@@ -24,6 +24,11 @@ struct Filtro {
 // ---- registrations with VAT ----
 // The registrations with their party's usual name (NomeAbituale), a view of this connection.
 QString SorgenteRegistrazioni(db::Connessione& c);
+// The same with ImportoNellAnno: each registration's total in the currency of the session's
+// year, as the registration window shows it (RegistrazioneIVA::TotaleNellAnno). An invoice's
+// total kept in the firm's other currency shows as its VAT rows' own sum when it is them
+// converted one by one, else converted at once.
+QString SorgenteRegistrazioni(Contesto& c);
 // The registrations of the session's accounting year; of one party when `idCliFor` is given,
 // else of one kind ("A", "V") when `tipoIVA` is not empty.
 Filtro FiltroRegistrazioni(Contesto& c, std::optional<qint32> idCliFor, const QString& tipoIVA);

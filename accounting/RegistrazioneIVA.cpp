@@ -374,7 +374,7 @@ Moneta RegistrazioneIVA::MonetaImportoTotale(Contesto& ctx) const
 }
 
 // A total kept in the other currency that is its VAT rows converted one by one, as an invoice
-// posts them, is those rows in the year's currency: the figure the journal holds. Any other is
+// posts them (its exempt bank charges apart), is those rows in the year's currency: the figure the journal holds. Any other is
 // converted at once.
 Importo RegistrazioneIVA::TotaleNellAnno(Contesto& ctx) const
 {
@@ -382,7 +382,7 @@ Importo RegistrazioneIVA::TotaleNellAnno(Contesto& ctx) const
     const Moneta moneta = MonetaImportoTotale(ctx);
     if (moneta == anno)
         return ImportoTotale;
-    if (!Parti.RigheIVA.isEmpty() && modRigheIVA::TotaleRigaPerRiga(Parti.RigheIVA, anno, moneta) == ImportoTotale)
+    if (!Parti.RigheIVA.isEmpty() && modRigheIVA::PostatoRigaPerRiga(Parti.RigheIVA, anno, moneta, ImportoTotale))
         return Totali(ctx).Totale();
     return modTesto::Converti(ImportoTotale, moneta, anno);
 }

@@ -116,7 +116,7 @@ std::unique_ptr<ModelloPaginato> frmBrPrimanota::Elenco(const elenchi::Filtro& f
     const QList<ModelloPaginato::Colonna> colonne = {
         {QStringLiteral("N."), QStringLiteral("NDocumento"), {}},
         {QStringLiteral("Registrazione"), QStringLiteral("DataRegistrazione"), data},
-        {QStringLiteral("Importo"), QStringLiteral("ImportoTotale"), importo, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("Importo"), QStringLiteral("ImportoNellAnno"), importo, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("Saldato"), QStringLiteral("Saldato"), nessuno},
         {QStringLiteral("Nominativo"), QStringLiteral("NomeAbituale"), {}},
         {QStringLiteral("TipoIVA"), QStringLiteral("TipoIVA"), {}},
@@ -124,8 +124,8 @@ std::unique_ptr<ModelloPaginato> frmBrPrimanota::Elenco(const elenchi::Filtro& f
         {QStringLiteral("CreatoDa"), QStringLiteral("CreatoDa"), {}},
         {QStringLiteral("Saldato"), QStringLiteral("Saldato"), {}},
     };
-    db::Connessione& c = Contesto::Corrente().Db();
-    return std::make_unique<ModelloPaginato>(c, elenchi::SorgenteRegistrazioni(c),
+    Contesto& ctx = Contesto::Corrente();
+    return std::make_unique<ModelloPaginato>(ctx.Db(), elenchi::SorgenteRegistrazioni(ctx),
                                              QStringList{QStringLiteral("DataRegistrazione"), QStringLiteral("idPrimanota")}, colonne,
                                              filtro.condizione, filtro.valori, 100, nullptr, ModelloPaginato::Verso::Decrescente);
 }

@@ -759,8 +759,9 @@ void frmEditPrimanota::cmdMovimenti_Click()
     modMovimentiGiornale::LeggiMovimentoGiornale(cache, cache.TestataMovimento, cache.RigheMovimento);
     if (!cache.TestataMovimento.DataArticolo.isValid())
         cache.TestataMovimento.DataArticolo = scadenza.DataScadenza;
-    const modArticoloPagamento::Dovuto dovuto =
-        modArticoloPagamento::DovutoScadenza(Contesto::Corrente(), m_record.Parti, TipoIVA(), indice);
+    Contesto& ctx = Contesto::Corrente();
+    const modArticoloPagamento::Dovuto dovuto = modArticoloPagamento::DovutoScadenza(
+        ctx, m_record.Parti, TipoIVA(), indice, modArticoloPagamento::BaseFatturaRegistrata(ctx, m_record.CreatoDa, m_record.IdDocumento));
     if (frmEditMovimentiPrimanota::Registra(cache, dovuto, TipoIVA(), this)) {
         DomandeSi domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);

@@ -1,5 +1,7 @@
 #include "accounting/modRigheIVA.h"
 
+#include <algorithm>
+
 #include "accounting/RiscritturaRighe.h"
 #include "accounting/modConti.h"
 #include "core/modErroriCondivisione.h"
@@ -106,6 +108,20 @@ Importo TotaleRigaPerRiga(const QList<RigaIVA>& righe, Moneta da, Moneta a)
     for (const RigaIVA& r : righe)
         t += modTesto::Converti(r.Imponibile, da, a) + modTesto::Converti(r.ImportoIVA, da, a);
     return t;
+}
+
+bool PostatoRigaPerRiga(const Importo& totale, const Importo& rigaPerRiga, bool rigaSenzaIVA, Moneta a)
+{
+    const Importo scarto = (totale - rigaPerRiga).Assoluto();
+    const Importo unita = a == Moneta::Lire ? Importo::DaUnita(1) : Importo::DaDecimillesimi(100);
+    return scarto.Zero() || (rigaSenzaIVA && scarto == unita);
+}
+
+bool PostatoRigaPerRiga(const QList<RigaIVA>& righe, Moneta da, Moneta a, const Importo& totale)
+{
+    const bool senzaIVA =
+        std::any_of(righe.cbegin(), righe.cend(), [](const RigaIVA& r) { return r.ImportoIVA.Zero() && !r.Imponibile.Zero(); });
+    return PostatoRigaPerRiga(totale, TotaleRigaPerRiga(righe, da, a), senzaIVA, a);
 }
 
 }  // namespace modRigheIVA

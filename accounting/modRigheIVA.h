@@ -68,5 +68,10 @@ TotaliIVA CalcolaTotaliIVA(const QList<RigaIVA>& righe, contabilita::Moneta mone
 // The rows' taxable amounts and tax from `da` into `a`, each converted on its own and summed, as
 // an invoice posts its lines into the other currency.
 Importo TotaleRigaPerRiga(const QList<RigaIVA>& righe, contabilita::Moneta da, contabilita::Moneta a);
+// Whether `totale`, in `a`, is the rows of `da` as an invoice posts them: each row converted on
+// its own (`rigaPerRiga`, TotaleRigaPerRiga), or with exempt bank charges converted apart from
+// the row without VAT they joined, which moves that row by one unit of `a` (a lira, a cent).
+bool PostatoRigaPerRiga(const Importo& totale, const Importo& rigaPerRiga, bool rigaSenzaIVA, contabilita::Moneta a);
+bool PostatoRigaPerRiga(const QList<RigaIVA>& righe, contabilita::Moneta da, contabilita::Moneta a, const Importo& totale);
 
 }  // namespace modRigheIVA

@@ -75,9 +75,9 @@ int main(int argc, char** argv)
 
     {
         const elenchi::Filtro f = elenchi::FiltroRegistrazioni(contesto, std::nullopt, QString());
-        const QString sql = QStringLiteral("SELECT NDocumento, DataRegistrazione, ImportoTotale, Saldato, NomeAbituale, TipoIVA, "
+        const QString sql = QStringLiteral("SELECT NDocumento, DataRegistrazione, ImportoNellAnno, Saldato, NomeAbituale, TipoIVA, "
                                            "NotaAccredito, CreatoDa, Saldato, DataRegistrazione, idPrimanota FROM ")
-                            + elenchi::SorgenteRegistrazioni(c) + QStringLiteral(" WHERE ") + f.condizione
+                            + elenchi::SorgenteRegistrazioni(contesto) + QStringLiteral(" WHERE ") + f.condizione
                             + QStringLiteral(" ORDER BY DataRegistrazione DESC, idPrimanota DESC LIMIT 100");
         QList<double> nostri, basi, vuote;
         int righe = 0;

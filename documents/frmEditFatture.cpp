@@ -898,7 +898,7 @@ void frmEditFatture::cmdMovimenti_Click()
     CacheMovimentiGiornale cache = m_record.Parti.CacheMovimentiGiornale;
     m_record.ArticoloIncasso(indice, cache.TestataMovimento, cache.RigheMovimento);
     StackParametri::Push(
-        QVariant::fromValue(modArticoloPagamento::DovutoScadenza(ctx, m_record.Parti, QStringLiteral("V"), indice)));
+        QVariant::fromValue(m_record.DovutoIncasso(ctx, indice)));
     StackParametri::Push(QStringLiteral("V"));
     {
         frmEditMovimentiPrimanota f(cache, this);

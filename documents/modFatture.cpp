@@ -495,6 +495,13 @@ void Fattura::ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGi
         testata.DataArticolo = s.DataScadenza;
 }
 
+modArticoloPagamento::Dovuto Fattura::DovutoIncasso(Contesto& ctx, int indice) const
+{
+    return modArticoloPagamento::DovutoScadenza(
+        ctx, Parti, QStringLiteral("V"), indice,
+        modArticoloPagamento::BaseDocumento{TotaleScadenze(ctx), modTesto::Converti(Ritenuta(), Doc.Moneta, Moneta::Lire)});
+}
+
 void Fattura::RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe)
 {
     Scadenza& s = Parti.ElencoScadenze[indice];

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "accounting/ArticoloPagamento.h"
 #include "accounting/Registrazione.h"
 #include "core/Record.h"
 #include "core/RecordCondivisi.h"
@@ -190,6 +191,9 @@ struct Fattura {
     // The payment article of due date `indice` as the payment window was opened with it: the
     // cached one of its link, or an empty one dated on the due date.
     void ArticoloIncasso(int indice, TestataGiornale& testata, QList<RigaGiornale>& righe) const;
+    // What the payment window proposes for due date `indice`: the invoice's due dates' base
+    // and its withholding tell the rest of the client's row in lire.
+    modArticoloPagamento::Dovuto DovutoIncasso(Contesto& ctx, int indice) const;
     // The payment window confirmed: the due date takes the article's date and amount, the
     // article goes into the cache and the payments are marked changed.
     void RegistraIncasso(int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe);

@@ -428,6 +428,10 @@ void TestArticoloPagamento::incassateUnaAllaVolta()
 // or the row less what the other one took in lire, so that the row ends at 0. In two due dates
 // 51,65 + 91,93: 51,65 euro are 100.008 lire (100.008,3); 90,00 are 174.264 (174.264,3);
 // 123,58 are 239.284 (239.284,2).
+// With the invoice's header stored (taxable and VAT 143,58) the due dates that add up to its
+// base less its withholding leave the withholding in lire on the row: 20,00 euro are 38.725
+// lire (38.725,4), 278.021 - 38.725 = 239.296; a lire invoice's 38.000 lire, kept as 19,6254
+// euro, leave 123,95 (143,58 - 19,63) to the due dates and 240.021 lire to the last.
 void TestArticoloPagamento::restoDellaParte_data()
 {
     QTest::addColumn<QString>("tipo");         // VAT type
@@ -435,17 +439,24 @@ void TestArticoloPagamento::restoDellaParte_data()
     QTest::addColumn<QString>("pagate");
     QTest::addColumn<QString>("lirePagate");   // of the paid one's payment article; "" none
     QTest::addColumn<QString>("proposto");     // of the last one, in lire
-    QTest::newRow("una scadenza") << "V" << QStringList{"143,58"} << "-" << "" << "278021";
+    QTest::addColumn<QString>("fattura");      // the header: its currency and withholding as kept; "" none
+    QTest::newRow("una scadenza") << "V" << QStringList{"143,58"} << "-" << "" << "278021" << "";
     // 278.021 - 100.008.
-    QTest::newRow("la prima incassata come proposta") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100008" << "178013";
+    QTest::newRow("la prima incassata come proposta") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100008" << "178013" << "";
     // 278.021 - 100.000: what the article took, not the due date converted.
-    QTest::newRow("la prima incassata in cifra tonda") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100000" << "178021";
+    QTest::newRow("la prima incassata in cifra tonda") << "V" << QStringList{"51,65", "91,93"} << "S-" << "100000" << "178021" << "";
     // Marked paid without an article: the due date converted.
-    QTest::newRow("la prima segnata pagata") << "V" << QStringList{"51,65", "91,93"} << "S-" << "" << "178013";
-    QTest::newRow("scadenze cambiate a mano") << "V" << QStringList{"51,65", "90"} << "S-" << "100008" << "174264";
+    QTest::newRow("la prima segnata pagata") << "V" << QStringList{"51,65", "91,93"} << "S-" << "" << "178013" << "";
+    QTest::newRow("scadenze cambiate a mano") << "V" << QStringList{"51,65", "90"} << "S-" << "100008" << "174264" << "";
     // 20,00 of withholding tax left to the client: the due dates do not settle the row.
-    QTest::newRow("ritenuta d'acconto") << "V" << QStringList{"123,58"} << "-" << "" << "239284";
-    QTest::newRow("corrispettivi") << "C" << QStringList{"143,58"} << "-" << "" << "278010";
+    QTest::newRow("ritenuta d'acconto") << "V" << QStringList{"123,58"} << "-" << "" << "239284" << "";
+    QTest::newRow("corrispettivi") << "C" << QStringList{"143,58"} << "-" << "" << "278010" << "";
+    QTest::newRow("ritenuta della fattura in euro") << "V" << QStringList{"123,58"} << "-" << "" << "239296" << "E/20";
+    QTest::newRow("ritenuta della fattura in lire") << "V" << QStringList{"123,95"} << "-" << "" << "240021" << "L/19,6254";
+    QTest::newRow("ritenuta della fattura, la prima incassata")
+        << "V" << QStringList{"51,65", "71,93"} << "S-" << "100008" << "139288" << "E/20";
+    QTest::newRow("fattura con scadenze cambiate a mano") << "V" << QStringList{"51,65", "90"} << "S-" << "100008" << "174264"
+                                                          << "E/0";
 }
 
 void TestArticoloPagamento::restoDellaParte()
@@ -455,6 +466,7 @@ void TestArticoloPagamento::restoDellaParte()
     QFETCH(QString, pagate);
     QFETCH(QString, lirePagate);
     QFETCH(QString, proposto);
+    QFETCH(QString, fattura);
     Banco b;
     b.Anno(2001);
     OpzioniProgramma.MonetaDefault = QStringLiteral("E");
@@ -484,7 +496,16 @@ void TestArticoloPagamento::restoDellaParte()
              Riga(QStringLiteral("001.001.001"), "0", qPrintable(lirePagate), Moneta::Lire)});
     }
     const int ultima = int(scadenze.size()) - 1;
-    const modArticoloPagamento::Dovuto d = modArticoloPagamento::DovutoScadenza(ctx, r, tipo, ultima);
+    std::optional<qint32> documento;
+    if (!fattura.isEmpty()) {
+        const Importo ritenuta = I(qPrintable(fattura.section(u'/', 1)));
+        ctx.Db().Esegui(QStringLiteral("INSERT INTO TestataFatture (Numero, Anno, Data, Moneta, ImportoTotale, ImportoIVA, "
+                                       "UsaRitenutaAcconto, ImportoRitAcc) VALUES (1, 2001, '2001-03-15', ?, 121.3, 22.28, ?, ?)"),
+                        {fattura.section(u'/', 0, 0), ritenuta.Zero() ? "N" : "S", ritenuta.Decimillesimi() / 10000.0});
+        documento = qint32(ctx.Db().UltimoId());
+    }
+    const modArticoloPagamento::Dovuto d = modArticoloPagamento::DovutoScadenza(
+        ctx, r, tipo, ultima, modArticoloPagamento::BaseFatturaRegistrata(ctx, QStringLiteral("F_"), documento));
     QCOMPARE(d.Scadenza, *Importo::DaTesto(scadenze.last()));
     QCOMPARE(modArticoloPagamento::ImportoProposto(ctx, d, Moneta::Lire), I(qPrintable(proposto)));
 }

@@ -1543,6 +1543,12 @@ void TestRegistrazioneIVA::numerazioneEsauritaNelRiproporre()
 //   lire (120.823,248); 120.800 typed are 62,39 (62,3880).
 // - An invoice of a firm converted to euro, its total the rows' 274.148 lire as written in lire:
 //   141,59 euro (141,5856); 274.149 typed are 141,59 (141,5861).
+// - A lire invoice whose exempt bank charges, 2.500 lire, joined an exempt row of 120.000: rows
+//   100.000/22.000 and 122.500/0, 244.500 lire; posted 51,65 + 11,36 + 61,97 + 1,29 = 126,27
+//   euro, the charges converted apart (the exempt row at once 63,27, the rows one by one
+//   126,28); at once 126,27 would be 244.493 lire. 244.501 typed are 126,27 (126,2742).
+// - The rows of the lire invoice with a total a cent from them and no row without VAT: 62,38
+//   euro shown converted, 120.785 lire (120.784,52).
 void TestRegistrazioneIVA::totaleNelleDueMonete_data()
 {
     QTest::addColumn<QString>("creatoDa");
@@ -1562,6 +1568,10 @@ void TestRegistrazioneIVA::totaleNelleDueMonete_data()
     QTest::newRow("totale cambiato a mano") << "F_" << true << lire << "62,4" << "120823" << "62,4" << "120800" << "62,39";
     QTest::newRow("ditta convertita in euro") << "FA" << true << QStringList{"196128/43149", "34871/0"} << "274148" << "274148"
                                               << "141,59" << "274149" << "141,59";
+    QTest::newRow("spese esenti unite a una riga esente") << "F_" << true << QStringList{"100000/22000", "122500/0"} << "126,27"
+                                                          << "244500" << "126,27" << "244501" << "126,27";
+    QTest::newRow("un centesimo senza righe esenti") << "F_" << true << lire << "62,38" << "120785" << "62,38" << "120785"
+                                                     << "62,38";
     QTest::newRow("anno in euro") << "F_" << false << QStringList{"85/18,7"} << "103,7" << "103,7" << "103,7" << "103,71" << "103,71";
 }
 

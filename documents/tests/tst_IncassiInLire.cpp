@@ -1,6 +1,7 @@
 // A euro firm's invoices of a lire year, in lire and in euro, collected due date by due date as
 // the payment window proposes each one: the client's account in the journal ends at 0 lire for
-// every invoice, whatever the roundings of its lines, its due dates and their conversions.
+// every invoice, or at its withholding tax in lire, whatever the roundings of its lines, its due
+// dates and their conversions.
 #include <QtTest>
 
 #include <QRandomGenerator>
@@ -59,7 +60,7 @@ void Incassa(Contesto& ctx, Fattura& f, int k)
 {
     CacheMovimentiGiornale cache = f.Parti.CacheMovimentiGiornale;
     f.ArticoloIncasso(k, cache.TestataMovimento, cache.RigheMovimento);
-    const modArticoloPagamento::Dovuto dovuto = modArticoloPagamento::DovutoScadenza(ctx, f.Parti, QStringLiteral("V"), k);
+    const modArticoloPagamento::Dovuto dovuto = f.DovutoIncasso(ctx, k);
     ArticoloPagamento a;
     a.Data = a.DataCompetenza = modDate::DataInTesto(cache.TestataMovimento.DataArticolo);
     a.MonetaArticolo = modArticoloPagamento::MonetaArticolo(ctx, a.Data, a.DataCompetenza).moneta;
@@ -84,16 +85,51 @@ class TestIncassiInLire : public QObject {
     Q_OBJECT
 
 private slots:
+    void clienteSaldatoAllaLira_data();
     void clienteSaldatoAllaLira();
 };
+
+constexpr qint32 CodiceEsente = 8;
+constexpr int PercentualeRitenuta = 20;
+
+// The withholding of a document whose net goods are `netto` (lire, or cents of euro), in lire:
+// a lire document's rounded up to the lira, a euro document's to the cent and then converted.
+qint64 RitenutaInLire(qint64 netto, bool docLire)
+{
+    const qint64 per = netto * PercentualeRitenuta;
+    if (docLire)
+        return (per + 99) / 100;
+    const qint64 centesimi = (per + 50) / 100;
+    return (centesimi * 193627 + 5000) / 10000;
+}
+
+void TestIncassiInLire::clienteSaldatoAllaLira_data()
+{
+    QTest::addColumn<bool>("ritenuta");
+    QTest::addColumn<bool>("esenti");
+    QTest::newRow("semplici") << false << false;
+    QTest::newRow("con ritenuta") << true << false;
+    QTest::newRow("spese esenti con una riga esente") << false << true;
+}
 
 // 160 invoices drawn from a fixed seed: lire or euro, one to three rows at 22 % or 10 %, bank
 // charges or none, one to three instalments; each saved, then collected as proposed, the
 // invoice saved again after its first collection or only after the last. The client's rows of
-// each registration, read from the journal, add up to 0 lire.
+// each registration, read from the journal, add up to 0 lire; with withholding tax (20 % of the
+// goods) to the withholding in lire. With exempt bank charges every invoice has them and its
+// first row is of their exempt code, so that they join that row.
 void TestIncassiInLire::clienteSaldatoAllaLira()
 {
+    QFETCH(bool, ritenuta);
+    QFETCH(bool, esenti);
     DittaInLire d;
+    if (esenti) {
+        d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = true;
+        d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) "
+                                    "VALUES (?, 'Esente art. 15', 0, 100)"),
+                     {CodiceEsente});
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {CodiceEsente});
+    }
     QRandomGenerator g(79);
     QStringList aperti;
     int lire = 0, euro = 0, rate = 0;
@@ -105,13 +141,23 @@ void TestIncassiInLire::clienteSaldatoAllaLira()
         f.Doc.Moneta = docLire ? ::Moneta::Lire : ::Moneta::Euro;
         f.Doc.IdClifor = d.cliente;
         f.Doc.Importi.idCondPag = d.condizioni.at(g.bounded(3));
-        if (g.bounded(2) == 1)
+        if (esenti)
+            f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(docLire ? Importo::DaUnita(g.bounded(1000, 10000))
+                                                               : Importo::DaDecimillesimi(g.bounded(100, 1000) * 100));
+        else if (g.bounded(2) == 1)
             f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(docLire ? Importo::DaUnita(g.bounded(1000, 10000)) : *Importo::DaTesto(
                                                                                                                  QStringLiteral("2,58")));
+        if (ritenuta) {
+            f.Doc.Fattura.UsaRitenutaAcconto = true;
+            f.Doc.Fattura.PercRitAcconto = PercentualeRitenuta;
+        }
         const int righe = g.bounded(1, 4);
+        qint64 netto = 0;
         for (int r = 0; r < righe; ++r) {
-            RigaDocumento v = Ditta::Riga("1", g.bounded(2) == 1 ? 22 : 10, g.bounded(1, 6));
+            const qint16 codice = qint16(esenti && r == 0 ? CodiceEsente : (g.bounded(2) == 1 ? 22 : 10));
+            RigaDocumento v = Ditta::Riga("1", codice, g.bounded(1, 6));
             v.Prezzo = Prezzo(g, docLire);
+            netto += qint64(v.Quantita.cifre * v.Prezzo.cifre);
             f.Doc.Voci << v;
         }
         f.Ricalcola(d.ctx);
@@ -140,8 +186,9 @@ void TestIncassiInLire::clienteSaldatoAllaLira()
                                                      "WHERE t.idPrimanota = ? AND r.idConto = '002.001.001'"),
                                        {idPrimanota})
                                 .toLongLong();
-        if (saldo != 0)
-            aperti << QStringLiteral("%1 (%2, %3 rate): %4").arg(n).arg(docLire ? "lire" : "euro").arg(scadenze).arg(saldo / 10000);
+        const qint64 atteso = ritenuta ? RitenutaInLire(netto, docLire) * 10000 : 0;
+        if (saldo != atteso)
+            aperti << QStringLiteral("%1 (%2, %3 rate): %4").arg(n).arg(docLire ? "lire" : "euro").arg(scadenze).arg((saldo - atteso) / 10000);
         QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM PrimanotaMovimenti WHERE idPrimanota = ? AND DataMovimento IS NULL"),
                           {idPrimanota})
                      .toInt(),

@@ -18,6 +18,7 @@
 #include "platform/ui/ModelloPaginato.h"
 
 using dittagiornale::Ditta;
+using dittagiornale::I;
 
 namespace {
 
@@ -51,6 +52,8 @@ class TestFrmBrPrimanota : public QObject {
 private slots:
     void initTestCase() { IgnoraAvvisiOffscreen(); }
     void elencoDellAnno();
+    void importoNellAnno_data();
+    void importoNellAnno();
     void filtri_data();
     void filtri();
     void nessunaTrovata();
@@ -88,6 +91,77 @@ void TestFrmBrPrimanota::elencoDellAnno()
     QVERIFY(!f.cmdDel->isEnabled());
     f.DBGrid1->setCurrentIndex(m->index(2, 0));
     QVERIFY(f.cmdDel->isEnabled());
+}
+
+// "Importo" in the currency of the year browsed, whatever currency the registration keeps its
+// total in: an invoice's the firm's, the entry window's the year's. Lire year 2001 of a euro firm
+// unless said; VAT rows as taxable/tax in the year's currency.
+// - A euro invoice of 122,00 (100,00 at 22 %): rows 193.627 + 42.598 = 236.225 lire.
+// - A euro invoice of 120,75 posted as 85,00 + 18,70 + 15,50 + 1,55: its rows 164.583 + 36.208 +
+//   30.012 + 3.001 = 233.804 lire (at once 233.805).
+// - A lire invoice of 120.750 lire posted as 43,90 + 9,66 + 8,01 + 0,80 = 62,37 euro.
+// - A lire invoice whose exempt charges of 2.500 lire joined an exempt row of 120.000: posted
+//   51,65 + 11,36 + 61,97 + 1,29 = 126,27 euro; its rows 244.500 lire (at once 244.493).
+// - The lire invoice with its total changed by hand to 62,40: converted, 120.823 lire
+//   (120.823,25); a cent from its rows without a row lacking VAT, 62,38: 120.785 (120.784,52).
+// - The entry window's 103.700 lire and an invoice of a firm converted to euro whose total
+//   stayed the rows' 274.148 lire: as kept.
+// - A lire firm in a euro year: its invoice's total 200.791 lire, 85,00 + 18,70 posted as
+//   164.583 + 36.208, shows its rows' 103,70 euro; 200.900 lire by hand converted, 103,76
+//   (103,7562); the entry window's 103,70 euro as kept.
+void TestFrmBrPrimanota::importoNellAnno_data()
+{
+    QTest::addColumn<bool>("dittaInLire");
+    QTest::addColumn<bool>("annoInLire");
+    QTest::addColumn<QString>("creatoDa");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("totale");  // as kept
+    QTest::addColumn<QString>("mostrato");
+    const QStringList lire{"85000/18700", "15500/1550"};
+    QTest::newRow("fattura in euro di 122,00") << false << true << "F_" << QStringList{"193627/42598"} << "122" << "236.225";
+    QTest::newRow("fattura in euro") << false << true << "F_" << QStringList{"164583/36208", "30012/3001"} << "120,75" << "233.804";
+    QTest::newRow("fattura in lire") << false << true << "F_" << lire << "62,37" << "120.750";
+    QTest::newRow("spese esenti unite a una riga esente") << false << true << "F_" << QStringList{"100000/22000", "122500/0"}
+                                                          << "126,27" << "244.500";
+    QTest::newRow("totale cambiato a mano") << false << true << "F_" << lire << "62,4" << "120.823";
+    QTest::newRow("un centesimo senza righe esenti") << false << true << "F_" << lire << "62,38" << "120.785";
+    QTest::newRow("della finestra") << false << true << "P_" << QStringList{"85000/18700"} << "103700" << "103.700";
+    QTest::newRow("ditta convertita in euro") << false << true << "FA" << QStringList{"196128/43149", "34871/0"} << "274148"
+                                              << "274.148";
+    QTest::newRow("ditta in lire, anno in euro") << true << false << "F_" << QStringList{"85/18,7"} << "200791" << "103,70";
+    QTest::newRow("ditta in lire, totale a mano") << true << false << "F_" << QStringList{"85/18,7"} << "200900" << "103,76";
+    QTest::newRow("ditta in lire, della finestra") << true << false << "P_" << QStringList{"85/18,7"} << "103,7" << "103,70";
+}
+
+void TestFrmBrPrimanota::importoNellAnno()
+{
+    QFETCH(bool, dittaInLire);
+    QFETCH(bool, annoInLire);
+    QFETCH(QString, creatoDa);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, totale);
+    QFETCH(QString, mostrato);
+    Ditta d;
+    OpzioniProgramma.MonetaDefault = dittaInLire ? QStringLiteral("L") : QStringLiteral("E");
+    d.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = ?"), {OpzioniProgramma.MonetaDefault});
+    const int anno = annoInLire ? 2001 : 2024;
+    DatiSessione.AnnoContabile = anno;
+    DatiSessione.DataIniContabile = QDate(anno, 1, 1);
+    DatiSessione.DataFinContabile = QDate(anno, 12, 31);
+    DatiSessione.MonetaEsercizio = annoInLire ? QStringLiteral("L") : QStringLiteral("E");
+    const qint32 id = d.Inserisci(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, "
+                                                 "NRegistroIVA, EsercizioIVA, IdClifor, ImportoTotale, TipoIVA, NotaAccredito, CreatoDa, "
+                                                 "Saldato) VALUES (?, ?, '1', 1, 1, ?, ?, ?, 'V', 'N', ?, 'NA')"),
+                                  {QStringLiteral("%1-03-15").arg(anno), QStringLiteral("%1-03-15").arg(anno), anno, d.cliente,
+                                   I(qPrintable(totale)).Decimillesimi(), creatoDa});
+    int ordine = 0;
+    for (const QString& riga : righe)
+        d.Esegui(QStringLiteral("INSERT INTO PrimanotaIVA (idPrimanota, nOrdine, idTabIVA, Imponibile, ImportoIVA, NRegistroIVA) "
+                                "VALUES (?, ?, 22, ?, ?, 1)"),
+                 {id, ++ordine, I(qPrintable(riga.section(u'/', 0, 0))).Decimillesimi(),
+                  I(qPrintable(riga.section(u'/', 1, 1))).Decimillesimi()});
+    frmBrPrimanota f;
+    QCOMPARE(f.DBGrid1->model()->index(0, frmBrPrimanota::ColImporto).data().toString(), mostrato);
 }
 
 void TestFrmBrPrimanota::filtri_data()
