@@ -99,6 +99,8 @@ frmUtentiEdit::frmUtentiEdit(QWidget* genitore) : QDialog(genitore)
     auto* principale = new QHBoxLayout(this);
     principale->addLayout(sinistra, 1);
     principale->addLayout(Controlli::ColonnaPulsanti({cmdOK, cmdAnnulla, cmdAiuto}));
+    // The password is typed right after the name, before the ticks beside them.
+    modFinestre::ImpostaOrdineTab(this, {txtUsername, txtPassword, txtPassword2});
 
     connect(cmdOK, &QPushButton::clicked, this, &frmUtentiEdit::cmdOK_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);

@@ -691,7 +691,12 @@ void frmEditFatture::ControllaTotale()
     Esiti esiti;
     if (m_record.ControllaTotaleCambiato(Contesto::Corrente(), domande, esiti)) {
         MostraGriglie();
-        TabStrip1->setCurrentWidget(pagContabilita);
+        // The journal comes to the front unless the keyboard is on another page: what is typed
+        // next goes to the field the user was going to, not into the accounts. The window's own
+        // focus is asked: the question's box may still hold the application's.
+        QWidget* fuoco = isVisible() ? focusWidget() : nullptr;
+        if (!fuoco || (!pagImporti->isAncestorOf(fuoco) && !pagScadenze->isAncestorOf(fuoco)))
+            TabStrip1->setCurrentWidget(pagContabilita);
         DatiModificati = true;
     }
     Esponi(esiti);

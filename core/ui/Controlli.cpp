@@ -29,6 +29,8 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo)
 {
     auto* b = new QPushButton(testo, genitore);
     b->setObjectName(QLatin1String(nome));
+    // Taking the focus does not make a button the window's default: Enter in a field stays with
+    // the window's own default. Enter on the focused button itself presses it (modFinestre).
     b->setAutoDefault(false);
     return b;
 }

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -290,6 +291,28 @@ bool FinestraDiModifica(QWidget* finestra)
     return false;
 }
 
+// Enter on a focused command button presses that button, as Space does (a button with a menu
+// opens it); in a field Enter keeps its meaning: the window's default button, a grid's next cell.
+// A held Enter presses once.
+bool PremiConInvio(QWidget* w, const QKeyEvent& k)
+{
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->isCheckable() || (k.key() != Qt::Key_Return && k.key() != Qt::Key_Enter)
+        || (k.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (!k.isAutoRepeat()) {
+        auto* p = qobject_cast<QPushButton*>(b);
+        auto* t = qobject_cast<QToolButton*>(b);
+        if (p && p->menu())
+            p->showMenu();
+        else if (t && t->menu())
+            t->showMenu();
+        else
+            b->click();
+    }
+    return true;
+}
+
 // Watches every window of the program: loading on the first show, saving on each hide.
 class GestoreFinestre : public QObject {
 public:
@@ -313,6 +336,8 @@ protected:
                     return true;
                 }
             }
+            if (PremiConInvio(w, *k))
+                return true;
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 && FinestraDiLavoro(finestra) && finestra->property(ProprietaModifica).toBool() && !TieneIlTab(w, finestra)
                 && SpostaFuoco(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))

@@ -29,6 +29,9 @@ bool Ridimensionabile(const QWidget* finestra);
 // The design size CaricaForm took of a resizable window (after its enlargement); nothing before.
 std::optional<QSize> DimensioneProgetto(const QWidget* finestra);
 
+// In every window Enter on a focused command button presses it, as Space does; elsewhere Enter
+// is left to the field and the window (the default button, a grid's next cell).
+//
 // Tab in an edit window follows the screen: top to bottom, left to right on a line (a widget is
 // on the line of the first one when each one's middle is within the other's height). Controls that keep
 // Tab for themselves (grids, notes) are left alone; a grid leaving the keyboard walk calls

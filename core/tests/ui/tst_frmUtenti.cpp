@@ -50,6 +50,7 @@ private slots:
     void nuovoUtente();
     void conferme_data();
     void conferme();
+    void tabDopoIlNome();
     void versioni();
 
 private:
@@ -315,6 +316,38 @@ void TestFrmUtenti::conferme()
     QCOMPARE(e.focusWidget()->objectName(), fuoco);
     QCOMPARE(ElencoUtenti.at(0).Utente, QStringLiteral("ANNA"));
     QCOMPARE(ElencoUtenti.at(0).Password, hash);
+}
+
+// Tab from the name goes through the password and its confirmation before any right: a new
+// user typed name, Tab, password, Tab, confirmation is saved with that password and no right
+// ticked by the keys.
+void TestFrmUtenti::tabDopoIlNome()
+{
+    ElencoUtenti.append(modUtenti::NuovoUtente());
+    StackParametri::Push(qint32(ElencoUtenti.size()));
+    frmUtentiEdit e;
+    e.show();
+    QApplication::setActiveWindow(&e);
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    e.txtUsername->setFocus();
+    QStringList percorso{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        percorso << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(percorso, (QStringList{"txtUsername", "txtPassword", "txtPassword2", "chkAmministratore", "chkTabelle", "chkCopie"}));
+
+    e.txtUsername->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CARLO"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PW 1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PW 1"));
+    QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+    QVERIFY(!e.isVisible());
+    QCOMPARE(ElencoUtenti.last().Utente, QStringLiteral("CARLO"));
+    QVERIFY(modUtenti::PasswordCorretta(ElencoUtenti.last().Password, QStringLiteral("PW 1")));
+    QVERIFY(ElencoUtenti.last().Permessi == modUtenti::NuovoUtente().Permessi);
 }
 
 void TestFrmUtenti::versioni()

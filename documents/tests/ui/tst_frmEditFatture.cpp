@@ -118,6 +118,7 @@ private slots:
     void lunghezzaCaselle();
     void giornaleDopoTotaleCambiato_data();
     void giornaleDopoTotaleCambiato();
+    void fuocoDopoTotaleCambiato();
     void registrazioneMancante();
     void paginaScadenzeDelModello();
     void altroClienteDopoLeRighe();
@@ -447,6 +448,35 @@ void TestFrmEditFatture::giornaleDopoTotaleCambiato()
     QCOMPARE(f->txtNettoMerce->text(), QStringLiteral("85,95"));
     QCOMPARE(f->txtTotDare->text().trimmed(), dare);
     QCOMPARE(f->TabStrip1->currentWidget() == f->pagContabilita, si);
+}
+
+// Yes to the changed total keeps the keyboard where the user was going: the figure typed next
+// goes into "Bolli", not into the accounts.
+void TestFrmEditFatture::fuocoDopoTotaleCambiato()
+{
+    DittaW d;
+    auto f = Apri();
+    Compila(*f);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    const QString contiPrima = f->grdConti->model()->index(0, 0).data().toString();
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};
+    f->txtSpeseBanca->setFocus();
+    f->txtSpeseBanca->selectAll();
+    QTest::keyClicks(f->txtSpeseBanca, QStringLiteral("3"));
+    QTest::keyClick(f->txtSpeseBanca, Qt::Key_Tab);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(QApplication::focusWidget(), f->txtSpeseBolli);
+    QVERIFY(f->txtSpeseBolli->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QCOMPARE(f->txtSpeseBolli->text(), QStringLiteral("2"));
+    QCOMPARE(f->grdConti->model()->index(0, 0).data().toString(), contiPrima);
+    // The journal was rebuilt on the new total: goods 80,00 at 22 % and 15,50 at 10 %, bank
+    // charges 3,00 at 22 %: 98,50 + 17,60 + 1,55 + 0,66.
+    QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("118,31"));
+    f->cmdAbort->click();
 }
 
 void TestFrmEditFatture::registrazioneMancante()
