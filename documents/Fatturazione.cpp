@@ -9,6 +9,7 @@
 #include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
+#include "core/modManutenzione.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -334,6 +335,13 @@ bool SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc)
             return *letto;
     return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
 }
+
+// The euro conversion gives an invoice stored before its flag was kept the flag read here.
+const bool letturaEsentiImpostata = (modManutenzione::ImpostaLetturaEsenti([](Contesto& ctx, TipoDocumento tipo, qint32 id) {
+                                         const std::optional<Documento> doc = Documento::Leggi(ctx, {tipo, id});
+                                         return doc ? SpeseBancaEsentiDocumento(ctx, *doc) : ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+                                     }),
+                                     true);
 
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati)
