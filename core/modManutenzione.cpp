@@ -74,11 +74,14 @@ void EsentiDeiDocumenti(modErroriCondivisione::Scrittura& s, Contesto& ctx)
         return;
     for (const TipoDocumento tipo : {TipoDocumento::Fattura, TipoDocumento::FatturaAcc}) {
         const TipologiaDocumento& k = TipiDocumento::Di(tipo);
+        // From the registrations, each with its first: the registrations have no index by document.
+        // Their VAT rows are reached by registration ("+" keeps the index on the code out of it).
         const QList<QVariantList> ids = s.Passo([&] {
             return s.Connessione().Righe(
-                QStringLiteral("SELECT t.IdDocumento FROM \"%1\" t WHERE t.SpeseBancaEsenti IS NULL AND IFNULL(t.SpeseBanca, 0) <> 0 "
-                               "AND EXISTS (SELECT 1 FROM PrimanotaDocumenti p JOIN PrimanotaIVA i ON i.idPrimanota = p.idPrimanota "
-                               "WHERE p.IdDocumento = t.IdDocumento AND p.CreatoDa = '%2' AND i.idTabIVA = ?)")
+                QStringLiteral("SELECT t.IdDocumento, MIN(p.idPrimanota) FROM PrimanotaDocumenti p JOIN \"%1\" t ON t.IdDocumento = "
+                               "p.IdDocumento WHERE p.CreatoDa = '%2' AND t.SpeseBancaEsenti IS NULL AND IFNULL(t.SpeseBanca, 0) <> 0 "
+                               "GROUP BY t.IdDocumento HAVING MAX(EXISTS (SELECT 1 FROM PrimanotaIVA i WHERE i.idPrimanota = "
+                               "p.idPrimanota AND +i.idTabIVA = ?))")
                     .arg(k.Testata(), QLatin1String(k.codice)),
                 {codice});
         });
@@ -87,7 +90,7 @@ void EsentiDeiDocumenti(modErroriCondivisione::Scrittura& s, Contesto& ctx)
             // Written while the firm kept lire, as the statements read it too.
             s.Esegui(QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE IdDocumento = ? AND Moneta IS NULL").arg(k.Testata()), {id});
             s.Esegui(QStringLiteral("UPDATE \"%1\" SET SpeseBancaEsenti = ? WHERE IdDocumento = ?").arg(k.Testata()),
-                     {leggi(ctx, tipo, id) ? QStringLiteral("S") : QStringLiteral("N"), id});
+                     {leggi(ctx, tipo, id, r.at(1).toInt()) ? QStringLiteral("S") : QStringLiteral("N"), id});
         }
     }
 }

@@ -55,8 +55,9 @@ void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& ctx, const QL
 QStringList IstruzioniEuro(const Contesto& ctx);
 
 // How a stored invoice or accompanying invoice whose header keeps no exempt-charges flag was
-// computed: the layer that computes invoices reads it from the document and its registration.
-using LetturaEsenti = std::function<bool(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento)>;
+// computed: the layer that computes invoices reads it from the document and its registration
+// (`idPrimanota`, its first).
+using LetturaEsenti = std::function<bool(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, qint32 idPrimanota)>;
 void ImpostaLetturaEsenti(LetturaEsenti lettura);
 
 }  // namespace modManutenzione
