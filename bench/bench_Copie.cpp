@@ -181,6 +181,7 @@ int main(int argc, char** argv)
         QFile::remove(copia);
         QFile::copy(file, copia);
         QFile::remove(file + QStringLiteral("-journal"));
+        db::Connessione(copia).Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'L'"));
     };
     for (int giro = 0; giro < 3; ++giro) {
         inLire();

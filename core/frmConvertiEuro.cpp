@@ -54,7 +54,7 @@ void frmConvertiEuro::cmdOk_Click()
 {
     Contesto& c = Contesto::Corrente();
     if (c.Opzioni.MonetaDefault == QLatin1String("E")) {
-        modMessaggi::Notifica(QStringLiteral("La conversione ad EURO è già stata effettuata"));
+        modMessaggi::Notifica(modManutenzione::TestoGiaInEuro);
         return;
     }
     if (!modMessaggi::ChiediConfermaNo(QStringLiteral("Sei sicuro di voler procedere con la conversione ad EURO?\n\nDopo aver effettuato "

@@ -49,14 +49,55 @@ void TogliLegame(modErroriCondivisione::Scrittura& s, const QString& tabella, co
 
 // Whether an invoice's bank charges were left out of its VAT summary as exempt, as an SQL truth
 // value over its header `testata`: the flag kept with it, and for one stored before it was
-// kept, the firm's option. The one place the conversion reads it.
+// kept where the flag does not decide its figures (EsentiDeiDocumenti), the firm's option. The
+// one place the conversion reads it.
 QString SpeseBancaEsenti(const Contesto& ctx, const QString& testata)
 {
     return QStringLiteral("CASE %1.SpeseBancaEsenti WHEN 'S' THEN 1 WHEN 'N' THEN 0 ELSE %2 END")
         .arg(testata, ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+LetturaEsenti& Lettura()
+{
+    static LetturaEsenti lettura;
+    return lettura;
+}
+
+// An invoice stored before its flag was kept gets the flag its figures are computed with, where
+// the flag decides what the statements give it: bank charges, and a VAT row of the firm's exempt
+// code in its registration that the charges may have joined. Any other keeps its Null.
+void EsentiDeiDocumenti(modErroriCondivisione::Scrittura& s, Contesto& ctx)
+{
+    const LetturaEsenti& leggi = Lettura();
+    const QVariant codice = s.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda LIMIT 1"));
+    if (!leggi || codice.isNull())
+        return;
+    for (const TipoDocumento tipo : {TipoDocumento::Fattura, TipoDocumento::FatturaAcc}) {
+        const TipologiaDocumento& k = TipiDocumento::Di(tipo);
+        // From the registrations, each with its first: the registrations have no index by document.
+        // Their VAT rows are reached by registration ("+" keeps the index on the code out of it).
+        const QList<QVariantList> ids = s.Passo([&] {
+            return s.Connessione().Righe(
+                QStringLiteral("SELECT t.IdDocumento, MIN(p.idPrimanota) FROM PrimanotaDocumenti p JOIN \"%1\" t ON t.IdDocumento = "
+                               "p.IdDocumento WHERE p.CreatoDa = '%2' AND t.SpeseBancaEsenti IS NULL AND IFNULL(t.SpeseBanca, 0) <> 0 "
+                               "GROUP BY t.IdDocumento HAVING MAX(EXISTS (SELECT 1 FROM PrimanotaIVA i WHERE i.idPrimanota = "
+                               "p.idPrimanota AND +i.idTabIVA = ?))")
+                    .arg(k.Testata(), QLatin1String(k.codice)),
+                {codice});
+        });
+        for (const QVariantList& r : ids) {
+            const qint32 id = r.at(0).toInt();
+            // Written while the firm kept lire, as the statements read it too.
+            s.Esegui(QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE IdDocumento = ? AND Moneta IS NULL").arg(k.Testata()), {id});
+            s.Esegui(QStringLiteral("UPDATE \"%1\" SET SpeseBancaEsenti = ? WHERE IdDocumento = ?").arg(k.Testata()),
+                     {leggi(ctx, tipo, id, r.at(1).toInt()) ? QStringLiteral("S") : QStringLiteral("N"), id});
+        }
+    }
+}
+
 }  // namespace
+
+void ImpostaLetturaEsenti(LetturaEsenti lettura) { Lettura() = std::move(lettura); }
 
 std::optional<QString> ApriEsclusivo(Contesto& c)
 {
@@ -180,6 +221,15 @@ QStringList IstruzioniEuro(const Contesto& ctx)
             insieme << QStringLiteral("\"%1\" = \"%1\" / %2").arg(col, modTesto::CambioSql());
         sql << QStringLiteral("UPDATE \"%1\" SET ").arg(tabella) + insieme.join(QStringLiteral(", "));
     };
+    // A euro document's row prices, kept in lire, were read to 15 significant digits of the
+    // quotient (2,171 and not 2,1709999999999994): they keep that figure; a lire document's are
+    // divided, and read multiplied back they give its lire.
+    const auto righe = [&](const TipologiaDocumento& k) {
+        sql << QStringLiteral("UPDATE \"%1\" SET Prezzo = CASE WHEN Prezzo IS NOT NULL AND (SELECT t.Moneta FROM \"%2\" t WHERE "
+                              "t.IdDocumento = \"%1\".idDocumento) = 'E' THEN CAST(printf('%.15g', Prezzo / %3) AS REAL) "
+                              "ELSE Prezzo / %3 END")
+                   .arg(k.Righe(), k.Testata(), modTesto::CambioSql());
+    };
     // A header's amounts: a euro document showed each converted to the cent, and now stores that
     // cent; a lire document's are divided, not rounded, so that they show the same lire.
     const auto testata = [&](const QString& tabella, const QStringList& colonne) {
@@ -257,6 +307,8 @@ QStringList IstruzioniEuro(const Contesto& ctx)
     sql << QStringLiteral("UPDATE temp.FattureInLire SET Ultima = (SELECT m.idMovimento FROM PrimanotaMovimenti m WHERE m.idPrimanota = "
                           "FattureInLire.idPrimanota AND m.DataMovimento IS NULL ORDER BY m.DataScadenza DESC, m.idMovimento DESC LIMIT 1) "
                           "WHERE BaseLire = (SELECT SUM(m.Importo) FROM PrimanotaMovimenti m WHERE m.idPrimanota = FattureInLire.idPrimanota)");
+    // Each due date finds its invoice by it: without the index that is one scan of the table per due date.
+    sql << QStringLiteral("CREATE INDEX temp.FattureInLireUltima ON FattureInLire (Ultima)");
 
     dividi(QStringLiteral("GiornaleMagazzino"), {QStringLiteral("PrezzoNetto")});
     dividi(QStringLiteral("LinkMagazzinoFornitori"), {QStringLiteral("PrezzoNetto")});
@@ -267,7 +319,7 @@ QStringList IstruzioniEuro(const Contesto& ctx)
     const QStringList spese = {QStringLiteral("SpeseTrasporto"), QStringLiteral("SpeseBanca"), QStringLiteral("SpeseBolli"),
                                QStringLiteral("ImportoRitAcc")};
     for (const TipologiaDocumento& k : TipiDocumento::Elenco()) {
-        dividi(k.Righe(), {QStringLiteral("Prezzo")});
+        righe(k);
         const bool fattura = k.tipo == TipoDocumento::Fattura || k.tipo == TipoDocumento::FatturaAcc;
         if (k.conImporti)
             testata(k.Testata(), fattura ? totali + spese : totali);
@@ -300,8 +352,15 @@ QStringList IstruzioniEuro(const Contesto& ctx)
     return sql;
 }
 
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti)
 {
+    // The file held alone may not be the one whose currency was read when the work was asked.
+    if (s.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString() == u"E") {
+        esiti.Rifiuta(TestoGiaInEuro);
+        s.Rinuncia();
+        return;
+    }
+    EsentiDeiDocumenti(s, ctx);
     for (const QString& sql : IstruzioniEuro(ctx))
         s.Esegui(sql);
     const QString problemi = Controlli(s.Connessione(), prima);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Record.h"
+#include "core/TipiDocumento.h"
 #include "core/modDatabase.h"
 
 class Contesto;
@@ -18,6 +19,7 @@ namespace modErroriCondivisione { class Scrittura; }
 namespace modManutenzione {
 
 inline const QString TestoAltriUtenti = QStringLiteral("Impossibile procedere: i dati sono utilizzati da altri utenti");
+inline const QString TestoGiaInEuro = QStringLiteral("La conversione ad EURO è già stata effettuata");
 
 // Gives the context a connection of its own to its firm, held exclusively; the refusal when
 // somebody else uses the firm (then the context has no connection). The caller closes it and
@@ -44,9 +46,18 @@ std::optional<QString> Compatta(Contesto& c);
 
 // The lire firm converted to euro in the caller's unit, with the same checks as Riordina. Every
 // invoice and accompanying invoice of a lire year comes out with the header and due dates the
-// euro firm computes for it; a schedule wholly paid keeps what was collected.
-void ConvertiInEuro(modErroriCondivisione::Scrittura& s, const Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
+// euro firm computes for it; a schedule wholly paid keeps what was collected. A file whose own
+// row already says euro is refused (TestoGiaInEuro) and left as it is. An invoice stored before
+// its exempt-charges flag was kept first gets the flag its figures are computed with
+// (ImpostaLetturaEsenti), where the flag decides them.
+void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
 // Its statements, in their order.
 QStringList IstruzioniEuro(const Contesto& ctx);
+
+// How a stored invoice or accompanying invoice whose header keeps no exempt-charges flag was
+// computed: the layer that computes invoices reads it from the document and its registration
+// (`idPrimanota`, its first).
+using LetturaEsenti = std::function<bool(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, qint32 idPrimanota)>;
+void ImpostaLetturaEsenti(LetturaEsenti lettura);
 
 }  // namespace modManutenzione

@@ -9,6 +9,7 @@
 #include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
+#include "core/modManutenzione.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -299,12 +300,13 @@ RigheConfrontate Confrontabili(const QList<RigaIVA>& righe)
 
 // The reading of a document stored before its flag was kept whose VAT rows its registration holds
 // exactly, in whichever currency the registration's year keeps; nothing when both or neither do.
-std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc)
+std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc, std::optional<qint32> registrazione)
 {
     db::Connessione& c = ctx.Db();
-    const QVariant id = c.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ? "
-                                                "ORDER BY idPrimanota LIMIT 1"),
-                                 {doc.IdDocumento, documenti::Codice(doc.Tipo)});
+    const QVariant id = registrazione ? QVariant(*registrazione)
+                                      : c.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND "
+                                                                "CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+                                                 {doc.IdDocumento, documenti::Codice(doc.Tipo)});
     if (id.isNull())
         return std::nullopt;
     qint16 registro = 0;
@@ -325,15 +327,23 @@ std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc
 
 }  // namespace
 
-bool SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc)
+bool SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc, std::optional<qint32> registrazione)
 {
     if (doc.Fattura.SpeseBancaEsenti)
         return *doc.Fattura.SpeseBancaEsenti;
     if (!doc.Nuovo())
-        if (const std::optional<bool> letto = EsentiDallaRegistrazione(ctx, doc))
+        if (const std::optional<bool> letto = EsentiDallaRegistrazione(ctx, doc, registrazione))
             return *letto;
     return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
 }
+
+// The euro conversion gives an invoice stored before its flag was kept the flag read here.
+const bool letturaEsentiImpostata =
+    (modManutenzione::ImpostaLetturaEsenti([](Contesto& ctx, TipoDocumento tipo, qint32 id, qint32 registrazione) {
+         const std::optional<Documento> doc = Documento::Leggi(ctx, {tipo, id});
+         return doc ? SpeseBancaEsentiDocumento(ctx, *doc, registrazione) : ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+     }),
+     true);
 
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati)

@@ -96,7 +96,8 @@ FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& vo
 // it takes the reading whose VAT rows are exactly its registration's (both readings compared in
 // lire and in euro); when both or neither are, and for a new document, the option of the day.
 // Every computation of a document's figures (window, forms, letterhead, posting) takes this one.
-bool SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc);
+// `registrazione`: the document's registration when the caller has it at hand (found otherwise).
+bool SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc, std::optional<qint32> registrazione = std::nullopt);
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's

@@ -115,8 +115,9 @@ struct DittaInLire : moduliprova::Ditta {
     // two rows, and for the invoices a 10% discount, transport, the client's bank charges (its
     // record's 2.500 lire as they are), stamp duty and (invoices) a 20% withholding; the
     // header's amounts stored in the firm's currency as the windows store them. An invoice is
-    // issued as its window issues it, with its registration.
-    qint32 Documento(TipoDocumento tipo, const QString& moneta)
+    // issued as its window issues it, with its registration. `millesimi`: the second row of a
+    // euro document 5 x 2,171.
+    qint32 Documento(TipoDocumento tipo, const QString& moneta, bool millesimi = false)
     {
         const bool lire = moneta == u"L";
         modDocumenti::Documento d = Nuovo(tipo);
@@ -124,6 +125,10 @@ struct DittaInLire : moduliprova::Ditta {
         d.Moneta = lire ? ::Moneta::Lire : ::Moneta::Euro;
         d.Voci[0].Prezzo = lire ? decimale::Numero{96814, 0} : decimale::Numero{50, 0};
         d.Voci[1].Prezzo = lire ? decimale::Numero{38745, 0} : decimale::Numero{2001, 2};
+        if (millesimi) {
+            d.Voci[1].Quantita = decimale::Numero{5, 0};
+            d.Voci[1].Prezzo = decimale::Numero{2171, 3};
+        }
         const auto firma = [&](const char* v) { return modDocumenti::InMonetaDitta(fatturaprova::I(v), d.Moneta, ::Moneta::Lire); };
         if (!DiFattura(tipo)) {
             if (TipiDocumento::Di(tipo).conImporti)
@@ -473,15 +478,34 @@ private slots:
     // and due dates hold from the conversion on what the euro firm computes for it: its VAT
     // lines converted one by one, each to the cent.
     void salvataDiNuovo_data() { conversioneEAggiornamento_data(); }
-    void salvataDiNuovo()
+    void salvataDiNuovo() { SalvataDiNuovo(false); }
+
+    // The same for a euro document whose price has three decimals: 5 x 2,171 = 10,855 is 10,86
+    // before the conversion and after it.
+    void prezzoAlMillesimo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("moneta");
+        for (const TipologiaDocumento& t : TipiDocumento::Elenco())
+            QTest::addRow("%s", t.codice) << int(t.tipo) << QStringLiteral("E");
+    }
+    void prezzoAlMillesimo() { SalvataDiNuovo(true); }
+
+private:
+    void SalvataDiNuovo(bool millesimi)
     {
         QFETCH(int, tipo);
         QFETCH(QString, moneta);
         const TipoDocumento t = TipoDocumento(tipo);
         DittaInLire d;
-        const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"));
+        const qint32 id = d.Documento(t, moneta == u"E" ? moneta : QStringLiteral("L"), millesimi);
         QVERIFY(id > 0);
         QStringList prima = d.Figure(t, id);
+        if (millesimi) {
+            QVERIFY(prima.contains(QStringLiteral("B2|5|2,171")));
+            // 2 x 50,00 + 10,86.
+            QVERIFY2(!prima.filter(QRegularExpression(QStringLiteral("^righe 110,86/"))).isEmpty(), qPrintable(prima.join(u'\n')));
+        }
         QStringList mostrata = d.ImportiTestata(t, id).first;
         const std::optional<DittaInLire::InEuro> inEuro = d.FatturaInEuro(t, id);
         if (inEuro)
@@ -510,6 +534,8 @@ private slots:
         if (DittaInLire::DiFattura(t))
             QVERIFY(!convertita.isEmpty());
     }
+
+private slots:
 
     // Invoices, credit notes and accompanying invoices of the lire year, in lire or euro, with
     // one to three instalments, none, some or all of them paid, the bank charges taxed or exempt
@@ -552,7 +578,29 @@ private slots:
         QTest::newRow("esenti FA L opzione tolta") << "FA" << "L" << una << "-" << true << true;
         QTest::newRow("tassate F L opzione messa") << "F" << "L" << tre << "---" << false << true;
     }
-    void scadenzeConvertite()
+    void scadenzeConvertite() { ScadenzeConvertite(false); }
+
+    // The same, the flag stored as Null as before it was kept, the option turned or not after
+    // the save: the reading its registration gives, not the option of the day.
+    void senzaFlag_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("moneta");
+        QTest::addColumn<QList<int>>("rate");
+        QTest::addColumn<QString>("pagate");
+        QTest::addColumn<bool>("esenti");
+        QTest::addColumn<bool>("cambiata");
+        const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
+        QTest::newRow("esenti F L opzione tolta") << "F" << "L" << tre << "---" << true << true;
+        QTest::newRow("esenti NC L opzione tolta") << "NC" << "L" << tre << "P--" << true << true;
+        QTest::newRow("esenti FA Null opzione tolta") << "FA" << "Null" << una << "-" << true << true;
+        QTest::newRow("tassate F L opzione messa") << "F" << "L" << tre << "---" << false << true;
+        QTest::newRow("esenti F L") << "F" << "L" << due << "--" << true << false;
+    }
+    void senzaFlag() { ScadenzeConvertite(true); }
+
+private:
+    void ScadenzeConvertite(bool senzaFlag)
     {
         QFETCH(QString, tipo);
         QFETCH(QString, moneta);
@@ -570,6 +618,8 @@ private slots:
         QVERIFY(id > 0);
         if (cambiata)
             d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !esenti;
+        if (senzaFlag)
+            d.c().Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         QCOMPARE(pagate.size(), rate.size());
         const QList<QVariantList> movimenti =
             d.c().Righe(QStringLiteral("SELECT m.idMovimento FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON p.idPrimanota = "
@@ -625,6 +675,7 @@ private slots:
         QCOMPARE(d.Testata(t, id), testata);
     }
 
+private slots:
     // A customer order of the lire firm loaded, after the conversion and the update, into a
     // delivery note or an invoice in either currency: the same prices, converted when the
     // currencies differ.

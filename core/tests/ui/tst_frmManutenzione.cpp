@@ -214,18 +214,22 @@ private slots:
     {
         QTest::addColumn<bool>("conversione");
         QTest::addColumn<bool>("entra");  // the master password typed at the login, or Annulla
-        QTest::newRow("manutenzione, password principale") << false << true;
-        QTest::newRow("manutenzione, login annullato") << false << false;
-        QTest::newRow("conversione, password principale") << true << true;
-        QTest::newRow("conversione, login annullato") << true << false;
+        QTest::addColumn<bool>("inEuro");  // the copy put in place already works in euro
+        QTest::newRow("manutenzione, password principale") << false << true << false;
+        QTest::newRow("manutenzione, login annullato") << false << false << false;
+        QTest::newRow("conversione, password principale") << true << true << false;
+        QTest::newRow("conversione, login annullato") << true << false << false;
+        QTest::newRow("conversione, ditta già in euro") << true << true << true;
     }
     // An administrator logged in by name; while the window's question is on screen a copy of the
     // firm whose users are others is put at its path. Held alone, the firm asks its own login
-    // before the work, and without it the work is not done.
+    // before the work, and without it the work is not done. A copy already in euro is not
+    // converted again.
     void sostituitaDuranteLaDomanda()
     {
         QFETCH(bool, conversione);
         QFETCH(bool, entra);
+        QFETCH(bool, inEuro);
         Ditta d;
         modUtenti::ImpostaCostoHash(modUtenti::CostoHash::Minimo);
         const QString file = QFileInfo(modDatabase::NomeFileDatabase()).absoluteFilePath();
@@ -258,6 +262,8 @@ private slots:
         {
             db::Connessione c(altra);
             utenti(c, QStringLiteral("BIANCHI"), QStringLiteral("SECONDO"));
+            if (inEuro)
+                c.Esegui(QStringLiteral("UPDATE KZER00 SET MonetaDefault = 'E'"));
         }
         const QString domanda = conversione ? QStringLiteral("Prima di procedere con la conversione")
                                             : QStringLiteral("Verranno eliminati i movimenti di magazzino");
@@ -307,17 +313,22 @@ private slots:
         d.amb.messaggi.mostrando = nullptr;
         QVERIFY(!QFileInfo::exists(altra));  // put in place
         QCOMPARE(mostrate, QStringList{QStringLiteral("frmChiediUtente")});
-        QCOMPARE(alLogin, primaDelLavoro);  // before the work
-        QCOMPARE(w->isVisible(), !entra);
+        QCOMPARE(alLogin, inEuro ? QStringLiteral("E") : primaDelLavoro);  // before the work
+        const bool fatto = entra && !inEuro;
+        QCOMPARE(w->isVisible(), !fatto);
+        QCOMPARE(d.amb.messaggi.Testi().contains(QStringLiteral("La conversione ad EURO è già stata effettuata")), inEuro);
         QVERIFY(UtenteCorrente.Utente != QLatin1String("ROSSI"));
         QCOMPARE(UtenteCorrente.Permessi.Amministratore, entra);
         modDatabase::ChiudiDatabase();
         db::Connessione c(file);
         QCOMPARE(c.Valore(QStringLiteral("SELECT Utente FROM Utenti")).toString(), QStringLiteral("BIANCHI"));
-        if (conversione)
-            QCOMPARE(c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(), entra ? QStringLiteral("E") : QStringLiteral("L"));
-        else
+        if (conversione) {
+            QCOMPARE(c.Valore(QStringLiteral("SELECT MonetaDefault FROM KZER00")).toString(),
+                     entra || inEuro ? QStringLiteral("E") : QStringLiteral("L"));
+            QCOMPARE(c.Valore(QStringLiteral("SELECT PrezzoListino FROM Magazzino")).toDouble(), fatto ? 1.0 : 1936.27);
+        } else {
             QCOMPARE(c.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleMagazzino")).toInt(), entra ? 0 : 1);
+        }
     }
 
     void conversione()
