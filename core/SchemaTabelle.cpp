@@ -4,7 +4,7 @@
 
 namespace Schema {
 
-int Versione() { return 4; }
+int Versione() { return 5; }
 
 namespace {
 
@@ -345,17 +345,20 @@ QList<Tabella> CreaTabelle()
     // SpeseBancaEsenti: "S" when the document's VAT summary left its bank charges out as exempt,
     // "N" when not, Null for a document stored before the flag was kept with it.
     const Colonna speseEsenti = Dalla(4, F("SpeseBancaEsenti"));
+    // CodIVASpeseEsenti: the firm's exempt VAT code the exempt bank charges went onto, 0 for none
+    // (or not exempt), Null for a document stored before the code was kept with it.
+    const Colonna codiceEsenti = Dalla(5, C("CodIVASpeseEsenti", T::Intero));
     t << Testata(TipoDocumento::Fattura, {F("TipoDocumento"), C("LetteraDopoNumero", T::Codice, 2), F("UsaRitenutaAcconto"),
                   C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idAgente", T::Intero), C("ABI", T::Testo, LunghezzaBancario), C("CAB", T::Testo, LunghezzaBancario), F("GestirePrezziTotali"),
-                  C("LiquidazioneIVAPerCassa", T::SiNo), speseEsenti});
+                  C("LiquidazioneIVAPerCassa", T::SiNo), speseEsenti, codiceEsenti});
     t << Testata(TipoDocumento::FatturaAcc, {C("SpeseTrasporto", T::Reale), C("SpeseBanca", T::Reale), C("SpeseBolli", T::Reale),
                   C("PercRitAcconto", T::Reale), C("ImportoRitAcc", T::Reale), C("ScontoAbituale", T::Reale),
                   C("idDestinazione", T::Intero), C("Causale", T::Testo), C("Peso", T::Reale), C("NColli", T::Intero),
                   C("AspBeni", T::Testo), C("DataPart", T::Data), C("OraPart", T::Testo), C("idVettore1", T::Intero),
                   C("Vettore1", T::Testo), C("Vettore2", T::Testo), F("ACura"), C("Porto", T::Testo), C("Note1", T::Testo),
-                  C("Note2", T::Testo), speseEsenti});
+                  C("Note2", T::Testo), speseEsenti, codiceEsenti});
     for (const TipologiaDocumento& k : TipiDocumento::Elenco())
         t << Righe(k.righe);
 

@@ -268,10 +268,12 @@ QStringList IstruzioniEuro(const Contesto& ctx)
                                      : QStringLiteral("0");
         const QString imponibile = lire.arg(QStringLiteral("t.ImportoTotale"));
         const QString iva = lire.arg(QStringLiteral("t.ImportoIVA"));
-        // The row the exempt bank charges joined: the last of the firm's exempt code.
+        // The row the exempt bank charges joined: the last of the invoice's exempt code (the
+        // firm's for one stored before the code was kept).
         const QString rigaBanca =
             QStringLiteral("CASE WHEN %1 THEN (SELECT j.idRegistrazione FROM PrimanotaIVA j WHERE j.idPrimanota = p.idPrimanota AND "
-                           "j.idTabIVA = (SELECT CodIVASpBancEsenti FROM DatiAzienda LIMIT 1) ORDER BY j.nOrdine DESC, "
+                           "j.idTabIVA = COALESCE(t.CodIVASpeseEsenti, (SELECT CodIVASpBancEsenti FROM DatiAzienda LIMIT 1)) "
+                           "ORDER BY j.nOrdine DESC, "
                            "j.idRegistrazione DESC LIMIT 1) END")
                 .arg(SpeseBancaEsenti(ctx, QStringLiteral("t")));
         const QString banca = QStringLiteral("CASE WHEN i.idRegistrazione = %1 THEN %2 ELSE 0 END")

@@ -110,9 +110,8 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
 namespace {
 
 QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
-                          bool speseBancaEsenti, Moneta anno, QStringList* avvisi)
+                          const SpeseEsenti& speseBancaEsenti, Moneta anno, QStringList* avvisi)
 {
-    db::Connessione& c = ctx.Db();
     QList<RigaIVA> righe;
     for (const RigaRiepilogoIVA& l : riepilogo) {
         RigaIVA v = modRigheIVA::InizializzaRigaIVA();
@@ -121,21 +120,21 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
         v.ImportoIVA = Converti(l.Imposta, monetaDocumento, anno);
         righe.append(v);
     }
-    if (!speseBancaEsenti || speseBanca.Zero())
+    if (!speseBancaEsenti.Esenti || speseBanca.Zero())
         return righe;
-    const QVariant codice = c.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
-    if (codice.isNull()) {
+    const qint32 codice = speseBancaEsenti.Codice;
+    if (codice <= 0) {
         if (avvisi)
             *avvisi << TestoCodiceSpeseEsentiMancante();
         return righe;
     }
     const Importo banca = Converti(speseBanca, monetaDocumento, anno);
-    auto it = std::find_if(righe.rbegin(), righe.rend(), [&](const RigaIVA& v) { return v.idTabIVA == codice.toInt(); });
+    auto it = std::find_if(righe.rbegin(), righe.rend(), [&](const RigaIVA& v) { return v.idTabIVA == codice; });
     if (it != righe.rend()) {
         it->Imponibile += banca;
     } else {
         RigaIVA v = modRigheIVA::InizializzaRigaIVA();
-        v.idTabIVA = codice.toInt();
+        v.idTabIVA = codice;
         v.Imponibile = banca;
         righe.append(v);
     }
@@ -145,7 +144,7 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
 }  // namespace
 
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
-                        bool speseBancaEsenti, QStringList* avvisi)
+                        const SpeseEsenti& speseBancaEsenti, QStringList* avvisi)
 {
     QList<RigaIVA> righe = RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, MonetaAnno(ctx), avvisi);
     // Only the registration's rows need their code's deductible share: the totals do not.
@@ -155,14 +154,14 @@ QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta mon
 }
 
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                                        const Importo& speseBanca, bool speseBancaEsenti, Moneta moneta)
+                                        const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, Moneta moneta)
 {
     return modRigheIVA::CalcolaTotaliIVA(
         RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, moneta, nullptr), moneta);
 }
 
 modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
-                                           Moneta monetaDocumento, const Importo& speseBanca, bool speseBancaEsenti)
+                                           Moneta monetaDocumento, const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti)
 {
     const Moneta anno = MonetaAnno(ctx);
     const Moneta ditta = MonetaDitta(ctx);
@@ -172,14 +171,15 @@ modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& 
     return TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, ditta);
 }
 
-Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, Moneta monetaDocumento, bool speseBancaEsenti)
+Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, Moneta monetaDocumento, const SpeseEsenti& speseBancaEsenti)
 {
     return figure.Imponibile()
            - TotaliConvertiti(ctx, figure.Riepilogo, monetaDocumento, figure.SpeseBanca, speseBancaEsenti, monetaDocumento).TotImponibile;
 }
 
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                                       const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, Moneta moneta)
+                                       const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
+                                       Moneta moneta)
 {
     modRigheIVA::TotaliIVA t = TotaliConvertiti(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, moneta);
     t.TotImponibile += Converti(fuoriRigheIVA, monetaDocumento, moneta);
@@ -187,7 +187,8 @@ modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepil
 }
 
 Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                     const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta)
+                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
+                     const Importo& ritenuta)
 {
     const Moneta ditta = MonetaDitta(ctx);
     return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti).Totale()
@@ -263,7 +264,7 @@ Importo FigureFattura::Imponibile() const { return NettoMerce + SpeseBanca + Spe
 
 Importo FigureFattura::Totale() const { return Imponibile() + IVA(); }
 
-FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
+FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, const SpeseEsenti& speseBancaEsenti,
                      const modImportiRiga::AliquoteIVA& aliquote)
 {
     const auto inDocumento = [&](const Importo& v) { return modDocumenti::InMonetaDocumento(v, doc.Moneta, monetaFirma); };
@@ -275,7 +276,7 @@ FigureFattura Figure(const Documento& doc, const VociDocumento& voci, ::Moneta m
     f.SpeseBanca = inDocumento(doc.Fattura.SpeseBanca);
     f.SpeseBolli = inDocumento(doc.Fattura.SpeseBolli);
     modImportiRiga::ParametriRiepilogo p;
-    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti);
+    p.spese = modImportiRiga::SpeseRiepilogo({f.SpeseTrasporto, f.SpeseBanca, f.SpeseBolli}, speseBancaEsenti.Esenti);
     p.moneta = moneta;
     p.scontoTestata = doc.Fattura.ScontoAbituale;
     p.prezziIvati = doc.PrezziUnitariIVACompresa;
@@ -298,9 +299,12 @@ RigheConfrontate Confrontabili(const QList<RigaIVA>& righe)
     return r;
 }
 
-// The reading of a document stored before its flag was kept whose VAT rows its registration holds
-// exactly, in whichever currency the registration's year keeps; nothing when both or neither do.
-std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc, std::optional<qint32> registrazione)
+// The reading of a document stored before its flag or code was kept whose VAT rows its
+// registration holds exactly, in whichever currency the registration's year keeps: among not
+// exempt, exempt without a code, exempt on a code its registration's rows hold or on the firm's
+// code (only exempt ones when `esenti` is known); nothing when none or several do.
+std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc, std::optional<bool> esenti,
+                                                     std::optional<qint32> registrazione)
 {
     db::Connessione& c = ctx.Db();
     const QVariant id = registrazione ? QVariant(*registrazione)
@@ -310,38 +314,64 @@ std::optional<bool> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc
     if (id.isNull())
         return std::nullopt;
     qint16 registro = 0;
-    const RigheConfrontate registrate = Confrontabili(modRigheIVA::CaricaRigheIVA(c, id.toInt(), registro));
+    const QList<RigaIVA> righe = modRigheIVA::CaricaRigheIVA(c, id.toInt(), registro);
+    const RigheConfrontate registrate = Confrontabili(righe);
+    QList<SpeseEsenti> letture;
+    if (!esenti || !*esenti)
+        letture << SpeseEsenti{false, 0};
+    if (!esenti || *esenti) {
+        letture << SpeseEsenti{true, 0};
+        QList<qint32> codici;
+        for (const RigaIVA& v : righe)
+            codici << v.idTabIVA;
+        codici << SpeseEsentiDelGiorno(ctx).Codice;
+        for (const qint32 codice : codici)
+            if (codice > 0 && !letture.contains(SpeseEsenti{true, codice}))
+                letture << SpeseEsenti{true, codice};
+    }
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
-    auto combacia = [&](bool esenti) {
-        const FigureFattura f = Figure(doc, doc.Voci, MonetaDitta(ctx), esenti, aliquote);
+    auto combacia = [&](const SpeseEsenti& lettura) {
+        const FigureFattura f = Figure(doc, doc.Voci, MonetaDitta(ctx), lettura, aliquote);
         for (const Moneta m : {Moneta::Euro, Moneta::Lire})
-            if (Confrontabili(RigheIVAIn(ctx, f.Riepilogo, doc.Moneta, f.SpeseBanca, esenti, m, nullptr)) == registrate)
+            if (Confrontabili(RigheIVAIn(ctx, f.Riepilogo, doc.Moneta, f.SpeseBanca, lettura, m, nullptr)) == registrate)
                 return true;
         return false;
     };
-    const bool si = combacia(true), no = combacia(false);
-    if (si == no)
-        return std::nullopt;
-    return si;
+    std::optional<SpeseEsenti> trovata;
+    for (const SpeseEsenti& lettura : letture)
+        if (combacia(lettura)) {
+            if (trovata)
+                return std::nullopt;
+            trovata = lettura;
+        }
+    return trovata;
 }
 
 }  // namespace
 
-bool SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc, std::optional<qint32> registrazione)
+SpeseEsenti SpeseEsentiDelGiorno(Contesto& ctx)
 {
-    if (doc.Fattura.SpeseBancaEsenti)
-        return *doc.Fattura.SpeseBancaEsenti;
+    const QVariant codice = ctx.Db().Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
+    return {ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA, codice.isNull() ? 0 : codice.toInt()};
+}
+
+SpeseEsenti SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc, std::optional<qint32> registrazione)
+{
+    const std::optional<bool> esenti = doc.Fattura.SpeseBancaEsenti;
+    if (esenti && (!*esenti || doc.Fattura.CodIVASpeseEsenti))
+        return {*esenti, *esenti ? *doc.Fattura.CodIVASpeseEsenti : 0};
     if (!doc.Nuovo())
-        if (const std::optional<bool> letto = EsentiDallaRegistrazione(ctx, doc, registrazione))
-            return *letto;
-    return ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+        if (const std::optional<SpeseEsenti> letta = EsentiDallaRegistrazione(ctx, doc, esenti, registrazione))
+            return *letta;
+    const SpeseEsenti delGiorno = SpeseEsentiDelGiorno(ctx);
+    return {esenti.value_or(delGiorno.Esenti), delGiorno.Codice};
 }
 
 // The euro conversion gives an invoice stored before its flag was kept the flag read here.
 const bool letturaEsentiImpostata =
     (modManutenzione::ImpostaLetturaEsenti([](Contesto& ctx, TipoDocumento tipo, qint32 id, qint32 registrazione) {
          const std::optional<Documento> doc = Documento::Leggi(ctx, {tipo, id});
-         return doc ? SpeseBancaEsentiDocumento(ctx, *doc, registrazione) : ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+         return doc ? SpeseBancaEsentiDocumento(ctx, *doc, registrazione).Esenti : ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
      }),
      true);
 
@@ -552,7 +582,8 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     FatturaScritta f;
     // The document keeps the reading its summary, and so its registration, was computed with.
     Documento scritto = doc;
-    scritto.Fattura.SpeseBancaEsenti = dati.SpeseBancaEsenti;
+    scritto.Fattura.SpeseBancaEsenti = dati.SpeseBancaEsenti.Esenti;
+    scritto.Fattura.CodIVASpeseEsenti = dati.SpeseBancaEsenti.Esenti ? dati.SpeseBancaEsenti.Codice : 0;
     f.documento = scritto.Scrivi(s, ctx, dati.azioni);
     f.chiave = f.documento.chiave;
     scritto.Applica(ctx, f.documento);

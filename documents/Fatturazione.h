@@ -22,6 +22,16 @@ namespace Fatturazione {
 
 using documenti::TipoDocumento;
 
+// How a document's bank charges stand in its VAT: left out of its summary as exempt ("Spese
+// banca esenti IVA") and then onto which of the firm's exempt VAT codes (0: none, they stay
+// outside the VAT rows). A document keeps its own from its first computation; every figure of it
+// is computed with that one, and the firm's option and code of the day decide new documents only.
+struct SpeseEsenti {
+    bool Esenti = false;
+    qint32 Codice = 0;
+    friend bool operator==(const SpeseEsenti&, const SpeseEsenti&) = default;
+};
+
 // What the invoice window holds for the registration besides the document.
 struct DatiRegistrazione {
     std::optional<qint32> progrIVA;      // none: the next of the sales register (kept on a change)
@@ -38,20 +48,18 @@ struct DatiRegistrazione {
     QString UltimaModifica;              // a change: the registration's stamp as read; empty: as stored now
     qint32 ScadenzaDaRidurre = -1;       // a new credit note: the earlier due date it reduces
     Importo Riduzione;                   // by this amount, in the firm's currency
-    // The summary handed over with the document left the bank charges out as VAT exempt
-    // ("Spese banca esenti IVA" when it was computed): the VAT rows take them as RigheIVA says,
-    // and the document is stored with it.
-    bool SpeseBancaEsenti = false;
+    // How the summary handed over with the document took the bank charges (the document's own
+    // exemption): the VAT rows take them as RigheIVA says, and the document is stored with it.
+    SpeseEsenti SpeseBancaEsenti;
 };
 
 // The VAT rows of a document's summary in the accounting year's currency, each with the
-// deductible percentage of its code. `speseBancaEsenti` says the summary left the bank charges
-// out ("Spese banca esenti IVA" of section "Fatturazione", for every kind of invoice, as the
-// summary was computed): they (document currency) go as taxable amount onto the last row of the
-// firm's exempt code, or a new row of it; without that code the notice is added to `avvisi`.
-// Every function below takes the same flag with the same summary.
+// deductible percentage of its code. `speseBancaEsenti` is the document's own exemption, as its
+// summary was computed: exempt bank charges (document currency) go as taxable amount onto the
+// last row of its exempt code, or a new row of it; without a code the notice is added to
+// `avvisi`. Every function below takes the same exemption with the same summary.
 QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
-                        bool speseBancaEsenti, QStringList* avvisi = nullptr);
+                        const SpeseEsenti& speseBancaEsenti, QStringList* avvisi = nullptr);
 QString TestoCodiceSpeseEsentiMancante();
 
 // A document's figures as every posting of it reads them in another currency: the VAT rows of
@@ -59,13 +67,13 @@ QString TestoCodiceSpeseEsentiMancante();
 // the cent or the lira), summed. The exempt bank charges count as RigheIVA puts them. The VAT
 // table is not read: the non-deductible VAT is not among these totals.
 modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                                        const Importo& speseBanca, bool speseBancaEsenti, ::Moneta moneta);
+                                        const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, ::Moneta moneta);
 
 // The taxable and VAT totals of a registration in the firm's currency, the figures of its
 // header and the base of its due dates: the sums of its VAT rows when the year keeps the
 // firm's currency, else the summary's lines converted once into the firm's (TotaliConvertiti).
 modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
-                                           ::Moneta monetaDocumento, const Importo& speseBanca, bool speseBancaEsenti);
+                                           ::Moneta monetaDocumento, const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti);
 
 // The due dates of `base` (document currency): one per instalment of the payment terms, or
 // without terms one undated due date for the whole base in the firm's currency, linked after
@@ -88,16 +96,21 @@ struct FigureFattura {
     // The document's total: the taxable total and the VAT.
     Importo Totale() const;
 };
-FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma, bool speseBancaEsenti,
-                     const modImportiRiga::AliquoteIVA& aliquote);
+FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& voci, ::Moneta monetaFirma,
+                     const SpeseEsenti& speseBancaEsenti, const modImportiRiga::AliquoteIVA& aliquote);
 
-// Whether a document's VAT summary leaves its bank charges out as exempt ("Spese banca esenti
-// IVA"): the document's own flag once computed. A document stored before the flag was kept with
-// it takes the reading whose VAT rows are exactly its registration's (both readings compared in
-// lire and in euro); when both or neither are, and for a new document, the option of the day.
-// Every computation of a document's figures (window, forms, letterhead, posting) takes this one.
+// A document's own exemption of its bank charges: its flag and code once computed. A document
+// stored before they were kept with it takes the reading whose VAT rows are exactly its
+// registration's (not exempt, exempt without a code, exempt on a code its registration holds or
+// on the firm's code; each compared in lire and in euro); when none or several are, and for a new
+// document, the option and the firm's code of the day (SpeseEsentiDelGiorno). Every computation
+// of a document's figures (window, forms, letterhead, posting) takes this one.
 // `registrazione`: the document's registration when the caller has it at hand (found otherwise).
-bool SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc, std::optional<qint32> registrazione = std::nullopt);
+SpeseEsenti SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc,
+                                      std::optional<qint32> registrazione = std::nullopt);
+// "Spese banca esenti IVA" and the firm's exempt code (CodIVASpBancEsenti) as they are now: what a
+// new document is computed with.
+SpeseEsenti SpeseEsentiDelGiorno(Contesto& ctx);
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
 // the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
@@ -127,20 +140,22 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
 // VAT code (and exempt bank charges when the firm has no code for them): its taxable total
 // (FigureFattura::Imponibile) less the taxable amounts of the VAT rows its summary gives
 // (RigheIVA).
-Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, ::Moneta monetaDocumento, bool speseBancaEsenti);
+Importo FuoriRigheIVA(Contesto& ctx, const FigureFattura& figure, ::Moneta monetaDocumento, const SpeseEsenti& speseBancaEsenti);
 
 // A document's taxable total and VAT in `moneta`: its summary's lines converted one by one
 // (TotaliConvertiti) and what it holds outside them (`fuoriRigheIVA`, document currency)
 // converted once. In the document's own currency, its own figures.
 modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                                       const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, ::Moneta moneta);
+                                       const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
+                                       ::Moneta moneta);
 
 // The base of an invoice's due dates in the firm's currency: the registration's total
 // (TotaliRegistrazione), plus what the document holds outside its VAT rows and less the
 // withholding, each of these converted once. `speseBanca`, `fuoriRigheIVA` and `ritenuta` are in
 // the document's currency.
 Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                     const Importo& speseBanca, bool speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta);
+                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
+                     const Importo& ritenuta);
 
 // The journal's totals from the registration's VAT rows (the year's currency), what the document
 // holds outside them and the charges (the document's currency, each converted once): the taxable

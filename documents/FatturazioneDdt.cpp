@@ -303,9 +303,9 @@ Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& client
     if ((cliente.NoteInFattura || cliente.NoteInPreventivo) && !cliente.RigheNote.isEmpty())
         modRigheDocumento::AggiungiNoteCliente(voci, cliente.RigheNote);
 
-    const bool esenti = o.Fatturazione.SpeseBancaEsentiIVA;
+    const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseEsentiDelGiorno(ctx);
     modImportiRiga::ParametriRiepilogo p;
-    p.spese = modImportiRiga::SpeseRiepilogo({cliente.SpeseTrasporto, cliente.SpeseBanca, Importo()}, esenti);
+    p.spese = modImportiRiga::SpeseRiepilogo({cliente.SpeseTrasporto, cliente.SpeseBanca, Importo()}, esenti.Esenti);
     p.moneta = moneta;
     p.scontoTestata = 0;
     p.prezziIvati = r.IvaCompresa;
@@ -370,7 +370,7 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     // The invoice's figures as the invoice window gives them; both header amounts hold the
     // taxable total, charges and rows without a VAT code included.
     // The option as the client's summary was computed with it.
-    const bool esenti = f.SpeseBancaEsenti;
+    const Fatturazione::SpeseEsenti esenti = f.SpeseBancaEsenti;
     const modFatture::FigureFattura figure = s.Passo(
         [&] { return modFatture::Figure(doc, doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db())); });
     doc.Importi.ImportoVoci = doc.Importi.ImportoTotale = figure.Imponibile();

@@ -23,6 +23,7 @@
 #include "accounting/modModelli.h"
 #include "core/Record.h"
 #include "core/modErroriCondivisione.h"
+#include "documents/Fatturazione.h"
 #include "documents/modImportiRiga.h"
 #include "documents/modRigheDocumento.h"
 
@@ -116,7 +117,7 @@ QList<Bolla> BolleCliente(db::Connessione& c, const Richiesta& r, qint32 idCliFo
 struct Composizione {
     VociDocumento Voci;
     RiepilogoIVA Riepilogo;
-    bool SpeseBancaEsenti = false;  // the summary left the bank charges out ("Spese banca esenti IVA")
+    Fatturazione::SpeseEsenti SpeseBancaEsenti;  // how the summary took the bank charges: the option and code of the day
 };
 Composizione Componi(Contesto& ctx, const Richiesta& r, const Nominativo& cliente, const QList<Bolla>& bolle,
                      const modImportiRiga::AliquoteIVA& aliquote);

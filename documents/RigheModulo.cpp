@@ -303,8 +303,8 @@ QList<Importo> ImportiScadenze(const QList<Scadenza>& scadenze, const QString& d
 
 }  // namespace
 
-Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure, bool esenti,
-                     qint32 idPrimanota, const Importo& ritenuta)
+Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const modFatture::FigureFattura& figure,
+                     const Fatturazione::SpeseEsenti& esenti, qint32 idPrimanota, const Importo& ritenuta)
 {
     qint16 registro = 0;
     const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};

@@ -23,6 +23,7 @@ struct Scadenza;
 struct OpzioniDocumento;
 namespace Fatturazione {
 struct FigureFattura;
+struct SpeseEsenti;
 }  // namespace Fatturazione
 
 namespace RigheModulo {
@@ -127,9 +128,9 @@ struct LineaIva {
 void AggiungiRiepilogoIva(StampaModuli::ComposizioneModulo& m, const QList<LineaIva>& linee, const QString& moneta, bool biancoSeZero);
 // The base an invoice's due dates were computed on, in the firm's currency
 // (Fatturazione::BaseScadenze): the VAT rows of its registration `idPrimanota`, the document's
-// own figures computed with `speseBancaEsenti` and the withholding `ritenuta` (document currency).
+// own figures computed with its exemption `speseBancaEsenti` and the withholding `ritenuta` (document currency).
 Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const Fatturazione::FigureFattura& figure,
-                     bool speseBancaEsenti, qint32 idPrimanota, const Importo& ritenuta);
+                     const Fatturazione::SpeseEsenti& speseBancaEsenti, qint32 idPrimanota, const Importo& ritenuta);
 // The four due dates from 3700, stored in the firm's currency `ditta`. In another currency each
 // is converted to the lira or the cent; when the stored ones add up to `base` (the firm's
 // currency, BaseScadenze) the last takes the rest of `daPagare`, so that the printed due dates

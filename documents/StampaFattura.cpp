@@ -61,7 +61,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     const modImportiRiga::AliquoteIVA aliquote = modImportiRiga::AliquoteDaArchivio(c);
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
     const ::Moneta monetaDitta = Codici::MonetaInUso(ditta);
-    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
+    const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
     const modFatture::FigureFattura figure = modFatture::Figure(doc, dati.Voci, monetaDitta, esenti, aliquote);
     merce.netto = figure.NettoMerce;
     merce.trasporto = figure.SpeseTrasporto;

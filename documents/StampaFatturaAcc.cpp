@@ -48,7 +48,7 @@ FatturaAccComposta ComponiFatturaAcc(Contesto& ctx, const DatiStampa::DatiStampa
     RigheModulo::TotaliMerce merce = RigheModulo::RigheFattura(ctx, m, doc, dati.Voci, col, cr, aliquote);
 
     // Totals: the invoice's own, as its window computes them, whatever the stored registration says.
-    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
+    const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, doc);
     const modFatture::FigureFattura figure =
         modFatture::Figure(doc, dati.Voci, Codici::MonetaInUso(ctx.Opzioni.MonetaDefault), esenti, aliquote);
     merce.netto = figure.NettoMerce;

@@ -358,6 +358,11 @@ const campi::Tabella<DatiFattura>& DatiFattura::Campi()
                 C::SpeseBancaEsenti, &F::SpeseBancaEsenti,
                 [](const F& f) { return f.SpeseBancaEsenti ? campi::SNPerDb(*f.SpeseBancaEsenti) : QVariant(); },
                 [](F& f, const QVariant& v) { f.SpeseBancaEsenti = v.isNull() ? std::nullopt : std::optional<bool>(campi::SNDaDb(v)); }),
+            // The code as kept, 0 for none; Null not known.
+            campi::Con<F>(
+                C::CodIVASpeseEsenti, &F::CodIVASpeseEsenti,
+                [](const F& f) { return f.CodIVASpeseEsenti ? QVariant(*f.CodIVASpeseEsenti) : QVariant(); },
+                [](F& f, const QVariant& v) { f.CodIVASpeseEsenti = v.isNull() ? std::nullopt : std::optional<qint32>(v.toInt()); }),
         });
     return t;
 }
@@ -691,6 +696,7 @@ Documento Converti(const Documento& origine, TipoDocumento tipo, const QDate& da
         d.Fattura = origine.Fattura;
         // A new document: its summary is computed with the option of the day.
         d.Fattura.SpeseBancaEsenti.reset();
+        d.Fattura.CodIVASpeseEsenti.reset();
     }
     for (const ColonnaPropria* p : ProprieDi(tipo))
         if (!statoOrigine.contains(QLatin1String(p->nome), Qt::CaseInsensitive) && PropriaDi(origine.Tipo, QLatin1String(p->nome)))

@@ -100,6 +100,9 @@ struct DatiFattura {
     // its first computation, so that the option of the day decides new documents only. Nothing
     // for a document stored before it was kept (Fatturazione::SpeseBancaEsentiDocumento reads it).
     std::optional<bool> SpeseBancaEsenti;
+    // The firm's exempt VAT code the exempt bank charges went onto, kept beside the flag: 0 for
+    // none (or not exempt), nothing for a document stored before it was kept.
+    std::optional<qint32> CodIVASpeseEsenti;
 
     // The columns, as the invoices' header table names them; an accompanying invoice reads and
     // writes those its table has.

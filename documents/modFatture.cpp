@@ -335,8 +335,9 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     const Moneta moneta = Doc.Moneta;
     // One reading of "Spese banca esenti IVA" for the summary and everything built on it: the
     // document's own, kept with it from the first computation on.
-    const bool esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, Doc);
-    Doc.Fattura.SpeseBancaEsenti = esenti;
+    const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, Doc);
+    Doc.Fattura.SpeseBancaEsenti = esenti.Esenti;
+    Doc.Fattura.CodIVASpeseEsenti = esenti.Codice;
     const FigureFattura f = Figure(Doc, Doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.

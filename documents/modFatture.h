@@ -229,9 +229,12 @@ private:
     // What the header's amounts give the due dates (the firm's currency): total and VAT less
     // the withholding.
     Importo BaseTestata() const;
-    // The summary left the bank charges out as VAT exempt (the document's flag, set by the
-    // computation).
-    bool SpeseBancaEsenti() const { return Doc.Fattura.SpeseBancaEsenti.value_or(false); }
+    // How the summary took the bank charges (the document's own exemption, set by the computation).
+    Fatturazione::SpeseEsenti SpeseBancaEsenti() const
+    {
+        const bool esenti = Doc.Fattura.SpeseBancaEsenti.value_or(false);
+        return {esenti, esenti ? Doc.Fattura.CodIVASpeseEsenti.value_or(0) : 0};
+    }
 
     RiepilogoIVA m_riepilogo;
     Importo m_nettoMerce;  // of the last recalculation, document currency

@@ -383,7 +383,7 @@ struct DittaInLire : moduliprova::Ditta {
             f << QStringLiteral("testata ") + inDocumento(d->Importi.ImportoVoci) + u'/' + inDocumento(d->Importi.ImportoIVA) + u'/'
                      + inDocumento(d->Importi.ImportoTotale);
         if (tipo == TipoDocumento::Fattura || tipo == TipoDocumento::FatturaAcc) {
-            const modFatture::FigureFattura g = modFatture::Figure(*d, d->Voci, ditta, false, aliquote);
+            const modFatture::FigureFattura g = modFatture::Figure(*d, d->Voci, ditta, Fatturazione::SpeseEsenti{}, aliquote);
             f << QStringLiteral("fattura ") + g.NettoMerce.Testo() + u'/' + g.SpeseTrasporto.Testo() + u'/' + g.SpeseBanca.Testo() + u'/'
                      + g.SpeseBolli.Testo() + u'/' + g.IVA().Testo() + u'/' + inDocumento(d->Fattura.ImportoRitAcc);
         }
@@ -552,7 +552,7 @@ private slots:
         QTest::addColumn<QList<int>>("rate");  // the terms' percentages
         QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
         QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
-        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save
+        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save (an exempt code removed)
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
         QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false << false;
         QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false << false;
@@ -620,6 +620,9 @@ private:
             d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !esenti;
         if (senzaFlag)
             d.c().Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
+        // The firm's exempt code goes with the option: the invoice keeps the one it was booked with.
+        if (cambiata && esenti)
+            d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = NULL"));
         QCOMPARE(pagate.size(), rate.size());
         const QList<QVariantList> movimenti =
             d.c().Righe(QStringLiteral("SELECT m.idMovimento FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti p ON p.idPrimanota = "

@@ -29,6 +29,8 @@ private slots:
     void legameFatturaAccompagnatoriaAggiunto();
     void speseBancaEsentiAggiunte_data();
     void speseBancaEsentiAggiunte();
+    void codiceSpeseEsentiAggiunto_data();
+    void codiceSpeseEsentiAggiunto();
     void fileDanneggiato_data();
     void fileDanneggiato();
     void aperturaMentreAltriScrivono_data();
@@ -250,6 +252,41 @@ void TestNucleo::speseBancaEsentiAggiunte()
              (QList<QVariantList>{{qint64(12), 2.58, QVariant(QMetaType::fromType<QString>())}}));
     c.Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = 'S' WHERE IdDocumento = 5").arg(tabella));
     QCOMPARE(c.Valore(QStringLiteral("SELECT SpeseBancaEsenti FROM %1").arg(tabella)).toString(), QStringLiteral("S"));
+}
+
+void TestNucleo::codiceSpeseEsentiAggiunto_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("fatture") << QStringLiteral("TestataFatture");
+    QTest::newRow("fatture accompagnatorie") << QStringLiteral("TestataFattAcc");
+}
+
+void TestNucleo::codiceSpeseEsentiAggiunto()
+{
+    // A file made before the invoices kept the exempt code of their bank charges gains the column
+    // on both invoice headers when opened; a stored header keeps its flag and holds no code.
+    QFETCH(QString, tabella);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Vecchia")) + QStringLiteral("/Brevix.mdb");
+    {
+        db::Connessione c(file);
+        for (const QString& t : {QStringLiteral("TestataFatture"), QStringLiteral("TestataFattAcc")})
+            c.Esegui(QStringLiteral("ALTER TABLE %1 DROP COLUMN CodIVASpeseEsenti").arg(t));
+        c.Esegui(QStringLiteral("INSERT INTO CliFor (idCliFor, nomeAbituale, RagioneSociale1) VALUES (1, 'ROSSI', 'ROSSI')"));
+        c.Esegui(QStringLiteral("INSERT INTO %1 (IdDocumento, Numero, Anno, Data, IdClifor, SpeseBanca, SpeseBancaEsenti) "
+                                "VALUES (5, 12, 2014, '2014-03-05', 1, 2.58, 'S')")
+                     .arg(tabella));
+        c.Esegui(QStringLiteral("PRAGMA user_version = 4"));
+    }
+    QVERIFY(modDatabase::ApriDatabase());
+    QVERIFY(amb.messaggi.mostrati.isEmpty());
+    db::Connessione& c = modDatabase::Db();
+    QVERIFY(modDatabase::MancantiNellaStruttura(c).isEmpty());
+    QCOMPARE(c.Valore(QStringLiteral("PRAGMA user_version")).toInt(), Schema::Versione());
+    QCOMPARE(c.Righe(QStringLiteral("SELECT Numero, SpeseBanca, SpeseBancaEsenti, CodIVASpeseEsenti IS NULL FROM %1").arg(tabella)),
+             (QList<QVariantList>{{qint64(12), 2.58, QStringLiteral("S"), qint64(1)}}));
+    c.Esegui(QStringLiteral("UPDATE %1 SET CodIVASpeseEsenti = 8 WHERE IdDocumento = 5").arg(tabella));
+    QCOMPARE(c.Valore(QStringLiteral("SELECT CodIVASpeseEsenti FROM %1").arg(tabella)).toInt(), 8);
 }
 
 void TestNucleo::fileDanneggiato_data()

@@ -149,8 +149,9 @@ struct CasoFuori {
     Esenti esenti = Esenti::No;
 };
 
-// The fixture's code for exempt bank charges, at 0 %.
+// The fixture's code for exempt bank charges, at 0 %, and another exempt code.
 constexpr qint32 CodiceEsente = 8;
+constexpr qint32 AltroEsente = 9;
 
 // A row as typed: price, quantity and VAT code (none: 0).
 struct Digitata {
@@ -318,11 +319,17 @@ Giornale Articolo(const QList<RigaGiornale>& righe, Moneta anno)
 
 // ---- the exempt bank charges kept with the document ----
 
+// What changes after the save: the option turned the other way, or the firm's exempt code
+// removed, set where there was none, or changed to another exempt code.
+enum class Dopo { Opzione, CodiceTolto, CodiceMesso, CodiceCambiato };
+
 struct CasoEsenti {
-    bool prima = false;  // "Spese banca esenti IVA" when the document is saved; then the other way
+    bool prima = false;  // "Spese banca esenti IVA" when the document is saved
     Genere genere = Genere::Fattura;
-    bool conCodice = false;  // the firm's exempt code set
-    bool vecchio = false;    // stored before the flag was kept: the column emptied
+    bool conCodice = false;  // the firm's exempt code set when the document is saved
+    bool vecchio = false;    // stored before the flag was kept: the flag and the code emptied
+    Dopo dopo = Dopo::Opzione;
+    bool senzaCodice = false;  // stored when the flag but not the code was kept: the code emptied
 };
 
 // The first amount the letterhead prints after `etichetta` on the last page.
@@ -927,20 +934,36 @@ void TestMoneteFatture::esentiDelDocumento_data()
                                   conCodice ? "codice esente" : "senza codice esente", vecchio ? "salvata prima del campo" : "col campo")
                         << CasoEsenti{prima, genere, conCodice, vecchio};
                 }
+    // The option stays on; the firm's exempt code changes after the save.
+    const std::pair<Dopo, const char*> dopo[] = {
+        {Dopo::CodiceTolto, "codice tolto"}, {Dopo::CodiceMesso, "codice messo"}, {Dopo::CodiceCambiato, "codice cambiato"}};
+    const std::pair<int, const char*> salvate[] = {{0, "col codice"}, {1, "salvata prima del codice"}, {2, "salvata prima del campo"}};
+    for (const auto& [cambio, nomeCambio] : dopo)
+        for (const auto& [genere, nome] : generi)
+            for (const auto& [salvata, nomeSalvata] : salvate) {
+                const bool conCodice = cambio != Dopo::CodiceMesso;
+                if (genere == Genere::Bolle && !conCodice)
+                    continue;
+                QTest::addRow("%s, %s, %s", nomeCambio, nome, nomeSalvata)
+                    << CasoEsenti{true, genere, conCodice, salvata == 2, cambio, salvata == 1};
+            }
 }
 
 // Whether the bank charges were left out of the VAT summary is the document's own: saved with
 // "Spese banca esenti IVA" one way, the option then turned the other way, the document reopened,
 // printed on both forms and on letterhead, saved again unchanged and listed in the sales VAT
 // register shows every figure as booked, and nothing is asked. A document stored before the flag
-// was kept reads it back from its registration's VAT rows. One row of 100,00 at 22 % with 5,00 of
-// bank charges and (but in the batch run) 2,00 of stamp duty.
+// was kept reads it back from its registration's VAT rows. So is the exempt code its charges went
+// onto: the firm's code removed, set or changed after the save changes none of it. One row of
+// 100,00 at 22 % with 5,00 of bank charges and (but in the batch run) 2,00 of stamp duty.
 void TestMoneteFatture::esentiDelDocumento()
 {
     QFETCH(CasoEsenti, k);
     DittaMonete d(false, false);
     d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (?, 'Esente art. 15', 0, 100)"),
                  {CodiceEsente});
+    d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (?, 'Esente art. 10', 0, 100)"),
+                 {AltroEsente});
     if (k.conCodice)
         d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {CodiceEsente});
     d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = k.prima;
@@ -1019,13 +1042,32 @@ void TestMoneteFatture::esentiDelDocumento()
                  totale);
         QCOMPARE(d.Valore(QStringLiteral("SELECT SpeseBancaEsenti FROM %1").arg(testata)).toString(),
                  esenti ? QStringLiteral("S") : QStringLiteral("N"));
+        // The exempt code the charges went onto, 0 for none.
+        QCOMPARE(d.Valore(QStringLiteral("SELECT CodIVASpeseEsenti FROM %1").arg(testata)),
+                 QVariant(qint64(esenti && k.conCodice ? CodiceEsente : 0)));
     };
     registrato();
     if (QTest::currentTestFailed())
         return;
     if (k.vecchio)
         d.c().Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = NULL").arg(testata));
-    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !k.prima;
+    if (k.vecchio || k.senzaCodice)
+        d.c().Esegui(QStringLiteral("UPDATE %1 SET CodIVASpeseEsenti = NULL").arg(testata));
+    switch (k.dopo) {
+    case Dopo::Opzione:
+        d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !k.prima;
+        break;
+    case Dopo::CodiceTolto:
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = NULL"));
+        break;
+    case Dopo::CodiceMesso:
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {CodiceEsente});
+        break;
+    case Dopo::CodiceCambiato:
+        d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {AltroEsente});
+        break;
+    }
+    d.ctx.Opzioni.CodIVASpBancEsenti = d.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
 
     // Reopened: the figures booked, nothing to recompute.
     std::optional<Fattura> riletta = Fattura::Leggi(d.ctx, {tipo, id});
@@ -1081,6 +1123,16 @@ void TestMoneteFatture::esentiDelDocumento()
         QCOMPARE(ImportoDopo(s, QStringLiteral("Imposta")), std::optional<Importo>(iva));
         QCOMPARE(ImportoDopo(s, QStringLiteral("Spese bolli")), bollo.Zero() ? std::nullopt : std::optional<Importo>(bollo));
         QCOMPARE(ImportoDopo(s, nota ? QStringLiteral("Totale nota") : QStringLiteral("Totale fattura")), std::optional<Importo>(totale));
+    }
+
+    // Computed again: the notice of a missing exempt code only for a document booked without one.
+    {
+        QStringList avvisi;
+        r.Ricalcola(d.ctx, &avvisi);
+        QCOMPARE(avvisi.contains(Fatturazione::TestoCodiceSpeseEsentiMancante()), esenti && !k.conCodice);
+        QCOMPARE(r.ImponibileTotale, imponibile);
+        QCOMPARE(r.IVATotale, iva);
+        QCOMPARE(RigheIVAScritte(r.Parti.RigheIVA), linee);
     }
 
     // Saved again unchanged: nothing asked, every figure as booked, the flag as it was.

@@ -270,7 +270,7 @@ void TestModFatture::monete()
     RigaRiepilogoIVA l;
     l.IdTabIVA = 1;
     l.Imponibile = a;
-    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), false);
+    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), Fatturazione::SpeseEsenti{});
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe.first().Imponibile, *Importo::DaTesto(iva));
 
