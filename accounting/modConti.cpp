@@ -179,6 +179,18 @@ QString ValutaEsercizio(Contesto& c, const QDate& data)
     return modEsercizi::MonetaEsercizio(QDate::fromString(e->at(2).toString(), Qt::ISODate));
 }
 
+::Moneta MonetaRegistrazione(Contesto& c, const QDate& data)
+{
+    if (!data.isValid())
+        return Codici::MonetaInUso(c.Sessione.MonetaEsercizio);
+    const QString valuta = ValutaEsercizio(c, data);
+    if (!valuta.isEmpty())
+        return Codici::MonetaInUso(valuta);
+    // Its year removed or its dates changed since: no year holding a day of 2002 or later
+    // was kept in lire, and a day of 2001 lay in a lire year unless that year ran into 2002.
+    return data < modEsercizi::InizioEuro() ? ::Moneta::Lire : ::Moneta::Euro;
+}
+
 std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
 {
     dataIni = QDate();
