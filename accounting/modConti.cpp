@@ -181,14 +181,9 @@ QString ValutaEsercizio(Contesto& c, const QDate& data)
 
 ::Moneta MonetaRegistrazione(Contesto& c, const QDate& data)
 {
-    if (!data.isValid())
-        return Codici::MonetaInUso(c.Sessione.MonetaEsercizio);
-    const QString valuta = ValutaEsercizio(c, data);
-    if (!valuta.isEmpty())
-        return Codici::MonetaInUso(valuta);
-    // Its year removed or its dates changed since: no year holding a day of 2002 or later
-    // was kept in lire, and a day of 2001 lay in a lire year unless that year ran into 2002.
-    return data < modEsercizi::InizioEuro() ? ::Moneta::Lire : ::Moneta::Euro;
+    const QString valuta = data.isValid() ? ValutaEsercizio(c, data) : QString();
+    // Where the recorded years cannot tell, nothing better than the selected year is known.
+    return Codici::MonetaInUso(valuta.isEmpty() ? c.Sessione.MonetaEsercizio : valuta);
 }
 
 std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
