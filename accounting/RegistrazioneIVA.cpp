@@ -50,8 +50,6 @@ std::pair<QStringList, QVariantList> Scritte(const R& r, const QStringList& tenu
     return s;
 }
 
-Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
-
 Moneta MonetaDefault(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
 // The counter key of a VAT register: by type, with the register number.
@@ -355,12 +353,17 @@ modRigheIVA::TotaliIVA RegistrazioneIVA::Totali(Contesto& ctx) const
     return modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
 }
 
-Moneta RegistrazioneIVA::MonetaDelTotale(Contesto& ctx, const QString& creatoDa)
+Moneta RegistrazioneIVA::MonetaAnno(Contesto& ctx) const
 {
-    return creatoDa == QLatin1String("F_") || creatoDa == QLatin1String("FA") ? MonetaDefault(ctx) : MonetaAnno(ctx);
+    return modConti::MonetaRegistrazione(ctx, Aggiunta() ? QDate() : DataRegistrazione.value_or(QDate()));
 }
 
-Moneta RegistrazioneIVA::MonetaTotale(Contesto& ctx) const { return MonetaDelTotale(ctx, CreatoDa); }
+Moneta RegistrazioneIVA::MonetaDelTotale(Contesto& ctx, const QString& creatoDa, Moneta anno)
+{
+    return creatoDa == QLatin1String("F_") || creatoDa == QLatin1String("FA") ? MonetaDefault(ctx) : anno;
+}
+
+Moneta RegistrazioneIVA::MonetaTotale(Contesto& ctx) const { return MonetaDelTotale(ctx, CreatoDa, MonetaAnno(ctx)); }
 
 // A total its VAT rows' own sum in the year's currency was kept in it: by a firm that changed
 // its currency after writing it.

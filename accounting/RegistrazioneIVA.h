@@ -133,13 +133,16 @@ struct RegistrazioneIVA {
     static std::optional<qint32> PrimoProgressivoLibero(db::Connessione& c, int annoIVA, const QString& tipoIVA, int registro);
     // A purchase being added whose VAT rows hold a reverse-charge code.
     bool ReverseCharge(Contesto& ctx) const;
+    // The currency of the VAT rows and journal: the selected year's while being added, else
+    // that of the year holding the registration date (modConti::MonetaRegistrazione).
+    contabilita::Moneta MonetaAnno(Contesto& ctx) const;
     // Totals of the VAT rows in the accounting year's currency.
     modRigheIVA::TotaliIVA Totali(Contesto& ctx) const;
     // The currency a registration's ImportoTotale is kept in, by who made it: an invoice's
     // posting ("F_", "FA") keeps it in the firm's currency, with its due dates and the
-    // invoice's own header; the entry window's in the accounting year's, as typed and as its
+    // invoice's own header; the entry window's in its year's (`anno`), as typed and as its
     // VAT rows and journal. They differ only for a euro firm in a lire year.
-    static contabilita::Moneta MonetaDelTotale(Contesto& ctx, const QString& creatoDa);
+    static contabilita::Moneta MonetaDelTotale(Contesto& ctx, const QString& creatoDa, contabilita::Moneta anno);
     contabilita::Moneta MonetaTotale(Contesto& ctx) const;
     // The currency the total read is in: MonetaTotale, but a total that is its VAT rows' own
     // sum in the year's currency is in it (an invoice's written before its firm changed

@@ -179,6 +179,13 @@ QString ValutaEsercizio(Contesto& c, const QDate& data)
     return modEsercizi::MonetaEsercizio(QDate::fromString(e->at(2).toString(), Qt::ISODate));
 }
 
+::Moneta MonetaRegistrazione(Contesto& c, const QDate& data)
+{
+    const QString valuta = data.isValid() ? ValutaEsercizio(c, data) : QString();
+    // Where the recorded years cannot tell, nothing better than the selected year is known.
+    return Codici::MonetaInUso(valuta.isEmpty() ? c.Sessione.MonetaEsercizio : valuta);
+}
+
 std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)
 {
     dataIni = QDate();

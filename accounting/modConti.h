@@ -60,6 +60,11 @@ int AnnoEsercizioContabile(Contesto& c, const QDate& data);
 int AnnoEsercizioIVA(Contesto& c, const QDate& data);
 // "E" or "L", the currency of the accounting year holding the date; "" when none.
 QString ValutaEsercizio(Contesto& c, const QDate& data);
+// The currency a registration's amounts are kept in (its VAT rows and journal): that of the
+// accounting year holding its registration date, whichever year is selected. No date (a
+// registration not yet stored), or a date no recorded year holds (its year removed or its
+// dates changed since), takes the selected year's.
+::Moneta MonetaRegistrazione(Contesto& c, const QDate& data);
 // The first and last day of the accounting year before the selected one; when no recorded
 // year holds the day before, the selected year's dates moved back one year and the notice
 // saying so is returned.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
 #include "accounting/modRigheIVA.h"
@@ -26,7 +27,6 @@ using modErroriCondivisione::Scrittura;
 
 bool Fattura(TipoDocumento t) { return t == TipoDocumento::Fattura || t == TipoDocumento::FatturaAcc; }
 
-Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 
 using modTesto::Converti;
@@ -35,7 +35,7 @@ bool Uguale(const QString& a, const char* b) { return a == QLatin1String(b); }
 
 }  // namespace
 
-QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
+QList<RigaGiornale> RigheArticolo(Contesto& ctx, Moneta anno, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& t, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto)
 {
     QList<RigaModello> righe = modello;
@@ -53,7 +53,6 @@ QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& model
     const bool sposta = nImp == 1 && nIva == 1 && !t.IVAIndetraibile.Zero();
     const bool rigaBanca = t.SpeseBanca > Importo() && !contoSpeseBanca.trimmed().isEmpty();
     const bool rigaTrasporto = t.SpeseTrasporto > Importo() && !contoSpeseTrasporto.trimmed().isEmpty();
-    const Moneta anno = MonetaAnno(ctx);
     // Both columns from the amount as the document holds it, so that no round trip between
     // the currencies changes it.
     auto lati = [&](const Importo& importo) -> std::pair<Importo, Importo> {
@@ -143,10 +142,10 @@ QList<RigaIVA> RigheIVAIn(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta m
 
 }  // namespace
 
-QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
+QList<RigaIVA> RigheIVA(Contesto& ctx, Moneta anno, const RiepilogoIVA& riepilogo, Moneta monetaDocumento, const Importo& speseBanca,
                         const SpeseEsenti& speseBancaEsenti, QStringList* avvisi)
 {
-    QList<RigaIVA> righe = RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, MonetaAnno(ctx), avvisi);
+    QList<RigaIVA> righe = RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, anno, avvisi);
     // Only the registration's rows need their code's deductible share: the totals do not.
     for (RigaIVA& v : righe)
         v.PercDetr = modRigheIVA::LeggiCodiceIva(ctx.Db(), v.idTabIVA).PercDetr;
@@ -160,10 +159,9 @@ modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepi
         RigheIVAIn(ctx, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti, moneta, nullptr), moneta);
 }
 
-modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
+modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, Moneta anno, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
                                            Moneta monetaDocumento, const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti)
 {
-    const Moneta anno = MonetaAnno(ctx);
     const Moneta ditta = MonetaDitta(ctx);
     if (anno == ditta)
         return modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
@@ -186,19 +184,17 @@ modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepil
     return t;
 }
 
-Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
-                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
-                     const Importo& ritenuta)
+Importo BaseScadenze(Contesto& ctx, Moneta anno, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, Moneta monetaDocumento,
+                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta)
 {
     const Moneta ditta = MonetaDitta(ctx);
-    return TotaliRegistrazione(ctx, righeIVA, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti).Totale()
+    return TotaliRegistrazione(ctx, anno, righeIVA, riepilogo, monetaDocumento, speseBanca, speseBancaEsenti).Totale()
            + Converti(fuoriRigheIVA, monetaDocumento, ditta) - Converti(ritenuta, monetaDocumento, ditta);
 }
 
-TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, Moneta monetaDocumento, const Importo& speseBanca,
+TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, Moneta anno, const QList<RigaIVA>& righeIVA, Moneta monetaDocumento, const Importo& speseBanca,
                                 const Importo& speseTrasporto, const Importo& fuoriRigheIVA)
 {
-    const Moneta anno = MonetaAnno(ctx);
     const modRigheIVA::TotaliIVA iva = modRigheIVA::CalcolaTotaliIVA(righeIVA, anno);
     TotaliArticolo t;
     t.Moneta = anno;
@@ -349,6 +345,19 @@ std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documen
 
 }  // namespace
 
+Moneta MonetaRegistrazioneDocumento(Contesto& ctx, const Documento& doc)
+{
+    QDate data;
+    if (!doc.Nuovo()) {
+        const QVariant v = ctx.Db().Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE IdDocumento = ? "
+                                                          "AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+                                           {doc.IdDocumento, documenti::Codice(doc.Tipo)});
+        if (!v.isNull())
+            data = contabilita::DataDaDb(v);
+    }
+    return modConti::MonetaRegistrazione(ctx, data);
+}
+
 SpeseEsenti SpeseEsentiDelGiorno(Contesto& ctx)
 {
     const QVariant codice = ctx.Db().Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
@@ -383,6 +392,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
     db::Connessione& c = ctx.Db();
     const modDatiAzienda::DatiAzienda azienda = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
     const Moneta ditta = MonetaDitta(ctx);
+    const Moneta anno = MonetaRegistrazioneDocumento(ctx, doc);
     const Importo speseBanca = modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, ditta);
 
     RegistrazioneIVA r;
@@ -421,7 +431,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         r.Parti.RigheArticolo = dati.Parti->RigheArticolo;
         r.Parti.CacheMovimentiGiornale = dati.Parti->CacheMovimentiGiornale;
     } else {
-        r.Parti.RigheIVA = RigheIVA(ctx, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
+        r.Parti.RigheIVA = RigheIVA(ctx, anno, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti);
 
         // Due dates on the document total (goods, charges, stamp duty and VAT) less the withholding,
         // from the rows and charges: the header's goods amount is not the same figure on every path.
@@ -434,7 +444,7 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
         const Importo ritenuta = doc.Fattura.UsaRitenutaAcconto ? inDocumento(doc.Fattura.ImportoRitAcc) : Importo();
         if (r.Scadenze)
             r.Parti.ElencoScadenze = Scadenze(
-                c, BaseScadenze(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti, fuori, ritenuta),
+                c, BaseScadenze(ctx, anno, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti, fuori, ritenuta),
                 r.idCondPag, doc.Data, ditta, ditta, {});
 
         // The journal article from the template.
@@ -444,13 +454,13 @@ RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const Documento& doc, const
                 r.IdCliForDocumento > 0
                     ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {r.IdCliForDocumento}).toString().trimmed()
                     : QString();
-            const TotaliArticolo t = TotaliDaRigheIVA(ctx, r.Parti.RigheIVA, doc.Moneta, speseBanca, speseTrasporto, fuori);
+            const TotaliArticolo t = TotaliDaRigheIVA(ctx, anno, r.Parti.RigheIVA, doc.Moneta, speseBanca, speseTrasporto, fuori);
             r.Parti.RigheArticolo =
-                RigheArticolo(ctx, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie,
+                RigheArticolo(ctx, anno, r.Parti.RigheModello, contoCliente, t, azienda.ContoSpeseBancarie,
                               ContoSpeseTrasporto(doc.Tipo, azienda.ContoSpeseTrasporto));
         }
     }
-    r.ImportoTotale = TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti).Totale();
+    r.ImportoTotale = TotaliRegistrazione(ctx, anno, r.Parti.RigheIVA, riepilogo, doc.Moneta, speseBanca, dati.SpeseBancaEsenti).Totale();
     return r;
 }
 
@@ -587,6 +597,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     f.documento = scritto.Scrivi(s, ctx, dati.azioni);
     f.chiave = f.documento.chiave;
     scritto.Applica(ctx, f.documento);
+    const Moneta anno = MonetaRegistrazioneDocumento(ctx, scritto);
     RegistrazioneIVA r = RegistrazioneFattura(ctx, scritto, riepilogo, dati);
     // The window's communication item; an accompanying invoice keeps what is stored (none when new).
     QVariant comunicazione = doc.Tipo == TipoDocumento::FatturaAcc ? QVariant() : QVariant(dati.ComunicazioneIVA);
@@ -612,7 +623,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         return f;
     // The header's VAT adds up with its total (RegistrazioneFattura): the rows', or the lines' converted once.
     const Importo imposta =
-        TotaliRegistrazione(ctx, r.Parti.RigheIVA, riepilogo, doc.Moneta,
+        TotaliRegistrazione(ctx, anno, r.Parti.RigheIVA, riepilogo, doc.Moneta,
                             modDocumenti::InMonetaDocumento(doc.Fattura.SpeseBanca, doc.Moneta, MonetaDitta(ctx)), dati.SpeseBancaEsenti)
             .TotIVA;
     // The communication is stored as the window's item position.

@@ -53,12 +53,18 @@ struct DatiRegistrazione {
     SpeseEsenti SpeseBancaEsenti;
 };
 
-// The VAT rows of a document's summary in the accounting year's currency, each with the
+// The currency of a document's registration, its VAT rows and journal: that of the accounting
+// year holding the date its registration is stored with (modConti::MonetaRegistrazione),
+// whichever year is selected; the selected year's for a document not yet registered. Every
+// function below that takes `anno` takes this.
+::Moneta MonetaRegistrazioneDocumento(Contesto& ctx, const modDocumenti::Documento& doc);
+
+// The VAT rows of a document's summary in the accounting year's currency `anno`, each with the
 // deductible percentage of its code. `speseBancaEsenti` is the document's own exemption, as its
 // summary was computed: exempt bank charges (document currency) go as taxable amount onto the
 // last row of its exempt code, or a new row of it; without a code the notice is added to
 // `avvisi`. Every function below takes the same exemption with the same summary.
-QList<RigaIVA> RigheIVA(Contesto& ctx, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
+QList<RigaIVA> RigheIVA(Contesto& ctx, ::Moneta anno, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento, const Importo& speseBanca,
                         const SpeseEsenti& speseBancaEsenti, QStringList* avvisi = nullptr);
 QString TestoCodiceSpeseEsentiMancante();
 
@@ -70,9 +76,9 @@ modRigheIVA::TotaliIVA TotaliConvertiti(Contesto& ctx, const RiepilogoIVA& riepi
                                         const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, ::Moneta moneta);
 
 // The taxable and VAT totals of a registration in the firm's currency, the figures of its
-// header and the base of its due dates: the sums of its VAT rows when the year keeps the
-// firm's currency, else the summary's lines converted once into the firm's (TotaliConvertiti).
-modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
+// header and the base of its due dates: the sums of its VAT rows when its year (`anno`) keeps
+// the firm's currency, else the summary's lines converted once into the firm's (TotaliConvertiti).
+modRigheIVA::TotaliIVA TotaliRegistrazione(Contesto& ctx, ::Moneta anno, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo,
                                            ::Moneta monetaDocumento, const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti);
 
 // The due dates of `base` (document currency): one per instalment of the payment terms, or
@@ -113,15 +119,15 @@ SpeseEsenti SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documen
 SpeseEsenti SpeseEsentiDelGiorno(Contesto& ctx);
 
 // The registration of a stored invoice (its number and IdDocumento as written): the template of
-// the firm's invoice or credit-note model, the VAT rows of the summary in the accounting year's
-// currency (exempt bank charges on their own code when `dati` say the summary left them out), the due dates of
+// the firm's invoice or credit-note model, the VAT rows of the summary in its year's currency
+// (MonetaRegistrazioneDocumento) (exempt bank charges on their own code when `dati` say the summary left them out), the due dates of
 // the payment terms (one undated due date without terms) for the document total less the
 // withholding when it applies, and the journal article built from the template; the document's
 // figures are its rows' and charges' (Figure). Reads only.
 RegistrazioneIVA RegistrazioneFattura(Contesto& ctx, const modDocumenti::Documento& doc, const RiepilogoIVA& riepilogo,
                                       const DatiRegistrazione& dati);
 
-// The journal rows of the template for the invoice's totals, in the accounting year's currency:
+// The journal rows of the template for the invoice's totals, in its year's currency `anno`:
 // the party's own account on the first income-statement row, the non-deductible VAT moved onto
 // the taxable row when there is one taxable and one VAT row, and the bank and transport charges
 // on their accounts when the firm has them, on the taxable row's side. A lire year fills both the
@@ -134,7 +140,7 @@ struct TotaliArticolo {
     Importo SpeseBanca;
     Importo SpeseTrasporto;
 };
-QList<RigaGiornale> RigheArticolo(Contesto& ctx, const QList<RigaModello>& modello, const QString& contoCliente,
+QList<RigaGiornale> RigheArticolo(Contesto& ctx, ::Moneta anno, const QList<RigaModello>& modello, const QString& contoCliente,
                                   const TotaliArticolo& totali, const QString& contoSpeseBanca, const QString& contoSpeseTrasporto);
 // What a document holds outside its VAT rows, in its own currency: stamp duty, rows without a
 // VAT code (and exempt bank charges when the firm has no code for them): its taxable total
@@ -153,15 +159,14 @@ modRigheIVA::TotaliIVA TotaliDocumento(Contesto& ctx, const RiepilogoIVA& riepil
 // (TotaliRegistrazione), plus what the document holds outside its VAT rows and less the
 // withholding, each of these converted once. `speseBanca`, `fuoriRigheIVA` and `ritenuta` are in
 // the document's currency.
-Importo BaseScadenze(Contesto& ctx, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
-                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA,
-                     const Importo& ritenuta);
+Importo BaseScadenze(Contesto& ctx, ::Moneta anno, const QList<RigaIVA>& righeIVA, const RiepilogoIVA& riepilogo, ::Moneta monetaDocumento,
+                     const Importo& speseBanca, const SpeseEsenti& speseBancaEsenti, const Importo& fuoriRigheIVA, const Importo& ritenuta);
 
 // The journal's totals from the registration's VAT rows (the year's currency), what the document
 // holds outside them and the charges (the document's currency, each converted once): the taxable
 // total is the rows' taxable plus what lies outside them, the party's total that plus the rows'
 // VAT, so that the article balances and the party owes what the due dates add up to.
-TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, const QList<RigaIVA>& righeIVA, ::Moneta monetaDocumento, const Importo& speseBanca,
+TotaliArticolo TotaliDaRigheIVA(Contesto& ctx, ::Moneta anno, const QList<RigaIVA>& righeIVA, ::Moneta monetaDocumento, const Importo& speseBanca,
                                 const Importo& speseTrasporto, const Importo& fuoriRigheIVA);
 
 // The transport account a kind's journal books its transport charges on: an accompanying

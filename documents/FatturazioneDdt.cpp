@@ -390,17 +390,18 @@ FatturaCliente Fattura(Scrittura& s, Contesto& ctx, const Richiesta& r, qint32 i
     };
     dati.ComunicazioneIVA = 0;  // "In base all'importo", as a new invoice of the window
     Registrazione parti;
-    parti.RigheIVA = Fatturazione::RigheIVA(ctx, figure.Riepilogo, ditta, figure.SpeseBanca, esenti);
+    const Moneta anno = Fatturazione::MonetaRegistrazioneDocumento(ctx, doc);
+    parti.RigheIVA = Fatturazione::RigheIVA(ctx, anno, figure.Riepilogo, ditta, figure.SpeseBanca, esenti);
     // A fresh list for every client on the invoice's total (no withholding); terms no longer
     // stored give one undated instalment.
-    const Importo totale = Fatturazione::BaseScadenze(ctx, parti.RigheIVA, figure.Riepilogo, ditta, figure.SpeseBanca, esenti,
+    const Importo totale = Fatturazione::BaseScadenze(ctx, anno, parti.RigheIVA, figure.Riepilogo, ditta, figure.SpeseBanca, esenti,
                                                       fuori, Importo());
     parti.ElencoScadenze = Fatturazione::Scadenze(s.Connessione(), totale, doc.Importi.idCondPag, doc.Data, ditta, ditta, {});
     // The article from the VAT rows and what lies outside them, so that it balances in the
     // year's currency too and the client owes the due dates' total.
     const Fatturazione::TotaliArticolo totali =
-        Fatturazione::TotaliDaRigheIVA(ctx, parti.RigheIVA, ditta, figure.SpeseBanca, figure.SpeseTrasporto, fuori);
-    parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
+        Fatturazione::TotaliDaRigheIVA(ctx, anno, parti.RigheIVA, ditta, figure.SpeseBanca, figure.SpeseTrasporto, fuori);
+    parti.RigheArticolo = Fatturazione::RigheArticolo(ctx, anno, r.RigheModello, cliente.idContoCliente.trimmed(), totali,
                                                       r.ContoSpeseBanca, r.ContoSpeseTrasporto);
     dati.Parti = parti;
     dati.SpeseBancaEsenti = esenti;

@@ -309,7 +309,8 @@ Importo BaseScadenze(Contesto& ctx, const modDocumenti::Documento& doc, const mo
     qint16 registro = 0;
     const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(ctx.Db(), idPrimanota, registro) : QList<RigaIVA>{};
     const Importo fuori = Fatturazione::FuoriRigheIVA(ctx, figure, doc.Moneta, esenti);
-    return Fatturazione::BaseScadenze(ctx, righe, figure.Riepilogo, doc.Moneta, figure.SpeseBanca, esenti, fuori, ritenuta);
+    return Fatturazione::BaseScadenze(ctx, Fatturazione::MonetaRegistrazioneDocumento(ctx, doc), righe, figure.Riepilogo, doc.Moneta,
+                                      figure.SpeseBanca, esenti, fuori, ritenuta);
 }
 
 void AggiungiScadenze(ComposizioneModulo& m, const QList<Scadenza>& scadenze, const QString& ditta, const QString& moneta,

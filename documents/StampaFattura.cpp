@@ -75,7 +75,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
     // converting them back would not give the document's: then the invoice's own summary.
     // The due dates are the registration's, kept in the firm's currency.
     const qint32 idPrimanota = modRigheDocumento::IdPrimanotaDocumento(c, doc.IdDocumento, QStringLiteral("F_"));
-    const QString anno = ctx.Sessione.MonetaEsercizio.isEmpty() ? ditta : ctx.Sessione.MonetaEsercizio;
+    const ::Moneta anno = Fatturazione::MonetaRegistrazioneDocumento(ctx, doc);
     QList<RigheModulo::LineaIva> iva;
     // The VAT of the summary printed: the registration's rows, or the document's figures. The
     // total is the document's taxable total (stamp duty included) with that VAT.
@@ -87,7 +87,7 @@ FatturaComposta ComponiFattura(Contesto& ctx, const DatiStampa::DatiStampaDocume
         iva << RigheModulo::LineaIva{codice, aliquota, imponibile, imposta, voce.isEmpty() ? QString() : voce[0][1].toString(),
                                      aliquota == 0 && o.StampaDescrIVASeAliquota0};
     };
-    if (anno == moneta) {
+    if (anno == doc.Moneta) {
         qint16 registro = 0;
         const QList<RigaIVA> righe = idPrimanota >= 0 ? modRigheIVA::CaricaRigheIVA(c, idPrimanota, registro) : QList<RigaIVA>{};
         for (const RigaIVA& ri : righe)

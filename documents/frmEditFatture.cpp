@@ -65,7 +65,6 @@ const ParoleKind& Parole(TipoDocumento tipo)
     return righe[0];
 }
 
-Moneta MonetaAnno() { return Codici::MonetaInUso(Contesto::Corrente().Sessione.MonetaEsercizio); }
 Moneta MonetaDitta() { return Codici::MonetaInUso(Contesto::Corrente().Opzioni.MonetaDefault); }
 QString Codice(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
@@ -187,6 +186,7 @@ void frmEditFatture::Lega()
 QString frmEditFatture::Plurale() const { return QLatin1String(Parole(Tipo()).plurale); }
 QString frmEditFatture::Guida() const { return QLatin1String(Parole(Tipo()).guida); }
 QString frmEditFatture::MonetaDoc() const { return Codice(m_record.Doc.Moneta); }
+Moneta frmEditFatture::MonetaAnno() const { return m_record.MonetaAnno(Contesto::Corrente()); }
 
 void frmEditFatture::Costruisci()
 {
@@ -523,6 +523,9 @@ void frmEditFatture::Mostra()
     cmdFattDocumenti->setVisible(!m_carica->actions().isEmpty());
     // VAT rows are typed in the year's currency only over a document of the firm's.
     grdIVA->setEnabled(m_record.Doc.Moneta == MonetaDitta());
+    // A stored invoice's grids show and take its registration's year's currency.
+    m_iva->ImpostaMoneta(MonetaAnno());
+    m_conti->ImpostaMoneta(MonetaAnno());
     PaginaScadenze();
     MostraGriglie();
 }

@@ -139,6 +139,8 @@ private:
     // Number and progressive of the invoice in their boxes.
     void MostraNumeri();
     QString MonetaDoc() const;
+    // The currency of the registration's VAT rows and journal: its own year's (the engine's).
+    Moneta MonetaAnno() const;
 
     // What the pop-up loaded: its sources are marked by the save.
     CaricaDocumenti::DocumentoInCorso m_inCorso;

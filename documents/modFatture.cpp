@@ -19,7 +19,6 @@ using modErroriCondivisione::Scrittura;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-Moneta MonetaAnno(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Sessione.MonetaEsercizio); }
 Moneta MonetaDitta(const Contesto& ctx) { return Codici::MonetaInUso(ctx.Opzioni.MonetaDefault); }
 QString CodiceMoneta(Moneta m) { return m == Moneta::Lire ? QStringLiteral("L") : QStringLiteral("E"); }
 
@@ -104,8 +103,8 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
         return std::nullopt;
     db::Connessione& c = ctx.Db();
     const QList<QVariantList> riga =
-        c.Righe(QStringLiteral("SELECT idPrimanota, progrIVA, NRegistroIVA, ComunicazioneIVA, UltimaModifica FROM PrimanotaDocumenti "
-                               "WHERE IdDocumento = ? AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+        c.Righe(QStringLiteral("SELECT idPrimanota, progrIVA, NRegistroIVA, ComunicazioneIVA, UltimaModifica, DataRegistrazione "
+                               "FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
                 {chiave.IdDocumento, documenti::Codice(chiave.Tipo)});
     if (riga.isEmpty()) {
         errore = TestoRegistrazioneMancante();
@@ -114,6 +113,8 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     Fattura f;
     f.MonetaFirma = MonetaDitta(ctx);
     f.Doc = std::move(*doc);
+    // Its figures are read in its registration's year's currency from the first computation on.
+    f.DataRegistrazione = contabilita::DataDaDb(riga.first().at(5));
     f.m_baseMemorizzata = f.BaseTestata();
     f.ApplicaModello(ctx);
     f.Ricalcola(ctx);
@@ -241,6 +242,11 @@ std::optional<QString> Fattura::AvvisoNumeri(const Fatturazione::FatturaScritta&
 
 // ---- amounts ----
 
+Moneta Fattura::MonetaAnno(Contesto& ctx) const
+{
+    return modConti::MonetaRegistrazione(ctx, Aggiunta() ? QDate() : DataRegistrazione);
+}
+
 Importo Fattura::InMonetaFirma(const Importo& v) const { return modDocumenti::InMonetaDitta(v, Doc.Moneta, MonetaFirma); }
 void ValoriCliente(Documento& doc, const Nominativo& c, OrigineCliente origine)
 {
@@ -278,7 +284,7 @@ Importo Fattura::Ritenuta() const
 
 Importo Fattura::TotaleScadenze(Contesto& ctx) const
 {
-    return Fatturazione::BaseScadenze(ctx, Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), SpeseBancaEsenti(), FuoriRigheIVA(ctx),
+    return Fatturazione::BaseScadenze(ctx, MonetaAnno(ctx), Parti.RigheIVA, m_riepilogo, Doc.Moneta, SpeseBanca(), SpeseBancaEsenti(), FuoriRigheIVA(ctx),
                                       Ritenuta());
 }
 
@@ -344,7 +350,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
     m_riepilogo = f.Riepilogo;
-        Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
+        Parti.RigheIVA = Fatturazione::RigheIVA(ctx, MonetaAnno(ctx), m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
 
     ImponibileTotale = f.Imponibile();
     IVATotale = f.IVA();
@@ -423,7 +429,7 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
         Doc.IdClifor ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {*Doc.IdClifor}).toString().trimmed()
                      : QString();
     Parti.RigheArticolo = Fatturazione::RigheArticolo(
-        ctx, Parti.RigheModello, contoCliente, TotaliGiornale(ctx), azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
+        ctx, MonetaAnno(ctx), Parti.RigheModello, contoCliente, TotaliGiornale(ctx), azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
         Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
 }
 
@@ -432,7 +438,7 @@ Fatturazione::TotaliArticolo Fattura::TotaliGiornale(Contesto& ctx) const
     // The VAT rows' totals with what lies outside them and the charges converted once: the
     // article balances in the year's currency. A code the VAT table lacks counts as wholly
     // deductible.
-    return Fatturazione::TotaliDaRigheIVA(ctx, Parti.RigheIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto(), FuoriRigheIVA(ctx));
+    return Fatturazione::TotaliDaRigheIVA(ctx, MonetaAnno(ctx), Parti.RigheIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto(), FuoriRigheIVA(ctx));
 }
 
 Importo Fattura::TotaleDare(Contesto& ctx) const { return SommaLato(Parti.RigheArticolo, MonetaAnno(ctx), true); }
@@ -746,6 +752,8 @@ void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta
     Doc.Applica(ctx, scritta.documento);
     idPrimanota = scritta.registrazione.chiave;
     UltimaModificaRegistrazione = scritta.registrazione.UltimaModifica;
+    DataRegistrazione = contabilita::DataDaDb(ctx.Db().Valore(
+        QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*idPrimanota}));
     ProgressivoRiproposto = false;
     Registrazione letta = Registrazione::Leggi(ctx.Db(), *idPrimanota);
     letta.ModelloInUso = Parti.ModelloInUso;

@@ -13,8 +13,8 @@
 //         f.Applica(ctx, scritta);
 //
 // Amounts of the document are kept as stored (the firm's currency); the window's totals are in
-// the document's currency, the VAT rows and journal rows in the accounting year's, the due
-// dates in the firm's.
+// the document's currency, the VAT rows and journal rows in the currency of the registration's
+// own year (MonetaAnno), the due dates in the firm's.
 
 #include <QStringList>
 #include <optional>
@@ -69,6 +69,7 @@ struct Fattura {
     // The registration.
     std::optional<qint32> idPrimanota;  // none until the first save
     QString UltimaModificaRegistrazione;
+    QDate DataRegistrazione;            // as stored; none until the first save
     qint32 progrIVA = 0;
     qint32 progrIVAProposto = 0;       // the progressive the program proposed; progrIVA differs: typed
     bool ProgressivoRiproposto = false;  // a proposal found taken was replaced by the next free one
@@ -127,6 +128,9 @@ struct Fattura {
     // The notice of an invoice saved with another number or progressive than the ones proposed;
     // nothing when it kept them.
     std::optional<QString> AvvisoNumeri(const Fatturazione::FatturaScritta& scritta) const;
+    // The currency of the VAT rows and journal rows: the selected year's while the invoice is new,
+    // then that of the year holding its registration's stored date, whichever year is selected.
+    ::Moneta MonetaAnno(Contesto& ctx) const;
     // An amount typed in the document's currency as stored (the firm's), and back.
     Importo InMonetaFirma(const Importo& v) const;
     Importo InMonetaDocumento(const Importo& v) const;
@@ -142,7 +146,7 @@ struct Fattura {
     // What the due dates add up to, in the firm's currency: the registration's total
     // (Fatturazione::BaseScadenze).
     Importo TotaleScadenze(Contesto& ctx) const;
-    // The document's total as booked, in the accounting year's currency: the VAT rows' taxable
+    // The document's total as booked, in its registration's year's currency: the VAT rows' taxable
     // amounts and VAT with what the document holds outside them (stamp duty, rows without a VAT
     // code), as the party's journal row has it: "Totale".
     Importo TotaleRegistrato(Contesto& ctx) const;

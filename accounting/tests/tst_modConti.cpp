@@ -105,6 +105,8 @@ private slots:
     void dataInEsercizio_data();
     void dataInEsercizio();
     void anniEValuta();
+    void monetaRegistrazione_data();
+    void monetaRegistrazione();
     void esercizioPrecedente();
     void conversioni_data();
     void conversioni();
@@ -378,6 +380,34 @@ void TestModConti::anniEValuta()
     QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2003, 7, 1)), QString());
     DatiSessione.MonetaEsercizio = QStringLiteral("L");  // the selected year's own currency wins
     QCOMPARE(ValutaEsercizio(Contesto::Corrente(), QDate(2004, 7, 1)), QStringLiteral("L"));
+}
+
+void TestModConti::monetaRegistrazione_data()
+{
+    // Recorded years 2001 (lire), 2002 (euro) and 2004, the selected one.
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("sessione");  // the selected year's currency
+    QTest::addColumn<bool>("lire");
+    QTest::newRow("anno scelto") << QDate(2004, 7, 1) << "E" << false;
+    QTest::newRow("anno scelto in lire") << QDate(2004, 7, 1) << "L" << true;
+    QTest::newRow("anno in lire, scelto in euro") << QDate(2001, 7, 1) << "E" << true;
+    QTest::newRow("anno in euro, scelto in lire") << QDate(2002, 7, 1) << "L" << false;
+    QTest::newRow("nessun anno, scelto in euro") << QDate(2000, 5, 1) << "E" << false;
+    QTest::newRow("nessun anno, scelto in lire") << QDate(2003, 6, 1) << "L" << true;
+    QTest::newRow("senza data, scelto in euro") << QDate() << "E" << false;
+    QTest::newRow("senza data, scelto in lire") << QDate() << "L" << true;
+}
+
+// A registration's amounts are in the currency of the recorded year holding its date, whichever
+// is selected; without a date, or with one no year holds, in the selected year's.
+void TestModConti::monetaRegistrazione()
+{
+    QFETCH(QDate, data);
+    QFETCH(QString, sessione);
+    QFETCH(bool, lire);
+    Ditta d;
+    DatiSessione.MonetaEsercizio = sessione;
+    QCOMPARE(MonetaRegistrazione(Contesto::Corrente(), data), lire ? Moneta::Lire : Moneta::Euro);
 }
 
 void TestModConti::esercizioPrecedente()

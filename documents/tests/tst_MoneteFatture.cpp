@@ -12,6 +12,7 @@
 
 #include "DittaFatture.h"
 #include "ModuliDiProva.h"
+#include "core/modEsercizi.h"
 #include "core/modTesto.h"
 #include "documents/ElencoDocumenti.h"
 #include "documents/FatturazioneDdt.h"
@@ -343,11 +344,43 @@ std::optional<Importo> ImportoDopo(const StampanteRegistrata& s, const QString& 
     return std::nullopt;
 }
 
+// ---- a document read from a year of another currency ----
+
+struct CasoAnno {
+    bool dittaLire = false;
+    bool annoLire = false;  // of the year it is booked in: 2001 in lire, 2024 in euro; read from the other
+    bool docLire = false;
+    Genere genere = Genere::Fattura;
+};
+
+// The firm's calendar year of `anno` chosen in the fiscal-year window on `data`.
+void Lavora(Contesto& ctx, const QDate& data)
+{
+    const int anno = data.year();
+    modEsercizi::ImpostaSessione(ctx, data, {anno, QDate(anno, 1, 1), QDate(anno, 12, 31)}, {anno, QDate(anno, 1, 1), QDate(anno, 12, 31)});
+}
+
+// The money a stored invoice holds, with its dates: its header, its registration's header, VAT
+// rows, due dates and journal rows.
+QList<QList<QVariantList>> Registrato(DittaMonete& d, const QString& testata)
+{
+    return {d.Righe(QStringLiteral("SELECT Data, ImportoVoci, ImportoIVA, ImportoTotale, SpeseBanca, SpeseTrasporto, SpeseBolli, "
+                                   "SpeseBancaEsenti FROM %1").arg(testata), {}),
+            d.Righe(QStringLiteral("SELECT DataRegistrazione, EsercizioIVA, progrIVA, ImportoTotale, ImportoIVA, Saldato "
+                                   "FROM PrimanotaDocumenti"), {}),
+            d.Righe(QStringLiteral("SELECT idTabIVA, Imponibile, ImportoIVA FROM PrimanotaIVA ORDER BY 1, 2"), {}),
+            d.Righe(QStringLiteral("SELECT DataScadenza, Importo, DataMovimento FROM PrimanotaMovimenti ORDER BY 1"), {}),
+            d.Righe(QStringLiteral("SELECT t.DataArticolo, t.Importo, t.ImportoEuro, r.idConto, r.ImportoDare, r.ImportoAvere, "
+                                   "r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleRighe r JOIN GiornaleTestata t "
+                                   "ON t.idTestata = r.idTestata ORDER BY r.NumeroRiga"), {})};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Caso)
 Q_DECLARE_METATYPE(CasoFuori)
 Q_DECLARE_METATYPE(CasoEsenti)
+Q_DECLARE_METATYPE(CasoAnno)
 
 class TestMoneteFatture : public QObject {
     Q_OBJECT
@@ -359,6 +392,8 @@ private slots:
     void fuoriRigheIVA();
     void esentiDelDocumento_data();
     void esentiDelDocumento();
+    void annoDellaRegistrazione_data();
+    void annoDellaRegistrazione();
 };
 
 void TestMoneteFatture::conti_data()
@@ -1151,4 +1186,178 @@ void TestMoneteFatture::esentiDelDocumento()
 }
 
 QTEST_MAIN(TestMoneteFatture)
+void TestMoneteFatture::annoDellaRegistrazione_data()
+{
+    QTest::addColumn<CasoAnno>("k");
+    const std::pair<Genere, const char*> generi[] = {
+        {Genere::Fattura, "fattura"}, {Genere::Nota, "nota"}, {Genere::Accompagnatoria, "accompagnatoria"}};
+    for (const bool dittaLire : {false, true})
+        for (const bool annoLire : {true, false})
+            for (const bool docLire : {false, true})
+                for (const auto& [genere, nome] : generi)
+                    QTest::addRow("ditta %s, anno %s letta dal %s, doc %s, %s", dittaLire ? "L" : "E", annoLire ? "L" : "E",
+                                  annoLire ? "2024" : "2001", docLire ? "L" : "E", nome)
+                        << CasoAnno{dittaLire, annoLire, docLire, genere};
+}
+
+// A document booked in a year of one currency, read while working in a year of the other: its
+// forms, its letterhead and the document reopened give its figures and its registration's as
+// booked, in the currency of the year holding the registration's date; saved again unchanged,
+// nothing is asked and every figure stays. Two VAT rates, bank and transport charges, stamp
+// duty and three instalments; the figures from the rows as typed.
+void TestMoneteFatture::annoDellaRegistrazione()
+{
+    QFETCH(CasoAnno, k);
+    DittaMonete d(k.dittaLire, k.annoLire);
+    for (const char* tabella : {"EserciziContabili", "EserciziIVA"})
+        d.c().Esegui(QStringLiteral("INSERT INTO %1 (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')")
+                         .arg(QLatin1String(tabella)));
+    const QDate emessa = k.annoLire ? QDate(2001, 11, 15) : QDate(2024, 3, 15);
+    const QDate lettura = k.annoLire ? QDate(2024, 3, 15) : QDate(2001, 11, 15);
+    Lavora(d.ctx, emessa);
+    const Moneta ditta = d.MonetaDitta();
+    const Moneta anno = DaLire(k.annoLire);
+    const Moneta doc = DaLire(k.docLire);
+    const bool nota = k.genere == Genere::Nota;
+    const bool accompagnatoria = k.genere == Genere::Accompagnatoria;
+    const TipoDocumento tipo = accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
+    const QString testata = accompagnatoria ? QStringLiteral("TestataFattAcc") : QStringLiteral("TestataFatture");
+    const auto testo = [&](const char* inLire, const char* inEuro) { return QString::fromUtf8(k.docLire ? inLire : inEuro); };
+
+    // Booked while working in its own year.
+    const QList<Digitata> voci{{testo("77457", "40"), 2, 22}, {testo("30011", "15,50"), 1, 10}};
+    const Importo banca = I(k.docLire ? "5000" : "5"), trasporto = I(k.docLire ? "6000" : "3,10"), bollo = I(k.docLire ? "2500" : "2");
+    Fattura f = Fattura::Nuova(d.ctx, tipo);
+    QCOMPARE(f.Doc.Data, emessa);
+    f.Doc.Moneta = doc;
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Importi.idCondPag = d.terzi;
+    if (accompagnatoria)
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+    f.Doc.Fattura.UsaRitenutaAcconto = false;
+    f.Doc.Fattura.SpeseBanca = f.InMonetaFirma(banca);
+    f.Doc.Fattura.SpeseTrasporto = f.InMonetaFirma(trasporto);
+    f.Doc.Fattura.SpeseBolli = f.InMonetaFirma(bollo);
+    QVERIFY(f.ImpostaNotaAccredito(d.ctx, nota));
+    for (const Digitata& v : voci)
+        f.Doc.Voci << Voce(QStringLiteral("A%1").arg(f.Doc.Voci.size()), v.prezzo, v.quantita, v.iva);
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    {
+        DomandeContate domande;
+        const Esiti e = f.Valida(d.ctx, domande);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+        QCOMPARE(domande.chieste, QStringList());
+        QVERIFY(d.Salva(f));
+    }
+    const qint32 id = f.Doc.IdDocumento;
+    QVERIFY(f.idPrimanota);
+    const qint32 idPrimanota = *f.idPrimanota;
+
+    // What was booked: the lines each converted once into the year's currency for the VAT rows
+    // and the journal, into the firm's for the registration's header and the due dates.
+    const Attese a = Calcola(voci, doc, banca, trasporto, bollo);
+    const Importo totale = a.imponibile + a.iva;
+    const auto [imponibileDitta, ivaDitta] = In(a, doc, ditta);
+    const auto [imponibileAnno, ivaAnno] = In(a, doc, anno);
+    Importo lineeDitta, imposteDitta;
+    for (const auto& [t, v] : a.linee) {
+        lineeDitta += Converti(t, doc, ditta);
+        imposteDitta += Converti(v, doc, ditta);
+    }
+    Importo scadenze;
+    for (const QVariantList& r : d.Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti"), {}))
+        scadenze += Importo::DaDb(r.at(0));
+    const Registrazione registrata = Registrazione::Leggi(d.c(), idPrimanota);
+    const Giornale g = Articolo(registrata.RigheArticolo, anno);
+    QCOMPARE(RigheIVAScritte(registrata.RigheIVA), LineeIn(a, doc, anno));
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), idPrimanota)), lineeDitta + imposteDitta);
+    QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoIVA"), idPrimanota)), imposteDitta);
+    QCOMPARE(scadenze, imponibileDitta + ivaDitta);
+    QCOMPARE(g.conti.value(QStringLiteral("002.001.001")), imponibileAnno + ivaAnno);
+    QCOMPARE(g.dare, g.avere);
+    const QList<QList<QVariantList>> prima = Registrato(d, testata);
+
+    // Read while working in a year of the other currency.
+    Lavora(d.ctx, lettura);
+    QCOMPARE(d.ctx.Sessione.MonetaEsercizio, QString(k.annoLire ? QStringLiteral("E") : QStringLiteral("L")));
+    const QString codice = documenti::Codice(tipo);
+    // The invoice form prints the due dates.
+    d.c().Esegui(QStringLiteral("UPDATE StampaPersonalizzata SET InUso = 'S', InUso2 = 'S' WHERE TipoDocumento = ? "
+                                "AND TestataRighe = 'T' AND NumeroOrdine BETWEEN 3700 AND 4400"),
+                 {codice});
+    for (const bool riquadri : {true, false}) {
+        StampanteRegistrata s;
+        if (accompagnatoria)
+            QCOMPARE(ComeDalComando(&StampaFatturaAcc::StampaFatturaModulo, d.ctx, s, id, riquadri), StampaModuli::EsitoStampa::Stampato);
+        else
+            QCOMPARE(ComeDalComando(&StampaFattura::StampaFatturaModulo, d.ctx, s, id, riquadri), StampaModuli::EsitoStampa::Stampato);
+        const auto dato = [&](int ordinale) {
+            const std::optional<QString> t = moduliprova::DatoStampato(d.ctx, s, codice, ordinale, riquadri);
+            return t ? Stampato(*t) : std::nullopt;
+        };
+        // The VAT summary box: each line's code, taxable amount and VAT.
+        QStringList linee;
+        for (int r = 0; r < 4; ++r) {
+            const std::optional<QString> c = moduliprova::DatoStampato(d.ctx, s, codice, 2100 + 400 * r, riquadri);
+            if (c && !c->trimmed().isEmpty())
+                linee << QStringLiteral("%1 %2 %3").arg(c->trimmed(), dato(2200 + 400 * r).value_or(Importo()).Testo(),
+                                                         dato(2400 + 400 * r).value_or(Importo()).Testo());
+        }
+        linee.sort();
+        QCOMPARE(linee, LineeIn(a, doc, doc));
+        QCOMPARE(dato(1600), std::optional<Importo>(a.iva));
+        QCOMPARE(dato(2000), std::optional<Importo>(totale));
+        // The due dates the invoice form prints in the document's currency add up to its total.
+        Importo rate;
+        for (int r = 0; r < 3; ++r)
+            rate += dato(3800 + 200 * r).value_or(Importo());
+        if (!accompagnatoria)
+            QCOMPARE(rate, totale);
+    }
+    {
+        StampanteRegistrata s;
+        QCOMPARE(ComeDalComando(&StampaCartaIntestata::StampaFatturaCartaIntestata, d.ctx, s, id, tipo),
+                 StampaModuli::EsitoStampa::Stampato);
+        QCOMPARE(ImportoDopo(s, QStringLiteral("% Imponibile")), std::optional<Importo>(a.linee.first().first));
+        QCOMPARE(ImportoDopo(s, QStringLiteral("Imposta")), std::optional<Importo>(a.linee.first().second));
+        QCOMPARE(ImportoDopo(s, QStringLiteral("Spese bolli")), std::optional<Importo>(bollo));
+        QCOMPARE(ImportoDopo(s, nota ? QStringLiteral("Totale nota") : QStringLiteral("Totale fattura")), std::optional<Importo>(totale));
+    }
+
+    // Reopened: its own figures, its VAT rows and journal in its year's currency, nothing to
+    // recompute.
+    std::optional<Fattura> riletta = Fattura::Leggi(d.ctx, {tipo, id});
+    QVERIFY(riletta);
+    Fattura& r = *riletta;
+    QCOMPARE(r.ImponibileTotale, a.imponibile);
+    QCOMPARE(r.IVATotale, a.iva);
+    QCOMPARE(RigheIVAScritte(r.Parti.RigheIVA), LineeIn(a, doc, anno));
+    QCOMPARE(r.TotaleRegistrato(d.ctx), imponibileAnno + ivaAnno);
+    QCOMPARE(r.TotaleScadenze(d.ctx), scadenze);
+    QCOMPARE(r.TotaleDare(d.ctx), g.dare);
+    QCOMPARE(r.TotaleAvere(d.ctx), g.avere);
+    r.TotaliDaRigheIVA(d.ctx);
+    QCOMPARE(r.ImponibileTotale, a.imponibile);
+    QCOMPARE(r.IVATotale, a.iva);
+    {
+        Esiti e;
+        DomandeContate nessuna;
+        QVERIFY(!r.ControllaTotaleCambiato(d.ctx, nessuna, e));
+        QCOMPARE(nessuna.chieste, QStringList());
+    }
+
+    // Saved again unchanged: nothing asked, every figure as booked.
+    {
+        DomandeContate nessuna;
+        const Esiti e = r.Valida(d.ctx, nessuna);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
+        QCOMPARE(nessuna.chieste, QStringList());
+        QVERIFY(d.Salva(r));
+    }
+    const QList<QList<QVariantList>> dopo = Registrato(d, testata);
+    for (qsizetype i = 0; i < prima.size(); ++i)
+        QCOMPARE(dopo.at(i), prima.at(i));
+}
+
 #include "tst_MoneteFatture.moc"

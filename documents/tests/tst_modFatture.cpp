@@ -260,7 +260,8 @@ void TestModFatture::monete()
     totale.idConto = QStringLiteral("002.001.001");
     totale.Tipo = QStringLiteral("TOT");
     totale.DareAvere = QStringLiteral("D");
-    const QList<RigaGiornale> g = Fatturazione::RigheArticolo(d.ctx, {totale}, QString(), t, QString(), QString());
+    const Moneta anno = annoLire ? Moneta::Lire : Moneta::Euro;
+    const QList<RigaGiornale> g = Fatturazione::RigheArticolo(d.ctx, anno, {totale}, QString(), t, QString(), QString());
     QCOMPARE(g.size(), 1);
     QCOMPARE(g.first().ImportoDare, *Importo::DaTesto(lire));
     QCOMPARE(g.first().ImportoDareEuro, *Importo::DaTesto(euro));
@@ -270,7 +271,7 @@ void TestModFatture::monete()
     RigaRiepilogoIVA l;
     l.IdTabIVA = 1;
     l.Imponibile = a;
-    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, {l}, doc, Importo(), Fatturazione::SpeseEsenti{});
+    const QList<RigaIVA> righe = Fatturazione::RigheIVA(d.ctx, anno, {l}, doc, Importo(), Fatturazione::SpeseEsenti{});
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe.first().Imponibile, *Importo::DaTesto(iva));
 

@@ -21,10 +21,14 @@
 #include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
+#include "core/modEsercizi.h"
 #include "core/modTastiera.h"
+#include "core/modTesto.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/RegoleBolleOrdini.h"
 #include "documents/frmChiediNumeroAnno.h"
+#include "documents/frmEditFattAcc.h"
 #include "documents/frmEditFatture.h"
 #include "documents/frmFatturaBolle.h"
 #include "documents/frmRigheDocumenti.h"
@@ -98,6 +102,17 @@ void Compila(frmEditFatture& f, const QList<QStringList>& righe = DueAliquote)
     f.ProponiGiornale();
 }
 
+// The firm's calendar year of the date chosen in the fiscal-year window on it.
+void Lavora(Contesto& ctx, const QDate& data)
+{
+    const int anno = data.year();
+    const modEsercizi::Esercizio e{anno, QDate(anno, 1, 1), QDate(anno, 12, 31)};
+    modEsercizi::ImpostaSessione(ctx, data, e, e);
+}
+
+// An amount as the window shows it in a currency: lire with no decimals, euro with two.
+QString Mostrato(const Importo& v, bool lire) { return modTesto::FormattaImporto(v, lire ? QStringLiteral("L") : QStringLiteral("E")); }
+
 }  // namespace
 
 class TestFrmEditFatture : public QObject {
@@ -139,6 +154,8 @@ private slots:
     void registrazioneInContabilita();
     void totaleNellAnnoInContabilita_data();
     void totaleNellAnnoInContabilita();
+    void annoDellaRegistrazione_data();
+    void annoDellaRegistrazione();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -987,6 +1004,89 @@ void TestFrmEditFatture::totaleNellAnnoInContabilita()
     frmEditPrimanota riaperta;
     riaperta.show();
     QCOMPARE(riaperta.txtTotDocumento->text(), nuovo);
+}
+
+void TestFrmEditFatture::annoDellaRegistrazione_data()
+{
+    QTest::addColumn<bool>("dittaLire");
+    QTest::addColumn<bool>("annoLire");  // of the year it is booked in: 2001 in lire, 2024 in euro; opened from the other
+    QTest::addColumn<bool>("docLire");
+    QTest::addColumn<bool>("accompagnatoria");
+    for (const bool dittaLire : {false, true})
+        for (const bool annoLire : {true, false})
+            for (const bool docLire : {false, true})
+                for (const bool accompagnatoria : {false, true})
+                    QTest::addRow("ditta %s, anno %s aperta dal %s, doc %s%s", dittaLire ? "L" : "E", annoLire ? "L" : "E",
+                                  annoLire ? "2024" : "2001", docLire ? "L" : "E", accompagnatoria ? ", accompagnatoria" : "")
+                        << dittaLire << annoLire << docLire << accompagnatoria;
+}
+
+// An invoice of one row of 100,00 (193.627 lire) at 22 %, booked in a year of one currency and
+// opened while working in a year of the other: the window shows its figures as booked, its
+// "Totale" and journal in its own year's currency, its due date in the firm's; OK asks nothing
+// and writes nothing. 100,00 at 22 %: 22,00; 193.627 lire at 22 %: 42.597,94, 42.598 lire.
+// At 1936,27 lire to the euro 100,00 and 22,00 are 193.627 and 42.598 (42.597,94) lire, and
+// 193.627 and 42.598 lire 100,00 and 22,00 (22,00003) euro: the total 122,00 or 236.225.
+void TestFrmEditFatture::annoDellaRegistrazione()
+{
+    QFETCH(bool, dittaLire);
+    QFETCH(bool, annoLire);
+    QFETCH(bool, docLire);
+    QFETCH(bool, accompagnatoria);
+    DittaW d;
+    const QString ditta = dittaLire ? QStringLiteral("L") : QStringLiteral("E");
+    d.ctx.Opzioni.MonetaDefault = ditta;
+    OpzioniProgramma.MonetaDefault = ditta;
+    for (const char* tabella : {"EserciziContabili", "EserciziIVA"})
+        d.c().Esegui(QStringLiteral("INSERT INTO %1 (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')")
+                         .arg(QLatin1String(tabella)));
+    const QDate emessa = annoLire ? QDate(2001, 11, 15) : QDate(2024, 3, 15);
+    Lavora(d.ctx, emessa);
+
+    const Importo cambio = I("1936,27");
+    const Importo imponibile = docLire ? I("193627") : I("100");
+    const Importo iva = docLire ? imponibile.Per(I("0,22")).ArrotondaPerEccesso(0) : imponibile.Per(I("0,22")).Arrotonda(2);
+    const auto in = [&](const Importo& v, bool lire) {
+        if (lire == docLire)
+            return v;
+        return lire ? v.Per(cambio).Arrotonda(0) : v.Diviso(cambio).Arrotonda(2);
+    };
+    const Importo totaleAnno = in(imponibile, annoLire) + in(iva, annoLire);
+    const Importo totaleDitta = in(imponibile, dittaLire) + in(iva, dittaLire);
+
+    modFatture::Fattura f = modFatture::Fattura::Nuova(d.ctx, accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+    f.Doc.Moneta = docLire ? Moneta::Lire : Moneta::Euro;
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Importi.idCondPag = d.condPag;
+    if (accompagnatoria)
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+    f.Doc.Voci = {Ditta::Riga(docLire ? "193627" : "100", 22)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    QVERIFY(d.Salva(f));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti"))), totaleDitta);
+    const auto prima = d.Istantanea();
+
+    Lavora(d.ctx, annoLire ? QDate(2024, 3, 15) : QDate(2001, 11, 15));
+    StackParametri::Push(qint64(f.Doc.IdDocumento));
+    StackParametri::Push(2);
+    std::unique_ptr<frmEditFatture> w(qobject_cast<frmEditFatture*>(
+        RegistroFinestre::Crea(accompagnatoria ? QStringLiteral("frmEditFattAcc") : QStringLiteral("frmEditFatture"))));
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCOMPARE(w->txtImpTot->text(), Mostrato(imponibile, docLire));
+    QCOMPARE(w->txtImpIva->text(), Mostrato(iva, docLire));
+    QCOMPARE(w->txtTotDocumento->text(), Mostrato(totaleAnno, annoLire));
+    QCOMPARE(w->txtTotDare->text().trimmed(), Mostrato(totaleAnno, annoLire));
+    QCOMPARE(w->txtTotAvere->text().trimmed(), Mostrato(totaleAnno, annoLire));
+    QCOMPARE(w->grdIVA->model()->index(0, 1).data().toString().trimmed(), Mostrato(in(imponibile, annoLire), annoLire));
+    QCOMPARE(w->grdScadenze->model()->index(0, 1).data().toString().trimmed(), Mostrato(totaleDitta, dittaLire));
+    d.amb.messaggi.Pulisci();
+    w->cmdOk->click();
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(d.Istantanea(), prima);
 }
 
 QTEST_MAIN(TestFrmEditFatture)
