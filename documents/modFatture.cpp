@@ -343,7 +343,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
     m_riepilogo = f.Riepilogo;
-        Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
+    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
 
     ImponibileTotale = f.Imponibile();
     IVATotale = f.IVA();
