@@ -424,7 +424,7 @@ void TestFrmPersonalizzazione::tabSullePagineLunghe_data()
 {
     QTest::addColumn<int>("scheda");
     QTest::addColumn<bool>("inFondo");  // the page scrolled to its end before the walk
-    QTest::newRow("Generale") << 0 << false;
+    QTest::newRow("D.d.t.") << 5 << false;
     QTest::newRow("Fatture") << 6 << false;
     QTest::newRow("Fatture, in fondo") << 6 << true;
     QTest::newRow("Vendite") << 9 << false;
