@@ -310,7 +310,7 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         findChild<QCheckBox*>(QStringLiteral("chkControllaUtenti"))->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdControllaUtenti"))->setEnabled(false);
     }
-    resize(760, 600);
+    resize(900, 600);
     TabStrip1->setCurrentIndex(0);
     findChild<QCheckBox*>(QStringLiteral("chkEleVideo"))->setFocus();
 }
@@ -558,7 +558,9 @@ void frmPersonalizzazione::PaginaGenerale()
     auto* rigaDrive = new QHBoxLayout;
     rigaDrive->addWidget(drive, 1);
     rigaDrive->addWidget(sfoglia);
-    c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive), rigaDrive);
+    // Under its label: a folder's path takes the column's whole width.
+    c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive));
+    c->addRow(rigaDrive);
     // A drive letter (the old default) names no folder: the box shows none, and the letter
     // stays stored until a folder is chosen.
     m_legami << Legame{[drive, &cartella = o.DrivePerBackup] { drive->setText(modCopie::CartellaImpostata(cartella)); },
@@ -602,6 +604,17 @@ void frmPersonalizzazione::PaginaGenerale()
         Clessidra cl(this);
         RegistroFinestre::ApriComando(QStringLiteral("frmDatiSchedaTrasporto"), QVariant(), this);
     });
+
+    // Tab goes down one column, then down the other: the screen's order would go across them.
+    QList<QWidget*> ordine;
+    for (const char* nome : {"chkEleVideo", "chkInsMultipli", "cmbQMagDecimali", "cmbCostiDecimali", "cmbCodIvaPrefDocumenti",
+                             "chkAumentaSpessoreRiquadriStampaDocumenti", "chkCercaCliForPerPIVA", "chkAttivaDocumentiGenerici1",
+                             "chkMostraTotaleRigheDocumento", "chkDocumentiIVACompresa", "chkDocumentiDescrizioneEstesa",
+                             "chkFontNonProporzRigheDocumenti", "chkAdattaRisoluzione", "chkSollecitareBackup",
+                             "txtSollecitareBackupGiorni", "txtDriveBackup", "cmdDriveBackup", "chkControllaUtenti",
+                             "cmdControllaUtenti", "cmdSchedaTrasporto"})
+        ordine << findChild<QWidget*>(QLatin1String(nome));
+    modFinestre::ImpostaOrdineTab(this, ordine);
 }
 
 void frmPersonalizzazione::PaginaMagazzino()
