@@ -170,6 +170,15 @@ void Unita(db::Connessione& c, const std::function<void(Scrittura&)>& op)
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
+// The firm issues invoices and its bank moves on working days: a Saturday or a Sunday becomes
+// the Monday after, or the Friday before.
+QDate Lavorativo(const QDate& d, bool dopo = true)
+{
+    if (d.dayOfWeek() <= 5)
+        return d;
+    return d.addDays(dopo ? 8 - d.dayOfWeek() : 5 - d.dayOfWeek());
+}
+
 void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
 {
     struct Codice {
@@ -602,7 +611,7 @@ void Acquisto(Scrittura& s, Contesto& ctx, QRandomGenerator& g, qint32 modello, 
     r.Descrizione = r.Parti.ModelloInUso.Descrizione + QLatin1Char(' ') + numero;
     r.RigheDaModello(ctx);
     for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
-        const QDate scadenza = std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data);
+        const QDate scadenza = Lavorativo(std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data));
         if (scadenza <= oggi && int(g.bounded(100)) < PagateSuCento)
             generaditta::dettaglio::Paga(ctx, r, i, scadenza);
     }
@@ -744,11 +753,7 @@ void Stipendi(Scrittura& s, const contabilita::ContestoContabile& cctx, const QD
 
 // The F24 is paid on the 16th, or on the Monday after when the 16th falls on a Saturday or a
 // Sunday.
-QDate GiornoF24(int anno, int mese)
-{
-    const QDate d(anno, mese, 16);
-    return d.dayOfWeek() > 5 ? d.addDays(8 - d.dayOfWeek()) : d;
-}
+QDate GiornoF24(int anno, int mese) { return Lavorativo(QDate(anno, mese, 16)); }
 
 // A quarter's VAT to pay by the F24 of its day.
 struct VersamentoIva {
@@ -898,11 +903,12 @@ void Parcella(Scrittura& s, Contesto& ctx, const generaditta::Anagrafica& a, qin
     const Importo ritenuta = Importo::DaDecimillesimi(qint64(180) * 10000);
     for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i) {
         const Scadenza& sc = r.Parti.ElencoScadenze.at(i);
-        if (sc.DataScadenza > oggi)
+        const QDate pagata = Lavorativo(sc.DataScadenza);
+        if (pagata > oggi)
             continue;
         TestataGiornale t;
         t.Tipo = QStringLiteral("M");
-        t.DataArticolo = t.DataCompetenza = sc.DataScadenza;
+        t.DataArticolo = t.DataCompetenza = pagata;
         t.Descrizione = QStringLiteral("Pagamento parcella ") + r.NDocumento;
         t.ContoDare = QStringLiteral("002.001.001");
         t.ContoAvere = QStringLiteral("DIVERSI");
@@ -971,11 +977,12 @@ void Incassi(db::Connessione& c, Contesto& ctx, Domande& si, QRandomGenerator& g
                                       .toBool();
             if (ricevuta || sc.DataScadenza > oggi.addDays(-30) || int(g.bounded(100)) >= PagateSuCento)
                 continue;
-            generaditta::Sessione(ctx, sc.DataScadenza.year());
+            const QDate incassata = Lavorativo(sc.DataScadenza);
+            generaditta::Sessione(ctx, incassata.year());
             pagamenti::Pagamenti p;
             p.selezionate = {sc};
             p.modello = modello;
-            p.data = Data(sc.DataScadenza);
+            p.data = Data(incassata);
             p.descrizione = QStringLiteral("Incasso fattura ") + sc.NDocumento;
             Controlla(p.descrizione, p.Valida(ctx, si));
             if (!pagamenti::RegistraPagamentiIncassi(s, ctx, p))
@@ -1052,21 +1059,26 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
                       VersamentoCassa, Liquidazione };
         QList<std::pair<QDate, Genere>> lavoro;
         if (y == precedente)
-            lavoro.append({inizio, AperturaConti});
+            lavoro.append({Lavorativo(inizio), AperturaConti});
         for (int mese = 1; mese <= 12; mese += 3)
             if (const QDate d(y, mese, 1); d <= fine)
                 lavoro.append({d, CaricoMerci});
         for (const QDate& d : Date(inizio, fine, quota(CorrispettiviAnno)))
             lavoro.append({d, Incasso});
-        for (const QDate& d : Date(inizio, fine, quota(FattureAnno)))
-            lavoro.append({d, FatturaEmessa});
+        // An invoice due on a week-end is issued on the Monday after, or on the Friday before when
+        // that Monday is still to come; the sort below keeps their numbers in date order.
+        for (const QDate& d : Date(inizio, fine, quota(FattureAnno))) {
+            const QDate lunedi = Lavorativo(d), venerdi = Lavorativo(d, false);
+            lavoro.append({lunedi <= fine ? lunedi : venerdi >= inizio ? venerdi : d, FatturaEmessa});
+        }
         for (const QDate& d : Date(inizio, fine, quota(VenditeBancoAnno)))
             lavoro.append({d, Banco});
         for (int mese = 1; mese <= 12; ++mese) {
             const QDate primo(y, mese, 1);
             for (const auto& [d, genere] : {std::pair{primo, Locazione}, std::pair{primo.addDays(9), ParcellaConsulente},
                                             std::pair{GiornoF24(y, mese), Tributi}, std::pair{primo.addDays(19), Utenza},
-                                            std::pair{primo.addDays(26), Paghe}, std::pair{primo.addMonths(1).addDays(-1), VersamentoCassa}})
+                                            std::pair{Lavorativo(primo.addDays(26)), Paghe},
+                                            std::pair{Lavorativo(primo.addMonths(1).addDays(-1), false), VersamentoCassa}})
                 if (d <= fine)
                     lavoro.append({d, genere});
         }

@@ -65,11 +65,14 @@ function(brevix_add_tests)
   endforeach()
 endfunction()
 
+# How long a test program may run; the sanitizer build, some times slower, sets a longer limit.
+set(BREVIX_SECONDI_PROVA 300 CACHE STRING "Seconds a test program may run before CTest stops it")
+
 function(brevix_test_environment name)
   add_dependencies(${name} ModelloDatabase)
   set_property(TEST ${name} PROPERTY ENVIRONMENT
     "BREVIX_MODELLO=${CMAKE_BINARY_DIR}/MDB_Vuoto/Brevix.mdb"
     "BREVIX_BIN=${CMAKE_BINARY_DIR}"
     "QT_QPA_PLATFORM=offscreen")
-  set_property(TEST ${name} PROPERTY TIMEOUT 300)
+  set_property(TEST ${name} PROPERTY TIMEOUT ${BREVIX_SECONDI_PROVA})
 endfunction()

@@ -310,9 +310,9 @@ frmPersonalizzazione::frmPersonalizzazione(QWidget* genitore) : QDialog(genitore
         findChild<QCheckBox*>(QStringLiteral("chkControllaUtenti"))->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdControllaUtenti"))->setEnabled(false);
     }
-    resize(760, 600);
+    resize(900, 600);
     TabStrip1->setCurrentIndex(0);
-    TabStrip1->setFocus();
+    findChild<QCheckBox*>(QStringLiteral("chkEleVideo"))->setFocus();
 }
 
 QString frmPersonalizzazione::Guida() const
@@ -323,19 +323,24 @@ QString frmPersonalizzazione::Guida() const
     return QString();
 }
 
-QWidget* frmPersonalizzazione::NuovaPagina(const QString& titolo, QFormLayout*& campi)
+QWidget* frmPersonalizzazione::NuovaPagina(const QString& titolo, QFormLayout*& campi, bool scorre)
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("Pagina") + QString::number(m_pagine.size()));
     campi = new QFormLayout(pagina);
     campi->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    // The longest pages scroll, so the window fits a 768-pixel screen.
-    auto* scorrimento = new QScrollArea;
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setFocusPolicy(Qt::NoFocus);  // no stop of its own: Tab goes to its controls
-    scorrimento->setWidget(pagina);
-    TabStrip1->addTab(scorrimento, titolo);
+    if (!scorre) {
+        // Shown whole: the window is as large as the page needs.
+        TabStrip1->addTab(pagina, titolo);
+    } else {
+        // The longest pages scroll, so the window fits a 768-pixel screen.
+        auto* scorrimento = new QScrollArea;
+        scorrimento->setWidgetResizable(true);
+        scorrimento->setFrameShape(QFrame::NoFrame);
+        scorrimento->setFocusPolicy(Qt::NoFocus);  // no stop of its own: Tab goes to its controls
+        scorrimento->setWidget(pagina);
+        TabStrip1->addTab(scorrimento, titolo);
+    }
     m_pagine << pagina;
     for (const Scheda& s : Schede)
         if (titolo == QLatin1String(s.titolo))
@@ -467,7 +472,19 @@ void frmPersonalizzazione::PaginaGenerale()
 {
     OpzioniProgrammaT& o = OpzioniProgramma;
     QFormLayout* c = nullptr;
-    NuovaPagina(QStringLiteral("Generale"), c);
+    // The page the window opens on, in two columns so that it shows whole on a 768-pixel
+    // screen: the lists and the documents on the left; the screen, the copies, the users and
+    // the transport card on the right. Tab goes down the left column, then down the right one.
+    QWidget* pagina = NuovaPagina(QStringLiteral("Generale"), c, false);
+    auto* colonne = new QHBoxLayout;
+    auto* destra = new QFormLayout;
+    destra->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    delete pagina->layout();
+    c = new QFormLayout;
+    c->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    colonne->addLayout(c, 1);
+    colonne->addLayout(destra, 1);
+    pagina->setLayout(colonne);
     Spunta(c, "chkEleVideo", QStringLiteral("Elenchi e stampe su video"), o.ProporreElenchiSuVideo);
     Spunta(c, "chkInsMultipli", QStringLiteral("Inserimenti multipli successivi"), o.InserimentiMultipli);
 
@@ -522,6 +539,7 @@ void frmPersonalizzazione::PaginaGenerale()
            o.DocumentiConDescrizioneEstesa);
     Spunta(c, "chkFontNonProporzRigheDocumenti", QStringLiteral("Carattere a spaziatura fissa in righe fatture ecc."),
            o.FontNonProporzionaleRigheDocumenti);
+    c = destra;
     Spunta(c, "chkAdattaRisoluzione", QStringLiteral("Adatta finestre a risoluzione schermo"), o.AdattaFormPerAltaRisoluzione);
     QCheckBox* sollecito = Spunta(c, "chkSollecitareBackup", QStringLiteral("Sollecitare esecuzione copie"), o.SollecitareEsecuzioneCopie);
     QLineEdit* giorni = Numero(c, "txtSollecitareBackupGiorni", QStringLiteral("Sollecitare dopo"), o.SollecitareEsecuzioneCopieDopoGiorni);
@@ -540,7 +558,9 @@ void frmPersonalizzazione::PaginaGenerale()
     auto* rigaDrive = new QHBoxLayout;
     rigaDrive->addWidget(drive, 1);
     rigaDrive->addWidget(sfoglia);
-    c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive), rigaDrive);
+    // Under its label: a folder's path takes the column's whole width.
+    c->addRow(Controlli::Etichetta(this, QStringLiteral("Cartella per esecuzione copie"), drive));
+    c->addRow(rigaDrive);
     // A drive letter (the old default) names no folder: the box shows none, and the letter
     // stays stored until a folder is chosen.
     m_legami << Legame{[drive, &cartella = o.DrivePerBackup] { drive->setText(modCopie::CartellaImpostata(cartella)); },
@@ -584,6 +604,17 @@ void frmPersonalizzazione::PaginaGenerale()
         Clessidra cl(this);
         RegistroFinestre::ApriComando(QStringLiteral("frmDatiSchedaTrasporto"), QVariant(), this);
     });
+
+    // Tab goes down one column, then down the other: the screen's order would go across them.
+    QList<QWidget*> ordine;
+    for (const char* nome : {"chkEleVideo", "chkInsMultipli", "cmbQMagDecimali", "cmbCostiDecimali", "cmbCodIvaPrefDocumenti",
+                             "chkAumentaSpessoreRiquadriStampaDocumenti", "chkCercaCliForPerPIVA", "chkAttivaDocumentiGenerici1",
+                             "chkMostraTotaleRigheDocumento", "chkDocumentiIVACompresa", "chkDocumentiDescrizioneEstesa",
+                             "chkFontNonProporzRigheDocumenti", "chkAdattaRisoluzione", "chkSollecitareBackup",
+                             "txtSollecitareBackupGiorni", "txtDriveBackup", "cmdDriveBackup", "chkControllaUtenti",
+                             "cmdControllaUtenti", "cmdSchedaTrasporto"})
+        ordine << findChild<QWidget*>(QLatin1String(nome));
+    modFinestre::ImpostaOrdineTab(this, ordine);
 }
 
 void frmPersonalizzazione::PaginaMagazzino()

@@ -68,7 +68,8 @@ private:
         OpzioniDocumento* documento = nullptr;
     };
 
-    QWidget* NuovaPagina(const QString& titolo, QFormLayout*& campi);
+    // A page on its tab; `scorre`: inside a scroll area, for the pages longer than the window.
+    QWidget* NuovaPagina(const QString& titolo, QFormLayout*& campi, bool scorre = true);
     QCheckBox* Spunta(QFormLayout* campi, const char* nome, const QString& testo, bool& campo);
     QLineEdit* Casella(const char* nome);
     QLineEdit* Testo(QFormLayout* campi, const char* nome, const QString& etichetta, QString& campo);

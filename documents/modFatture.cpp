@@ -350,7 +350,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     m_nettoMerce = f.NettoMerce;
     Doc.Importi.ImportoVoci = modDocumenti::InMonetaDitta(f.NettoMerce, moneta, ditta);
     m_riepilogo = f.Riepilogo;
-        Parti.RigheIVA = Fatturazione::RigheIVA(ctx, MonetaAnno(ctx), m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
+    Parti.RigheIVA = Fatturazione::RigheIVA(ctx, MonetaAnno(ctx), m_riepilogo, moneta, f.SpeseBanca, esenti, avvisi);
 
     ImponibileTotale = f.Imponibile();
     IVATotale = f.IVA();

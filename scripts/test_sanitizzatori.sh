@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the engine tests of platform/ and core/ and the window tests of every folder with the
-# address and undefined-behaviour sanitizers, in a build folder of their own (build-sanitizzatori/,
-# or $BREVIX_BUILD_SANITIZZATORI), and runs them (the windows on the offscreen platform): a read of
-# freed memory, an overflow or undefined behaviour ends the test that met it with the sanitizer's
-# report. Slow (the whole program compiled again with the sanitizers): not part of the CI run.
+# Builds every test program (the engine tests of every folder and the window tests) with the
+# address and undefined-behaviour sanitizers, in a build folder of their own
+# (build-sanitizzatori/, or $BREVIX_BUILD_SANITIZZATORI), and runs them (the windows on the
+# offscreen platform): a read of freed memory, an overflow or undefined behaviour ends the test
+# that met it with the sanitizer's report. Slow (the whole program compiled again with the
+# sanitizers): not part of the CI run. The sanitizers make the programs some times slower, so
+# each may run for $BREVIX_SECONDI_PROVA seconds (default 1200, four times the usual limit).
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL bound the jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,24 +14,27 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR=1
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+secondi="${BREVIX_SECONDI_PROVA:-1200}"
 
 sanitizzatori="-fsanitize=address,undefined"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$sanitizzatori -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizzatori" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizzatori"
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizzatori" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizzatori" \
+    -DBREVIX_SECONDI_PROVA="$secondi"
+else
+  # A folder configured earlier gets the limit too; nothing is compiled again for it.
+  cmake -S . -B "$BUILD_DIR" -DBREVIX_SECONDI_PROVA="$secondi"
 fi
 
+# Every folder's engine tests (the viewer's and the updater's window tests among them, beside
+# their engine tests), then the window tests in ui/.
 prove=()
-for f in platform/tests/tst_*.cpp core/tests/tst_*.cpp; do
-  prove+=("$(basename "$f" .cpp)")
-done
-# Window tests: those in ui/ and the viewer's and the updater's, which sit beside their engine tests.
-for f in */tests/ui/tst_*.cpp */tests/tst_frm*.cpp; do
+for f in */tests/tst_*.cpp */tests/ui/tst_*.cpp; do
   prove+=("$(basename "$f" .cpp)")
 done
 aiuti=()
-for f in platform/tests/support/*.cpp core/tests/support/*.cpp; do
+for f in */tests/support/*.cpp; do
   [ -e "$f" ] && aiuti+=("$(basename "$f" .cpp)")
 done
 cmake --build "$BUILD_DIR" --target "${prove[@]}" "${aiuti[@]}"

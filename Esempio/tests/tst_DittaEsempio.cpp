@@ -174,6 +174,8 @@ private slots:
     void carichiAcquistati();
     void acquistiDaOgniFornitore();
     void tributiVersati();
+    void giorniLavorativi_data();
+    void giorniLavorativi();
     void liquidazioniIva();
     void partiteIvaValide();
     void dittaEsistenteNonToccata_data();
@@ -292,9 +294,11 @@ void TestDittaEsempio::contenuto_data()
          "(SELECT idCliFor FROM CliFor WHERE idTabIVA = 41))",
          12, 12);
     riga("conto economico generale tra i conti economici", "SELECT COUNT(*) FROM PianoConti WHERE idConto = '006.001.001' AND Tipo = 'CE'", 1, 1);
+    // On the first working day of the previous year.
     riga("apertura con il capitale versato",
          "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = '003.001.001' "
-         "AND r.ImportoAvereEuro > 0 AND t.DataCompetenza = date('now', 'localtime', 'start of year', '-1 year')",
+         "AND r.ImportoAvereEuro > 0 AND t.DataCompetenza = (SELECT date(g, CASE strftime('%w', g) WHEN '6' THEN '+2 days' "
+         "WHEN '0' THEN '+1 days' ELSE '+0 days' END) FROM (SELECT date('now', 'localtime', 'start of year', '-1 year') AS g))",
          1, 1);
     riga("documenti con la moneta scritta",
          "SELECT COUNT(*) FROM (SELECT Moneta FROM TestataFatture UNION ALL SELECT Moneta FROM TestataFattAcc UNION ALL "
@@ -841,6 +845,49 @@ void TestDittaEsempio::tributiVersati()
                                    "GROUP BY r.idConto HAVING SUM(r.ImportoDareEuro) > SUM(r.ImportoAvereEuro))"),
                     {inizio, fine}),
              0);
+}
+
+void TestDittaEsempio::giorniLavorativi_data()
+{
+    QTest::addColumn<QString>("data");  // the column holding the date
+    QTest::addColumn<QString>("da");    // what is dated, with `nome` naming each
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("fatture") << "Data" << "TestataFatture" << "'fattura ' || Numero || '/' || Anno";
+    for (const char* colonna : {"DataCompetenza", "DataArticolo"})
+        QTest::addRow("movimenti di banca, %s", colonna)
+            << QString::fromLatin1(colonna)
+            << "GiornaleTestata WHERE idTestata IN (SELECT idTestata FROM GiornaleRighe WHERE idConto = '001.001.002')"
+            << "Descrizione";
+}
+
+// Invoices are issued and the bank moves on working days, as the F24 are paid: never on a
+// Saturday or a Sunday.
+void TestDittaEsempio::giorniLavorativi()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, da);
+    QFETCH(QString, nome);
+    QVERIFY(aperta);
+    // A year begun on a week-end has no working day before its first Monday: what today's year
+    // holds until then stays on its day.
+    const QDate oggi = QDate::currentDate();
+    QDate lavorativo(oggi.year(), 1, 1);
+    while (lavorativo.dayOfWeek() > 5)
+        lavorativo = lavorativo.addDays(1);
+    const QDate controllatiFino = oggi < lavorativo ? QDate(oggi.year() - 1, 12, 31) : oggi;
+    // Every date read as a day of the week: none is left out of the check.
+    const QString sql = QStringLiteral("SELECT %1 || ' del ' || %2, date(%2) FROM %3").arg(nome, data, da);
+    const QList<QVariantList> righe = modDatabase::Db().Righe(sql);
+    QVERIFY(righe.size() > 20);
+    QStringList festivi;
+    for (const QVariantList& r : righe) {
+        const QDate giorno = QDate::fromString(r.at(1).toString(), Qt::ISODate);
+        QVERIFY2(giorno.isValid(), qPrintable(r.at(0).toString()));
+        if (giorno <= controllatiFino && giorno.dayOfWeek() > 5)
+            festivi << r.at(0).toString();
+    }
+    QVERIFY2(festivi.isEmpty(), qPrintable(QStringLiteral("%1 di %2: ").arg(festivi.size()).arg(righe.size())
+                                           + festivi.mid(0, 10).join(QStringLiteral("; "))));
 }
 
 // A quarterly firm: each quarter past is settled at its end as definitive, its VAT moved from the

@@ -1,6 +1,7 @@
 // One check over every window. Each row of Righe() opens a window on a small firm and checks,
 // on a 1366x768 screen with the program's own font and the enlargement for wide screens on:
-//   - it fits the screen, title bar included;
+//   - it fits the screen, title bar included, and what it shows on opening is whole: no page of
+//     it scrolls;
 //   - a field has the focus (the one the row names, when it names one);
 //   - an edit window has a default button, and Tab from the first field goes round the window
 //     through every field and OK (a grid keeps Tab: the walk steps over it), from field to
@@ -36,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QScreen>
 #include <QStyleOptionFrame>
@@ -293,7 +296,7 @@ const QList<Riga>& Righe()
           {"txtContoSpeseBancarie", conto}, {"txtContoSpeseTrasporto", conto}}},
         {"frmDatiReverseCharge", "", "frmDatiDitta", {}, "cmdImpostazioni", true, "txtRCRegIVA",
          {{"txtRCidConto", conto}, {"txtRCidContoCliente", conto}, {"txtRCidContoIvaVendite", conto}}},
-        {"frmPersonalizzazione", "", "frmPersonalizzazione", {}, "", true, "", {}},
+        {"frmPersonalizzazione", "", "frmPersonalizzazione", {}, "", true, "chkEleVideo", {}},
         {"frmPersonalizzaDocGen", "", "frmPersonalizzaDocGen", {}, "", true, "",
          {{"txtMargSupDocGen1", "32767"}, {"txtMargSinDocGen1", "32767"}, {"txtNCopieStampaDocGen1", "32767"}}},
         {"frmNoteDocumento", "", "frmNoteDocumento", {"F_"}, "", true, "chkStampaRighe", {{"txtMargSup", "32767"}, {"txtMargSin", "32767"}}},
@@ -723,6 +726,12 @@ void Controlla(QDialog* d, const Riga& r)
     const QSize dimensione = d->size().expandedTo(d->minimumSizeHint());
     QVERIFY2(dimensione.width() <= LarghezzaSchermo && dimensione.height() + BarraTitolo <= AltezzaSchermo,
              qPrintable(dove + QStringLiteral(": %1x%2").arg(dimensione.width()).arg(dimensione.height())));
+    for (const QScrollArea* a : d->findChildren<QScrollArea*>())
+        if (a->isVisible())
+            QVERIFY2(a->verticalScrollBar()->maximum() == 0 && a->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(dove + QStringLiteral(": la pagina scorre di %1x%2 px")
+                                           .arg(a->horizontalScrollBar()->maximum())
+                                           .arg(a->verticalScrollBar()->maximum())));
 
     // Wrapped texts whole: each label as high as its lines need at its width.
     for (const QLabel* l : d->findChildren<QLabel*>())

@@ -119,6 +119,7 @@ private slots:
     void controlloAccessi();
     void spessoreRiquadri();
     void regoleDiVisibilita();
+    void tabSullaPrimaPagina();
     void tabSullePagineLunghe_data();
     void tabSullePagineLunghe();
     void portaSeriale_data();
@@ -420,11 +421,46 @@ void TestFrmPersonalizzazione::regoleDiVisibilita()
     QVERIFY(!w.findChild<QLineEdit*>(QStringLiteral("txtUtente2"))->isEnabled());
 }
 
+// The first page, in two columns: from its first field Tab goes down the left column, then down
+// the right one, through every stop of the page, before it leaves the page.
+void TestFrmPersonalizzazione::tabSullaPrimaPagina()
+{
+    Ditta d;
+    OpzioniProgramma.SollecitareEsecuzioneCopie = true;  // its box of days shows
+    frmPersonalizzazione w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* pagina = w.TabStrip1->currentWidget();
+    QWidget* const primo = QApplication::focusWidget();
+    QVERIFY(primo);
+    QCOMPARE(primo->objectName(), QStringLiteral("chkEleVideo"));
+    QList<QWidget*> giro{primo};
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* ora = QApplication::focusWidget();
+        if (!pagina->isAncestorOf(ora))
+            break;
+        giro << ora;
+    }
+    // Column (left or right half of the page), then height.
+    const auto posto = [&](QWidget* c) {
+        const QPoint p = c->mapTo(pagina, QPoint(0, 0));
+        return std::pair{p.x() >= pagina->width() / 2, p.y()};
+    };
+    for (qsizetype i = 1; i < giro.size(); ++i)
+        QVERIFY2(posto(giro.at(i - 1)) <= posto(giro.at(i)),
+                 qPrintable(giro.at(i - 1)->objectName() + QStringLiteral(" -> ") + giro.at(i)->objectName()));
+    for (QWidget* c : pagina->findChildren<QWidget*>())
+        if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+            QVERIFY2(giro.contains(c), qPrintable(c->objectName()));
+}
+
 void TestFrmPersonalizzazione::tabSullePagineLunghe_data()
 {
     QTest::addColumn<int>("scheda");
     QTest::addColumn<bool>("inFondo");  // the page scrolled to its end before the walk
-    QTest::newRow("Generale") << 0 << false;
+    QTest::newRow("D.d.t.") << 5 << false;
     QTest::newRow("Fatture") << 6 << false;
     QTest::newRow("Fatture, in fondo") << 6 << true;
     QTest::newRow("Vendite") << 9 << false;
