@@ -63,34 +63,30 @@ LetturaEsenti& Lettura()
     return lettura;
 }
 
-// An invoice stored before its flag was kept gets the flag its figures are computed with, where
-// the flag decides what the statements give it: bank charges, and a VAT row of the firm's exempt
-// code in its registration that the charges may have joined. Any other keeps its Null.
+// An invoice stored before its flag or exempt code was kept gets those its figures are computed
+// with, where they can decide them: bank charges. The statements read them from its header.
 void EsentiDeiDocumenti(modErroriCondivisione::Scrittura& s, Contesto& ctx)
 {
     const LetturaEsenti& leggi = Lettura();
-    const QVariant codice = s.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda LIMIT 1"));
-    if (!leggi || codice.isNull())
+    if (!leggi)
         return;
     for (const TipoDocumento tipo : {TipoDocumento::Fattura, TipoDocumento::FatturaAcc}) {
         const TipologiaDocumento& k = TipiDocumento::Di(tipo);
         // From the registrations, each with its first: the registrations have no index by document.
-        // Their VAT rows are reached by registration ("+" keeps the index on the code out of it).
         const QList<QVariantList> ids = s.Passo([&] {
             return s.Connessione().Righe(
                 QStringLiteral("SELECT t.IdDocumento, MIN(p.idPrimanota) FROM PrimanotaDocumenti p JOIN \"%1\" t ON t.IdDocumento = "
-                               "p.IdDocumento WHERE p.CreatoDa = '%2' AND t.SpeseBancaEsenti IS NULL AND IFNULL(t.SpeseBanca, 0) <> 0 "
-                               "GROUP BY t.IdDocumento HAVING MAX(EXISTS (SELECT 1 FROM PrimanotaIVA i WHERE i.idPrimanota = "
-                               "p.idPrimanota AND +i.idTabIVA = ?))")
-                    .arg(k.Testata(), QLatin1String(k.codice)),
-                {codice});
+                               "p.IdDocumento WHERE p.CreatoDa = '%2' AND (t.SpeseBancaEsenti IS NULL OR (t.SpeseBancaEsenti = 'S' "
+                               "AND t.CodIVASpeseEsenti IS NULL)) AND IFNULL(t.SpeseBanca, 0) <> 0 GROUP BY t.IdDocumento")
+                    .arg(k.Testata(), QLatin1String(k.codice)));
         });
         for (const QVariantList& r : ids) {
             const qint32 id = r.at(0).toInt();
             // Written while the firm kept lire, as the statements read it too.
             s.Esegui(QStringLiteral("UPDATE \"%1\" SET Moneta = 'L' WHERE IdDocumento = ? AND Moneta IS NULL").arg(k.Testata()), {id});
-            s.Esegui(QStringLiteral("UPDATE \"%1\" SET SpeseBancaEsenti = ? WHERE IdDocumento = ?").arg(k.Testata()),
-                     {leggi(ctx, tipo, id, r.at(1).toInt()) ? QStringLiteral("S") : QStringLiteral("N"), id});
+            const EsentiLetti letti = leggi(ctx, tipo, id, r.at(1).toInt());
+            s.Esegui(QStringLiteral("UPDATE \"%1\" SET SpeseBancaEsenti = ?, CodIVASpeseEsenti = ? WHERE IdDocumento = ?").arg(k.Testata()),
+                     {letti.esenti ? QStringLiteral("S") : QStringLiteral("N"), letti.esenti ? letti.codice : 0, id});
         }
     }
 }

@@ -48,16 +48,20 @@ std::optional<QString> Compatta(Contesto& c);
 // invoice and accompanying invoice of a lire year comes out with the header and due dates the
 // euro firm computes for it; a schedule wholly paid keeps what was collected. A file whose own
 // row already says euro is refused (TestoGiaInEuro) and left as it is. An invoice stored before
-// its exempt-charges flag was kept first gets the flag its figures are computed with
-// (ImpostaLetturaEsenti), where the flag decides them.
+// its exempt-charges flag or code was kept first gets those its figures are computed with
+// (ImpostaLetturaEsenti).
 void ConvertiInEuro(modErroriCondivisione::Scrittura& s, Contesto& ctx, const QList<modDatabase::Orfani>& prima, Esiti& esiti);
 // Its statements, in their order.
 QStringList IstruzioniEuro(const Contesto& ctx);
 
-// How a stored invoice or accompanying invoice whose header keeps no exempt-charges flag was
-// computed: the layer that computes invoices reads it from the document and its registration
+// How a stored invoice or accompanying invoice whose header keeps no exempt-charges flag or code
+// was computed: the layer that computes invoices reads it from the document and its registration
 // (`idPrimanota`, its first).
-using LetturaEsenti = std::function<bool(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, qint32 idPrimanota)>;
+struct EsentiLetti {
+    bool esenti = false;
+    qint32 codice = 0;  // the exempt code the charges went onto; 0 none
+};
+using LetturaEsenti = std::function<EsentiLetti(Contesto& ctx, TipoDocumento tipo, qint32 idDocumento, qint32 idPrimanota)>;
 void ImpostaLetturaEsenti(LetturaEsenti lettura);
 
 }  // namespace modManutenzione

@@ -376,11 +376,12 @@ SpeseEsenti SpeseBancaEsentiDocumento(Contesto& ctx, const Documento& doc, std::
     return {esenti.value_or(delGiorno.Esenti), delGiorno.Codice};
 }
 
-// The euro conversion gives an invoice stored before its flag was kept the flag read here.
+// The euro conversion gives an invoice stored before its flag or code was kept those read here.
 const bool letturaEsentiImpostata =
     (modManutenzione::ImpostaLetturaEsenti([](Contesto& ctx, TipoDocumento tipo, qint32 id, qint32 registrazione) {
          const std::optional<Documento> doc = Documento::Leggi(ctx, {tipo, id});
-         return doc ? SpeseBancaEsentiDocumento(ctx, *doc, registrazione).Esenti : ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA;
+         const SpeseEsenti e = doc ? SpeseBancaEsentiDocumento(ctx, *doc, registrazione) : SpeseEsentiDelGiorno(ctx);
+         return modManutenzione::EsentiLetti{e.Esenti, e.Codice};
      }),
      true);
 
