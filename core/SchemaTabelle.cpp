@@ -275,7 +275,9 @@ QList<Tabella> CreaTabelle()
              {I("ProgrIVA", {S("EsercizioIVA"), S("TipoIVA"), S("NRegistroIVA"), S("progrIVA")}, true),
               // The registrations browse, newest first, of the year or of one party.
               I("DataRegistrazione", {S("DataRegistrazione"), S("idPrimanota")}),
-              I("CliFor", {S("IdClifor"), S("DataRegistrazione"), S("idPrimanota")})});
+              I("CliFor", {S("IdClifor"), S("DataRegistrazione"), S("idPrimanota")}),
+              // A document's registration: its figures are read in the currency of that year.
+              I("Documento", {S("IdDocumento"), S("CreatoDa"), S("idPrimanota")})});
     t << Tab("PrimanotaMovimenti",
              {C("idMovimento", T::Contatore), C("idPrimanota", T::Intero), C("DataScadenza", T::Data),
               C("Importo", T::Importo), C("DataMovimento", T::Data), C("LinkGiornaleTestata", T::Intero),
