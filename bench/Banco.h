@@ -108,6 +108,28 @@ public:
     bool SalvaOra() { return Salva(); }
 };
 
+// Statements run through the C API on the file in one transaction, any error fatal:
+// milliseconds in all; with `tempi`, each statement's too, in their order.
+inline double ScriptGrezzo(const QString& file, const QStringList& istruzioni, QList<double>* tempi = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const QString& sql : istruzioni) {
+        QElapsedTimer u;
+        u.start();
+        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(h));
+        if (tempi)
+            *tempi << double(u.nsecsElapsed()) / 1e6;
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 inline double MedianaTempi(QList<double> t)
 {
     std::sort(t.begin(), t.end());

@@ -83,21 +83,12 @@ struct Istruzione {
 // The conversion's statements through the C API in one transaction; each statement's time.
 double EuroGrezzo(const Contesto& ctx, const QString& file, QList<Istruzione>& tempi)
 {
-    QElapsedTimer t;
-    t.start();
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const QString& sql : modManutenzione::IstruzioniEuro(ctx)) {
-        QElapsedTimer u;
-        u.start();
-        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(h));
-        tempi << Istruzione{sql, Ms(u)};
-    }
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    return Ms(t);
+    const QStringList sql = modManutenzione::IstruzioniEuro(ctx);
+    QList<double> ms;
+    const double tutto = ScriptGrezzo(file, sql, &ms);
+    for (qsizetype i = 0; i < sql.size(); ++i)
+        tempi << Istruzione{sql.at(i), ms.at(i)};
+    return tutto;
 }
 
 }  // namespace

@@ -85,22 +85,6 @@ double RipristinoGrezzo(const QString& immagine, const QString& cartella)
     return Ms(t);
 }
 
-// The conversion's statements through the C API in one transaction.
-double EuroGrezzo(const Contesto& ctx, const QString& file)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const QString& sql : modManutenzione::IstruzioniEuro(ctx))
-        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(h));
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    return Ms(t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -199,7 +183,7 @@ int main(int argc, char** argv)
             qFatal("conversion: %s", qPrintable(esiti.Messaggi().join(u' ')));
         ctx.ImpostaConnessione(nullptr);
         euro << Ms(t);
-        euroGrezzi << EuroGrezzo(ctx, copia);
+        euroGrezzi << ScriptGrezzo(copia, modManutenzione::IstruzioniEuro(ctx));
     }
     // The checks the conversion runs inside its unit, timed apart on the converted firm: the
     // relation-orphan check (run twice, at the start and before the commit) and the full
