@@ -170,14 +170,10 @@ void Unita(db::Connessione& c, const std::function<void(Scrittura&)>& op)
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The firm issues invoices and its bank moves on working days: a Saturday or a Sunday becomes
-// the Monday after, or the Friday before.
-QDate Lavorativo(const QDate& d, bool dopo = true)
-{
-    if (d.dayOfWeek() <= 5)
-        return d;
-    return d.addDays(dopo ? 8 - d.dayOfWeek() : 5 - d.dayOfWeek());
-}
+// The firm works on working days: what would fall on a Saturday, a Sunday or a national holiday
+// moves to the next working day, or to the one before.
+using generaditta::GiornoLavorativo;
+using generaditta::Lavorativo;
 
 void AltriCodiciIva(Scrittura& s, Contesto& ctx, Domande& si)
 {
@@ -751,8 +747,7 @@ void Stipendi(Scrittura& s, const contabilita::ContestoContabile& cctx, const QD
     Articolo(s, cctx, data, QStringLiteral("Pagamento stipendi di ") + mese, {{"002.003.001", Euro(netto), {}}, {"001.001.002", {}, Euro(netto)}});
 }
 
-// The F24 is paid on the 16th, or on the Monday after when the 16th falls on a Saturday or a
-// Sunday.
+// The F24 is paid on the 16th, or on the next working day when the 16th is not one.
 QDate GiornoF24(int anno, int mese) { return Lavorativo(QDate(anno, mese, 16)); }
 
 // A quarter's VAT to pay by the F24 of its day.
@@ -991,13 +986,19 @@ void Incassi(db::Connessione& c, Contesto& ctx, Domande& si, QRandomGenerator& g
     });
 }
 
-// `n` dates spread evenly from `inizio` to `fine`.
+// `n` dates spread evenly over the working days from `inizio` to `fine`; over all its days when
+// it has none, as a year whose first working day is still to come.
 QList<QDate> Date(const QDate& inizio, const QDate& fine, int n)
 {
+    QList<QDate> giorni;
+    for (QDate d = inizio; d <= fine; d = d.addDays(1))
+        if (GiornoLavorativo(d))
+            giorni << d;
+    for (QDate d = inizio; giorni.isEmpty() && d <= fine; d = d.addDays(1))
+        giorni << d;
     QList<QDate> d;
-    const qint64 giorni = inizio.daysTo(fine) + 1;
     for (int i = 0; i < n; ++i)
-        d << inizio.addDays(qint64(i) * giorni / n);
+        d << giorni.at(qsizetype(qint64(i) * giorni.size() / n));
     return d;
 }
 
@@ -1046,10 +1047,10 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
     modLiquidazioneIVA::Esito riportato;
     QList<VersamentoIva> ivaDaVersare;
 
-    // Each year's work in date order: the opening of the first year, stock loads each quarter
-    // with their suppliers' invoices, takings, invoices, the rent, the bills, the adviser's fees,
-    // counter sales, salaries, the F24 and the takings paid into the bank, up to today; each
-    // quarter's VAT settlement after the rest of its last day.
+    // Each year's work in date order, on working days: the opening of the first year, stock loads
+    // each quarter with their suppliers' invoices, takings, invoices, the rent, the bills, the
+    // adviser's fees, counter sales, salaries, the F24 and the takings paid into the bank, up to
+    // today; each quarter's VAT settlement after the rest of its last day, whatever day that is.
     for (int y : {precedente, anno}) {
         generaditta::Sessione(ctx, y);
         const QDate inizio(y, 1, 1), fine = y == anno ? oggi : QDate(y, 12, 31);
@@ -1061,22 +1062,20 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
         if (y == precedente)
             lavoro.append({Lavorativo(inizio), AperturaConti});
         for (int mese = 1; mese <= 12; mese += 3)
-            if (const QDate d(y, mese, 1); d <= fine)
+            if (const QDate d = Lavorativo(QDate(y, mese, 1)); d <= fine)
                 lavoro.append({d, CaricoMerci});
         for (const QDate& d : Date(inizio, fine, quota(CorrispettiviAnno)))
             lavoro.append({d, Incasso});
-        // An invoice due on a week-end is issued on the Monday after, or on the Friday before when
-        // that Monday is still to come; the sort below keeps their numbers in date order.
-        for (const QDate& d : Date(inizio, fine, quota(FattureAnno))) {
-            const QDate lunedi = Lavorativo(d), venerdi = Lavorativo(d, false);
-            lavoro.append({lunedi <= fine ? lunedi : venerdi >= inizio ? venerdi : d, FatturaEmessa});
-        }
+        // The sort below keeps the invoices' numbers in date order.
+        for (const QDate& d : Date(inizio, fine, quota(FattureAnno)))
+            lavoro.append({d, FatturaEmessa});
         for (const QDate& d : Date(inizio, fine, quota(VenditeBancoAnno)))
             lavoro.append({d, Banco});
         for (int mese = 1; mese <= 12; ++mese) {
             const QDate primo(y, mese, 1);
-            for (const auto& [d, genere] : {std::pair{primo, Locazione}, std::pair{primo.addDays(9), ParcellaConsulente},
-                                            std::pair{GiornoF24(y, mese), Tributi}, std::pair{primo.addDays(19), Utenza},
+            for (const auto& [d, genere] : {std::pair{Lavorativo(primo), Locazione},
+                                            std::pair{Lavorativo(primo.addDays(9)), ParcellaConsulente},
+                                            std::pair{GiornoF24(y, mese), Tributi}, std::pair{Lavorativo(primo.addDays(19)), Utenza},
                                             std::pair{Lavorativo(primo.addDays(26)), Paghe},
                                             std::pair{Lavorativo(primo.addMonths(1).addDays(-1), false), VersamentoCassa}})
                 if (d <= fine)
@@ -1155,7 +1154,7 @@ Risultato Genera(db::Connessione& c, const QDate& oggi)
 
     // Delivery notes and customer orders of the previous year, then quotes of the last twelve months.
     generaditta::Sessione(ctx, precedente);
-    const generaditta::BolleOrdini bo = generaditta::GeneraBolleOrdini(ctx, a, precedente, precedente, Bolle, 3, Ordini);
+    const generaditta::BolleOrdini bo = generaditta::GeneraBolleOrdini(ctx, a, precedente, precedente, Bolle, 3, Ordini, true);
     ris.Bolle = bo.bolle;
     ris.Ordini = bo.ordini.size();
     Unita(c, [&](Scrittura& s) { ArticoliNeiDocumenti(s, ctx, g, articoli); });

@@ -78,6 +78,37 @@ struct Risultato {
     qint64 MovimentiMagazzino = 0;
 };
 
+// Easter Sunday of a year of the Gregorian calendar, by the computus.
+inline QDate Pasqua(int anno)
+{
+    const int a = anno % 19, b = anno / 100, c = anno % 100, d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7, m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return QDate(anno, n / 31, n % 31 + 1);
+}
+
+// Italy's national holidays: the fixed ones and Easter Monday.
+inline bool FestaNazionale(const QDate& d)
+{
+    static const int feste[][2] = {{1, 1}, {1, 6}, {4, 25}, {5, 1}, {6, 2}, {8, 15}, {11, 1}, {12, 8}, {12, 25}, {12, 26}};
+    for (const auto& [mese, giorno] : feste)
+        if (d.month() == mese && d.day() == giorno)
+            return true;
+    return d == Pasqua(d.year()).addDays(1);
+}
+
+// Neither a Saturday, a Sunday nor a national holiday.
+inline bool GiornoLavorativo(const QDate& d) { return d.dayOfWeek() <= 5 && !FestaNazionale(d); }
+
+// The day itself when it is a working day, otherwise the next one or, when `dopo` is false, the
+// one before.
+inline QDate Lavorativo(QDate d, bool dopo = true)
+{
+    while (d.isValid() && !GiornoLavorativo(d))
+        d = d.addDays(dopo ? 1 : -1);
+    return d;
+}
+
 namespace dettaglio {
 
 using modErroriCondivisione::Scrittura;
@@ -609,10 +640,11 @@ struct BolleOrdini {
 };
 
 // Customer orders of one row in `anno`, then delivery notes of `righe` rows spread over the
-// years from `primoAnno` to `anno` in date order, each saved through the document record as
-// its window saves it, `perUnita` documents to a unit of work.
+// years from `primoAnno` to `anno` in date order (with `lavorativi`, each on its day's working
+// day or the next one), each saved through the document record as its window saves it,
+// `perUnita` documents to a unit of work.
 inline BolleOrdini GeneraBolleOrdini(Contesto& ctx, const dettaglio::Anagrafica& a, int primoAnno, int anno, int bolle, int righe, int ordini,
-                                     int perUnita = 5000)
+                                     bool lavorativi = false, int perUnita = 5000)
 {
     BolleOrdini r;
     const auto serie = [&](TipoDocumento tipo, int quanti, int primo, int nRighe) {
@@ -623,7 +655,8 @@ inline BolleOrdini GeneraBolleOrdini(Contesto& ctx, const dettaglio::Anagrafica&
             modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), [&](dettaglio::Scrittura& s) {
                 for (int i = fatti; i < fine; ++i) {
                     const int annoDoc = primo + i / perAnno, k = i % perAnno;
-                    const QDate data = QDate(annoDoc, 1, 1).addDays(qint64(k) * 364 / perAnno);
+                    const QDate giorno = QDate(annoDoc, 1, 1).addDays(qint64(k) * 364 / perAnno);
+                    const QDate data = lavorativi ? Lavorativo(giorno) : giorno;
                     const modDocumenti::Documento d =
                         DocumentoCommerciale(tipo, k + 1, data, a.clienti.at(i % a.clienti.size()), nRighe);
                     const modDocumenti::DocumentoScritto w = d.Scrivi(s, ctx);

@@ -25,6 +25,7 @@
 #include "fiscal/SituazioneCliFor.h"
 #include "fiscal/modRiBa.h"
 #include "platform/Database.h"
+#include "tools/GeneraDitta.h"
 #include "warehouse/modElencoArticoli.h"
 
 namespace {
@@ -134,11 +135,14 @@ void Sessione(Contesto& c, int anno)
     s.MonetaEsercizio = QStringLiteral("E");
 }
 
-// The F24's day of a month: the 16th, or the Monday after when it falls on a Saturday or a Sunday.
+// The F24's day of a month: the 16th, or the next working day when it falls on a Saturday, a
+// Sunday or a national holiday.
 QDate GiornoF24(int anno, int mese)
 {
-    const QDate d(anno, mese, 16);
-    return d.dayOfWeek() == Qt::Saturday ? d.addDays(2) : d.dayOfWeek() == Qt::Sunday ? d.addDays(1) : d;
+    QDate d(anno, mese, 16);
+    while (d.dayOfWeek() > 5 || generaditta::FestaNazionale(d))
+        d = d.addDays(1);
+    return d;
 }
 
 }  // namespace
@@ -294,11 +298,12 @@ void TestDittaEsempio::contenuto_data()
          "(SELECT idCliFor FROM CliFor WHERE idTabIVA = 41))",
          12, 12);
     riga("conto economico generale tra i conti economici", "SELECT COUNT(*) FROM PianoConti WHERE idConto = '006.001.001' AND Tipo = 'CE'", 1, 1);
-    // On the first working day of the previous year.
+    // On the first working day of the previous year: 1 January is a holiday, the 2nd or the
+    // Monday after it.
     riga("apertura con il capitale versato",
          "SELECT COUNT(*) FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE r.idConto = '003.001.001' "
          "AND r.ImportoAvereEuro > 0 AND t.DataCompetenza = (SELECT date(g, CASE strftime('%w', g) WHEN '6' THEN '+2 days' "
-         "WHEN '0' THEN '+1 days' ELSE '+0 days' END) FROM (SELECT date('now', 'localtime', 'start of year', '-1 year') AS g))",
+         "WHEN '0' THEN '+1 days' ELSE '+0 days' END) FROM (SELECT date('now', 'localtime', 'start of year', '-1 year', '+1 day') AS g))",
          1, 1);
     riga("documenti con la moneta scritta",
          "SELECT COUNT(*) FROM (SELECT Moneta FROM TestataFatture UNION ALL SELECT Moneta FROM TestataFattAcc UNION ALL "
@@ -826,7 +831,7 @@ void TestDittaEsempio::tributiVersati()
     }
     QCOMPARE(Valore(saldo, {QStringLiteral("002.003.001"), inizio, fine}), 0);
     // One F24 a month from February: January's has no month before it in the firm. Each on its
-    // month's day, never on a Saturday or a Sunday.
+    // month's day, never on a day off.
     const QList<QVariantList> f24 = modDatabase::Db().Righe(
         QStringLiteral("SELECT DataCompetenza FROM GiornaleTestata WHERE Descrizione LIKE 'Pagamento F24 %' AND DataCompetenza BETWEEN ? AND ? "
                        "ORDER BY DataCompetenza"),
@@ -861,19 +866,17 @@ void TestDittaEsempio::giorniLavorativi_data()
 }
 
 // Invoices are issued and the bank moves on working days, as the F24 are paid: never on a
-// Saturday or a Sunday.
+// Saturday, a Sunday or a national holiday.
 void TestDittaEsempio::giorniLavorativi()
 {
     QFETCH(QString, data);
     QFETCH(QString, da);
     QFETCH(QString, nome);
     QVERIFY(aperta);
-    // A year begun on a week-end has no working day before its first Monday: what today's year
+    // A year has no working day before its first one (1 January is a holiday): what today's year
     // holds until then stays on its day.
     const QDate oggi = QDate::currentDate();
-    QDate lavorativo(oggi.year(), 1, 1);
-    while (lavorativo.dayOfWeek() > 5)
-        lavorativo = lavorativo.addDays(1);
+    const QDate lavorativo = generaditta::Lavorativo(QDate(oggi.year(), 1, 1));
     const QDate controllatiFino = oggi < lavorativo ? QDate(oggi.year() - 1, 12, 31) : oggi;
     // Every date read as a day of the week: none is left out of the check.
     const QString sql = QStringLiteral("SELECT %1 || ' del ' || %2, date(%2) FROM %3").arg(nome, data, da);
@@ -883,7 +886,7 @@ void TestDittaEsempio::giorniLavorativi()
     for (const QVariantList& r : righe) {
         const QDate giorno = QDate::fromString(r.at(1).toString(), Qt::ISODate);
         QVERIFY2(giorno.isValid(), qPrintable(r.at(0).toString()));
-        if (giorno <= controllatiFino && giorno.dayOfWeek() > 5)
+        if (giorno <= controllatiFino && !generaditta::GiornoLavorativo(giorno))
             festivi << r.at(0).toString();
     }
     QVERIFY2(festivi.isEmpty(), qPrintable(QStringLiteral("%1 di %2: ").arg(festivi.size()).arg(righe.size())
