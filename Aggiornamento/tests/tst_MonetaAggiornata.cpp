@@ -548,12 +548,7 @@ private slots:
     // header and due dates stored.
     void scadenzeConvertite_data()
     {
-        QTest::addColumn<QString>("tipo");     // "F", "NC" (credit note), "FA"
-        QTest::addColumn<QString>("moneta");   // "L", "E", "Null" (stored without a currency)
-        QTest::addColumn<QList<int>>("rate");  // the terms' percentages
-        QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
-        QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
-        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save (an exempt code removed)
+        ColonneScadenze();
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
         QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false << false;
         QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false << false;
@@ -585,12 +580,7 @@ private slots:
     // the save: the reading its registration gives, not the option of the day.
     void senzaFlag_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("moneta");
-        QTest::addColumn<QList<int>>("rate");
-        QTest::addColumn<QString>("pagate");
-        QTest::addColumn<bool>("esenti");
-        QTest::addColumn<bool>("cambiata");
+        ColonneScadenze();
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
         QTest::newRow("esenti F L opzione tolta") << "F" << "L" << tre << "---" << true << true;
         QTest::newRow("esenti NC L opzione tolta") << "NC" << "L" << tre << "P--" << true << true;
@@ -606,12 +596,8 @@ private slots:
     // registration, else as not exempt: here as booked.
     void senzaFlagPari_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("moneta");
-        QTest::addColumn<QList<int>>("rate");
-        QTest::addColumn<QString>("pagate");
-        QTest::addColumn<bool>("esenti");
-        QTest::addColumn<bool>("cambiata");  // not exempt: the option turned on without an exempt code
+        // `cambiata` not exempt: the option turned on without an exempt code.
+        ColonneScadenze();
         const QList<int> tre = {30, 30, 40}, una = {100};
         QTest::newRow("tassate F L opzione messa") << "F" << "L" << tre << "---" << false << true;
         QTest::newRow("tassate NC L opzione messa") << "NC" << "L" << una << "-" << false << true;
@@ -623,6 +609,16 @@ private slots:
     void senzaFlagPari() { ScadenzeConvertite(true, 200010); }
 
 private:
+    static void ColonneScadenze()
+    {
+        QTest::addColumn<QString>("tipo");     // "F", "NC" (credit note), "FA"
+        QTest::addColumn<QString>("moneta");   // "L", "E", "Null" (stored without a currency)
+        QTest::addColumn<QList<int>>("rate");  // the terms' percentages
+        QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
+        QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
+        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save (an exempt code removed)
+    }
+
     // `esente`: the lire of the exempt code's row.
     void ScadenzeConvertite(bool senzaFlag, qint64 esente = 1000)
     {

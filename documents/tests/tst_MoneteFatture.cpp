@@ -250,6 +250,23 @@ std::optional<Importo> Stampato(QString testo)
     return Importo::DaTesto(testo.trimmed().remove(u'.'));
 }
 
+// The VAT summary box a form printed: each line's code, taxable amount and VAT, by code.
+QStringList LineeStampate(Contesto& ctx, const StampanteRegistrata& s, const QString& tipo, bool riquadri)
+{
+    const auto importo = [&](int ordinale) {
+        const std::optional<QString> t = moduliprova::DatoStampato(ctx, s, tipo, ordinale, riquadri);
+        return (t ? Stampato(*t) : std::nullopt).value_or(Importo()).Testo();
+    };
+    QStringList linee;
+    for (int r = 0; r < 4; ++r) {
+        const std::optional<QString> c = moduliprova::DatoStampato(ctx, s, tipo, 2100 + 400 * r, riquadri);
+        if (c && !c->trimmed().isEmpty())
+            linee << QStringLiteral("%1 %2 %3").arg(c->trimmed(), importo(2200 + 400 * r), importo(2400 + 400 * r));
+    }
+    linee.sort();
+    return linee;
+}
+
 // The column totals of the sales VAT register of March 2024 (taxable, VAT, total), as printed.
 QList<Importo> TotaliRegistroVendite(Contesto& ctx)
 {
@@ -1197,15 +1214,7 @@ void TestMoneteFatture::esentiDelDocumento()
         // The VAT summary box, each line's code, taxable amount and VAT: the invoice form's the
         // registration's rows, the accompanying invoice's its summary.
         if (k.pari) {
-            QStringList stampate;
-            for (int r = 0; r < 4; ++r) {
-                const std::optional<QString> c = moduliprova::DatoStampato(d.ctx, s, codice, 2100 + 400 * r, true);
-                if (c && !c->trimmed().isEmpty())
-                    stampate << QStringLiteral("%1 %2 %3").arg(c->trimmed(), dato(2200 + 400 * r).value_or(Importo()).Testo(),
-                                                                dato(2400 + 400 * r).value_or(Importo()).Testo());
-            }
-            stampate.sort();
-            QCOMPARE(stampate, accompagnatoria ? riepilogo : linee);
+            QCOMPARE(LineeStampate(d.ctx, s, codice, true), accompagnatoria ? riepilogo : linee);
         }
     }
     {
@@ -1356,16 +1365,7 @@ void TestMoneteFatture::annoDellaRegistrazione()
             const std::optional<QString> t = moduliprova::DatoStampato(d.ctx, s, codice, ordinale, riquadri);
             return t ? Stampato(*t) : std::nullopt;
         };
-        // The VAT summary box: each line's code, taxable amount and VAT.
-        QStringList linee;
-        for (int r = 0; r < 4; ++r) {
-            const std::optional<QString> c = moduliprova::DatoStampato(d.ctx, s, codice, 2100 + 400 * r, riquadri);
-            if (c && !c->trimmed().isEmpty())
-                linee << QStringLiteral("%1 %2 %3").arg(c->trimmed(), dato(2200 + 400 * r).value_or(Importo()).Testo(),
-                                                         dato(2400 + 400 * r).value_or(Importo()).Testo());
-        }
-        linee.sort();
-        QCOMPARE(linee, LineeIn(a, doc, doc));
+        QCOMPARE(LineeStampate(d.ctx, s, codice, riquadri), LineeIn(a, doc, doc));
         QCOMPARE(dato(1600), std::optional<Importo>(a.iva));
         QCOMPARE(dato(2000), std::optional<Importo>(totale));
         // The due dates the invoice form prints in the document's currency add up to its total.
