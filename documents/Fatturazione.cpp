@@ -298,7 +298,10 @@ RigheConfrontate Confrontabili(const QList<RigaIVA>& righe)
 // The reading of a document stored before its flag or code was kept whose VAT rows its
 // registration holds exactly, in whichever currency the registration's year keeps: among not
 // exempt, exempt without a code, exempt on a code its registration's rows hold or on the firm's
-// code (only exempt ones when `esenti` is known); nothing when none or several do.
+// code (only exempt ones when `esenti` is known); nothing when none does. Several do when the
+// charges, not exempt, fell on a line of the code they would have joined as exempt: then the
+// option and code of the day when they are one of them, else the first of that order, so that
+// the reading taken always gives the registration.
 std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documento& doc, std::optional<bool> esenti,
                                                      std::optional<qint32> registrazione)
 {
@@ -312,6 +315,8 @@ std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documen
     qint16 registro = 0;
     const QList<RigaIVA> righe = modRigheIVA::CaricaRigheIVA(c, id.toInt(), registro);
     const RigheConfrontate registrate = Confrontabili(righe);
+    const SpeseEsenti delGiorno = SpeseEsentiDelGiorno(ctx);
+    const SpeseEsenti preferita = delGiorno.Esenti ? delGiorno : SpeseEsenti{};
     QList<SpeseEsenti> letture;
     if (!esenti || !*esenti)
         letture << SpeseEsenti{false, 0};
@@ -320,7 +325,7 @@ std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documen
         QList<qint32> codici;
         for (const RigaIVA& v : righe)
             codici << v.idTabIVA;
-        codici << SpeseEsentiDelGiorno(ctx).Codice;
+        codici << delGiorno.Codice;
         for (const qint32 codice : codici)
             if (codice > 0 && !letture.contains(SpeseEsenti{true, codice}))
                 letture << SpeseEsenti{true, codice};
@@ -335,10 +340,10 @@ std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documen
     };
     std::optional<SpeseEsenti> trovata;
     for (const SpeseEsenti& lettura : letture)
-        if (combacia(lettura)) {
-            if (trovata)
-                return std::nullopt;
+        if ((!trovata || lettura == preferita) && combacia(lettura)) {
             trovata = lettura;
+            if (lettura == preferita)
+                break;
         }
     return trovata;
 }

@@ -108,9 +108,11 @@ FigureFattura Figure(const modDocumenti::Documento& doc, const VociDocumento& vo
 // A document's own exemption of its bank charges: its flag and code once computed. A document
 // stored before they were kept with it takes the reading whose VAT rows are exactly its
 // registration's (not exempt, exempt without a code, exempt on a code its registration holds or
-// on the firm's code; each compared in lire and in euro); when none or several are, and for a new
-// document, the option and the firm's code of the day (SpeseEsentiDelGiorno). Every computation
-// of a document's figures (window, forms, letterhead, posting) takes this one.
+// on the firm's code; each compared in lire and in euro); where several are, the option and code
+// of the day when they are one of them, else the first of that order; when none is, and for a
+// new document, the option and the firm's code of the day (SpeseEsentiDelGiorno). Every
+// computation of a document's figures (window, forms, letterhead, posting, the euro conversion)
+// takes this one, and the next save keeps it with the document.
 // `registrazione`: the document's registration when the caller has it at hand (found otherwise).
 SpeseEsenti SpeseBancaEsentiDocumento(Contesto& ctx, const modDocumenti::Documento& doc,
                                       std::optional<qint32> registrazione = std::nullopt);

@@ -177,8 +177,9 @@ struct DittaInLire : moduliprova::Ditta {
     // An invoice ("F"), credit note ("NC") or accompanying invoice ("FA") of 15/11/2001 in lire
     // or euro, issued as its window issues it with the terms given: a row of 178.021 lire
     // (123,45 euro) at 22%, one of 1.000 lire (6,78 euro) on the exempt code 8, and 1.000 lire
-    // of bank charges; no discount, no other charge, no withholding.
-    qint32 Semplice(const QString& tipo, bool lire, qint32 condizioni)
+    // of bank charges; no discount, no other charge, no withholding. `esente`: the lire of the
+    // exempt code's row instead.
+    qint32 Semplice(const QString& tipo, bool lire, qint32 condizioni, qint64 esente = 1000)
     {
         modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, tipo == u"FA" ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
         if (tipo == u"NC" && !f.ImpostaNotaAccredito(ctx, true))
@@ -190,7 +191,7 @@ struct DittaInLire : moduliprova::Ditta {
         f.Doc.Voci = d.Voci;
         f.Doc.Voci[0].Quantita = f.Doc.Voci[1].Quantita = decimale::Numero{1, 0};
         f.Doc.Voci[0].Prezzo = lire ? decimale::Numero{178021, 0} : decimale::Numero{12345, 2};
-        f.Doc.Voci[1].Prezzo = lire ? decimale::Numero{1000, 0} : decimale::Numero{678, 2};
+        f.Doc.Voci[1].Prezzo = lire ? decimale::Numero{esente, 0} : decimale::Numero{678, 2};
         f.Doc.Importi.idCondPag = condizioni;
         f.Doc.Fattura.SpeseBanca = fatturaprova::I("1000");
         f.Doc.Fattura.UsaRitenutaAcconto = false;
@@ -547,12 +548,7 @@ private slots:
     // header and due dates stored.
     void scadenzeConvertite_data()
     {
-        QTest::addColumn<QString>("tipo");     // "F", "NC" (credit note), "FA"
-        QTest::addColumn<QString>("moneta");   // "L", "E", "Null" (stored without a currency)
-        QTest::addColumn<QList<int>>("rate");  // the terms' percentages
-        QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
-        QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
-        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save (an exempt code removed)
+        ColonneScadenze();
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
         QTest::newRow("tre rate F L") << "F" << "L" << tre << "---" << false << false;
         QTest::newRow("tre rate NC L") << "NC" << "L" << tre << "---" << false << false;
@@ -584,12 +580,7 @@ private slots:
     // the save: the reading its registration gives, not the option of the day.
     void senzaFlag_data()
     {
-        QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QString>("moneta");
-        QTest::addColumn<QList<int>>("rate");
-        QTest::addColumn<QString>("pagate");
-        QTest::addColumn<bool>("esenti");
-        QTest::addColumn<bool>("cambiata");
+        ColonneScadenze();
         const QList<int> tre = {30, 30, 40}, una = {100}, due = {40, 60};
         QTest::newRow("esenti F L opzione tolta") << "F" << "L" << tre << "---" << true << true;
         QTest::newRow("esenti NC L opzione tolta") << "NC" << "L" << tre << "P--" << true << true;
@@ -599,8 +590,37 @@ private slots:
     }
     void senzaFlag() { ScadenzeConvertite(true); }
 
+    // The same, the flag Null, the exempt code's row of 200.010 lire the larger: its charges
+    // there not exempt or exempt on that code give the same registration, and in euro, each line
+    // converted once, a cent apart. Converted as the option of the day when it gives the
+    // registration, else as not exempt: here as booked.
+    void senzaFlagPari_data()
+    {
+        // `cambiata` not exempt: the option turned on without an exempt code.
+        ColonneScadenze();
+        const QList<int> tre = {30, 30, 40}, una = {100};
+        QTest::newRow("tassate F L opzione messa") << "F" << "L" << tre << "---" << false << true;
+        QTest::newRow("tassate NC L opzione messa") << "NC" << "L" << una << "-" << false << true;
+        QTest::newRow("tassate FA Null opzione messa") << "FA" << "Null" << tre << "P--" << false << true;
+        QTest::newRow("tassate F L") << "F" << "L" << tre << "---" << false << false;
+        QTest::newRow("esenti F L") << "F" << "L" << tre << "---" << true << false;
+        QTest::newRow("esenti FA L") << "FA" << "L" << una << "-" << true << false;
+    }
+    void senzaFlagPari() { ScadenzeConvertite(true, 200010); }
+
 private:
-    void ScadenzeConvertite(bool senzaFlag)
+    static void ColonneScadenze()
+    {
+        QTest::addColumn<QString>("tipo");     // "F", "NC" (credit note), "FA"
+        QTest::addColumn<QString>("moneta");   // "L", "E", "Null" (stored without a currency)
+        QTest::addColumn<QList<int>>("rate");  // the terms' percentages
+        QTest::addColumn<QString>("pagate");   // per due date in date order: 'P' paid, '-' not
+        QTest::addColumn<bool>("esenti");      // "Spese banca esenti I.V.A." with the exempt code 8
+        QTest::addColumn<bool>("cambiata");    // the option turned the other way after the save (an exempt code removed)
+    }
+
+    // `esente`: the lire of the exempt code's row.
+    void ScadenzeConvertite(bool senzaFlag, qint64 esente = 1000)
     {
         QFETCH(QString, tipo);
         QFETCH(QString, moneta);
@@ -614,14 +634,16 @@ private:
         if (esenti || cambiata)
             d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 8"));
         d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
-        const qint32 id = d.Semplice(tipo, lire, d.Condizioni(rate));
+        const qint32 id = d.Semplice(tipo, lire, d.Condizioni(rate), esente);
         QVERIFY(id > 0);
         if (cambiata)
             d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = !esenti;
         if (senzaFlag)
             d.c().Esegui(QStringLiteral("UPDATE %1 SET SpeseBancaEsenti = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         // The firm's exempt code goes with the option: the invoice keeps the one it was booked with.
-        if (cambiata && esenti)
+        // Where the charges not exempt fell on the exempt code's row the option comes without it.
+        const bool pari = esente > 178021;
+        if (cambiata && (esenti || pari))
             d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = NULL"));
         QCOMPARE(pagate.size(), rate.size());
         const QList<QVariantList> movimenti =
@@ -634,14 +656,16 @@ private:
                 d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET DataMovimento = '2001-12-28' WHERE idMovimento = ?"),
                              {movimenti.at(k).at(0)});
 
-        // The figures, in lire and in cents, from the rows. Lire: the 22% line takes the bank
-        // charges unless they are exempt, its VAT rounded up to the lira; each line, and the
-        // exempt charges apart, converted once. Euro: the charges are 1.000 lire converted, the
-        // VAT rounded to the cent; the lire firm's due dates came from the lines each in lire.
+        // The figures, in lire and in cents, from the rows. Lire: the larger line takes the bank
+        // charges unless they are exempt, the 22% line's VAT rounded up to the lira; each line,
+        // and the exempt charges apart, converted once. Euro: the charges are 1.000 lire
+        // converted, the VAT rounded to the cent; the lire firm's due dates came from the lines
+        // each in lire.
         const qint64 banca = 1000;
         qint64 imponibile = 0, iva = 0, base = 0;
         if (lire) {
-            const qint64 riga22 = 178021 + (esenti ? 0 : banca), iva22 = (riga22 * 22 + 99) / 100, riga8 = 1000;
+            const qint64 tassate = esenti ? 0 : banca;
+            const qint64 riga22 = 178021 + (pari ? 0 : tassate), iva22 = (riga22 * 22 + 99) / 100, riga8 = esente + (pari ? tassate : 0);
             imponibile = DittaInLire::Centesimi(riga22) + DittaInLire::Centesimi(riga8) + (esenti ? DittaInLire::Centesimi(banca) : 0);
             iva = DittaInLire::Centesimi(iva22);
             base = riga22 + iva22 + riga8 + (esenti ? banca : 0);
@@ -671,6 +695,12 @@ private:
         if (moneta == u"Null")
             d.c().Esegui(QStringLiteral("UPDATE %1 SET Moneta = NULL WHERE IdDocumento = ?").arg(TipiDocumento::Di(t).Testata()), {id});
         d.ConvertiEAggiorna();
+        // The reading the conversion took is kept with the document.
+        const QVariantList letta = d.c().Righe(QStringLiteral("SELECT SpeseBancaEsenti, CodIVASpeseEsenti FROM %1 WHERE IdDocumento = ?")
+                                                   .arg(TipiDocumento::Di(t).Testata()),
+                                               {id})
+                                       .value(0);
+        QCOMPARE(letta, (QVariantList{esenti ? QStringLiteral("S") : QStringLiteral("N"), esenti ? 8 : 0}));
         QCOMPARE(d.Scadenze(t, id), attese);
         QCOMPARE(d.Testata(t, id), testata);
         QCOMPARE(d.SalvaDiNuovo(t, id).join(QStringLiteral(" | ")), QString());

@@ -250,6 +250,23 @@ std::optional<Importo> Stampato(QString testo)
     return Importo::DaTesto(testo.trimmed().remove(u'.'));
 }
 
+// The VAT summary box a form printed: each line's code, taxable amount and VAT, by code.
+QStringList LineeStampate(Contesto& ctx, const StampanteRegistrata& s, const QString& tipo, bool riquadri)
+{
+    const auto importo = [&](int ordinale) {
+        const std::optional<QString> t = moduliprova::DatoStampato(ctx, s, tipo, ordinale, riquadri);
+        return (t ? Stampato(*t) : std::nullopt).value_or(Importo()).Testo();
+    };
+    QStringList linee;
+    for (int r = 0; r < 4; ++r) {
+        const std::optional<QString> c = moduliprova::DatoStampato(ctx, s, tipo, 2100 + 400 * r, riquadri);
+        if (c && !c->trimmed().isEmpty())
+            linee << QStringLiteral("%1 %2 %3").arg(c->trimmed(), importo(2200 + 400 * r), importo(2400 + 400 * r));
+    }
+    linee.sort();
+    return linee;
+}
+
 // The column totals of the sales VAT register of March 2024 (taxable, VAT, total), as printed.
 QList<Importo> TotaliRegistroVendite(Contesto& ctx)
 {
@@ -322,7 +339,7 @@ Giornale Articolo(const QList<RigaGiornale>& righe, Moneta anno)
 
 // What changes after the save: the option turned the other way, or the firm's exempt code
 // removed, set where there was none, or changed to another exempt code.
-enum class Dopo { Opzione, CodiceTolto, CodiceMesso, CodiceCambiato };
+enum class Dopo { Opzione, CodiceTolto, CodiceMesso, CodiceCambiato, Nulla };
 
 struct CasoEsenti {
     bool prima = false;  // "Spese banca esenti IVA" when the document is saved
@@ -331,17 +348,30 @@ struct CasoEsenti {
     bool vecchio = false;    // stored before the flag was kept: the flag and the code emptied
     Dopo dopo = Dopo::Opzione;
     bool senzaCodice = false;  // stored when the flag but not the code was kept: the code emptied
+    // 40,00 at 22 % and 100,00 on the exempt code, the charges not exempt on the larger line, the
+    // exempt code's: read as not exempt or as exempt on that code it gives the same VAT rows.
+    bool pari = false;
 };
 
-// The first amount the letterhead prints after `etichetta` on the last page.
-std::optional<Importo> ImportoDopo(const StampanteRegistrata& s, const QString& etichetta)
+// The amounts the letterhead prints after `etichetta` on the last page, the first on each text.
+QList<Importo> ImportiDopo(const StampanteRegistrata& s, const QString& etichetta)
 {
+    QList<Importo> importi;
     for (const QString& t : s.Testi(s.Pagine()))
         if (const qsizetype i = t.indexOf(etichetta); i >= 0)
             for (const QString& parola : t.mid(i + etichetta.size()).split(u' ', Qt::SkipEmptyParts))
-                if (const std::optional<Importo> v = Stampato(parola))
-                    return v;
-    return std::nullopt;
+                if (const std::optional<Importo> v = Stampato(parola)) {
+                    importi << *v;
+                    break;
+                }
+    return importi;
+}
+
+// The first of them.
+std::optional<Importo> ImportoDopo(const StampanteRegistrata& s, const QString& etichetta)
+{
+    const QList<Importo> importi = ImportiDopo(s, etichetta);
+    return importi.isEmpty() ? std::nullopt : std::optional<Importo>(importi.first());
 }
 
 // ---- a document read from a year of another currency ----
@@ -982,6 +1012,15 @@ void TestMoneteFatture::esentiDelDocumento_data()
                 QTest::addRow("%s, %s, %s", nomeCambio, nome, nomeSalvata)
                     << CasoEsenti{true, genere, conCodice, salvata == 2, cambio, salvata == 1};
             }
+    // Saved not exempt before the flag was kept, its two readings tied; then the option on or
+    // still off, with the firm's exempt code or without.
+    const std::pair<Dopo, const char*> opzione[] = {{Dopo::Opzione, "opzione accesa"}, {Dopo::Nulla, "opzione spenta"}};
+    for (const auto& [genere, nome] : generi)
+        for (const bool conCodice : {false, true})
+            for (const auto& [cambio, nomeCambio] : opzione)
+                if (genere != Genere::Bolle)
+                    QTest::addRow("pari, %s, %s, %s", nome, conCodice ? "codice esente" : "senza codice esente", nomeCambio)
+                        << CasoEsenti{false, genere, conCodice, true, cambio, false, true};
 }
 
 // Whether the bank charges were left out of the VAT summary is the document's own: saved with
@@ -990,7 +1029,9 @@ void TestMoneteFatture::esentiDelDocumento_data()
 // register shows every figure as booked, and nothing is asked. A document stored before the flag
 // was kept reads it back from its registration's VAT rows. So is the exempt code its charges went
 // onto: the firm's code removed, set or changed after the save changes none of it. One row of
-// 100,00 at 22 % with 5,00 of bank charges and (but in the batch run) 2,00 of stamp duty.
+// 100,00 at 22 % with 5,00 of bank charges and (but in the batch run) 2,00 of stamp duty. Where
+// two readings give its registration (`pari`), the one the option of the day names when it is
+// one of them, else not exempt: every print, reading and save takes it, and stores it.
 void TestMoneteFatture::esentiDelDocumento()
 {
     QFETCH(CasoEsenti, k);
@@ -1007,7 +1048,10 @@ void TestMoneteFatture::esentiDelDocumento()
     const bool accompagnatoria = k.genere == Genere::Accompagnatoria;
     const TipoDocumento tipo = accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
     const QString testata = accompagnatoria ? QStringLiteral("TestataFattAcc") : QStringLiteral("TestataFatture");
-    const Importo bollo = bolle ? Importo() : I("2");
+    const Importo bollo = bolle || k.pari ? Importo() : I("2");
+    const VociDocumento voci = k.pari ? VociDocumento{Voce(QStringLiteral("A"), QStringLiteral("40"), 1, 22),
+                                                      Voce(QStringLiteral("B"), QStringLiteral("100"), 1, CodiceEsente)}
+                                      : VociDocumento{Voce(QStringLiteral("A"), QStringLiteral("100"), 1, 22)};
 
     // Issued with the option of the day.
     DomandeContate domande;
@@ -1036,7 +1080,7 @@ void TestMoneteFatture::esentiDelDocumento()
         f.Doc.Fattura.SpeseBanca = I("5");
         f.Doc.Fattura.SpeseBolli = bollo;
         QVERIFY(f.ImpostaNotaAccredito(d.ctx, nota));
-        f.Doc.Voci = {Voce(QStringLiteral("A"), QStringLiteral("100"), 1, 22)};
+        f.Doc.Voci = voci;
         f.Ricalcola(d.ctx);
         f.CostruisciGiornale(d.ctx);
         const Esiti e = f.Valida(d.ctx, domande);
@@ -1049,12 +1093,16 @@ void TestMoneteFatture::esentiDelDocumento()
 
     // What was booked. Exempt: 22 % of the goods alone, the charges a line of the exempt code
     // without VAT or, without that code, outside the lines; else 22 % of goods and charges.
+    // Tied: 22 % of 40,00, the charges on the larger line, the exempt code's without VAT.
     const bool esenti = k.prima;
-    const Importo imponibile = I("100") + I("5") + bollo;
-    const Importo iva = esenti ? I("22") : I("23,10");
+    const Importo imponibile = (k.pari ? I("140") : I("100")) + I("5") + bollo;
+    const Importo iva = k.pari ? I("8,8") : esenti ? I("22") : I("23,10");
     const Importo totale = imponibile + iva;
     QStringList linee;
-    if (esenti) {
+    if (k.pari) {
+        linee << QStringLiteral("22 %1 %2").arg(I("40").Testo(), I("8,8").Testo())
+              << QStringLiteral("%1 %2 %3").arg(CodiceEsente).arg(I("105").Testo(), Importo().Testo());
+    } else if (esenti) {
         linee << QStringLiteral("22 %1 %2").arg(I("100").Testo(), I("22").Testo());
         if (k.conCodice)
             linee << QStringLiteral("%1 %2 %3").arg(CodiceEsente).arg(I("5").Testo(), Importo().Testo());
@@ -1062,7 +1110,10 @@ void TestMoneteFatture::esentiDelDocumento()
         linee << QStringLiteral("22 %1 %2").arg(I("105").Testo(), I("23,10").Testo());
     }
     linee.sort();
-    const Importo lineeImponibile = esenti && !k.conCodice ? I("100") : I("105");
+    const Importo lineeImponibile = k.pari ? I("145") : esenti && !k.conCodice ? I("100") : I("105");
+    // The reading kept: as booked; for a tie, from the first computation after the flag was emptied.
+    bool esentiLetti = esenti;
+    qint32 codiceLetto = esenti && k.conCodice ? CodiceEsente : 0;
     const qint32 idPrimanota =
         d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE IdDocumento = ? AND CreatoDa = ?"),
                  {id, documenti::Codice(tipo)})
@@ -1076,10 +1127,9 @@ void TestMoneteFatture::esentiDelDocumento()
         QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {idPrimanota})),
                  totale);
         QCOMPARE(d.Valore(QStringLiteral("SELECT SpeseBancaEsenti FROM %1").arg(testata)).toString(),
-                 esenti ? QStringLiteral("S") : QStringLiteral("N"));
+                 esentiLetti ? QStringLiteral("S") : QStringLiteral("N"));
         // The exempt code the charges went onto, 0 for none.
-        QCOMPARE(d.Valore(QStringLiteral("SELECT CodIVASpeseEsenti FROM %1").arg(testata)),
-                 QVariant(qint64(esenti && k.conCodice ? CodiceEsente : 0)));
+        QCOMPARE(d.Valore(QStringLiteral("SELECT CodIVASpeseEsenti FROM %1").arg(testata)), QVariant(qint64(codiceLetto)));
     };
     registrato();
     if (QTest::currentTestFailed())
@@ -1101,7 +1151,19 @@ void TestMoneteFatture::esentiDelDocumento()
     case Dopo::CodiceCambiato:
         d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = ?"), {AltroEsente});
         break;
+    case Dopo::Nulla:
+        break;
     }
+    if (k.pari) {
+        // The option of the day when it gives the registration, else not exempt.
+        esentiLetti = k.dopo == Dopo::Opzione && k.conCodice;
+        codiceLetto = esentiLetti ? CodiceEsente : 0;
+    }
+    // The summary of a tie as read: exempt charges stay out of the exempt code's line, which
+    // with them is the registration's row.
+    const Importo rigaEsente = esentiLetti ? I("100") : I("105");
+    const QStringList riepilogo = {QStringLiteral("22 %1 %2").arg(I("40").Testo(), I("8,8").Testo()),
+                                   QStringLiteral("%1 %2 %3").arg(CodiceEsente).arg(rigaEsente.Testo(), Importo().Testo())};
     d.ctx.Opzioni.CodIVASpBancEsenti = d.Valore(QStringLiteral("SELECT CodIVASpBancEsenti FROM DatiAzienda"));
 
     // Reopened: the figures booked, nothing to recompute.
@@ -1149,12 +1211,19 @@ void TestMoneteFatture::esentiDelDocumento()
         } else {
             QCOMPARE(dato(1650), bolli);
         }
+        // The VAT summary box, each line's code, taxable amount and VAT: the invoice form's the
+        // registration's rows, the accompanying invoice's its summary.
+        if (k.pari) {
+            QCOMPARE(LineeStampate(d.ctx, s, codice, true), accompagnatoria ? riepilogo : linee);
+        }
     }
     {
         StampanteRegistrata s;
         QCOMPARE(ComeDalComando(&StampaCartaIntestata::StampaFatturaCartaIntestata, d.ctx, s, id, tipo),
                  StampaModuli::EsitoStampa::Stampato);
-        QCOMPARE(ImportoDopo(s, QStringLiteral("% Imponibile")), std::optional<Importo>(esenti ? I("100") : I("105")));
+        if (k.pari)
+            QCOMPARE(ImportiDopo(s, QStringLiteral("% Imponibile")), (QList<Importo>{I("40"), rigaEsente}));
+        QCOMPARE(ImportoDopo(s, QStringLiteral("% Imponibile")), std::optional<Importo>(k.pari ? I("40") : esenti ? I("100") : I("105")));
         QCOMPARE(ImportoDopo(s, QStringLiteral("Imposta")), std::optional<Importo>(iva));
         QCOMPARE(ImportoDopo(s, QStringLiteral("Spese bolli")), bollo.Zero() ? std::nullopt : std::optional<Importo>(bollo));
         QCOMPARE(ImportoDopo(s, nota ? QStringLiteral("Totale nota") : QStringLiteral("Totale fattura")), std::optional<Importo>(totale));
@@ -1296,16 +1365,7 @@ void TestMoneteFatture::annoDellaRegistrazione()
             const std::optional<QString> t = moduliprova::DatoStampato(d.ctx, s, codice, ordinale, riquadri);
             return t ? Stampato(*t) : std::nullopt;
         };
-        // The VAT summary box: each line's code, taxable amount and VAT.
-        QStringList linee;
-        for (int r = 0; r < 4; ++r) {
-            const std::optional<QString> c = moduliprova::DatoStampato(d.ctx, s, codice, 2100 + 400 * r, riquadri);
-            if (c && !c->trimmed().isEmpty())
-                linee << QStringLiteral("%1 %2 %3").arg(c->trimmed(), dato(2200 + 400 * r).value_or(Importo()).Testo(),
-                                                         dato(2400 + 400 * r).value_or(Importo()).Testo());
-        }
-        linee.sort();
-        QCOMPARE(linee, LineeIn(a, doc, doc));
+        QCOMPARE(LineeStampate(d.ctx, s, codice, riquadri), LineeIn(a, doc, doc));
         QCOMPARE(dato(1600), std::optional<Importo>(a.iva));
         QCOMPARE(dato(2000), std::optional<Importo>(totale));
         // The due dates the invoice form prints in the document's currency add up to its total.
