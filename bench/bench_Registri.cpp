@@ -2,7 +2,9 @@
 // registrations with VAT, the registrations browse and the journal articles browse opened until
 // their first screen is painted, each beside its first page's query stepped through the SQLite
 // C API on the same connection in the same run, and beside the same window opened and painted
-// over an empty firm: the controls' own cost, which no query can remove.
+// over an empty firm: the controls' own cost, which no query can remove. Then each browse's
+// rows read page by page to the end, as a grid scrolled to the bottom reads them, beside one
+// query of the same rows stepped through the C API.
 //   build/bench/bench_Registri [registrations, default 100000] [times, default 10] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
@@ -10,6 +12,8 @@
 #include "DittaGenerata.h"
 
 #include <QTableView>
+#include <functional>
+#include <numeric>
 #include <sqlite3.h>
 
 #include "accounting/ElenchiRegistrazioni.h"
@@ -47,6 +51,62 @@ double Vuota(Contesto& contesto, db::Connessione& vuota)
     if (righe != 0)
         qFatal("the empty firm has rows");
     return ms;
+}
+
+// A browse's rows read page by page to the end: the first page, each page after it, the rows.
+struct Scorsa {
+    double prima = 0;
+    QList<double> pagine;
+    int righe = 0;
+    double Totale() const { return std::accumulate(pagine.cbegin(), pagine.cend(), prima); }
+};
+
+Scorsa FinoInFondo(const std::function<std::unique_ptr<ModelloPaginato>()>& apri)
+{
+    Scorsa s;
+    QElapsedTimer t;
+    t.start();
+    const std::unique_ptr<ModelloPaginato> m = apri();
+    s.prima = t.nsecsElapsed() / 1e6;
+    while (m->canFetchMore(QModelIndex())) {
+        t.restart();
+        m->fetchMore(QModelIndex());
+        s.pagine << t.nsecsElapsed() / 1e6;
+    }
+    s.righe = m->rowCount();
+    return s;
+}
+
+// The walks' figures beside the baseline's: the whole walk, the first page and the last ones.
+void RiportaScorse(const QString& cosa, const QList<Scorsa>& scorse, const QList<double>& basi, int righeBase)
+{
+    QList<double> totali, prime, ultime;
+    for (const Scorsa& s : scorse) {
+        if (s.righe != righeBase)
+            qFatal("%d righe lette a pagine, %d in una lettura", s.righe, righeBase);
+        totali << s.Totale();
+        prime << s.prima;
+        ultime += s.pagine.mid(qMax<qsizetype>(0, s.pagine.size() - 10));
+    }
+    RapportoMediane(cosa, totali, basi);
+    QTextStream(stdout) << "  " << righeBase << " righe in " << scorse.first().pagine.size() + 1 << " pagine; prima pagina "
+                        << QString::number(MedianaTempi(prime), 'f', 3) << " ms, ultime 10 pagine: mediana "
+                        << QString::number(MedianaTempi(ultime), 'f', 3) << " ms, massimo "
+                        << QString::number(*std::max_element(ultime.cbegin(), ultime.cend()), 'f', 3) << " ms" << Qt::endl;
+}
+
+// One query of the rows through the C API: their number.
+int RigheGrezze(sqlite3* h, const QString& sql, const QVariantList& valori)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+    for (int i = 0; i < valori.size(); ++i)
+        db::LegaValore(st, i + 1, valori.at(i));
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(st);
+    return n;
 }
 
 }  // namespace
@@ -89,6 +149,15 @@ int main(int argc, char** argv)
         if (righe == 0)
             return 1;
         RapportoConFinestraVuota(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
+        const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
+        frmBrPrimanota finestra;
+        QList<Scorsa> scorse;
+        QList<double> letture;
+        for (int i = 0; i < volte; ++i) {
+            letture << PrimaPagina(h, tutte, f.valori);  // every row, as the first page's are read
+            scorse << FinoInFondo([&] { return finestra.rsTutto(); });
+        }
+        RiportaScorse(QStringLiteral("Registrazioni con IVA, lette a pagine fino in fondo"), scorse, letture, RigheGrezze(h, tutte, f.valori));
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
@@ -105,6 +174,15 @@ int main(int argc, char** argv)
         if (righe == 0)
             return 2;
         RapportoConFinestraVuota(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
+        const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
+        frmBrLibroGiornale g;
+        QList<Scorsa> scorse;
+        QList<double> letture;
+        for (int i = 0; i < volte; ++i) {
+            letture << PrimaPagina(h, tutte, f.valori);  // every row, as the first page's are read
+            scorse << FinoInFondo([&] { return g.rsTutto(); });
+        }
+        RiportaScorse(QStringLiteral("Articoli del giornale, letti a pagine fino in fondo"), scorse, letture, RigheGrezze(h, tutte, f.valori));
     }
     return 0;
 }
