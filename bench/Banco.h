@@ -303,24 +303,6 @@ inline Scorsa FinoInFondo(const std::function<std::unique_ptr<ModelloPaginato>()
     return s;
 }
 
-// The walks' figures beside the baseline's: the whole walk, the first page and the last ones.
-inline void RiportaScorse(const QString& cosa, const QList<Scorsa>& scorse, const QList<double>& basi, int righeBase)
-{
-    QList<double> totali, prime, ultime;
-    for (const Scorsa& s : scorse) {
-        if (s.righe != righeBase)
-            qFatal("%d righe lette a pagine, %d in una lettura", s.righe, righeBase);
-        totali << s.Totale();
-        prime << s.prima;
-        ultime += s.pagine.mid(qMax<qsizetype>(0, s.pagine.size() - 10));
-    }
-    RapportoMediane(cosa, totali, basi);
-    QTextStream(stdout) << "  " << righeBase << " righe in " << scorse.first().pagine.size() + 1 << " pagine; prima pagina "
-                        << QString::number(MedianaTempi(prime), 'f', 3) << " ms, ultime 10 pagine: mediana "
-                        << QString::number(MedianaTempi(ultime), 'f', 3) << " ms, massimo "
-                        << QString::number(*std::max_element(ultime.cbegin(), ultime.cend()), 'f', 3) << " ms" << Qt::endl;
-}
-
 // One query of the rows through the C API: their number.
 inline int RigheGrezze(sqlite3* h, const QString& sql, const QVariantList& valori)
 {
@@ -333,6 +315,38 @@ inline int RigheGrezze(sqlite3* h, const QString& sql, const QVariantList& valor
         ++n;
     sqlite3_finalize(st);
     return n;
+}
+
+// The walks' figures beside the baseline's: the whole walk, the first page and the last ones.
+inline void RiportaScorse(const QString& cosa, const QList<Scorsa>& scorse, const QList<double>& basi, int righeBase)
+{
+    QList<double> totali, prime, ultime;
+    for (const Scorsa& s : scorse) {
+        if (s.righe != righeBase)
+            qFatal("%d righe lette a pagine, %d in una lettura", s.righe, righeBase);
+        totali << s.Totale();
+        prime << s.prima;
+        ultime += s.pagine.isEmpty() ? QList<double>{s.prima} : s.pagine.mid(qMax<qsizetype>(0, s.pagine.size() - 10));
+    }
+    RapportoMediane(cosa, totali, basi);
+    QTextStream(stdout) << "  " << righeBase << " righe in " << scorse.first().pagine.size() + 1 << " pagine; prima pagina "
+                        << QString::number(MedianaTempi(prime), 'f', 3) << " ms, ultime 10 pagine: mediana "
+                        << QString::number(MedianaTempi(ultime), 'f', 3) << " ms, massimo "
+                        << QString::number(*std::max_element(ultime.cbegin(), ultime.cend()), 'f', 3) << " ms" << Qt::endl;
+}
+
+// A browse read page by page to the end `volte` times, each beside one query of the same rows
+// (`sql` with its values) stepped through the C API; the figures printed under `cosa`.
+inline void ConfrontaScorse(const QString& cosa, int volte, sqlite3* h, const QString& sql, const QVariantList& valori,
+                            const std::function<std::unique_ptr<ModelloPaginato>()>& apri)
+{
+    QList<Scorsa> scorse;
+    QList<double> letture;
+    for (int i = 0; i < volte; ++i) {
+        letture << PrimaPagina(h, sql, valori);  // every row, as the first page's are read
+        scorse << FinoInFondo(apri);
+    }
+    RiportaScorse(cosa, scorse, letture, RigheGrezze(h, sql, valori));
 }
 
 // A list written into a report file beside its raw baseline written to `grezzo`, interleaved

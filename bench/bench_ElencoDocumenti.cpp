@@ -157,14 +157,8 @@ int main(int argc, char** argv)
         RapportoMediane(QStringLiteral("Fatture, prima pagina letta dal modello"), modello, basi);
         RapportoMediane(QStringLiteral("Fatture, selezione di un anno mostrata"), anno, basiAnno);
         // The list read page by page to the end, beside one query of the same rows.
-        const QString tutte = pagina.arg(QString()).chopped(QStringLiteral(" LIMIT 100").size());
-        QList<Scorsa> scorse;
-        QList<double> letture;
-        for (int i = 0; i < volte; ++i) {
-            letture << PrimaPagina(h, tutte);
-            scorse << FinoInFondo(apri);
-        }
-        RiportaScorse(QStringLiteral("Fatture, lette a pagine fino in fondo"), scorse, letture, RigheGrezze(h, tutte, {}));
+        ConfrontaScorse(QStringLiteral("Fatture, lette a pagine fino in fondo"), volte, h,
+                        pagina.arg(QString()).chopped(QStringLiteral(" LIMIT 100").size()), {}, apri);
     }
     {
         frmBrDocumenti f(nullptr, TipoDocumento::Fattura);

@@ -93,13 +93,8 @@ int main(int argc, char** argv)
         RapportoConFinestraVuota(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
         const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
         frmBrPrimanota finestra;
-        QList<Scorsa> scorse;
-        QList<double> letture;
-        for (int i = 0; i < volte; ++i) {
-            letture << PrimaPagina(h, tutte, f.valori);  // every row, as the first page's are read
-            scorse << FinoInFondo([&] { return finestra.rsTutto(); });
-        }
-        RiportaScorse(QStringLiteral("Registrazioni con IVA, lette a pagine fino in fondo"), scorse, letture, RigheGrezze(h, tutte, f.valori));
+        ConfrontaScorse(QStringLiteral("Registrazioni con IVA, lette a pagine fino in fondo"), volte, h, tutte, f.valori,
+                        [&] { return finestra.rsTutto(); });
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
@@ -117,14 +112,9 @@ int main(int argc, char** argv)
             return 2;
         RapportoConFinestraVuota(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
         const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
-        frmBrLibroGiornale g;
-        QList<Scorsa> scorse;
-        QList<double> letture;
-        for (int i = 0; i < volte; ++i) {
-            letture << PrimaPagina(h, tutte, f.valori);  // every row, as the first page's are read
-            scorse << FinoInFondo([&] { return g.rsTutto(); });
-        }
-        RiportaScorse(QStringLiteral("Articoli del giornale, letti a pagine fino in fondo"), scorse, letture, RigheGrezze(h, tutte, f.valori));
+        frmBrLibroGiornale finestra;
+        ConfrontaScorse(QStringLiteral("Articoli del giornale, letti a pagine fino in fondo"), volte, h, tutte, f.valori,
+                        [&] { return finestra.rsTutto(); });
     }
     return 0;
 }
