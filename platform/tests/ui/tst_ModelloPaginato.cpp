@@ -318,13 +318,12 @@ void TestModelloPaginato::pagineComeUnaLettura()
     b.c->Esegui(QStringLiteral("DELETE FROM K WHERE ") + condizioni.join(QStringLiteral(" AND ")), ultima);
     m.RigaEliminata(ultima);
     QCOMPARE(Mostrate(m), attese());
-    b.c->Esegui(QStringLiteral("INSERT INTO K (a, b, u, nome) VALUES (?, ?, ?, 'fine')"),
-                decrescente ? QVariantList{QVariant(), -1, -1} : QVariantList{QStringLiteral("z"), 999, 9999});
-    const QHash<QString, QVariant> riga = decrescente ? QHash<QString, QVariant>{{QStringLiteral("a"), QVariant()}, {QStringLiteral("b"), -1}, {QStringLiteral("u"), -1}}
-                                                      : QHash<QString, QVariant>{{QStringLiteral("a"), QStringLiteral("z")}, {QStringLiteral("b"), 999}, {QStringLiteral("u"), 9999}};
+    // Columns a, b and u of a row after every other one.
+    const QVariantList fine = decrescente ? QVariantList{QVariant(), -1, -1} : QVariantList{QStringLiteral("z"), 999, 9999};
+    b.c->Esegui(QStringLiteral("INSERT INTO K (a, b, u, nome) VALUES (?, ?, ?, 'fine')"), fine);
     QVariantList nuova;
     for (const QString& k : chiave)
-        nuova << riga.value(k);
+        nuova << fine.at(QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("u")}.indexOf(k));
     const QStringList dopo = attese();
     if (dopo.contains(QStringLiteral("fine"))) {
         const int riga = m.RigaAggiunta(nuova);
