@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <sqlite3.h>
 
 #include "core/Contesto.h"
@@ -20,6 +22,7 @@
 #include "platform/tests/FinestreProva.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
+#include "platform/ui/ModelloPaginato.h"
 
 // A firm file copied over `destinazione`, writable by its owner; the destination's path. A copy
 // that fails stops the benchmark.
@@ -274,6 +277,76 @@ inline double PrimaPagina(sqlite3* h, const QString& sql, const QVariantList& va
             n += sqlite3_column_bytes16(st, k);
     sqlite3_finalize(st);
     return t.nsecsElapsed() / 1e6 + (n < 0 ? 1 : 0);
+}
+
+// A browse's rows read page by page to the end: the first page, each page after it, the rows.
+struct Scorsa {
+    double prima = 0;
+    QList<double> pagine;
+    int righe = 0;
+    double Totale() const { return std::accumulate(pagine.cbegin(), pagine.cend(), prima); }
+};
+
+inline Scorsa FinoInFondo(const std::function<std::unique_ptr<ModelloPaginato>()>& apri)
+{
+    Scorsa s;
+    QElapsedTimer t;
+    t.start();
+    const std::unique_ptr<ModelloPaginato> m = apri();
+    s.prima = t.nsecsElapsed() / 1e6;
+    while (m->canFetchMore(QModelIndex())) {
+        t.restart();
+        m->fetchMore(QModelIndex());
+        s.pagine << t.nsecsElapsed() / 1e6;
+    }
+    s.righe = m->rowCount();
+    return s;
+}
+
+// One query of the rows through the C API: their number.
+inline int RigheGrezze(sqlite3* h, const QString& sql, const QVariantList& valori)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+    for (int i = 0; i < valori.size(); ++i)
+        db::LegaValore(st, i + 1, valori.at(i));
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(st);
+    return n;
+}
+
+// The walks' figures beside the baseline's: the whole walk, the first page and the last ones.
+inline void RiportaScorse(const QString& cosa, const QList<Scorsa>& scorse, const QList<double>& basi, int righeBase)
+{
+    QList<double> totali, prime, ultime;
+    for (const Scorsa& s : scorse) {
+        if (s.righe != righeBase)
+            qFatal("%d righe lette a pagine, %d in una lettura", s.righe, righeBase);
+        totali << s.Totale();
+        prime << s.prima;
+        ultime += s.pagine.isEmpty() ? QList<double>{s.prima} : s.pagine.mid(qMax<qsizetype>(0, s.pagine.size() - 10));
+    }
+    RapportoMediane(cosa, totali, basi);
+    QTextStream(stdout) << "  " << righeBase << " righe in " << scorse.first().pagine.size() + 1 << " pagine; prima pagina "
+                        << QString::number(MedianaTempi(prime), 'f', 3) << " ms, ultime 10 pagine: mediana "
+                        << QString::number(MedianaTempi(ultime), 'f', 3) << " ms, massimo "
+                        << QString::number(*std::max_element(ultime.cbegin(), ultime.cend()), 'f', 3) << " ms" << Qt::endl;
+}
+
+// A browse read page by page to the end `volte` times, each beside one query of the same rows
+// (`sql` with its values) stepped through the C API; the figures printed under `cosa`.
+inline void ConfrontaScorse(const QString& cosa, int volte, sqlite3* h, const QString& sql, const QVariantList& valori,
+                            const std::function<std::unique_ptr<ModelloPaginato>()>& apri)
+{
+    QList<Scorsa> scorse;
+    QList<double> letture;
+    for (int i = 0; i < volte; ++i) {
+        letture << PrimaPagina(h, sql, valori);  // every row, as the first page's are read
+        scorse << FinoInFondo(apri);
+    }
+    RiportaScorse(cosa, scorse, letture, RigheGrezze(h, sql, valori));
 }
 
 // A list written into a report file beside its raw baseline written to `grezzo`, interleaved

@@ -2,7 +2,8 @@
 //   - the browse opened until its first screen is painted, and a selection by year, each
 //     beside the same page query by key stepped through the SQLite C API in the same run; the
 //     first screen also beside the same window opened over an empty firm;
-//     then the grid scrolled to its end, with the process's memory before and after;
+//     the list read page by page to its end beside one query of the same rows; then the grid
+//     scrolled to its end, with the process's memory before and after;
 //   - a quote of many rows saved with the window's OK, beside the raw inserts of the same
 //     header and rows in one durable transaction.
 //   build/bench/bench_ElencoDocumenti [invoices, default 100000] [quote rows, default 500] [times, default 10]
@@ -134,24 +135,30 @@ int main(int argc, char** argv)
             return 1;
         RapportoConFinestraVuota(QStringLiteral("Fatture, prima schermata mostrata"), nostri, basi, vuote);
         // The list alone: the first page read by key and the cells of a screen asked.
+        const auto apri = [&] {
+            return std::make_unique<ModelloPaginato>(c, ElencoDocumenti::Sorgente(c, TipoDocumento::Fattura), ElencoDocumenti::Chiave(),
+                                                     QList<ModelloPaginato::Colonna>{{QStringLiteral("Numero"), ElencoDocumenti::NumeroMostrato, {}},
+                                                                                     {QStringLiteral("Data"), QStringLiteral("Data"), {}},
+                                                                                     {QStringLiteral("Cliente"), ElencoDocumenti::NomeAbituale, {}},
+                                                                                     {QStringLiteral("Importo"), QStringLiteral("ImportoTotale"), {}},
+                                                                                     {QString(), ElencoDocumenti::NotaCredito, {}}},
+                                                     QString(), QVariantList{}, 100, nullptr, ModelloPaginato::Verso::Decrescente);
+        };
         QList<double> modello;
         for (int i = 0; i < volte; ++i) {
             QElapsedTimer t;
             t.start();
-            ModelloPaginato m(c, ElencoDocumenti::Sorgente(c, TipoDocumento::Fattura), ElencoDocumenti::Chiave(),
-                              {{QStringLiteral("Numero"), ElencoDocumenti::NumeroMostrato, {}},
-                               {QStringLiteral("Data"), QStringLiteral("Data"), {}},
-                               {QStringLiteral("Cliente"), ElencoDocumenti::NomeAbituale, {}},
-                               {QStringLiteral("Importo"), QStringLiteral("ImportoTotale"), {}},
-                               {QString(), ElencoDocumenti::NotaCredito, {}}},
-                              QString(), {}, 100, nullptr, ModelloPaginato::Verso::Decrescente);
+            const std::unique_ptr<ModelloPaginato> m = apri();
             for (int r = 0; r < 30; ++r)
-                for (int k = 0; k < m.columnCount(); ++k)
-                    m.index(r, k).data();
+                for (int k = 0; k < m->columnCount(); ++k)
+                    m->index(r, k).data();
             modello << t.nsecsElapsed() / 1e6;
         }
         RapportoMediane(QStringLiteral("Fatture, prima pagina letta dal modello"), modello, basi);
         RapportoMediane(QStringLiteral("Fatture, selezione di un anno mostrata"), anno, basiAnno);
+        // The list read page by page to the end, beside one query of the same rows.
+        ConfrontaScorse(QStringLiteral("Fatture, lette a pagine fino in fondo"), volte, h,
+                        pagina.arg(QString()).chopped(QStringLiteral(" LIMIT 100").size()), {}, apri);
     }
     {
         frmBrDocumenti f(nullptr, TipoDocumento::Fattura);

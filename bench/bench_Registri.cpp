@@ -2,7 +2,9 @@
 // registrations with VAT, the registrations browse and the journal articles browse opened until
 // their first screen is painted, each beside its first page's query stepped through the SQLite
 // C API on the same connection in the same run, and beside the same window opened and painted
-// over an empty firm: the controls' own cost, which no query can remove.
+// over an empty firm: the controls' own cost, which no query can remove. Then each browse's
+// rows read page by page to the end, as a grid scrolled to the bottom reads them, beside one
+// query of the same rows stepped through the C API.
 //   build/bench/bench_Registri [registrations, default 100000] [times, default 10] [firm file]
 // With a firm file the firm is generated there and kept, or taken from it when it exists.
 
@@ -89,6 +91,10 @@ int main(int argc, char** argv)
         if (righe == 0)
             return 1;
         RapportoConFinestraVuota(QStringLiteral("Registrazioni con IVA, prima schermata mostrata"), nostri, basi, vuote);
+        const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
+        frmBrPrimanota finestra;
+        ConfrontaScorse(QStringLiteral("Registrazioni con IVA, lette a pagine fino in fondo"), volte, h, tutte, f.valori,
+                        [&] { return finestra.rsTutto(); });
     }
     {
         const elenchi::Filtro f = elenchi::FiltroArticoli(contesto, false);
@@ -105,6 +111,10 @@ int main(int argc, char** argv)
         if (righe == 0)
             return 2;
         RapportoConFinestraVuota(QStringLiteral("Articoli del giornale, prima schermata mostrata"), nostri, basi, vuote);
+        const QString tutte = sql.chopped(QStringLiteral(" LIMIT 100").size());
+        frmBrLibroGiornale finestra;
+        ConfrontaScorse(QStringLiteral("Articoli del giornale, letti a pagine fino in fondo"), volte, h, tutte, f.valori,
+                        [&] { return finestra.rsTutto(); });
     }
     return 0;
 }

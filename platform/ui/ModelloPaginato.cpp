@@ -116,71 +116,67 @@ QString ModelloPaginato::Dove(const QString& condizione) const
 
 int ModelloPaginato::Cmp(const QVariantList& a, const QVariantList& b) const { return m_segno * Confronta(a, b); }
 
-QString ModelloPaginato::ConfrontoChiave(const QString& operatoreCrescente, const QVariantList& chiave, QVariantList& valori) const
+QList<ModelloPaginato::Tratto> ModelloPaginato::Tratti(const QString& operatore, const QVariantList& chiave) const
 {
-    // The operators are written for the increasing order; a decreasing one turns them round
-    // (Null then comes after every value, as SQL orders it).
-    QString operatore = operatoreCrescente;
-    if (m_segno < 0) {
-        if (operatore.startsWith(QLatin1Char('>')))
-            operatore.replace(0, 1, QLatin1Char('<'));
-        else if (operatore.startsWith(QLatin1Char('<')))
-            operatore.replace(0, 1, QLatin1Char('>'));
-    }
-    const bool conNull = std::any_of(chiave.cbegin(), chiave.cend(), [](const QVariant& v) { return v.isNull(); });
-    if (!conNull) {
-        valori += chiave;
-        if (m_chiave.size() == 1)
-            return Nome(m_chiave.first()) + QLatin1Char(' ') + operatore + QStringLiteral(" ?");
-        QStringList segnaposto;
-        for (int i = 0; i < m_chiave.size(); ++i)
-            segnaposto << QStringLiteral("?");
-        return QLatin1Char('(') + Elenco(m_chiave) + QStringLiteral(") ") + operatore + QStringLiteral(" (")
-               + segnaposto.join(QLatin1String(", ")) + QLatin1Char(')');
-    }
-    // A comparison with Null is never true in SQL: the key is compared column by column, with
-    // Null before every value, as the rows are ordered.
-    QStringList alternative;
-    QStringList uguali;
-    QVariantList valoriUguali;
-    for (int i = 0; i < m_chiave.size() && operatore != u"="; ++i) {
+    // One statement for each range of the key's index the rows lie in, nearest first: the
+    // rows sharing the key's first columns and past it on the next one, from the last column
+    // to the first. Each is an equality on the first columns and a bound on one, so the engine
+    // seeks where the range starts: a single condition with alternatives joined by OR has no
+    // bound and walks the index from its top for every page.
+    const auto uguali = [&](int colonne) {
+        Tratto t;
+        QStringList parti;
+        for (int i = 0; i < colonne; ++i) {
+            parti << Nome(m_chiave.at(i)) + QStringLiteral(" IS ?");
+            t.valori << chiave.value(i);
+        }
+        t.condizione = parti.join(QLatin1String(" AND "));
+        return t;
+    };
+    QList<Tratto> tratti;
+    if (operatore == u"=" || operatore == u">=")
+        tratti << uguali(int(m_chiave.size()));
+    if (operatore == u"=")
+        return tratti;
+    // Null comes before every value: first going up, last going down. The bound is said to be
+    // narrow, so that a filter's own bound on the same column (the year's dates) is not taken
+    // in its place.
+    const bool versoAlto = (operatore == u"<") == (m_segno < 0);
+    for (int i = int(m_chiave.size()) - 1; i >= 0; --i) {
         const QString k = Nome(m_chiave.at(i));
         const QVariant& v = chiave.value(i);
-        QString confronto;
-        QVariantList valoriConfronto;
-        if (operatore == u"<") {
-            if (!v.isNull()) {
-                confronto = QLatin1Char('(') + k + QStringLiteral(" < ? OR ") + k + QStringLiteral(" IS NULL)");
-                valoriConfronto << v;
-            }
-        } else if (v.isNull()) {
-            confronto = k + QStringLiteral(" IS NOT NULL");
-        } else {
-            confronto = k + QStringLiteral(" > ?");
-            valoriConfronto << v;
+        QList<QPair<QString, QVariantList>> passi;
+        if (versoAlto && v.isNull())
+            passi.append({k + QStringLiteral(" IS NOT NULL"), {}});
+        else if (versoAlto)
+            passi.append({QStringLiteral("likelihood(%1 > ?, 0.001)").arg(k), {v}});
+        else if (!v.isNull())
+            passi << qMakePair(QStringLiteral("likelihood(%1 < ?, 0.001)").arg(k), QVariantList{v})
+                  << qMakePair(k + QStringLiteral(" IS NULL"), QVariantList{});
+        for (const auto& [condizione, valori] : passi) {
+            Tratto t = uguali(i);
+            t.condizione = t.condizione.isEmpty() ? condizione : t.condizione + QStringLiteral(" AND ") + condizione;
+            t.valori += valori;
+            tratti << t;
         }
-        if (!confronto.isEmpty()) {
-            alternative << QLatin1Char('(') + QStringList(uguali + QStringList{confronto}).join(QLatin1String(" AND ")) + QLatin1Char(')');
-            valori += valoriUguali + valoriConfronto;
-        }
-        uguali << k + QStringLiteral(" IS ?");
-        valoriUguali << v;
     }
-    if (operatore == u"=" || operatore == u">=") {
-        QStringList tutte;
-        for (const QString& k : m_chiave)
-            tutte << Nome(k) + QStringLiteral(" IS ?");
-        alternative << QLatin1Char('(') + tutte.join(QLatin1String(" AND ")) + QLatin1Char(')');
-        valori += chiave;
-    }
-    return alternative.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + alternative.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    return tratti;
 }
 
 QList<QVariantList> ModelloPaginato::Leggi(const QString& operatore, const QVariantList& chiave, int quante) const
 {
-    QVariantList valori = m_valori;
-    const QString condizione = chiave.isEmpty() ? QString() : ConfrontoChiave(operatore, chiave, valori);
-    return m_c.Righe(m_select + Dove(condizione) + m_ordine + QStringLiteral(" LIMIT ?"), valori + QVariantList{quante});
+    // "<" reads backwards, the nearest row first.
+    const QString& ordine = operatore == u"<" ? m_ordineInverso : m_ordine;
+    if (chiave.isEmpty())
+        return m_c.Righe(m_select + Dove(QString()) + ordine + QStringLiteral(" LIMIT ?"), m_valori + QVariantList{quante});
+    QList<QVariantList> righe;
+    for (const Tratto& t : Tratti(operatore, chiave)) {
+        if (righe.size() >= quante)
+            break;
+        righe += m_c.Righe(m_select + Dove(t.condizione) + ordine + QStringLiteral(" LIMIT ?"),
+                           m_valori + t.valori + QVariantList{quante - int(righe.size())});
+    }
+    return righe;
 }
 
 bool ModelloPaginato::canFetchMore(const QModelIndex& genitore) const
@@ -395,10 +391,7 @@ void ModelloPaginato::RigaEliminata(const QVariantList& chiave)
         pagina.primaChiave = m_cache[p].righe.first().mid(0, m_chiave.size());
     }
     if (Cmp(chiave, m_ultimaChiave) == 0) {
-        QVariantList valori = m_valori;
-        const QString condizione = ConfrontoChiave(QStringLiteral("<"), chiave, valori);
-        const QList<QVariantList> ultima =
-            m_c.Righe(m_select + Dove(condizione) + m_ordineInverso + QStringLiteral(" LIMIT 1"), valori);
+        const QList<QVariantList> ultima = Leggi(QStringLiteral("<"), chiave, 1);
         m_ultimaChiave = ultima.isEmpty() ? QVariantList() : ultima.first().mid(0, m_chiave.size());
     }
     Ricalcola();

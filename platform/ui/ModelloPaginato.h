@@ -69,16 +69,23 @@ private:
         QList<QVariantList> righe;  // key values first, then the columns'
         quint64 uso = 0;
     };
+    // A condition on the rows with the values it binds.
+    struct Tratto {
+        QString condizione;
+        QVariantList valori;
+    };
     const QList<QVariantList>* RighePagina(int pagina) const;
-    QList<QVariantList> Leggi(const QString& condizione, const QVariantList& chiave, int quante) const;
+    // Up to `quante` rows whose key is <operatore> `chiave` (">", ">=", "=" in the rows' order;
+    // "<" the rows before it, the nearest first).
+    QList<QVariantList> Leggi(const QString& operatore, const QVariantList& chiave, int quante) const;
     int PaginaDi(int riga) const;
     int PaginaDiChiave(const QVariantList& chiave) const;  // the page it falls in, -1 before the first
     int Inizio(int pagina) const;
     void Tieni(int pagina, QList<QVariantList> righe) const;
     void Ricalcola();
     QString Dove(const QString& condizione) const;
-    // The condition "key <operatore> chiave" (">", ">=", "=", "<"), its values appended to `valori`.
-    QString ConfrontoChiave(const QString& operatore, const QVariantList& chiave, QVariantList& valori) const;
+    // The conditions of the rows whose key is <operatore> `chiave`, in the order they are read.
+    QList<Tratto> Tratti(const QString& operatore, const QVariantList& chiave) const;
     int Cmp(const QVariantList& a, const QVariantList& b) const;  // as the rows are ordered
 
     db::Connessione& m_c;

@@ -7,6 +7,8 @@
 #include "platform/Database.h"
 #include "platform/ui/ModelloPaginato.h"
 
+#include <sqlite3.h>
+
 class TestModelloPaginato : public QObject {
     Q_OBJECT
 
@@ -17,6 +19,10 @@ private slots:
     void rigaAggiuntaModificataEliminata_data();
     void rigaAggiuntaModificataEliminata();
     void chiaviConNull();
+    void pagineComeUnaLettura_data();
+    void pagineComeUnaLettura();
+    void ogniPaginaCostaComeLaPrima_data();
+    void ogniPaginaCostaComeLaPrima();
     void cursore();
 
 private:
@@ -206,6 +212,207 @@ void TestModelloPaginato::chiaviConNull()
     b.c->Esegui(QStringLiteral("INSERT INTO U VALUES (NULL, 50, 'dopo')"));
     QCOMPARE(m.RigaAggiunta({QVariant(), 50}), 40);
     QCOMPARE(Mostrate(m), attese());
+}
+
+namespace {
+// Groups of the first key column, Null and values differing in case among them; each group's
+// first row has no second key; `u` is a key of its own, Null in one row.
+void RigheConNull(db::Connessione& c)
+{
+    c.Esegui(QStringLiteral("CREATE TABLE K (a TEXT COLLATE NOCASE, b INTEGER, u INTEGER, nome TEXT)"));
+    c.Esegui(QStringLiteral("CREATE INDEX K_ab ON K (a, b)"));
+    c.Esegui(QStringLiteral("CREATE INDEX K_u ON K (u)"));
+    const QList<QPair<QVariant, int>> gruppi = {{QVariant(), 40}, {QStringLiteral("A"), 5}, {QStringLiteral("b"), 60},
+                                                {QStringLiteral("C"), 1}, {QStringLiteral("d"), 13}};
+    db::Transazione t(c);
+    int u = 0;
+    for (const auto& [a, quante] : gruppi)
+        for (int i = 0; i < quante; ++i, ++u) {
+            const QVariant lettera = a.isNull() || i % 2 ? a : QVariant(a.toString().toUpper());
+            c.Esegui(QStringLiteral("INSERT INTO K VALUES (?, ?, ?, ?)"),
+                     {lettera, i ? QVariant((i * 7) % 101) : QVariant(), u == 17 ? QVariant() : QVariant(1000 - u),
+                      QStringLiteral("k%1").arg(u)});
+        }
+    t.Conferma();
+}
+
+QString Ordine(const QStringList& chiave, bool decrescente)
+{
+    QStringList colonne;
+    for (const QString& k : chiave)
+        colonne << k + (decrescente ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral(" ORDER BY ") + colonne.join(QStringLiteral(", "));
+}
+
+// The engine's steps while it is on: how much of the index a reading walked.
+struct ContaPassi {
+    explicit ContaPassi(db::Connessione& c) : motore(c.Motore()) { sqlite3_progress_handler(motore, 1, &Passo, this); }
+    ~ContaPassi() { sqlite3_progress_handler(motore, 0, nullptr, nullptr); }
+    static int Passo(void* p)
+    {
+        ++static_cast<ContaPassi*>(p)->passi;
+        return 0;
+    }
+    qint64 Prendi() { return std::exchange(passi, 0); }
+    sqlite3* motore;
+    qint64 passi = 0;
+};
+}  // namespace
+
+void TestModelloPaginato::pagineComeUnaLettura_data()
+{
+    QTest::addColumn<QStringList>("chiave");
+    QTest::addColumn<bool>("decrescente");
+    QTest::addColumn<int>("perPagina");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QVariantList>("valori");
+    const QStringList ab = {QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList u = {QStringLiteral("u")};
+    const QStringList abu = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("u")};
+    const QString filtro = QStringLiteral("b IS NULL OR b < ?");
+    for (const bool giu : {false, true}) {
+        const char* verso = giu ? "decrescente" : "crescente";
+        QTest::addRow("%s, due colonne", verso) << ab << giu << 7 << QString() << QVariantList{};
+        QTest::addRow("%s, pagine di una riga", verso) << ab << giu << 1 << QString() << QVariantList{};
+        QTest::addRow("%s, una colonna", verso) << u << giu << 10 << QString() << QVariantList{};
+        QTest::addRow("%s, tre colonne", verso) << abu << giu << 9 << QString() << QVariantList{};
+        QTest::addRow("%s, filtrate", verso) << ab << giu << 6 << filtro << QVariantList{30};
+        QTest::addRow("%s, filtrate sulla prima colonna", verso)
+            << ab << giu << 8 << QStringLiteral("a BETWEEN ? AND ? OR a IS NULL") << QVariantList{QStringLiteral("a"), QStringLiteral("c")};
+    }
+}
+
+void TestModelloPaginato::pagineComeUnaLettura()
+{
+    QFETCH(QStringList, chiave);
+    QFETCH(bool, decrescente);
+    QFETCH(int, perPagina);
+    QFETCH(QString, filtro);
+    QFETCH(QVariantList, valori);
+    Banco b(0);
+    RigheConNull(*b.c);
+    const QString dove = filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro;
+    const auto attese = [&] {
+        QStringList nomi;
+        for (const QVariantList& r : b.c->Righe(QStringLiteral("SELECT nome FROM K") + dove + Ordine(chiave, decrescente), valori))
+            nomi << r.first().toString();
+        return nomi;
+    };
+    ModelloPaginato m(*b.c, QStringLiteral("K"), chiave, {{QStringLiteral("Nome"), QStringLiteral("nome"), {}}}, filtro, valori,
+                      perPagina, nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    m.ImpostaPagine(perPagina, 2);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QStringList tutte = attese();
+    QVERIFY(tutte.size() > 40);
+    QCOMPARE(Mostrate(m), tutte);  // page after page, as one reading gives them
+    for (int r = m.rowCount() - 1; r >= 0; r -= 3) {  // pages read again from their first key
+        QCOMPARE(m.index(r, 0).data().toString(), tutte.at(r));
+        QCOMPARE(m.RigaDiChiave(m.Chiave(r)), r);
+    }
+    // The last row deleted: the row before it becomes the last one read, and a row after it
+    // shows at the end.
+    const QVariantList ultima = m.Chiave(m.rowCount() - 1);
+    QStringList condizioni;
+    for (const QString& k : chiave)
+        condizioni << k + QStringLiteral(" IS ?");
+    b.c->Esegui(QStringLiteral("DELETE FROM K WHERE ") + condizioni.join(QStringLiteral(" AND ")), ultima);
+    m.RigaEliminata(ultima);
+    QCOMPARE(Mostrate(m), attese());
+    // Columns a, b and u of a row after every other one.
+    const QVariantList fine = decrescente ? QVariantList{QVariant(), -1, -1} : QVariantList{QStringLiteral("z"), 999, 9999};
+    b.c->Esegui(QStringLiteral("INSERT INTO K (a, b, u, nome) VALUES (?, ?, ?, 'fine')"), fine);
+    QVariantList nuova;
+    for (const QString& k : chiave)
+        nuova << fine.at(QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("u")}.indexOf(k));
+    const QStringList dopo = attese();
+    if (dopo.contains(QStringLiteral("fine"))) {
+        const int riga = m.RigaAggiunta(nuova);
+        QCOMPARE(riga, m.rowCount() - 1);
+        QCOMPARE(m.index(m.rowCount() - 1, 0).data().toString(), QStringLiteral("fine"));
+    }
+    QCOMPARE(Mostrate(m), dopo);
+}
+
+void TestModelloPaginato::ogniPaginaCostaComeLaPrima_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QStringList>("chiave");
+    QTest::addColumn<bool>("decrescente");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QVariantList>("valori");
+    const QStringList dataId = {QStringLiteral("d"), QStringLiteral("id")};
+    const QStringList ab = {QStringLiteral("a"), QStringLiteral("b")};
+    const QString anno = QStringLiteral("d BETWEEN ? AND ?");
+    const QVariantList estremi = {QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31")};
+    // The dates of a year, bounded by the filter too, the newest first as the registrations.
+    QTest::newRow("date dell'anno, decrescenti") << QStringLiteral("R") << dataId << true << anno << estremi;
+    QTest::newRow("date dell'anno, crescenti") << QStringLiteral("R") << dataId << false << anno << estremi;
+    // Most rows without the first key column (articles without a family).
+    QTest::newRow("Null in testa") << QStringLiteral("N") << ab << false << QString() << QVariantList{};
+    QTest::newRow("Null in coda") << QStringLiteral("N") << ab << true << QString() << QVariantList{};
+    // One value of the first column for every row.
+    QTest::newRow("un solo valore") << QStringLiteral("U") << ab << false << QString() << QVariantList{};
+}
+
+void TestModelloPaginato::ogniPaginaCostaComeLaPrima()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QStringList, chiave);
+    QFETCH(bool, decrescente);
+    QFETCH(QString, filtro);
+    QFETCH(QVariantList, valori);
+    constexpr int Righe = 3000;
+    constexpr int PerPagina = 25;
+    Banco b(0);
+    {
+        db::Transazione t(*b.c);
+        if (tabella == u"R") {
+            b.c->Esegui(QStringLiteral("CREATE TABLE R (id INTEGER PRIMARY KEY, d TEXT, nome TEXT)"));
+            b.c->Esegui(QStringLiteral("CREATE INDEX R_d ON R (d, id)"));
+            for (int i = 0; i < Righe; ++i)  // ten a day, not in the order of their ids
+                b.c->Esegui(QStringLiteral("INSERT INTO R VALUES (?, ?, ?)"),
+                            {i + 1, QDate(2025, 1, 1).addDays((i * 7) % 300).toString(Qt::ISODate), QStringLiteral("r%1").arg(i)});
+        } else {
+            b.c->Esegui(QStringLiteral("CREATE TABLE %1 (a TEXT COLLATE NOCASE, b INTEGER, nome TEXT)").arg(tabella));
+            b.c->Esegui(QStringLiteral("CREATE INDEX %1_ab ON %1 (a, b)").arg(tabella));
+            for (int i = 0; i < Righe; ++i) {
+                const QVariant a = tabella == u"U" ? QVariant(QStringLiteral("X"))
+                                   : i < Righe * 2 / 3 ? QVariant()
+                                                       : QVariant(QStringLiteral("F%1").arg(i % 10));
+                b.c->Esegui(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(tabella), {a, i, QStringLiteral("r%1").arg(i)});
+            }
+        }
+        t.Conferma();
+    }
+    ModelloPaginato m(*b.c, tabella, chiave, {{QStringLiteral("Nome"), QStringLiteral("nome"), {}}}, filtro, valori, PerPagina, nullptr,
+                      decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    ContaPassi passi(*b.c);
+    m.ImpostaPagine(PerPagina, 2);
+    const qint64 prima = passi.Prendi();
+    QVERIFY(prima > 0);
+    // Each page read after the one before it, and read again from its first key, walks about
+    // as much of the index as the first one: none walks the rows before it.
+    int pagine = 1;
+    while (m.canFetchMore(QModelIndex())) {
+        m.fetchMore(QModelIndex());
+        const qint64 pagina = passi.Prendi();
+        QVERIFY2(pagina <= 3 * prima, qPrintable(QStringLiteral("pagina %1: %2 passi, la prima %3").arg(pagine).arg(pagina).arg(prima)));
+        ++pagine;
+    }
+    QCOMPARE(m.rowCount(), Righe);
+    for (int r = m.rowCount() - 1; r >= 0; r -= PerPagina) {
+        passi.Prendi();
+        QVERIFY(!m.index(r, 0).data().toString().isEmpty());
+        const qint64 pagina = passi.Prendi();
+        QVERIFY2(pagina <= 3 * prima, qPrintable(QStringLiteral("riga %1: %2 passi, la prima pagina %3").arg(r).arg(pagina).arg(prima)));
+    }
+    QStringList attese;
+    for (const QVariantList& r : b.c->Righe(QStringLiteral("SELECT nome FROM ") + tabella
+                                                + (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro)
+                                                + Ordine(chiave, decrescente),
+                                            valori))
+        attese << r.first().toString();
+    QCOMPARE(Mostrate(m), attese);
 }
 
 void TestModelloPaginato::cursore()
