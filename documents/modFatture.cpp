@@ -113,6 +113,10 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     Fattura f;
     f.MonetaFirma = MonetaDitta(ctx);
     f.Doc = std::move(*doc);
+    // As for a new one, but of the invoice's own year: a progressive other than the number is
+    // usual once an accompanying invoice of that year took one.
+    f.AvvisoNumeroProgressivo =
+        f.Accompagnatoria() || Contatori::ProssimoNumeroFatturaAcc(c, QString::number(f.Doc.AnnoLetto)) < 2;
     // Its figures are read in its registration's year's currency from the first computation on.
     f.DataRegistrazione = contabilita::DataDaDb(riga.first().at(5));
     f.m_baseMemorizzata = f.BaseTestata();
@@ -700,10 +704,16 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
     if (risposta && !modDocumenti::NumeroDataCoerenti(c, Doc.Tipo, data, Doc.Numero))
         chiedi(QStringLiteral("Il numero e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler proseguire?"),
                "txtNumero");
-    if (risposta && !modConti::ProgressivoIVACoerente(ctx.Db(), sessione.AnnoIVA, QStringLiteral("V"), registro, progrIVA, data))
-        chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
-                              "proseguire?"),
-               "txtProgrIVA");
+    if (risposta) {
+        // A stored invoice is in order among the registrations of its own VAT year, whichever is selected.
+        const QVariant esercizio =
+            Aggiunta() ? QVariant(sessione.AnnoIVA)
+                       : c.Valore(QStringLiteral("SELECT EsercizioIVA FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*idPrimanota});
+        if (!modConti::ProgressivoIVACoerente(c, esercizio.toInt(), QStringLiteral("V"), registro, progrIVA, data))
+            chiedi(QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler "
+                                  "proseguire?"),
+                   "txtProgrIVA");
+    }
     // The posting rewrites the article and the payment articles whatever changed.
     if (risposta)
         risposta = saldichiusi::ConfermaRegistrazione(c, domande, e, Aggiunta() ? std::nullopt : idPrimanota, Parti, data, true,

@@ -9,6 +9,8 @@
 #include "accounting/RegistrazioneIVA.h"
 #include "accounting/modModelli.h"
 #include "core/RifiutoOperazione.h"
+#include "core/modEsercizi.h"
+#include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
 
 using modFatture::Fattura;
@@ -78,6 +80,61 @@ struct DittaF : Ditta {
 
 Importo Euro(const RigaGiornale& r, bool dare) { return dare ? r.ImportoDareEuro : r.ImportoAvereEuro; }
 
+// The three kinds the invoice engine holds.
+enum class Genere { Fattura, NotaAccredito, Accompagnatoria };
+
+// A new document of the kind for the client on the work date: 100,00 at 22 % on 30-day terms,
+// its journal proposed; an accompanying invoice goes to the client itself.
+Fattura DelGenere(DittaF& d, Genere genere)
+{
+    Fattura f = Fattura::Nuova(d.ctx, genere == Genere::Accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+    f.Doc.IdClifor = d.cliente;
+    f.Doc.Importi.idCondPag = d.condPag;
+    if (genere == Genere::NotaAccredito)
+        f.ImpostaNotaAccredito(d.ctx, true);
+    if (genere == Genere::Accompagnatoria)
+        RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+    f.Doc.Voci = {DittaF::Riga("100", 22)};
+    f.Ricalcola(d.ctx);
+    f.CostruisciGiornale(d.ctx);
+    return f;
+}
+
+// The accounting and VAT year 2025 beside 2024.
+void AnnoDopo(DittaF& d)
+{
+    for (const char* tabella : {"EserciziContabili", "EserciziIVA"})
+        d.c().Esegui(QStringLiteral("INSERT INTO %1 (Anno, DataIni, DataFin) VALUES (2025, '2025-01-01', '2025-12-31')")
+                         .arg(QLatin1String(tabella)));
+}
+
+// The calendar year of the date selected, working on that date.
+void Lavora(Contesto& ctx, const QDate& data)
+{
+    const modEsercizi::Esercizio e{data.year(), QDate(data.year(), 1, 1), QDate(data.year(), 12, 31)};
+    modEsercizi::ImpostaSessione(ctx, data, e, e);
+}
+
+// The first due date collected whole on `data` as the payment window gives it back: from the
+// client's account to the bank.
+void Incassa(Fattura& f, const QDate& data)
+{
+    TestataGiornale t;
+    QList<RigaGiornale> righe;
+    f.ArticoloIncasso(0, t, righe);
+    const Importo importo = f.Parti.ElencoScadenze.first().Importo;
+    t.DataArticolo = data;
+    t.Descrizione = QStringLiteral("Incasso");
+    t.ImportoEuro = importo;
+    t.Tipo = QStringLiteral("M");
+    RigaGiornale banca, clienti;
+    banca.idConto = QStringLiteral("004.002.001");
+    banca.ImportoDareEuro = importo;
+    clienti.idConto = QStringLiteral("002.001.001");
+    clienti.ImportoAvereEuro = importo;
+    f.RegistraIncasso(0, t, {banca, clienti});
+}
+
 }  // namespace
 
 class TestModFatture : public QObject {
@@ -119,6 +176,10 @@ private slots:
     void speseBancaEsenti();
     void valoriCliente_data();
     void valoriCliente();
+    void annoDellaRegistrazione_data();
+    void annoDellaRegistrazione();
+    void numeroDopoAccompagnatoria_data();
+    void numeroDopoAccompagnatoria();
 };
 
 void TestModFatture::ritenuta_data()
@@ -862,16 +923,8 @@ void TestModFatture::incasso()
     QCOMPARE(t.DataArticolo, QDate(2024, 4, 15));
     QVERIFY(righe.isEmpty());
     // The payment window: 122,00 collected on 20/04 from the client to the bank.
-    t.DataArticolo = QDate(2024, 4, 20);
-    t.Descrizione = QStringLiteral("Incasso");
-    t.ImportoEuro = I("122");
-    t.Tipo = QStringLiteral("M");
-    RigaGiornale banca, clienti;
-    banca.idConto = QStringLiteral("004.002.001");
-    banca.ImportoDareEuro = I("122");
-    clienti.idConto = QStringLiteral("002.001.001");
-    clienti.ImportoAvereEuro = I("122");
-    f.RegistraIncasso(0, t, {banca, clienti});
+    QCOMPARE(f.Parti.ElencoScadenze.first().Importo, I("122"));
+    Incassa(f, QDate(2024, 4, 20));
     QVERIFY(f.PagamentiModificati);
     QCOMPARE(f.Parti.ElencoScadenze.first().DataMovimento, QDate(2024, 4, 20));
     QVERIFY(d.Salva(f));
@@ -977,6 +1030,121 @@ void TestModFatture::valoriCliente()
     c.idCondPag = std::nullopt;
     modFatture::ValoriCliente(d, c, origine);
     QCOMPARE(d.Importi.idCondPag, std::nullopt);
+}
+
+Q_DECLARE_METATYPE(Genere)
+
+namespace {
+const QString DomandaProgressivoData =
+    QStringLiteral("Il progressivo IVA e la data di questa fattura sono in conflitto tra loro. Sei sicuro di voler proseguire?");
+}  // namespace
+
+void TestModFatture::annoDellaRegistrazione_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<bool>("incassata");
+    QTest::addColumn<bool>("conflitto");  // a registration of its own year out of order with it
+    for (const auto& [genere, nome] : {std::pair{Genere::Fattura, "fattura"}, std::pair{Genere::NotaAccredito, "nota"},
+                                       std::pair{Genere::Accompagnatoria, "accompagnatoria"}})
+        for (const bool incassata : {false, true})
+            for (const bool conflitto : {false, true})
+                QTest::addRow("%s%s%s", nome, incassata ? ", incassata a gennaio" : ", riaperta",
+                              conflitto ? ", in conflitto nel suo anno" : "")
+                    << genere << incassata << conflitto;
+}
+
+// A document booked on 16/12/2024 with progressive 2, after invoice 1 of 2/12; 2025 has its own
+// progressive 1 of 10/01. Reopened while working in 2025, and OK'd as it is or after its due
+// date is collected in January: the order of progressives and dates is that of 2024, where it
+// is in order unless a registration of 2024 with a larger progressive comes earlier.
+void TestModFatture::annoDellaRegistrazione()
+{
+    QFETCH(Genere, genere);
+    QFETCH(bool, incassata);
+    QFETCH(bool, conflitto);
+    DittaF d;
+    AnnoDopo(d);
+    Lavora(d.ctx, QDate(2024, 12, 2));
+    Fattura prima = DelGenere(d, Genere::Fattura);
+    QVERIFY(d.Salva(prima));
+    Lavora(d.ctx, QDate(2024, 12, 16));
+    Fattura f = DelGenere(d, genere);
+    QVERIFY(d.Salva(f));
+    QCOMPARE(f.progrIVA, 2);
+    if (conflitto)
+        d.c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (progrIVA, NRegistroIVA, EsercizioIVA, TipoIVA, DataRegistrazione) "
+                                    "VALUES (3, 1, 2024, 'V', '2024-12-10')"));
+    Lavora(d.ctx, QDate(2025, 1, 10));
+    Fattura gennaio = DelGenere(d, Genere::Fattura);
+    QVERIFY(d.Salva(gennaio));
+    QCOMPARE(gennaio.progrIVA, 1);
+
+    Lavora(d.ctx, QDate(2025, 1, 20));
+    QString errore;
+    Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+    if (incassata)
+        Incassa(l, QDate(2025, 1, 20));
+    DomandeScritte domande({true});
+    const Esiti e = l.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, conflitto ? QStringList{DomandaProgressivoData} : QStringList());
+    QVERIFY(d.Salva(l));
+    QCOMPARE(d.Registrazione(QStringLiteral("EsercizioIVA"), *l.idPrimanota).toInt(), 2024);
+    QCOMPARE(d.Registrazione(QStringLiteral("progrIVA"), *l.idPrimanota).toInt(), 2);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT DataMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {*l.idPrimanota}).toString(),
+             incassata ? QStringLiteral("2025-01-20") : QString());
+}
+
+void TestModFatture::numeroDopoAccompagnatoria_data()
+{
+    QTest::addColumn<bool>("accompagnatoria");  // accompanying invoice 1/2024 booked first, with progressive 1
+    QTest::addColumn<int>("progressivo");       // typed on the invoice; 0: the one proposed
+    QTest::addColumn<int>("riaperta");          // 0 new, 1 reopened, 2 reopened and collected
+    QTest::addColumn<int>("anno");              // worked in at the check
+    QTest::addColumn<bool>("chiesto");
+    QTest::newRow("nuova dopo un'accompagnatoria") << true << 0 << 0 << 2024 << false;
+    QTest::newRow("nuova senza accompagnatorie, progressivo digitato") << false << 5 << 0 << 2024 << true;
+    QTest::newRow("riaperta dopo un'accompagnatoria") << true << 0 << 1 << 2024 << false;
+    QTest::newRow("riaperta e incassata dopo un'accompagnatoria") << true << 0 << 2 << 2024 << false;
+    QTest::newRow("riaperta dall'anno dopo, che non ne ha") << true << 0 << 1 << 2025 << false;
+    QTest::newRow("riaperta senza accompagnatorie, progressivo diverso") << false << 5 << 2 << 2024 << true;
+}
+
+// Invoice 1/2024 takes progressive 2 after accompanying invoice 1/2024 took 1, as usual where
+// both are issued: not asked about when new, reopened or collected. Where its year has no
+// accompanying invoice a progressive other than the number is asked about, new or reopened.
+void TestModFatture::numeroDopoAccompagnatoria()
+{
+    QFETCH(bool, accompagnatoria);
+    QFETCH(int, progressivo);
+    QFETCH(int, riaperta);
+    QFETCH(int, anno);
+    QFETCH(bool, chiesto);
+    DittaF d;
+    AnnoDopo(d);
+    Lavora(d.ctx, QDate(2024, 3, 15));
+    if (accompagnatoria) {
+        Fattura a = DelGenere(d, Genere::Accompagnatoria);
+        QVERIFY(d.Salva(a));
+        QCOMPARE(a.progrIVA, 1);
+    }
+    Fattura f = DelGenere(d, Genere::Fattura);
+    if (progressivo)
+        f.progrIVA = progressivo;
+    QCOMPARE(f.Doc.Numero, 1);
+    QCOMPARE(f.progrIVA, progressivo ? progressivo : 2);
+    if (riaperta) {
+        QVERIFY(d.Salva(f));
+        Lavora(d.ctx, QDate(anno, 3, 20));
+        QString errore;
+        f = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
+        if (riaperta == 2)
+            Incassa(f, QDate(anno, 3, 20));
+    }
+    DomandeScritte domande({true});
+    const Esiti e = f.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, chiesto ? QStringList{DomandaProgressivo} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestModFatture)

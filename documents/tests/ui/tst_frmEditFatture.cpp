@@ -18,12 +18,14 @@
 #include "CaricaProva.h"
 #include "FinestreModali.h"
 #include "GestoreFinestre.h"
+#include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
 #include "core/StackParametri.h"
 #include "core/modEsercizi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/RegistroFinestre.h"
 #include "documents/RegoleBolleOrdini.h"
@@ -156,6 +158,8 @@ private slots:
     void totaleNellAnnoInContabilita();
     void annoDellaRegistrazione_data();
     void annoDellaRegistrazione();
+    void numeroDopoAccompagnatoria_data();
+    void numeroDopoAccompagnatoria();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -1087,6 +1091,73 @@ void TestFrmEditFatture::annoDellaRegistrazione()
     QCOMPARE(w->result(), int(QDialog::Accepted));
     QCOMPARE(d.amb.messaggi.Testi(), QStringList());
     QCOMPARE(d.Istantanea(), prima);
+}
+
+void TestFrmEditFatture::numeroDopoAccompagnatoria_data()
+{
+    QTest::addColumn<bool>("incassata");
+    QTest::newRow("descrizione cambiata") << false;
+    QTest::newRow("scadenza incassata") << true;
+}
+
+// Accompanying invoice 1/2024 took progressive 1, so invoice 1/2024 took 2, as usual where both
+// are issued: the invoice reopened from "Modifica", changed or collected, is saved by OK asking
+// nothing.
+void TestFrmEditFatture::numeroDopoAccompagnatoria()
+{
+    QFETCH(bool, incassata);
+    DittaW d;
+    d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                                "VALUES ('001.002.001', 'Banca', 'A', 'SP')"));
+    d.c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, Scadenze, NotaAccredito) "
+                                "VALUES ('Incasso da cliente', 'N', 'V', 'N', 'N')"));
+    const qint32 incasso = qint32(d.c().UltimoId());
+    d.c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES "
+                                "(?, 1, '001.002.001', 'TOT', 'D'), (?, 2, '002.001.001', 'TOT', 'A')"),
+                 {incasso, incasso});
+    for (const TipoDocumento tipo : {TipoDocumento::FatturaAcc, TipoDocumento::Fattura}) {
+        modFatture::Fattura f = modFatture::Fattura::Nuova(d.ctx, tipo);
+        f.Doc.IdClifor = d.cliente;
+        f.Doc.Importi.idCondPag = d.condPag;
+        if (tipo == TipoDocumento::FatturaAcc)
+            RegoleBolleOrdini::ImpostaTrasporto(f.Doc, {.idDestinazione = d.cliente});
+        f.Doc.Voci = {Ditta::Riga("100", 22)};
+        f.Ricalcola(d.ctx);
+        f.CostruisciGiornale(d.ctx);
+        QVERIFY(d.Salva(f));
+    }
+    const qint32 id = d.Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture WHERE Numero = 1")).toInt();
+    const qint32 registrazione =
+        d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE CreatoDa = 'F_' AND IdDocumento = ?"), {id}).toInt();
+    QCOMPARE(d.Registrazione(QStringLiteral("progrIVA"), registrazione).toInt(), 2);
+
+    std::unique_ptr<frmEditFatture> w = Apri(id);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    if (incassata) {
+        GestoreFinestre<frmEditMovimentiPrimanota> pagamento([](frmEditMovimentiPrimanota& p, const bool&) {
+            Lascia(p.txtData->txtData());
+            p.cmbModelli->setCurrentIndex(p.cmbModelli->findText(QStringLiteral("Incasso da cliente")));
+            Lascia(p.cmbModelli);
+            p.cmdOk->click();
+        });
+        w->TabStrip1->setCurrentWidget(w->pagScadenze);
+        w->grdScadenze->setCurrentIndex(w->grdScadenze->model()->index(0, 0));
+        w->cmdMovimenti->click();
+        QCOMPARE(pagamento.aperte, 1);
+    } else {
+        Digita(w->txtDescrizione, QStringLiteral("Vendita a Rossi"));
+    }
+    d.amb.messaggi.Pulisci();
+    w->cmdOk->click();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    if (incassata)
+        QCOMPARE(d.Registrazione(QStringLiteral("Saldato"), registrazione).toString(), QStringLiteral("S"));
+    else
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"), {registrazione})
+                     .toString(),
+                 QStringLiteral("Vendita a Rossi"));
 }
 
 QTEST_MAIN(TestFrmEditFatture)
