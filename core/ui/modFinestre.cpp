@@ -291,16 +291,49 @@ bool FinestraDiModifica(QWidget* finestra)
     return false;
 }
 
+bool TastoInvio(const QKeyEvent& k) { return k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter; }
+
+// The Enter that pressed a button, until it is truly released. The platform does not always mark
+// a held key's repeats: X may send each as a release and a press of the same time, unmarked.
+struct InvioTenuto {
+    bool tenuto = false;
+    bool rilasciato = false;
+    quint64 rilascio = 0;  // the release's time, 0 when the platform gave none
+} invioTenuto;
+
+void RilascioInvio(const QKeyEvent& k)
+{
+    if (invioTenuto.tenuto && !k.isAutoRepeat()) {
+        invioTenuto.rilasciato = true;
+        invioTenuto.rilascio = k.timestamp();
+    }
+}
+
+// A press of Enter that only repeats the one that pressed a button: it does nothing, wherever the
+// focus went meanwhile (a window that press opened).
+bool RipetizioneInvio(const QKeyEvent& k)
+{
+    if (!invioTenuto.tenuto)
+        return false;
+    if (k.isAutoRepeat() || !invioTenuto.rilasciato || (k.timestamp() != 0 && k.timestamp() == invioTenuto.rilascio)) {
+        invioTenuto.rilasciato = false;
+        return true;
+    }
+    invioTenuto.tenuto = false;
+    return false;
+}
+
 // Enter on a focused command button presses that button, as Space does (a button with a menu
 // opens it); in a field Enter keeps its meaning: the window's default button, a grid's next cell.
 // A held Enter presses once.
 bool PremiConInvio(QWidget* w, const QKeyEvent& k)
 {
     auto* b = qobject_cast<QAbstractButton*>(w);
-    if (!b || b->isCheckable() || (k.key() != Qt::Key_Return && k.key() != Qt::Key_Enter)
-        || (k.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!b || b->isCheckable() || !TastoInvio(k) || (k.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (!k.isAutoRepeat()) {
+        // Before the press: the window it opens gets the repeats, and the release.
+        invioTenuto = {true, false, 0};
         auto* p = qobject_cast<QPushButton*>(b);
         auto* t = qobject_cast<QToolButton*>(b);
         if (p && p->menu())
@@ -321,6 +354,14 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // A held Enter, wherever its keys go (a menu it opened included).
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && TastoInvio(*static_cast<const QKeyEvent*>(e))) {
+            const auto* k = static_cast<const QKeyEvent*>(e);
+            if (e->type() == QEvent::KeyRelease)
+                RilascioInvio(*k);
+            else if (RipetizioneInvio(*k))
+                return true;
+        }
         // A window with nothing focused gets its keys itself.
         if (e->type() == QEvent::KeyPress && o->isWidgetType()
             && (o == QApplication::focusWidget() || (!QApplication::focusWidget() && static_cast<QWidget*>(o)->isWindow()))) {
