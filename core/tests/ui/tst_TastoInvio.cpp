@@ -1,7 +1,7 @@
 // Enter on a focused command button presses that button, in each kind of window: a record edit
 // window, a document window, the maintenance, the backup and a print window. "Annulla" so
 // pressed saves and runs nothing. In a field Enter still presses OK, also after the focus was on
-// another button; in a grid's cell it moves to the next cell.
+// another button; in a grid's cell it moves to the next cell. A held Enter presses once.
 #include <QtTest>
 
 #include <QApplication>
@@ -301,6 +301,22 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), sede);
         SequenzaInvio(sequenza);
         QCOMPARE(b.aperte, QStringList(pressioni, QStringLiteral("frmIndirizzoSedeLegale")));
+        d->reject();
+    }
+
+    // In a field a held Enter presses the window's default button once: OK, a client without its
+    // name, refused once.
+    void invioTenutoNelCampo()
+    {
+        Banco b;
+        auto d = Crea(QStringLiteral("cliente"));
+        QVERIFY(Attiva(d.get()));
+        Digita(d.get(), "txtRagSoc1", QStringLiteral("Invio srl"));
+        SequenzaInvio(QStringLiteral("p100 r600 p600 R640 P640 p680 r700"));
+        QCOMPARE(b.amb.messaggi.Testi().size(), 1);
+        QVERIFY(d->isVisible());
+        SequenzaInvio(QStringLiteral("p900 r950"));  // pressed again: refused again
+        QCOMPARE(b.amb.messaggi.Testi().size(), 2);
         d->reject();
     }
 
