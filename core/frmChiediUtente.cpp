@@ -80,7 +80,7 @@ void frmChiediUtente::cmdOK_Click()
         return;
     }
     modMessaggi::Messaggio(esito.messaggio);
-    if (indice >= 0)
+    if (indice >= 0 || lbUtenti->count() == 0)
         txtPassword->setFocus();
     else
         lbUtenti->setFocus();

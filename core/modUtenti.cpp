@@ -9,6 +9,7 @@
 #include "platform/Registro.h"
 
 #include <QThread>
+#include <algorithm>
 #include <sodium.h>
 
 namespace modUtenti {
@@ -16,6 +17,7 @@ namespace modUtenti {
 namespace {
 
 const QString Par = QStringLiteral("\r\n\r\n");
+const QString PasswordErrata = QStringLiteral("Password non corretta");
 
 // The letter for true and the letter for false of each flag of the rights string.
 struct Coppia {
@@ -462,8 +464,12 @@ EsitoAccesso ControlloAccesso::Accedi(const QList<UtenteProgramma>& elenco, int 
         m_fallimenti = 0;
         return {true, QString()};
     }
-    if (indice < 0 || indice >= elenco.size())
-        return {false, QStringLiteral("E' necessario selezionare un utente")};
+    if (indice < 0 || indice >= elenco.size()) {
+        // With nobody to choose (a firm whose users could not be read) only the master password
+        // opens: any other is simply wrong.
+        const bool nessuno = std::none_of(elenco.begin(), elenco.end(), [](const UtenteProgramma& u) { return !u.Disabilitato; });
+        return {false, nessuno ? PasswordErrata : QStringLiteral("E' necessario selezionare un utente")};
+    }
     const UtenteProgramma& u = elenco.at(indice);
     const FallimentiAccesso prima = Leggi(u.Utente);
     if (prima.numero > m_attesi.value(u.Utente.toLower()) && prima.ultimo.isValid()) {
@@ -477,7 +483,7 @@ EsitoAccesso ControlloAccesso::Accedi(const QList<UtenteProgramma>& elenco, int 
         m_fallimenti = Conta(u.Utente);
         if (const int ms = Ritardo(m_fallimenti); ms > 0)
             m_pausa(ms);
-        return {false, QStringLiteral("Password non corretta")};
+        return {false, PasswordErrata};
     }
     corrente = u;
     if (prima.numero > 0 || m_attesi.contains(u.Utente.toLower()))

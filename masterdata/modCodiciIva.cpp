@@ -42,7 +42,8 @@ QString TestoCodiceUsato()
 {
     return QStringLiteral("Impossibile modificare l'aliquota, la percentuale di detraibilità o le caselle di questo codice I.V.A.: "
                           "è utilizzato in documenti o registrazioni già memorizzati. Per una nuova aliquota aggiungere un nuovo "
-                          "codice I.V.A. e assegnarlo agli articoli di magazzino con \"Modifica codice I.V.A.\"");
+                          "codice I.V.A. e assegnarlo agli articoli di magazzino con il menu \"Azioni/Modifica codice I.V.A.\" "
+                          "della finestra \"Magazzino\" (menu \"Archivi/Magazzino\" della finestra principale).");
 }
 
 std::optional<qint32> LeggiCodice(const QString& testo)

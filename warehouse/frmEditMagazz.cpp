@@ -219,7 +219,9 @@ void frmEditMagazz::CreaControlli()
     const auto pulsante = [this](const char* nome, const QString& testo) { return Controlli::Pulsante(this, nome, testo); };
     cmdCalcolaPrezzoDistinta = pulsante("cmdCalcolaPrezzoDistinta", QStringLiteral("Costo da distinta"));
     cmdCR = pulsante("cmdCR", QStringLiteral("Cattura CR"));
-    cmdCR->setFixedSize(1, 1);  // out of sight: it only takes the Enter a barcode reader sends
+    // Out of sight and out of the Tab order: it only takes the Enter a barcode reader sends.
+    cmdCR->setFocusPolicy(Qt::NoFocus);
+    cmdCR->setFixedSize(0, 0);
     connect(cmdCalcolaPrezzoDistinta, &QPushButton::clicked, this, &frmEditMagazz::cmdCalcolaPrezzoDistinta_Click);
     connect(cmdCR, &QPushButton::clicked, this, [this] { cmbIva->setFocus(); });
 

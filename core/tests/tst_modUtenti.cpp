@@ -370,33 +370,46 @@ void TestUtenti::salvataggioTuttoONiente()
 
 void TestUtenti::accesso_data()
 {
+    QTest::addColumn<QString>("elenco");  // "due": ANNA and ZENO; "vuoto"; "disabilitati": both disabled
     QTest::addColumn<int>("indice");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("corrente");
-    QTest::newRow("giusta") << 1 << QStringLiteral("Z1") << true << QString() << QStringLiteral("ZENO");
-    QTest::newRow("sbagliata") << 1 << QStringLiteral("A1") << false << QStringLiteral("Password non corretta") << QString();
-    QTest::newRow("minuscole") << 1 << QStringLiteral("z1") << false << QStringLiteral("Password non corretta") << QString();
-    QTest::newRow("vuota") << 0 << QString() << true << QString() << QStringLiteral("ANNA");
-    QTest::newRow("vuota rifiutata") << 1 << QString() << false << QStringLiteral("Password non corretta") << QString();
-    QTest::newRow("nessun utente") << -1 << QStringLiteral("Z1") << false << QStringLiteral("E' necessario selezionare un utente")
+    QTest::newRow("giusta") << QStringLiteral("due") << 1 << QStringLiteral("Z1") << true << QString() << QStringLiteral("ZENO");
+    QTest::newRow("sbagliata") << QStringLiteral("due") << 1 << QStringLiteral("A1") << false << QStringLiteral("Password non corretta") << QString();
+    QTest::newRow("minuscole") << QStringLiteral("due") << 1 << QStringLiteral("z1") << false << QStringLiteral("Password non corretta") << QString();
+    QTest::newRow("vuota") << QStringLiteral("due") << 0 << QString() << true << QString() << QStringLiteral("ANNA");
+    QTest::newRow("vuota rifiutata") << QStringLiteral("due") << 1 << QString() << false << QStringLiteral("Password non corretta") << QString();
+    QTest::newRow("nessun utente") << QStringLiteral("due") << -1 << QStringLiteral("Z1") << false << QStringLiteral("E' necessario selezionare un utente")
                                    << QString();
-    QTest::newRow("principale") << -1 << QStringLiteral("QIL%DONU") << true << QString() << QString();
-    QTest::newRow("principale su utente") << 1 << QStringLiteral("QIL%DONU") << true << QString() << QString();
+    QTest::newRow("principale") << QStringLiteral("due") << -1 << QStringLiteral("QIL%DONU") << true << QString() << QString();
+    QTest::newRow("principale su utente") << QStringLiteral("due") << 1 << QStringLiteral("QIL%DONU") << true << QString() << QString();
+    // Nobody to choose (a damaged firm): a wrong password is told as such.
+    QTest::newRow("elenco vuoto") << QStringLiteral("vuoto") << -1 << QStringLiteral("Z1") << false
+                                  << QStringLiteral("Password non corretta") << QString();
+    QTest::newRow("tutti disabilitati") << QStringLiteral("disabilitati") << -1 << QStringLiteral("Z1") << false
+                                        << QStringLiteral("Password non corretta") << QString();
+    QTest::newRow("elenco vuoto, principale") << QStringLiteral("vuoto") << -1 << QStringLiteral("QIL%DONU") << true << QString()
+                                              << QString();
 }
 
 void TestUtenti::accesso()
 {
+    QFETCH(QString, elenco);
     QFETCH(int, indice);
     QFETCH(QString, password);
     QFETCH(bool, ok);
     QFETCH(QString, messaggio);
     QFETCH(QString, corrente);
-    const QList<UtenteProgramma> elenco = {Utente(QStringLiteral("ANNA"), QString()),
-                                           Utente(QStringLiteral("ZENO"), QStringLiteral("Z1"), PermessiMagazziniere())};
+    QList<UtenteProgramma> utenti;
+    if (elenco != u"vuoto")
+        utenti = {Utente(QStringLiteral("ANNA"), QString()), Utente(QStringLiteral("ZENO"), QStringLiteral("Z1"), PermessiMagazziniere())};
+    if (elenco == u"disabilitati")
+        for (UtenteProgramma& u : utenti)
+            u.Disabilitato = true;
     ControlloAccesso accesso([](int) {});
-    const EsitoAccesso esito = accesso.Accedi(elenco, indice, password, UtenteCorrente);
+    const EsitoAccesso esito = accesso.Accedi(utenti, indice, password, UtenteCorrente);
     QCOMPARE(esito.ok, ok);
     QCOMPARE(esito.messaggio, messaggio);
     // The current user is set only by a successful check.

@@ -291,25 +291,56 @@ bool FinestraDiModifica(QWidget* finestra)
     return false;
 }
 
+bool TastoInvio(const QKeyEvent& k) { return k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter; }
+
+// The Enter last pressed, until it is truly released. The platform does not always mark a held
+// key's repeats: X may send each as a release and a press of the same time, unmarked.
+struct InvioTenuto {
+    bool tenuto = false;
+    bool rilasciato = false;
+    int tasto = 0;
+    quint64 rilascio = 0;  // the release's time, 0 when the platform gave none
+} invioTenuto;
+
+void RilascioInvio(const QKeyEvent& k)
+{
+    if (invioTenuto.tenuto && k.key() == invioTenuto.tasto && !k.isAutoRepeat()) {
+        invioTenuto.rilasciato = true;
+        invioTenuto.rilascio = k.timestamp();
+    }
+}
+
+// A press of Enter that only repeats a held one: it does nothing, wherever the focus went
+// meanwhile (a window the first press opened). Any other press is held from now on.
+bool RipetizioneInvio(const QKeyEvent& k)
+{
+    if (k.isAutoRepeat())
+        return true;
+    if (invioTenuto.tenuto && k.key() == invioTenuto.tasto
+        && (!invioTenuto.rilasciato || (k.timestamp() != 0 && k.timestamp() == invioTenuto.rilascio))) {
+        invioTenuto.rilasciato = false;
+        return true;
+    }
+    invioTenuto = {true, false, k.key(), 0};
+    return false;
+}
+
 // Enter on a focused command button presses that button, as Space does (a button with a menu
 // opens it); in a field Enter keeps its meaning: the window's default button, a grid's next cell.
-// A held Enter presses once.
+// A held Enter presses once: its repeats never get here.
 bool PremiConInvio(QWidget* w, const QKeyEvent& k)
 {
     auto* b = qobject_cast<QAbstractButton*>(w);
-    if (!b || b->isCheckable() || (k.key() != Qt::Key_Return && k.key() != Qt::Key_Enter)
-        || (k.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!b || b->isCheckable() || !TastoInvio(k) || (k.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    if (!k.isAutoRepeat()) {
-        auto* p = qobject_cast<QPushButton*>(b);
-        auto* t = qobject_cast<QToolButton*>(b);
-        if (p && p->menu())
-            p->showMenu();
-        else if (t && t->menu())
-            t->showMenu();
-        else
-            b->click();
-    }
+    auto* p = qobject_cast<QPushButton*>(b);
+    auto* t = qobject_cast<QToolButton*>(b);
+    if (p && p->menu())
+        p->showMenu();
+    else if (t && t->menu())
+        t->showMenu();
+    else
+        b->click();
     return true;
 }
 
@@ -321,9 +352,16 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        // A window with nothing focused gets its keys itself.
-        if (e->type() == QEvent::KeyPress && o->isWidgetType()
-            && (o == QApplication::focusWidget() || (!QApplication::focusWidget() && static_cast<QWidget*>(o)->isWindow()))) {
+        if (e->type() == QEvent::KeyRelease && TastoInvio(*static_cast<const QKeyEvent*>(e)))
+            RilascioInvio(*static_cast<const QKeyEvent*>(e));
+        // A window with nothing focused gets its keys itself, a menu opened gets them all. Only
+        // the first receiver counts a press: the others are its parents.
+        const bool primo = e->type() == QEvent::KeyPress && o->isWidgetType()
+                           && (o == QApplication::focusWidget() || (!QApplication::focusWidget() && static_cast<QWidget*>(o)->isWindow()));
+        if ((primo || (e->type() == QEvent::KeyPress && o == QApplication::activePopupWidget()))
+            && TastoInvio(*static_cast<const QKeyEvent*>(e)) && RipetizioneInvio(*static_cast<const QKeyEvent*>(e)))
+            return true;
+        if (primo) {
             const auto* k = static_cast<QKeyEvent*>(e);
             auto* w = static_cast<QWidget*>(o);
             QWidget* finestra = w->window();

@@ -236,7 +236,9 @@ void TestModCodiciIva::codiceUsato()
     if (fissa) {
         QCOMPARE(e.Messaggi(), QStringList{TestoCodiceUsato()});
         QCOMPARE(e.CampoFuoco(), colonna);
-        QVERIFY(TestoCodiceUsato().contains(QStringLiteral("\"Modifica codice I.V.A.\"")));
+        // Where the command is, as the menus show it.
+        QVERIFY(TestoCodiceUsato().endsWith(QStringLiteral("con il menu \"Azioni/Modifica codice I.V.A.\" della finestra \"Magazzino\" "
+                                                           "(menu \"Archivi/Magazzino\" della finestra principale).")));
     } else {
         QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(u'|')));
     }

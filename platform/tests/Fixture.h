@@ -68,6 +68,9 @@ public:
     ~AmbienteTest()
     {
         modDatabase::ChiudiDatabase();
+        // Settings still waiting (a window's place saved on closing) go into this folder while
+        // it is there: at the program's end they would make it again after it was removed.
+        Registro::ScriviInAttesa();
         QDir::setCurrent(m_cartellaIniziale);
         Messaggi::ImpostaGestore(m_precedente);
         db::ImpostaPausaBlocchi(m_pausaBlocchi);

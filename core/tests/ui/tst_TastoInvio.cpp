@@ -1,12 +1,13 @@
 // Enter on a focused command button presses that button, in each kind of window: a record edit
 // window, a document window, the maintenance, the backup and a print window. "Annulla" so
 // pressed saves and runs nothing. In a field Enter still presses OK, also after the focus was on
-// another button; in a grid's cell it moves to the next cell.
+// another button; in a grid's cell it moves to the next cell. A held Enter presses once.
 #include <QtTest>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -161,6 +162,21 @@ bool Fatto(const QString& finestra, QDialog* d, Banco& b)
     return static_cast<frmStampaFatture*>(d)->Intervallo().has_value();
 }
 
+// Sends Enter to the focused widget as a sequence of keys: "p" a press, "r" a release, capital
+// when the platform marked it a repeat, each with its time ("p100 r600 p600").
+void SequenzaInvio(const QString& sequenza)
+{
+    for (const QString& t : sequenza.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool premuto = t.front().toLower() == QLatin1Char('p');
+        QKeyEvent k(premuto ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                    t.front().isUpper());
+        k.setTimestamp(t.mid(1).toULongLong());
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY2(w, qPrintable(t));
+        QApplication::sendEvent(w, &k);
+    }
+}
+
 // The window shown and active, with the keys going to it.
 bool Attiva(QDialog* d)
 {
@@ -256,6 +272,85 @@ private slots:
         }
         if (d->isVisible())
             d->reject();
+    }
+
+    // A held Enter presses once, whether or not the platform marks its repeats (X may send each
+    // as a release and a press of the same time); pressed again after a release, it presses again.
+    void invioTenuto_data()
+    {
+        QTest::addColumn<QString>("sequenza");
+        QTest::addColumn<int>("pressioni");
+        QTest::newRow("una pressione") << "p100 r200" << 1;
+        QTest::newRow("ripetizioni segnate") << "p100 R600 P600 R640 P640 r700" << 1;
+        QTest::newRow("ripetizioni come coppie non segnate") << "p100 r600 p600 r640 p640 r680 p680 r700" << 1;
+        QTest::newRow("ripetizioni senza rilascio") << "p100 p600 p640 p680 r700" << 1;
+        QTest::newRow("rilasciato e premuto di nuovo") << "p100 r600 p600 r700 p900 r950" << 2;
+        QTest::newRow("ripetizioni anche alla seconda") << "p100 r700 p900 r1400 p1400 r1450" << 2;
+        QTest::newRow("senza tempi") << "p0 r0 p0 r0" << 2;
+    }
+    void invioTenuto()
+    {
+        QFETCH(QString, sequenza);
+        QFETCH(int, pressioni);
+        Banco b;
+        auto d = Crea(QStringLiteral("cliente"));
+        QVERIFY(Attiva(d.get()));
+        auto* sede = d->findChild<QPushButton*>(QStringLiteral("cmdSedeLegale"));
+        QVERIFY(sede);
+        sede->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), sede);
+        SequenzaInvio(sequenza);
+        QCOMPARE(b.aperte, QStringList(pressioni, QStringLiteral("frmIndirizzoSedeLegale")));
+        d->reject();
+    }
+
+    // In a field a held Enter presses the window's default button once: OK, a client without its
+    // name, refused once.
+    void invioTenutoNelCampo()
+    {
+        Banco b;
+        auto d = Crea(QStringLiteral("cliente"));
+        QVERIFY(Attiva(d.get()));
+        Digita(d.get(), "txtRagSoc1", QStringLiteral("Invio srl"));
+        SequenzaInvio(QStringLiteral("p100 r600 p600 R640 P640 p680 r700"));
+        QCOMPARE(b.amb.messaggi.Testi().size(), 1);
+        QVERIFY(d->isVisible());
+        SequenzaInvio(QStringLiteral("p900 r950"));  // pressed again: refused again
+        QCOMPARE(b.amb.messaggi.Testi().size(), 2);
+        d->reject();
+    }
+
+    // The repeats of the Enter that opened a window do not press that window's OK; once the key
+    // is released, Enter there does.
+    void invioTenutoNellaFinestraAperta()
+    {
+        Banco b;
+        auto d = Crea(QStringLiteral("cliente"));
+        QVERIFY(Attiva(d.get()));
+        QStringList premuti;
+        const Modale::Gestore banco = Modale::ImpostaGestore([&](QDialog* aperta) {
+            b.aperte << aperta->objectName();
+            if (!Attiva(aperta))
+                return int(QDialog::Rejected);
+            for (QPushButton* p : aperta->findChildren<QPushButton*>())
+                connect(p, &QPushButton::clicked, aperta, [&premuti, p] { premuti << p->objectName(); });
+            SequenzaInvio(QStringLiteral("r600 p600 r640 p640 r680 p680"));
+            premuti << QStringLiteral("|");
+            SequenzaInvio(QStringLiteral("r700 p900"));
+            if (aperta->isVisible())
+                aperta->reject();
+            return aperta->result();
+        });
+        auto* sede = d->findChild<QPushButton*>(QStringLiteral("cmdSedeLegale"));
+        sede->setFocus(Qt::TabFocusReason);
+        SequenzaInvio(QStringLiteral("p100"));
+        Modale::ImpostaGestore(banco);
+        QVERIFY(Attiva(d.get()));
+        SequenzaInvio(QStringLiteral("r950"));  // the key released back in the first window
+        QCOMPARE(b.aperte, QStringList{QStringLiteral("frmIndirizzoSedeLegale")});
+        QCOMPARE(premuti, (QStringList{QStringLiteral("|"), QStringLiteral("cmdOK")}));
+        QVERIFY(d->isVisible());
+        d->reject();
     }
 
     // Enter in a field presses OK, also when another button had the focus before.

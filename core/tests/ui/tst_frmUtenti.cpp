@@ -1,6 +1,7 @@
 // The login window, the users list and the user window, driven through their controls.
 #include <QtTest>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,7 @@ private slots:
     void accesso_data();
     void accesso();
     void accessoNonListaDisabilitati();
+    void accessoSenzaUtenti();
     void elencoAggiungiModificaElimina();
     void aggiuntaAnnullata();
     void modificaNonMostraPassword();
@@ -120,6 +122,27 @@ void TestFrmUtenti::accessoNonListaDisabilitati()
     QCOMPARE(f.lbUtenti->item(0)->text(), QStringLiteral("ZENO"));
     QTest::mouseClick(f.cmdOK, Qt::LeftButton);
     QCOMPARE(UtenteCorrente.Utente, QStringLiteral("ZENO"));
+}
+
+// A firm whose users could not be read: only the master password opens, a wrong one is told as
+// such and the password box keeps the focus.
+void TestFrmUtenti::accessoSenzaUtenti()
+{
+    ElencoUtenti.clear();
+    frmChiediUtente f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(f.lbUtenti->count(), 0);
+    f.txtPassword->setFocus();
+    QTest::keyClicks(f.txtPassword, QStringLiteral("rosa"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Password non corretta")});
+    QVERIFY(f.isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.txtPassword);
+    QTest::keyClicks(f.txtPassword, QStringLiteral("qil%donu"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QVERIFY(UtenteCorrente.Permessi.Amministratore);
 }
 
 void TestFrmUtenti::elencoAggiungiModificaElimina()

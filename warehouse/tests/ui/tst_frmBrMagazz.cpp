@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "core/modUtenti.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
+#include "masterdata/modCodiciIva.h"
 #include "platform/Database.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -126,6 +128,7 @@ private slots:
 
     void apertoDalComando();
     void opzioniNascondono();
+    void percorsoModificaCodiceIva();
     void costoMedioRestaAlSuoPosto();
     void selezione_data();
     void selezione();
@@ -193,6 +196,26 @@ void TestFrmBrMagazz::opzioniNascondono()
     QVERIFY(!br.mnuSottoScorta->isVisible());
     QVERIFY(br.mnuImpegnaArticolo->isVisible());
     QVERIFY(br.cmdDistinta->isVisibleTo(&br));
+}
+
+// The refusal of a used VAT code sends to "Modifica codice I.V.A." by the captions the menus
+// show: the main window's item that opens this window, then this window's own item.
+void TestFrmBrMagazz::percorsoModificaCodiceIva()
+{
+    Banco b(false);
+    const auto testo = [](const QString& t) { return QString(t).remove(QLatin1Char('&')); };
+    frmMain w;
+    auto* archivi = w.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    auto* magazzino = w.findChild<QAction*>(QStringLiteral("mnuMagazzino"));
+    QVERIFY(archivi && magazzino);
+    QVERIFY(archivi->actions().contains(magazzino));
+    frmBrMagazz br;
+    auto* azioni = br.findChild<QMenu*>(QStringLiteral("mnuAzioni"));
+    QVERIFY(azioni && azioni->actions().contains(br.mnuModificaCodiceIva));
+    const QString atteso = QStringLiteral("con il menu \"%1/%2\" della finestra \"%3\" (menu \"%4/%5\" della finestra principale).")
+                               .arg(testo(azioni->title()), testo(br.mnuModificaCodiceIva->text()), br.windowTitle(),
+                                    testo(archivi->title()), testo(magazzino->text()));
+    QVERIFY2(modCodiciIva::TestoCodiceUsato().endsWith(atteso), qPrintable(atteso));
 }
 
 void TestFrmBrMagazz::costoMedioRestaAlSuoPosto()

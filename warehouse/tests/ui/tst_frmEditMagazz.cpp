@@ -116,6 +116,7 @@ private slots:
 
     void aggiuntaConFornitore();
     void mostraArticolo();
+    void tastieraDalleNote();
     void prezzoDigitato_data();
     void prezzoDigitato();
     void grigliaFornitori();
@@ -210,6 +211,35 @@ void TestFrmEditMagazz::mostraArticolo()
         Premi(&f, "cmdOk");
     });
     QVERIFY2(b.Campo(QStringLiteral("A1"), "UltimaModifica").isNull(), qPrintable(b.Campo(QStringLiteral("A1"), "UltimaModifica").toString()));
+}
+
+// Tab from the notes reaches a control the user sees, OK; Enter there presses it. Enter in the
+// barcode box, as a reader sends it, still moves on to the VAT code.
+void TestFrmEditMagazz::tastieraDalleNote()
+{
+    Banco b;
+    Apri(modArchivi::AzAggiuntaEsterna, QString(), [&](frmEditMagazz& f, const bool& chiusa) {
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Scrivi(&f, "txtCodice", QStringLiteral("DADO"));
+        Scrivi(&f, "txtDescr", QStringLiteral("Dado M4"));
+        ScegliIva(&f, 22);
+        Scrivi(&f, "txtBarcode", QStringLiteral("8001234567890"));
+        QTest::keyClick(f.txtBarcode, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.cmbIva);
+        QVERIFY(!chiusa);
+        f.txtNote->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.txtNote, QStringLiteral("zincato"));
+        QTest::keyClick(f.txtNote, Qt::Key_Tab);
+        QWidget* dopo = QApplication::focusWidget();
+        QVERIFY(dopo);
+        QCOMPARE(dopo->objectName(), QStringLiteral("cmdOk"));  // the next in the window's walk
+        QVERIFY(dopo->isVisible() && dopo->width() > 1 && dopo->height() > 1);
+        QTest::keyClick(dopo, Qt::Key_Return);
+        QVERIFY(chiusa);
+    });
+    QVERIFY2(b.amb.messaggi.mostrati.isEmpty(), qPrintable(b.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(b.Campo(QStringLiteral("DADO"), "Note").toString(), QStringLiteral("zincato"));
+    QCOMPARE(b.Campo(QStringLiteral("DADO"), "Barcode").toString(), QStringLiteral("8001234567890"));
 }
 
 void TestFrmEditMagazz::prezzoDigitato_data()
