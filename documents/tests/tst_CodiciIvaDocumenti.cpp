@@ -3,7 +3,7 @@
 // it was; a code that still stands as computed lets it be saved, a stored document too.
 #include <QtTest>
 
-#include "DittaFatture.h"
+#include "DittaCodiceNuovo.h"
 #include "core/modDatabase.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
@@ -14,15 +14,8 @@ Importo Reale(const QVariant& v) { return *Importo::DaDouble(v.toDouble()); }
 
 enum class Genere { Fattura, Nota, Accompagnatoria, Ordine, Bolla };
 
-// The invoice firm with code 30 at 10 %, used by nothing yet, and a credit-note template.
-struct DittaCodici : Ditta {
-    DittaCodici()
-    {
-        c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (30, 'IVA 10% nuova', 10, 100)"));
-        ModelloNota();
-        ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
-    }
-
+// The firm with its new code and the documents computed on it.
+struct DittaDocumenti : DittaCodici {
     static bool DaFattura(Genere g) { return g == Genere::Fattura || g == Genere::Nota || g == Genere::Accompagnatoria; }
 
     // A new invoice of the kind on code 30, its figures computed.
@@ -76,14 +69,6 @@ struct DittaCodici : Ditta {
         if (fatto)
             d.Applica(ctx, scritto);
         return scritto.Rifiuto;
-    }
-
-    QMap<QString, QList<QVariantList>> Tutto()
-    {
-        QMap<QString, QList<QVariantList>> t = Istantanea();
-        for (const QString& tabella : {QStringLiteral("TestataOrdCli"), QStringLiteral("RigheOrdCli")})
-            t.insert(tabella, c().Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(tabella)));
-        return t;
     }
 };
 
@@ -139,8 +124,8 @@ void TestCodiciIvaDocumenti::codiceCambiatoDopoIlCalcolo()
     QFETCH(QVariant, valore);
     QFETCH(bool, memorizzato);
     QFETCH(bool, rifiutato);
-    DittaCodici d;
-    const bool fattura = DittaCodici::DaFattura(genere);
+    DittaDocumenti d;
+    const bool fattura = DittaDocumenti::DaFattura(genere);
     std::optional<modFatture::Fattura> f;
     std::optional<Documento> doc;
     if (fattura)

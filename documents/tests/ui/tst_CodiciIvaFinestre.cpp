@@ -16,7 +16,7 @@
 #include "documents/frmEditFatture.h"
 #include "documents/frmEditOrdCli.h"
 #include "documents/frmEditPreventivi.h"
-#include "documents/tests/DittaFatture.h"
+#include "documents/tests/DittaCodiceNuovo.h"
 
 using finestredocumenti::Apri;
 using finestredocumenti::Editor;
@@ -24,25 +24,6 @@ using finestredocumenti::Editor;
 namespace {
 
 enum class Genere { Fattura, Nota, Accompagnatoria, Preventivo, Ordine, Bolla };
-
-// The invoice firm with code 30 at 10 %, used by nothing yet, and a credit-note template.
-struct DittaCodici : Ditta {
-    DittaCodici()
-    {
-        c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (30, 'IVA 10% nuova', 10, 100)"));
-        ModelloNota();
-        ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
-        ctx.Opzioni.InserimentiMultipli = false;
-    }
-    QMap<QString, QList<QVariantList>> Tutto()
-    {
-        QMap<QString, QList<QVariantList>> t = Istantanea();
-        for (const QString& tabella : {QStringLiteral("TestataOrdCli"), QStringLiteral("RigheOrdCli"), QStringLiteral("TestataPreventivi"),
-                                       QStringLiteral("RighePreventivi")})
-            t.insert(tabella, c().Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(tabella)));
-        return t;
-    }
-};
 
 TipoDocumento Tipo(Genere g)
 {
@@ -137,6 +118,7 @@ void TestCodiciIvaFinestre::codiceCambiatoPrimaDellOk()
     QFETCH(Genere, genere);
     QFETCH(bool, cambiato);
     DittaCodici d;
+    d.ctx.Opzioni.InserimentiMultipli = false;
     // Every question answered Yes.
     GestoreTest& utente = d.amb.messaggi;
     utente.risposte = QList<bool>(20, true);
