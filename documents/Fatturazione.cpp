@@ -602,6 +602,12 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
     scritto.Fattura.CodIVASpeseEsenti = dati.SpeseBancaEsenti.Esenti ? dati.SpeseBancaEsenti.Codice : 0;
     f.documento = scritto.Scrivi(s, ctx, dati.azioni);
     f.chiave = f.documento.chiave;
+    // Its registration comes from the same figures: refused with it.
+    if (f.documento.Rifiuto) {
+        f.registrazione.Rifiuto = f.documento.Rifiuto;
+        f.registrazione.CampoRifiuto = QStringLiteral("cmdRighe");
+        return f;
+    }
     scritto.Applica(ctx, f.documento);
     const Moneta anno = MonetaRegistrazioneDocumento(ctx, scritto);
     RegistrazioneIVA r = RegistrazioneFattura(ctx, scritto, riepilogo, dati);

@@ -197,7 +197,8 @@ struct FatturaScritta {
 // journal article) or changes a stored one and posts it again (the registration keeps its
 // number, register, template and payments; the due dates are computed again unless one is
 // paid), all in the caller's unit. A value Controlla refuses gives the unit up with its
-// message and field in the registration's Rifiuto: nothing is written. An accompanying invoice's registration is numbered with
+// message and field in the registration's Rifiuto: nothing is written; so does the document's
+// own refusal (a VAT code changed since its figures were computed). An accompanying invoice's registration is numbered with
 // "/A" after the invoice's number and its VAT communication is left as stored. A stored invoice whose registration is gone raises 3167 (a
 // row deleted by another user): nothing is written. Neither record is changed: apply once
 // committed.

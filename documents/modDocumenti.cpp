@@ -383,6 +383,26 @@ bool Documento::RiproponiNumero(db::Connessione& c)
     return true;
 }
 
+void Documento::RilevaCodiciIva(db::Connessione& c, const QList<qint32>& altri)
+{
+    QList<qint32> codici = altri;
+    for (const RigaDocumento& r : Voci)
+        if (r.IdTabIVA)
+            codici << *r.IdTabIVA;
+    CodiciIva.clear();
+    for (const qint32 codice : codici)
+        if (codice > 0 && !CodiciIva.contains(codice))
+            CodiciIva.insert(codice, modCodiciIva::LeggiValoriFissi(c, codice));
+}
+
+QString TestoCodiciIvaCambiati()
+{
+    return QStringLiteral("I dati di un codice I.V.A. usato in questo documento sono stati modificati da un altro utente dopo il "
+                          "calcolo degli importi: il documento non è stato memorizzato. Per ricalcolare gli importi con i dati "
+                          "attuali aprire le righe con il pulsante \"Righe\" e chiuderle, poi controllare gli importi e premere "
+                          "di nuovo OK.");
+}
+
 QVariantMap Documento::AltriCampi() const
 {
     QVariantMap m;
@@ -517,6 +537,14 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto& ctx, const ScrittureA
     const int anno = Data.year();
     DocumentoScritto scritto{{Tipo, IdDocumento}, Numero, {}};
     QString precedente;
+
+    // A code still unused may be changed by another user while the figures are on screen.
+    for (auto it = CodiciIva.cbegin(); it != CodiciIva.cend(); ++it)
+        if (s.Passo([&] { return modCodiciIva::LeggiValoriFissi(s.Connessione(), it.key()); }) != it.value()) {
+            s.Rinuncia();
+            scritto.Rifiuto = TestoCodiciIvaCambiati();
+            return scritto;
+        }
 
     if (Nuovo()) {
         const QVariant progressivo = Contatori::Valore(s, anno, codice);
@@ -740,6 +768,7 @@ void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta)
 
 void CalcolaTotali(Contesto& ctx, Documento& d)
 {
+    d.RilevaCodiciIva(ctx.Db());
     ImpostaTotali(d, Totali(d, modImportiRiga::AliquoteDaArchivio(ctx.Db())), Codici::MonetaInUso(ctx.Opzioni.MonetaDefault));
 }
 

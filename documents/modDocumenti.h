@@ -26,6 +26,7 @@
 #include "core/modErroriCondivisione.h"
 #include "documents/modImportiRiga.h"
 #include "documents/modRigheDocumento.h"
+#include "masterdata/modCodiciIva.h"
 #include "platform/Importo.h"
 
 class Contesto;
@@ -63,7 +64,16 @@ struct DocumentoScritto {
     // Once committed: the notice for the user (the document took another number than the one
     // proposed).
     std::optional<QString> Avviso;
+    // The unit was given up with this message (nothing written): TestoCodiciIvaCambiati.
+    std::optional<QString> Rifiuto;
 };
+
+// The refusal of a document whose VAT codes changed after its figures were computed.
+QString TestoCodiciIvaCambiati();
+
+// The VAT codes a document's figures were computed with, as they stood then (nothing: a code no
+// row of the table had).
+using CodiciIvaCalcolo = QMap<qint32, std::optional<modCodiciIva::ValoriFissi>>;
 
 // The amounts and payment of the kinds with amounts (all but delivery notes), as stored: in
 // the firm's currency.
@@ -212,6 +222,9 @@ struct Documento {
     // order's fulfilment date): the checks refuse a text that is not a date even when the
     // column itself is not written.
     QMap<QString, QString> DateDigitate;
+    // The codes of the last computation of the figures (RilevaCodiciIva); empty when nothing
+    // computed them here. The write compares them again.
+    CodiciIvaCalcolo CodiciIva;
 
     bool Nuovo() const { return IdDocumento == 0; }
     bool Aggiunta() const { return Nuovo(); }
@@ -226,6 +239,10 @@ struct Documento {
     // document holds, from the counter on. False when the numbering is exhausted (nothing
     // changed).
     bool RiproponiNumero(db::Connessione& c);
+
+    // Before each computation of the figures: the codes of the rows, and `altri`, as they stand
+    // now.
+    void RilevaCodiciIva(db::Connessione& c, const QList<qint32>& altri = {});
 
     // The kind's own columns by name, as stored ("S"/"N" flags, ISO dates, Null for none): for
     // code that checks columns in bulk.
@@ -248,8 +265,9 @@ struct Documento {
     // Writes the document in the caller's unit: for a new one the counter of (year, kind) is
     // taken and moved (a number already used becomes the counter's next one, with NumeroPreso);
     // for a stored one the stamp read must still be the stored one (3197 changed, 3167
-    // deleted). Then header, rows and the further writes. The record itself is not changed:
-    // apply the result once the unit is committed.
+    // deleted); a VAT code of CodiciIva that no longer stands as the figures were computed with
+    // gives the unit up with Rifiuto. Then header, rows and the further writes. The record itself
+    // is not changed: apply the result once the unit is committed.
     DocumentoScritto Scrivi(Scrittura& s, Contesto& ctx, const ScrittureAggiuntive& azioni = {}) const;
     void Applica(Contesto& ctx, const DocumentoScritto& scritto);
     void Applica(const DocumentoScritto& scritto);
@@ -307,7 +325,7 @@ TotaliDocumento Totali(const Documento& d, const modImportiRiga::AliquoteIVA& al
 // The header's amounts from those totals, in the firm's currency `ditta`: net goods, VAT, and
 // the net goods again as the taxable total.
 void ImpostaTotali(Documento& d, const TotaliDocumento& totali, ::Moneta ditta);
-// Both, with the rates of TabellaIVA and the firm's currency of the options.
+// Both, with the rates of TabellaIVA (the codes taken first) and the firm's currency of the options.
 void CalcolaTotali(Contesto& ctx, Documento& d);
 // An amount of the document's currency as the header stores it in the firm's: converted to
 // four decimals, not to the unit, so that InMonetaDocumento gives back the same amount.

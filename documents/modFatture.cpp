@@ -320,9 +320,10 @@ void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
 {
     ImportoTroppoGrande = false;
     try {
+        // The codes are taken by the summary's computation, before the rates are read.
+        VisualizzaImportoIVA(ctx, avvisi);
         TotaleMerce = modImportiRiga::TotaleImportoRighe(Doc.Voci, CodiceMoneta(Doc.Moneta), Doc.PrezziUnitariIVACompresa,
                                                          Doc.TipoCalcoloImportoRighe, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
-        VisualizzaImportoIVA(ctx, avvisi);
         CalcolaRitenutaAcconto();
         if (Aggiunta() || Parti.ElencoScadenze.isEmpty())
             CalcolaScadenzeFattura(ctx);
@@ -348,6 +349,7 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, Doc);
     Doc.Fattura.SpeseBancaEsenti = esenti.Esenti;
     Doc.Fattura.CodIVASpeseEsenti = esenti.Codice;
+    Doc.RilevaCodiciIva(ctx.Db(), {esenti.Codice});
     const FigureFattura f = Figure(Doc, Doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.
@@ -368,6 +370,10 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
 
 void Fattura::TotaliDaRigheIVA(Contesto& ctx)
 {
+    // A code typed into the VAT rows computed its row there.
+    for (const RigaIVA& r : Parti.RigheIVA)
+        if (r.idTabIVA > 0 && !Doc.CodiciIva.contains(r.idTabIVA))
+            Doc.CodiciIva.insert(r.idTabIVA, modCodiciIva::LeggiValoriFissi(ctx.Db(), r.idTabIVA));
     // Rows in another currency than the document's are the registration's: the document's
     // totals stay its own rather than come back from converted figures.
     if (MonetaAnno(ctx) != Doc.Moneta)

@@ -54,6 +54,22 @@ EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizio
 // booked was computed with its rate and placed by its flags.
 bool UsatoDaDocumenti(db::Connessione& c, qint32 codice);
 
+// What decides the figures computed with a code and stays as booked once it is used: the rate,
+// the deductible percentage and the flags CodiceIva::ColonnaFissaCambiata watches, as stored.
+struct ValoriFissi {
+    double Aliquota = 0;
+    int PercDetr = 0;
+    bool Esente = false;
+    bool NonImponibile = false;
+    bool EsclusoFuoriCampo = false;
+    bool NonEsposta = false;
+    bool IgnoraInElencoCliFor = false;
+    bool ReverseCharge = false;
+    friend bool operator==(const ValoriFissi&, const ValoriFissi&) = default;
+};
+// The stored code's; nothing when no row has it.
+std::optional<ValoriFissi> LeggiValoriFissi(db::Connessione& c, qint32 codice);
+
 // Articles that carry a code.
 int ContaArticoli(db::Connessione& c, qint32 codice);
 // "OK" of the window that moves the articles from one code to another: the checks, the

@@ -330,6 +330,7 @@ template <class R>
 void FinestraTestataDocumento<R>::Totali()
 {
     const QString moneta = MonetaDocumento();
+    Doc().RilevaCodiciIva(Contesto::Corrente().Db());
     modDocumenti::Documento d = Doc();
     d.Moneta = moneta == QLatin1String("L") ? ::Moneta::Lire : ::Moneta::Euro;
     m_totali = modDocumenti::Totali(d, modImportiRiga::AliquoteDaArchivio(Contesto::Corrente().Db()));
@@ -411,7 +412,7 @@ std::optional<QString> FinestraTestataDocumento<R>::Rifiuto(const Scritto& scrit
 {
     if (ScrittoDocumento(scritto).NumeroPreso && Doc().NumeroDigitato())
         return QStringLiteral("Numero già registrato");
-    return std::nullopt;
+    return ScrittoDocumento(scritto).Rifiuto;
 }
 
 template <class R>

@@ -39,6 +39,8 @@ bool Salva(Contesto& ctx, db::Connessione& c, modDocumenti::Documento& doc, cons
         modMessaggi::Messaggio(modDocumenti::TestoDatiModificati);
         return false;
     }
+    if (!ok && scritto.Rifiuto)
+        modMessaggi::Messaggio(*scritto.Rifiuto);
     if (ok)
         doc.Applica(ctx, scritto);
     return ok;
