@@ -300,7 +300,12 @@ struct InvioTenuto {
     bool rilasciato = false;
     int tasto = 0;
     quint64 rilascio = 0;  // the release's time, 0 when the platform gave none
+    quint64 pressione = 0;  // the last press's or repeat's time, likewise
 } invioTenuto;
+
+// Repeats follow each other within a fraction of a second; a press without a release long
+// after the last one is a new press whose release went elsewhere (another program's window).
+constexpr quint64 PausaRipetizioni = 2000;
 
 void RilascioInvio(const QKeyEvent& k)
 {
@@ -316,12 +321,15 @@ bool RipetizioneInvio(const QKeyEvent& k)
 {
     if (k.isAutoRepeat())
         return true;
+    const quint64 t = k.timestamp();
+    const bool vicina = t == 0 || invioTenuto.pressione == 0 || (t >= invioTenuto.pressione && t - invioTenuto.pressione < PausaRipetizioni);
     if (invioTenuto.tenuto && k.key() == invioTenuto.tasto
-        && (!invioTenuto.rilasciato || (k.timestamp() != 0 && k.timestamp() == invioTenuto.rilascio))) {
+        && ((!invioTenuto.rilasciato && vicina) || (t != 0 && t == invioTenuto.rilascio))) {
         invioTenuto.rilasciato = false;
+        invioTenuto.pressione = t;
         return true;
     }
-    invioTenuto = {true, false, k.key(), 0};
+    invioTenuto = {true, false, k.key(), 0, t};
     return false;
 }
 

@@ -287,6 +287,7 @@ private slots:
         QTest::newRow("rilasciato e premuto di nuovo") << "p100 r600 p600 r700 p900 r950" << 2;
         QTest::newRow("ripetizioni anche alla seconda") << "p100 r700 p900 r1400 p1400 r1450" << 2;
         QTest::newRow("senza tempi") << "p0 r0 p0 r0" << 2;
+        QTest::newRow("rilascio andato altrove") << "p100 p700 p740 p5000 r5100" << 2;
     }
     void invioTenuto()
     {
