@@ -181,9 +181,12 @@ QString ValutaEsercizio(Contesto& c, const QDate& data)
 
 ::Moneta MonetaRegistrazione(Contesto& c, const QDate& data)
 {
-    const QString valuta = data.isValid() ? ValutaEsercizio(c, data) : QString();
-    // Where the recorded years cannot tell, nothing better than the selected year is known.
-    return Codici::MonetaInUso(valuta.isEmpty() ? c.Sessione.MonetaEsercizio : valuta);
+    if (!data.isValid())
+        return Codici::MonetaInUso(c.Sessione.MonetaEsercizio);
+    const QString valuta = ValutaEsercizio(c, data);
+    // No recorded year holds the date: its calendar year's, by the rule a year's currency
+    // follows from its end. The selected year has nothing to do with a stored registration.
+    return Codici::MonetaInUso(valuta.isEmpty() ? modEsercizi::MonetaEsercizio(QDate(data.year(), 12, 31)) : valuta);
 }
 
 std::optional<QString> DateEsercizioPrecedente(Contesto& c, QDate& dataIni, QDate& dataFin)

@@ -62,8 +62,8 @@ int AnnoEsercizioIVA(Contesto& c, const QDate& data);
 QString ValutaEsercizio(Contesto& c, const QDate& data);
 // The currency a registration's amounts are kept in (its VAT rows and journal): that of the
 // accounting year holding its registration date, whichever year is selected. No date (a
-// registration not yet stored), or a date no recorded year holds (its year removed or its
-// dates changed since), takes the selected year's.
+// registration not yet stored) takes the selected year's; a date no recorded year holds (its
+// year removed or its dates changed since) that of its calendar year: lire up to 2001.
 ::Moneta MonetaRegistrazione(Contesto& c, const QDate& data);
 // The first and last day of the accounting year before the selected one; when no recorded
 // year holds the day before, the selected year's dates moved back one year and the notice

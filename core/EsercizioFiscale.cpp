@@ -119,5 +119,16 @@ void EsercizioFiscale::Applica(Contesto&, const Scritto& scritto)
 
 void EsercizioFiscale::Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave)
 {
+    // Registrations and journal articles belong to an accounting year by their dates, which no
+    // relation can guard: looked for here, in the unit that deletes the year.
+    if (chiave.tipo == u"C" && s.Valore(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EserciziContabili e JOIN PrimanotaDocumenti p "
+                                                       "ON p.DataRegistrazione BETWEEN e.DataIni AND e.DataFin WHERE e.Anno = ?1) "
+                                                       "OR EXISTS (SELECT 1 FROM EserciziContabili e JOIN GiornaleTestata g "
+                                                       "ON g.DataArticolo BETWEEN e.DataIni AND e.DataFin WHERE e.Anno = ?1) "
+                                                       "OR EXISTS (SELECT 1 FROM EserciziContabili e JOIN GiornaleTestata g "
+                                                       "ON g.DataCompetenza BETWEEN e.DataIni AND e.DataFin WHERE e.Anno = ?1)"),
+                                        {chiave.anno})
+                                   .toBool())
+        throw db::ErroreDb(db::ErrRiferimento, db::DescrizioneErrore(db::ErrRiferimento));
     s.Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = ?").arg(modEsercizi::Tabella(chiave.tipo)), {chiave.anno});
 }

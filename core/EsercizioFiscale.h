@@ -42,7 +42,8 @@ struct EsercizioFiscale {
     // A changed code that VAT uses refer to raises db::ErrRiferimento.
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     void Applica(Contesto& c, const Scritto& scritto);
-    // A year that other rows use raises db::ErrRiferimento.
+    // A year that other rows use raises db::ErrRiferimento, an accounting year whose dates hold
+    // a registration or a journal article too.
     static void Elimina(modErroriCondivisione::Scrittura& s, const Chiave& chiave);
 
     static QString TestoCodiceDoppio();

@@ -392,14 +392,17 @@ void TestModConti::monetaRegistrazione_data()
     QTest::newRow("anno scelto in lire") << QDate(2004, 7, 1) << "L" << true;
     QTest::newRow("anno in lire, scelto in euro") << QDate(2001, 7, 1) << "E" << true;
     QTest::newRow("anno in euro, scelto in lire") << QDate(2002, 7, 1) << "L" << false;
-    QTest::newRow("nessun anno, scelto in euro") << QDate(2000, 5, 1) << "E" << false;
-    QTest::newRow("nessun anno, scelto in lire") << QDate(2003, 6, 1) << "L" << true;
+    QTest::newRow("nessun anno del 2000, scelto in euro") << QDate(2000, 5, 1) << "E" << true;
+    QTest::newRow("nessun anno del 2000, scelto in lire") << QDate(2000, 5, 1) << "L" << true;
+    QTest::newRow("nessun anno del 2003, scelto in lire") << QDate(2003, 6, 1) << "L" << false;
+    QTest::newRow("nessun anno del 2003, scelto in euro") << QDate(2003, 6, 1) << "E" << false;
     QTest::newRow("senza data, scelto in euro") << QDate() << "E" << false;
     QTest::newRow("senza data, scelto in lire") << QDate() << "L" << true;
 }
 
 // A registration's amounts are in the currency of the recorded year holding its date, whichever
-// is selected; without a date, or with one no year holds, in the selected year's.
+// is selected; with a date no year holds, in its calendar year's; without a date (not stored
+// yet), in the selected year's.
 void TestModConti::monetaRegistrazione()
 {
     QFETCH(QDate, data);

@@ -1,6 +1,7 @@
 // A fiscal year as a record: its checks in order, a year written and read back (its code
 // changed included), an overlapping year stored by another user meanwhile refused inside the
-// write, and a year in use kept on delete.
+// write, and a year in use kept on delete: a VAT year with F24 uses, an accounting year whose
+// dates hold a registration or a journal article.
 #include <QtTest>
 
 #include "DatiProva.h"
@@ -50,6 +51,8 @@ private slots:
     void scritturaELettura();
     void sovrappostoNelFrattempo();
     void eliminazioneInUso();
+    void eliminazioneContabile_data();
+    void eliminazioneContabile();
 };
 
 void TestEsercizioFiscale::valida_data()
@@ -150,6 +153,46 @@ void TestEsercizioFiscale::eliminazioneInUso()
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(
         Db(), [](modErroriCondivisione::Scrittura& s) { EsercizioFiscale::Elimina(s, {QStringLiteral("C"), 2005}); }));
     QVERIFY(!EsercizioFiscale::Leggi(d.c(), {QStringLiteral("C"), 2005}));
+}
+
+void TestEsercizioFiscale::eliminazioneContabile_data()
+{
+    // What another user stored in the tables before the delete, and whether the year 2005 stays.
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("rifiutata");
+    QTest::newRow("vuoto") << "" << "" << "" << false;
+    QTest::newRow("registrazione") << "PrimanotaDocumenti" << "DataRegistrazione" << "2005-06-30" << true;
+    QTest::newRow("registrazione del primo giorno") << "PrimanotaDocumenti" << "DataRegistrazione" << "2005-01-01" << true;
+    QTest::newRow("registrazione dell'ultimo giorno") << "PrimanotaDocumenti" << "DataRegistrazione" << "2005-12-31" << true;
+    QTest::newRow("registrazione dell'anno dopo") << "PrimanotaDocumenti" << "DataRegistrazione" << "2006-01-01" << false;
+    QTest::newRow("articolo") << "GiornaleTestata" << "DataArticolo" << "2005-03-01" << true;
+    QTest::newRow("articolo di competenza") << "GiornaleTestata" << "DataCompetenza" << "2005-12-31" << true;
+    QTest::newRow("articolo dell'anno prima") << "GiornaleTestata" << "DataArticolo" << "2004-12-31" << false;
+}
+
+// An accounting year goes only when no registration or journal article falls in its dates.
+void TestEsercizioFiscale::eliminazioneContabile()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, colonna);
+    QFETCH(QString, data);
+    QFETCH(bool, rifiutata);
+    Ditta d;
+    if (!tabella.isEmpty())
+        datiprova::Inserisci(tabella, {{colonna, data}});
+    int errore = 0;
+    try {
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(
+            Db(), [](modErroriCondivisione::Scrittura& s) { EsercizioFiscale::Elimina(s, {QStringLiteral("C"), 2005}); }));
+    } catch (const db::ErroreDb& e) {
+        errore = e.numero();
+    }
+    QCOMPARE(errore, rifiutata ? int(db::ErrRiferimento) : 0);
+    QCOMPARE(bool(EsercizioFiscale::Leggi(d.c(), {QStringLiteral("C"), 2005})), rifiutata);
+    // The VAT year of the same code is another matter.
+    QVERIFY(EsercizioFiscale::Leggi(d.c(), {QStringLiteral("I"), 2005}));
 }
 
 QTEST_MAIN(TestEsercizioFiscale)

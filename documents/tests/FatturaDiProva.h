@@ -23,6 +23,7 @@ struct Ditta {
     AmbienteTest amb;
     Contesto& ctx = amb.contesto;
     qint32 cliente = 0;
+    QDate data = QDate(2024, 3, 15);  // of the invoice and its registration
 
     Ditta()
     {
@@ -46,12 +47,20 @@ struct Ditta {
     }
     db::Connessione& c() { return ctx.Db(); }
 
+    // A lire firm working in its lire year 2001, where its invoices are dated and registered.
+    void DittaInLire()
+    {
+        ctx.Opzioni.MonetaDefault = ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+        c().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2001, '2001-01-01', '2001-12-31')"));
+        data = QDate(2001, 11, 15);
+    }
+
     Documento Fattura(Moneta moneta = Moneta::Euro)
     {
         Documento d;
         d.Tipo = TipoDocumento::Fattura;
         d.Numero = 7;
-        d.Data = QDate(2024, 3, 15);
+        d.Data = data;
         d.IdClifor = cliente;
         d.Moneta = moneta;
         d.Fattura.ScontoAbituale = 10;
@@ -87,8 +96,8 @@ struct Ditta {
         const qint32 id = scritto.chiave.IdDocumento;
         c().Esegui(QStringLiteral("UPDATE TestataFatture SET TipoDocumento = ? WHERE IdDocumento = ?"),
                    {nota ? QStringLiteral("N") : QStringLiteral("F"), id});
-        c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES ('2024-03-15', ?, 'F_')"),
-                   {id});
+        c().Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, IdDocumento, CreatoDa) VALUES (?, ?, 'F_')"),
+                   {data.toString(Qt::ISODate), id});
         const qint64 p = c().UltimoId();
         int n = 0;
         for (const auto& [codice, imponibile, imposta] : iva)

@@ -381,6 +381,7 @@ struct CasoAnno {
     bool annoLire = false;  // of the year it is booked in: 2001 in lire, 2024 in euro; read from the other
     bool docLire = false;
     Genere genere = Genere::Fattura;
+    bool annoEliminato = false;  // the accounting year it is booked in removed before it is read
 };
 
 // The firm's calendar year of `anno` chosen in the fiscal-year window on `data`.
@@ -1260,20 +1261,22 @@ void TestMoneteFatture::annoDellaRegistrazione_data()
     QTest::addColumn<CasoAnno>("k");
     const std::pair<Genere, const char*> generi[] = {
         {Genere::Fattura, "fattura"}, {Genere::Nota, "nota"}, {Genere::Accompagnatoria, "accompagnatoria"}};
-    for (const bool dittaLire : {false, true})
-        for (const bool annoLire : {true, false})
-            for (const bool docLire : {false, true})
-                for (const auto& [genere, nome] : generi)
-                    QTest::addRow("ditta %s, anno %s letta dal %s, doc %s, %s", dittaLire ? "L" : "E", annoLire ? "L" : "E",
-                                  annoLire ? "2024" : "2001", docLire ? "L" : "E", nome)
-                        << CasoAnno{dittaLire, annoLire, docLire, genere};
+    for (const bool eliminato : {false, true})
+        for (const bool dittaLire : {false, true})
+            for (const bool annoLire : {true, false})
+                for (const bool docLire : {false, true})
+                    for (const auto& [genere, nome] : generi)
+                        QTest::addRow("ditta %s, anno %s letta dal %s, doc %s, %s%s", dittaLire ? "L" : "E", annoLire ? "L" : "E",
+                                      annoLire ? "2024" : "2001", docLire ? "L" : "E", nome, eliminato ? ", anno eliminato" : "")
+                            << CasoAnno{dittaLire, annoLire, docLire, genere, eliminato};
 }
 
 // A document booked in a year of one currency, read while working in a year of the other: its
 // forms, its letterhead and the document reopened give its figures and its registration's as
 // booked, in the currency of the year holding the registration's date; saved again unchanged,
-// nothing is asked and every figure stays. Two VAT rates, bank and transport charges, stamp
-// duty and three instalments; the figures from the rows as typed.
+// nothing is asked and every figure stays. Also once its accounting year was removed: the
+// currency then follows the registration's date. Two VAT rates, bank and transport charges,
+// stamp duty and three instalments; the figures from the rows as typed.
 void TestMoneteFatture::annoDellaRegistrazione()
 {
     QFETCH(CasoAnno, k);
@@ -1346,6 +1349,8 @@ void TestMoneteFatture::annoDellaRegistrazione()
     QCOMPARE(g.conti.value(QStringLiteral("002.001.001")), imponibileAnno + ivaAnno);
     QCOMPARE(g.dare, g.avere);
     const QList<QList<QVariantList>> prima = Registrato(d, testata);
+    if (k.annoEliminato)
+        d.c().Esegui(QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = ?"), {emessa.year()});
 
     // Read while working in a year of the other currency.
     Lavora(d.ctx, lettura);

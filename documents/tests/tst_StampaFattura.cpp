@@ -192,7 +192,7 @@ private slots:
         Ditta d;
         const bool dittaInLire = caso.endsWith(QStringLiteral("ditta in lire"));
         if (dittaInLire)
-            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+            d.DittaInLire();
         Documento f = d.Fattura(dittaInLire ? Moneta::Euro : Moneta::Lire);
         f.Fattura.UsaRitenutaAcconto = false;
         f.Fattura.ImportoRitAcc = Importo();
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, stampato);
         Ditta d;
         if (lire)
-            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+            d.DittaInLire();
         Documento f = d.Fattura(lire ? Moneta::Lire : Moneta::Euro);
         f.Fattura = {};
         f.Voci = {f.Voci[1]};
@@ -375,7 +375,7 @@ private slots:
         QFETCH(bool, coprono);
         Ditta d;
         if (dittaInLire)
-            d.ctx.Opzioni.MonetaDefault = d.ctx.Sessione.MonetaEsercizio = QStringLiteral("L");
+            d.DittaInLire();
         Documento f = d.Fattura(dittaInLire ? Moneta::Euro : Moneta::Lire);
         f.Fattura.ScontoAbituale = 0;
         f.Fattura.SpeseTrasporto = dittaInLire ? fatturaprova::I("19363") : fatturaprova::I("10");

@@ -60,6 +60,7 @@ private slots:
     void modifica();
     void utilizziF24();
     void eliminazione();
+    void eliminazioneContabile();
     void codiceInUso();
     void soloCifre();
     void pagine();
@@ -293,6 +294,29 @@ void TestFrmEsercizi::eliminazione()
     br->Data1().Aggiorna();
     br->cmdDel->click();
     QCOMPARE(Righe("EserciziIVA"), 1);
+    QCOMPARE(br->DBGrid1->model()->rowCount(), 1);
+}
+
+// Another user registers in 2005 once the list is shown: the delete refuses the year; 2004,
+// where nothing was registered, goes.
+void TestFrmEsercizi::eliminazioneContabile()
+{
+    auto br = Apri("C");
+    datiprova::Inserisci(QStringLiteral("PrimanotaDocumenti"), {{QStringLiteral("DataRegistrazione"), QStringLiteral("2005-05-02")}});
+    amb->messaggi.risposte = {true};
+    br->cmdDel->click();
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{QStringLiteral("Sei sicuro di voler eliminare questo esercizio?"),
+                                                 QStringLiteral("Impossibile eliminare questo esercizio: è utilizzato in altri archivi")}));
+    QCOMPARE(Righe("EserciziContabili"), 2);
+    QCOMPARE(br->DBGrid1->model()->rowCount(), 2);
+
+    amb->messaggi.Pulisci();
+    amb->messaggi.risposte = {true};
+    br->Data1().Recordset().SetAbsolutePosition(1);
+    br->Data1().Aggiorna();
+    br->cmdDel->click();
+    QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Sei sicuro di voler eliminare questo esercizio?")});
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT Anno FROM EserciziContabili")).toInt(), 2005);
     QCOMPARE(br->DBGrid1->model()->rowCount(), 1);
 }
 
