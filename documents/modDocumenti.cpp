@@ -7,6 +7,7 @@
 #include "core/modDate.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
+#include "masterdata/CodiceIva.h"
 #include "platform/Database.h"
 #include "warehouse/modMagazzino.h"
 
@@ -392,7 +393,7 @@ void Documento::RilevaCodiciIva(db::Connessione& c, const QList<qint32>& altri)
     CodiciIva.clear();
     for (const qint32 codice : codici)
         if (codice > 0 && !CodiciIva.contains(codice))
-            CodiciIva.insert(codice, modCodiciIva::LeggiValoriFissi(c, codice));
+            CodiciIva.insert(codice, CodiceIva::LeggiFissi(c, codice));
 }
 
 QString TestoCodiciIvaCambiati()
@@ -540,7 +541,7 @@ DocumentoScritto Documento::Scrivi(Scrittura& s, Contesto& ctx, const ScrittureA
 
     // A code still unused may be changed by another user while the figures are on screen.
     for (auto it = CodiciIva.cbegin(); it != CodiciIva.cend(); ++it)
-        if (s.Passo([&] { return modCodiciIva::LeggiValoriFissi(s.Connessione(), it.key()); }) != it.value()) {
+        if (s.Passo([&] { return CodiceIva::LeggiFissi(s.Connessione(), it.key()); }) != it.value()) {
             s.Rinuncia();
             scritto.Rifiuto = TestoCodiciIvaCambiati();
             return scritto;

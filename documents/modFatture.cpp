@@ -9,6 +9,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modTesto.h"
+#include "masterdata/CodiceIva.h"
 #include "platform/Database.h"
 
 namespace modFatture {
@@ -373,7 +374,7 @@ void Fattura::TotaliDaRigheIVA(Contesto& ctx)
     // A code typed into the VAT rows computed its row there.
     for (const RigaIVA& r : Parti.RigheIVA)
         if (r.idTabIVA > 0 && !Doc.CodiciIva.contains(r.idTabIVA))
-            Doc.CodiciIva.insert(r.idTabIVA, modCodiciIva::LeggiValoriFissi(ctx.Db(), r.idTabIVA));
+            Doc.CodiciIva.insert(r.idTabIVA, CodiceIva::LeggiFissi(ctx.Db(), r.idTabIVA));
     // Rows in another currency than the document's are the registration's: the document's
     // totals stay its own rather than come back from converted figures.
     if (MonetaAnno(ctx) != Doc.Moneta)

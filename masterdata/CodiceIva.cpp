@@ -65,6 +65,20 @@ std::optional<QString> CodiceIva::ColonnaFissaCambiata() const
     return std::nullopt;
 }
 
+modCodiciIva::ValoriFissi CodiceIva::Fissi() const
+{
+    return {modCodiciIva::LeggiAliquota(Aliquota), modCodiciIva::LeggiPercDetr(PercDetr), Esente, NonImponibile,
+            EsclusoFuoriCampo, NonEsposta, IgnoraInElencoCliFor, ReverseCharge};
+}
+
+std::optional<modCodiciIva::ValoriFissi> CodiceIva::LeggiFissi(db::Connessione& c, qint32 codice)
+{
+    CodiceIva r;
+    if (!Campi().Leggi(c, codice, r))
+        return std::nullopt;
+    return r.Fissi();
+}
+
 Esiti CodiceIva::Valida(Contesto& c, Domande&) const
 {
     modCodiciIva::Nature n;

@@ -10,6 +10,7 @@
 
 #include "core/Record.h"
 #include "masterdata/Tabelle.h"
+#include "masterdata/modCodiciIva.h"
 
 struct CodiceIva : modTabelle::RigaTabella<CodiceIva, qint32> {
     // `rifiuto`: a document or a registration used the code before the write (nothing written).
@@ -42,6 +43,11 @@ struct CodiceIva : modTabelle::RigaTabella<CodiceIva, qint32> {
     // document's VAT and where its amounts go in the registers, the settlement and the lists
     // (the rate, the deductible percentage, the six flags); nothing for a new code.
     std::optional<QString> ColonnaFissaCambiata() const;
+
+    // Those columns' values as the checks read them: what a document's figures were computed with.
+    modCodiciIva::ValoriFissi Fissi() const;
+    // The stored code's, read through the field table; nothing when no row has it.
+    static std::optional<modCodiciIva::ValoriFissi> LeggiFissi(db::Connessione& c, qint32 codice);
 
     // A stored row keeps its code; the rate and percentage are written as the checks read them.
     static const campi::Tabella<CodiceIva>& Campi();

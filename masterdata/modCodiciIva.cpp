@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "core/CampiRecord.h"
 #include "core/Record.h"
 #include "core/TipiDocumento.h"
 #include "core/modErroriCondivisione.h"
@@ -136,19 +135,6 @@ bool UsatoDaDocumenti(db::Connessione& c, qint32 codice)
         valori << codice;
     }
     return c.Valore(QStringLiteral("SELECT ") + esiste.join(QStringLiteral(" OR ")), valori).toBool();
-}
-
-std::optional<ValoriFissi> LeggiValoriFissi(db::Connessione& c, qint32 codice)
-{
-    const QList<QVariantList> r =
-        c.Righe(QStringLiteral("SELECT Aliquota, PercDetr, Esente, NonImponibile, EsclusoFuoriCampo, NonEsposta, "
-                               "IgnoraInElencoCliFor, ReverseCharge FROM TabellaIVA WHERE idTabIVA = ?"),
-                {codice});
-    if (r.isEmpty())
-        return std::nullopt;
-    const QVariantList& v = r.first();
-    const auto si = [&](int i) { return campi::SNDaDb(v.at(i)); };
-    return ValoriFissi{v.at(0).toDouble(), v.at(1).toInt(), si(2), si(3), si(4), si(5), si(6), si(7)};
 }
 
 int ContaArticoli(db::Connessione& c, qint32 codice)

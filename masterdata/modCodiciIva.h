@@ -55,10 +55,11 @@ EsitoValidazione ValidaCodiceIva(const QString& codice, const QString& descrizio
 bool UsatoDaDocumenti(db::Connessione& c, qint32 codice);
 
 // What decides the figures computed with a code and stays as booked once it is used: the rate,
-// the deductible percentage and the flags CodiceIva::ColonnaFissaCambiata watches, as stored.
+// the deductible percentage and the flags CodiceIva::ColonnaFissaCambiata watches, as the
+// checks read them ("22" and "22,00" one rate): CodiceIva::LeggiFissi.
 struct ValoriFissi {
-    double Aliquota = 0;
-    int PercDetr = 0;
+    std::optional<double> Aliquota;
+    std::optional<int> PercDetr;
     bool Esente = false;
     bool NonImponibile = false;
     bool EsclusoFuoriCampo = false;
@@ -67,8 +68,6 @@ struct ValoriFissi {
     bool ReverseCharge = false;
     friend bool operator==(const ValoriFissi&, const ValoriFissi&) = default;
 };
-// The stored code's; nothing when no row has it.
-std::optional<ValoriFissi> LeggiValoriFissi(db::Connessione& c, qint32 codice);
 
 // Articles that carry a code.
 int ContaArticoli(db::Connessione& c, qint32 codice);
