@@ -294,13 +294,17 @@ bool FinestraDiModifica(QWidget* finestra)
 bool TastoInvio(const QKeyEvent& k) { return k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter; }
 
 // The Enter last pressed, until it is truly released. The platform does not always mark a held
-// key's repeats: X may send each as a release and a press of the same time, unmarked.
+// key's repeats: X may send each as a release and a press of the same time, unmarked. A release
+// may also never arrive: X sends it to the window the press made blocked by a new modal one,
+// and Qt drops it there.
 struct InvioTenuto {
     bool tenuto = false;
     bool rilasciato = false;
+    bool altraFinestra = false;  // a window shown or activated since the press: the press is done
     int tasto = 0;
     quint64 rilascio = 0;  // the release's time, 0 when the platform gave none
     quint64 pressione = 0;  // the last press's or repeat's time, likewise
+    QPointer<QWidget> finestra;  // where the press or its last repeat went
 } invioTenuto;
 
 // Repeats follow each other within a fraction of a second; a press without a release long
@@ -315,21 +319,36 @@ void RilascioInvio(const QKeyEvent& k)
     }
 }
 
-// A press of Enter that only repeats a held one: it does nothing, wherever the focus went
-// meanwhile (a window the first press opened). Any other press is held from now on.
-bool RipetizioneInvio(const QKeyEvent& k)
+// A window shown or activated after a press of Enter (the window that press opened, or the one
+// under it again once that closed): a later press without a release is no longer taken for a
+// repeat, since the release may have been lost on the way.
+void FinestraDopoInvio()
 {
-    if (k.isAutoRepeat())
-        return true;
+    if (invioTenuto.tenuto)
+        invioTenuto.altraFinestra = true;
+}
+
+// A press of Enter that only repeats a held one: it does nothing, wherever the focus went
+// meanwhile (a window the first press opened). Any other press is held from now on. A repeat
+// is marked as such, or comes as a release and a press of the same time; a press alone is one
+// only in the same window, with no window opened or activated since, soon after the last.
+bool RipetizioneInvio(const QKeyEvent& k, QWidget* finestra)
+{
     const quint64 t = k.timestamp();
+    const bool stesso = invioTenuto.tenuto && k.key() == invioTenuto.tasto;
     const bool vicina = t == 0 || invioTenuto.pressione == 0 || (t >= invioTenuto.pressione && t - invioTenuto.pressione < PausaRipetizioni);
-    if (invioTenuto.tenuto && k.key() == invioTenuto.tasto
-        && ((!invioTenuto.rilasciato && vicina) || (t != 0 && t == invioTenuto.rilascio))) {
-        invioTenuto.rilasciato = false;
-        invioTenuto.pressione = t;
+    const bool sola = !invioTenuto.rilasciato && vicina && !invioTenuto.altraFinestra && finestra == invioTenuto.finestra;
+    if (k.isAutoRepeat() || (stesso && (sola || (t != 0 && t == invioTenuto.rilascio)))) {
+        // The key is still held, now over this window.
+        if (stesso) {
+            invioTenuto.rilasciato = false;
+            invioTenuto.altraFinestra = false;
+            invioTenuto.pressione = t;
+            invioTenuto.finestra = finestra;
+        }
         return true;
     }
-    invioTenuto = {true, false, k.key(), 0, t};
+    invioTenuto = {true, false, false, k.key(), 0, t, finestra};
     return false;
 }
 
@@ -367,8 +386,12 @@ protected:
         const bool primo = e->type() == QEvent::KeyPress && o->isWidgetType()
                            && (o == QApplication::focusWidget() || (!QApplication::focusWidget() && static_cast<QWidget*>(o)->isWindow()));
         if ((primo || (e->type() == QEvent::KeyPress && o == QApplication::activePopupWidget()))
-            && TastoInvio(*static_cast<const QKeyEvent*>(e)) && RipetizioneInvio(*static_cast<const QKeyEvent*>(e)))
+            && TastoInvio(*static_cast<const QKeyEvent*>(e))
+            && RipetizioneInvio(*static_cast<const QKeyEvent*>(e), static_cast<QWidget*>(o)->window()))
             return true;
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()
+            && (e->type() == QEvent::WindowActivate || (e->type() == QEvent::Show && static_cast<QWidget*>(o)->isModal())))
+            FinestraDopoInvio();
         if (primo) {
             const auto* k = static_cast<QKeyEvent*>(e);
             auto* w = static_cast<QWidget*>(o);

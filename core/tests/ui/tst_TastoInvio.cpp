@@ -322,34 +322,55 @@ private slots:
     }
 
     // The repeats of the Enter that opened a window do not press that window's OK; once the key
-    // is released, Enter there does.
+    // is released, Enter there does. A tap's release may never arrive (X sends it to the window
+    // the new one blocks, where it is dropped): the next press is still a press, in the window
+    // opened or, that closed, in the first one.
+    void invioTenutoNellaFinestraAperta_data()
+    {
+        QTest::addColumn<QString>("aperta");   // the keys in the window opened, "|" noted between
+        QTest::addColumn<QString>("premuti");  // its buttons pressed, with the "|"s
+        QTest::addColumn<QString>("dopo");     // the keys back in the first window
+        QTest::addColumn<int>("aperte");
+        QTest::newRow("ripetizioni come coppie") << "r600 p600 r640 p640 r680 p680 | r700 p900" << "| cmdOK" << "r950" << 1;
+        QTest::newRow("ripetizioni segnate") << "R600 P600 R640 P640 | r700 p900" << "| cmdOK" << "r950" << 1;
+        QTest::newRow("rilascio perso") << "p600" << "cmdOK" << "r650" << 1;
+        QTest::newRow("rilascio perso, chiusa senza tasti") << "" << "" << "p900 r950" << 2;
+    }
     void invioTenutoNellaFinestraAperta()
     {
+        QFETCH(QString, aperta);
+        QFETCH(QString, premuti);
+        QFETCH(QString, dopo);
+        QFETCH(int, aperte);
         Banco b;
         auto d = Crea(QStringLiteral("cliente"));
         QVERIFY(Attiva(d.get()));
-        QStringList premuti;
-        const Modale::Gestore banco = Modale::ImpostaGestore([&](QDialog* aperta) {
-            b.aperte << aperta->objectName();
-            if (!Attiva(aperta))
+        QStringList visti;
+        const Modale::Gestore banco = Modale::ImpostaGestore([&](QDialog* finestra) {
+            b.aperte << finestra->objectName();
+            if (b.aperte.size() > 1 || !Attiva(finestra))
                 return int(QDialog::Rejected);
-            for (QPushButton* p : aperta->findChildren<QPushButton*>())
-                connect(p, &QPushButton::clicked, aperta, [&premuti, p] { premuti << p->objectName(); });
-            SequenzaInvio(QStringLiteral("r600 p600 r640 p640 r680 p680"));
-            premuti << QStringLiteral("|");
-            SequenzaInvio(QStringLiteral("r700 p900"));
-            if (aperta->isVisible())
-                aperta->reject();
-            return aperta->result();
+            for (QPushButton* p : finestra->findChildren<QPushButton*>())
+                connect(p, &QPushButton::clicked, finestra, [&visti, p] { visti << p->objectName(); });
+            const QStringList parti = aperta.split(QLatin1Char('|'));
+            for (int k = 0; k < parti.size(); ++k) {
+                if (k > 0)
+                    visti << QStringLiteral("|");
+                SequenzaInvio(parti.at(k));
+            }
+            if (finestra->isVisible())
+                finestra->reject();
+            return finestra->result();
         });
         auto* sede = d->findChild<QPushButton*>(QStringLiteral("cmdSedeLegale"));
         sede->setFocus(Qt::TabFocusReason);
         SequenzaInvio(QStringLiteral("p100"));
-        Modale::ImpostaGestore(banco);
         QVERIFY(Attiva(d.get()));
-        SequenzaInvio(QStringLiteral("r950"));  // the key released back in the first window
-        QCOMPARE(b.aperte, QStringList{QStringLiteral("frmIndirizzoSedeLegale")});
-        QCOMPARE(premuti, (QStringList{QStringLiteral("|"), QStringLiteral("cmdOK")}));
+        QCOMPARE(QApplication::focusWidget(), sede);
+        SequenzaInvio(dopo);
+        Modale::ImpostaGestore(banco);
+        QCOMPARE(b.aperte, QStringList(aperte, QStringLiteral("frmIndirizzoSedeLegale")));
+        QCOMPARE(visti.join(QLatin1Char(' ')), premuti);
         QVERIFY(d->isVisible());
         d->reject();
     }
