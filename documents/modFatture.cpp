@@ -465,7 +465,7 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
         const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
         cambiato = TotaleDare(ctx) != t.Imponibile + t.IVA;
     }
-    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
+    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti"), Predefinita::Si))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;
@@ -475,7 +475,7 @@ bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande&
 {
     if (Aggiunta())
         return ControllaTotaleCambiato(ctx, domande, esiti);
-    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti")))
+    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;

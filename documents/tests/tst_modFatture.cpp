@@ -33,7 +33,13 @@ public:
         }
         return m_risposte.takeFirst();
     }
+    bool ChiediSi(const QString& domanda) override
+    {
+        conSi << domanda;
+        return Chiedi(domanda);
+    }
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
     int inattese = 0;
 
 private:
@@ -743,6 +749,7 @@ void TestModFatture::giornaleDiscordeInAggiunta()
     Esiti e;
     QCOMPARE(f.ControllaTotaleCambiato(d.ctx, domande, e), risposta);
     QCOMPARE(domande.chieste, QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(domande.conSi, domande.chieste);
     // 110 taxable and 24,20 VAT after Yes; the rows as proposed after No.
     QCOMPARE(f.TotaleDare(d.ctx), risposta ? I("134,2") : I("122"));
     QCOMPARE(f.TotaleAvere(d.ctx), f.TotaleDare(d.ctx));
@@ -825,6 +832,7 @@ void TestModFatture::dopoRighe()
     Esiti e;
     QCOMPARE(l.DopoRighe(d.ctx, prima, domande, e), cambiaRighe && risposta);
     QCOMPARE(domande.chieste, cambiaRighe ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
+    QCOMPARE(domande.conSi, domande.chieste);
     QCOMPARE(l.TotaleDare(d.ctx), *Importo::DaTesto(dare));
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
 }
