@@ -896,11 +896,13 @@ void frmEditFatture::CercaAgente()
 
 void frmEditFatture::cmdRighe_Click()
 {
+    Contesto& ctx = Contesto::Corrente();
     const Importo prima = m_record.TotaleMerce;
+    const Importo registrato = m_record.TotaleRegistrato(ctx);
     FinestraTestataDocumento::cmdRighe_Click();
     DomandeUtente domande;
     Esiti esiti;
-    if (m_record.DopoRighe(Contesto::Corrente(), prima, domande, esiti)) {
+    if (m_record.DopoRighe(ctx, prima, registrato, domande, esiti)) {
         MostraGriglie();
         TabStrip1->setCurrentWidget(pagContabilita);
     }

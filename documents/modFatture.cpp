@@ -471,11 +471,13 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
     return true;
 }
 
-bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti)
+bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Importo& registratoPrima, Domande& domande,
+                        Esiti& esiti)
 {
     if (Aggiunta())
         return ControllaTotaleCambiato(ctx, domande, esiti);
-    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si))
+    const bool cambiato = TotaleMerce != totaleMercePrima || TotaleRegistrato(ctx) != registratoPrima;
+    if (!cambiato || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;

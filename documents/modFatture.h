@@ -185,9 +185,11 @@ struct Fattura {
     // the journal rows are rebuilt. True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
     // After the rows editor closed (rows already recalculated): a stored invoice whose rows
-    // total differs from `totaleMercePrima` asks TestoImportoCambiato (Yes the default), with
-    // Yes as above; a new one runs ControllaTotaleCambiato. True on Yes.
-    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti);
+    // total differs from `totaleMercePrima`, or whose TotaleRegistrato differs from
+    // `registratoPrima` (a VAT rate changed meanwhile), asks TestoImportoCambiato (Yes the
+    // default), with Yes as above; a new one runs ControllaTotaleCambiato. True on Yes.
+    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Importo& registratoPrima, Domande& domande,
+                   Esiti& esiti);
 
     // "Incassi": the refusal when the invoice's date lies outside the selected accounting or
     // VAT year; nothing when a collection may be registered (a valid date is required first).

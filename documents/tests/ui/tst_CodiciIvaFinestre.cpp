@@ -155,26 +155,38 @@ void TestCodiciIvaFinestre::codiceCambiatoPrimaDellOk()
 
 void TestCodiciIvaFinestre::giornaleDopoIlRifiuto_data()
 {
+    QTest::addColumn<bool>("memorizzata");
     QTest::addColumn<bool>("aperto");
-    QTest::newRow("giornale mai aperto") << false;
-    QTest::newRow("giornale aperto") << true;
+    QTest::newRow("nuova, giornale mai aperto") << false << false;
+    QTest::newRow("nuova, giornale aperto") << false << true;
+    QTest::newRow("memorizzata") << true << true;
 }
 
 // The journal follows the figures after a refused OK: the rows opened again and Enter at
 // whatever is asked save every part of the invoice at the code's new rate.
 void TestCodiciIvaFinestre::giornaleDopoIlRifiuto()
 {
+    QFETCH(bool, memorizzata);
     QFETCH(bool, aperto);
     DittaCodici d;
     d.ctx.Opzioni.InserimentiMultipli = false;
     GestoreTest& utente = d.amb.messaggi;
     utente.invio = true;
-    const std::unique_ptr<QDialog> finestra = ApriCompilata(Genere::Fattura);
+    std::unique_ptr<QDialog> finestra = ApriCompilata(Genere::Fattura);
     auto* f = qobject_cast<frmEditFatture*>(finestra.get());
     QVERIFY(f);
     {
         Editor righe({{"Viti", "1", "100", "30"}});
         f->cmdRighe_Click();
+    }
+    if (memorizzata) {
+        f->cmdOk->click();
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        const qint64 id = f->property("idUltimoSalvato").toLongLong();
+        finestra = finestredocumenti::Apri<frmEditFatture>("frmEditFatture", id);
+        f = qobject_cast<frmEditFatture*>(finestra.get());
+        QVERIFY(f);
+        f->txtDescrizione->setText(QStringLiteral("Vendita cambiata"));
     }
     if (aperto)
         f->ProponiGiornale();
