@@ -524,7 +524,7 @@ void RegistrazioneIVA::PagaScadenza(Contesto& ctx, int indice, const TestataGior
     s.DataMovimento = t.DataArticolo;
     s.Importo = MonetaDefault(ctx) == Moneta::Lire ? t.Importo : t.ImportoEuro;
     modMovimentiGiornale::MemorizzaMovimentoGiornale(Parti.CacheMovimentiGiornale, t, righe);
-    if (prima > s.Importo && domande.Chiedi(TestoScadenzaResto())) {
+    if (prima > s.Importo && domande.ChiediSi(TestoScadenzaResto())) {
         Scadenza resto = modScadenze::InizializzaScadenza(Parti.ElencoScadenze);
         resto.DataScadenza = s.DataScadenza;
         resto.Importo = prima - s.Importo;

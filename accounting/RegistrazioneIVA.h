@@ -176,7 +176,7 @@ struct RegistrazioneIVA {
     bool CalcolaScadenze(Contesto& ctx);
     // Records the payment article of due date `indice` (the work article of the cache): its
     // payment date and amount become the article's. When it pays less than was due, asks
-    // TestoScadenzaResto (Yes default in the window) and on Yes appends an open due date for
+    // TestoScadenzaResto (Yes the default) and on Yes appends an open due date for
     // the rest, same date, new link.
     void PagaScadenza(Contesto& ctx, int indice, const TestataGiornale& testata, const QList<RigaGiornale>& righe,
                       Domande& domande);

@@ -50,12 +50,6 @@ namespace {
 
 const QString ImportoMassimo = QStringLiteral("999.999.999.999,99");
 
-// The questions of a payment whose default answer is Yes.
-class DomandeSi : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override { return modMessaggi::ChiediConferma(domanda); }
-};
-
 QString TestoImporto(const Importo& i, Moneta m) { return modImporti::FormattaImportoNoZero(i, contabilita::CodiceMoneta(m)); }
 
 std::optional<QDate> DataDa(const QString& testo)
@@ -763,7 +757,7 @@ void frmEditPrimanota::cmdMovimenti_Click()
     const modArticoloPagamento::Dovuto dovuto = modArticoloPagamento::DovutoScadenza(
         ctx, m_record.Parti, TipoIVA(), indice, modArticoloPagamento::BaseFatturaRegistrata(ctx, m_record.CreatoDa, m_record.IdDocumento));
     if (frmEditMovimentiPrimanota::Registra(cache, dovuto, TipoIVA(), this)) {
-        DomandeSi domande;
+        DomandeUtente domande;
         m_record.PagaScadenza(Contesto::Corrente(), indice, cache.TestataMovimento, cache.RigheMovimento, domande);
         m_scadenze->Aggiorna();
     }

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 
 bool DomandeUtente::Chiedi(const QString& domanda) { return modMessaggi::ChiediConfermaNo(domanda); }
+bool DomandeUtente::ChiediSi(const QString& domanda) { return modMessaggi::ChiediConferma(domanda); }
 
 bool Esiti::Valido() const
 {
@@ -37,9 +38,9 @@ void Esiti::Rifiuta(const QString& messaggio, const QString& campo) { m_esiti.ap
 
 void Esiti::Avvisa(const QString& messaggio, const QString& campo) { m_esiti.append({Esito::Tipo::Avviso, messaggio, campo}); }
 
-bool Esiti::Chiedi(Domande& domande, const QString& domanda, const QString& campo)
+bool Esiti::Chiedi(Domande& domande, const QString& domanda, const QString& campo, Predefinita predefinita)
 {
-    const bool si = domande.Chiedi(domanda);
+    const bool si = predefinita == Predefinita::Si ? domande.ChiediSi(domanda) : domande.Chiedi(domanda);
     m_esiti.append({Esito::Tipo::Domanda, domanda, campo, si});
     return si;
 }

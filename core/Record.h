@@ -38,17 +38,25 @@ struct Esito {
     friend bool operator==(const Esito&, const Esito&) = default;
 };
 
+// The button a question's box presses on Enter.
+enum class Predefinita { No, Si };
+
 // Answers the questions of a validation; true for Yes.
 class Domande {
 public:
     virtual ~Domande() = default;
+    // A question whose box has No as its default button.
     virtual bool Chiedi(const QString& domanda) = 0;
+    // A question whose box has Yes as its default button; answers without a box give it the
+    // answer they give any other.
+    virtual bool ChiediSi(const QString& domanda) { return Chiedi(domanda); }
 };
 
-// The program's answers: the message box (Yes/No, No the default).
+// The program's answers: the message box (Yes/No, with the question's default).
 class DomandeUtente : public Domande {
 public:
     bool Chiedi(const QString& domanda) override;
+    bool ChiediSi(const QString& domanda) override;
 };
 
 // Batch work: every question gets the same answer.
@@ -74,8 +82,9 @@ public:
 
     void Rifiuta(const QString& messaggio, const QString& campo = QString());
     void Avvisa(const QString& messaggio, const QString& campo = QString());
-    // Asks and records the answer; true for Yes.
-    bool Chiedi(Domande& domande, const QString& domanda, const QString& campo = QString());
+    // Asks, with the default button the question carries, and records the answer; true for Yes.
+    bool Chiedi(Domande& domande, const QString& domanda, const QString& campo = QString(),
+                Predefinita predefinita = Predefinita::No);
 
 private:
     QList<Esito> m_esiti;

@@ -333,7 +333,7 @@ FineChiusura Chiudi(Contesto& c, ListaVendita& lista, Domande& domande, const Di
 {
     const Numero limite{999999, 0};
     for (const RigaVendita& r : lista.Righe)
-        if (modMagazzino::Confronta(r.Quantita, limite) > 0 && !domande.Chiedi(DomandaQuantitaGrande(TestoNumero(r.Quantita))))
+        if (modMagazzino::Confronta(r.Quantita, limite) > 0 && !domande.ChiediSi(DomandaQuantitaGrande(TestoNumero(r.Quantita))))
             return FineChiusura::Fermata;
     if (lista.Vuota())
         return FineChiusura::Fermata;

@@ -555,6 +555,24 @@ Esiti frmEditFatture::Prendi()
     return e;
 }
 
+bool frmEditFatture::Salva()
+{
+    // The journal an OK proposes holds the figures of that moment: when the save is refused it
+    // goes, so that figures put right afterwards (rows computed again at a changed rate) give
+    // the next OK a journal of their own.
+    const bool proposto = m_giornaleProposto;
+    const auto giornale = m_record.Parti.RigheArticolo;
+    if (FinestraTestataDocumento::Salva())
+        return true;
+    if (!proposto && m_giornaleProposto) {
+        m_record.Parti.RigheArticolo = giornale;
+        m_giornaleProposto = false;
+        m_conti->Aggiorna();
+        TotaliGiornale();
+    }
+    return false;
+}
+
 Esiti frmEditFatture::Controlla(Domande& domande)
 {
     // A new invoice whose journal grid was never visited gets the rows its focus would build;
@@ -878,11 +896,13 @@ void frmEditFatture::CercaAgente()
 
 void frmEditFatture::cmdRighe_Click()
 {
+    Contesto& ctx = Contesto::Corrente();
     const Importo prima = m_record.TotaleMerce;
+    const Importo registrato = m_record.TotaleRegistrato(ctx);
     FinestraTestataDocumento::cmdRighe_Click();
     DomandeUtente domande;
     Esiti esiti;
-    if (m_record.DopoRighe(Contesto::Corrente(), prima, domande, esiti)) {
+    if (m_record.DopoRighe(ctx, prima, registrato, domande, esiti)) {
         MostraGriglie();
         TabStrip1->setCurrentWidget(pagContabilita);
     }

@@ -101,6 +101,7 @@ protected:
     Esiti Prendi() override;
     // The amounts are the engine's.
     void PrendiImporti(modDocumenti::Documento&) override {}
+    bool Salva() override;
     Esiti Controlla(Domande& domande) override;
     Scritto ScriviRecord(modErroriCondivisione::Scrittura& s, Contesto& ctx) override;
     std::optional<QString> Rifiuto(const Scritto& scritto) const override;

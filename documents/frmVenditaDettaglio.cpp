@@ -57,16 +57,6 @@ frmVenditaDettaglio::NuovoLavoro& LavoroProva()
     return n;
 }
 
-// The closing's questions: the large quantity one has Yes as its default, the others No.
-class DomandeVendita : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override
-    {
-        return domanda.endsWith(QStringLiteral("interrompere l'operazione")) ? modMessaggi::ChiediConferma(domanda)
-                                                                              : modMessaggi::ChiediConfermaNo(domanda);
-    }
-};
-
 QLineEdit* Casella(QWidget* genitore, const char* nome)
 {
     auto* c = new QLineEdit(genitore);
@@ -453,7 +443,7 @@ void frmVenditaDettaglio::cmdSvuota_Click()
 void frmVenditaDettaglio::cmdScarica_Click()
 {
     Contesto& c = Contesto::Corrente();
-    DomandeVendita domande;
+    DomandeUtente domande;
     Esiti avvisi;
     Dispositivi d;
     d.Scontrino = [this](ListaVendita& lista) {

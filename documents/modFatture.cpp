@@ -465,17 +465,19 @@ bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& es
         const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
         cambiato = TotaleDare(ctx) != t.Imponibile + t.IVA;
     }
-    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti")))
+    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti"), Predefinita::Si))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;
 }
 
-bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti)
+bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Importo& registratoPrima, Domande& domande,
+                        Esiti& esiti)
 {
     if (Aggiunta())
         return ControllaTotaleCambiato(ctx, domande, esiti);
-    if (TotaleMerce == totaleMercePrima || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti")))
+    const bool cambiato = TotaleMerce != totaleMercePrima || TotaleRegistrato(ctx) != registratoPrima;
+    if (!cambiato || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si))
         return false;
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;

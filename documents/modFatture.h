@@ -179,15 +179,17 @@ struct Fattura {
     void CostruisciGiornale(Contesto& ctx);
     Importo TotaleDare(Contesto& ctx) const;
     Importo TotaleAvere(Contesto& ctx) const;
-    // After a recalculation: asks TestoRicalcolo when a stored invoice's due dates or the
-    // proposed journal rows no longer add up to the invoice; on Yes the due dates are computed
-    // again (refused with TestoScadenzePagate, as a notice, when one is paid) and the journal
-    // rows are rebuilt. True on Yes.
+    // After a recalculation: asks TestoRicalcolo (Yes the default) when a stored invoice's due
+    // dates or the proposed journal rows no longer add up to the invoice; on Yes the due dates
+    // are computed again (refused with TestoScadenzePagate, as a notice, when one is paid) and
+    // the journal rows are rebuilt. True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
     // After the rows editor closed (rows already recalculated): a stored invoice whose rows
-    // total differs from `totaleMercePrima` asks TestoImportoCambiato, with Yes as above; a new
-    // one runs ControllaTotaleCambiato. True on Yes.
-    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, Domande& domande, Esiti& esiti);
+    // total differs from `totaleMercePrima`, or whose TotaleRegistrato differs from
+    // `registratoPrima` (a VAT rate changed meanwhile), asks TestoImportoCambiato (Yes the
+    // default), with Yes as above; a new one runs ControllaTotaleCambiato. True on Yes.
+    bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Importo& registratoPrima, Domande& domande,
+                   Esiti& esiti);
 
     // "Incassi": the refusal when the invoice's date lies outside the selected accounting or
     // VAT year; nothing when a collection may be registered (a valid date is required first).

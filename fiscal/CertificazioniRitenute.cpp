@@ -198,7 +198,7 @@ Esito Stampa(Contesto& c, const Opzioni& o, Domande& domande, const FabbricaLavo
         if (!x.registrazioni)
             continue;
         if (!x.pagato) {
-            if (!domande.Chiedi(DomandaNonPagato(f.NomeAbituale))) {
+            if (!domande.ChiediSi(DomandaNonPagato(f.NomeAbituale))) {
                 e.interrotto = true;
                 break;
             }

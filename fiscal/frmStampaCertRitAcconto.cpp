@@ -32,16 +32,6 @@ REGISTRA_FINESTRA(frmStampaCertRitAcconto)
 
 namespace cert = certificazioniritenute;
 
-namespace {
-
-// The question of a supplier not paid in full: Yes, the default, goes on.
-class DomandeCertificati : public Domande {
-public:
-    bool Chiedi(const QString& domanda) override { return modMessaggi::ChiediConferma(domanda); }
-};
-
-}  // namespace
-
 frmStampaCertRitAcconto::frmStampaCertRitAcconto(QWidget* genitore) : QDialog(genitore)
 {
     setObjectName(QStringLiteral("frmStampaCertRitAcconto"));
@@ -179,7 +169,7 @@ void frmStampaCertRitAcconto::cmdOk_Click()
     o.decimali = DatiSessione.MonetaEsercizio == QLatin1String("L") ? 0 : 2;
     o.margineSinistro = OpzioniProgramma.Contabilita.MargineSinistro;
     o.margineSuperiore = OpzioniProgramma.Contabilita.MargineSuperiore;
-    DomandeCertificati domande;
+    DomandeUtente domande;
     cert::Esito e;
     {
         Clessidra clessidra(this);

@@ -29,7 +29,6 @@
 #include "core/ui/modScelte.h"
 #include "warehouse/modValoriMagazzino.h"
 #include "warehouse/ui/CaselleMagazzino.h"
-#include "warehouse/ui/DomandeSi.h"
 
 REGISTRA_FINESTRA(frmCarScar)
 
@@ -392,7 +391,7 @@ modCaricoScarico::CaricoScarico frmCarScar::Valori() const
 void frmCarScar::cmdOk_Click()
 {
     const modCaricoScarico::CaricoScarico v = Valori();
-    DomandeSi domande;
+    DomandeUtente domande;
     const Esiti e = v.Valida(domande);
     if (!e.Valido()) {
         for (const Esito& x : e.Elenco())

@@ -27,7 +27,6 @@
 #include "warehouse/frmBrMovMag.h"
 #include "warehouse/modValoriMagazzino.h"
 #include "warehouse/ui/CaselleMagazzino.h"
-#include "warehouse/ui/DomandeSi.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ bool frmEditMovMag::Salva()
     m.Prezzo = txtPrezzo->text();
     if (txtCliFor->text().isEmpty())
         m.IdClifor = -1;
-    DomandeSi domande;
+    DomandeUtente domande;
     const Esiti e = m.Valida(Contesto::Corrente(), domande);
     if (!e.Valido()) {
         for (const QString& t : e.Messaggi())

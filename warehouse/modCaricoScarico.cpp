@@ -51,7 +51,7 @@ Esiti CaricoScarico::Valida(Domande& domande) const
                      QStringLiteral("E' stata digitata una quantità molto grande (") + q
                          + QStringLiteral("): sei sicuro che il valore digitato sia corretto?\n\n"
                                           "Premere SI per proseguire, premere NO per modificare la quantità"),
-                     QStringLiteral("txtQMov")))
+                     QStringLiteral("txtQMov"), Predefinita::Si))
         return e;
     if (modTesto::StringaVuota(DataMovimento)) {
         e.Rifiuta(QStringLiteral("Data movimento mancante"), QStringLiteral("txtDataMov"));

@@ -100,7 +100,7 @@ bool MovimentoGiornale::QuantitaCambiata() const { return modMagazzino::Confront
 
 bool MovimentoGiornale::ChiediCorrezione(Domande& domande) const
 {
-    return QuantitaCambiata() && domande.Chiedi(DomandaCorrezione());
+    return QuantitaCambiata() && domande.ChiediSi(DomandaCorrezione());
 }
 
 Numero MovimentoGiornale::Correzione() const

@@ -29,7 +29,13 @@ public:
         chieste << domanda;
         return m_risposte.isEmpty() ? true : m_risposte.takeFirst();
     }
+    bool ChiediSi(const QString& domanda) override
+    {
+        conSi << domanda;
+        return Chiedi(domanda);
+    }
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
 
 private:
     QList<bool> m_risposte;
@@ -1158,6 +1164,7 @@ void TestRegistrazioneIVA::pagamentoParziale()
     DomandeScritte risposta({resto});
     r.PagaScadenza(d.ctx, 0, t, {dare, avere}, risposta);
     QCOMPARE(risposta.chieste, QStringList{RegistrazioneIVA::TestoScadenzaResto()});
+    QCOMPARE(risposta.conSi, risposta.chieste);
     QCOMPARE(r.Parti.ElencoScadenze.size(), resto ? 2 : 1);
     QVERIFY(!d.Salva(r).Rifiuto);
 

@@ -31,10 +31,16 @@ class Risposte : public Domande {
 public:
     QList<bool> risposte;
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
     bool Chiedi(const QString& d) override
     {
         chieste << d;
         return risposte.isEmpty() ? false : risposte.takeFirst();
+    }
+    bool ChiediSi(const QString& d) override
+    {
+        conSi << d;
+        return Chiedi(d);
     }
 };
 
@@ -569,6 +575,7 @@ void TestVenditaDettaglio::quantitaGrande()
     Esiti avvisi;
     QCOMPARE(Chiudi(d.ctx, l, r, d.Dispositivi_(), avvisi), FineChiusura::Fermata);
     QCOMPARE(r.chieste, QStringList{DomandaQuantitaGrande(QStringLiteral("1000000,5"))});
+    QCOMPARE(r.conSi, r.chieste);
     QVERIFY(d.passi.isEmpty());
     ListaVendita vuota;
     QCOMPARE(Chiudi(d.ctx, vuota, r, d.Dispositivi_(), avvisi), FineChiusura::Fermata);

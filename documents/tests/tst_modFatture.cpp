@@ -33,7 +33,13 @@ public:
         }
         return m_risposte.takeFirst();
     }
+    bool ChiediSi(const QString& domanda) override
+    {
+        conSi << domanda;
+        return Chiedi(domanda);
+    }
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
     int inattese = 0;
 
 private:
@@ -743,6 +749,7 @@ void TestModFatture::giornaleDiscordeInAggiunta()
     Esiti e;
     QCOMPARE(f.ControllaTotaleCambiato(d.ctx, domande, e), risposta);
     QCOMPARE(domande.chieste, QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(domande.conSi, domande.chieste);
     // 110 taxable and 24,20 VAT after Yes; the rows as proposed after No.
     QCOMPARE(f.TotaleDare(d.ctx), risposta ? I("134,2") : I("122"));
     QCOMPARE(f.TotaleAvere(d.ctx), f.TotaleDare(d.ctx));
@@ -800,16 +807,19 @@ void TestModFatture::scadenzeIncassate()
 void TestModFatture::dopoRighe_data()
 {
     QTest::addColumn<bool>("cambiaRighe");
+    QTest::addColumn<bool>("cambiaAliquota");  // another user changed the rows' VAT rate meanwhile
     QTest::addColumn<bool>("risposta");
     QTest::addColumn<QString>("dare");
-    QTest::newRow("righe uguali: nessuna domanda") << false << true << "122";
-    QTest::newRow("cambiate, Sì") << true << true << "244";
-    QTest::newRow("cambiate, No") << true << false << "122";
+    QTest::newRow("righe uguali: nessuna domanda") << false << false << true << "122";
+    QTest::newRow("cambiate, Sì") << true << false << true << "244";
+    QTest::newRow("cambiate, No") << true << false << false << "122";
+    QTest::newRow("aliquota cambiata, Sì") << false << true << true << "124";
 }
 
 void TestModFatture::dopoRighe()
 {
     QFETCH(bool, cambiaRighe);
+    QFETCH(bool, cambiaAliquota);
     QFETCH(bool, risposta);
     QFETCH(QString, dare);
     DittaF d;
@@ -818,13 +828,18 @@ void TestModFatture::dopoRighe()
     QString errore;
     Fattura l = *Fattura::Apri(d.ctx, f.Doc.ChiaveLetta(), errore);
     const Importo prima = l.TotaleMerce;
+    const Importo registrato = l.TotaleRegistrato(d.ctx);
     if (cambiaRighe)
         l.Doc.Voci.first().Prezzo = decimale::Numero{200, 0};
+    if (cambiaAliquota)
+        d.c().Esegui(QStringLiteral("UPDATE TabellaIVA SET Aliquota = 24 WHERE idTabIVA = 22"));
     l.Ricalcola(d.ctx);
     DomandeScritte domande({risposta});
     Esiti e;
-    QCOMPARE(l.DopoRighe(d.ctx, prima, domande, e), cambiaRighe && risposta);
-    QCOMPARE(domande.chieste, cambiaRighe ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
+    const bool cambiata = cambiaRighe || cambiaAliquota;
+    QCOMPARE(l.DopoRighe(d.ctx, prima, registrato, domande, e), cambiata && risposta);
+    QCOMPARE(domande.chieste, cambiata ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
+    QCOMPARE(domande.conSi, domande.chieste);
     QCOMPARE(l.TotaleDare(d.ctx), *Importo::DaTesto(dare));
     QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
 }

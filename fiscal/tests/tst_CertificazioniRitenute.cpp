@@ -65,10 +65,16 @@ QString Importi(const cert::Importi& i)
 struct Risposte : Domande {
     bool si = true;
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
     bool Chiedi(const QString& d) override
     {
         chieste << d;
         return si;
+    }
+    bool ChiediSi(const QString& d) override
+    {
+        conSi << d;
+        return Chiedi(d);
     }
 };
 
@@ -278,6 +284,7 @@ void TestCertificazioniRitenute::domandaFerma()
             return std::make_unique<StampanteRegistrata>();
         });
         QCOMPARE(domande.chieste, QStringList{cert::DomandaNonPagato(QStringLiteral("AAA"))});
+        QCOMPARE(domande.conSi, domande.chieste);
         QCOMPARE(e.interrotto, !si);
         QCOMPARE(lavori, si ? 1 : 0);
     }

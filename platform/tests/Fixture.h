@@ -27,6 +27,7 @@ public:
     };
     QList<Voce> mostrati;
     QList<bool> risposte;  // answers to questions, first first; none left means No/Cancel
+    bool invio = false;    // none left means the box's default button, as Enter gives
     // Runs while each message is shown, before its answer: what the user does meanwhile.
     std::function<void(const Voce&)> mostrando;
 
@@ -35,7 +36,9 @@ public:
         mostrati.append({tipo, testo});
         if (mostrando)
             mostrando(mostrati.last());
-        return risposte.isEmpty() ? false : risposte.takeFirst();
+        if (!risposte.isEmpty())
+            return risposte.takeFirst();
+        return invio && tipo != Messaggi::Tipo::ChiediConfermaNo;
     }
     [[noreturn]] void Termina(int codice) override { throw Messaggi::ProgrammaTerminato(codice); }
 

@@ -21,10 +21,16 @@ class DomandeScript : public Domande {
 public:
     QList<bool> risposte;
     QStringList chieste;
+    QStringList conSi;  // those whose box has Yes as its default
     bool Chiedi(const QString& d) override
     {
         chieste << d;
         return risposte.isEmpty() ? false : risposte.takeFirst();
+    }
+    bool ChiediSi(const QString& d) override
+    {
+        conSi << d;
+        return Chiedi(d);
     }
 };
 
@@ -209,6 +215,7 @@ void TestMovimentiMagazzino::controlliOk()
     const Esiti e = m.Valida(d);
     QTEST(e.Valido(), "valido");
     QCOMPARE(d.chieste.size(), risposte.size());
+    QCOMPARE(d.conSi, d.chieste);
     if (!risposte.isEmpty())
         QVERIFY(d.chieste.first().startsWith(QStringLiteral("E' stata digitata una quantità molto grande (1234567)")));
     QFETCH(QString, messaggio);
@@ -356,6 +363,7 @@ void TestMovimentiMagazzino::modificaConCorrezione()
     d.risposte = {risposta};
     QVERIFY(m.Valida(Contesto::Corrente(), d).Valido());
     QCOMPARE(d.chieste, QStringList{modGiornaleMagazzino::DomandaCorrezione()});
+    QCOMPARE(d.conSi, d.chieste);
     QCOMPARE(SalvaSenzaDomande([&](Scrittura& s) { m.Scrivi(s, Contesto::Corrente()); }), 0);
     QTEST(Giacenza(QStringLiteral("L'ARTICOLO")).toDouble(), "giacenza");
     QCOMPARE(Db().Valore(QStringLiteral("SELECT quantita FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {id}).toDouble(), 3.0);

@@ -310,6 +310,7 @@ void TestFrmEditPrimanota::salvaConScadenzeEPagamentoParziale()
     QVERIFY(!r.Parti.ElencoScadenze.at(1).DataMovimento.isValid());
     QCOMPARE(d.amb.messaggi.mostrati.size(), 1);
     QCOMPARE(d.amb.messaggi.Ultimo(), RegistrazioneIVA::TestoScadenzaResto());
+    QCOMPARE(d.amb.messaggi.mostrati.last().tipo, Messaggi::Tipo::ChiediConferma);
 
     f.cmdOk->click();
     QVERIFY(!f.isVisible());

@@ -98,6 +98,8 @@ private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void codiceCambiatoPrimaDellOk_data();
     void codiceCambiatoPrimaDellOk();
+    void giornaleDopoIlRifiuto_data();
+    void giornaleDopoIlRifiuto();
 };
 
 void TestCodiciIvaFinestre::codiceCambiatoPrimaDellOk_data()
@@ -149,6 +151,69 @@ void TestCodiciIvaFinestre::codiceCambiatoPrimaDellOk()
         QCOMPARE(d.Valore(iva).toDouble(), cambiato ? 12.0 : 10.0);
     if (genere == Genere::Fattura || genere == Genere::Nota || genere == Genere::Accompagnatoria)
         QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA"))), I(cambiato ? "12" : "10"));
+}
+
+void TestCodiciIvaFinestre::giornaleDopoIlRifiuto_data()
+{
+    QTest::addColumn<bool>("memorizzata");
+    QTest::addColumn<bool>("aperto");
+    QTest::newRow("nuova, giornale mai aperto") << false << false;
+    QTest::newRow("nuova, giornale aperto") << false << true;
+    QTest::newRow("memorizzata") << true << true;
+}
+
+// The journal follows the figures after a refused OK: the rows opened again and Enter at
+// whatever is asked save every part of the invoice at the code's new rate.
+void TestCodiciIvaFinestre::giornaleDopoIlRifiuto()
+{
+    QFETCH(bool, memorizzata);
+    QFETCH(bool, aperto);
+    DittaCodici d;
+    d.ctx.Opzioni.InserimentiMultipli = false;
+    GestoreTest& utente = d.amb.messaggi;
+    utente.invio = true;
+    std::unique_ptr<QDialog> finestra = ApriCompilata(Genere::Fattura);
+    auto* f = qobject_cast<frmEditFatture*>(finestra.get());
+    QVERIFY(f);
+    {
+        Editor righe({{"Viti", "1", "100", "30"}});
+        f->cmdRighe_Click();
+    }
+    if (memorizzata) {
+        f->cmdOk->click();
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        const qint64 id = f->property("idUltimoSalvato").toLongLong();
+        finestra = finestredocumenti::Apri<frmEditFatture>("frmEditFatture", id);
+        f = qobject_cast<frmEditFatture*>(finestra.get());
+        QVERIFY(f);
+        f->txtDescrizione->setText(QStringLiteral("Vendita cambiata"));
+    }
+    if (aperto)
+        f->ProponiGiornale();
+    const QString dare = f->txtTotDare->text();
+    const int righeGiornale = f->Fattura().Parti.RigheArticolo.size();
+    {
+        db::Connessione altra(modDatabase::NomeFileDatabase());
+        altra.Esegui(QStringLiteral("UPDATE TabellaIVA SET Aliquota = 12 WHERE idTabIVA = 30"));
+    }
+    utente.mostrati.clear();
+    f->cmdOk->click();
+    QCOMPARE(utente.Testi(), QStringList{modDocumenti::TestoCodiciIvaCambiati()});
+    QVERIFY(f->result() != QDialog::Accepted);
+    // The journal as it was before the OK.
+    QCOMPARE(f->Fattura().Parti.RigheArticolo.size(), righeGiornale);
+    QCOMPARE(f->txtTotDare->text(), dare);
+    {
+        Editor righe({{"Viti", "1", "100", "30"}});
+        f->cmdRighe_Click();
+    }
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    // 100,00 at 12 %: header, VAT row, due date and journal at 112,00.
+    QCOMPARE(d.Valore(QStringLiteral("SELECT ImportoIVA FROM TestataFatture")).toDouble(), 12.0);
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA"))), I("12"));
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti"))), I("112"));
+    QCOMPARE(d.Lati(d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt()), std::make_pair(I("112"), I("112")));
 }
 
 QTEST_MAIN(TestCodiciIvaFinestre)

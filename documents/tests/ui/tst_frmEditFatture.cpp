@@ -104,6 +104,18 @@ void Compila(frmEditFatture& f, const QList<QStringList>& righe = DueAliquote)
     f.ProponiGiornale();
 }
 
+// An invoice added through the window with the rows given; its key for reopening it.
+qint64 Memorizzata(const QList<QStringList>& righe = DueAliquote)
+{
+    auto f = Apri();
+    Compila(*f, righe);
+    f->cmdOk->click();
+    return f->result() == QDialog::Accepted ? f->property("idUltimoSalvato").toLongLong() : 0;
+}
+
+// The questions the window asks, each where the user meets it.
+enum class Caso { ImportoCambiato, TotaleCambiato, ScadenzeDiverse, SenzaScadenze, Conai, Progressivo };
+
 // The firm's calendar year of the date chosen in the fiscal-year window on it.
 void Lavora(Contesto& ctx, const QDate& data)
 {
@@ -116,6 +128,8 @@ void Lavora(Contesto& ctx, const QDate& data)
 QString Mostrato(const Importo& v, bool lire) { return modTesto::FormattaImporto(v, lire ? QStringLiteral("L") : QStringLiteral("E")); }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Caso)
 
 class TestFrmEditFatture : public QObject {
     Q_OBJECT
@@ -139,6 +153,9 @@ private slots:
     void registrazioneMancante();
     void paginaScadenzeDelModello();
     void altroClienteDopoLeRighe();
+    void domandePredefinite_data();
+    void domandePredefinite();
+    void giornaleSenzaScadenzeAllInvio();
     void vociCarica_data();
     void vociCarica();
     void caricaESegna_data();
@@ -550,6 +567,98 @@ void TestFrmEditFatture::altroClienteDopoLeRighe()
     QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
     QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("114,65"));
     QCOMPARE(f->txtTotAvere->text().trimmed(), QStringLiteral("114,65"));
+}
+
+void TestFrmEditFatture::domandePredefinite_data()
+{
+    QTest::addColumn<Caso>("caso");
+    QTest::addColumn<QString>("domanda");  // how the question starts
+    QTest::addColumn<bool>("si");          // Yes is the box's default button
+    QTest::newRow("importo delle righe cambiato") << Caso::ImportoCambiato << modFatture::TestoImportoCambiato() << true;
+    QTest::newRow("totale cambiato") << Caso::TotaleCambiato << modFatture::TestoRicalcolo() << true;
+    QTest::newRow("scadenze diverse dal totale")
+        << Caso::ScadenzeDiverse << "La somma degli importi delle scadenze è diversa dall'importo totale della fattura." << false;
+    QTest::newRow("nessuna scadenza") << Caso::SenzaScadenze << "Non sono state definite scadenze per questa fattura." << false;
+    QTest::newRow("dicitura CONAI") << Caso::Conai << "Nella fattura manca la dicitura relativa al contributo CONAI." << false;
+    QTest::newRow("numero diverso dal progressivo") << Caso::Progressivo << "Il numero della fattura è diverso dal progressivo IVA." << false;
+}
+
+// Each question shows its own default button: Enter recomputes a changed invoice, and lets
+// nothing unusual through a save.
+void TestFrmEditFatture::domandePredefinite()
+{
+    QFETCH(Caso, caso);
+    QFETCH(QString, domanda);
+    QFETCH(bool, si);
+    DittaW d;
+    const bool memorizzata = caso != Caso::TotaleCambiato && caso != Caso::Progressivo;
+    const qint64 id = memorizzata ? Memorizzata() : 0;
+    QVERIFY(!memorizzata || id);
+    if (caso == Caso::ScadenzeDiverse)
+        d.c().Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ?"), {I("100").PerDb()});
+    if (caso == Caso::SenzaScadenze)
+        d.c().Esegui(QStringLiteral("DELETE FROM PrimanotaMovimenti"));
+    if (caso == Caso::Conai) {
+        d.ctx.Opzioni.Fatturazione.ControllaDicituraCONAI = true;
+        d.ctx.Opzioni.Fatturazione.TestoDicituraCONAI = QStringLiteral("Contributo CONAI assolto");
+    }
+    auto f = Apri(id);
+    if (!memorizzata)
+        Compila(*f);
+    d.amb.messaggi.Pulisci();
+    switch (caso) {
+    case Caso::ImportoCambiato: {
+        Righe editor({{"Viti", "2", "50", "22"}, {"Dadi", "1", "15,50", "10"}});
+        f->cmdRighe_Click();
+        break;
+    }
+    case Caso::TotaleCambiato:
+        QTest::keyClicks(f->txtScontoAbituale, QStringLiteral("10"));
+        f->ImportiCambiati();
+        break;
+    case Caso::Progressivo:
+        QTest::keyClicks(f->txtProgrIVA, QStringLiteral("7"));
+        f->cmdOk->click();
+        break;
+    default:
+        f->txtDescrizione->setText(QStringLiteral("Vendita cambiata"));
+        f->cmdOk->click();
+    }
+    const QList<GestoreTest::Voce>& mostrati = d.amb.messaggi.mostrati;
+    QCOMPARE(mostrati.size(), 1);
+    QVERIFY2(mostrati.first().testo.startsWith(domanda), qPrintable(mostrati.first().testo));
+    QCOMPARE(mostrati.first().tipo, si ? Messaggi::Tipo::ChiediConferma : Messaggi::Tipo::ChiediConfermaNo);
+}
+
+// A model without due dates: Enter at the question after a price changed and Enter at OK
+// store the journal on the new figures, as the registration.
+void TestFrmEditFatture::giornaleSenzaScadenzeAllInvio()
+{
+    DittaW d;
+    d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N'"));
+    const qint64 id = Memorizzata();
+    QVERIFY(id);
+    QCOMPARE(d.LatiUnici(), std::make_pair(I("120,75"), I("120,75")));
+    auto f = Apri(id);
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.invio = true;
+    {
+        Righe editor({{"Viti", "2", "50", "22"}, {"Dadi", "1", "15,50", "10"}});
+        f->cmdRighe_Click();
+    }
+    f->cmdOk->click();
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoImportoCambiato()});
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    // Goods 115,50 with 5,00 bank charges: 105,00 at 22 % (23,10) and 15,50 at 10 % (1,55).
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT idTabIVA, Imponibile, ImportoIVA FROM PrimanotaIVA ORDER BY idTabIVA")),
+             (QList<QVariantList>{{10, I("15,50").PerDb(), I("1,55").PerDb()}, {22, I("105").PerDb(), I("23,10").PerDb()}}));
+    QCOMPARE(d.LatiUnici(), std::make_pair(I("145,15"), I("145,15")));
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleRighe r "
+                                        "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.Tipo = 'D' ORDER BY r.NumeroRiga")),
+             (QList<QVariantList>{{"002.001.001", I("145,15").PerDb(), I("0").PerDb()},
+                                  {"006.001.001", I("0").PerDb(), I("115,50").PerDb()},
+                                  {"004.002.001", I("0").PerDb(), I("24,65").PerDb()},
+                                  {"006.002.001", I("0").PerDb(), I("5").PerDb()}}));
 }
 
 void TestFrmEditFatture::vociCarica_data()
