@@ -113,7 +113,7 @@ void ElencoPaginato::Seleziona(int riga)
 void ElencoPaginato::Rileggi(const QVariantList& chiave)
 {
     m_modello->Ricarica();
-    const int riga = chiave.isEmpty() ? -1 : m_modello->RigaDiChiave(chiave);
+    const int riga = chiave.isEmpty() ? -1 : m_modello->Raggiungi(chiave);
     Seleziona(riga >= 0 ? riga : (m_modello->rowCount() > 0 ? 0 : -1));
 }
 

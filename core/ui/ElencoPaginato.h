@@ -52,8 +52,8 @@ protected:
     // window only; `larga` takes the free width (-1: the last one shown). The first row becomes
     // current.
     void ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste, int larga = -1);
-    // After an add or a change: the rows read again from the first page, the row of `chiave`
-    // current when it is among them.
+    // After an add or a change: the rows read again from the first page as far as the row of
+    // `chiave`, which becomes current wherever it lies (when it is gone, the row after it).
     void Rileggi(const QVariantList& chiave);
     // After a delete: the row goes, the next (or the last) becomes current.
     void Eliminata(const QVariantList& chiave);
