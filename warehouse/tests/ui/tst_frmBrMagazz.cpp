@@ -33,6 +33,8 @@
 #include "warehouse/frmScArt.h"
 #include "warehouse/ui/SceltaArticolo.h"
 
+#include <sqlite3.h>
+
 using modDatabase::Db;
 
 namespace {
@@ -134,6 +136,7 @@ private slots:
     void selezione();
     void selezioneVuotaTieneLaLista();
     void pagineConFamiglieVuote();
+    void pagineDellaDescrizione();
     void elimina_data();
     void elimina();
     void eliminaComponente();
@@ -330,6 +333,50 @@ void TestFrmBrMagazz::pagineConFamiglieVuote()
     QCOMPARE(m->index(260, 1).data().toString(), QStringLiteral("F000"));
     QVERIFY(br.VaiAlCodice(QStringLiteral("F029")));
     QCOMPARE(br.CodiceCorrente(), QStringLiteral("F029"));
+}
+
+void TestFrmBrMagazz::pagineDellaDescrizione()
+{
+    // A supplier's price list searched by description: each page is read along the articles'
+    // description order from where the one before it ended, never by a walk of every article.
+    Banco b(false);
+    {
+        db::Transazione t(Db());
+        for (int i = 0; i < 2000; ++i)
+            Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr) VALUES (?, ?, 0, 0)"),
+                        {QStringLiteral("C%1").arg((i * 7) % 2000, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("%1 %2").arg(i < 1900 ? QStringLiteral("CAVO") : QStringLiteral("VITE")).arg(i % 13)});
+        t.Conferma();
+    }
+    struct Passi {
+        sqlite3* motore = Db().Motore();
+        qint64 n = 0;
+        Passi() { sqlite3_progress_handler(motore, 1, &Passo, this); }
+        ~Passi() { sqlite3_progress_handler(motore, 0, nullptr, nullptr); }
+        static int Passo(void* p)
+        {
+            ++static_cast<Passi*>(p)->n;
+            return 0;
+        }
+        qint64 Prendi() { return std::exchange(n, 0); }
+    } passi;
+    Db().Righe(QStringLiteral("SELECT COUNT(*) FROM Magazzino WHERE Descrizione LIKE 'ZZ%'"));
+    const qint64 tutti = passi.Prendi();
+    frmBrMagazz br;
+    br.txtDescrizione->setText(QStringLiteral("CAVO"));
+    br.cmdSeleziona->click();
+    auto* m = qobject_cast<ModelloPaginato*>(br.DBGrid1->model());
+    QVERIFY(m);
+    passi.Prendi();
+    int pagine = 0;
+    while (m->canFetchMore(QModelIndex())) {
+        m->fetchMore(QModelIndex());
+        const qint64 pagina = passi.Prendi();
+        ++pagine;
+        QVERIFY2(pagina < tutti / 3, qPrintable(QStringLiteral("pagina %1: %2 passi, la lettura di ogni articolo %3").arg(pagine).arg(pagina).arg(tutti)));
+    }
+    QCOMPARE(m->rowCount(), 1900);
+    QVERIFY(br.VaiAlCodice(QStringLiteral("C1883")));
 }
 
 void TestFrmBrMagazz::elimina_data()
