@@ -98,7 +98,6 @@ ModelloPaginato::ModelloPaginato(db::Connessione& c, const QString& tabella, con
     }
     m_ordine = QStringLiteral(" ORDER BY ") + diretto.join(QLatin1String(", "));
     m_ordineInverso = QStringLiteral(" ORDER BY ") + inverso.join(QLatin1String(", "));
-    LeggiCollazioni();
     fetchMore(QModelIndex());
 }
 
@@ -150,7 +149,7 @@ int ModelloPaginato::Confronta(int colonna, const QVariant& a, const QVariant& b
     case 1:
         return Intero(a) && Intero(b) ? Ordine(a.toLongLong(), b.toLongLong()) : Ordine(a.toDouble(), b.toDouble());
     case 3: return ConfrontaByte(a.toByteArray(), b.toByteArray(), Collazione::Binaria);
-    default: return ConfrontaByte(a.toString().toUtf8(), b.toString().toUtf8(), m_collazioni.value(colonna));
+    default: return ConfrontaByte(a.toString().toUtf8(), b.toString().toUtf8(), Collazioni().value(colonna));
     }
 }
 
@@ -162,8 +161,10 @@ int ModelloPaginato::Cmp(const QVariantList& a, const QVariantList& b) const
     return 0;
 }
 
-void ModelloPaginato::LeggiCollazioni()
+const QList<ModelloPaginato::Collazione>& ModelloPaginato::Collazioni() const
 {
+    if (m_collazioniLette)
+        return m_collazioni;
     // The collation of a column of a table, view or query is the one a compound select takes
     // from its first select: the two probes tell case folded (NOCASE) and trailing spaces
     // left out (RTRIM) from the bytes as they are.
@@ -172,17 +173,20 @@ void ModelloPaginato::LeggiCollazioni()
         for (const char* altro : {"'A'", "'a '"})
             prove << QStringLiteral("(SELECT COUNT(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT %3))")
                          .arg(Nome(k), Nome(m_tabella), QLatin1String(altro));
-    m_collazioni.clear();
     QVariantList uguali;
     try {
         uguali = m_c.Righe(QStringLiteral("SELECT ") + prove.join(QLatin1String(", "))).value(0);
     } catch (const db::ErroreDb&) {
-        // The first page's reading tells the same error where it is caught.
+        // Asked again next time; meanwhile the bytes as they are.
+        static const QList<Collazione> nessuna;
+        return nessuna;
     }
     for (int i = 0; i < m_chiave.size(); ++i)
         m_collazioni << (uguali.value(2 * i).toInt() == 1       ? Collazione::Maiuscole
                          : uguali.value(2 * i + 1).toInt() == 1 ? Collazione::Spazi
                                                                 : Collazione::Binaria);
+    m_collazioniLette = true;
+    return m_collazioni;
 }
 
 QList<ModelloPaginato::Tratto> ModelloPaginato::Tratti(const QString& operatore, const QVariantList& chiave) const

@@ -7,7 +7,7 @@
 // that row (or its page) is read again, by key, never the whole set.
 //
 // Keys compare exactly as the engine orders them: Null first, then numbers by value, then texts
-// by their column's collation (read from the table when the model is made), then blobs.
+// by their column's collation (read from the table when first needed), then blobs.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -96,12 +96,14 @@ private:
     QList<Tratto> Tratti(const QString& operatore, const QVariantList& chiave) const;
     int Cmp(const QVariantList& a, const QVariantList& b) const;  // as the rows are ordered
     int Confronta(int colonna, const QVariant& a, const QVariant& b) const;
-    void LeggiCollazioni();
+    // Read from the table the first time two texts are compared.
+    const QList<Collazione>& Collazioni() const;
 
     db::Connessione& m_c;
     QString m_tabella;
     QStringList m_chiave;
-    QList<Collazione> m_collazioni;  // of each key column
+    mutable QList<Collazione> m_collazioni;  // of each key column
+    mutable bool m_collazioniLette = false;
     QList<Colonna> m_colonne;
     QString m_filtro;
     QVariantList m_valori;
