@@ -54,6 +54,13 @@ public:
     // they hold it; when the set lacks it, the row after where it would be (the last one at
     // the end). -1 for an empty set.
     int Raggiungi(const QVariantList& chiave);
+    // After an edit window closed: the row of `chiave` as saved, shown before with the key
+    // `prima` (`chiave` itself when the key did not change, empty for a row added), follows
+    // the table, and the rows held are read again as they are shown. Only their pages are read,
+    // never the rows from the first page again; a key beyond the rows read so far is reached
+    // reading on from there. Returns the row of `chiave`, or of the row after where it would
+    // be; -1 for an empty set.
+    int Segui(const QVariantList& chiave, const QVariantList& prima);
     // A row was added / changed / deleted in the table: show it, reading that row (or its
     // page) only. RigaAggiunta returns its row, -1 when it falls outside the set, or after the
     // rows read so far (it shows when the grid reaches it).

@@ -269,6 +269,7 @@ void TestFrmBrPrimanota::modificaSullUltima()
     f.cmdVar->click();
     Modale::ImpostaGestore(prima);
     QCOMPARE(aperte, 1);
+    QCOMPARE(f.Modello()->rowCount(), ultima + 1);
     QCOMPARE(f.RigaCorrente(), ultima);
     QCOMPARE(f.ChiaveCorrente(), chiave);
     QCOMPARE(StackParametri::Numero(), 0);

@@ -26,6 +26,8 @@ private slots:
     void ogniPaginaCostaComeLaPrima_data();
     void ogniPaginaCostaComeLaPrima();
     void cursore();
+    void seguiLaRiga_data();
+    void seguiLaRiga();
 
 private:
     struct Banco {
@@ -537,6 +539,79 @@ void TestModelloPaginato::chiaviDiTesto()
         m.RigaModificata(chiave);
     }
     QCOMPARE(Mostrate(m), attese());
+}
+
+void TestModelloPaginato::seguiLaRiga_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("decrescente");
+    QTest::addColumn<bool>("tutte");  // every page read before the change (the grid at the end)
+    for (const bool decrescente : {false, true}) {
+        const QString verso = decrescente ? QStringLiteral(", decrescente") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("annullata in fondo") + verso)) << QStringLiteral("nessuno") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("modificata in fondo") + verso)) << QStringLiteral("modificata") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("chiave cambiata") + verso)) << QStringLiteral("chiave") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("tolta dall'elenco") + verso)) << QStringLiteral("eliminata") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("aggiunta in fondo") + verso)) << QStringLiteral("aggiunta") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("aggiunta oltre le righe lette") + verso)) << QStringLiteral("aggiunta") << decrescente << false;
+    }
+}
+
+// After an edit window closed on the last row of a long list, the row saved is current where it
+// lies, its pages read again, and no reading walks the rows from the first page again.
+void TestModelloPaginato::seguiLaRiga()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, decrescente);
+    QFETCH(bool, tutte);
+    constexpr int PerPagina = 25;
+    Banco b(1200);
+    b.decrescente = decrescente;
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, PerPagina,
+                      nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    ContaPassi passi(*b.c);
+    m.ImpostaPagine(PerPagina, 3);
+    const qint64 primaPagina = passi.Prendi();
+    QVERIFY(primaPagina > 0);
+    if (tutte)
+        m.CaricaTutto();
+    const QString ordine = decrescente ? QStringLiteral(" ORDER BY gruppo DESC, n DESC") : QStringLiteral(" ORDER BY gruppo, n");
+    const QVariantList ultima = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T") + ordine + QStringLiteral(" LIMIT 1 OFFSET 1199")).first();
+    QVariantList chiave = ultima;
+    QVariantList prima = ultima;
+    if (cambio == u"modificata") {
+        b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'salvata' WHERE gruppo = ? AND n = ?"), ultima);
+    } else if (cambio == u"chiave") {
+        chiave = {ultima.at(0), 601};  // among the rows of the middle pages
+        b.c->Esegui(QStringLiteral("UPDATE T SET n = ?, nome = 'salvata' WHERE gruppo = ? AND n = ?"), {601, ultima.at(0), ultima.at(1)});
+    } else if (cambio == u"nessuno") {
+    } else if (cambio == u"eliminata") {
+        b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), ultima);
+    } else {
+        prima = {};
+        chiave = {ultima.at(0), decrescente ? -1 : 5000};  // after the last row
+        b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, 'salvata')"), chiave);
+    }
+    passi.Prendi();
+    const int riga = m.Segui(chiave, prima);
+    const QString mostrata = m.index(riga, 0).data().toString();
+    // The pages already read are not read again from the first one: what the change cost is a
+    // few pages' worth, whatever the length of the list.
+    const qint64 costo = passi.Prendi();
+    const QStringList attese = b.Attese();
+    if (cambio == u"eliminata" || cambio == u"nessuno") {
+        QCOMPARE(riga, attese.size() - 1);
+        QCOMPARE(mostrata, attese.last());
+    } else {
+        QCOMPARE(riga, attese.indexOf(QStringLiteral("salvata")));
+        QCOMPARE(mostrata, QStringLiteral("salvata"));
+        QCOMPARE(m.Chiave(riga), chiave);
+    }
+    // (A row beyond the rows read is reached reading on page by page.)
+    const qint64 limite = tutte ? 4 * primaPagina : qint64(attese.size() / PerPagina + 4) * 2 * primaPagina;
+    QVERIFY2(costo <= limite, qPrintable(QStringLiteral("%1 passi, la prima pagina %2").arg(costo).arg(primaPagina)));
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(Mostrate(m), attese);
 }
 
 QTEST_MAIN(TestModelloPaginato)
