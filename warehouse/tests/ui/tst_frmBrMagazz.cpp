@@ -149,6 +149,8 @@ private slots:
     void dirittiComandi();
     void programmaEsterno();
     void modificaSullElenco();
+    void modificaInFondo_data();
+    void modificaInFondo();
     void duplicaSullElenco();
     void ricercaAvanzata();
     void ricercaAvanzataSenzaRisultati();
@@ -634,6 +636,56 @@ void TestFrmBrMagazz::modificaSullElenco()
     QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
     QCOMPARE(righe, (QStringList{"AB1", "AB2", "D'AB"}));
     QCOMPARE(br.CodiceCorrente(), QStringLiteral("AB1"));
+}
+
+void TestFrmBrMagazz::modificaInFondo_data()
+{
+    QTest::addColumn<QString>("descrizione");  // empty: Annulla
+    QTest::newRow("Annulla") << QString();
+    QTest::newRow("OK, stessa descrizione") << QStringLiteral("ART 0299");
+    QTest::newRow("OK, descrizione cambiata") << QStringLiteral("ART NUOVA");
+}
+
+// The article edited at the end of a long list stays current, shown as saved, the list whole.
+void TestFrmBrMagazz::modificaInFondo()
+{
+    QFETCH(QString, descrizione);
+    Banco b(false);
+    datiprova::IVA(22, QStringLiteral("IVA 22%"), 22);
+    {
+        db::Transazione t(Db());
+        for (int i = 0; i < 300; ++i)
+            Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr, idTabIVA) VALUES (?, ?, 0, 0, 22)"),
+                        {QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("ART %1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.Conferma();
+    }
+    frmBrMagazz br;
+    Posiziona(br, QStringLiteral("A0299"));
+    Finestre f([&](QDialog* d) {
+        auto* e = qobject_cast<frmEditMagazz*>(d);
+        QVERIFY(e);
+        QCOMPARE(e->txtCodice->text(), QStringLiteral("A0299"));
+        if (descrizione.isEmpty())
+            return;
+        e->txtDescr->setText(descrizione);
+        e->cmdOk_Click();
+        QVERIFY2(!e->isVisible(), qPrintable(b.amb.messaggi.Testi().join(QLatin1Char('|'))));
+    });
+    br.cmdVar->click();
+    QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
+    QCOMPARE(br.CodiceCorrente(), QStringLiteral("A0299"));
+    const QString attesa = descrizione.isEmpty() ? QStringLiteral("ART 0299") : descrizione;
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = 'A0299'")).toString(), attesa);
+    const QModelIndex corrente = br.DBGrid1->currentIndex();
+    QStringList riga;
+    for (int c = 0; c < br.DBGrid1->model()->columnCount(); ++c)
+        riga << br.DBGrid1->model()->index(corrente.row(), c).data().toString();
+    QVERIFY2(riga.contains(attesa), qPrintable(riga.join(QLatin1Char('|'))));
+    QStringList codici = Griglia(br);
+    QCOMPARE(codici.size(), 300);
+    QCOMPARE(codici.last(), QStringLiteral("A0299"));
+    codici.removeDuplicates();
+    QCOMPARE(codici.size(), 300);
 }
 
 void TestFrmBrMagazz::duplicaSullElenco()
