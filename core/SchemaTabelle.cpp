@@ -307,7 +307,11 @@ QList<Tabella> CreaTabelle()
                      C("Note", T::Memo), C("Note2Descr", T::SiNo)}
                  + Serie("Ricar", 1, 4, T::Reale)
                  + Colonne{C("provvigione", T::Reale), C("UltimaModifica", T::DataOra), C("PMP", T::Reale)},
-             {I("Barcode", {S("Barcode")}, true), I("Famiglia", {S("Famiglia"), S("Codice")})}, {S("Codice")});
+             {I("Barcode", {S("Barcode")}, true), I("Famiglia", {S("Famiglia"), S("Codice")}),
+              // The browse's description search, in its order: each page seeks where the one
+              // before it ended.
+              I("Descrizione", {S("Descrizione"), S("Codice")})},
+             {S("Codice")});
     t << Tab("LinkMagazzinoFornitori",
              {C("idMagazzinoFornitori", T::Contatore), C("CodiceArticolo", T::Codice, LunghezzaArticolo), C("IdClifor", T::Intero),
               F("Preferenziale"), C("Sc1", T::Reale), C("Sc2", T::Reale), C("Sc3", T::Reale), C("PrezzoNetto", T::Reale),

@@ -306,16 +306,13 @@ bool frmBrMagazz::VaiAlCodice(const QString& codice)
 {
     if (codice.isEmpty() || Vuoto())
         return false;
-    QString sql = QStringLiteral("SELECT ") + m_lista.ordine.join(QStringLiteral(", ")) + QStringLiteral(" FROM Magazzino WHERE ");
-    if (!m_lista.filtro.isEmpty())
-        sql += QLatin1Char('(') + m_lista.filtro + QStringLiteral(") AND ");
-    const QList<QVariantList> chiave = Db().Righe(sql + QStringLiteral("Codice = ?"), m_lista.valori + QVariantList{codice});
-    if (chiave.isEmpty())
+    const std::optional<QVariantList> chiave = ChiaveDelCodice(codice);
+    if (!chiave)
         return false;
-    int riga = m_modello->RigaDiChiave(chiave.first());
+    int riga = m_modello->RigaDiChiave(*chiave);
     while (riga < 0 && m_modello->canFetchMore({})) {
         m_modello->fetchMore({});
-        riga = m_modello->RigaDiChiave(chiave.first());
+        riga = m_modello->RigaDiChiave(*chiave);
     }
     if (riga < 0)
         return false;
@@ -396,6 +393,9 @@ void frmBrMagazz::ApriModifica(int azione)
     Data1();
     db::Recordset& rs = m_dati.Recordset();
     QString codice = rs.Bof() || rs.Eof() ? QString() : rs.Campo(QStringLiteral("Codice")).toString();
+    const QString corrente = CodiceCorrente();
+    const QVariantList prima = corrente.isEmpty() ? QVariantList() : m_modello->Chiave(DBGrid1->currentIndex().row());
+    bool aggiunto = false;
     {
         Clessidra c(this);
         StackParametri::Push(azione);
@@ -406,12 +406,49 @@ void frmBrMagazz::ApriModifica(int azione)
         }
         Modale::Mostra(&f);
         // The list again, on the article added last or the one the window showed last.
+        aggiunto = azione == modArchivi::AzAggiunta && f.UltimaChiave().isValid();
         if (azione == modArchivi::AzAggiunta)
-            codice = f.UltimaChiave().isValid() ? f.UltimaChiave().toString() : codice;
+            codice = aggiunto ? f.UltimaChiave().toString() : codice;
         else
             codice = f.Record().CodiceLetto();
     }
-    Aggiorna(codice);
+    // The article added, or the one shown and saved, is read again with the pages around it;
+    // after a walk to another article the list is read again whole.
+    if (aggiunto)
+        SeguiArticolo(codice, {});
+    else if (!corrente.isEmpty() && codice == corrente)
+        SeguiArticolo(codice, prima);
+    else
+        Aggiorna(codice);
+}
+
+std::optional<QVariantList> frmBrMagazz::ChiaveDelCodice(const QString& codice) const
+{
+    QString sql = QStringLiteral("SELECT ") + m_lista.ordine.join(QStringLiteral(", ")) + QStringLiteral(" FROM Magazzino WHERE ");
+    if (!m_lista.filtro.isEmpty())
+        sql += QLatin1Char('(') + m_lista.filtro + QStringLiteral(") AND ");
+    const QList<QVariantList> chiave = Db().Righe(sql + QStringLiteral("Codice = ?"), m_lista.valori + QVariantList{codice});
+    if (chiave.isEmpty())
+        return std::nullopt;
+    return chiave.first();
+}
+
+void frmBrMagazz::SeguiArticolo(const QString& codice, const QVariantList& prima)
+{
+    m_datiLetti = false;
+    const std::optional<QVariantList> chiave = ChiaveDelCodice(codice);
+    int riga = -1;
+    if (chiave)
+        riga = m_modello->Segui(*chiave, prima);
+    else if (!prima.isEmpty())
+        riga = m_modello->Segui(prima, prima);  // out of the list now: the next one current
+    else
+        riga = DBGrid1->currentIndex().row();  // added outside the list: the list stays as it is
+    if (riga >= 0 && riga < m_modello->rowCount()) {
+        DBGrid1->setCurrentIndex(m_modello->index(riga, 1));
+        DBGrid1->scrollTo(DBGrid1->currentIndex());
+    }
+    AggiornaPulsanti();
 }
 
 void frmBrMagazz::RiprendiDaData1()

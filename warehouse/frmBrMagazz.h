@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "core/ui/modArchivi.h"
 #include "platform/ui/ControlloDati.h"
@@ -58,6 +59,11 @@ public:
     void Aggiorna(const QString& codice = QString());
     // Makes the article current when the list holds it; false otherwise.
     bool VaiAlCodice(const QString& codice);
+    // After the article window: the article `codice` (shown before with the key `prima`, empty
+    // for one added) current where it lies, only the pages around it read again.
+    void SeguiArticolo(const QString& codice, const QVariantList& prima);
+    // The key the list orders the article by, nothing when the list does not hold it.
+    std::optional<QVariantList> ChiaveDelCodice(const QString& codice) const;
     // The advanced search, once opened (it stays loaded, hidden, while this window is open).
     frmRicercaMagazzino* FinestraRicerca() const;
 

@@ -52,9 +52,11 @@ protected:
     // window only; `larga` takes the free width (-1: the last one shown). The first row becomes
     // current.
     void ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste, int larga = -1);
-    // After an add or a change: the rows read again from the first page, the row of `chiave`
-    // current when it is among them.
-    void Rileggi(const QVariantList& chiave);
+    // After an add or a change: the row of `chiave` as saved (shown before with the key
+    // `prima`, empty for a row added) read again and current wherever it lies (when it is gone,
+    // the row after it), reading only the pages around it. With one key: the row shown.
+    void Rileggi(const QVariantList& chiave, const QVariantList& prima);
+    void Rileggi(const QVariantList& chiave) { Rileggi(chiave, chiave); }
     // After a delete: the row goes, the next (or the last) becomes current.
     void Eliminata(const QVariantList& chiave);
     // The grid, or "&Aggiungi" when the list is empty.

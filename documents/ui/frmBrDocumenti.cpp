@@ -333,7 +333,7 @@ void frmBrDocumenti::mnuSegnaFatturato_Click()
 {
     const QVariantList chiave = ChiaveCorrente();
     if (chiave.size() == 3 && AzioniElenco::SegnaComeFatturato(this, chiave.at(2).toInt()))
-        MostraDiNuovo(chiave);
+        MostraDiNuovo(chiave, chiave);
 }
 
 std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::Selezione& s)
@@ -523,25 +523,35 @@ void frmBrDocumenti::Apri(int azione)
     f.reset();
     if (salvato.isValid()) {
         QVariantList dove = ChiaveCorrente();
+        QVariantList prima = dove;
         const std::optional<QVariantList> scritto =
             ElencoDocumenti::ChiaveNellaSelezione(ctx.Db(), m_tipo, m_selezione, salvato.toInt());
         if (!modifica) {
-            if (scritto)
+            if (scritto) {
                 dove = *scritto;
-            else
+                prima.clear();
+            } else {
                 modMessaggi::Notifica(QString::fromUtf8(k.nonVisibile));
+            }
+        } else if (scritto && dove.size() == 3 && dove.at(2).toInt() == salvato.toInt()) {
+            // The document saved last is the one shown: it follows its new date or number.
+            dove = *scritto;
         }
-        MostraDiNuovo(dove);
+        MostraDiNuovo(dove, prima);
     }
     Fuoco();
 }
 
-void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave)
+void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave, const QVariantList& prima)
 {
+    if (Modello() && Modello()->rowCount() > 0) {
+        Rileggi(chiave, prima);
+        return;
+    }
     // A new list over the same selection: a list read again in place kept a blank line below
     // the rows when it had been empty.
     Mostra(Elenco(m_selezione), m_selezione);
-    const int riga = Modello()->RigaDiChiave(chiave);
+    const int riga = chiave.isEmpty() ? -1 : Modello()->Raggiungi(chiave);
     if (riga >= 0) {
         DBGrid1->setCurrentIndex(DBGrid1->model()->index(riga, 0));
         DBGrid1->scrollTo(DBGrid1->currentIndex());

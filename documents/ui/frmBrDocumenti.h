@@ -61,8 +61,10 @@ private:
     void mnuScarica_Click();
     void mnuImpegna_Click();
     void mnuSegnaFatturato_Click();
-    // The selection read again, the row of `chiave` current when it is among them.
-    void MostraDiNuovo(const QVariantList& chiave);
+    // The selection read again around the row of `chiave` (shown before with the key `prima`,
+    // empty for a document added), which becomes current wherever it lies (when it is gone,
+    // the row after it).
+    void MostraDiNuovo(const QVariantList& chiave, const QVariantList& prima);
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

@@ -27,34 +27,57 @@ private:
     int& m_fissata;
 };
 
+bool Intero(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::Bool;
+}
+
 bool Numero(const QVariant& v)
 {
     const int t = v.typeId();
-    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
-           || t == QMetaType::ULongLong || t == QMetaType::Bool;
+    return Intero(v) || t == QMetaType::Double || t == QMetaType::ULongLong;
 }
 
-// -1, 0, 1 as the engine orders two values of a key column.
-int Confronta(const QVariant& a, const QVariant& b)
+// The storage class's rank in the engine's order: Null, numbers, texts, blobs.
+int Classe(const QVariant& v)
 {
-    const bool an = a.isNull(), bn = b.isNull();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
-    if (Numero(a) && Numero(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
+    if (v.isNull())
+        return 0;
+    if (Numero(v))
+        return 1;
+    return v.typeId() == QMetaType::QByteArray ? 3 : 2;
+}
+
+template <class T>
+int Ordine(const T& x, const T& y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Bytes as memcmp compares them, then the shorter first; NOCASE folds ASCII letters only, RTRIM
+// leaves out trailing spaces.
+int ConfrontaByte(QByteArray a, QByteArray b, ModelloPaginato::Collazione collazione)
+{
+    if (collazione == ModelloPaginato::Collazione::Spazi) {
+        while (a.endsWith(' '))
+            a.chop(1);
+        while (b.endsWith(' '))
+            b.chop(1);
     }
-    if (Numero(a) != Numero(b))
-        return Numero(a) ? -1 : 1;  // numbers before texts
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-}
-
-int Confronta(const QVariantList& a, const QVariantList& b)
-{
-    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (const int c = Confronta(a.at(i), b.at(i)))
-            return c;
-    return 0;
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        uchar x = uchar(a.at(i)), y = uchar(b.at(i));
+        if (collazione == ModelloPaginato::Collazione::Maiuscole) {
+            if (x >= 'A' && x <= 'Z')
+                x += 'a' - 'A';
+            if (y >= 'A' && y <= 'Z')
+                y += 'a' - 'A';
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 }  // namespace
 
@@ -114,7 +137,57 @@ QString ModelloPaginato::Dove(const QString& condizione) const
     return parti.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parti.join(QLatin1String(" AND "));
 }
 
-int ModelloPaginato::Cmp(const QVariantList& a, const QVariantList& b) const { return m_segno * Confronta(a, b); }
+// -1, 0, 1 as the engine orders two values of key column `colonna`: by storage class, numbers by
+// value, texts by the column's collation on their UTF-8 bytes, blobs by their bytes.
+int ModelloPaginato::Confronta(int colonna, const QVariant& a, const QVariant& b) const
+{
+    const int ca = Classe(a), cb = Classe(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0: return 0;
+    case 1:
+        return Intero(a) && Intero(b) ? Ordine(a.toLongLong(), b.toLongLong()) : Ordine(a.toDouble(), b.toDouble());
+    case 3: return ConfrontaByte(a.toByteArray(), b.toByteArray(), Collazione::Binaria);
+    default: return ConfrontaByte(a.toString().toUtf8(), b.toString().toUtf8(), Collazioni().value(colonna));
+    }
+}
+
+int ModelloPaginato::Cmp(const QVariantList& a, const QVariantList& b) const
+{
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (const int c = Confronta(i, a.at(i), b.at(i)))
+            return m_segno * c;
+    return 0;
+}
+
+const QList<ModelloPaginato::Collazione>& ModelloPaginato::Collazioni() const
+{
+    if (m_collazioniLette)
+        return m_collazioni;
+    // The collation of a column of a table, view or query is the one a compound select takes
+    // from its first select: the two probes tell case folded (NOCASE) and trailing spaces
+    // left out (RTRIM) from the bytes as they are.
+    QStringList prove;
+    for (const QString& k : std::as_const(m_chiave))
+        for (const char* altro : {"'A'", "'a '"})
+            prove << QStringLiteral("(SELECT COUNT(*) FROM (SELECT %1 FROM %2 WHERE 0 UNION SELECT 'a' UNION SELECT %3))")
+                         .arg(Nome(k), Nome(m_tabella), QLatin1String(altro));
+    QVariantList uguali;
+    try {
+        uguali = m_c.Righe(QStringLiteral("SELECT ") + prove.join(QLatin1String(", "))).value(0);
+    } catch (const db::ErroreDb&) {
+        // Asked again next time; meanwhile the bytes as they are.
+        static const QList<Collazione> nessuna;
+        return nessuna;
+    }
+    for (int i = 0; i < m_chiave.size(); ++i)
+        m_collazioni << (uguali.value(2 * i).toInt() == 1       ? Collazione::Maiuscole
+                         : uguali.value(2 * i + 1).toInt() == 1 ? Collazione::Spazi
+                                                                : Collazione::Binaria);
+    m_collazioniLette = true;
+    return m_collazioni;
+}
 
 QList<ModelloPaginato::Tratto> ModelloPaginato::Tratti(const QString& operatore, const QVariantList& chiave) const
 {
@@ -283,6 +356,65 @@ int ModelloPaginato::RigaDiChiave(const QVariantList& chiave) const
         if (Cmp(righe->at(i).mid(0, m_chiave.size()), chiave) == 0)
             return Inizio(p) + i;
     return -1;
+}
+
+int ModelloPaginato::Raggiungi(const QVariantList& chiave)
+{
+    // Page after page, each from where the one before it ended, until the key is among them.
+    while (canFetchMore(QModelIndex()) && (m_righe == 0 || Cmp(chiave, m_ultimaChiave) > 0)) {
+        const int prima = m_righe;
+        fetchMore(QModelIndex());
+        if (m_righe == prima)
+            break;
+    }
+    if (m_righe == 0)
+        return -1;
+    const int p = qMax(0, PaginaDiChiave(chiave));
+    const auto* righe = RighePagina(p);
+    if (!righe)
+        return -1;
+    int posizione = 0;
+    while (posizione < righe->size() && Cmp(righe->at(posizione).mid(0, m_chiave.size()), chiave) < 0)
+        ++posizione;
+    return qMin(Inizio(p) + posizione, m_righe - 1);
+}
+
+int ModelloPaginato::Segui(const QVariantList& chiave, const QVariantList& prima)
+{
+    if (m_pagine.isEmpty()) {
+        m_finito = false;
+        fetchMore(QModelIndex());
+        return chiave.isEmpty() ? (m_righe > 0 ? 0 : -1) : Raggiungi(chiave);
+    }
+    const auto presente = [this](const QVariantList& k) { return !Leggi(QStringLiteral("="), k, 1).isEmpty(); };
+    int riga = -1;
+    if (!chiave.isEmpty() && !prima.isEmpty() && Cmp(chiave, prima) == 0) {
+        // The row shown, saved with its key: in its place unless it left the set.
+        riga = RigaDiChiave(chiave);
+        if (riga >= 0 && !presente(chiave)) {
+            RigaEliminata(chiave);
+            riga = m_righe > 0 ? qMin(riga, m_righe - 1) : -1;
+        } else if (riga < 0) {
+            riga = Raggiungi(chiave);
+        }
+    } else {
+        // A row added, or one whose key changed: the row shown goes, the new one comes in its
+        // page (each read as it was shown, so that no other row moves meanwhile).
+        if (!prima.isEmpty() && !presente(prima))
+            RigaEliminata(prima);
+        if (!chiave.isEmpty()) {
+            riga = RigaAggiunta(chiave);
+            if (riga < 0)
+                riga = Raggiungi(chiave);
+        }
+    }
+    // The window may have saved other rows too ("Prec." and "Succ."): the pages held are
+    // forgotten, and the views read again the ones they show.
+    if (m_righe > 0) {
+        m_cache.clear();
+        emit dataChanged(index(0, 0), index(m_righe - 1, columnCount() - 1));
+    }
+    return riga;
 }
 
 int ModelloPaginato::RigaAggiunta(const QVariantList& chiave)

@@ -6,7 +6,8 @@
 // others only their first key and size are kept. After a row is added, changed or deleted only
 // that row (or its page) is read again, by key, never the whole set.
 //
-// Keys compare as the engine orders them: numbers by value, texts ignoring case, Null first.
+// Keys compare exactly as the engine orders them: Null first, then numbers by value, then texts
+// by their column's collation (read from the table when first needed), then blobs.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -35,6 +36,9 @@ public:
                     const QString& filtro = QString(), const QVariantList& valori = {}, int righePerPagina = 100,
                     QObject* genitore = nullptr, Verso verso = Verso::Crescente);
 
+    // How a key column orders its texts, as the engine's BINARY, NOCASE and RTRIM do.
+    enum class Collazione { Binaria, Maiuscole, Spazi };
+
     // Rows per page and how many pages of rows are held; the rows are read again.
     void ImpostaPagine(int righePerPagina, int pagineInMemoria);
     int PagineInMemoria() const { return int(m_cache.size()); }
@@ -46,6 +50,17 @@ public:
     // The key of a row, and the row of a key (-1 when it is not among the rows read so far).
     QVariantList Chiave(int riga) const;
     int RigaDiChiave(const QVariantList& chiave) const;
+    // The row of `chiave`, the pages after the rows read so far read one after the other until
+    // they hold it; when the set lacks it, the row after where it would be (the last one at
+    // the end). -1 for an empty set.
+    int Raggiungi(const QVariantList& chiave);
+    // After an edit window closed: the row of `chiave` as saved, shown before with the key
+    // `prima` (`chiave` itself when the key did not change, empty for a row added), follows
+    // the table, and the rows held are read again as they are shown. Only their pages are read,
+    // never the rows from the first page again; a key beyond the rows read so far is reached
+    // reading on from there. Returns the row of `chiave`, or of the row after where it would
+    // be; -1 for an empty set.
+    int Segui(const QVariantList& chiave, const QVariantList& prima);
     // A row was added / changed / deleted in the table: show it, reading that row (or its
     // page) only. RigaAggiunta returns its row, -1 when it falls outside the set, or after the
     // rows read so far (it shows when the grid reaches it).
@@ -87,10 +102,15 @@ private:
     // The conditions of the rows whose key is <operatore> `chiave`, in the order they are read.
     QList<Tratto> Tratti(const QString& operatore, const QVariantList& chiave) const;
     int Cmp(const QVariantList& a, const QVariantList& b) const;  // as the rows are ordered
+    int Confronta(int colonna, const QVariant& a, const QVariant& b) const;
+    // Read from the table the first time two texts are compared.
+    const QList<Collazione>& Collazioni() const;
 
     db::Connessione& m_c;
     QString m_tabella;
     QStringList m_chiave;
+    mutable QList<Collazione> m_collazioni;  // of each key column
+    mutable bool m_collazioniLette = false;
     QList<Colonna> m_colonne;
     QString m_filtro;
     QVariantList m_valori;

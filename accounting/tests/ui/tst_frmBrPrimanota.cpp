@@ -58,6 +58,8 @@ private slots:
     void filtri();
     void nessunaTrovata();
     void elimina();
+    void modificaSullUltima_data();
+    void modificaSullUltima();
     void diritti_data();
     void diritti();
     void caricoMagazzino();
@@ -227,6 +229,50 @@ void TestFrmBrPrimanota::elimina()
     QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), 0);
     QCOMPARE(Numeri(f), (QStringList{"C1", "V2", "A1"}));
     QCOMPARE(f.ChiaveCorrente().at(1).toInt(), d.acquisto);
+}
+
+void TestFrmBrPrimanota::modificaSullUltima_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Annulla") << false;
+    QTest::newRow("OK") << true;
+}
+
+void TestFrmBrPrimanota::modificaSullUltima()
+{
+    // More registrations than a page: the last one is read after the first pages.
+    QFETCH(bool, ok);
+    Registrazioni d;
+    for (int i = 0; i < 250; ++i)
+        d.Registrazione(QDate(2024, 3, 1).addDays(i % 200).toString(Qt::ISODate), QStringLiteral("V"), d.cliente, QStringLiteral("P_"),
+                        QStringLiteral("N%1").arg(i));
+    frmBrPrimanota f;
+    f.show();
+    f.Modello()->CaricaTutto();
+    f.DBGrid1->setFocus();
+    QTest::keyClick(f.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+    const int ultima = f.Modello()->rowCount() - 1;
+    QCOMPARE(ultima, 253);
+    QCOMPARE(f.RigaCorrente(), ultima);
+    const QVariantList chiave = f.ChiaveCorrente();
+    QCOMPARE(chiave.at(1).toInt(), d.acquisto);
+    int aperte = 0;
+    const Modale::Gestore prima = Modale::ImpostaGestore([&](QDialog* e) {
+        ++aperte;
+        if (!ok)
+            return int(QDialog::Rejected);
+        // The registration saved as it was, as the window's OK tells the browse.
+        e->setProperty("idUltimoSalvato", chiave.at(1));
+        e->setProperty("dataUltimoSalvato", chiave.at(0));
+        return int(QDialog::Accepted);
+    });
+    f.cmdVar->click();
+    Modale::ImpostaGestore(prima);
+    QCOMPARE(aperte, 1);
+    QCOMPARE(f.Modello()->rowCount(), ultima + 1);
+    QCOMPARE(f.RigaCorrente(), ultima);
+    QCOMPARE(f.ChiaveCorrente(), chiave);
+    QCOMPARE(StackParametri::Numero(), 0);
 }
 
 void TestFrmBrPrimanota::diritti_data()

@@ -19,11 +19,15 @@ private slots:
     void rigaAggiuntaModificataEliminata_data();
     void rigaAggiuntaModificataEliminata();
     void chiaviConNull();
+    void chiaviDiTesto_data();
+    void chiaviDiTesto();
     void pagineComeUnaLettura_data();
     void pagineComeUnaLettura();
     void ogniPaginaCostaComeLaPrima_data();
     void ogniPaginaCostaComeLaPrima();
     void cursore();
+    void seguiLaRiga_data();
+    void seguiLaRiga();
 
 private:
     struct Banco {
@@ -446,6 +450,168 @@ void TestModelloPaginato::cursore()
     QVERIFY(!cur.Successiva());
     QVERIFY_EXCEPTION_THROWN(cur.Esegui({}), db::ErroreDb);
     QVERIFY_EXCEPTION_THROWN(db::Cursore(*b.c, QStringLiteral("SELECT * FROM Manca")), db::ErroreDb);
+}
+
+void TestModelloPaginato::chiaviDiTesto_data()
+{
+    QTest::addColumn<QString>("collazione");
+    QTest::addColumn<bool>("decrescente");
+    for (const char* c : {"BINARY", "NOCASE", "RTRIM"})
+        for (const bool giu : {false, true})
+            QTest::addRow("%s, %s", c, giu ? "decrescente" : "crescente") << QString::fromLatin1(c) << giu;
+}
+
+void TestModelloPaginato::chiaviDiTesto()
+{
+    // Texts of mixed case and accents, as descriptions and codes are typed, ordered by the
+    // column's own collation: every key is found in its place, whichever page holds it.
+    QFETCH(QString, collazione);
+    QFETCH(bool, decrescente);
+    Banco b(0);
+    b.c->Esegui(QStringLiteral("CREATE TABLE W (t TEXT COLLATE %1, c TEXT COLLATE NOCASE, nome TEXT)").arg(collazione));
+    b.c->Esegui(QStringLiteral("CREATE INDEX W_tc ON W (t, c)"));
+    const QStringList testi = {QStringLiteral("abaco"),   QStringLiteral("Abaco"),   QStringLiteral("ABACO"),
+                               QStringLiteral("àbaco"),   QStringLiteral("Àbaco"),   QStringLiteral("éclair"),
+                               QStringLiteral("Éclair"),  QStringLiteral("eclair"),  QStringLiteral("Zeta"),
+                               QStringLiteral("zeta"),    QStringLiteral("_x"),      QStringLiteral("[y"),
+                               QStringLiteral("€uro"),    QStringLiteral("\U0001D11Echiave"), QStringLiteral("\uFFFDsegno"),
+                               QStringLiteral("a"),       QStringLiteral("a "),      QString()};
+    const QStringList lettere = {QStringLiteral("è"), QStringLiteral("È"), QStringLiteral("e"), QStringLiteral("_")};
+    {
+        db::Transazione t(*b.c);
+        int n = 0;
+        for (const QString& testo : testi)
+            for (int i = 0; i < 5; ++i, ++n)
+                b.c->Esegui(QStringLiteral("INSERT INTO W VALUES (?, ?, ?)"),
+                            {testo, lettere.at(n % lettere.size()) + QString::number(n), QStringLiteral("w%1").arg(n)});
+        t.Conferma();
+    }
+    const QString ordine = Ordine({QStringLiteral("t"), QStringLiteral("c")}, decrescente);
+    const auto attese = [&] {
+        QStringList nomi;
+        for (const QVariantList& r : b.c->Righe(QStringLiteral("SELECT nome FROM W") + ordine))
+            nomi << r.first().toString();
+        return nomi;
+    };
+    const QList<QVariantList> chiavi = b.c->Righe(QStringLiteral("SELECT t, c FROM W") + ordine);
+    ModelloPaginato m(*b.c, QStringLiteral("W"), {QStringLiteral("t"), QStringLiteral("c")},
+                      {{QStringLiteral("Nome"), QStringLiteral("nome"), {}}}, {}, {}, 7, nullptr,
+                      decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    m.ImpostaPagine(7, 2);
+    {
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(Mostrate(m), attese());
+        for (int r = 0; r < chiavi.size(); ++r)
+            QCOMPARE(m.RigaDiChiave(chiavi.at(r)), r);
+    }
+    // Each key reached from the first page again, reading as far as its own.
+    for (int r = chiavi.size() - 1; r >= 0; r -= 3) {
+        m.Ricarica();
+        QCOMPARE(m.Raggiungi(chiavi.at(r)), r);
+        QCOMPARE(m.index(r, 0).data().toString(), attese().at(r));
+    }
+    // Rows deleted here and there, their pages out of memory: each goes.
+    m.CaricaTutto();
+    {
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int r = 3; r < chiavi.size(); r += 11) {
+            b.c->Esegui(QStringLiteral("DELETE FROM W WHERE t IS ? AND c IS ?"), chiavi.at(r));
+            m.RigaEliminata(chiavi.at(r));
+            QVERIFY2(m.rowCount() == attese().size(), qPrintable(QStringLiteral("riga %1").arg(r)));
+            m.index(0, 0).data();  // the first page back in memory
+        }
+        QCOMPARE(Mostrate(m), attese());
+    }
+    // A deleted key reached: the row after where it was.
+    m.Ricarica();
+    QCOMPARE(m.Raggiungi(chiavi.at(3 + 11 * 2)), 3 + 11 * 2 - 2);
+    // Rows added beside texts differing only in case, accents or trailing spaces.
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    int n = int(chiavi.size());
+    for (const QString& testo : {QStringLiteral("Àbaco"), QStringLiteral("abaco"), QStringLiteral("a "), QStringLiteral("ZETA")}) {
+        const QVariantList chiave = {testo, QStringLiteral("É") + QString::number(n++)};
+        m.CaricaTutto();
+        b.c->Esegui(QStringLiteral("INSERT INTO W VALUES (?, ?, 'nuova')"), chiave);
+        const int riga = m.RigaAggiunta(chiave);
+        QCOMPARE(m.index(riga, 0).data().toString(), QStringLiteral("nuova"));
+        QCOMPARE(m.RigaDiChiave(chiave), riga);
+        b.c->Esegui(QStringLiteral("UPDATE W SET nome = 'aggiunta' WHERE nome = 'nuova'"));
+        m.RigaModificata(chiave);
+    }
+    QCOMPARE(Mostrate(m), attese());
+}
+
+void TestModelloPaginato::seguiLaRiga_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("decrescente");
+    QTest::addColumn<bool>("tutte");  // every page read before the change (the grid at the end)
+    for (const bool decrescente : {false, true}) {
+        const QString verso = decrescente ? QStringLiteral(", decrescente") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("annullata in fondo") + verso)) << QStringLiteral("nessuno") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("modificata in fondo") + verso)) << QStringLiteral("modificata") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("chiave cambiata") + verso)) << QStringLiteral("chiave") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("tolta dall'elenco") + verso)) << QStringLiteral("eliminata") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("aggiunta in fondo") + verso)) << QStringLiteral("aggiunta") << decrescente << true;
+        QTest::newRow(qPrintable(QStringLiteral("aggiunta oltre le righe lette") + verso)) << QStringLiteral("aggiunta") << decrescente << false;
+    }
+}
+
+// After an edit window closed on the last row of a long list, the row saved is current where it
+// lies, its pages read again, and no reading walks the rows from the first page again.
+void TestModelloPaginato::seguiLaRiga()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, decrescente);
+    QFETCH(bool, tutte);
+    constexpr int PerPagina = 25;
+    Banco b(1200);
+    b.decrescente = decrescente;
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, PerPagina,
+                      nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    ContaPassi passi(*b.c);
+    m.ImpostaPagine(PerPagina, 3);
+    const qint64 primaPagina = passi.Prendi();
+    QVERIFY(primaPagina > 0);
+    if (tutte)
+        m.CaricaTutto();
+    const QString ordine = decrescente ? QStringLiteral(" ORDER BY gruppo DESC, n DESC") : QStringLiteral(" ORDER BY gruppo, n");
+    const QVariantList ultima = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T") + ordine + QStringLiteral(" LIMIT 1 OFFSET 1199")).first();
+    QVariantList chiave = ultima;
+    QVariantList prima = ultima;
+    if (cambio == u"modificata") {
+        b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'salvata' WHERE gruppo = ? AND n = ?"), ultima);
+    } else if (cambio == u"chiave") {
+        chiave = {ultima.at(0), 601};  // among the rows of the middle pages
+        b.c->Esegui(QStringLiteral("UPDATE T SET n = ?, nome = 'salvata' WHERE gruppo = ? AND n = ?"), {601, ultima.at(0), ultima.at(1)});
+    } else if (cambio == u"nessuno") {
+    } else if (cambio == u"eliminata") {
+        b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), ultima);
+    } else {
+        prima = {};
+        chiave = {ultima.at(0), decrescente ? -1 : 5000};  // after the last row
+        b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, 'salvata')"), chiave);
+    }
+    passi.Prendi();
+    const int riga = m.Segui(chiave, prima);
+    const QString mostrata = m.index(riga, 0).data().toString();
+    // The pages already read are not read again from the first one: what the change cost is a
+    // few pages' worth, whatever the length of the list.
+    const qint64 costo = passi.Prendi();
+    const QStringList attese = b.Attese();
+    if (cambio == u"eliminata" || cambio == u"nessuno") {
+        QCOMPARE(riga, attese.size() - 1);
+        QCOMPARE(mostrata, attese.last());
+    } else {
+        QCOMPARE(riga, attese.indexOf(QStringLiteral("salvata")));
+        QCOMPARE(mostrata, QStringLiteral("salvata"));
+        QCOMPARE(m.Chiave(riga), chiave);
+    }
+    // (A row beyond the rows read is reached reading on page by page.)
+    const qint64 limite = tutte ? 4 * primaPagina : qint64(attese.size() / PerPagina + 4) * 2 * primaPagina;
+    QVERIFY2(costo <= limite, qPrintable(QStringLiteral("%1 passi, la prima pagina %2").arg(costo).arg(primaPagina)));
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(Mostrate(m), attese);
 }
 
 QTEST_MAIN(TestModelloPaginato)

@@ -33,6 +33,8 @@
 #include "warehouse/frmScArt.h"
 #include "warehouse/ui/SceltaArticolo.h"
 
+#include <sqlite3.h>
+
 using modDatabase::Db;
 
 namespace {
@@ -134,6 +136,7 @@ private slots:
     void selezione();
     void selezioneVuotaTieneLaLista();
     void pagineConFamiglieVuote();
+    void pagineDellaDescrizione();
     void elimina_data();
     void elimina();
     void eliminaComponente();
@@ -146,6 +149,8 @@ private slots:
     void dirittiComandi();
     void programmaEsterno();
     void modificaSullElenco();
+    void modificaInFondo_data();
+    void modificaInFondo();
     void duplicaSullElenco();
     void ricercaAvanzata();
     void ricercaAvanzataSenzaRisultati();
@@ -330,6 +335,50 @@ void TestFrmBrMagazz::pagineConFamiglieVuote()
     QCOMPARE(m->index(260, 1).data().toString(), QStringLiteral("F000"));
     QVERIFY(br.VaiAlCodice(QStringLiteral("F029")));
     QCOMPARE(br.CodiceCorrente(), QStringLiteral("F029"));
+}
+
+void TestFrmBrMagazz::pagineDellaDescrizione()
+{
+    // A supplier's price list searched by description: each page is read along the articles'
+    // description order from where the one before it ended, never by a walk of every article.
+    Banco b(false);
+    {
+        db::Transazione t(Db());
+        for (int i = 0; i < 2000; ++i)
+            Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr) VALUES (?, ?, 0, 0)"),
+                        {QStringLiteral("C%1").arg((i * 7) % 2000, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("%1 %2").arg(i < 1900 ? QStringLiteral("CAVO") : QStringLiteral("VITE")).arg(i % 13)});
+        t.Conferma();
+    }
+    struct Passi {
+        sqlite3* motore = Db().Motore();
+        qint64 n = 0;
+        Passi() { sqlite3_progress_handler(motore, 1, &Passo, this); }
+        ~Passi() { sqlite3_progress_handler(motore, 0, nullptr, nullptr); }
+        static int Passo(void* p)
+        {
+            ++static_cast<Passi*>(p)->n;
+            return 0;
+        }
+        qint64 Prendi() { return std::exchange(n, 0); }
+    } passi;
+    Db().Righe(QStringLiteral("SELECT COUNT(*) FROM Magazzino WHERE Descrizione LIKE 'ZZ%'"));
+    const qint64 tutti = passi.Prendi();
+    frmBrMagazz br;
+    br.txtDescrizione->setText(QStringLiteral("CAVO"));
+    br.cmdSeleziona->click();
+    auto* m = qobject_cast<ModelloPaginato*>(br.DBGrid1->model());
+    QVERIFY(m);
+    passi.Prendi();
+    int pagine = 0;
+    while (m->canFetchMore(QModelIndex())) {
+        m->fetchMore(QModelIndex());
+        const qint64 pagina = passi.Prendi();
+        ++pagine;
+        QVERIFY2(pagina < tutti / 3, qPrintable(QStringLiteral("pagina %1: %2 passi, la lettura di ogni articolo %3").arg(pagine).arg(pagina).arg(tutti)));
+    }
+    QCOMPARE(m->rowCount(), 1900);
+    QVERIFY(br.VaiAlCodice(QStringLiteral("C1883")));
 }
 
 void TestFrmBrMagazz::elimina_data()
@@ -587,6 +636,56 @@ void TestFrmBrMagazz::modificaSullElenco()
     QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
     QCOMPARE(righe, (QStringList{"AB1", "AB2", "D'AB"}));
     QCOMPARE(br.CodiceCorrente(), QStringLiteral("AB1"));
+}
+
+void TestFrmBrMagazz::modificaInFondo_data()
+{
+    QTest::addColumn<QString>("descrizione");  // empty: Annulla
+    QTest::newRow("Annulla") << QString();
+    QTest::newRow("OK, stessa descrizione") << QStringLiteral("ART 0299");
+    QTest::newRow("OK, descrizione cambiata") << QStringLiteral("ART NUOVA");
+}
+
+// The article edited at the end of a long list stays current, shown as saved, the list whole.
+void TestFrmBrMagazz::modificaInFondo()
+{
+    QFETCH(QString, descrizione);
+    Banco b(false);
+    datiprova::IVA(22, QStringLiteral("IVA 22%"), 22);
+    {
+        db::Transazione t(Db());
+        for (int i = 0; i < 300; ++i)
+            Db().Esegui(QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr, idTabIVA) VALUES (?, ?, 0, 0, 22)"),
+                        {QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("ART %1").arg(i, 4, 10, QLatin1Char('0'))});
+        t.Conferma();
+    }
+    frmBrMagazz br;
+    Posiziona(br, QStringLiteral("A0299"));
+    Finestre f([&](QDialog* d) {
+        auto* e = qobject_cast<frmEditMagazz*>(d);
+        QVERIFY(e);
+        QCOMPARE(e->txtCodice->text(), QStringLiteral("A0299"));
+        if (descrizione.isEmpty())
+            return;
+        e->txtDescr->setText(descrizione);
+        e->cmdOk_Click();
+        QVERIFY2(!e->isVisible(), qPrintable(b.amb.messaggi.Testi().join(QLatin1Char('|'))));
+    });
+    br.cmdVar->click();
+    QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
+    QCOMPARE(br.CodiceCorrente(), QStringLiteral("A0299"));
+    const QString attesa = descrizione.isEmpty() ? QStringLiteral("ART 0299") : descrizione;
+    QCOMPARE(Db().Valore(QStringLiteral("SELECT Descrizione FROM Magazzino WHERE Codice = 'A0299'")).toString(), attesa);
+    const QModelIndex corrente = br.DBGrid1->currentIndex();
+    QStringList riga;
+    for (int c = 0; c < br.DBGrid1->model()->columnCount(); ++c)
+        riga << br.DBGrid1->model()->index(corrente.row(), c).data().toString();
+    QVERIFY2(riga.contains(attesa), qPrintable(riga.join(QLatin1Char('|'))));
+    QStringList codici = Griglia(br);
+    QCOMPARE(codici.size(), 300);
+    QCOMPARE(codici.last(), QStringLiteral("A0299"));
+    codici.removeDuplicates();
+    QCOMPARE(codici.size(), 300);
 }
 
 void TestFrmBrMagazz::duplicaSullElenco()
