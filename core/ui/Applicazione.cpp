@@ -23,6 +23,17 @@ bool Applicazione::notify(QObject* destinatario, QEvent* evento)
 {
     try {
         return QApplication::notify(destinatario, evento);
+    } catch (...) {
+        Gestisci();
+    }
+    // The event is dealt with: nothing else is to receive it.
+    return true;
+}
+
+void Applicazione::Gestisci()
+{
+    try {
+        throw;
     } catch (const Messaggi::ProgrammaTerminato&) {
         throw;  // the end of the program a message asked for (in tests)
     } catch (const db::ErroreDb& e) {
@@ -32,8 +43,6 @@ bool Applicazione::notify(QObject* destinatario, QEvent* evento)
     } catch (const std::exception& e) {
         Segnala(e);
     }
-    // The event is dealt with: nothing else is to receive it.
-    return true;
 }
 
 void Applicazione::Segnala(const db::ErroreDb& errore)

@@ -6,6 +6,7 @@
 
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
+#include "core/ui/Applicazione.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/modArchivi.h"
@@ -25,10 +26,11 @@ FinestraRecordBase::FinestraRecordBase(QWidget* genitore, const QString& nome, i
     // Without a browse to move through there is nowhere to go.
     cmdPrec->hide();
     cmdSucc->hide();
-    connect(cmdPrec, &QPushButton::clicked, this, [this] { cmdPrec_Click(); });
-    connect(cmdSucc, &QPushButton::clicked, this, [this] { cmdSucc_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+    // An error of the save is told here, not left to pass through the button's code.
+    connect(cmdPrec, &QPushButton::clicked, this, [this] { Applicazione::Protetto([this] { cmdPrec_Click(); }); });
+    connect(cmdSucc, &QPushButton::clicked, this, [this] { Applicazione::Protetto([this] { cmdSucc_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Applicazione::Protetto([this] { cmdOK_Click(); }); });
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { Applicazione::Protetto([this] { cmdAbort_Click(); }); });
 }
 
 int FinestraRecordBase::AzioneDallaPila()

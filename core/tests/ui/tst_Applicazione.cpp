@@ -1,8 +1,11 @@
-// The application object as the one handler of errors leaving a window's slot: each error is
-// told in Italian and the window stays with what was typed; a read still locked by another user
-// asks Retry/Cancel, Retry reading again and Cancel ending the slot without a second message.
+// The application object as the handler of errors leaving a window's slot or event handler,
+// whether the slot catches them itself (Protetto) or they reach the delivery of the event: each
+// error is told in Italian and the window stays with what was typed; a read still locked by
+// another user asks Retry/Cancel, Retry reading again and Cancel ending the slot without a
+// second message.
 #include <QtTest>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,25 +21,40 @@
 
 namespace {
 
-// A window whose button runs what the test gives it, after which it writes "fatto" in the box.
+// A window that runs what the test gives it, after which it writes "fatto" in the box: from its
+// button's slot, through Applicazione::Protetto, or from its own handler of F2, whose errors
+// only the application object's delivery of the event catches.
 class Finestra : public QWidget {
 public:
-    explicit Finestra(std::function<void()> azione) : m_azione(std::move(azione))
+    explicit Finestra(std::function<void()> azione, bool protetto = false)
+        : protetto(protetto), m_azione(std::move(azione))
     {
         casella = new QLineEdit(this);
         pulsante = new QPushButton(QStringLiteral("OK"), this);
         auto* l = new QVBoxLayout(this);
         l->addWidget(casella);
         l->addWidget(pulsante);
-        connect(pulsante, &QPushButton::clicked, this, [this] {
-            m_azione();
-            casella->setText(QStringLiteral("fatto"));
-        });
+        connect(pulsante, &QPushButton::clicked, this, [this] { Applicazione::Protetto([this] { Esegui(); }); });
     }
+    const bool protetto;
     QLineEdit* casella;
     QPushButton* pulsante;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F2)
+            Esegui();
+        else
+            QWidget::keyPressEvent(e);
+    }
+
 private:
+    void Esegui()
+    {
+        m_azione();
+        casella->setText(QStringLiteral("fatto"));
+    }
     std::function<void()> m_azione;
 };
 
@@ -52,6 +70,19 @@ QString TestoBlocco()
     return testo.replace(scrittura, QStringLiteral("Impossibile leggere i dati: l'archivio"));
 }
 
+// A protected window's button is pressed with no event around it, so that only the slot's own
+// catch can tell an error; another window gets F2 through the application object. (Not a
+// button's slot there: with Qt built without exceptions, an error passing through a button's
+// code or a mouse event's leaves what Qt allocated there unfreed, which the sanitizer run
+// reports.)
+void Premi(Finestra& f)
+{
+    if (f.protetto)
+        f.pulsante->click();
+    else
+        QTest::keyClick(&f, Qt::Key_F2);
+}
+
 }  // namespace
 
 class TestApplicazione : public QObject {
@@ -60,6 +91,7 @@ class TestApplicazione : public QObject {
 private slots:
     void errori_data();
     void errori();
+    void terminaPassa_data();
     void terminaPassa();
     void letturaBloccata_data();
     void letturaBloccata();
@@ -71,17 +103,25 @@ void TestApplicazione::errori_data()
 {
     QTest::addColumn<int>("tipo");  // 0 database error, 1 told database error, 2 other exception, 3 refusal
     QTest::addColumn<QStringList>("messaggi");
-    QTest::newRow("database") << 0 << QStringList{modMessaggi::TestoErroreImprevisto(3049, QStringLiteral("Il file è danneggiato."))};
-    QTest::newRow("database, già comunicato") << 1 << QStringList{};
-    QTest::newRow("altra eccezione") << 2 << QStringList{QStringLiteral("Errore interno: Importo fuori scala")};
+    QTest::addColumn<bool>("protetto");
+    const QString imprevisto = modMessaggi::TestoErroreImprevisto(3049, QStringLiteral("Il file è danneggiato."));
+    const QString interno = QStringLiteral("Errore interno: Importo fuori scala");
     // Data or input refused deep inside: its own message, no internal error.
-    QTest::newRow("rifiuto") << 3 << QStringList{QStringLiteral("Codice causale movimento non registrato (9).")};
+    const QString rifiuto = QStringLiteral("Codice causale movimento non registrato (9).");
+    for (const bool protetto : {false, true}) {
+        const QByteArray dove = protetto ? ", nello slot" : "";
+        QTest::newRow(("database" + dove).constData()) << 0 << QStringList{imprevisto} << protetto;
+        QTest::newRow(("database, già comunicato" + dove).constData()) << 1 << QStringList{} << protetto;
+        QTest::newRow(("altra eccezione" + dove).constData()) << 2 << QStringList{interno} << protetto;
+        QTest::newRow(("rifiuto" + dove).constData()) << 3 << QStringList{rifiuto} << protetto;
+    }
 }
 
 void TestApplicazione::errori()
 {
     QFETCH(int, tipo);
     QFETCH(QStringList, messaggi);
+    QFETCH(bool, protetto);
     AmbienteTest amb;
     Finestra f([tipo] {
         if (tipo == 2)
@@ -92,25 +132,33 @@ void TestApplicazione::errori()
         if (tipo == 1)
             e.SegnaComunicato();
         throw e;
-    });
+    }, protetto);
     f.show();
     QTest::keyClicks(f.casella, QStringLiteral("scritto"));
-    QTest::mouseClick(f.pulsante, Qt::LeftButton);
+    Premi(f);
     QCOMPARE(amb.messaggi.Testi(), messaggi);
     QVERIFY(f.isVisible());
     QCOMPARE(f.casella->text(), QStringLiteral("scritto"));
-    // The window still works: the next click is delivered as ever.
-    QTest::mouseClick(f.pulsante, Qt::LeftButton);
+    // The window still works: the next press is delivered as ever.
+    Premi(f);
     QCOMPARE(amb.messaggi.mostrati.size(), 2 * messaggi.size());
+}
+
+void TestApplicazione::terminaPassa_data()
+{
+    QTest::addColumn<bool>("protetto");
+    QTest::newRow("evento") << false;
+    QTest::newRow("nello slot") << true;
 }
 
 // An end of the program asked for by a message is no error to survive.
 void TestApplicazione::terminaPassa()
 {
+    QFETCH(bool, protetto);
     AmbienteTest amb;
-    Finestra f([] { modMessaggi::TerminaProgramma(1); });
+    Finestra f([] { modMessaggi::TerminaProgramma(1); }, protetto);
     f.show();
-    QVERIFY_THROWS_EXCEPTION(Messaggi::ProgrammaTerminato, QTest::mouseClick(f.pulsante, Qt::LeftButton));
+    QVERIFY_THROWS_EXCEPTION(Messaggi::ProgrammaTerminato, Premi(f));
 }
 
 void TestApplicazione::letturaBloccata_data()
@@ -141,7 +189,7 @@ void TestApplicazione::letturaBloccata()
     Finestra f([&] { letto = amb.contesto.Db().Valore(QStringLiteral("SELECT count(*) FROM CliFor")); });
     f.show();
     QTest::keyClicks(f.casella, QStringLiteral("scritto"));
-    QTest::mouseClick(f.pulsante, Qt::LeftButton);
+    Premi(f);
     QCOMPARE(amb.messaggi.Testi(), QStringList{testo});
     QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
     QVERIFY(f.isVisible());
@@ -185,7 +233,7 @@ void TestApplicazione::dittaNonAperta()
     Finestra f([&] { letto = amb.contesto.Db().Valore(QStringLiteral("SELECT count(*) FROM CliFor")); });
     f.show();
     QTest::keyClicks(f.casella, QStringLiteral("scritto"));
-    QTest::mouseClick(f.pulsante, Qt::LeftButton);
+    Premi(f);
     QCOMPARE(amb.messaggi.Ultimo(), QStringLiteral("Impossibile proseguire: gli archivi della ditta non sono aperti."));
     QCOMPARE(amb.messaggi.mostrati.size(), 2);
     QVERIFY(!letto.isValid());

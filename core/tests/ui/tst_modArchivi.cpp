@@ -1,4 +1,5 @@
 #include <optional>
+#include <stdexcept>
 #include <QtTest>
 
 #include "CondizioniDisco.h"
@@ -7,6 +8,7 @@
 #include "FinestreProva.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modOpzioni.h"
 #include "platform/ui/Modale.h"
 
@@ -125,6 +127,8 @@ private slots:
     void discoPieno_data();
     void discoPieno();
     void erroreNonGestitoTermina();
+    void erroreDelSalvataggio_data();
+    void erroreDelSalvataggio();
     void altreIstruzioni_data();
     void altreIstruzioni();
     void pagine_data();
@@ -446,13 +450,55 @@ void TestModArchivi::erroreNonGestitoTermina()
     frmBrProva br;
     Finestre finestre([&](frmEditProva& f, const bool&) {
         Scrivi(f.txtDescr, QStringLiteral("mia"));
-        QVERIFY_TERMINA(Premi(&f, "cmdOK"));
+        // The slot itself, not the button: the end of the program a test sees is an exception,
+        // which Qt's code, built without exceptions, would pass through without freeing.
+        QVERIFY_TERMINA(f.cmdOK_Click());
     });
     Premi(&br, "cmdVar");
     QVERIFY(!banco.a->InTransazione());
     QVERIFY(banco.amb.messaggi.Ultimo().startsWith(
         QStringLiteral("Si è verificato un errore imprevisto di condivisione dei dati.\r\n")));
     QVERIFY(banco.amb.messaggi.Ultimo().contains(QStringLiteral("rifiutato")));
+}
+
+void TestModArchivi::erroreDelSalvataggio_data()
+{
+    QTest::addColumn<bool>("rifiuto");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("altra eccezione") << false << QStringLiteral("Errore interno: guasto");
+    QTest::newRow("rifiuto") << true << QStringLiteral("Rifiutato.");
+}
+
+// An error leaving the save is told by OK's own slot, as the application object would tell it,
+// and does not leave the button: the window stays open with what was typed, nothing written.
+void TestModArchivi::erroreDelSalvataggio()
+{
+    QFETCH(bool, rifiuto);
+    QFETCH(QString, messaggio);
+    Banco banco;
+    frmBrProva br;
+    Posiziona(br, QStringLiteral("B2"));
+    br.altreSalvataggio = [rifiuto](modErroriCondivisione::Scrittura&) {
+        if (rifiuto)
+            throw RifiutoOperazione(QStringLiteral("Rifiutato."));
+        throw std::runtime_error("guasto");
+    };
+    bool uscita = false;
+    Finestre finestre([&](frmEditProva& f, const bool&) {
+        Scrivi(f.txtDescr, QStringLiteral("mia"));
+        try {
+            Premi(&f, "cmdOK");
+        } catch (...) {
+            uscita = true;
+        }
+        QCOMPARE(f.txtDescr->text(), QStringLiteral("mia"));
+    });
+    Premi(&br, "cmdVar");
+    QVERIFY(!uscita);
+    QCOMPARE(banco.amb.messaggi.Testi(), QStringList{messaggio});
+    QVERIFY(finestre.rimastaAperta);
+    QVERIFY(!banco.a->InTransazione());
+    QCOMPARE(banco.Campo(QStringLiteral("B2"), QStringLiteral("Descrizione")).toString(), QStringLiteral("descrizione B2"));
 }
 
 void TestModArchivi::altreIstruzioni_data()

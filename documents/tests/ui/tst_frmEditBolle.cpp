@@ -683,7 +683,9 @@ void TestFrmEditBolle::guastoInUnSegno()
     f->mnuLeggiOrdiniCliente->trigger();
     QCOMPARE(f->Sorgenti().size(), 3);
     Destinazione(*f, QString());
-    QVERIFY_TERMINA(f->cmdOK->click());
+    // The slot itself, not the button: the end of the program a test sees is an exception, which
+    // Qt's code, built without exceptions, would pass through without freeing.
+    QVERIFY_TERMINA(f->cmdOK_Click());
     QVERIFY(d.amb.messaggi.Ultimo().contains(QStringLiteral("guasto")));
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM TestataBolle")).toInt(), 0);
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM RigheBolle")).toInt(), 0);
