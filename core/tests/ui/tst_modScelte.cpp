@@ -1,9 +1,15 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "Fixture.h"
+#include "FinestreModali.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/modLetture.h"
@@ -30,6 +36,7 @@ struct Apertura {
 };
 QList<Apertura> aperture;
 int rigaDaScegliere = -1;  // -1: Annulla
+bool sceltaAttiva = false;  // the chooser takes the keyboard while shown, as a window does
 
 QStringList Colonna(db::Recordset rs, const char* campo)
 {
@@ -69,14 +76,74 @@ private:
     db::Recordset* m_righe = nullptr;
 };
 
+bool Attiva(QWidget* w)
+{
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
 int GestoreModale(QDialog* d)
 {
+    QWidget* prima = QApplication::activeWindow();
+    if (sceltaAttiva) {
+        d->show();
+        if (!Attiva(d))
+            return QDialog::Rejected;
+    }
     if (rigaDaScegliere < 0)
-        return QDialog::Rejected;
-    if (auto* c = dynamic_cast<SceltaFinta*>(d))
+        d->reject();
+    else if (auto* c = dynamic_cast<SceltaFinta*>(d))
         c->Scegli(rigaDaScegliere);
+    if (sceltaAttiva && prima) {
+        // What the platform says of the chooser gone comes before the window is active again.
+        QCoreApplication::processEvents();
+        Attiva(prima);
+    }
     return d->result();
 }
+
+// A window with a lookup box as the program has them: leaving the box looks up what it holds
+// (unless that was taken already), and OK, the default button that Enter in the box presses,
+// finishes the box first.
+class FinestraConCasella : public QDialog {
+public:
+    using Ricerca = std::function<std::optional<QString>(const QString&)>;
+    explicit FinestraConCasella(Ricerca ricerca) : m_ricerca(std::move(ricerca))
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(casella);
+        l->addWidget(ok);
+        ok->setDefault(true);
+        casella->installEventFilter(this);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (QApplication::focusWidget() == casella)
+                Lascia();
+        });
+    }
+    QLineEdit* casella = new QLineEdit(this);
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto == casella && evento->type() == QEvent::FocusOut)
+            Lascia();
+        return QDialog::eventFilter(oggetto, evento);
+    }
+
+private:
+    void Lascia()
+    {
+        if (casella->text() == m_preso)
+            return;
+        if (const std::optional<QString> scelto = m_ricerca(casella->text())) {
+            casella->setText(*scelto);
+            m_preso = *scelto;
+        }
+    }
+    Ricerca m_ricerca;
+    QString m_preso;
+};
 
 void RegistraScelte()
 {
@@ -98,6 +165,7 @@ class TestModScelte : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init();
     void cleanup();
 
@@ -108,6 +176,8 @@ private slots:
     void sceltaArticolo();
     void sceltaArticoloSenzaFinestra();
     void barcode();
+    void unaSceltaPerCasella_data();
+    void unaSceltaPerCasella();
 
     void liste();
     void causaliEBanche();
@@ -129,6 +199,7 @@ void TestModScelte::init()
     Modale::ImpostaGestore(GestoreModale);
     aperture.clear();
     rigaDaScegliere = -1;
+    sceltaAttiva = false;
 
     CliFor(QStringLiteral("ROSSI MARIO"));
     CliFor(QStringLiteral("ROSSINI"));
@@ -338,6 +409,48 @@ void TestModScelte::barcode()
     QCOMPARE(modTesto::ValoreDouble(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant(), 3)->PrezzoVenditaNumero), 130.0);
     QVERIFY(!ScegliArticoloDaBarcode(QStringLiteral("800"), QVariant()));
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Articolo 800 non registrato")});
+}
+
+void TestModScelte::unaSceltaPerCasella_data()
+{
+    QTest::addColumn<bool>("articolo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<QString>("scelto");  // empty: cancelled, the text stays
+    QTest::newRow("cliente") << false << QStringLiteral("ROS") << 1 << QStringLiteral("ROSSINI");
+    QTest::newRow("cliente, annullata") << false << QStringLiteral("ROS") << -1 << QStringLiteral("ROS");
+    QTest::newRow("articolo") << true << QStringLiteral("VI") << 0 << QStringLiteral("VITE10");
+    QTest::newRow("articolo, annullata") << true << QStringLiteral("VI") << -1 << QStringLiteral("VI");
+}
+
+// Enter in a lookup box of a window shown opens one chooser, though the chooser takes the
+// keyboard from the box while the box's text is still being looked up.
+void TestModScelte::unaSceltaPerCasella()
+{
+    QFETCH(bool, articolo);
+    QFETCH(QString, testo);
+    QFETCH(int, riga);
+    QFETCH(QString, scelto);
+    Articolo(QStringLiteral("VITE8"));
+    Articolo(QStringLiteral("VITE10"));
+    FinestraConCasella f([articolo](const QString& t) -> std::optional<QString> {
+        if (articolo) {
+            const DatiArticolo a = ScegliArticoloDaCodice(t, QVariant(), false, 1);
+            return a ? std::optional<QString>(a->Codice) : std::nullopt;
+        }
+        const CliForScelto c = ScegliCliente(t, true);
+        return c ? std::optional<QString>(c->nomeAbituale) : std::nullopt;
+    });
+    f.show();
+    QVERIFY(Attiva(&f));
+    sceltaAttiva = true;
+    rigaDaScegliere = riga;
+    f.casella->setFocus();
+    QTest::keyClicks(f.casella, testo);
+    QTest::keyClick(f.casella, Qt::Key_Return);
+    QCOMPARE(aperture.size(), 1);
+    QCOMPARE(f.casella->text(), scelto);
+    QCOMPARE(QApplication::focusWidget(), f.casella);
 }
 
 void TestModScelte::liste()
