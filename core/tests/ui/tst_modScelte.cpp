@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "FinestreModali.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
+#include "core/CodiciConto.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -90,10 +92,22 @@ int GestoreModale(QDialog* d)
         if (!Attiva(d))
             return QDialog::Rejected;
     }
-    if (rigaDaScegliere < 0)
+    // Another chooser (the accounts' one) is noted here and worked by the keyboard.
+    auto* finta = dynamic_cast<SceltaFinta*>(d);
+    if (!finta)
+        aperture.append({d->objectName(), {}, {}, {}, {}});
+    if (rigaDaScegliere < 0) {
         d->reject();
-    else if (auto* c = dynamic_cast<SceltaFinta*>(d))
-        c->Scegli(rigaDaScegliere);
+    } else if (finta) {
+        finta->Scegli(rigaDaScegliere);
+    } else if (auto* griglia = d->findChild<QTableView*>()) {
+        griglia->setFocus();
+        for (int i = 0; i < rigaDaScegliere; ++i)
+            QTest::keyClick(griglia, Qt::Key_Down);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isDefault())
+                b->click();
+    }
     if (sceltaAttiva && prima) {
         // What the platform says of the chooser gone comes before the window is active again.
         QCoreApplication::processEvents();
@@ -413,30 +427,40 @@ void TestModScelte::barcode()
 
 void TestModScelte::unaSceltaPerCasella_data()
 {
-    QTest::addColumn<bool>("articolo");
+    QTest::addColumn<QString>("cosa");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<int>("riga");
-    QTest::addColumn<QString>("scelto");  // empty: cancelled, the text stays
-    QTest::newRow("cliente") << false << QStringLiteral("ROS") << 1 << QStringLiteral("ROSSINI");
-    QTest::newRow("cliente, annullata") << false << QStringLiteral("ROS") << -1 << QStringLiteral("ROS");
-    QTest::newRow("articolo") << true << QStringLiteral("VI") << 0 << QStringLiteral("VITE10");
-    QTest::newRow("articolo, annullata") << true << QStringLiteral("VI") << -1 << QStringLiteral("VI");
+    QTest::addColumn<QString>("scelto");  // cancelled: the text stays
+    QTest::newRow("cliente") << "cliente" << QStringLiteral("ROS") << 1 << QStringLiteral("ROSSINI");
+    QTest::newRow("cliente, annullata") << "cliente" << QStringLiteral("ROS") << -1 << QStringLiteral("ROS");
+    QTest::newRow("articolo") << "articolo" << QStringLiteral("VI") << 0 << QStringLiteral("VITE10");
+    QTest::newRow("articolo, annullata") << "articolo" << QStringLiteral("VI") << -1 << QStringLiteral("VI");
+    QTest::newRow("conto") << "conto" << QStringLiteral("Cassa") << 1 << QStringLiteral("001.001.002");
+    QTest::newRow("conto, annullata") << "conto" << QStringLiteral("Cassa") << -1 << QStringLiteral("Cassa");
 }
 
 // Enter in a lookup box of a window shown opens one chooser, though the chooser takes the
 // keyboard from the box while the box's text is still being looked up.
 void TestModScelte::unaSceltaPerCasella()
 {
-    QFETCH(bool, articolo);
+    QFETCH(QString, cosa);
     QFETCH(QString, testo);
     QFETCH(int, riga);
     QFETCH(QString, scelto);
     Articolo(QStringLiteral("VITE8"));
     Articolo(QStringLiteral("VITE10"));
-    FinestraConCasella f([articolo](const QString& t) -> std::optional<QString> {
-        if (articolo) {
+    Inserisci(QStringLiteral("PianoConti"), {{QStringLiteral("idConto"), QStringLiteral("001.001.001")},
+                                             {QStringLiteral("Descrizione"), QStringLiteral("Cassa")}});
+    Inserisci(QStringLiteral("PianoConti"), {{QStringLiteral("idConto"), QStringLiteral("001.001.002")},
+                                             {QStringLiteral("Descrizione"), QStringLiteral("Cassa valuta")}});
+    FinestraConCasella f([cosa](const QString& t) -> std::optional<QString> {
+        if (cosa == u"articolo") {
             const DatiArticolo a = ScegliArticoloDaCodice(t, QVariant(), false, 1);
             return a ? std::optional<QString>(a->Codice) : std::nullopt;
+        }
+        if (cosa == u"conto") {
+            const DatiCodiceConto c = conti::CercaConto(Contesto::Corrente(), t);
+            return c.Valido ? std::optional<QString>(c.Codice) : std::nullopt;
         }
         const CliForScelto c = ScegliCliente(t, true);
         return c ? std::optional<QString>(c->nomeAbituale) : std::nullopt;
