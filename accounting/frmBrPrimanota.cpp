@@ -163,9 +163,11 @@ void frmBrPrimanota::CercaParte()
 
 void frmBrPrimanota::cmdSeleziona_Click()
 {
+    // Leaving the box looks its text up: a lookup cancelled there does not run again here.
+    const bool lasciata = QApplication::focusWidget() == txtCliente;
     cmdSeleziona->setFocus();
     const bool conParte = !modTesto::StringaVuota(txtCliente->text());
-    if (conParte && !m_idCliFor)
+    if (conParte && !m_idCliFor && !lasciata)
         CercaParte();
     if (conParte && !m_idCliFor) {
         txtCliente->setFocus();

@@ -9,12 +9,15 @@
 #include "accounting/modConti.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
 #include "platform/ui/Modale.h"
 
 namespace {
 
 // The window is the chooser of every account search.
 const bool registrata = (modConti::ImpostaSceltaConto([](db::Recordset& trovati) -> std::optional<QString> {
+                             // The account box being looked up is not left by the chooser taking the keyboard.
+                             const modScelte::RicercaInCorso ricerca;
                              QApplication::setOverrideCursor(Qt::WaitCursor);
                              frmScConti finestra(trovati, QApplication::activeWindow());
                              QApplication::restoreOverrideCursor();

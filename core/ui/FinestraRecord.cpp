@@ -88,6 +88,8 @@ void FinestraRecordBase::MostraEsiti(const Esiti& esiti, QWidget* fuoco, const Q
 void FinestraRecordBase::cmdOK_Click()
 {
     ConfermaDigitazione();
+    if (DigitazioneRifiutata())
+        return;
     if (DaSalvare()) {
         if (!Salva())
             return;
@@ -111,6 +113,8 @@ void FinestraRecordBase::Sposta(bool avanti)
         return;
     Clessidra c(this);
     ConfermaDigitazione();
+    if (DigitazioneRifiutata())
+        return;
     if (DaSalvare() && !Salva())
         return;
     const QVariant chiave = m_scorrimento(avanti);

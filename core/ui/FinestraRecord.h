@@ -95,6 +95,9 @@ protected:
     virtual void AllaChiusura() {}
     // Before a save or a move: the box being typed finishes its work (its leave checks).
     virtual void ConfermaDigitazione() {}
+    // The box just finished refused what it holds (a lookup cancelled or finding nothing) and
+    // has the focus back: what asked for it (OK, a move) stops there.
+    virtual bool DigitazioneRifiutata() const { return false; }
     // Something the user changed must be saved before closing or moving.
     virtual bool DaSalvare() const { return DatiModificati; }
 

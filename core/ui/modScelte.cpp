@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <memory>
 #include <QWidget>
@@ -32,6 +33,25 @@ using modTesto::NullAStringa;
 namespace modScelte {
 
 namespace {
+
+const char* const NomeTrattenuta = "brevixRicercaInCorso";
+
+// Keeps its box from hearing that another window took the keyboard.
+class Trattenuta : public QObject {
+public:
+    explicit Trattenuta(QWidget* casella) : QObject(casella)
+    {
+        setObjectName(QLatin1String(NomeTrattenuta));
+        casella->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        return evento->type() == QEvent::FocusOut
+               && static_cast<QFocusEvent*>(evento)->reason() == Qt::ActiveWindowFocusReason;
+    }
+};
 
 const QString FinestraSceltaCliFor = QStringLiteral("frmScCliFor");
 const QString FinestraSceltaArticolo = QStringLiteral("frmScArt");
@@ -93,6 +113,15 @@ void Riempi(QComboBox* lista, const QString& sql, const QVariantList& valori = {
 
 }  // namespace
 
+RicercaInCorso::RicercaInCorso()
+{
+    QWidget* casella = QApplication::focusWidget();
+    if (casella && !casella->findChild<QObject*>(QLatin1String(NomeTrattenuta), Qt::FindDirectChildrenOnly))
+        m_trattenuta = new Trattenuta(casella);
+}
+
+RicercaInCorso::~RicercaInCorso() { delete m_trattenuta.data(); }
+
 // ---- parties ----
 
 CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati)
@@ -125,6 +154,7 @@ void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool so
 
 CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)
 {
+    const RicercaInCorso ricerca;
     if (modTesto::StringaVuota(testo))
         return std::nullopt;
     if (tipo != u"A" && OpzioniProgramma.CercareCliForAnchePerPiva && modTesto::PartitaIvaValida(testo))
@@ -139,6 +169,7 @@ CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNo
 
 CliForScelto ScegliCliForDaPartitaIva(const QString& testo, const QString& tipo, bool soloNonAnnullati)
 {
+    const RicercaInCorso ricerca;
     if (modTesto::StringaVuota(testo))
         return std::nullopt;
     db::Recordset rs;
@@ -203,6 +234,7 @@ DatiArticolo SceltaArticolo(db::Recordset rs, const QVariant& idFornitore, int f
 DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVariant& idFornitore, bool biancoConsentito,
                             int fascia)
 {
+    const RicercaInCorso ricerca;
     if (modTesto::StringaVuota(testo) && !biancoConsentito)
         return std::nullopt;
     db::Recordset rs;
@@ -215,6 +247,7 @@ DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVa
 
 DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVariant& idFornitore, int fascia)
 {
+    const RicercaInCorso ricerca;
     if (modTesto::StringaVuota(testo))
         return std::nullopt;
     db::Recordset rs;
@@ -229,6 +262,7 @@ DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVarian
 
 DatiArticolo ScegliArticoloDaBarcode(const QString& barcode, const QVariant& idFornitore, int fascia)
 {
+    const RicercaInCorso ricerca;
     DatiArticoloT d;
     d.FasciaDiPrezzo = QString::number(fascia);
     if (!modLetture::LeggiArticoloDaBarcode(Contesto::Corrente(), d, barcode, idFornitore)) {

@@ -5,6 +5,7 @@
 // that nothing is registered when none does. Also the routines that fill drop-down lists from
 // the small tables.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,6 +33,21 @@ extern QStringList BancheCAB;
 extern QStringList FatturareDdtCausali;
 
 namespace modScelte {
+
+// A lookup under way from the box the keyboard is in: until it ends, a chooser or a message
+// taking the keyboard does not leave that box, so its leave checks (its own lookup) do not run
+// again over the text being looked up. Nested ones add nothing; every lookup below holds one,
+// and a box whose lookup shows more after the choice holds one around it all.
+class RicercaInCorso {
+public:
+    RicercaInCorso();
+    ~RicercaInCorso();
+    RicercaInCorso(const RicercaInCorso&) = delete;
+    RicercaInCorso& operator=(const RicercaInCorso&) = delete;
+
+private:
+    QPointer<QObject> m_trattenuta;
+};
 
 // Parties: the chosen party, nothing when none was chosen.
 using CliForScelto = std::optional<Nominativo>;

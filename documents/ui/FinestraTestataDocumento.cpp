@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accounting/ui/SceltaStampaContabile.h"
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
@@ -471,6 +472,12 @@ void FinestraTestataDocumento<R>::ConfermaDigitazione()
 }
 
 template <class R>
+bool FinestraTestataDocumento<R>::DigitazioneRifiutata() const
+{
+    return m_clienteCambiato && !modTesto::StringaVuota(txtCliente->text());
+}
+
+template <class R>
 void FinestraTestataDocumento<R>::Cliente(const Nominativo& c)
 {
     m_cliente = c;
@@ -496,6 +503,8 @@ void FinestraTestataDocumento<R>::CercaCliente()
         return;
     if (txtCliente->text() == m_testoCliente && !m_clienteCambiato)
         return;
+    // Until the client is taken, its chooser and notices do not leave the box with the keyboard.
+    const modScelte::RicercaInCorso ricerca;
     const modScelte::CliForScelto scelto =
         Fornitore() ? modScelte::ScegliFornitore(txtCliente->text(), true) : modScelte::ScegliCliente(txtCliente->text(), true);
     if (!scelto) {
@@ -673,7 +682,7 @@ bool FinestraTestataDocumento<R>::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == txtCliente) {
         if (evento->type() == QEvent::FocusIn)
             m_testoCliente = txtCliente->text();
-        else if (evento->type() == QEvent::FocusOut)
+        else if (SceltaStampaContabile::CasellaLasciata(evento))
             CercaCliente();
     } else if (oggetto == cmbCondPag && evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent*>(evento)->key();

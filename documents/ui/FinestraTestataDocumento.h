@@ -179,6 +179,7 @@ protected:
     void MostraNumero();
     QWidget* PrimoControllo() override;
     void ConfermaDigitazione() override;
+    bool DigitazioneRifiutata() const override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
 

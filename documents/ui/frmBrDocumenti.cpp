@@ -413,10 +413,12 @@ void frmBrDocumenti::CercaParte()
 
 void frmBrDocumenti::cmdSeleziona_Click()
 {
+    // Leaving the box looks its text up: a lookup cancelled there does not run again here.
+    const bool lasciata = QApplication::focusWidget() == txtCliente;
     cmdSeleziona->setFocus();
     const bool perNumero = std::exchange(m_perNumero, false);
     const bool conParte = !modTesto::StringaVuota(txtCliente->text());
-    if (conParte && !m_idCliFor)
+    if (conParte && !m_idCliFor && !lasciata)
         CercaParte();
     if (conParte && !m_idCliFor) {
         txtCliente->setFocus();

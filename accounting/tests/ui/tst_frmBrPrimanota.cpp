@@ -15,6 +15,7 @@
 #include "core/StackParametri.h"
 #include "core/modNumeriDocumento.h"
 #include "core/ui/RegistroFinestre.h"
+#include "masterdata/frmScCliFor.h"
 #include "platform/ui/ModelloPaginato.h"
 
 using dittagiornale::Ditta;
@@ -56,6 +57,8 @@ private slots:
     void importoNellAnno();
     void filtri_data();
     void filtri();
+    void unaSceltaPerSelezione_data();
+    void unaSceltaPerSelezione();
     void nessunaTrovata();
     void elimina();
     void modificaSullUltima_data();
@@ -197,6 +200,45 @@ void TestFrmBrPrimanota::filtri()
     }
     QCOMPARE(Numeri(f), numeri);
     QVERIFY2(d.amb.messaggi.mostrati.isEmpty(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+}
+
+void TestFrmBrPrimanota::unaSceltaPerSelezione_data()
+{
+    QTest::addColumn<int>("riga");  // the row picked in the chooser; -1: Annulla
+    QTest::addColumn<QStringList>("numeri");
+    QTest::newRow("scelto") << 0 << QStringList{"V1"};
+    QTest::newRow("annullata") << -1 << QStringList{"V2", "V1"};
+}
+
+// A part of a name typed in the party box and Enter, which presses "Seleziona": one chooser,
+// whether the party is picked there or the choice cancelled (the box then keeps the focus).
+void TestFrmBrPrimanota::unaSceltaPerSelezione()
+{
+    QFETCH(int, riga);
+    QFETCH(QStringList, numeri);
+    Registrazioni d;
+    d.Inserisci(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore) VALUES ('ROSSI EDILIZIA', 'Rossi', 'C')"));
+    frmBrPrimanota f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.optCliente->click();
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.DBGrid1->setCurrentIndex(s.DBGrid1->model()->index(qMax(riga, 0), 0));
+        (riga < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+    });
+    f.txtCliente->setFocus();
+    QTest::keyClicks(f.txtCliente, QStringLiteral("RO"));
+    QTest::keyClick(f.txtCliente, Qt::Key_Return);
+    QCOMPARE(scelta.aperte, 1);
+    QCOMPARE(Numeri(f), numeri);
+    if (riga < 0)
+        QCOMPARE(QApplication::focusWidget(), f.txtCliente);
 }
 
 void TestFrmBrPrimanota::nessunaTrovata()

@@ -1,11 +1,19 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "Fixture.h"
+#include "FinestreModali.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
+#include "core/CodiciConto.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
 #include "core/modTesto.h"
@@ -30,6 +38,7 @@ struct Apertura {
 };
 QList<Apertura> aperture;
 int rigaDaScegliere = -1;  // -1: Annulla
+bool sceltaAttiva = false;  // the chooser takes the keyboard while shown, as a window does
 
 QStringList Colonna(db::Recordset rs, const char* campo)
 {
@@ -69,14 +78,86 @@ private:
     db::Recordset* m_righe = nullptr;
 };
 
+bool Attiva(QWidget* w)
+{
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
 int GestoreModale(QDialog* d)
 {
-    if (rigaDaScegliere < 0)
-        return QDialog::Rejected;
-    if (auto* c = dynamic_cast<SceltaFinta*>(d))
-        c->Scegli(rigaDaScegliere);
+    QWidget* prima = QApplication::activeWindow();
+    if (sceltaAttiva) {
+        d->show();
+        if (!Attiva(d))
+            return QDialog::Rejected;
+    }
+    // Another chooser (the accounts' one) is noted here and worked by the keyboard.
+    auto* finta = dynamic_cast<SceltaFinta*>(d);
+    if (!finta)
+        aperture.append({d->objectName(), {}, {}, {}, {}});
+    if (rigaDaScegliere < 0) {
+        d->reject();
+    } else if (finta) {
+        finta->Scegli(rigaDaScegliere);
+    } else if (auto* griglia = d->findChild<QTableView*>()) {
+        griglia->setFocus();
+        for (int i = 0; i < rigaDaScegliere; ++i)
+            QTest::keyClick(griglia, Qt::Key_Down);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isDefault())
+                b->click();
+    }
+    if (sceltaAttiva && prima) {
+        // What the platform says of the chooser gone comes before the window is active again.
+        QCoreApplication::processEvents();
+        Attiva(prima);
+    }
     return d->result();
 }
+
+// A window with a lookup box as the program has them: leaving the box looks up what it holds
+// (unless that was taken already), and OK, the default button that Enter in the box presses,
+// finishes the box first.
+class FinestraConCasella : public QDialog {
+public:
+    using Ricerca = std::function<std::optional<QString>(const QString&)>;
+    explicit FinestraConCasella(Ricerca ricerca) : m_ricerca(std::move(ricerca))
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(casella);
+        l->addWidget(ok);
+        ok->setDefault(true);
+        casella->installEventFilter(this);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (QApplication::focusWidget() == casella)
+                Lascia();
+        });
+    }
+    QLineEdit* casella = new QLineEdit(this);
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto == casella && evento->type() == QEvent::FocusOut)
+            Lascia();
+        return QDialog::eventFilter(oggetto, evento);
+    }
+
+private:
+    void Lascia()
+    {
+        if (casella->text() == m_preso)
+            return;
+        if (const std::optional<QString> scelto = m_ricerca(casella->text())) {
+            casella->setText(*scelto);
+            m_preso = *scelto;
+        }
+    }
+    Ricerca m_ricerca;
+    QString m_preso;
+};
 
 void RegistraScelte()
 {
@@ -98,6 +179,7 @@ class TestModScelte : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init();
     void cleanup();
 
@@ -108,6 +190,8 @@ private slots:
     void sceltaArticolo();
     void sceltaArticoloSenzaFinestra();
     void barcode();
+    void unaSceltaPerCasella_data();
+    void unaSceltaPerCasella();
 
     void liste();
     void causaliEBanche();
@@ -129,6 +213,7 @@ void TestModScelte::init()
     Modale::ImpostaGestore(GestoreModale);
     aperture.clear();
     rigaDaScegliere = -1;
+    sceltaAttiva = false;
 
     CliFor(QStringLiteral("ROSSI MARIO"));
     CliFor(QStringLiteral("ROSSINI"));
@@ -338,6 +423,58 @@ void TestModScelte::barcode()
     QCOMPARE(modTesto::ValoreDouble(ScegliArticoloDaBarcode(QStringLiteral("8001234"), QVariant(), 3)->PrezzoVenditaNumero), 130.0);
     QVERIFY(!ScegliArticoloDaBarcode(QStringLiteral("800"), QVariant()));
     QCOMPARE(amb->messaggi.Testi(), QStringList{QStringLiteral("Articolo 800 non registrato")});
+}
+
+void TestModScelte::unaSceltaPerCasella_data()
+{
+    QTest::addColumn<QString>("cosa");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<QString>("scelto");  // cancelled: the text stays
+    QTest::newRow("cliente") << "cliente" << QStringLiteral("ROS") << 1 << QStringLiteral("ROSSINI");
+    QTest::newRow("cliente, annullata") << "cliente" << QStringLiteral("ROS") << -1 << QStringLiteral("ROS");
+    QTest::newRow("articolo") << "articolo" << QStringLiteral("VI") << 0 << QStringLiteral("VITE10");
+    QTest::newRow("articolo, annullata") << "articolo" << QStringLiteral("VI") << -1 << QStringLiteral("VI");
+    QTest::newRow("conto") << "conto" << QStringLiteral("Cassa") << 1 << QStringLiteral("001.001.002");
+    QTest::newRow("conto, annullata") << "conto" << QStringLiteral("Cassa") << -1 << QStringLiteral("Cassa");
+}
+
+// Enter in a lookup box of a window shown opens one chooser, though the chooser takes the
+// keyboard from the box while the box's text is still being looked up.
+void TestModScelte::unaSceltaPerCasella()
+{
+    QFETCH(QString, cosa);
+    QFETCH(QString, testo);
+    QFETCH(int, riga);
+    QFETCH(QString, scelto);
+    Articolo(QStringLiteral("VITE8"));
+    Articolo(QStringLiteral("VITE10"));
+    Inserisci(QStringLiteral("PianoConti"), {{QStringLiteral("idConto"), QStringLiteral("001.001.001")},
+                                             {QStringLiteral("Descrizione"), QStringLiteral("Cassa")}});
+    Inserisci(QStringLiteral("PianoConti"), {{QStringLiteral("idConto"), QStringLiteral("001.001.002")},
+                                             {QStringLiteral("Descrizione"), QStringLiteral("Cassa valuta")}});
+    FinestraConCasella f([cosa](const QString& t) -> std::optional<QString> {
+        if (cosa == u"articolo") {
+            const DatiArticolo a = ScegliArticoloDaCodice(t, QVariant(), false, 1);
+            return a ? std::optional<QString>(a->Codice) : std::nullopt;
+        }
+        if (cosa == u"conto") {
+            const DatiCodiceConto c = conti::CercaConto(Contesto::Corrente(), t);
+            return c.Valido ? std::optional<QString>(c.Codice) : std::nullopt;
+        }
+        const CliForScelto c = ScegliCliente(t, true);
+        return c ? std::optional<QString>(c->nomeAbituale) : std::nullopt;
+    });
+    f.show();
+    QVERIFY(Attiva(&f));
+    sceltaAttiva = true;
+    rigaDaScegliere = riga;
+    f.casella->setFocus();
+    QTest::keyClicks(f.casella, testo);
+    QTest::keyClick(f.casella, Qt::Key_Return);
+    QCOMPARE(aperture.size(), 1);
+    QCOMPARE(f.casella->text(), scelto);
+    QCOMPARE(QApplication::focusWidget(), f.casella);
 }
 
 void TestModScelte::liste()

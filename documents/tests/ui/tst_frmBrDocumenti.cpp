@@ -27,6 +27,7 @@
 #include "documents/frmStampaFatture.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
+#include "masterdata/frmScCliFor.h"
 #include "platform/ui/ModelloPaginato.h"
 
 using documenti::TipoDocumento;
@@ -145,6 +146,8 @@ private slots:
     void selezione_data();
     void selezione();
     void parteNonRegistrata();
+    void unaSceltaPerSelezione_data();
+    void unaSceltaPerSelezione();
     void cifreIncollate();
     void celle();
     void colonne_data();
@@ -275,6 +278,46 @@ void TestFrmBrDocumenti::parteNonRegistrata()
     f->cmdSeleziona_Click();
     QCOMPARE(f->txtCliente->text(), QStringLiteral("VERDI"));
     QCOMPARE(f->Modello()->rowCount(), 1);
+}
+
+void TestFrmBrDocumenti::unaSceltaPerSelezione_data()
+{
+    QTest::addColumn<int>("riga");  // the row picked in the chooser; -1: Annulla
+    QTest::addColumn<QStringList>("attesi");
+    QTest::newRow("scelto") << 0 << QStringList{"2024/1"};
+    QTest::newRow("annullata") << -1 << QStringList{"2024/2", "2024/1"};
+}
+
+// A part of a name typed in the party box and Enter, which presses "Seleziona": one chooser,
+// whether the party is picked there or the choice cancelled (the box then keeps the focus).
+void TestFrmBrDocumenti::unaSceltaPerSelezione()
+{
+    QFETCH(int, riga);
+    QFETCH(QStringList, attesi);
+    Ditta d;
+    datiprova::CliFor(QStringLiteral("ROSSI EDILIZIA"));
+    d.Documento(TipoDocumento::Fattura, 2024, 1, d.rossi);
+    d.Documento(TipoDocumento::Fattura, 2024, 2, d.bianchi);
+    auto f = Apri(TipoDocumento::Fattura);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.DBGrid1->setCurrentIndex(s.DBGrid1->model()->index(qMax(riga, 0), 0));
+        (riga < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(f.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    });
+    f->txtCliente->setFocus();
+    QTest::keyClicks(f->txtCliente, QStringLiteral("RO"));
+    QTest::keyClick(f->txtCliente, Qt::Key_Return);
+    QCOMPARE(scelta.aperte, 1);
+    QCOMPARE(Numeri(*f), attesi);
+    if (riga < 0)
+        QCOMPARE(QApplication::focusWidget(), f->txtCliente);
 }
 
 void TestFrmBrDocumenti::cifreIncollate()

@@ -38,6 +38,7 @@
 #include "documents/ui/MenuCarica.h"
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
+#include "masterdata/frmScCliFor.h"
 #include "platform/ui/ModelloPaginato.h"
 
 using M = ModelloRigheDocumento;
@@ -177,6 +178,8 @@ private slots:
     void annoDellaRegistrazione();
     void numeroDopoAccompagnatoria_data();
     void numeroDopoAccompagnatoria();
+    void unaSceltaDelCliente_data();
+    void unaSceltaDelCliente();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -1267,6 +1270,78 @@ void TestFrmEditFatture::numeroDopoAccompagnatoria()
         QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"), {registrazione})
                      .toString(),
                  QStringLiteral("Vendita a Rossi"));
+}
+
+void TestFrmEditFatture::unaSceltaDelCliente_data()
+{
+    QTest::addColumn<bool>("righe");
+    QTest::addColumn<int>("giu");  // Down presses in the chooser before OK; -1: Annulla
+    QTest::addColumn<QString>("scelto");
+    QTest::newRow("senza righe") << false << 2 << QStringLiteral("ROSSI EDILIZIA");
+    QTest::newRow("con le righe") << true << 2 << QStringLiteral("ROSSI EDILIZIA");
+    QTest::newRow("senza righe, annullata") << false << -1 << QString();
+    QTest::newRow("con le righe, annullata") << true << -1 << QString();
+}
+
+// A part of a name matching several typed in the client box of the window shown, then Enter:
+// one chooser opens, though it takes the keyboard from the box, and the client picked there is
+// taken (and saved, when the rows are typed). Cancelled: nothing is saved and the box keeps the
+// focus.
+void TestFrmEditFatture::unaSceltaDelCliente()
+{
+    QFETCH(bool, righe);
+    QFETCH(int, giu);
+    QFETCH(QString, scelto);
+    DittaW d;
+    auto f = Apri();
+    if (righe)
+        Compila(*f);
+    for (const char* nome : {"ROMANO RISTRUTTURAZIONI", "ROSSI EDILIZIA"})
+        d.c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, PartitaIVA) "
+                                    "VALUES (?, ?, 'C', '09876543210')"),
+                     {QLatin1String(nome), QLatin1String(nome)});
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};  // the totals recomputed for another client
+    // The chooser takes the keyboard as a window does, is answered, and gives it back.
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.DBGrid1->setFocus();
+        for (int i = 0; i < giu; ++i)
+            QTest::keyClick(s.DBGrid1, Qt::Key_Down);
+        (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+        // What the platform says of the chooser gone comes before the window is active again.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(f.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    });
+    f->txtCliente->setFocus();
+    f->txtCliente->selectAll();
+    QTest::keyClicks(f->txtCliente, QStringLiteral("RO"));
+    QTest::keyClick(f->txtCliente, Qt::Key_Return);
+    QCOMPARE(scelta.aperte, 1);
+    const int salvate = d.Conta(QStringLiteral("TestataFatture"));
+    if (scelto.isEmpty()) {
+        // OK stops there: nothing is checked nor saved.
+        QCOMPARE(d.amb.messaggi.Testi(), QStringList());
+        QCOMPARE(salvate, 0);
+        QVERIFY(f->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f->txtCliente);
+        QCOMPARE(f->txtCliente->text(), QStringLiteral("RO"));
+        f->cmdAbort->click();
+        return;
+    }
+    const qint32 id = d.Valore(QStringLiteral("SELECT idCliFor FROM CliFor WHERE nomeAbituale = ?"), {scelto}).toInt();
+    QCOMPARE(f->Record().Doc.IdClifor, std::optional<qint32>(id));
+    QCOMPARE(f->txtCliente->text(), scelto);
+    QCOMPARE(salvate, righe ? 1 : 0);
+    if (righe)
+        QCOMPARE(d.Valore(QStringLiteral("SELECT idCliFor FROM TestataFatture")).toInt(), id);
+    if (f->isVisible())
+        f->cmdAbort->click();
 }
 
 QTEST_MAIN(TestFrmEditFatture)
