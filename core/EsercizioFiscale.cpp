@@ -25,12 +25,16 @@ QVariant DataPerDb(const QString& testo)
 QDate Data(const QString& testo) { return *modDate::ConvertiData(testo); }
 
 // Registrations and journal articles belong to an accounting year by their dates: the first of
-// those the old dates held that the new ones leave out, as its refusal.
-QString DataLasciataFuori(db::Connessione& c, const QDate& vecchiaIni, const QDate& vecchiaFin, const QDate& nuovaIni,
-                          const QDate& nuovaFin)
+// those the old dates held that the new ones leave out, as its refusal, with the date's box.
+struct Lasciata {
+    QString testo;  // empty: none left out
+    QString campo;
+};
+Lasciata DataLasciataFuori(db::Connessione& c, const QDate& vecchiaIni, const QDate& vecchiaFin, const QDate& nuovaIni,
+                           const QDate& nuovaFin)
 {
     if (!vecchiaIni.isValid() || !vecchiaFin.isValid() || (vecchiaIni == nuovaIni && vecchiaFin == nuovaFin))
-        return QString();
+        return {};
     const QList<QVariantList> righe = c.Righe(
         QStringLiteral("SELECT d, k FROM (SELECT DataRegistrazione AS d, 0 AS k FROM PrimanotaDocumenti "
                        "WHERE DataRegistrazione BETWEEN ?1 AND ?2 "
@@ -40,9 +44,10 @@ QString DataLasciataFuori(db::Connessione& c, const QDate& vecchiaIni, const QDa
         {vecchiaIni.toString(Qt::ISODate), vecchiaFin.toString(Qt::ISODate), nuovaIni.toString(Qt::ISODate),
          nuovaFin.toString(Qt::ISODate)});
     if (righe.isEmpty())
-        return QString();
-    return EsercizioFiscale::TestoDataLasciataFuori(EsercizioFiscale::Fuori(righe.first().at(1).toInt()),
-                                                    DataDaIso(righe.first().at(0)));
+        return {};
+    const QDate data = DataDaIso(righe.first().at(0));
+    return {EsercizioFiscale::TestoDataLasciataFuori(EsercizioFiscale::Fuori(righe.first().at(1).toInt()), data),
+            data < nuovaIni ? ColDataIni : ColDataFin};
 }
 
 }  // namespace
@@ -125,9 +130,9 @@ Esiti EsercizioFiscale::Valida(Contesto& c, Domande&) const
         return e;
     }
     if (tipo == u"C" && !Aggiunta()) {
-        const QString fuori = DataLasciataFuori(c.Db(), DataIniLetta(), DataFinLetta(), Data(DataIni), Data(DataFin));
-        if (!fuori.isEmpty()) {
-            e.Rifiuta(fuori, ColDataIni);
+        const Lasciata fuori = DataLasciataFuori(c.Db(), DataIniLetta(), DataFinLetta(), Data(DataIni), Data(DataFin));
+        if (!fuori.testo.isEmpty()) {
+            e.Rifiuta(fuori.testo, fuori.campo);
             return e;
         }
     }
@@ -149,13 +154,13 @@ EsercizioFiscale::Scritto EsercizioFiscale::Scrivi(modErroriCondivisione::Scritt
             return s.Connessione().Righe(QStringLiteral("SELECT DataIni, DataFin FROM EserciziContabili WHERE Anno = ?"), {AnnoLetto()});
         });
         if (!letto.isEmpty()) {
-            const QString fuori = s.Passo([&] {
+            const Lasciata fuori = s.Passo([&] {
                 return DataLasciataFuori(s.Connessione(), DataDaIso(letto.first().at(0)), DataDaIso(letto.first().at(1)), Data(DataIni),
                                          Data(DataFin));
             });
-            if (!fuori.isEmpty()) {
+            if (!fuori.testo.isEmpty()) {
                 s.Rinuncia();
-                return Scritto{{tipo, AnnoLetto()}, m_letti, fuori};
+                return Scritto{{tipo, AnnoLetto()}, m_letti, fuori.testo};
             }
         }
     }

@@ -142,35 +142,36 @@ using Fuori = EsercizioFiscale::Fuori;
 
 void TestEsercizioFiscale::dateCambiate_data()
 {
-    // Rows another user stored in 2005 (table, column, ISO date), the new dates of 2005, and the
-    // refusal (empty: the dates are kept).
+    // Rows another user stored in 2005 (table, column, ISO date), the new dates of 2005, the
+    // refusal (empty: the dates are kept) and the box it names.
     QTest::addColumn<QStringList>("righe");
     QTest::addColumn<QString>("inizio");
     QTest::addColumn<QString>("fine");
     QTest::addColumn<QString>("rifiuto");
+    QTest::addColumn<QString>("campo");
     const QString dicembre = QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-12-15");
-    QTest::newRow("vuoto, ristretto") << QStringList() << "01/01/2005" << "30/11/2005" << "";
+    QTest::newRow("vuoto, ristretto") << QStringList() << "01/01/2005" << "30/11/2005" << "" << "";
     QTest::newRow("registrazione rimasta dentro") << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-11-30")}
-                                                  << "01/01/2005" << "30/11/2005" << "";
+                                                  << "01/01/2005" << "30/11/2005" << "" << "";
     QTest::newRow("registrazione dopo la nuova fine")
         << QStringList{dicembre} << "01/01/2005" << "30/11/2005"
-        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 15));
+        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 15)) << "DataFin";
     QTest::newRow("registrazione prima del nuovo inizio")
         << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-01-01")} << "02/01/2005" << "31/12/2005"
-        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 1, 1));
+        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 1, 1)) << "DataIni";
     QTest::newRow("la prima fuori")
         << QStringList{dicembre, QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-12-01"),
                        QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-06-01")}
-        << "01/01/2005" << "30/11/2005" << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 1));
+        << "01/01/2005" << "30/11/2005" << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 1)) << "DataFin";
     QTest::newRow("articolo") << QStringList{QStringLiteral("GiornaleTestata DataArticolo 2005-12-31")} << "01/01/2005" << "30/11/2005"
-                              << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Articolo, QDate(2005, 12, 31));
+                              << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Articolo, QDate(2005, 12, 31)) << "DataFin";
     QTest::newRow("articolo di competenza") << QStringList{QStringLiteral("GiornaleTestata DataCompetenza 2005-12-31")} << "01/01/2005"
                                             << "30/11/2005"
-                                            << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Competenza, QDate(2005, 12, 31));
-    QTest::newRow("allargato") << QStringList{dicembre} << "01/07/2004" << "30/06/2006" << "";
-    QTest::newRow("spostato oltre") << QStringList{dicembre} << "01/07/2005" << "30/06/2006" << "";
+                                            << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Competenza, QDate(2005, 12, 31)) << "DataFin";
+    QTest::newRow("allargato") << QStringList{dicembre} << "01/07/2004" << "30/06/2006" << "" << "";
+    QTest::newRow("spostato oltre") << QStringList{dicembre} << "01/07/2005" << "30/06/2006" << "" << "";
     QTest::newRow("registrazione fuori dalle vecchie date")
-        << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2004-12-31")} << "01/01/2005" << "30/11/2005" << "";
+        << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2004-12-31")} << "01/01/2005" << "30/11/2005" << "" << "";
 }
 
 // The checks see what was registered; what another user registers after them is found inside
@@ -181,6 +182,7 @@ void TestEsercizioFiscale::dateCambiate()
     QFETCH(QString, inizio);
     QFETCH(QString, fine);
     QFETCH(QString, rifiuto);
+    QFETCH(QString, campo);
     for (const bool nelFrattempo : {false, true}) {
         Ditta d;
         auto e = EsercizioFiscale::Leggi(d.c(), {QStringLiteral("C"), 2005});
@@ -198,8 +200,8 @@ void TestEsercizioFiscale::dateCambiate()
         DomandePolitica no(false);
         const Esiti esiti = e->Valida(d.c(), no);
         QCOMPARE(esiti.Messaggi(), nelFrattempo || rifiuto.isEmpty() ? QStringList() : QStringList{rifiuto});
-        if (!esiti.Valido())
-            QCOMPARE(esiti.CampoFuoco(), QStringLiteral("DataIni"));
+        // The box of the date that moved past it.
+        QCOMPARE(esiti.CampoFuoco(), nelFrattempo ? QString() : campo);
         if (nelFrattempo)
             registra();
         EsercizioFiscale::Scritto scritto;
