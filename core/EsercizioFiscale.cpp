@@ -24,6 +24,32 @@ QVariant DataPerDb(const QString& testo)
 
 QDate Data(const QString& testo) { return *modDate::ConvertiData(testo); }
 
+// Registrations and journal articles belong to an accounting year by their dates: the first of
+// those the old dates held that the new ones leave out, as its refusal, with the date's box.
+struct Lasciata {
+    QString testo;  // empty: none left out
+    QString campo;
+};
+Lasciata DataLasciataFuori(db::Connessione& c, const QDate& vecchiaIni, const QDate& vecchiaFin, const QDate& nuovaIni,
+                           const QDate& nuovaFin)
+{
+    if (!vecchiaIni.isValid() || !vecchiaFin.isValid() || (vecchiaIni == nuovaIni && vecchiaFin == nuovaFin))
+        return {};
+    const QList<QVariantList> righe = c.Righe(
+        QStringLiteral("SELECT d, k FROM (SELECT DataRegistrazione AS d, 0 AS k FROM PrimanotaDocumenti "
+                       "WHERE DataRegistrazione BETWEEN ?1 AND ?2 "
+                       "UNION ALL SELECT DataArticolo, 1 FROM GiornaleTestata WHERE DataArticolo BETWEEN ?1 AND ?2 "
+                       "UNION ALL SELECT DataCompetenza, 2 FROM GiornaleTestata WHERE DataCompetenza BETWEEN ?1 AND ?2) "
+                       "WHERE d < ?3 OR d > ?4 ORDER BY d, k LIMIT 1"),
+        {vecchiaIni.toString(Qt::ISODate), vecchiaFin.toString(Qt::ISODate), nuovaIni.toString(Qt::ISODate),
+         nuovaFin.toString(Qt::ISODate)});
+    if (righe.isEmpty())
+        return {};
+    const QDate data = DataDaIso(righe.first().at(0));
+    return {EsercizioFiscale::TestoDataLasciataFuori(EsercizioFiscale::Fuori(righe.first().at(1).toInt()), data),
+            data < nuovaIni ? ColDataIni : ColDataFin};
+}
+
 }  // namespace
 
 const campi::Tabella<EsercizioFiscale>& EsercizioFiscale::Campi()
@@ -70,6 +96,18 @@ QString EsercizioFiscale::TestoCodiceInUso()
     return QStringLiteral("Impossibile modificare il codice di questo esercizio: è utilizzato in altri archivi");
 }
 
+QString EsercizioFiscale::TestoDataLasciataFuori(Fuori cosa, const QDate& data)
+{
+    const QString giorno = modDate::DataInTesto(data);
+    QString chi;
+    switch (cosa) {
+    case Fuori::Registrazione: chi = QStringLiteral("la registrazione del ") + giorno; break;
+    case Fuori::Articolo: chi = QStringLiteral("l'articolo contabile del ") + giorno; break;
+    case Fuori::Competenza: chi = QStringLiteral("l'articolo contabile di competenza del ") + giorno; break;
+    }
+    return QStringLiteral("Impossibile modificare le date dell'esercizio: ") + chi + QStringLiteral(" ne resterebbe fuori");
+}
+
 Esiti EsercizioFiscale::Valida(Contesto& c, Domande&) const
 {
     Esiti e;
@@ -91,6 +129,13 @@ Esiti EsercizioFiscale::Valida(Contesto& c, Domande&) const
         e.Rifiuta(errore, ColDataIni);
         return e;
     }
+    if (tipo == u"C" && !Aggiunta()) {
+        const Lasciata fuori = DataLasciataFuori(c.Db(), DataIniLetta(), DataFinLetta(), Data(DataIni), Data(DataFin));
+        if (!fuori.testo.isEmpty()) {
+            e.Rifiuta(fuori.testo, fuori.campo);
+            return e;
+        }
+    }
     const qint32 anno = Anno.trimmed().toInt();
     if ((Aggiunta() || anno != AnnoLetto())
         && !c.Db().Righe(QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ?").arg(modEsercizi::Tabella(tipo)), {anno}).isEmpty())
@@ -102,6 +147,23 @@ EsercizioFiscale::Scritto EsercizioFiscale::Scrivi(modErroriCondivisione::Scritt
 {
     const QString tabella = modEsercizi::Tabella(tipo);
     const qint32 anno = Anno.trimmed().toInt();
+    if (tipo == u"C" && !Aggiunta()) {
+        // Another user may have posted into the year since the checks: its stored dates, read
+        // in this unit, against the new ones.
+        const QList<QVariantList> letto = s.Passo([&] {
+            return s.Connessione().Righe(QStringLiteral("SELECT DataIni, DataFin FROM EserciziContabili WHERE Anno = ?"), {AnnoLetto()});
+        });
+        if (!letto.isEmpty()) {
+            const Lasciata fuori = s.Passo([&] {
+                return DataLasciataFuori(s.Connessione(), DataDaIso(letto.first().at(0)), DataDaIso(letto.first().at(1)), Data(DataIni),
+                                         Data(DataFin));
+            });
+            if (!fuori.testo.isEmpty()) {
+                s.Rinuncia();
+                return Scritto{{tipo, AnnoLetto()}, m_letti, fuori.testo};
+            }
+        }
+    }
     auto r = Campi().Scrivi(s, *this, Aggiunta() ? QVariant() : QVariant(AnnoLetto()), m_letti, tabella);
     Scritto scritto{{tipo, anno}, std::move(r.letti), QString()};
     // The row is written: it cannot overlap itself under its new code.

@@ -39,7 +39,9 @@ struct EsercizioFiscale {
     // "Codice mancante", the two dates missing or wrong, then the dates against each other and
     // against the other years; another year with the code.
     Esiti Valida(Contesto& c, Domande& domande) const;
-    // A changed code that VAT uses refer to raises db::ErrRiferimento.
+    // A changed code that VAT uses refer to raises db::ErrRiferimento. An accounting year whose
+    // new dates would leave out a registration or journal article its stored dates held gives
+    // the unit up with that refusal (TestoDataLasciataFuori).
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     void Applica(Contesto& c, const Scritto& scritto);
     // A year that other rows use raises db::ErrRiferimento, an accounting year whose dates hold
@@ -48,6 +50,10 @@ struct EsercizioFiscale {
 
     static QString TestoCodiceDoppio();
     static QString TestoCodiceInUso();
+    // The refusal of new dates that leave out the first of an accounting year's registrations
+    // (or journal articles, by their date or their competence date) outside them.
+    enum class Fuori { Registrazione, Articolo, Competenza };
+    static QString TestoDataLasciataFuori(Fuori cosa, const QDate& data);
 
     // The same columns in both tables: the kind names the table.
     static const campi::Tabella<EsercizioFiscale>& Campi();

@@ -10,6 +10,7 @@
 #include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
+#include "core/modDate.h"
 #include "core/modManutenzione.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
@@ -590,12 +591,39 @@ void TieniRegistrazione(RegistrazioneIVA& r, const RegistrazioneIVA& memorizzata
 
 }  // namespace
 
+QString TestoDataSenzaEsercizio(const QDate& data)
+{
+    return QStringLiteral("La data di registrazione ") + modDate::DataInTesto(data)
+           + QStringLiteral(" non fa parte di alcun esercizio contabile: probabilmente l'esercizio è stato appena eliminato da un altro "
+                            "utente.");
+}
+
 FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                         const DatiRegistrazione& dati)
 {
     if (!Fattura(doc.Tipo))
         Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     FatturaScritta f;
+    // The registration belongs to the accounting year of its date: the year the checks found
+    // may have been deleted by another user since. A stored one left on its date stays where it
+    // is, even in a file whose year went before years in use were kept.
+    const auto senzaEsercizio = [&] {
+        if (s.Valore(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EserciziContabili WHERE ? BETWEEN DataIni AND DataFin)"),
+                     {contabilita::DataDb(doc.Data)})
+                .toBool())
+            return false;
+        return doc.Nuovo()
+               || contabilita::DataDaDb(s.Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE IdDocumento = ? "
+                                                                "AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+                                                 {doc.IdDocumento, documenti::Codice(doc.Tipo)}))
+                      != doc.Data;
+    };
+    if (senzaEsercizio()) {
+        s.Rinuncia();
+        f.registrazione.Rifiuto = TestoDataSenzaEsercizio(doc.Data);
+        f.registrazione.CampoRifiuto = QStringLiteral("txtData");
+        return f;
+    }
     // The document keeps the reading its summary, and so its registration, was computed with.
     Documento scritto = doc;
     scritto.Fattura.SpeseBancaEsenti = dati.SpeseBancaEsenti.Esenti;

@@ -350,7 +350,9 @@ void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
     const Fatturazione::SpeseEsenti esenti = Fatturazione::SpeseBancaEsentiDocumento(ctx, Doc);
     Doc.Fattura.SpeseBancaEsenti = esenti.Esenti;
     Doc.Fattura.CodIVASpeseEsenti = esenti.Codice;
-    Doc.RilevaCodiciIva(ctx.Db(), {esenti.Codice});
+    // The firm's exempt code is one of the figures' only when exempt charges go onto it.
+    const bool codiceSpese = esenti.Esenti && !modDocumenti::InMonetaDocumento(Doc.Fattura.SpeseBanca, moneta, ditta).Zero();
+    Doc.RilevaCodiciIva(ctx.Db(), codiceSpese ? QList<qint32>{esenti.Codice} : QList<qint32>{});
     const FigureFattura f = Figure(Doc, Doc.Voci, ditta, esenti, modImportiRiga::AliquoteDaArchivio(ctx.Db()));
     // The figures are the document's own; the header stores the net goods converted so that
     // they read back as they are.

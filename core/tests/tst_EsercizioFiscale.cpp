@@ -1,6 +1,7 @@
 // A fiscal year as a record: its checks in order, a year written and read back (its code
 // changed included), an overlapping year stored by another user meanwhile refused inside the
-// write, and a year in use kept on delete: a VAT year with F24 uses, an accounting year whose
+// write, an accounting year's new dates that would leave out a registration or journal article
+// refused, and a year in use kept on delete: a VAT year with F24 uses, an accounting year whose
 // dates hold a registration or a journal article.
 #include <QtTest>
 
@@ -9,6 +10,7 @@
 #include "SalvaRecord.h"
 #include "core/EsercizioFiscale.h"
 #include "core/modDatabase.h"
+#include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -50,6 +52,8 @@ private slots:
     void valida();
     void scritturaELettura();
     void sovrappostoNelFrattempo();
+    void dateCambiate_data();
+    void dateCambiate();
     void eliminazioneInUso();
     void eliminazioneContabile_data();
     void eliminazioneContabile();
@@ -132,6 +136,90 @@ void TestEsercizioFiscale::sovrappostoNelFrattempo()
     QVERIFY(!scritto);
     QCOMPARE(rifiuto, QStringLiteral("Le date di questo esercizio si sovrappongono a quelle dell'esercizio 2007"));
     QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM EserciziContabili WHERE Anno = 2006")).toInt(), 0);
+}
+
+using Fuori = EsercizioFiscale::Fuori;
+
+void TestEsercizioFiscale::dateCambiate_data()
+{
+    // Rows another user stored in 2005 (table, column, ISO date), the new dates of 2005, the
+    // refusal (empty: the dates are kept) and the box it names.
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("inizio");
+    QTest::addColumn<QString>("fine");
+    QTest::addColumn<QString>("rifiuto");
+    QTest::addColumn<QString>("campo");
+    const QString dicembre = QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-12-15");
+    QTest::newRow("vuoto, ristretto") << QStringList() << "01/01/2005" << "30/11/2005" << "" << "";
+    QTest::newRow("registrazione rimasta dentro") << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-11-30")}
+                                                  << "01/01/2005" << "30/11/2005" << "" << "";
+    QTest::newRow("registrazione dopo la nuova fine")
+        << QStringList{dicembre} << "01/01/2005" << "30/11/2005"
+        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 15)) << "DataFin";
+    QTest::newRow("registrazione prima del nuovo inizio")
+        << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-01-01")} << "02/01/2005" << "31/12/2005"
+        << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 1, 1)) << "DataIni";
+    QTest::newRow("la prima fuori")
+        << QStringList{dicembre, QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-12-01"),
+                       QStringLiteral("PrimanotaDocumenti DataRegistrazione 2005-06-01")}
+        << "01/01/2005" << "30/11/2005" << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Registrazione, QDate(2005, 12, 1)) << "DataFin";
+    QTest::newRow("articolo") << QStringList{QStringLiteral("GiornaleTestata DataArticolo 2005-12-31")} << "01/01/2005" << "30/11/2005"
+                              << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Articolo, QDate(2005, 12, 31)) << "DataFin";
+    QTest::newRow("articolo di competenza") << QStringList{QStringLiteral("GiornaleTestata DataCompetenza 2005-12-31")} << "01/01/2005"
+                                            << "30/11/2005"
+                                            << EsercizioFiscale::TestoDataLasciataFuori(Fuori::Competenza, QDate(2005, 12, 31)) << "DataFin";
+    QTest::newRow("allargato") << QStringList{dicembre} << "01/07/2004" << "30/06/2006" << "" << "";
+    QTest::newRow("spostato oltre") << QStringList{dicembre} << "01/07/2005" << "30/06/2006" << "" << "";
+    QTest::newRow("registrazione fuori dalle vecchie date")
+        << QStringList{QStringLiteral("PrimanotaDocumenti DataRegistrazione 2004-12-31")} << "01/01/2005" << "30/11/2005" << "" << "";
+}
+
+// The checks see what was registered; what another user registers after them is found inside
+// the write, which then keeps nothing.
+void TestEsercizioFiscale::dateCambiate()
+{
+    QFETCH(QStringList, righe);
+    QFETCH(QString, inizio);
+    QFETCH(QString, fine);
+    QFETCH(QString, rifiuto);
+    QFETCH(QString, campo);
+    for (const bool nelFrattempo : {false, true}) {
+        Ditta d;
+        auto e = EsercizioFiscale::Leggi(d.c(), {QStringLiteral("C"), 2005});
+        QVERIFY(e);
+        e->DataIni = inizio;
+        e->DataFin = fine;
+        const auto registra = [&] {
+            for (const QString& riga : righe) {
+                const QStringList parti = riga.split(u' ');
+                datiprova::Inserisci(parti.at(0), {{parti.at(1), parti.at(2)}});
+            }
+        };
+        if (!nelFrattempo)
+            registra();
+        DomandePolitica no(false);
+        const Esiti esiti = e->Valida(d.c(), no);
+        QCOMPARE(esiti.Messaggi(), nelFrattempo || rifiuto.isEmpty() ? QStringList() : QStringList{rifiuto});
+        // The box of the date that moved past it.
+        QCOMPARE(esiti.CampoFuoco(), nelFrattempo ? QString() : campo);
+        if (nelFrattempo)
+            registra();
+        EsercizioFiscale::Scritto scritto;
+        const bool scritta = modErroriCondivisione::EseguiSenzaDomande(
+            Db(), [&](modErroriCondivisione::Scrittura& s) { scritto = e->Scrivi(s, d.c()); });
+        QCOMPARE(scritta, rifiuto.isEmpty());
+        QCOMPARE(scritto.rifiuto, rifiuto);
+        const QDate attesaIni = rifiuto.isEmpty() ? *modDate::ConvertiData(inizio) : QDate(2005, 1, 1);
+        const QDate attesaFin = rifiuto.isEmpty() ? *modDate::ConvertiData(fine) : QDate(2005, 12, 31);
+        QCOMPARE(Db().Righe(QStringLiteral("SELECT DataIni, DataFin FROM EserciziContabili WHERE Anno = 2005")).first(),
+                 (QVariantList{attesaIni.toString(Qt::ISODate), attesaFin.toString(Qt::ISODate)}));
+        // A VAT year's registrations are its own by their year, not by its dates.
+        auto iva = EsercizioFiscale::Leggi(d.c(), {QStringLiteral("I"), 2005});
+        QVERIFY(iva);
+        iva->DataIni = inizio;
+        iva->DataFin = fine;
+        QVERIFY(SalvaRecordSenzaDomande(*iva, d.c()));
+    }
 }
 
 void TestEsercizioFiscale::eliminazioneInUso()

@@ -1,6 +1,8 @@
 // A VAT code changed by another user between the computation of a document's figures and its
 // save: the write refuses the document (and an invoice's registration) and leaves every table as
-// it was; a code that still stands as computed lets it be saved, a stored document too.
+// it was; a code that still stands as computed lets it be saved, a stored document too. The
+// firm's exempt bank-charges code counts only when the figures put charges on it. An invoice
+// whose accounting year another user deleted meanwhile is refused the same way.
 #include <QtTest>
 
 #include "DittaCodiceNuovo.h"
@@ -19,7 +21,7 @@ struct DittaDocumenti : DittaCodici {
     static bool DaFattura(Genere g) { return g == Genere::Fattura || g == Genere::Nota || g == Genere::Accompagnatoria; }
 
     // A new invoice of the kind on code 30, its figures computed.
-    modFatture::Fattura NuovaFattura(Genere g)
+    modFatture::Fattura NuovaFattura(Genere g, const Importo& speseBanca = {})
     {
         modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, g == Genere::Accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
         f.Doc.IdClifor = cliente;
@@ -31,6 +33,7 @@ struct DittaDocumenti : DittaCodici {
         if (g == Genere::Nota)
             f.ImpostaNotaAccredito(ctx, true);
         f.Doc.Voci = {Riga("100", 30)};
+        f.Doc.Fattura.SpeseBanca = speseBanca;
         f.Ricalcola(ctx);
         f.CostruisciGiornale(ctx);
         return f;
@@ -82,6 +85,10 @@ class TestCodiciIvaDocumenti : public QObject {
 private slots:
     void codiceCambiatoDopoIlCalcolo_data();
     void codiceCambiatoDopoIlCalcolo();
+    void codiceSpeseEsentiCambiato_data();
+    void codiceSpeseEsentiCambiato();
+    void esercizioEliminato_data();
+    void esercizioEliminato();
 };
 
 void TestCodiciIvaDocumenti::codiceCambiatoDopoIlCalcolo_data()
@@ -177,6 +184,110 @@ void TestCodiciIvaDocumenti::codiceCambiatoDopoIlCalcolo()
     } else if (genere == Genere::Ordine) {
         QCOMPARE(Reale(d.Valore(QStringLiteral("SELECT ImportoIVA FROM %1").arg(testata))), I("10"));
     }
+}
+
+void TestCodiciIvaDocumenti::codiceSpeseEsentiCambiato_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<bool>("esenti");  // the option "Spese banca esenti IVA"
+    QTest::addColumn<QString>("spese");
+    QTest::addColumn<bool>("rifiutato");
+    for (const auto& [nome, g] : QList<std::pair<const char*, Genere>>{{"fattura", Genere::Fattura},
+                                                                         {"fattura accompagnatoria", Genere::Accompagnatoria}}) {
+        QTest::addRow("%s, esenti con spese", nome) << g << true << QStringLiteral("5") << true;
+        QTest::addRow("%s, esenti senza spese", nome) << g << true << QStringLiteral("0") << false;
+        QTest::addRow("%s, non esenti con spese", nome) << g << false << QStringLiteral("5") << false;
+        QTest::addRow("%s, non esenti senza spese", nome) << g << false << QStringLiteral("0") << false;
+    }
+}
+
+// Another user changes the rate of the firm's exempt bank-charges code before the OK: only an
+// invoice whose exempt charges went onto it was computed with it.
+void TestCodiciIvaDocumenti::codiceSpeseEsentiCambiato()
+{
+    QFETCH(Genere, genere);
+    QFETCH(bool, esenti);
+    QFETCH(QString, spese);
+    QFETCH(bool, rifiutato);
+    DittaDocumenti d;
+    d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, Esente) "
+                                "VALUES (31, 'Esente art. 15', 0, 100, 'S')"));
+    d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET CodIVASpBancEsenti = 31"));
+    d.ctx.Opzioni.Fatturazione.SpeseBancaEsentiIVA = esenti;
+    modFatture::Fattura f = d.NuovaFattura(genere, *Importo::DaTesto(spese));
+    const auto prima = d.Tutto();
+    {
+        db::Connessione altra(modDatabase::NomeFileDatabase());
+        altra.Esegui(QStringLiteral("UPDATE TabellaIVA SET Aliquota = 4 WHERE idTabIVA = 31"));
+    }
+    const std::optional<QString> rifiuto = d.Salva(f);
+    if (rifiutato) {
+        QCOMPARE(rifiuto, std::optional<QString>(modDocumenti::TestoCodiciIvaCambiati()));
+        QCOMPARE(d.Tutto(), prima);
+        return;
+    }
+    QCOMPARE(rifiuto, std::nullopt);
+    QCOMPARE(d.Conta(documenti::TabellaTestata(f.Doc.Tipo)), 1);
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA"))), f.IVATotale);
+}
+
+void TestCodiciIvaDocumenti::esercizioEliminato_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<bool>("sostituito");  // another year holding the date is recorded in its place
+    QTest::addColumn<int>("memorizzato");  // 0 new; saved first, then 1 left on its date, 2 moved by a day
+    QTest::addColumn<bool>("rifiutato");
+    const QList<std::pair<const char*, Genere>> generi = {{"fattura", Genere::Fattura},
+                                                          {"nota di accredito", Genere::Nota},
+                                                          {"fattura accompagnatoria", Genere::Accompagnatoria},
+                                                          {"ordine cliente", Genere::Ordine},
+                                                          {"documento di trasporto", Genere::Bolla}};
+    for (const auto& [nome, g] : generi)
+        QTest::addRow("%s", nome) << g << false << 0 << DittaDocumenti::DaFattura(g);
+    QTest::newRow("fattura, altro esercizio") << Genere::Fattura << true << 0 << false;
+    // A registration already in a year gone (before years in use were kept) stays where it is.
+    QTest::newRow("fattura memorizzata") << Genere::Fattura << false << 1 << false;
+    QTest::newRow("fattura memorizzata, data cambiata") << Genere::Fattura << false << 2 << true;
+}
+
+// Another user deletes the still-empty accounting year between the computation of a document
+// and its save: an invoice would be registered in no year, and is refused with nothing written.
+void TestCodiciIvaDocumenti::esercizioEliminato()
+{
+    QFETCH(Genere, genere);
+    QFETCH(bool, sostituito);
+    QFETCH(int, memorizzato);
+    QFETCH(bool, rifiutato);
+    DittaDocumenti d;
+    const bool fattura = DittaDocumenti::DaFattura(genere);
+    std::optional<modFatture::Fattura> f;
+    std::optional<Documento> doc;
+    if (fattura)
+        f = d.NuovaFattura(genere);
+    else
+        doc = d.NuovoDocumento(genere);
+    if (memorizzato) {
+        QCOMPARE(d.Salva(*f), std::nullopt);
+        f = modFatture::Fattura::Leggi(d.ctx, f->Doc.ChiaveLetta());
+        QVERIFY(f);
+        f->Doc.Data = f->Doc.Data.addDays(memorizzato - 1);
+    }
+    const auto prima = d.Tutto();
+    {
+        db::Connessione altra(modDatabase::NomeFileDatabase());
+        altra.Esegui(QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024"));
+        if (sostituito)
+            altra.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (1, '2024-03-01', '2025-02-28')"));
+    }
+    const std::optional<QString> rifiuto = fattura ? d.Salva(*f) : d.Salva(*doc);
+    QVERIFY(!d.c().InTransazione());
+    if (rifiutato) {
+        QCOMPARE(rifiuto, std::optional<QString>(Fatturazione::TestoDataSenzaEsercizio(f->Doc.Data)));
+        QCOMPARE(d.Tutto(), prima);
+        return;
+    }
+    QCOMPARE(rifiuto, std::nullopt);
+    QCOMPARE(d.Conta(documenti::TabellaTestata(fattura ? f->Doc.Tipo : doc->Tipo)), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCodiciIvaDocumenti)

@@ -133,6 +133,7 @@ void TestFatturaAcc::numeroRegistrazione()
     s.DataIniContabile = s.DataIniIVA = QDate(2014, 1, 1);
     s.DataFinContabile = s.DataFinIVA = QDate(2014, 12, 31);
     s.DataDiLavoro = QDate(2014, 3, 3);
+    d.c().Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2014, '2014-01-01', '2014-12-31')"));
     d.ctx.NumeroFatturaUnivoco = univoco;
     Fattura f = d.Nuova(FA, {Ditta::Riga("100", 22)});
     f.Doc.Numero = 7;

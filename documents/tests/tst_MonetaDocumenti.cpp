@@ -42,6 +42,7 @@ private slots:
         Ditta d;
         d.ctx.Opzioni.MonetaDefault = OpzioniProgramma.MonetaDefault = ditta;
         d.ctx.Sessione.MonetaEsercizio = ditta;
+        d.ctx.Sessione.DataDiLavoro = QDate(2024, 3, 15);
         const TipoDocumento t = TipoDocumento(tipo);
         if (t == TipoDocumento::Fattura) {
             // The invoice window's engine starts a new invoice in the firm's currency.

@@ -58,6 +58,7 @@ private slots:
     void validazione();
     void codiceDoppio();
     void modifica();
+    void modificaRistretta();
     void utilizziF24();
     void eliminazione();
     void eliminazioneContabile();
@@ -253,6 +254,32 @@ void TestFrmEsercizi::modifica()
     QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT DataFin FROM EserciziContabili WHERE Anno = 2005")).toString(),
              QStringLiteral("2006-06-30"));
     QCOMPARE(Cella(*br, 0, 2), QStringLiteral("30/06/2006"));
+}
+
+// A year whose new end would leave out December's registration is refused and stays open;
+// moving its end later is kept.
+void TestFrmEsercizi::modificaRistretta()
+{
+    datiprova::Inserisci(QStringLiteral("PrimanotaDocumenti"), {{QStringLiteral("DataRegistrazione"), QStringLiteral("2005-12-15")}});
+    auto br = Apri("C");
+    const auto fine = [] {
+        return modDatabase::Db().Valore(QStringLiteral("SELECT DataFin FROM EserciziContabili WHERE Anno = 2005")).toString();
+    };
+    QStringList rimasta;
+    Finestre finestre([&](frmEditEsercizi& f, const bool& chiusa) {
+        Scrivi(f.txtDataFin, QStringLiteral("30/11/2005"));
+        f.cmdOK->click();
+        if (!chiusa)
+            rimasta << fine();
+        Scrivi(f.txtDataFin, QStringLiteral("31/01/2006"));
+        f.cmdOK->click();
+    });
+    br->cmdVar->click();
+    QVERIFY(!finestre.rimastaAperta);
+    QCOMPARE(amb->messaggi.Testi(),
+             QStringList{QStringLiteral("Impossibile modificare le date dell'esercizio: la registrazione del 15/12/2005 ne resterebbe fuori")});
+    QCOMPARE(rimasta, QStringList{QStringLiteral("2005-12-31")});
+    QCOMPARE(fine(), QStringLiteral("2006-01-31"));
 }
 
 void TestFrmEsercizi::utilizziF24()

@@ -2,6 +2,7 @@
 // the OK says so and writes nothing, the window keeps what was typed; once the rows are opened
 // and closed again the document is saved at the code's new rate. A code left as it was saves at
 // once. Invoices, credit notes, accompanying invoices, quotes, customer orders and delivery notes.
+// The accounting year deleted by another user before the OK refuses an invoice the same way.
 #include <QtTest>
 
 #include <QLineEdit>
@@ -100,6 +101,8 @@ private slots:
     void codiceCambiatoPrimaDellOk();
     void giornaleDopoIlRifiuto_data();
     void giornaleDopoIlRifiuto();
+    void esercizioEliminatoPrimaDellOk_data();
+    void esercizioEliminatoPrimaDellOk();
 };
 
 void TestCodiciIvaFinestre::codiceCambiatoPrimaDellOk_data()
@@ -214,6 +217,50 @@ void TestCodiciIvaFinestre::giornaleDopoIlRifiuto()
     QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA"))), I("12"));
     QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti"))), I("112"));
     QCOMPARE(d.Lati(d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt()), std::make_pair(I("112"), I("112")));
+}
+
+void TestCodiciIvaFinestre::esercizioEliminatoPrimaDellOk_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<bool>("rifiutato");
+    const QList<std::pair<const char*, Genere>> generi = {
+        {"fattura", Genere::Fattura},     {"nota di accredito", Genere::Nota}, {"fattura accompagnatoria", Genere::Accompagnatoria},
+        {"preventivo", Genere::Preventivo}, {"ordine cliente", Genere::Ordine}, {"documento di trasporto", Genere::Bolla}};
+    for (const auto& [nome, g] : generi)
+        QTest::addRow("%s", nome) << g << (g == Genere::Fattura || g == Genere::Nota || g == Genere::Accompagnatoria);
+}
+
+// The invoice's OK says its date has no accounting year any more, writes nothing and stays open
+// with what was typed; the kinds that register nothing are saved.
+void TestCodiciIvaFinestre::esercizioEliminatoPrimaDellOk()
+{
+    QFETCH(Genere, genere);
+    QFETCH(bool, rifiutato);
+    DittaCodici d;
+    d.ctx.Opzioni.InserimentiMultipli = false;
+    GestoreTest& utente = d.amb.messaggi;
+    utente.risposte = QList<bool>(20, true);
+    const std::unique_ptr<QDialog> f = ApriCompilata(genere);
+    QVERIFY(f && Ok(*f));
+    Righe(*f);
+    {
+        db::Connessione altra(modDatabase::NomeFileDatabase());
+        altra.Esegui(QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024"));
+    }
+    const auto prima = d.Tutto();
+    utente.mostrati.clear();
+    Ok(*f)->click();
+    const QString testata = documenti::TabellaTestata(Tipo(genere));
+    if (!rifiutato) {
+        QCOMPARE(f->result(), int(QDialog::Accepted));
+        QCOMPARE(d.Conta(testata), 1);
+        return;
+    }
+    // A credit note first tells it found no invoice to reduce.
+    QCOMPARE(utente.Testi().count(Fatturazione::TestoDataSenzaEsercizio(QDate(2024, 3, 15))), 1);
+    QCOMPARE(utente.Testi().constLast(), Fatturazione::TestoDataSenzaEsercizio(QDate(2024, 3, 15)));
+    QVERIFY(f->result() != QDialog::Accepted);
+    QCOMPARE(d.Tutto(), prima);
 }
 
 QTEST_MAIN(TestCodiciIvaFinestre)
