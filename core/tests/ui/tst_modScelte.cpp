@@ -20,6 +20,7 @@
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
+#include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
 
 using namespace modScelte;
@@ -226,7 +227,7 @@ void TestModScelte::init()
     CliFor(QStringLiteral("BIANCHI ANNULLATO"), QStringLiteral("C"), {{QStringLiteral("Annullato"), 1}});
     CliFor(QStringLiteral("ENTRAMBI"), QStringLiteral("E"));
     m_fornitore = CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
-    Agente(QStringLiteral("AGENTE ROSSO"));
+    datiprova::Agente(QStringLiteral("AGENTE ROSSO"));
 }
 
 void TestModScelte::cleanup()
@@ -495,6 +496,8 @@ void TestModScelte::sceltaNonRipetuta_data()
     QTest::newRow("agente del cliente") << "frmEditCliFor" << QStringList{"C", "1"} << "txtAgente" << agente << "NERINI";
     QTest::newRow("provvigioni agenti") << "frmCalcolaProvvigioniAgenti" << QStringList{"F"} << "txtAgente" << agente << "NERINI";
     QTest::newRow("scadenze clienti") << "frmStampaScadenzeCliFor" << QStringList() << "txtAgente" << agente << "NERINI";
+    QTest::newRow("nuovo agente") << "frmEditAgenti" << QStringList{"1"} << "txtCliente" << fornitore << "BIANCONI";
+    QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << fornitore << "BIANCONI";
 }
 
 // A party box of a window shown, where a name taken is the beginning of another: left again
@@ -511,11 +514,12 @@ void TestModScelte::sceltaNonRipetuta()
     CliFor(QStringLiteral("ROSSI"));
     CliFor(QStringLiteral("BIANCO"), QStringLiteral("F"), ritenuta);
     CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"), ritenuta);
-    Agente(QStringLiteral("NERI"));
-    Agente(QStringLiteral("NERINI"));
+    datiprova::Agente(QStringLiteral("NERI"));
+    datiprova::Agente(QStringLiteral("NERINI"));
     for (const QString& p : pila)
         StackParametri::Push(p);
-    const std::unique_ptr<QDialog> f(RegistroFinestre::Crea(finestra));
+    // The agents' edit window is opened by their list, not by name.
+    const std::unique_ptr<QDialog> f(finestra == u"frmEditAgenti" ? new frmEditAgenti(nullptr) : RegistroFinestre::Crea(finestra));
     QVERIFY(f);
     auto* box = f->findChild<QLineEdit*>(casella);
     QVERIFY(box);
@@ -560,7 +564,7 @@ void TestModScelte::sceltaNonRipetuta()
     QCOMPARE(aperture.size(), 0);
 
     box->setFocus();
-    box->setText(nome.left(3));
+    box->setText(nome.left(2));
     QCOMPARE(lascia(1), 1);
     QCOMPARE(box->text(), altro);
 }
