@@ -20,6 +20,8 @@
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
+#include "core/frmDatiDitta.h"
+#include "core/frmDatiReverseCharge.h"
 #include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
 
@@ -497,6 +499,7 @@ void TestModScelte::sceltaNonRipetuta_data()
     QTest::newRow("provvigioni agenti") << "frmCalcolaProvvigioniAgenti" << QStringList{"F"} << "txtAgente" << agente << "NERINI";
     QTest::newRow("scadenze clienti") << "frmStampaScadenzeCliFor" << QStringList() << "txtAgente" << agente << "NERINI";
     QTest::newRow("nuovo agente") << "frmEditAgenti" << QStringList{"1"} << "txtCliente" << fornitore << "BIANCONI";
+    QTest::newRow("reverse charge") << "frmDatiReverseCharge" << QStringList() << "txtCliente" << cliente << "ROSSI MARIO";
     QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << fornitore << "BIANCONI";
 }
 
@@ -518,8 +521,18 @@ void TestModScelte::sceltaNonRipetuta()
     datiprova::Agente(QStringLiteral("NERINI"));
     for (const QString& p : pila)
         StackParametri::Push(p);
-    // The agents' edit window is opened by their list, not by name.
-    const std::unique_ptr<QDialog> f(finestra == u"frmEditAgenti" ? new frmEditAgenti(nullptr) : RegistroFinestre::Crea(finestra));
+    // The agents' edit window is opened by their list, not by name; the reverse charge's one
+    // by the firm's data.
+    std::unique_ptr<frmDatiDitta> ditta;
+    std::unique_ptr<QDialog> f;
+    if (finestra == u"frmEditAgenti") {
+        f.reset(new frmEditAgenti(nullptr));
+    } else if (finestra == u"frmDatiReverseCharge") {
+        ditta = std::make_unique<frmDatiDitta>();
+        f.reset(new frmDatiReverseCharge(*ditta));
+    } else {
+        f.reset(RegistroFinestre::Crea(finestra));
+    }
     QVERIFY(f);
     auto* box = f->findChild<QLineEdit*>(casella);
     QVERIFY(box);
