@@ -158,7 +158,7 @@ bool frmDatiReverseCharge::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusIn && oggetto == txtCliente)
         m_testoAllIngresso = txtCliente->text();
-    if (evento->type() == QEvent::FocusOut && focusWidget() != cmdAnnulla) {
+    if (modScelte::CasellaLasciata(evento) && focusWidget() != cmdAnnulla) {
         if (oggetto == txtCliente)
             txtCliente_LostFocus();
         else if (auto* conto = qobject_cast<QLineEdit*>(oggetto))

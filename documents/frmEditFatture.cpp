@@ -170,7 +170,7 @@ void frmEditFatture::Lega()
                 [this](const F& d) {
                     m_idAgente = d.idAgente.value_or(-1);
                     txtAgente->setText(d.idAgente ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *d.idAgente) : QString());
-                    m_testoAgente = txtAgente->text();
+                    modScelte::SceltaPresa(txtAgente, m_idAgente);
                 },
                 [this](F& d) -> std::optional<QString> {
                     d.idAgente = m_idAgente > 0 ? std::optional<qint32>(m_idAgente) : std::nullopt;
@@ -862,7 +862,7 @@ void frmEditFatture::ClienteScelto(const Nominativo& c)
         txtSpeseTraspImb->setText(SenzaZero(m_record.SpeseTrasporto(), m));
         m_idAgente = f.idAgente.value_or(-1);
         txtAgente->setText(f.idAgente ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *f.idAgente) : QString());
-        m_testoAgente = txtAgente->text();
+        modScelte::SceltaPresa(txtAgente, m_idAgente);
     }
     // Another client over rows already typed: its charges and discount change the totals.
     if (!m_record.Doc.Voci.isEmpty()) {
@@ -879,17 +879,16 @@ void frmEditFatture::CercaAgente()
         m_idAgente = -1;
         return;
     }
-    if (QApplication::focusWidget() == cmdAbort || txtAgente->text() == m_testoAgente)
+    if (QApplication::focusWidget() == cmdAbort || modScelte::SceltaGiaPresa(txtAgente, m_idAgente))
         return;
     const modScelte::CliForScelto scelto = modScelte::ScegliAgente(txtAgente->text(), true);
     if (!scelto) {
-        m_testoAgente.clear();
         txtAgente->setFocus();
         return;
     }
     m_idAgente = scelto->idCliFor;
     txtAgente->setText(scelto->nomeAbituale);
-    m_testoAgente = txtAgente->text();
+    modScelte::SceltaPresa(txtAgente, m_idAgente);
 }
 
 // ---- buttons ----
@@ -977,7 +976,8 @@ bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
     const QEvent::Type t = evento->type();
     if (t == QEvent::FocusOut && !m_caricamento) {
         if (oggetto == txtAgente) {
-            CercaAgente();
+            if (modScelte::CasellaLasciata(evento))
+                CercaAgente();
         } else if (oggetto == txtScontoAbituale || oggetto == txtSpeseTraspImb || oggetto == txtSpeseBanca || oggetto == txtSpeseBolli) {
             // Left without a change: nothing is recomputed.
             if (static_cast<QLineEdit*>(oggetto)->isModified())
@@ -1006,9 +1006,7 @@ bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
                 }
         }
     } else if (t == QEvent::FocusIn) {
-        if (oggetto == txtAgente)
-            m_testoAgente = txtAgente->text();
-        else if (oggetto == cmbCondPag)
+        if (oggetto == cmbCondPag)
             m_condPagAlFuoco = cmbCondPag->currentIndex();
         else if (oggetto == grdConti)
             ProponiGiornale();

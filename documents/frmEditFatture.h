@@ -152,7 +152,6 @@ private:
     // The invoice family's own fields, bound to the entries of their field table.
     Legami<modDocumenti::DatiFattura> m_fattura;
     qint32 m_idAgente = -1;
-    QString m_testoAgente;
     bool m_notaAccredito = false;  // kept for the next invoice of "Inserimenti multipli"
     bool m_nonAperta = false;      // a stored invoice that cannot be shown
     bool m_modelloDetto = false;   // the missing template told once the window opened

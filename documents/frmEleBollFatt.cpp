@@ -149,18 +149,9 @@ void frmEleBollFatt::MostraTotali()
 
 bool frmEleBollFatt::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtCliFor && S::CasellaLasciata(evento)) {
-        if (txtCliFor->text().trimmed().isEmpty()) {
-            m_idCliFor.reset();
-        } else if (const modScelte::CliForScelto c = modScelte::ScegliCliFor(
-                       txtCliFor->text(), m_tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("F") : QStringLiteral("C"), true)) {
-            txtCliFor->setText(c->nomeAbituale);
-            m_idCliFor = c->idCliFor;
-        } else {
-            m_idCliFor.reset();
-            txtCliFor->setFocus();
-        }
-    }
+    if (oggetto == txtCliFor && S::CasellaLasciata(evento))
+        modScelte::CliForLasciato(txtCliFor, m_idCliFor,
+                                  m_tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("F") : QStringLiteral("C"), true);
     return QDialog::eventFilter(oggetto, evento);
 }
 

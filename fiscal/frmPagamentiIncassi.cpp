@@ -159,7 +159,7 @@ bool frmPagamentiIncassi::eventFilter(QObject* oggetto, QEvent* evento)
     }
     if ((oggetto == txtCliente || oggetto == txtDescrizione) && evento->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
-    if (oggetto == txtCliente && evento->type() == QEvent::FocusOut && !txtCliente->text().trimmed().isEmpty()) {
+    if (oggetto == txtCliente && modScelte::CasellaLasciata(evento) && !txtCliente->text().trimmed().isEmpty()) {
         // Not looked up on the side being left: a click on the other side clears it. Reached
         // from the keyboard, a side's button changes nothing yet: the name is read now.
         QWidget* verso = QApplication::focusWidget();
@@ -173,12 +173,15 @@ bool frmPagamentiIncassi::eventFilter(QObject* oggetto, QEvent* evento)
 
 void frmPagamentiIncassi::RisolviCliente()
 {
+    if (modScelte::SceltaGiaPresa(txtCliente, m_idCliFor))
+        return;
     const QString testo = txtCliente->text();
     const modScelte::CliForScelto scelto = Lato() == Lato::Acquisti ? modScelte::ScegliFornitore(testo, false)
                                                                     : modScelte::ScegliCliente(testo, false);
     if (scelto) {
         txtCliente->setText(scelto->nomeAbituale);
         m_idCliFor = scelto->idCliFor;
+        modScelte::SceltaPresa(txtCliente, scelto->idCliFor);
     } else {
         m_idCliFor.reset();
         txtCliente->setFocus();

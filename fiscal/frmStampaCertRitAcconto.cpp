@@ -93,7 +93,7 @@ frmStampaCertRitAcconto::frmStampaCertRitAcconto(QWidget* genitore) : QDialog(ge
 
 bool frmStampaCertRitAcconto::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort) {
+    if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort) {
         if (oggetto == txtFornitore)
             txtFornitore_LostFocus();
         else if (oggetto == txtContoRDA)
@@ -108,10 +108,13 @@ void frmStampaCertRitAcconto::txtFornitore_LostFocus()
         m_idFornitore = -1;
         return;
     }
+    if (m_idFornitore >= 0 && modScelte::SceltaGiaPresa(txtFornitore, m_idFornitore))
+        return;
     const modScelte::CliForScelto scelto = modScelte::ScegliFornitore(txtFornitore->text(), true);
     if (scelto && !cert::Fornitori(Contesto::Corrente(), scelto->idCliFor).isEmpty()) {
         txtFornitore->setText(scelto->nomeAbituale);
         m_idFornitore = scelto->idCliFor;
+        modScelte::SceltaPresa(txtFornitore, scelto->idCliFor);
         return;
     }
     if (scelto)

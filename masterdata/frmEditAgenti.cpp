@@ -186,7 +186,7 @@ bool frmEditAgenti::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == txtCliente) {
         if (evento->type() == QEvent::FocusIn)
             m_testoAllIngresso = txtCliente->text();
-        else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
+        else if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
             txtCliente_LostFocus();
     }
     return FinestraRegistro::eventFilter(oggetto, evento);

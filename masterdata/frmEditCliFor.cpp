@@ -578,6 +578,8 @@ void frmEditCliFor::Lega()
                 [this](const CliFor& r) {
                     m_idAgente = r.idAgente.isNull() ? -1 : r.idAgente.toInt();
                     txtAgente->setText(r.idAgente.isNull() ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), r.idAgente));
+                    if (m_idAgente >= 0)
+                        modScelte::SceltaPresa(txtAgente, m_idAgente);
                 },
                 [this](CliFor& r) -> std::optional<QString> {
                     r.idAgente = m_idAgente < 0 ? QVariant() : QVariant(m_idAgente);
@@ -718,10 +720,13 @@ void frmEditCliFor::LasciaAgente()
     }
     if (QApplication::focusWidget() == cmdAnnulla)
         return;
+    if (m_idAgente >= 0 && modScelte::SceltaGiaPresa(txtAgente, m_idAgente))
+        return;
     QCoreApplication::processEvents();
     if (const auto agente = modScelte::ScegliAgente(txtAgente->text(), true)) {
         txtAgente->setText(agente->nomeAbituale);
         m_idAgente = agente->idCliFor;
+        modScelte::SceltaPresa(txtAgente, agente->idCliFor);
     } else {
         QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
     }

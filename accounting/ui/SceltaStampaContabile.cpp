@@ -12,6 +12,7 @@
 #include "core/ui/Avvisi.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/Permessi.h"
+#include "core/ui/modScelte.h"
 
 namespace SceltaStampaContabile {
 
@@ -63,13 +64,7 @@ bool ControllaCentri(QLineEdit* ini, QLineEdit* fin)
     return true;
 }
 
-bool CasellaLasciata(const QEvent* evento)
-{
-    if (evento->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-}
+bool CasellaLasciata(const QEvent* evento) { return modScelte::CasellaLasciata(evento); }
 
 DateGiornoMeseUD* CreaData(QWidget* finestra, const char* nome, const QDate& data)
 {

@@ -35,6 +35,7 @@ namespace modScelte {
 namespace {
 
 const char* const NomeTrattenuta = "brevixRicercaInCorso";
+const char* const SceltaDellaCasella = "brevixSceltaPresa";
 
 // Keeps its box from hearing that another window took the keyboard.
 class Trattenuta : public QObject {
@@ -139,17 +140,43 @@ CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati)
     return ScegliCliFor(testo, QStringLiteral("A"), soloNonAnnullati);
 }
 
-void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool soloNonAnnullati)
+bool CasellaLasciata(const QEvent* evento)
+{
+    if (evento->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+void SceltaPresa(QLineEdit* casella, qint32 idCliFor)
+{
+    casella->setProperty(SceltaDellaCasella, QVariantList{casella->text(), idCliFor});
+}
+
+bool SceltaGiaPresa(const QLineEdit* casella, std::optional<qint32> idCliFor)
+{
+    return idCliFor && casella->property(SceltaDellaCasella) == QVariantList{casella->text(), *idCliFor};
+}
+
+void CliForLasciato(QLineEdit* casella, std::optional<qint32>& idCliFor, const QString& tipo, bool soloNonAnnullati)
 {
     if (casella->text().trimmed().isEmpty()) {
-        idAgente.reset();
-    } else if (const CliForScelto a = ScegliAgente(casella->text(), soloNonAnnullati)) {
-        casella->setText(a->nomeAbituale);
-        idAgente = a->idCliFor;
+        idCliFor.reset();
+    } else if (SceltaGiaPresa(casella, idCliFor)) {
+        return;
+    } else if (const CliForScelto c = ScegliCliFor(casella->text(), tipo, soloNonAnnullati)) {
+        casella->setText(c->nomeAbituale);
+        idCliFor = c->idCliFor;
+        SceltaPresa(casella, c->idCliFor);
     } else {
-        idAgente.reset();
+        idCliFor.reset();
         casella->setFocus();
     }
+}
+
+void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool soloNonAnnullati)
+{
+    CliForLasciato(casella, idAgente, QStringLiteral("A"), soloNonAnnullati);
 }
 
 CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNonAnnullati)

@@ -14,6 +14,7 @@
 #include "core/RecordCondivisi.h"
 
 class QComboBox;
+class QEvent;
 class QLineEdit;
 
 // The contract of the chooser windows opened by name: they show the candidate rows (the
@@ -49,13 +50,25 @@ private:
     QPointer<QObject> m_trattenuta;
 };
 
+// A box looked up when left was really left: not when its window lost the keyboard to another
+// window or to a popup, which would look a refused text up again.
+bool CasellaLasciata(const QEvent* evento);
+
+// A party box keeps the text its party was taken with, with the party's id: left again over
+// that text it takes nothing new, where looking the name up again would open the chooser
+// whenever the name begins another party's. A changed text, or another id, is looked up.
+void SceltaPresa(QLineEdit* casella, qint32 idCliFor);
+bool SceltaGiaPresa(const QLineEdit* casella, std::optional<qint32> idCliFor);
+
 // Parties: the chosen party, nothing when none was chosen.
 using CliForScelto = std::optional<Nominativo>;
 CliForScelto ScegliCliente(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliFornitore(const QString& testo, bool soloNonAnnullati);
 CliForScelto ScegliAgente(const QString& testo, bool soloNonAnnullati);
-// An agent box the user left: blank clears the agent; otherwise the agent found (or chosen)
-// fills the box with its name, and with none the agent is cleared and the focus stays there.
+// A party box of kind "C", "F" or "A" the user left: blank clears the party; the text the party
+// was taken with keeps it; otherwise the party found (or chosen) fills the box with its name,
+// and with none the party is cleared and the focus stays there.
+void CliForLasciato(QLineEdit* casella, std::optional<qint32>& idCliFor, const QString& tipo, bool soloNonAnnullati);
 void AgenteLasciato(QLineEdit* casella, std::optional<qint32>& idAgente, bool soloNonAnnullati);
 // Kind "C", "F" or "A". With the option "Cercare cli/for anche per piva" a valid VAT number
 // typed for a client or supplier is searched as a VAT number.

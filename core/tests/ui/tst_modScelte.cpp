@@ -20,6 +20,9 @@
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/modScelte.h"
+#include "core/frmDatiDitta.h"
+#include "core/frmDatiReverseCharge.h"
+#include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
 
 using namespace modScelte;
@@ -192,6 +195,8 @@ private slots:
     void barcode();
     void unaSceltaPerCasella_data();
     void unaSceltaPerCasella();
+    void sceltaNonRipetuta_data();
+    void sceltaNonRipetuta();
 
     void liste();
     void causaliEBanche();
@@ -224,7 +229,7 @@ void TestModScelte::init()
     CliFor(QStringLiteral("BIANCHI ANNULLATO"), QStringLiteral("C"), {{QStringLiteral("Annullato"), 1}});
     CliFor(QStringLiteral("ENTRAMBI"), QStringLiteral("E"));
     m_fornitore = CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
-    Agente(QStringLiteral("AGENTE ROSSO"));
+    datiprova::Agente(QStringLiteral("AGENTE ROSSO"));
 }
 
 void TestModScelte::cleanup()
@@ -475,6 +480,106 @@ void TestModScelte::unaSceltaPerCasella()
     QCOMPARE(aperture.size(), 1);
     QCOMPARE(f.casella->text(), scelto);
     QCOMPARE(QApplication::focusWidget(), f.casella);
+}
+
+void TestModScelte::sceltaNonRipetuta_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QStringList>("pila");  // pushed before it opens, the last popped first
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("nome");  // the beginning of other names of the kind
+    QTest::addColumn<QString>("altro");  // the second of the names it begins
+    const QString cliente = QStringLiteral("ROSSI"), fornitore = QStringLiteral("BIANCO"), agente = QStringLiteral("NERI");
+    QTest::newRow("elenco fatture") << "frmEleBollFatt" << QStringList{"F_"} << "txtCliFor" << cliente << "ROSSI MARIO";
+    QTest::newRow("elenco ordini fornitore") << "frmEleBollFatt" << QStringList{"OF"} << "txtCliFor" << fornitore << "BIANCONI";
+    QTest::newRow("pagamenti e incassi") << "frmPagamentiIncassi" << QStringList() << "txtCliente" << fornitore << "BIANCONI";
+    QTest::newRow("certificazioni ritenute") << "frmStampaCertRitAcconto" << QStringList() << "txtFornitore" << fornitore
+                                             << "BIANCONI";
+    QTest::newRow("agente del cliente") << "frmEditCliFor" << QStringList{"C", "1"} << "txtAgente" << agente << "NERINI";
+    QTest::newRow("provvigioni agenti") << "frmCalcolaProvvigioniAgenti" << QStringList{"F"} << "txtAgente" << agente << "NERINI";
+    QTest::newRow("scadenze clienti") << "frmStampaScadenzeCliFor" << QStringList() << "txtAgente" << agente << "NERINI";
+    QTest::newRow("nuovo agente") << "frmEditAgenti" << QStringList{"1"} << "txtCliente" << fornitore << "BIANCONI";
+    QTest::newRow("reverse charge") << "frmDatiReverseCharge" << QStringList() << "txtCliente" << cliente << "ROSSI MARIO";
+    QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << fornitore << "BIANCONI";
+}
+
+// A party box of a window shown, where a name taken is the beginning of another: left again
+// over that name it opens no chooser, nor when the window loses the keyboard to another one
+// after a lookup cancelled; a changed text opens one.
+void TestModScelte::sceltaNonRipetuta()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, pila);
+    QFETCH(QString, casella);
+    QFETCH(QString, nome);
+    QFETCH(QString, altro);
+    const QVariantMap ritenuta{{QStringLiteral("Ritenuta"), QStringLiteral("S")}};
+    CliFor(QStringLiteral("ROSSI"));
+    CliFor(QStringLiteral("BIANCO"), QStringLiteral("F"), ritenuta);
+    CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"), ritenuta);
+    datiprova::Agente(QStringLiteral("NERI"));
+    datiprova::Agente(QStringLiteral("NERINI"));
+    for (const QString& p : pila)
+        StackParametri::Push(p);
+    // The agents' edit window is opened by their list, not by name; the reverse charge's one
+    // by the firm's data.
+    std::unique_ptr<frmDatiDitta> ditta;
+    std::unique_ptr<QDialog> f;
+    if (finestra == u"frmEditAgenti") {
+        f.reset(new frmEditAgenti(nullptr));
+    } else if (finestra == u"frmDatiReverseCharge") {
+        ditta = std::make_unique<frmDatiDitta>();
+        f.reset(new frmDatiReverseCharge(*ditta));
+    } else {
+        f.reset(RegistroFinestre::Crea(finestra));
+    }
+    QVERIFY(f);
+    auto* box = f->findChild<QLineEdit*>(casella);
+    QVERIFY(box);
+    QWidget altra;
+    altra.resize(200, 100);
+    altra.show();
+    f->show();
+    QVERIFY(Attiva(f.get()));
+    sceltaAttiva = true;
+    // Another window takes the keyboard, as when the user turns to another program.
+    const auto Passa = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    const auto lascia = [&](int riga) {
+        rigaDaScegliere = riga;
+        aperture.clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        return aperture.size();
+    };
+
+    box->setFocus();
+    QTest::keyClicks(box, nome);
+    QCOMPARE(lascia(0), 1);
+    QCOMPARE(box->text(), nome);
+    QCOMPARE(lascia(0), 0);
+    QCOMPARE(box->text(), nome);
+    box->setFocus();
+    QVERIFY(Passa(&altra));
+    QVERIFY(Passa(f.get()));
+    QCOMPARE(aperture.size(), 0);
+
+    box->setFocus();
+    box->setText(nome.left(3));
+    QCOMPARE(lascia(-1), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    aperture.clear();
+    QVERIFY(Passa(&altra));
+    QVERIFY(Passa(f.get()));
+    QCOMPARE(aperture.size(), 0);
+
+    box->setFocus();
+    box->setText(nome.left(2));
+    QCOMPARE(lascia(1), 1);
+    QCOMPARE(box->text(), altro);
 }
 
 void TestModScelte::liste()

@@ -180,6 +180,8 @@ private slots:
     void numeroDopoAccompagnatoria();
     void unaSceltaDelCliente_data();
     void unaSceltaDelCliente();
+    void sceltaNonRipetuta_data();
+    void sceltaNonRipetuta();
 };
 
 void TestFrmEditFatture::aggiuntaDalBrowse()
@@ -1342,6 +1344,81 @@ void TestFrmEditFatture::unaSceltaDelCliente()
         QCOMPARE(d.Valore(QStringLiteral("SELECT idCliFor FROM TestataFatture")).toInt(), id);
     if (f->isVisible())
         f->cmdAbort->click();
+}
+
+void TestFrmEditFatture::sceltaNonRipetuta_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::newRow("cliente") << "txtCliente";
+    QTest::newRow("agente") << "txtAgente";
+}
+
+// A party box of the window shown, where the name taken begins another: left again over it, no
+// chooser opens; after a lookup cancelled there, neither when the window loses the keyboard to
+// another window, but one does when the box is left.
+void TestFrmEditFatture::sceltaNonRipetuta()
+{
+    QFETCH(QString, casella);
+    DittaW d;
+    auto f = Apri();
+    const bool agente = casella == u"txtAgente";
+    for (const char* nome : {"ZETA", "ZETAFIN"}) {
+        d.c().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, PartitaIVA) "
+                                    "VALUES (?, ?, ?, '09876543210')"),
+                     {QLatin1String(nome), QLatin1String(nome), agente ? QStringLiteral("F") : QStringLiteral("C")});
+        if (agente)
+            d.c().Esegui(QStringLiteral("INSERT INTO Agenti (idCliFor, TipoProvvigione) SELECT idCliFor, 'F' FROM CliFor "
+                                        "WHERE nomeAbituale = ?"),
+                         {QLatin1String(nome)});
+    }
+    auto* box = f->findChild<QLineEdit*>(casella);
+    QVERIFY(box);
+    QWidget altra;
+    altra.resize(200, 100);
+    altra.show();
+    f->show();
+    const auto Passa = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    QVERIFY(Passa(f.get()));
+    int giu = 0;
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
+        QVERIFY(Passa(&s));
+        s.DBGrid1->setFocus();
+        for (int i = 0; i < giu; ++i)
+            QTest::keyClick(s.DBGrid1, Qt::Key_Down);
+        (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(Passa(f.get()));
+    });
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("ZETA"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 1);
+    QCOMPARE(box->text(), QStringLiteral("ZETA"));
+    QVERIFY(Passa(f.get()));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 1);
+
+    giu = -1;
+    QVERIFY(Passa(f.get()));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("ZE"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 2);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QVERIFY(Passa(&altra));
+    QVERIFY(Passa(f.get()));
+    QCOMPARE(scelta.aperte, 2);
+    // Really left, the text whose lookup was cancelled is looked up again.
+    giu = 1;
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 3);
+    QCOMPARE(box->text(), QStringLiteral("ZETAFIN"));
+    f->cmdAbort->click();
 }
 
 QTEST_MAIN(TestFrmEditFatture)
