@@ -2,8 +2,9 @@
 // The program's application object. Every event of every window is delivered through it, so it
 // is where an error that leaves a window's slot or event handler is caught (the slots of the
 // shared windows catch theirs themselves, the same way, through Protetto): the user is told, in
-// Italian, and the window stays as it was, with what was typed; the program goes on. It also puts the user's Retry/Cancel question on reads that still find another
-// user's lock once the wait is over.
+// Italian, and the window stays as it was, with what was typed; the program goes on. It also
+// puts the user's Retry/Cancel question on reads that still find another user's lock once the
+// wait is over.
 
 #include <QApplication>
 #include <exception>
