@@ -197,6 +197,8 @@ private slots:
     void unaSceltaPerCasella();
     void sceltaNonRipetuta_data();
     void sceltaNonRipetuta();
+    void ricercaSoloUscendo_data();
+    void ricercaSoloUscendo();
 
     void liste();
     void causaliEBanche();
@@ -580,6 +582,74 @@ void TestModScelte::sceltaNonRipetuta()
     box->setText(nome.left(2));
     QCOMPARE(lascia(1), 1);
     QCOMPARE(box->text(), altro);
+}
+
+void TestModScelte::ricercaSoloUscendo_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QStringList>("pila");  // pushed before it opens, the last popped first
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");  // the beginning of more names
+    QTest::newRow("destinazione delle bolle") << "frmFatturaBolle" << QStringList{"0", "1", "ROSSI", "E", "B_"}
+                                              << "txtDestinazione" << "ROSSI";
+}
+
+// A lookup box of a modal window shown looks its text up when left, not when another window
+// takes the keyboard, neither after a lookup cancelled there; back in the box after that, Tab
+// looks the text up again.
+void TestModScelte::ricercaSoloUscendo()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, pila);
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    CliFor(QStringLiteral("ROSSI"));
+    CliFor(QStringLiteral("BIANCO"), QStringLiteral("F"));
+    CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"));
+    for (const QString& p : pila)
+        StackParametri::Push(p);
+    const std::unique_ptr<QDialog> f(RegistroFinestre::Crea(finestra));
+    QVERIFY(f);
+    auto* box = f->findChild<QLineEdit*>(casella);
+    QVERIFY(box);
+    f->setWindowModality(Qt::ApplicationModal);
+    // Its own window, so that the modal one does not keep it from the keyboard.
+    QWidget altra(f.get(), Qt::Window);
+    altra.resize(200, 100);
+    altra.show();
+    f->show();
+    QVERIFY(Attiva(f.get()));
+    sceltaAttiva = true;
+    rigaDaScegliere = -1;
+    const auto altrove = [&] {
+        aperture.clear();
+        altra.activateWindow();
+        if (!QTest::qWaitForWindowActive(&altra))
+            return -1;
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            return -1;
+        QCoreApplication::processEvents();
+        return int(aperture.size());
+    };
+    const auto tab = [&] {
+        aperture.clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        return int(aperture.size());
+    };
+
+    box->setFocus();
+    QTest::keyClicks(box, testo);
+    QCOMPARE(altrove(), 0);
+    QCOMPARE(box->text(), testo);
+    QCOMPARE(tab(), 1);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(altrove(), 0);
+    QCOMPARE(tab(), 1);
+    QCOMPARE(box->text(), testo);
 }
 
 void TestModScelte::liste()
