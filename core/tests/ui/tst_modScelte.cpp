@@ -592,6 +592,7 @@ void TestModScelte::ricercaSoloUscendo_data()
     QTest::addColumn<QString>("testo");  // the beginning of more names
     QTest::newRow("destinazione delle bolle") << "frmFatturaBolle" << QStringList{"0", "1", "ROSSI", "E", "B_"}
                                               << "txtDestinazione" << "ROSSI";
+    QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << "BIANC";
 }
 
 // A lookup box of a modal window shown looks its text up when left, not when another window
