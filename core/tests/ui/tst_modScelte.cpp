@@ -24,6 +24,8 @@
 #include "core/frmDatiReverseCharge.h"
 #include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
+#include "warehouse/frmBrMovMag.h"
+#include "warehouse/frmEditMovMag.h"
 
 using namespace modScelte;
 using namespace datiprova;
@@ -593,6 +595,7 @@ void TestModScelte::ricercaSoloUscendo_data()
     QTest::newRow("destinazione delle bolle") << "frmFatturaBolle" << QStringList{"0", "1", "ROSSI", "E", "B_"}
                                               << "txtDestinazione" << "ROSSI";
     QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << "BIANC";
+    QTest::newRow("movimento di magazzino") << "frmEditMovMag" << QStringList() << "txtCliFor" << "BIANC";
 }
 
 // A lookup box of a modal window shown looks its text up when left, not when another window
@@ -609,10 +612,26 @@ void TestModScelte::ricercaSoloUscendo()
     CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"));
     for (const QString& p : pila)
         StackParametri::Push(p);
-    const std::unique_ptr<QDialog> f(RegistroFinestre::Crea(finestra));
+    // A stock movement is changed from the day's list, a load of no party.
+    std::unique_ptr<frmBrMovMag> movimenti;
+    std::unique_ptr<QDialog> f;
+    if (finestra == u"frmEditMovMag") {
+        Articolo(QStringLiteral("VITE8"));
+        Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("VITE8")},
+                                                        {QStringLiteral("quantita"), 1},
+                                                        {QStringLiteral("DataMovimento"), QStringLiteral("2026-12-14")},
+                                                        {QStringLiteral("DataRegistrazione"), QStringLiteral("2026-12-14")},
+                                                        {QStringLiteral("idCausale"), 1}});
+        DatiSessione.DataDiLavoro = QDate(2026, 12, 14);
+        movimenti = std::make_unique<frmBrMovMag>();
+        f.reset(new frmEditMovMag(*movimenti));
+    } else {
+        f.reset(RegistroFinestre::Crea(finestra));
+    }
     QVERIFY(f);
     auto* box = f->findChild<QLineEdit*>(casella);
     QVERIFY(box);
+    QCOMPARE(box->text(), QString());
     f->setWindowModality(Qt::ApplicationModal);
     // Its own window, so that the modal one does not keep it from the keyboard.
     QWidget altra(f.get(), Qt::Window);
