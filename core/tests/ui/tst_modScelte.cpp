@@ -19,13 +19,18 @@
 #include "core/modTesto.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "core/frmDatiDitta.h"
 #include "core/frmDatiReverseCharge.h"
 #include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
+#include "warehouse/frmBrDistintaArticolo.h"
+#include "warehouse/frmBrMagazz.h"
 #include "warehouse/frmBrMovMag.h"
+#include "warehouse/frmEditDistintaArticolo.h"
 #include "warehouse/frmEditMovMag.h"
+#include "warehouse/frmRicercaMagazzino.h"
 
 using namespace modScelte;
 using namespace datiprova;
@@ -596,6 +601,8 @@ void TestModScelte::ricercaSoloUscendo_data()
                                               << "txtDestinazione" << "ROSSI";
     QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << "BIANC";
     QTest::newRow("movimento di magazzino") << "frmEditMovMag" << QStringList() << "txtCliFor" << "BIANC";
+    QTest::newRow("ricerca di articoli") << "frmRicercaMagazzino" << QStringList() << "txtCliente" << "BIANC";
+    QTest::newRow("componente di distinta") << "frmEditDistintaArticolo" << QStringList() << "txtCodice" << "VITE";
 }
 
 // A lookup box of a modal window shown looks its text up when left, not when another window
@@ -614,9 +621,23 @@ void TestModScelte::ricercaSoloUscendo()
         StackParametri::Push(p);
     // A stock movement is changed from the day's list, a load of no party.
     std::unique_ptr<frmBrMovMag> movimenti;
+    std::unique_ptr<frmBrMagazz> magazzino;
+    std::unique_ptr<frmBrDistintaArticolo> distinta;
     std::unique_ptr<QDialog> f;
-    if (finestra == u"frmEditMovMag") {
-        Articolo(QStringLiteral("VITE8"));
+    Articolo(QStringLiteral("VITE8"));
+    Articolo(QStringLiteral("VITE10"));
+    if (finestra == u"frmRicercaMagazzino") {
+        magazzino = std::make_unique<frmBrMagazz>();
+        f.reset(new frmRicercaMagazzino(*magazzino));
+    } else if (finestra == u"frmEditDistintaArticolo") {
+        // The list of an article's components, then the new component's window.
+        Articolo(QStringLiteral("PADRE"));
+        StackParametri::Push(QStringLiteral("PADRE"));
+        distinta = std::make_unique<frmBrDistintaArticolo>();
+        StackParametri::Push(QStringLiteral("PADRE"));
+        StackParametri::Push(modArchivi::AzAggiunta);
+        f.reset(new frmEditDistintaArticolo(*distinta));
+    } else if (finestra == u"frmEditMovMag") {
         Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("VITE8")},
                                                         {QStringLiteral("quantita"), 1},
                                                         {QStringLiteral("DataMovimento"), QStringLiteral("2026-12-14")},
