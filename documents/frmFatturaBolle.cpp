@@ -130,7 +130,7 @@ frmFatturaBolle::frmFatturaBolle(QWidget* genitore) : QDialog(genitore)
 bool frmFatturaBolle::eventFilter(QObject* oggetto, QEvent* evento)
 {
     // Leaving for "Annulla" checks nothing.
-    if (oggetto == txtDestinazione && evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort
+    if (oggetto == txtDestinazione && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort
         && QApplication::activeModalWidget() == this)
         ControllaDestinazione();
     return QDialog::eventFilter(oggetto, evento);

@@ -199,6 +199,8 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     v.Ripristina(ricordati, DataLavoroTesto());
     m_idCliFor = v.IdCliFor;
     txtCliFor->setText(v.NomeCliFor);
+    if (m_idCliFor.toInt() > 0)
+        modScelte::SceltaPresa(txtCliFor, m_idCliFor.toInt());
     txtNDoc->setText(v.NDocumento);
     txtDataMov->SetText(v.DataMovimento);
     txtDataDoc->SetText(v.DataDocumento);
@@ -264,9 +266,8 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
     const auto tipo = evento->type();
     if (oggetto == txtCliFor) {
         if (tipo == QEvent::FocusIn) {
-            m_cliForIniziale = txtCliFor->text();
             txtCliFor->selectAll();
-        } else if (tipo == QEvent::FocusOut && !InUscita()) {
+        } else if (modScelte::CasellaLasciata(evento) && !InUscita()) {
             txtCliFor_LostFocus();
         }
     } else if (oggetto == txtCodice) {
@@ -292,22 +293,16 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
 
 void frmCarScar::txtCliFor_LostFocus()
 {
-    if (txtCliFor->text() == m_cliForIniziale)
-        return;
+    const bool conCliFor = m_idCliFor.toInt() > 0;
     if (txtCliFor->text().isEmpty()) {
         m_idCliFor = QStringLiteral("-1");
-        m_cliForIniziale.clear();
-        txtCodice->setFocus();
+        if (conCliFor)
+            txtCodice->setFocus();
         return;
     }
-    if (const modScelte::CliForScelto scelto =
-            modScelte::ScegliCliFor(txtCliFor->text(), m_carico ? QStringLiteral("F") : QStringLiteral("C"), true)) {
-        txtCliFor->setText(scelto->nomeAbituale);
-        m_idCliFor = QString::number(scelto->idCliFor);
-        m_cliForIniziale = txtCliFor->text();
-    } else {
-        txtCliFor->setFocus();
-    }
+    std::optional<qint32> id = conCliFor ? std::optional<qint32>(m_idCliFor.toInt()) : std::nullopt;
+    modScelte::CliForLasciato(txtCliFor, id, m_carico ? QStringLiteral("F") : QStringLiteral("C"), true);
+    m_idCliFor = id ? QString::number(*id) : QStringLiteral("-1");
 }
 
 void frmCarScar::txtCodice_LostFocus()

@@ -66,7 +66,6 @@ private:
 
     bool m_carico = true;
     QString m_idCliFor = QStringLiteral("-1");
-    QString m_cliForIniziale;
     bool m_articoloValido = true;
     bool m_movimentato = false;
     bool m_opzioneCambiata = false;

@@ -105,7 +105,7 @@ void frmEditDistintaArticolo::Mostra()
 
 bool frmEditDistintaArticolo::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtCodice && evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
+    if (oggetto == txtCodice && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
         txtCodice_LostFocus();
     else if (oggetto == txtQuantita && evento->type() == QEvent::FocusIn)
         txtQuantita->selectAll();

@@ -142,7 +142,8 @@ void frmEditMovMag::Mostra(qint32 id)
     txtDataDoc->SetText(m_mov.DataDocumento);
     lblCliFor->setText(m_mov.scarico ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
     txtCliFor->setText(m_mov.IdClifor == -1 ? QString() : modLetture::NomeCliFor(Contesto::Corrente().Db(), m_mov.IdClifor));
-    m_cliForIniziale = txtCliFor->text();
+    if (m_mov.IdClifor > 0)
+        modScelte::SceltaPresa(txtCliFor, m_mov.IdClifor);
     txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Decimale(m_mov.Prezzo), OpzioniProgramma.MonetaDefault));
     m_mostrando = false;
     m_modificati = false;
@@ -151,9 +152,7 @@ void frmEditMovMag::Mostra(qint32 id)
 bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtCliFor) {
-        if (evento->type() == QEvent::FocusIn)
-            m_cliForIniziale = txtCliFor->text();
-        else if (evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
+        if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
             txtCliFor_LostFocus();
     } else if (oggetto == txtPrezzo && evento->type() == QEvent::FocusOut && !txtPrezzo->text().isEmpty()) {
         txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Decimale(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
@@ -169,17 +168,12 @@ void frmEditMovMag::txtCliFor_LostFocus()
         m_mov.IdClifor = -1;
         return;
     }
-    if (txtCliFor->text() == m_cliForIniziale)
-        return;
-    if (const modScelte::CliForScelto scelto =
-            modScelte::ScegliCliFor(txtCliFor->text(), m_mov.scarico ? QStringLiteral("C") : QStringLiteral("F"), true)) {
-        txtCliFor->setText(scelto->nomeAbituale);
-        m_mov.IdClifor = scelto->idCliFor;
-        m_cliForIniziale = txtCliFor->text();
+    std::optional<qint32> id = m_mov.IdClifor > 0 ? std::optional<qint32>(m_mov.IdClifor) : std::nullopt;
+    const std::optional<qint32> prima = id;
+    modScelte::CliForLasciato(txtCliFor, id, m_mov.scarico ? QStringLiteral("C") : QStringLiteral("F"), true);
+    m_mov.IdClifor = id.value_or(-1);
+    if (id && id != prima)
         m_modificati = true;
-    } else {
-        txtCliFor->setFocus();
-    }
 }
 
 bool frmEditMovMag::Salva()

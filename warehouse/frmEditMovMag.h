@@ -48,7 +48,6 @@ private:
 
     frmBrMovMag& m_elenco;
     modGiornaleMagazzino::MovimentoGiornale m_mov;
-    QString m_cliForIniziale;
     bool m_modificati = false;
     bool m_mostrando = false;
 };

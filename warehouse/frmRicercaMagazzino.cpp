@@ -166,7 +166,7 @@ bool frmRicercaMagazzino::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == cmbProduttori && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
-    if (oggetto == txtCliente && evento->type() == QEvent::FocusOut && !txtCliente->text().isEmpty()
+    if (oggetto == txtCliente && modScelte::CasellaLasciata(evento) && !txtCliente->text().isEmpty()
         && QApplication::focusWidget() != cmdAbort)
         VerificaFornitore();
     return QDialog::eventFilter(oggetto, evento);

@@ -19,11 +19,18 @@
 #include "core/modTesto.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
+#include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 #include "core/frmDatiDitta.h"
 #include "core/frmDatiReverseCharge.h"
 #include "masterdata/frmEditAgenti.h"
 #include "platform/ui/Modale.h"
+#include "warehouse/frmBrDistintaArticolo.h"
+#include "warehouse/frmBrMagazz.h"
+#include "warehouse/frmBrMovMag.h"
+#include "warehouse/frmEditDistintaArticolo.h"
+#include "warehouse/frmEditMovMag.h"
+#include "warehouse/frmRicercaMagazzino.h"
 
 using namespace modScelte;
 using namespace datiprova;
@@ -197,6 +204,8 @@ private slots:
     void unaSceltaPerCasella();
     void sceltaNonRipetuta_data();
     void sceltaNonRipetuta();
+    void ricercaSoloUscendo_data();
+    void ricercaSoloUscendo();
 
     void liste();
     void causaliEBanche();
@@ -580,6 +589,108 @@ void TestModScelte::sceltaNonRipetuta()
     box->setText(nome.left(2));
     QCOMPARE(lascia(1), 1);
     QCOMPARE(box->text(), altro);
+}
+
+void TestModScelte::ricercaSoloUscendo_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QStringList>("pila");  // pushed before it opens, the last popped first
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");  // the beginning of more names
+    QTest::newRow("destinazione delle bolle") << "frmFatturaBolle" << QStringList{"0", "1", "ROSSI", "E", "B_"}
+                                              << "txtDestinazione" << "ROSSI";
+    QTest::newRow("carico di magazzino") << "frmCarScar" << QStringList{"C", ""} << "txtCliFor" << "BIANC";
+    QTest::newRow("movimento di magazzino") << "frmEditMovMag" << QStringList() << "txtCliFor" << "BIANC";
+    QTest::newRow("ricerca di articoli") << "frmRicercaMagazzino" << QStringList() << "txtCliente" << "BIANC";
+    QTest::newRow("componente di distinta") << "frmEditDistintaArticolo" << QStringList() << "txtCodice" << "VITE";
+}
+
+// A lookup box of a modal window shown looks its text up when left, not when another window
+// takes the keyboard, neither after a lookup cancelled there; back in the box after that, Tab
+// looks the text up again.
+void TestModScelte::ricercaSoloUscendo()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, pila);
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    CliFor(QStringLiteral("ROSSI"));
+    CliFor(QStringLiteral("BIANCO"), QStringLiteral("F"));
+    CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"));
+    for (const QString& p : pila)
+        StackParametri::Push(p);
+    // A stock movement is changed from the day's list, a load of no party.
+    std::unique_ptr<frmBrMovMag> movimenti;
+    std::unique_ptr<frmBrMagazz> magazzino;
+    std::unique_ptr<frmBrDistintaArticolo> distinta;
+    std::unique_ptr<QDialog> f;
+    Articolo(QStringLiteral("VITE8"));
+    Articolo(QStringLiteral("VITE10"));
+    if (finestra == u"frmRicercaMagazzino") {
+        magazzino = std::make_unique<frmBrMagazz>();
+        f.reset(new frmRicercaMagazzino(*magazzino));
+    } else if (finestra == u"frmEditDistintaArticolo") {
+        // The list of an article's components, then the new component's window.
+        Articolo(QStringLiteral("PADRE"));
+        StackParametri::Push(QStringLiteral("PADRE"));
+        distinta = std::make_unique<frmBrDistintaArticolo>();
+        StackParametri::Push(QStringLiteral("PADRE"));
+        StackParametri::Push(modArchivi::AzAggiunta);
+        f.reset(new frmEditDistintaArticolo(*distinta));
+    } else if (finestra == u"frmEditMovMag") {
+        Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("VITE8")},
+                                                        {QStringLiteral("quantita"), 1},
+                                                        {QStringLiteral("DataMovimento"), QStringLiteral("2026-12-14")},
+                                                        {QStringLiteral("DataRegistrazione"), QStringLiteral("2026-12-14")},
+                                                        {QStringLiteral("idCausale"), 1}});
+        DatiSessione.DataDiLavoro = QDate(2026, 12, 14);
+        movimenti = std::make_unique<frmBrMovMag>();
+        f.reset(new frmEditMovMag(*movimenti));
+    } else {
+        f.reset(RegistroFinestre::Crea(finestra));
+    }
+    QVERIFY(f);
+    auto* box = f->findChild<QLineEdit*>(casella);
+    QVERIFY(box);
+    QCOMPARE(box->text(), QString());
+    f->setWindowModality(Qt::ApplicationModal);
+    // Its own window, so that the modal one does not keep it from the keyboard.
+    QWidget altra(f.get(), Qt::Window);
+    altra.resize(200, 100);
+    altra.show();
+    f->show();
+    QVERIFY(Attiva(f.get()));
+    sceltaAttiva = true;
+    rigaDaScegliere = -1;
+    const auto altrove = [&] {
+        aperture.clear();
+        altra.activateWindow();
+        if (!QTest::qWaitForWindowActive(&altra))
+            return -1;
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            return -1;
+        QCoreApplication::processEvents();
+        return int(aperture.size());
+    };
+    const auto tab = [&] {
+        aperture.clear();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        return int(aperture.size());
+    };
+
+    box->setFocus();
+    QTest::keyClicks(box, testo);
+    QCOMPARE(altrove(), 0);
+    QCOMPARE(box->text(), testo);
+    QCOMPARE(tab(), 1);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(altrove(), 0);
+    QCOMPARE(tab(), 1);
+    QCOMPARE(box->text(), testo);
 }
 
 void TestModScelte::liste()
