@@ -782,8 +782,14 @@ void frmEditPrimanota::LasciaCliFor()
         Clessidra c(this);
         return modScelte::ScegliCliFor(testo, TipoIVA() == u"A" ? QStringLiteral("F") : QStringLiteral("C"), true);
     }();
-    if (!scelto)
+    if (!scelto) {
+        // The text shown is no party's: none is kept under it, and it is looked up again when
+        // the box is left.
+        IdCliForDocumento = -1;
+        VerificaCliFor = true;
+        txtCliFor->setFocus();
         return;
+    }
     MostraCliFor(scelto->idCliFor);
     modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag ? QVariant(*scelto->idCondPag) : QVariant());
     // Terms the program fills give their due dates as terms the user chooses do.
@@ -888,7 +894,7 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
             }
         } else if (oggetto == cmbCondPag) {
             ScadenzeDaCondizioni();
-        } else if (oggetto == txtCliFor) {
+        } else if (oggetto == txtCliFor && modScelte::CasellaLasciata(evento)) {
             LasciaCliFor();
         } else if (oggetto == txtNRegistroIVA) {
             ProponiProgressivoIVAPrimanota();

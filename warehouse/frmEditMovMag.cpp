@@ -168,11 +168,13 @@ void frmEditMovMag::txtCliFor_LostFocus()
         m_mov.IdClifor = -1;
         return;
     }
-    std::optional<qint32> id = m_mov.IdClifor > 0 ? std::optional<qint32>(m_mov.IdClifor) : std::nullopt;
-    const std::optional<qint32> prima = id;
+    const qint32 prima = m_mov.IdClifor;
+    std::optional<qint32> id;
+    if (prima > 0)
+        id = prima;
     modScelte::CliForLasciato(txtCliFor, id, m_mov.scarico ? QStringLiteral("C") : QStringLiteral("F"), true);
     m_mov.IdClifor = id.value_or(-1);
-    if (id && id != prima)
+    if (id && *id != prima)
         m_modificati = true;
 }
 

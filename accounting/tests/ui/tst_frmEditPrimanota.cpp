@@ -26,6 +26,7 @@
 #include "core/modOpzioni.h"
 #include "core/ui/DimensioneFinestre.h"
 #include "core/ui/DateGiornoMeseUD.h"
+#include "masterdata/frmScCliFor.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -235,6 +236,7 @@ private slots:
     void testataMostrata();
     void testataRipresa_data();
     void testataRipresa();
+    void sceltaAnnullata();
 };
 
 void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
@@ -799,6 +801,57 @@ void TestFrmEditPrimanota::testataRipresa()
     f.cmdOk->click();
     QVERIFY2(!f.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
     QCOMPARE(Testata(), atteso);
+}
+
+// A party whose lookup was cancelled: no party is kept under the text typed, the window losing
+// the keyboard looks nothing up, and leaving the box looks the text up again.
+void TestFrmEditPrimanota::sceltaAnnullata()
+{
+    Ditta d;
+    for (const char* nome : {"ZETA", "ZETAFIN"})
+        modDatabase::Db().Esegui(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore) VALUES (?, ?, 'F')"),
+                                 {QLatin1String(nome), QLatin1String(nome)});
+    const qint32 zetafin = qint32(modDatabase::Db().UltimoId());
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    QWidget altra;
+    altra.resize(200, 100);
+    altra.show();
+    const auto Passa = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    f.show();
+    QVERIFY(Passa(&f));
+    Acquisto(&f);
+    QCOMPARE(f.IdCliForDocumento, d.fornitore);
+    int giu = -1;
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
+        QVERIFY(Passa(&s));
+        s.DBGrid1->setFocus();
+        for (int i = 0; i < giu; ++i)
+            QTest::keyClick(s.DBGrid1, Qt::Key_Down);
+        (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(Passa(&f));
+    });
+    QLineEdit* box = f.txtCliFor;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("ZE"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 1);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->text(), QStringLiteral("ZE"));
+    QCOMPARE(f.IdCliForDocumento, -1);
+    QVERIFY(Passa(&altra));
+    QVERIFY(Passa(&f));
+    QCOMPARE(scelta.aperte, 1);
+    giu = 1;
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(scelta.aperte, 2);
+    QCOMPARE(box->text(), QStringLiteral("ZETAFIN"));
+    QCOMPARE(f.IdCliForDocumento, zetafin);
 }
 
 QTEST_MAIN(TestFrmEditPrimanota)
