@@ -38,3 +38,25 @@ inline void Lascia(QWidget* w)
     QFocusEvent uscita(QEvent::FocusOut);
     QApplication::sendEvent(w, &uscita);
 }
+
+// The window made the active one, as when the user turns to it: the one the test works in loses
+// the keyboard to another window, or gets it back.
+inline bool Passa(QWidget* w)
+{
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+// A chooser worked from the keyboard: `giu` rows down from the first and OK, Annulla when
+// negative; then `sotto`, the window it was opened from, active again.
+template <class Scelta>
+void ScegliDaTastiera(Scelta& s, int giu, QWidget* sotto)
+{
+    QVERIFY(Passa(&s));
+    s.DBGrid1->setFocus();
+    for (int i = 0; i < giu; ++i)
+        QTest::keyClick(s.DBGrid1, Qt::Key_Down);
+    (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
+    QCoreApplication::processEvents();
+    QVERIFY(Passa(sotto));
+}

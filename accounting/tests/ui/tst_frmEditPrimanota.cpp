@@ -817,24 +817,12 @@ void TestFrmEditPrimanota::sceltaAnnullata()
     QWidget altra;
     altra.resize(200, 100);
     altra.show();
-    const auto Passa = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     f.show();
     QVERIFY(Passa(&f));
     Acquisto(&f);
     QCOMPARE(f.IdCliForDocumento, d.fornitore);
     int giu = -1;
-    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
-        QVERIFY(Passa(&s));
-        s.DBGrid1->setFocus();
-        for (int i = 0; i < giu; ++i)
-            QTest::keyClick(s.DBGrid1, Qt::Key_Down);
-        (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
-        QCoreApplication::processEvents();
-        QVERIFY(Passa(&f));
-    });
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) { ScegliDaTastiera(s, giu, &f); });
     QLineEdit* box = f.txtCliFor;
     box->setFocus();
     box->selectAll();

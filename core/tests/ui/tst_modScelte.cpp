@@ -11,6 +11,7 @@
 
 #include "Fixture.h"
 #include "FinestreModali.h"
+#include "GestoreFinestre.h"
 #include "core/RecordCondivisi.h"
 #include "core/StackParametri.h"
 #include "core/CodiciConto.h"
@@ -551,11 +552,6 @@ void TestModScelte::sceltaNonRipetuta()
     f->show();
     QVERIFY(Attiva(f.get()));
     sceltaAttiva = true;
-    // Another window takes the keyboard, as when the user turns to another program.
-    const auto Passa = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     const auto lascia = [&](int riga) {
         rigaDaScegliere = riga;
         aperture.clear();

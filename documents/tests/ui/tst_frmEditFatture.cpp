@@ -1377,21 +1377,9 @@ void TestFrmEditFatture::sceltaNonRipetuta()
     altra.resize(200, 100);
     altra.show();
     f->show();
-    const auto Passa = [](QWidget* w) {
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
-    };
     QVERIFY(Passa(f.get()));
     int giu = 0;
-    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
-        QVERIFY(Passa(&s));
-        s.DBGrid1->setFocus();
-        for (int i = 0; i < giu; ++i)
-            QTest::keyClick(s.DBGrid1, Qt::Key_Down);
-        (giu < 0 ? s.cmdAnnulla : s.cmdOK)->click();
-        QCoreApplication::processEvents();
-        QVERIFY(Passa(f.get()));
-    });
+    GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) { ScegliDaTastiera(s, giu, f.get()); });
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("ZETA"));
     QTest::keyClick(box, Qt::Key_Tab);
