@@ -351,17 +351,19 @@ std::optional<SpeseEsenti> EsentiDallaRegistrazione(Contesto& ctx, const Documen
 
 }  // namespace
 
+QDate DataRegistrazioneDocumento(db::Connessione& c, const Documento& doc)
+{
+    if (doc.Nuovo())
+        return {};
+    const QVariant v = c.Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE IdDocumento = ? "
+                                               "AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
+                                {doc.IdDocumento, documenti::Codice(doc.Tipo)});
+    return v.isNull() ? QDate() : contabilita::DataDaDb(v);
+}
+
 Moneta MonetaRegistrazioneDocumento(Contesto& ctx, const Documento& doc)
 {
-    QDate data;
-    if (!doc.Nuovo()) {
-        const QVariant v = ctx.Db().Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE IdDocumento = ? "
-                                                          "AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
-                                           {doc.IdDocumento, documenti::Codice(doc.Tipo)});
-        if (!v.isNull())
-            data = contabilita::DataDaDb(v);
-    }
-    return modConti::MonetaRegistrazione(ctx, data);
+    return modConti::MonetaRegistrazione(ctx, DataRegistrazioneDocumento(ctx.Db(), doc));
 }
 
 SpeseEsenti SpeseEsentiDelGiorno(Contesto& ctx)
@@ -612,11 +614,7 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
                      {contabilita::DataDb(doc.Data)})
                 .toBool())
             return false;
-        return doc.Nuovo()
-               || contabilita::DataDaDb(s.Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE IdDocumento = ? "
-                                                                "AND CreatoDa = ? ORDER BY idPrimanota LIMIT 1"),
-                                                 {doc.IdDocumento, documenti::Codice(doc.Tipo)}))
-                      != doc.Data;
+        return doc.Nuovo() || s.Passo([&] { return DataRegistrazioneDocumento(s.Connessione(), doc); }) != doc.Data;
     };
     if (senzaEsercizio()) {
         s.Rinuncia();

@@ -53,6 +53,9 @@ struct DatiRegistrazione {
     SpeseEsenti SpeseBancaEsenti;
 };
 
+// The date of a stored document's registration; none for a new one or one not registered.
+QDate DataRegistrazioneDocumento(db::Connessione& c, const modDocumenti::Documento& doc);
+
 // The currency of a document's registration, its VAT rows and journal: that of the accounting
 // year holding the date its registration is stored with (modConti::MonetaRegistrazione),
 // whichever year is selected; the selected year's for a document not yet registered. Every
