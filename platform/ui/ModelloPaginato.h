@@ -4,8 +4,8 @@
 // the page before it), so the first page costs one short query whatever the size of the table,
 // and the grid asks for more pages as it scrolls. Only a few pages of rows are held; of the
 // others only their first key and size are kept, so a page read again follows its first key.
-// A row this program deleted or changed in place can be told alone (its page is read again); after
-// an edit window closes the set is read again from its first page up to the row to show (Segui),
+// A row deleted or changed in place here can be told alone (its page is read again); after an
+// edit window closes the set is read again from its first page up to the row to show (Segui),
 // since the window, or another station meanwhile, may have written any number of rows anywhere.
 //
 // Keys compare exactly as the engine orders them: Null first, then numbers by value, then texts
