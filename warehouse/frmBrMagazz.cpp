@@ -412,11 +412,9 @@ void frmBrMagazz::ApriModifica(int azione)
         else
             codice = f.Record().CodiceLetto();
     }
-    // The article added, or the one shown and saved, is read again with the pages around it;
-    // after a walk to another article the list is read again whole.
-    if (aggiunto)
-        SeguiArticolo(codice, {});
-    else if (!corrente.isEmpty() && codice == corrente)
+    // The list again as stored, on the article added last or the one shown; after a walk to
+    // another article, on that one.
+    if (aggiunto || (!corrente.isEmpty() && codice == corrente))
         SeguiArticolo(codice, prima);
     else
         Aggiorna(codice);
@@ -437,13 +435,7 @@ void frmBrMagazz::SeguiArticolo(const QString& codice, const QVariantList& prima
 {
     m_datiLetti = false;
     const std::optional<QVariantList> chiave = ChiaveDelCodice(codice);
-    int riga = -1;
-    if (chiave)
-        riga = m_modello->Segui(*chiave, prima);
-    else if (!prima.isEmpty())
-        riga = m_modello->Segui(prima, prima);  // out of the list now: the next one current
-    else
-        riga = DBGrid1->currentIndex().row();  // added outside the list: the list stays as it is
+    const int riga = m_modello->Segui(chiave.value_or(prima));
     if (riga >= 0 && riga < m_modello->rowCount()) {
         DBGrid1->setCurrentIndex(m_modello->index(riga, 1));
         DBGrid1->scrollTo(DBGrid1->currentIndex());

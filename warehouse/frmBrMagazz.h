@@ -59,8 +59,9 @@ public:
     void Aggiorna(const QString& codice = QString());
     // Makes the article current when the list holds it; false otherwise.
     bool VaiAlCodice(const QString& codice);
-    // After the article window: the article `codice` (shown before with the key `prima`, empty
-    // for one added) current where it lies, only the pages around it read again.
+    // After the article window: the list read again as it is stored up to the article `codice`,
+    // which becomes current; when the list does not hold it, the row after where the key `prima`
+    // lies (the key the article, or the one current before an add, was shown with).
     void SeguiArticolo(const QString& codice, const QVariantList& prima);
     // The key the list orders the article by, nothing when the list does not hold it.
     std::optional<QVariantList> ChiaveDelCodice(const QString& codice) const;

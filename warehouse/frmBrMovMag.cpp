@@ -231,6 +231,10 @@ void frmBrMovMag::cmdVar_Click()
     }
     frmEditMovMag f(*this);
     Modale::Mostra(&f);
+    // The day's movements again as stored (another station may have written some meanwhile),
+    // on the one the window left current.
+    VaiARiga(m_modello->Segui(m_modello->Chiave(RigaCorrente())));
+    AggiornaPulsanti();
     DBGrid1->setFocus();
 }
 

@@ -110,9 +110,9 @@ void ElencoPaginato::Seleziona(int riga)
         RigaCambiata();
 }
 
-void ElencoPaginato::Rileggi(const QVariantList& chiave, const QVariantList& prima)
+void ElencoPaginato::Rileggi(const QVariantList& chiave)
 {
-    const int riga = m_modello->Segui(chiave, prima);
+    const int riga = m_modello->Segui(chiave);
     Seleziona(riga >= 0 ? riga : (m_modello->rowCount() > 0 ? 0 : -1));
 }
 
@@ -251,15 +251,11 @@ void ElencoPaginato::ApriModifica(const QString& finestra, int azione)
     // An add shows the row added; a change stays where "&Prec." and "&Succ." left the list,
     // on the row as saved when it is the one saved last.
     QVariantList chiave = ChiaveCorrente();
-    QVariantList prima = chiave;
     if (salvato.isValid()
-        && (azione == modArchivi::AzAggiunta || (chiave.size() == 2 && chiave.at(1).toLongLong() == salvato.toLongLong()))) {
-        if (azione == modArchivi::AzAggiunta)
-            prima.clear();
+        && (azione == modArchivi::AzAggiunta || (chiave.size() == 2 && chiave.at(1).toLongLong() == salvato.toLongLong())))
         chiave = QVariantList{data, salvato};
-    }
     f.reset();
-    Rileggi(chiave, prima);
+    Rileggi(chiave);
 }
 
 void ElencoPaginato::EliminaCorrente(const std::function<void(modErroriCondivisione::Scrittura&, qint32 id)>& elimina,

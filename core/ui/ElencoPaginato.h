@@ -52,11 +52,10 @@ protected:
     // window only; `larga` takes the free width (-1: the last one shown). The first row becomes
     // current.
     void ImpostaModello(std::unique_ptr<ModelloPaginato> modello, const QList<int>& nascoste, int larga = -1);
-    // After an add or a change: the row of `chiave` as saved (shown before with the key
-    // `prima`, empty for a row added) read again and current wherever it lies (when it is gone,
-    // the row after it), reading only the pages around it. With one key: the row shown.
-    void Rileggi(const QVariantList& chiave, const QVariantList& prima);
-    void Rileggi(const QVariantList& chiave) { Rileggi(chiave, chiave); }
+    // After an edit window closed: the rows read again as they are stored, up to the row of
+    // `chiave` (the row saved, or the one left current), which becomes current and shown; when
+    // it is gone, the row after it.
+    void Rileggi(const QVariantList& chiave);
     // After a delete: the row goes, the next (or the last) becomes current.
     void Eliminata(const QVariantList& chiave);
     // The grid, or "&Aggiungi" when the list is empty.
@@ -67,7 +66,7 @@ protected:
     // "&Aggiungi" and "&Modifica": the right, then the edit window by name (for a change the
     // current row's id is pushed before the action); afterwards the rows are read again, the
     // row added (or changed and left current) current, as the window's properties
-    // "idUltimoSalvato" and "dataUltimoSalvato" tell.
+    // "idUltimoSalvato" and "dataUltimoSalvato" tell, whether or not anything was saved.
     void Aggiungi(const QString& finestra);
     void Modifica(const QString& finestra);
     // "&Elimina" once asked: deletes the current row in one unit; a row other data refer to

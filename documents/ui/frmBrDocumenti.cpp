@@ -333,7 +333,7 @@ void frmBrDocumenti::mnuSegnaFatturato_Click()
 {
     const QVariantList chiave = ChiaveCorrente();
     if (chiave.size() == 3 && AzioniElenco::SegnaComeFatturato(this, chiave.at(2).toInt()))
-        MostraDiNuovo(chiave, chiave);
+        MostraDiNuovo(chiave);
 }
 
 std::unique_ptr<ModelloPaginato> frmBrDocumenti::Elenco(const ElencoDocumenti::Selezione& s)
@@ -523,31 +523,29 @@ void frmBrDocumenti::Apri(int azione)
     Modale::Mostra(f.get());
     const QVariant salvato = f->property("idUltimoSalvato");
     f.reset();
+    // Read again even when nothing was saved here: another station may have written meanwhile.
+    QVariantList dove = ChiaveCorrente();
     if (salvato.isValid()) {
-        QVariantList dove = ChiaveCorrente();
-        QVariantList prima = dove;
         const std::optional<QVariantList> scritto =
             ElencoDocumenti::ChiaveNellaSelezione(ctx.Db(), m_tipo, m_selezione, salvato.toInt());
         if (!modifica) {
-            if (scritto) {
+            if (scritto)
                 dove = *scritto;
-                prima.clear();
-            } else {
+            else
                 modMessaggi::Notifica(QString::fromUtf8(k.nonVisibile));
-            }
         } else if (scritto && dove.size() == 3 && dove.at(2).toInt() == salvato.toInt()) {
             // The document saved last is the one shown: it follows its new date or number.
             dove = *scritto;
         }
-        MostraDiNuovo(dove, prima);
     }
+    MostraDiNuovo(dove);
     Fuoco();
 }
 
-void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave, const QVariantList& prima)
+void frmBrDocumenti::MostraDiNuovo(const QVariantList& chiave)
 {
     if (Modello() && Modello()->rowCount() > 0) {
-        Rileggi(chiave, prima);
+        Rileggi(chiave);
         return;
     }
     // A new list over the same selection: a list read again in place kept a blank line below

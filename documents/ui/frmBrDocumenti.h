@@ -61,10 +61,9 @@ private:
     void mnuScarica_Click();
     void mnuImpegna_Click();
     void mnuSegnaFatturato_Click();
-    // The selection read again around the row of `chiave` (shown before with the key `prima`,
-    // empty for a document added), which becomes current wherever it lies (when it is gone,
-    // the row after it).
-    void MostraDiNuovo(const QVariantList& chiave, const QVariantList& prima);
+    // The selection read again as it is stored up to the row of `chiave`, which becomes current
+    // wherever it lies (when it is gone, the row after it).
+    void MostraDiNuovo(const QVariantList& chiave);
 
     TipoDocumento m_tipo;
     ElencoDocumenti::Selezione m_selezione;  // of the rows shown

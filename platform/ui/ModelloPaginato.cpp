@@ -379,42 +379,14 @@ int ModelloPaginato::Raggiungi(const QVariantList& chiave)
     return qMin(Inizio(p) + posizione, m_righe - 1);
 }
 
-int ModelloPaginato::Segui(const QVariantList& chiave, const QVariantList& prima)
+int ModelloPaginato::Segui(const QVariantList& chiave)
 {
-    if (m_pagine.isEmpty()) {
-        m_finito = false;
-        fetchMore(QModelIndex());
-        return chiave.isEmpty() ? (m_righe > 0 ? 0 : -1) : Raggiungi(chiave);
-    }
-    const auto presente = [this](const QVariantList& k) { return !Leggi(QStringLiteral("="), k, 1).isEmpty(); };
-    int riga = -1;
-    if (!chiave.isEmpty() && !prima.isEmpty() && Cmp(chiave, prima) == 0) {
-        // The row shown, saved with its key: in its place unless it left the set.
-        riga = RigaDiChiave(chiave);
-        if (riga >= 0 && !presente(chiave)) {
-            RigaEliminata(chiave);
-            riga = m_righe > 0 ? qMin(riga, m_righe - 1) : -1;
-        } else if (riga < 0) {
-            riga = Raggiungi(chiave);
-        }
-    } else {
-        // A row added, or one whose key changed: the row shown goes, the new one comes in its
-        // page (each read as it was shown, so that no other row moves meanwhile).
-        if (!prima.isEmpty() && !presente(prima))
-            RigaEliminata(prima);
-        if (!chiave.isEmpty()) {
-            riga = RigaAggiunta(chiave);
-            if (riga < 0)
-                riga = Raggiungi(chiave);
-        }
-    }
-    // The window may have saved other rows too ("Prec." and "Succ."): the pages held are
-    // forgotten, and the views read again the ones they show.
-    if (m_righe > 0) {
-        m_cache.clear();
-        emit dataChanged(index(0, 0), index(m_righe - 1, columnCount() - 1));
-    }
-    return riga;
+    // Pages held, or known by their first key and size, cannot tell rows written since they
+    // were read: a row could fall between two of them or show in both.
+    Ricarica();
+    if (chiave.isEmpty())
+        return m_righe > 0 ? 0 : -1;
+    return Raggiungi(chiave);
 }
 
 int ModelloPaginato::RigaAggiunta(const QVariantList& chiave)

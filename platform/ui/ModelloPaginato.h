@@ -3,8 +3,10 @@
 // browses of documents, journal and stock. Every page is read by key (after the last key of
 // the page before it), so the first page costs one short query whatever the size of the table,
 // and the grid asks for more pages as it scrolls. Only a few pages of rows are held; of the
-// others only their first key and size are kept. After a row is added, changed or deleted only
-// that row (or its page) is read again, by key, never the whole set.
+// others only their first key and size are kept, so a page read again follows its first key.
+// A row deleted or changed in place here can be told alone (its page is read again); after an
+// edit window closes the set is read again from its first page up to the row to show (Segui),
+// since the window, or another station meanwhile, may have written any number of rows anywhere.
 //
 // Keys compare exactly as the engine orders them: Null first, then numbers by value, then texts
 // by their column's collation (read from the table when first needed), then blobs.
@@ -54,13 +56,12 @@ public:
     // they hold it; when the set lacks it, the row after where it would be (the last one at
     // the end). -1 for an empty set.
     int Raggiungi(const QVariantList& chiave);
-    // After an edit window closed: the row of `chiave` as saved, shown before with the key
-    // `prima` (`chiave` itself when the key did not change, empty for a row added), follows
-    // the table, and the rows held are read again as they are shown. Only their pages are read,
-    // never the rows from the first page again; a key beyond the rows read so far is reached
-    // reading on from there. Returns the row of `chiave`, or of the row after where it would
-    // be; -1 for an empty set.
-    int Segui(const QVariantList& chiave, const QVariantList& prima);
+    // After an edit window closed: every page is forgotten and the set read again, page after
+    // page as Raggiungi does, up to the row of `chiave` (the row saved, or the one the window
+    // left current), so that whatever the window or another station wrote shows where it lies.
+    // Returns the row of `chiave`; when it left the set, the row after where it would be (the
+    // last one at the end); the first row for an empty `chiave`; -1 for an empty set.
+    int Segui(const QVariantList& chiave);
     // A row was added / changed / deleted in the table: show it, reading that row (or its
     // page) only. RigaAggiunta returns its row, -1 when it falls outside the set, or after the
     // rows read so far (it shows when the grid reaches it).

@@ -14,6 +14,7 @@
 #include "accounting/tests/DittaGiornale.h"
 #include "core/StackParametri.h"
 #include "core/modNumeriDocumento.h"
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
 #include "masterdata/frmScCliFor.h"
 #include "platform/ui/ModelloPaginato.h"
@@ -30,6 +31,38 @@ QStringList Numeri(frmBrPrimanota& f)
     for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
         n << f.DBGrid1->model()->index(r, frmBrPrimanota::ColNumero).data().toString();
     return n;
+}
+
+// The registrations by id as the browse lists them, read to the end.
+QList<qint32> Elencate(frmBrPrimanota& f)
+{
+    f.Modello()->CaricaTutto();
+    QList<qint32> id;
+    for (int r = 0; r < f.Modello()->rowCount(); ++r)
+        id << f.Modello()->Chiave(r).value(1).toInt();
+    return id;
+}
+
+// The year's registrations in one query, newest first as the browse orders them.
+QList<qint32> Registrate()
+{
+    QList<qint32> id;
+    for (const QVariantList& r : modDatabase::Db().Righe(QStringLiteral(
+             "SELECT idPrimanota FROM PrimanotaDocumenti WHERE DataRegistrazione BETWEEN '2024-01-01' AND '2024-12-31' "
+             "ORDER BY DataRegistrazione DESC, idPrimanota DESC")))
+        id << r.first().toInt();
+    return id;
+}
+
+// A registration header written through `c`, as Ditta::Registrazione writes it.
+qint32 Registra(db::Connessione& c, const QString& data, const QString& tipoIVA, const QVariant& idCliFor, const QString& numero)
+{
+    c.Esegui(QStringLiteral("INSERT INTO PrimanotaDocumenti (DataRegistrazione, DataDocumento, NDocumento, progrIVA, NRegistroIVA, "
+                            "EsercizioIVA, IdClifor, ImportoTotale, TipoIVA, NotaAccredito, CreatoDa, Saldato) VALUES (?, ?, ?, "
+                            "(SELECT COALESCE(MAX(progrIVA), 0) + 1 FROM PrimanotaDocumenti WHERE EsercizioIVA = 2024 AND "
+                            "NRegistroIVA = 1 AND TipoIVA = ?), 1, 2024, ?, 1220000, ?, 'N', 'P_', 'NA')"),
+             {data, data, numero, tipoIVA, idCliFor, tipoIVA});
+    return qint32(c.UltimoId());
 }
 
 struct Registrazioni : Ditta {
@@ -63,6 +96,8 @@ private slots:
     void elimina();
     void modificaSullUltima_data();
     void modificaSullUltima();
+    void dopoLaFinestra_data();
+    void dopoLaFinestra();
     void diritti_data();
     void diritti();
     void caricoMagazzino();
@@ -315,6 +350,94 @@ void TestFrmBrPrimanota::modificaSullUltima()
     QCOMPARE(f.RigaCorrente(), ultima);
     QCOMPARE(f.ChiaveCorrente(), chiave);
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmBrPrimanota::dopoLaFinestra_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const char* caso : {"due registrazioni in una finestra", "tre registrazioni in una finestra", "acquisto in reverse charge",
+                             "altra stazione, poi Annulla", "altra stazione, poi OK", "Succ. dopo la data cambiata"})
+        QTest::newRow(caso) << QString::fromUtf8(caso);
+}
+
+// Whatever the edit window or another station wrote, once the window closes the browse lists
+// the year's registrations as stored, on the registration saved last (or left current), shown.
+void TestFrmBrPrimanota::dopoLaFinestra()
+{
+    QFETCH(QString, caso);
+    Registrazioni d;
+    {
+        db::Transazione t(d.c());
+        for (int i = 0; i < 250; ++i)
+            d.Registrazione(QDate(2024, 3, 1).addDays(i % 200).toString(Qt::ISODate), QStringLiteral("V"), d.cliente,
+                            QStringLiteral("P_"), QStringLiteral("N%1").arg(i));
+        t.Conferma();
+    }
+    frmBrPrimanota f;
+    f.show();
+    // The grid read to its end, a registration of the third page current.
+    const QList<qint32> prima = Elencate(f);
+    QCOMPARE(prima.size(), 254);
+    constexpr int Aperta = 150;
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(Aperta, 0));
+    qint32 atteso = prima.at(Aperta);
+    const bool aggiunta = caso.endsWith(QLatin1String("in una finestra")) || caso.contains(QLatin1String("reverse"));
+    int aperte = 0;
+    const Modale::Gestore precedente = Modale::ImpostaGestore([&](QDialog* e) {
+        ++aperte;
+        const auto salvata = [&](qint32 id) {
+            e->setProperty("idUltimoSalvato", id);
+            e->setProperty("dataUltimoSalvato",
+                           d.Valore(QStringLiteral("SELECT DataRegistrazione FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {id}));
+            atteso = id;
+        };
+        if (caso.endsWith(QLatin1String("in una finestra"))) {
+            // "Inserimenti multipli": saved one after the other, the last one followed.
+            Registra(d.c(), QStringLiteral("2024-12-20"), QStringLiteral("V"), d.cliente, QStringLiteral("M1"));
+            if (caso.startsWith(QLatin1String("tre")))
+                Registra(d.c(), QStringLiteral("2024-06-10"), QStringLiteral("V"), d.cliente, QStringLiteral("M3"));
+            salvata(Registra(d.c(), QStringLiteral("2024-02-15"), QStringLiteral("V"), d.cliente, QStringLiteral("M2")));
+            return int(QDialog::Rejected);
+        }
+        if (caso.contains(QLatin1String("reverse"))) {
+            // The purchase, and the sale written with it.
+            const qint32 acquisto = Registra(d.c(), QStringLiteral("2024-05-06"), QStringLiteral("A"), d.fornitore, QStringLiteral("RC1"));
+            Registra(d.c(), QStringLiteral("2024-05-06"), QStringLiteral("V"), d.fornitore, QStringLiteral("RC1"));
+            salvata(acquisto);
+            return int(QDialog::Accepted);
+        }
+        if (caso.startsWith(QLatin1String("altra stazione"))) {
+            // Another station adds and deletes registrations in pages before and after this one.
+            db::Connessione altra(modDatabase::NomeFileDatabase());
+            Registra(altra, QStringLiteral("2024-12-25"), QStringLiteral("V"), d.cliente, QStringLiteral("S1"));
+            Registra(altra, QStringLiteral("2024-04-01"), QStringLiteral("V"), d.cliente, QStringLiteral("S2"));
+            altra.Esegui(QStringLiteral("DELETE FROM PrimanotaDocumenti WHERE idPrimanota IN (?, ?)"), {prima.at(20), prima.at(220)});
+            if (caso.endsWith(QLatin1String("OK"))) {
+                salvata(prima.at(Aperta));
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        }
+        // Saved with a date that moves it to the first page, then "Succ." to the next row.
+        d.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET DataRegistrazione = '2024-12-31' WHERE idPrimanota = ?"), {prima.at(Aperta)});
+        salvata(prima.at(Aperta));
+        auto* r = qobject_cast<FinestraRecordBase*>(e);
+        if (!r)
+            qFatal("not a record window");
+        r->cmdSucc_Click();
+        atteso = prima.at(Aperta + 1);
+        return int(QDialog::Rejected);
+    });
+    (aggiunta ? f.cmdIns : f.cmdVar)->click();
+    Modale::ImpostaGestore(precedente);
+    QCOMPARE(aperte, 1);
+    QCOMPARE(StackParametri::Numero(), 0);
+    QCOMPARE(f.ChiaveCorrente().value(1).toInt(), atteso);
+    QCoreApplication::processEvents();
+    const QRect corrente = f.DBGrid1->visualRect(f.DBGrid1->currentIndex());
+    QVERIFY2(f.DBGrid1->viewport()->rect().contains(corrente.center()), qPrintable(QStringLiteral("riga %1").arg(f.RigaCorrente())));
+    QVERIFY(f.DBGrid1->isColumnHidden(frmBrPrimanota::ColTipo));
+    QCOMPARE(Elencate(f), Registrate());
 }
 
 void TestFrmBrPrimanota::diritti_data()

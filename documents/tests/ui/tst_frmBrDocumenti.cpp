@@ -19,7 +19,9 @@
 #include "core/modDatabase.h"
 #include "core/modFileIni.h"
 #include "core/modOpzioni.h"
+#include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
+#include "documents/ElencoDocumenti.h"
 #include "documents/frmChiediNumeroAnno.h"
 #include "documents/frmEditFatture.h"
 #include "documents/frmEditPreventivi.h"
@@ -28,6 +30,8 @@
 #include "documents/ui/ModelloRigheDocumento.h"
 #include "documents/ui/frmBrDocumenti.h"
 #include "masterdata/frmScCliFor.h"
+#include "platform/Database.h"
+#include "platform/ui/Modale.h"
 #include "platform/ui/ModelloPaginato.h"
 
 using documenti::TipoDocumento;
@@ -45,7 +49,7 @@ struct Ditta {
         rossi = datiprova::CliFor(QStringLiteral("ROSSI"));
         bianchi = datiprova::CliFor(QStringLiteral("BIANCHI"));
     }
-    qint64 Documento(TipoDocumento tipo, int anno, int numero, qint64 cliente, QVariantMap altri = {})
+    qint64 Documento(TipoDocumento tipo, int anno, int numero, qint64 cliente, QVariantMap altri = {}, db::Connessione* c = nullptr)
     {
         altri.insert(QStringLiteral("Anno"), anno);
         altri.insert(QStringLiteral("Numero"), numero);
@@ -53,7 +57,7 @@ struct Ditta {
         if (!altri.contains(QStringLiteral("Moneta")))
             altri.insert(QStringLiteral("Moneta"), QStringLiteral("E"));
         altri.insert(QStringLiteral("Data"), QDate(anno, 1, 1).addDays(numero).toString(Qt::ISODate));
-        return datiprova::Inserisci(documenti::TabellaTestata(tipo), altri);
+        return datiprova::Inserisci(documenti::TabellaTestata(tipo), altri, c);
     }
 };
 
@@ -79,6 +83,27 @@ QStringList Numeri(frmBrDocumenti& f)
         n << f.DBGrid1->model()->index(r, 1).data().toString().right(4) + QLatin1Char('/')
                  + f.DBGrid1->model()->index(r, 0).data().toString();
     return n;
+}
+
+// The documents by id as the browse lists them, read to the end.
+QList<qint64> Elencati(frmBrDocumenti& f)
+{
+    f.Modello()->CaricaTutto();
+    QList<qint64> id;
+    for (int r = 0; r < f.Modello()->rowCount(); ++r)
+        id << f.Modello()->Chiave(r).value(2).toLongLong();
+    return id;
+}
+
+// The documents of a kind in one query, newest first as the browse orders them.
+QList<qint64> Registrati(TipoDocumento tipo)
+{
+    db::Connessione& c = modDatabase::Db();
+    QList<qint64> id;
+    for (const QVariantList& r : c.Righe(QStringLiteral("SELECT IdDocumento FROM ") + ElencoDocumenti::Sorgente(c, tipo)
+                                         + QStringLiteral(" ORDER BY Anno DESC, Numero DESC, IdDocumento DESC")))
+        id << r.first().toLongLong();
+    return id;
 }
 
 // Windows other engineers' work registers, replaced for a test by ones that record the values
@@ -171,6 +196,8 @@ private slots:
     void azioniSenzaDiritto();
     void aggiuntaDalBrowse_data();
     void aggiuntaDalBrowse();
+    void dopoLaFinestra_data();
+    void dopoLaFinestra();
     void eliminaDalBrowse_data();
     void eliminaDalBrowse();
     void stampaDalBrowse();
@@ -785,6 +812,91 @@ void TestFrmBrDocumenti::aggiuntaDalBrowse()
     if (numeri.size() > 1)
         QCOMPARE(f->RigaCorrente(), 0);
     QCOMPARE(StackParametri::Numero(), 0);
+}
+
+void TestFrmBrDocumenti::dopoLaFinestra_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const char* caso : {"due preventivi in una finestra", "tre preventivi in una finestra", "altra stazione, poi Annulla",
+                             "altra stazione, poi OK", "Succ. dopo il numero cambiato"})
+        QTest::newRow(caso) << QString::fromUtf8(caso);
+}
+
+// Whatever the edit window or another station wrote, once the window closes the browse lists
+// the quotes as stored, on the quote saved last (or left current), shown.
+void TestFrmBrDocumenti::dopoLaFinestra()
+{
+    QFETCH(QString, caso);
+    constexpr TipoDocumento Tipo = TipoDocumento::Preventivo;
+    Ditta d;
+    {
+        db::Transazione t(modDatabase::Db());
+        for (int n = 1; n <= 250; ++n)
+            d.Documento(Tipo, 2024, n, d.rossi);
+        t.Conferma();
+    }
+    auto f = Apri(Tipo);
+    f->show();
+    // The grid read to its end, a quote of the second page current.
+    const QList<qint64> prima = Elencati(*f);
+    QCOMPARE(prima.size(), 250);
+    constexpr int Aperta = 150;
+    f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(Aperta, 0));
+    qint64 atteso = prima.at(Aperta);
+    const bool aggiunta = caso.endsWith(QLatin1String("in una finestra"));
+    int aperte = 0;
+    const Modale::Gestore precedente = Modale::ImpostaGestore([&](QDialog* e) {
+        ++aperte;
+        const auto salvato = [&](qint64 id) {
+            e->setProperty("idUltimoSalvato", id);
+            atteso = id;
+        };
+        if (aggiunta) {
+            // "Inserimenti multipli": saved one after the other, the last one followed.
+            d.Documento(Tipo, 2024, 251, d.rossi);
+            if (caso.startsWith(QLatin1String("tre")))
+                d.Documento(Tipo, 2024, 252, d.rossi);
+            salvato(d.Documento(Tipo, 2023, 7, d.rossi));
+            return int(QDialog::Rejected);
+        }
+        if (caso.startsWith(QLatin1String("altra stazione"))) {
+            // Another station adds and deletes quotes in pages before and after this one.
+            db::Connessione altra(modDatabase::NomeFileDatabase());
+            d.Documento(Tipo, 2024, 260, d.rossi, {}, &altra);
+            d.Documento(Tipo, 2023, 60, d.bianchi, {}, &altra);
+            altra.Esegui(QStringLiteral("DELETE FROM ") + documenti::TabellaTestata(Tipo) + QStringLiteral(" WHERE IdDocumento IN (?, ?)"),
+                         {prima.at(20), prima.at(220)});
+            if (caso.endsWith(QLatin1String("OK"))) {
+                salvato(prima.at(Aperta));
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        }
+        // Saved with a number that moves it to the first page, then "Succ." to the next
+        // (newer) quote.
+        modDatabase::Db().Esegui(QStringLiteral("UPDATE ") + documenti::TabellaTestata(Tipo)
+                                     + QStringLiteral(" SET Numero = 999 WHERE IdDocumento = ?"),
+                                 {prima.at(Aperta)});
+        salvato(prima.at(Aperta));
+        auto* r = qobject_cast<FinestraRecordBase*>(e);
+        if (!r)
+            qFatal("not a record window");
+        r->cmdSucc_Click();
+        atteso = prima.at(Aperta - 1);
+        return int(QDialog::Rejected);
+    });
+    if (aggiunta)
+        f->cmdIns_Click();
+    else
+        f->cmdVar_Click();
+    Modale::ImpostaGestore(precedente);
+    QCOMPARE(aperte, 1);
+    QCOMPARE(StackParametri::Numero(), 0);
+    QCOMPARE(f->ChiaveCorrente().value(2).toLongLong(), atteso);
+    QCoreApplication::processEvents();
+    const QRect corrente = f->DBGrid1->visualRect(f->DBGrid1->currentIndex());
+    QVERIFY2(f->DBGrid1->viewport()->rect().contains(corrente.center()), qPrintable(QStringLiteral("riga %1").arg(f->RigaCorrente())));
+    QCOMPARE(Elencati(*f), Registrati(Tipo));
 }
 
 QTEST_MAIN(TestFrmBrDocumenti)

@@ -32,10 +32,12 @@ private slots:
 private:
     struct Banco {
         AmbienteTest amb;
+        QString file;
         std::unique_ptr<db::Connessione> c;
         explicit Banco(int righe)
         {
-            c = std::make_unique<db::Connessione>(amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb"));
+            file = amb.CreaDitta(QStringLiteral("Alfa")) + QStringLiteral("/Brevix.mdb");
+            c = std::make_unique<db::Connessione>(file);
             c->Esegui(QStringLiteral("CREATE TABLE T (gruppo INTEGER, n INTEGER, nome TEXT, PRIMARY KEY (gruppo, n))"));
             db::Transazione t(*c);
             for (int i = 0; i < righe; ++i)  // keys 0..righe-1 step 2, spread over two groups
@@ -545,70 +547,114 @@ void TestModelloPaginato::seguiLaRiga_data()
 {
     QTest::addColumn<QString>("cambio");
     QTest::addColumn<bool>("decrescente");
-    QTest::addColumn<bool>("tutte");  // every page read before the change (the grid at the end)
-    for (const bool decrescente : {false, true}) {
-        const QString verso = decrescente ? QStringLiteral(", decrescente") : QString();
-        QTest::newRow(qPrintable(QStringLiteral("annullata in fondo") + verso)) << QStringLiteral("nessuno") << decrescente << true;
-        QTest::newRow(qPrintable(QStringLiteral("modificata in fondo") + verso)) << QStringLiteral("modificata") << decrescente << true;
-        QTest::newRow(qPrintable(QStringLiteral("chiave cambiata") + verso)) << QStringLiteral("chiave") << decrescente << true;
-        QTest::newRow(qPrintable(QStringLiteral("tolta dall'elenco") + verso)) << QStringLiteral("eliminata") << decrescente << true;
-        QTest::newRow(qPrintable(QStringLiteral("aggiunta in fondo") + verso)) << QStringLiteral("aggiunta") << decrescente << true;
-        QTest::newRow(qPrintable(QStringLiteral("aggiunta oltre le righe lette") + verso)) << QStringLiteral("aggiunta") << decrescente << false;
-    }
+    QTest::addColumn<bool>("tutte");  // every page read before the window opened (the grid at the end)
+    const QStringList cambi = {"annullata",        "modificata",      "chiave cambiata", "tolta dall'elenco",
+                               "aggiunta in fondo", "due aggiunte",   "tre aggiunte",    "acquisto e vendita",
+                               "altra stazione",    "succ. dopo chiave cambiata",        "unica riga, chiave prima"};
+    for (const bool decrescente : {false, true})
+        for (const bool tutte : {true, false})
+            for (const QString& cambio : cambi)
+                QTest::newRow(qPrintable(cambio + (decrescente ? QStringLiteral(", decrescente") : QString())
+                                         + (tutte ? QString() : QStringLiteral(", righe lette fino alla riga"))))
+                    << cambio << decrescente << tutte;
 }
 
-// After an edit window closed on the last row of a long list, the row saved is current where it
-// lies, its pages read again, and no reading walks the rows from the first page again.
+// An edit window opened on row 1000 of 1200 closes after it, or another station, wrote rows
+// anywhere: the set read to its end is the table's, in order, with the row the window left
+// current (or, when it left the set, the row after it) where it lies. What it costs is a walk
+// to that row, page after page.
 void TestModelloPaginato::seguiLaRiga()
 {
     QFETCH(QString, cambio);
     QFETCH(bool, decrescente);
     QFETCH(bool, tutte);
     constexpr int PerPagina = 25;
+    constexpr int Aperta = 1000;
     Banco b(1200);
     b.decrescente = decrescente;
-    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), {}, {}, PerPagina,
-                      nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
+    const bool unica = cambio == u"unica riga, chiave prima";
+    const QString filtro = unica ? QStringLiteral("nome = ?") : QString();
+    const QVariantList valori = unica ? QVariantList{QStringLiteral("r7")} : QVariantList{};
+    ModelloPaginato m(*b.c, QStringLiteral("T"), {QStringLiteral("gruppo"), QStringLiteral("n")}, Colonne(), filtro, valori,
+                      PerPagina, nullptr, decrescente ? ModelloPaginato::Verso::Decrescente : ModelloPaginato::Verso::Crescente);
     ContaPassi passi(*b.c);
     m.ImpostaPagine(PerPagina, 3);
     const qint64 primaPagina = passi.Prendi();
     QVERIFY(primaPagina > 0);
+    const QString ordine = decrescente ? QStringLiteral(" ORDER BY gruppo DESC, n DESC") : QStringLiteral(" ORDER BY gruppo, n");
+    const QList<QVariantList> chiavi = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T") + ordine);
+    const QStringList nomi = b.Attese();
+    const int aperta = unica ? 0 : Aperta;
+    const QVariantList modificata = unica ? QVariantList{1, 14} : chiavi.at(aperta);  // r7: (7 % 2, 2 * 7)
     if (tutte)
         m.CaricaTutto();
-    const QString ordine = decrescente ? QStringLiteral(" ORDER BY gruppo DESC, n DESC") : QStringLiteral(" ORDER BY gruppo, n");
-    const QVariantList ultima = b.c->Righe(QStringLiteral("SELECT gruppo, n FROM T") + ordine + QStringLiteral(" LIMIT 1 OFFSET 1199")).first();
-    QVariantList chiave = ultima;
-    QVariantList prima = ultima;
-    if (cambio == u"modificata") {
-        b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'salvata' WHERE gruppo = ? AND n = ?"), ultima);
-    } else if (cambio == u"chiave") {
-        chiave = {ultima.at(0), 601};  // among the rows of the middle pages
-        b.c->Esegui(QStringLiteral("UPDATE T SET n = ?, nome = 'salvata' WHERE gruppo = ? AND n = ?"), {601, ultima.at(0), ultima.at(1)});
-    } else if (cambio == u"nessuno") {
-    } else if (cambio == u"eliminata") {
-        b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), ultima);
+    else
+        QCOMPARE(m.Raggiungi(modificata), aperta);
+
+    // What the window (or another station) wrote, and the row the browse then follows: the one
+    // saved last, else the one left current. `atteso` is the name it shows.
+    const auto scrivi = [](db::Connessione& c, const QVariantList& k, const QString& nome) {
+        c.Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"), {k.at(0), k.at(1), nome});
+    };
+    const auto cambiaChiave = [&](const QVariantList& da, const QVariantList& a) {
+        b.c->Esegui(QStringLiteral("UPDATE T SET gruppo = ?, n = ?, nome = 'salvata' WHERE gruppo = ? AND n = ?"),
+                    {a.at(0), a.at(1), da.at(0), da.at(1)});
+    };
+    const QVariant gruppo = modificata.at(0);
+    QVariantList chiave = modificata;
+    QString atteso = QStringLiteral("salvata");
+    if (cambio == u"annullata") {
+        atteso = nomi.at(aperta);
+    } else if (cambio == u"modificata") {
+        b.c->Esegui(QStringLiteral("UPDATE T SET nome = 'salvata' WHERE gruppo = ? AND n = ?"), modificata);
+    } else if (cambio == u"chiave cambiata") {
+        chiave = {gruppo, 601};  // among the rows of the middle pages
+        cambiaChiave(modificata, chiave);
+    } else if (cambio == u"tolta dall'elenco") {
+        b.c->Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), modificata);
+        atteso = nomi.at(aperta + 1);
+    } else if (cambio == u"aggiunta in fondo") {
+        chiave = {chiavi.last().at(0), decrescente ? -1 : 5001};  // after the last row
+        scrivi(*b.c, chiave, QStringLiteral("salvata"));
+    } else if (cambio == u"due aggiunte" || cambio == u"tre aggiunte") {
+        // "Inserimenti multipli": each saved in turn, the last one followed.
+        scrivi(*b.c, {0, 101}, QStringLiteral("altra"));
+        if (cambio == u"tre aggiunte")
+            scrivi(*b.c, {0, 1501}, QStringLiteral("terza"));
+        chiave = {1, 1001};
+        scrivi(*b.c, chiave, QStringLiteral("salvata"));
+    } else if (cambio == u"acquisto e vendita") {
+        // A reverse-charge purchase, followed, and the sale written with it beside it.
+        chiave = {1, 1001};
+        scrivi(*b.c, chiave, QStringLiteral("salvata"));
+        scrivi(*b.c, {1, 1003}, QStringLiteral("vendita"));
+    } else if (cambio == u"altra stazione") {
+        // Another station adds and deletes rows in pages before and after, then Annulla here.
+        db::Connessione altra(b.file);
+        scrivi(altra, {0, 101}, QStringLiteral("altra"));
+        scrivi(altra, {1, 301}, QStringLiteral("altra 2"));
+        for (const int i : {10, 500, 1100})
+            altra.Esegui(QStringLiteral("DELETE FROM T WHERE gruppo = ? AND n = ?"), chiavi.at(i));
+        atteso = nomi.at(aperta);
+    } else if (cambio == u"succ. dopo chiave cambiata") {
+        // Saved with a date moving it pages away, then "Succ." went on to the next row shown.
+        cambiaChiave(modificata, {gruppo, 1});
+        chiave = chiavi.at(aperta + 1);
+        atteso = nomi.at(aperta + 1);
     } else {
-        prima = {};
-        chiave = {ultima.at(0), decrescente ? -1 : 5000};  // after the last row
-        b.c->Esegui(QStringLiteral("INSERT INTO T VALUES (?, ?, 'salvata')"), chiave);
+        // A selection of one row whose key moves before where it was.
+        chiave = decrescente ? QVariantList{9, 0} : QVariantList{-1, 0};
+        b.c->Esegui(QStringLiteral("UPDATE T SET gruppo = ?, n = ? WHERE nome = 'r7'"), chiave);
+        atteso = QStringLiteral("r7");
     }
     passi.Prendi();
-    const int riga = m.Segui(chiave, prima);
-    const QString mostrata = m.index(riga, 0).data().toString();
-    // The pages already read are not read again from the first one: what the change cost is a
-    // few pages' worth, whatever the length of the list.
+    const int riga = m.Segui(chiave);
     const qint64 costo = passi.Prendi();
-    const QStringList attese = b.Attese();
-    if (cambio == u"eliminata" || cambio == u"nessuno") {
-        QCOMPARE(riga, attese.size() - 1);
-        QCOMPARE(mostrata, attese.last());
-    } else {
-        QCOMPARE(riga, attese.indexOf(QStringLiteral("salvata")));
-        QCOMPARE(mostrata, QStringLiteral("salvata"));
-        QCOMPARE(m.Chiave(riga), chiave);
-    }
-    // (A row beyond the rows read is reached reading on page by page.)
-    const qint64 limite = tutte ? 4 * primaPagina : qint64(attese.size() / PerPagina + 4) * 2 * primaPagina;
+    const QStringList attese = b.Attese(unica ? QStringLiteral("WHERE nome = 'r7'") : QString());
+    QCOMPARE(m.index(riga, 0).data().toString(), atteso);
+    QCOMPARE(riga, attese.indexOf(atteso));
+    // A walk to the row, page after page, each costing about the first one.
+    const qint64 limite = qint64(riga / PerPagina + 4) * 2 * primaPagina;
     QVERIFY2(costo <= limite, qPrintable(QStringLiteral("%1 passi, la prima pagina %2").arg(costo).arg(primaPagina)));
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(Mostrate(m), attese);

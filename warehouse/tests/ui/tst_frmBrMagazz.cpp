@@ -151,6 +151,8 @@ private slots:
     void modificaSullElenco();
     void modificaInFondo_data();
     void modificaInFondo();
+    void dopoLaFinestra_data();
+    void dopoLaFinestra();
     void duplicaSullElenco();
     void ricercaAvanzata();
     void ricercaAvanzataSenzaRisultati();
@@ -686,6 +688,102 @@ void TestFrmBrMagazz::modificaInFondo()
     QCOMPARE(codici.last(), QStringLiteral("A0299"));
     codici.removeDuplicates();
     QCOMPARE(codici.size(), 300);
+}
+
+void TestFrmBrMagazz::dopoLaFinestra_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const char* caso : {"due articoli in una finestra", "tre articoli in una finestra", "altra stazione, poi Annulla",
+                             "altra stazione, poi OK", "Succ. dopo la famiglia cambiata", "unico trovato, descrizione che va prima"})
+        QTest::newRow(caso) << QString::fromUtf8(caso);
+}
+
+// Whatever the article window or another station wrote, once the window closes the browse lists
+// the articles as stored, on the article saved last (or left current), shown.
+void TestFrmBrMagazz::dopoLaFinestra()
+{
+    QFETCH(QString, caso);
+    Banco b(false);
+    datiprova::IVA(22, QStringLiteral("IVA 22%"), 22);
+    const QString inserisci =
+        QStringLiteral("INSERT INTO Magazzino (Codice, Descrizione, Giacenza, Note2Descr, idTabIVA) VALUES (?, ?, 0, 0, 22)");
+    {
+        db::Transazione t(Db());
+        for (int i = 0; i < 300; ++i)
+            Db().Esegui(inserisci, {QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("ART %1").arg(i, 4, 10, QLatin1Char('0'))});
+        Db().Esegui(inserisci, {QStringLiteral("ZM8"), QStringLiteral("zanca M8")});
+        t.Conferma();
+    }
+    const bool unico = caso.startsWith(QLatin1String("unico"));
+    const bool aggiunta = caso.endsWith(QLatin1String("in una finestra"));
+    OpzioniProgramma.InserimentiMultipli = aggiunta;
+    frmBrMagazz br;
+    br.show();
+    auto* m = qobject_cast<ModelloPaginato*>(br.DBGrid1->model());
+    QVERIFY(m);
+    if (unico) {
+        // A search by description that finds one article.
+        br.txtDescrizione->setText(QStringLiteral("zanca"));
+        br.cmdSeleziona->click();
+        m = qobject_cast<ModelloPaginato*>(br.DBGrid1->model());
+        QCOMPARE(Griglia(br), QStringList{QStringLiteral("ZM8")});
+    } else {
+        m->CaricaTutto();  // the grid read to its end
+        Posiziona(br, QStringLiteral("A0150"));
+    }
+    QString atteso = unico ? QStringLiteral("ZM8") : QStringLiteral("A0150");
+    Finestre f([&](QDialog* d) {
+        auto* e = qobject_cast<frmEditMagazz*>(d);
+        QVERIFY(e);
+        if (aggiunta) {
+            // "Inserimenti multipli": saved one after the other, the last one followed.
+            QStringList codici{QStringLiteral("A0010B"), QStringLiteral("A0250B")};
+            if (caso.startsWith(QLatin1String("tre")))
+                codici.insert(1, QStringLiteral("A0150B"));
+            for (const QString& codice : std::as_const(codici)) {
+                e->txtCodice->setText(codice);
+                e->txtDescr->setText(QStringLiteral("NUOVO"));
+                e->cmbIva->setCurrentIndex(e->cmbIva->findData(22));
+                emit e->cmbIva->activated(e->cmbIva->currentIndex());
+                e->cmdOk_Click();
+                QVERIFY2(e->isVisible(), qPrintable(b.amb.messaggi.Testi().join(QLatin1Char('|'))));
+            }
+            QCOMPARE(Db().Valore(QStringLiteral("SELECT COUNT(*) FROM Magazzino WHERE Descrizione = 'NUOVO'")).toInt(), codici.size());
+            atteso = codici.last();
+            return;
+        }
+        if (caso.startsWith(QLatin1String("altra stazione"))) {
+            // Another station adds and deletes articles in pages before and after this one.
+            db::Connessione altra(modDatabase::NomeFileDatabase());
+            altra.Esegui(inserisci, {QStringLiteral("A0020B"), QStringLiteral("ALTRA")});
+            altra.Esegui(inserisci, {QStringLiteral("A0280B"), QStringLiteral("ALTRA")});
+            altra.Esegui(QStringLiteral("DELETE FROM Magazzino WHERE Codice IN ('A0120', 'A0299')"));
+            if (caso.endsWith(QLatin1String("Annulla")))
+                return;
+            e->txtDescr->setText(QStringLiteral("ART CAMBIATA"));
+        } else if (unico) {
+            e->txtDescr->setText(QStringLiteral("Zanca M8"));
+        } else {
+            // Saved with a family that moves it to the end, then "Succ." to the next article.
+            e->txtFam->setText(QStringLiteral("ZZ"));
+            e->cmdSucc_Click();
+            QCOMPARE(e->txtCodice->text(), QStringLiteral("A0151"));
+            atteso = QStringLiteral("A0151");
+            return;
+        }
+        e->cmdOk_Click();
+        QVERIFY2(!e->isVisible(), qPrintable(b.amb.messaggi.Testi().join(QLatin1Char('|'))));
+    });
+    (aggiunta ? br.cmdIns : br.cmdVar)->click();
+    QCOMPARE(f.nomi, QStringList{QStringLiteral("frmEditMagazz")});
+    QVERIFY2(b.amb.messaggi.mostrati.isEmpty(), qPrintable(b.amb.messaggi.Testi().join(QLatin1Char('|'))));
+    QCOMPARE(br.CodiceCorrente(), atteso);
+    QCoreApplication::processEvents();
+    const QRect corrente = br.DBGrid1->visualRect(br.DBGrid1->currentIndex());
+    QVERIFY2(br.DBGrid1->viewport()->rect().contains(corrente.center()),
+             qPrintable(QStringLiteral("riga %1").arg(br.DBGrid1->currentIndex().row())));
+    m->CaricaTutto();
+    QCOMPARE(Griglia(br), modElencoMagazzino::Codici(Db(), br.Lista()));
 }
 
 void TestFrmBrMagazz::duplicaSullElenco()

@@ -10,6 +10,7 @@
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
 #include "core/ui/DateGiornoUD.h"
+#include "platform/Database.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "warehouse/frmBrMovMag.h"
 #include "warehouse/frmEditMovMag.h"
@@ -67,6 +68,7 @@ private slots:
     void modifica_data();
     void modifica();
     void modificaSoloDocumentoESuccessivo();
+    void altraStazioneDuranteLaModifica();
     void controlliDellaData();
     void eliminazione_data();
     void eliminazione();
@@ -170,6 +172,35 @@ void TestFrmMovMag::modificaSoloDocumentoESuccessivo()
     QCOMPARE(Db().Valore(QStringLiteral("SELECT NDocumento FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {primo}).toString(),
              QStringLiteral("99"));
     QCOMPARE(Giacenza(QStringLiteral("BULLONE")), 10.0);
+}
+
+// Another station adds and deletes movements of the day while one is open here: after Annulla
+// the list is the day's movements as stored, the one opened current.
+void TestFrmMovMag::altraStazioneDuranteLaModifica()
+{
+    Ditta d;
+    const qint32 anta = d.Movimento(QStringLiteral("L'ANTA"), 5, 2);
+    const qint32 bullone = d.Movimento(QStringLiteral("BULLONE"), 2, 1);
+    d.Movimento(QStringLiteral("BULLONE"), 3, 1);
+    frmBrMovMag br;
+    br.DBGrid1->setCurrentIndex(br.DBGrid1->model()->index(2, 0));
+    QCOMPARE(Cella(br, 2, 0), QStringLiteral("L'ANTA"));
+    Finestre f([&](frmEditMovMag&, const bool&) {
+        db::Connessione altra(modDatabase::NomeFileDatabase());
+        datiprova::Inserisci(QStringLiteral("GiornaleMagazzino"), {{QStringLiteral("Codice"), QStringLiteral("BULLONE")},
+                                                                 {QStringLiteral("quantita"), 9},
+                                                                 {QStringLiteral("DataMovimento"), QStringLiteral("2026-12-14")},
+                                                                 {QStringLiteral("idCausale"), 1}},
+                             &altra);
+        altra.Esegui(QStringLiteral("DELETE FROM GiornaleMagazzino WHERE idGiornaleMagazzino = ?"), {bullone});
+    });
+    Premi(&br, "cmdVar");
+    QCOMPARE(f.aperte, 1);
+    QStringList righe;
+    for (int r = 0; r < br.DBGrid1->model()->rowCount(); ++r)
+        righe << Cella(br, r, 0) + QLatin1Char('/') + Cella(br, r, 2);
+    QCOMPARE(righe, (QStringList{"BULLONE/3", "BULLONE/9", "L'ANTA/5"}));
+    QCOMPARE(br.Modello()->Chiave(br.DBGrid1->currentIndex().row()).value(1).toInt(), anta);
 }
 
 // A quantity of 0 is refused with its hint and the window stays open with the value typed.
