@@ -11,6 +11,7 @@
 
 #include "accounting/ContestoContabile.h"
 #include "accounting/modRigheIVA.h"
+#include "core/DatiUtente.h"
 #include "core/modDatiAzienda.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
@@ -411,6 +412,25 @@ QList<Comprato> ScriviArticoli(Scrittura& s, Contesto& ctx, Domande& si, const Q
     return articoli;
 }
 
+// The letterhead the invoices print on plain paper, as the letterhead editor keeps it: the
+// firm's name, its trade, address, VAT number and tax code (one number, as for a company).
+TestoRtf::Testo CartaIntestata(const modDatiAzienda::ValoriDatiAzienda& d)
+{
+    const auto paragrafo = [](const QString& testo, double punti, bool grassetto, bool corsivo) {
+        TestoRtf::Frammento f;
+        f.Testo = testo;
+        f.Punti = punti;
+        f.Grassetto = grassetto;
+        f.Corsivo = corsivo;
+        TestoRtf::Paragrafo p;
+        p.Frammenti << f;
+        return p;
+    };
+    return {paragrafo(d.RagioneSociale1, 16, true, false), paragrafo(d.RagioneSociale2, 10, false, true),
+            paragrafo(QStringLiteral("%1 - %2 %3 (%4)").arg(d.Indirizzo, d.cap, d.Citta, d.Provincia), 10, false, false),
+            paragrafo(QStringLiteral("Partita IVA e codice fiscale ") + d.PartitaIVA, 10, false, false)};
+}
+
 void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anagrafica& a, qint32 notaAccredito)
 {
     modDatiAzienda::DatiAzienda d = modDatiAzienda::DatiAzienda::Leggi(ctx).value_or(modDatiAzienda::DatiAzienda{});
@@ -441,6 +461,9 @@ void DatiDitta(Scrittura& s, Contesto& ctx, Domande& si, const generaditta::Anag
     d.RCDescrSenzaIva = o.RCDescrSenzaIva;
     Controlla(QStringLiteral("Dati ditta"), d.Valida(ctx, si));
     d.Scrivi(s, ctx);
+    modDatiUtente::DatiUtente intestazione = modDatiUtente::Leggi(s.Connessione());
+    intestazione.TestoRtf = TestoRtf::Scrivi(CartaIntestata(d));
+    modDatiUtente::Scrivi(s.Connessione(), intestazione);
     // The client of the reverse-charge self-invoices is the firm itself.
     std::optional<CliFor> autofatture = CliFor::Leggi(ctx, {o.RCidCliFor, TipoCliFor::Cliente});
     if (!autofatture)

@@ -3,12 +3,12 @@
 // through the program's own records and postings on a copy of the empty firm template. The
 // firm generator (tools/GeneraDitta.h) lays the base (years, chart, VAT codes, terms,
 // templates, parties, delivery notes and customer orders); the rest is added here: the firm's
-// data, the closing accounts, more VAT codes, terms and templates, an agent, an adviser paid net
-// of withholding tax, the articles with their stock loads and the suppliers' invoices for them,
-// the rent, the bills, the takings, the payroll, the quarters' VAT settlements and the F24,
-// invoices and delivery notes priced as the rows editor proposes and printed, counter sales and
-// quotes. Dates follow `oggi`: the previous year whole, opened with the capital paid in, the
-// current one up to that day.
+// data and letterhead, the closing accounts, more VAT codes, terms and templates, an agent, an
+// adviser paid net of withholding tax, the articles with their stock loads and the suppliers'
+// invoices for them, the rent, the bills, the takings, the payroll, the quarters' VAT
+// settlements and the F24, invoices and delivery notes priced as the rows editor proposes and
+// printed, counter sales and quotes. Dates follow `oggi`: the previous year whole, opened with
+// the capital paid in, the current one up to that day.
 
 #include <QDate>
 

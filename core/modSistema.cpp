@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QThread>
 #include <cmath>
 #include <link.h>
 #include <memory>
@@ -132,26 +134,59 @@ QString TestoComando(const QString& percorso, const QStringList& argomenti)
     return t;
 }
 
+namespace {
+
+// A program waited for. QProcess kills its program when deleted; this one can let it go
+// first, and it runs on without it.
+class ProgrammaAtteso : public QProcess {
+public:
+    void Lascia() { setProcessState(QProcess::NotRunning); }
+};
+
+// The programs left running, owned by the application object: each goes when its program
+// ends; those still running when the application object goes are let go, not killed, and go
+// with it, so that nothing the program started outlives its objects.
+class ProgrammiLasciati : public QObject {
+public:
+    using QObject::QObject;
+    ~ProgrammiLasciati() override
+    {
+        for (QObject* figlio : children())
+            static_cast<ProgrammaAtteso*>(figlio)->Lascia();
+    }
+};
+
+// Nothing without an application object in this thread: no one would ever tell of the end.
+ProgrammiLasciati* Lasciati()
+{
+    static QPointer<ProgrammiLasciati> lasciati;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!lasciati && app && app->thread() == QThread::currentThread())
+        lasciati = new ProgrammiLasciati(app);
+    return lasciati;
+}
+
+}  // namespace
+
 int EseguiComandoAttesa(const QString& percorso, const QStringList& argomenti, int attesa)
 {
     if (!ControllaProgramma(percorso).isEmpty())
         return NonAvviato;
-    auto processo = std::make_unique<QProcess>();
+    auto processo = std::make_unique<ProgrammaAtteso>();
     processo->setProcessChannelMode(QProcess::ForwardedChannels);
     processo->setInputChannelMode(QProcess::ForwardedInputChannel);
     processo->start(percorso, argomenti);
     if (!processo->waitForStarted(attesa))
         return NonAvviato;
     if (!processo->waitForFinished(attesa)) {
-        // Left running, not killed: the object stays in a list until the command ends, then
-        // goes; one still running when the program ends is left to it.
-        static QList<QProcess*> lasciati;
-        QProcess* p = processo.release();
-        lasciati << p;
-        QObject::connect(p, &QProcess::finished, p, [p] {
-            lasciati.removeOne(p);
-            p->deleteLater();
-        });
+        // Left running, not killed: the object waits for the end of its program, then goes.
+        if (ProgrammiLasciati* proprietario = Lasciati()) {
+            ProgrammaAtteso* p = processo.release();
+            p->setParent(proprietario);
+            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        } else {
+            processo->Lascia();
+        }
         return TempoScaduto;
     }
     if (processo->exitStatus() == QProcess::CrashExit)

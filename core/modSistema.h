@@ -36,7 +36,8 @@ QString ControllaProgramma(const QString& percorso);
 QString TestoComando(const QString& percorso, const QStringList& argomenti);
 
 // Starts the program with its arguments (never through a shell) and waits at most `attesa` ms:
-// the exit code, NonAvviato, TempoScaduto (the program is left running) or Interrotto.
+// the exit code, NonAvviato, TempoScaduto (the program is left running, also after this one
+// has ended) or Interrotto.
 int EseguiComandoAttesa(const QString& percorso, const QStringList& argomenti, int attesa);
 // Starts the program without waiting; false when it could not be started.
 bool AvviaProgramma(const QString& percorso, const QStringList& argomenti);

@@ -15,16 +15,19 @@
 #include "core/Contesto.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modEsercizi.h"
+#include "core/modOpzioni.h"
 #include "core/modStampa.h"
 #include "core/modTesto.h"
 #include "documents/EleBollFatt.h"
 #include "documents/Provvigioni.h"
+#include "documents/StampaDocumenti.h"
 #include "fiscal/CertificazioniRitenute.h"
 #include "fiscal/EstrattoContoCliFor.h"
 #include "fiscal/RicevuteBancarie.h"
 #include "fiscal/SituazioneCliFor.h"
 #include "fiscal/modRiBa.h"
 #include "platform/Database.h"
+#include "platform/Stampante.h"
 #include "tools/GeneraDitta.h"
 #include "warehouse/modElencoArticoli.h"
 
@@ -170,6 +173,7 @@ private slots:
     void certificazioniRitenute();
     void inventarioCostoMedio();
     void elencoFatture();
+    void fatturaConIntestazione();
     void giacenze();
     void ricaviSopraCosti();
     void esentiEdEsclusi_data();
@@ -675,6 +679,37 @@ void TestDittaEsempio::elencoFatture()
     const qint64 totale = Valore(QStringLiteral("SELECT CAST(round(SUM(ImportoTotale) * 100) AS INTEGER) FROM TestataFatture WHERE Anno = ?"), {anno});
     QVERIFY(totale > 0);
     QVERIFY2(righe.last().contains(QLocale(QLocale::Italian).toString(totale / 100.0, 'f', 2)), qPrintable(righe.last()));
+}
+
+// An invoice printed as the print command prints it with the firm's options names the seller
+// in its letterhead: the firm's name and VAT number as its data keep them, above the client
+// (another party than the firm itself, whose name would otherwise be there anyway).
+void TestDittaEsempio::fatturaConIntestazione()
+{
+    QVERIFY(aperta);
+    Contesto& ctx = Contesto::Corrente();
+    QVERIFY(modOpzioni::LeggiOpzioni(ctx).isEmpty());
+    const QList<QVariantList> ditta = modDatabase::Db().Righe(QStringLiteral("SELECT RagioneSociale1, PartitaIVA FROM DatiAzienda"));
+    QCOMPARE(ditta.size(), 1);
+    const QString nome = ditta.at(0).at(0).toString(), partitaIva = ditta.at(0).at(1).toString();
+    QCOMPARE(nome, QStringLiteral("Ferramenta Esempio s.r.l."));
+    const QList<QVariantList> fattura = modDatabase::Db().Righe(QStringLiteral(
+        "SELECT f.IdDocumento, f.Anno, c.RagioneSociale1 FROM TestataFatture f JOIN CliFor c ON c.idCliFor = f.IdClifor "
+        "WHERE c.PartitaIVA <> ? ORDER BY f.Data DESC, f.Numero DESC LIMIT 1"),
+        {partitaIva});
+    QCOMPARE(fattura.size(), 1);
+    Sessione(ctx, fattura.at(0).at(1).toInt());
+    const StampaDocumenti::StileStampa stile =
+        StampaDocumenti::RendererDi(TipoDocumento::Fattura, StampaDocumenti::Stile(ctx, TipoDocumento::Fattura));
+    QCOMPARE(stile.tipo, StampaDocumenti::StileStampa::Tipo::Renderer);
+    StampanteRegistrata s(210, 297);
+    DomandePolitica si(true);
+    Esiti avvisi;
+    QCOMPARE(stile.renderer(ctx, s, si, avvisi, fattura.at(0).at(0).toInt(), stile.riquadri), StampaModuli::EsitoStampa::Stampato);
+    QVERIFY2(avvisi.Elenco().isEmpty(), qPrintable(avvisi.Messaggi().join(QLatin1Char('\n'))));
+    const QString pagina = s.Testi(1).join(QLatin1Char('\n'));
+    for (const QString& atteso : {nome, partitaIva, fattura.at(0).at(2).toString()})
+        QVERIFY2(pagina.contains(atteso), qPrintable(atteso + QStringLiteral(" in:\n") + pagina));
 }
 
 // Stock on hand is what the loads brought less what the printed documents and the counter took.

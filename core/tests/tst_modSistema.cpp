@@ -52,6 +52,7 @@ private slots:
     void comandoAttesa();
     void argomentiInteri();
     void tempoScaduto();
+    void lasciatoAllaFine();
     void programmiSegnalati_data();
     void programmiSegnalati();
     void programmaDocumento_data();
@@ -141,6 +142,24 @@ void TestSistema::tempoScaduto()
     QCOMPARE(EseguiComandoAttesa(Figlio(), {QStringLiteral("attendi"), segnale}, 50), TempoScaduto);
     QFile f(segnale);
     QVERIFY(f.open(QIODevice::WriteOnly));  // lets the child end
+}
+
+// A program left running when the wait timed out runs on after the program that started it
+// has ended; that end loses nothing of it (the sanitizer build reports any loss as a failure).
+void TestSistema::lasciatoAllaFine()
+{
+    static QTemporaryDir dir;
+    const QString segnale = dir.filePath(QStringLiteral("fine")), fatto = dir.filePath(QStringLiteral("fatto"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(Figlio(), {QStringLiteral("lascia"), segnale, fatto});
+    const bool finito = p.waitForFinished(60000);
+    QFile f(segnale);
+    QVERIFY(f.open(QIODevice::WriteOnly));  // lets the program left running end
+    QVERIFY(finito);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(fatto), 60000);
 }
 
 void TestSistema::programmiSegnalati_data()
