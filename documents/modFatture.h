@@ -214,10 +214,11 @@ struct Fattura {
     // them and sets ScadenzaDaRidurre. The journal follows the figures saved: one the user never
     // edited by hand is built again from them unasked; one edited by hand whose party or VAT
     // accounts no longer hold what the figures give them asks TestoRicalcolo (Yes the default):
-    // Yes computes the due dates again and rebuilds it, No keeps it as typed (not a refusal). An accompanying invoice also needs its destination and
-    // a valid start of transport when one is typed, refuses a VAT row without taxable amount,
-    // asks the number-versus-progressive question whenever they differ, and checks the CONAI
-    // wording with the options of its own kind.
+    // Yes computes the due dates again and rebuilds it, No keeps it as typed (not a refusal).
+    // An accompanying invoice also needs its destination and a valid start of transport when
+    // one is typed, refuses a VAT row without taxable amount, asks the number-versus-progressive
+    // question whenever they differ, and checks the CONAI wording with the options of its own
+    // kind.
     Esiti Valida(Contesto& ctx, Domande& domande);
     // Document, rows and registration in the caller's unit through the invoice operations. A
     // proposed number or progressive found taken inside the unit gives it up (the document's

@@ -90,7 +90,8 @@ struct DittaG : Ditta {
     // 10 % (81.010 and 15.500 lire), the journal proposed as the "Contabilità" page shows it.
     modFatture::Fattura Nuova(Genere genere, bool ivaCompresa)
     {
-        modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, genere == Genere::Accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura);
+        const TipoDocumento tipo = genere == Genere::Accompagnatoria ? TipoDocumento::FatturaAcc : TipoDocumento::Fattura;
+        modFatture::Fattura f = modFatture::Fattura::Nuova(ctx, tipo);
         f.Doc.IdClifor = cliente;
         f.Doc.Importi.idCondPag = condPag;
         f.Doc.PrezziUnitariIVACompresa = ivaCompresa;
@@ -114,8 +115,8 @@ struct DittaG : Ditta {
     // The journal rows stored for the registration, in their order.
     QList<QVariantList> GiornaleMemorizzato(qint32 idPrimanota)
     {
-        return c().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDare, r.ImportoAvere, r.ImportoDareEuro, r.ImportoAvereEuro "
-                                        "FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+        return c().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDare, r.ImportoAvere, r.ImportoDareEuro, r.ImportoAvereEuro, "
+                                        "COALESCE(r.Descrizione, '') FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
                                         "WHERE t.idPrimanota = ? AND t.Tipo = 'D' ORDER BY r.NumeroRiga"),
                          {idPrimanota});
     }
@@ -135,7 +136,8 @@ QList<QVariantList> Importi(const QList<RigaGiornale>& righe)
 {
     QList<QVariantList> v;
     for (const RigaGiornale& r : righe)
-        v << QVariantList{r.idConto, r.ImportoDare.PerDb(), r.ImportoAvere.PerDb(), r.ImportoDareEuro.PerDb(), r.ImportoAvereEuro.PerDb()};
+        v << QVariantList{r.idConto,           r.ImportoDare.PerDb(),      r.ImportoAvere.PerDb(),
+                          r.ImportoDareEuro.PerDb(), r.ImportoAvereEuro.PerDb(), r.Descrizione};
     return v;
 }
 
@@ -253,7 +255,7 @@ void TestGiornaleFatture::giornaleDelleFigure()
         break;
     case Cambio::CodiceIvaCompresa:
         // The gross price stays: only the split between taxable amount and VAT moves (in lire
-        // but for the lira a tax goes up to).
+        // a tax goes up to the next lira, which may move it by one).
         f.Doc.Voci.first().IdTabIVA = 4;
         f.Ricalcola(d.ctx);
         if (!lire)
@@ -283,8 +285,8 @@ void TestGiornaleFatture::giornaleDelleFigure()
     l.CostruisciGiornale(d.ctx);
     QCOMPARE(d.GiornaleMemorizzato(id), Importi(l.Parti.RigheArticolo));
     // The party and VAT accounts hold what the VAT register holds (the party also the stamp duty).
-    const QList<QVariantList> iva =
-        d.c().Righe(QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0), COALESCE(SUM(ImportoIVA), 0) FROM PrimanotaIVA WHERE idPrimanota = ?"), {id});
+    const QList<QVariantList> iva = d.c().Righe(
+        QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0), COALESCE(SUM(ImportoIVA), 0) FROM PrimanotaIVA WHERE idPrimanota = ?"), {id});
     const Importo imponibile = Importo::DaDb(iva.first().at(0));
     const Importo imposta = Importo::DaDb(iva.first().at(1));
     const bool nota = genere == Genere::Nota;
