@@ -767,6 +767,9 @@ void frmEditFatture::TotaliIVA()
     Contesto& ctx = Contesto::Corrente();
     m_record.TotaliDaRigheIVA(ctx);
     txtTotDocumento->setText(modTesto::FormattaImporto(m_record.TotaleRegistrato(ctx), Codice(MonetaAnno())));
+    // A journal not edited by hand followed the VAT rows.
+    m_conti->Aggiorna();
+    TotaliGiornale();
 }
 
 void frmEditFatture::PaginaScadenze()

@@ -1,11 +1,13 @@
 #include "documents/modFatture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
 #include "core/Contesto.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modTesto.h"
@@ -30,6 +32,35 @@ Importo SommaLato(const QList<RigaGiornale>& righe, Moneta anno, bool dare)
     for (const RigaGiornale& r : righe)
         t += dare ? modGiornale::Dare(r, anno) : modGiornale::Avere(r, anno);
     return t;
+}
+
+// Two journals alike row by row, trailing empty rows aside: account, amounts in both
+// currencies, text, party and cost centre (not where or whether they are stored).
+bool StesseRighe(QList<RigaGiornale> a, QList<RigaGiornale> b)
+{
+    modGiornale::ContaRigheGiornale(a);
+    modGiornale::ContaRigheGiornale(b);
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const RigaGiornale& x, const RigaGiornale& y) {
+        return x.idConto.trimmed() == y.idConto.trimmed() && x.ImportoDare == y.ImportoDare && x.ImportoAvere == y.ImportoAvere
+               && x.ImportoDareEuro == y.ImportoDareEuro && x.ImportoAvereEuro == y.ImportoAvereEuro && x.Descrizione == y.Descrizione
+               && x.IdClifor == y.IdClifor && x.CDC.value_or(QString()).trimmed() == y.CDC.value_or(QString()).trimmed();
+    });
+}
+
+// What the journal's rows on `conto` add up to, Dare less Avere, in the year's currency.
+Importo Saldo(const QList<RigaGiornale>& righe, const QString& conto, Moneta anno)
+{
+    Importo t;
+    for (const RigaGiornale& r : righe)
+        if (r.idConto.trimmed() == conto)
+            t += modGiornale::Dare(r, anno) - modGiornale::Avere(r, anno);
+    return t;
+}
+
+// A VAT row's deductible share as the builder reads it: -1 for a row without a code.
+double PercentualeDetraibile(db::Connessione& c, const RigaIVA& r)
+{
+    return r.idTabIVA < 0 ? -1 : modRigheIVA::LeggiCodiceIva(c, r.idTabIVA).PercDetr;
 }
 
 }  // namespace
@@ -137,6 +168,9 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     f.Parti = letta;
     f.Descrizione = f.Parti.TestataArticolo.Descrizione;
     f.TotaliDaRigheIVA(ctx);
+    // Stored as its stored figures give it, its journal counts as never edited by hand.
+    if (const auto g = f.GiornaleDelleFigure(ctx))
+        f.m_giornaleProposto = g->Righe;
     f.DatiModificati = false;
     f.PagamentiModificati = false;
     return f;
@@ -339,6 +373,8 @@ void Fattura::Ricalcola(Contesto& ctx, QStringList* avvisi)
             *avvisi << modImportiRiga::TestoImportoTroppoGrande;
     }
     DatiModificati = true;
+    if (!ImportoTroppoGrande)
+        SeguiFigure(ctx);
 }
 
 void Fattura::VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi)
@@ -379,11 +415,12 @@ void Fattura::TotaliDaRigheIVA(Contesto& ctx)
             Doc.CodiciIva.insert(r.idTabIVA, CodiceIva::LeggiFissi(ctx.Db(), r.idTabIVA));
     // Rows in another currency than the document's are the registration's: the document's
     // totals stay its own rather than come back from converted figures.
-    if (MonetaAnno(ctx) != Doc.Moneta)
-        return;
-    const modRigheIVA::TotaliIVA t = modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
-    ImponibileTotale = t.TotImponibile + FuoriRigheIVA(ctx);
-    IVATotale = t.TotIVA;
+    if (MonetaAnno(ctx) == Doc.Moneta) {
+        const modRigheIVA::TotaliIVA t = modRigheIVA::CalcolaTotaliIVA(Parti.RigheIVA, MonetaAnno(ctx));
+        ImponibileTotale = t.TotImponibile + FuoriRigheIVA(ctx);
+        IVATotale = t.TotIVA;
+    }
+    SeguiFigure(ctx);
 }
 
 void Fattura::CalcolaRitenutaAcconto()
@@ -435,15 +472,84 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
     db::Connessione& c = ctx.Db();
     Parti.RigheModello = modModelli::LeggiRigheModello(c, *idModello);
     for (RigaIVA& r : Parti.RigheIVA)
-        r.PercDetr = r.idTabIVA < 0 ? -1 : modRigheIVA::LeggiCodiceIva(c, r.idTabIVA).PercDetr;
+        r.PercDetr = PercentualeDetraibile(c, r);
+    Parti.RigheArticolo = RigheDelModello(ctx, Parti.RigheModello, Parti.RigheIVA);
+    m_giornaleProposto = Parti.RigheArticolo;
+}
+
+QList<RigaGiornale> Fattura::RigheDelModello(Contesto& ctx, const QList<RigaModello>& modello, const QList<RigaIVA>& righeIVA) const
+{
+    db::Connessione& c = ctx.Db();
     const QList<QVariantList> azienda =
         c.Righe(QStringLiteral("SELECT ContoSpeseBancarie, ContoSpeseTrasporto FROM DatiAzienda"));
     const QString contoCliente =
         Doc.IdClifor ? c.Valore(QStringLiteral("SELECT idContoCliente FROM CliFor WHERE idCliFor = ?"), {*Doc.IdClifor}).toString().trimmed()
                      : QString();
-    Parti.RigheArticolo = Fatturazione::RigheArticolo(
-        ctx, MonetaAnno(ctx), Parti.RigheModello, contoCliente, TotaliGiornale(ctx), azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
+    const Moneta anno = MonetaAnno(ctx);
+    const Fatturazione::TotaliArticolo totali =
+        Fatturazione::TotaliDaRigheIVA(ctx, anno, righeIVA, Doc.Moneta, SpeseBanca(), SpeseTrasporto(), FuoriRigheIVA(ctx));
+    return Fatturazione::RigheArticolo(
+        ctx, anno, modello, contoCliente, totali, azienda.isEmpty() ? QString() : azienda.first().at(0).toString(),
         Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
+}
+
+std::optional<Fattura::GiornaleCostruito> Fattura::GiornaleDelleFigure(Contesto& ctx) const
+{
+    if (!idModello)
+        return std::nullopt;
+    db::Connessione& c = ctx.Db();
+    const QList<RigaModello> modello = modModelli::LeggiRigheModello(c, *idModello);
+    QList<RigaIVA> righeIVA = Parti.RigheIVA;
+    for (RigaIVA& r : righeIVA)
+        r.PercDetr = PercentualeDetraibile(c, r);
+    GiornaleCostruito g;
+    try {
+        g.Righe = RigheDelModello(ctx, modello, righeIVA);
+    } catch (const RifiutoOperazione&) {
+        // A template the builder refuses proposes nothing: the journal is the user's.
+        return std::nullopt;
+    }
+    // The builder's rows follow the template's, then the charges' own.
+    for (qsizetype i = 0; i < modello.size() && i < g.Righe.size(); ++i)
+        if (modello.at(i).Tipo == QLatin1String("TOT") || modello.at(i).Tipo == QLatin1String("IVA"))
+            g.ContiLati << g.Righe.at(i).idConto.trimmed();
+    return g;
+}
+
+void Fattura::SeguiFigure(Contesto& ctx)
+{
+    // Nothing proposed yet, or rows edited by hand (every row deleted too): left as they are.
+    if (m_giornaleProposto.isEmpty() || !StesseRighe(Parti.RigheArticolo, m_giornaleProposto))
+        return;
+    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
+    if (!g || StesseRighe(Parti.RigheArticolo, g->Righe))
+        return;
+    Parti.RigheArticolo.clear();
+    CostruisciGiornale(ctx);
+    DatiModificati = true;
+}
+
+bool Fattura::GiornaleDiscorde(Contesto& ctx) const
+{
+    QList<RigaGiornale> righe = Parti.RigheArticolo;
+    // No rows, or Dare and Avere apart, is refused by the checks as it is; rows never edited
+    // follow the figures on their own.
+    if (modGiornale::ContaRigheGiornale(righe) == 0 || TotaleDare(ctx) != TotaleAvere(ctx) || StesseRighe(righe, m_giornaleProposto))
+        return false;
+    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
+    if (!g || StesseRighe(g->Righe, m_giornaleTenuto))
+        return false;
+    // A revenue split, a cost centre or a text leave the ledger's party and VAT accounts as the
+    // registers have them.
+    const Moneta anno = MonetaAnno(ctx);
+    return std::any_of(g->ContiLati.cbegin(), g->ContiLati.cend(),
+                       [&](const QString& conto) { return Saldo(righe, conto, anno) != Saldo(g->Righe, conto, anno); });
+}
+
+void Fattura::TieniGiornale(Contesto& ctx)
+{
+    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
+    m_giornaleTenuto = g ? g->Righe : QList<RigaGiornale>();
 }
 
 Fatturazione::TotaliArticolo Fattura::TotaliGiornale(Contesto& ctx) const
@@ -459,16 +565,14 @@ Importo Fattura::TotaleAvere(Contesto& ctx) const { return SommaLato(Parti.Righe
 
 bool Fattura::ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti)
 {
-    bool cambiato = false;
-    if (!Aggiunta() && !Parti.ElencoScadenze.isEmpty())
-        cambiato = ScadenzeDiscordi(ctx);
-    // Journal rows proposed before the amounts changed would disagree with the invoice unseen.
-    if (!cambiato && Aggiunta() && !Parti.RigheArticolo.isEmpty()) {
-        const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
-        cambiato = TotaleDare(ctx) != t.Imponibile + t.IVA;
-    }
-    if (!cambiato || !esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti"), Predefinita::Si))
+    // A journal never edited by hand already follows the figures (Ricalcola).
+    const bool cambiato = (!Aggiunta() && !Parti.ElencoScadenze.isEmpty() && ScadenzeDiscordi(ctx)) || GiornaleDiscorde(ctx);
+    if (!cambiato)
         return false;
+    if (!esiti.Chiedi(domande, TestoRicalcolo(), QStringLiteral("grdConti"), Predefinita::Si)) {
+        TieniGiornale(ctx);
+        return false;
+    }
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;
 }
@@ -479,8 +583,12 @@ bool Fattura::DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Im
     if (Aggiunta())
         return ControllaTotaleCambiato(ctx, domande, esiti);
     const bool cambiato = TotaleMerce != totaleMercePrima || TotaleRegistrato(ctx) != registratoPrima;
-    if (!cambiato || !esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si))
+    if (!cambiato)
         return false;
+    if (!esiti.Chiedi(domande, TestoImportoCambiato(), QStringLiteral("grdConti"), Predefinita::Si)) {
+        TieniGiornale(ctx);
+        return false;
+    }
     RifaiScadenzeEGiornale(ctx, esiti);
     return true;
 }
@@ -590,6 +698,17 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         rifiuta(QStringLiteral("Numero registro I.V.A. non corretto. Il valore massimo accettabile è ")
                     + QString::number(opzioni.NRegistriIVA),
                 "txtNRegistroIVA");
+    if (valido) {
+        // The journal saved is the one the figures saved give, unless it was edited by hand and
+        // the user keeps it: a No goes on with it, it refuses nothing.
+        SeguiFigure(ctx);
+        if (GiornaleDiscorde(ctx)) {
+            if (domande.ChiediSi(TestoRicalcolo()))
+                RifaiScadenzeEGiornale(ctx, e);
+            else
+                TieniGiornale(ctx);
+        }
+    }
     if (valido) {
         // What the save would post, checked as the posting checks it.
         Fatturazione::DatiRegistrazione dati;

@@ -152,15 +152,17 @@ struct Fattura {
     Importo TotaleRegistrato(Contesto& ctx) const;
 
     // The recalculation after the rows, discount, charges or withholding changed: rows total,
-    // net goods, taxable total, VAT summary and rows, the withholding, and the due dates
-    // (a stored invoice with due dates keeps them). Notices go to `avvisi`. An amount beyond the
-    // money range leaves the totals, summary and VAT rows empty, sets ImportoTroppoGrande and
-    // adds "Importo troppo grande" to the notices.
+    // net goods, taxable total, VAT summary and rows, the withholding, the due dates (a stored
+    // invoice with due dates keeps them) and a journal the user never edited by hand (built
+    // again from the new figures). Notices go to `avvisi`. An amount beyond the money range
+    // leaves the totals, summary and VAT rows empty, sets ImportoTroppoGrande and adds "Importo
+    // troppo grande" to the notices.
     void Ricalcola(Contesto& ctx, QStringList* avvisi = nullptr);
     // VAT rows and totals from the rows, the discount and the charges.
     void VisualizzaImportoIVA(Contesto& ctx, QStringList* avvisi = nullptr);
     // After an edit of the VAT rows: the window's totals become their sums, the taxable total
-    // with what the document holds outside them (stamp duty, rows without a VAT code).
+    // with what the document holds outside them (stamp duty, rows without a VAT code); a journal
+    // the user never edited by hand is built again from them.
     void TotaliDaRigheIVA(Contesto& ctx);
     void CalcolaRitenutaAcconto();
     // Proposes the due dates (nothing without a valid date).
@@ -175,19 +177,22 @@ struct Fattura {
     // The journal rows from the model's template, only when there are none: the party's row the
     // VAT rows' total with what the document holds outside them (stamp duty, rows without a VAT
     // code), as the due dates and the stored totals. An accompanying invoice keeps its transport
-    // charges in the taxable row.
+    // charges in the taxable row. Rows differing from the ones last built (or, for a stored
+    // invoice, from the ones its stored figures give) count as edited by hand.
     void CostruisciGiornale(Contesto& ctx);
     Importo TotaleDare(Contesto& ctx) const;
     Importo TotaleAvere(Contesto& ctx) const;
     // After a recalculation: asks TestoRicalcolo (Yes the default) when a stored invoice's due
-    // dates or the proposed journal rows no longer add up to the invoice; on Yes the due dates
-    // are computed again (refused with TestoScadenzePagate, as a notice, when one is paid) and
-    // the journal rows are rebuilt. True on Yes.
+    // dates no longer add up to the invoice, or when journal rows edited by hand no longer give
+    // the party's or the VAT accounts what the figures give them; on Yes the due dates are
+    // computed again (refused with TestoScadenzePagate, as a notice, when one is paid) and the
+    // journal rows are rebuilt, on No the journal edited by hand is kept for these figures (not
+    // asked about again at the save). True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
     // After the rows editor closed (rows already recalculated): a stored invoice whose rows
     // total differs from `totaleMercePrima`, or whose TotaleRegistrato differs from
     // `registratoPrima` (a VAT rate changed meanwhile), asks TestoImportoCambiato (Yes the
-    // default), with Yes as above; a new one runs ControllaTotaleCambiato. True on Yes.
+    // default), with Yes and No as above; a new one runs ControllaTotaleCambiato. True on Yes.
     bool DopoRighe(Contesto& ctx, const Importo& totaleMercePrima, const Importo& registratoPrima, Domande& domande,
                    Esiti& esiti);
 
@@ -206,10 +211,14 @@ struct Fattura {
 
     // The checks before a save, in their fixed order, with their messages and questions.
     // Drops trailing empty rows and journal rows, empties the due dates of a model without
-    // them and sets ScadenzaDaRidurre. An accompanying invoice also needs its destination and
-    // a valid start of transport when one is typed, refuses a VAT row without taxable amount,
-    // asks the number-versus-progressive question whenever they differ, and checks the CONAI
-    // wording with the options of its own kind.
+    // them and sets ScadenzaDaRidurre. The journal follows the figures saved: one the user never
+    // edited by hand is built again from them unasked; one edited by hand whose party or VAT
+    // accounts no longer hold what the figures give them asks TestoRicalcolo (Yes the default):
+    // Yes computes the due dates again and rebuilds it, No keeps it as typed (not a refusal).
+    // An accompanying invoice also needs its destination and a valid start of transport when
+    // one is typed, refuses a VAT row without taxable amount, asks the number-versus-progressive
+    // question whenever they differ, and checks the CONAI wording with the options of its own
+    // kind.
     Esiti Valida(Contesto& ctx, Domande& domande);
     // Document, rows and registration in the caller's unit through the invoice operations. A
     // proposed number or progressive found taken inside the unit gives it up (the document's
@@ -225,6 +234,23 @@ struct Fattura {
 private:
     // Due dates again unless one is paid (then the notice), journal rows rebuilt.
     void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
+    // The journal rows the template gives for `righeIVA` and the other figures as they stand
+    // (the builder; a template row of an unknown type raises RifiutoOperazione).
+    QList<RigaGiornale> RigheDelModello(Contesto& ctx, const QList<RigaModello>& modello, const QList<RigaIVA>& righeIVA) const;
+    // What the builder gives now, with the accounts its party ("TOT") and VAT rows are on;
+    // nothing without a model or with a template it refuses.
+    struct GiornaleCostruito {
+        QList<RigaGiornale> Righe;
+        QStringList ContiLati;
+    };
+    std::optional<GiornaleCostruito> GiornaleDelleFigure(Contesto& ctx) const;
+    // A journal the user never edited by hand that the builder no longer gives is built again.
+    void SeguiFigure(Contesto& ctx);
+    // Journal rows edited by hand whose party or VAT accounts no longer hold what the builder
+    // gives them, unless they were kept against these very figures.
+    bool GiornaleDiscorde(Contesto& ctx) const;
+    // A No to the recompute question: the journal edited by hand is kept for these figures.
+    void TieniGiornale(Contesto& ctx);
     // The parts of the taxable total as the window holds them: the net goods and summary of
     // the last recalculation, the charges as typed (document currency).
     FigureFattura FigureCorrenti() const;
@@ -245,6 +271,11 @@ private:
     RiepilogoIVA m_riepilogo;
     Importo m_nettoMerce;  // of the last recalculation, document currency
     std::optional<Importo> m_baseMemorizzata;  // BaseTestata as stored; none until stored
+    // The builder's rows the journal was last set to (a stored invoice: those of its stored
+    // figures); journal rows unlike them were edited by hand.
+    QList<RigaGiornale> m_giornaleProposto;
+    // The builder's rows a journal edited by hand was kept against (empty: none).
+    QList<RigaGiornale> m_giornaleTenuto;
 };
 static_assert(RecordTipizzato<Fattura>);
 

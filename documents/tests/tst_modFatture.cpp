@@ -736,6 +736,9 @@ void TestModFatture::giornaleDiscordeInAggiunta()
     DittaF d;
     Fattura f = d.Nuova({DittaF::Riga("100", 22)});
     QCOMPARE(f.TotaleDare(d.ctx), I("122"));
+    // A text typed on the revenue row: the rows are the user's now (rows never edited follow the
+    // figures unasked).
+    f.Parti.RigheArticolo[1].Descrizione = QStringLiteral("Viti");
     {
         // Nothing changed: nothing asked.
         DomandeScritte domande;
@@ -750,7 +753,7 @@ void TestModFatture::giornaleDiscordeInAggiunta()
     QCOMPARE(f.ControllaTotaleCambiato(d.ctx, domande, e), risposta);
     QCOMPARE(domande.chieste, QStringList{modFatture::TestoRicalcolo()});
     QCOMPARE(domande.conSi, domande.chieste);
-    // 110 taxable and 24,20 VAT after Yes; the rows as proposed after No.
+    // 110 taxable and 24,20 VAT after Yes; the rows as typed after No.
     QCOMPARE(f.TotaleDare(d.ctx), risposta ? I("134,2") : I("122"));
     QCOMPARE(f.TotaleAvere(d.ctx), f.TotaleDare(d.ctx));
     QCOMPARE(f.Parti.ElencoScadenze.first().Importo, I("134,2"));
@@ -810,10 +813,12 @@ void TestModFatture::dopoRighe_data()
     QTest::addColumn<bool>("cambiaAliquota");  // another user changed the rows' VAT rate meanwhile
     QTest::addColumn<bool>("risposta");
     QTest::addColumn<QString>("dare");
-    QTest::newRow("righe uguali: nessuna domanda") << false << false << true << "122";
-    QTest::newRow("cambiate, Sì") << true << false << true << "244";
-    QTest::newRow("cambiate, No") << true << false << false << "122";
-    QTest::newRow("aliquota cambiata, Sì") << false << true << true << "124";
+    QTest::addColumn<QString>("scadenza");
+    QTest::newRow("righe uguali: nessuna domanda") << false << false << true << "122" << "122";
+    QTest::newRow("cambiate, Sì") << true << false << true << "244" << "244";
+    // The journal never edited by hand follows the figures whatever the answer.
+    QTest::newRow("cambiate, No") << true << false << false << "244" << "122";
+    QTest::newRow("aliquota cambiata, Sì") << false << true << true << "124" << "124";
 }
 
 void TestModFatture::dopoRighe()
@@ -822,6 +827,7 @@ void TestModFatture::dopoRighe()
     QFETCH(bool, cambiaAliquota);
     QFETCH(bool, risposta);
     QFETCH(QString, dare);
+    QFETCH(QString, scadenza);
     DittaF d;
     Fattura f = d.Nuova({DittaF::Riga("100", 22)}, d.condPag);
     QVERIFY(d.Salva(f));
@@ -841,7 +847,7 @@ void TestModFatture::dopoRighe()
     QCOMPARE(domande.chieste, cambiata ? QStringList{modFatture::TestoImportoCambiato()} : QStringList());
     QCOMPARE(domande.conSi, domande.chieste);
     QCOMPARE(l.TotaleDare(d.ctx), *Importo::DaTesto(dare));
-    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(dare));
+    QCOMPARE(l.Parti.ElencoScadenze.first().Importo, *Importo::DaTesto(scadenza));
 }
 
 void TestModFatture::riapertaComeMemorizzata()

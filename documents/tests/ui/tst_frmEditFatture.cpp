@@ -105,6 +105,13 @@ void Compila(frmEditFatture& f, const QList<QStringList>& righe = DueAliquote)
     f.ProponiGiornale();
 }
 
+// A text typed on the journal's revenue row: the rows are the user's now, and still the figures'.
+void TestoNelGiornale(frmEditFatture& f)
+{
+    QAbstractItemModel* m = f.grdConti->model();
+    QVERIFY(m->setData(m->index(1, 2), QStringLiteral("Ferramenta")));
+}
+
 // An invoice added through the window with the rows given; its key for reopening it.
 qint64 Memorizzata(const QList<QStringList>& righe = DueAliquote)
 {
@@ -116,6 +123,9 @@ qint64 Memorizzata(const QList<QStringList>& righe = DueAliquote)
 
 // The questions the window asks, each where the user meets it.
 enum class Caso { ImportoCambiato, TotaleCambiato, ScadenzeDiverse, SenzaScadenze, Conai, Progressivo };
+
+// How the figures of an invoice move before Enter at OK.
+enum class Mossa { TrasportoDopoRiapertura, CodiceIvaConPrezziIvati, IvaAMano };
 
 // The firm's calendar year of the date chosen in the fiscal-year window on it.
 void Lavora(Contesto& ctx, const QDate& data)
@@ -131,6 +141,7 @@ QString Mostrato(const Importo& v, bool lire) { return modTesto::FormattaImporto
 }  // namespace
 
 Q_DECLARE_METATYPE(Caso)
+Q_DECLARE_METATYPE(Mossa)
 
 class TestFrmEditFatture : public QObject {
     Q_OBJECT
@@ -157,6 +168,8 @@ private slots:
     void domandePredefinite_data();
     void domandePredefinite();
     void giornaleSenzaScadenzeAllInvio();
+    void giornaleAllInvio_data();
+    void giornaleAllInvio();
     void vociCarica_data();
     void vociCarica();
     void caricaESegna_data();
@@ -468,29 +481,35 @@ void TestFrmEditFatture::modelloMancante()
 
 void TestFrmEditFatture::giornaleDopoTotaleCambiato_data()
 {
+    QTest::addColumn<bool>("aMano");
     QTest::addColumn<bool>("si");
     QTest::addColumn<QString>("dare");
-    QTest::newRow("Sì: rifatto") << true << "109,29";
-    QTest::newRow("No: com'era") << false << "120,75";
+    QTest::newRow("a mano, Sì: rifatto") << true << true << "109,29";
+    QTest::newRow("a mano, No: com'era") << true << false << "120,75";
+    QTest::newRow("mai toccato: rifatto senza domanda") << false << false << "109,29";
 }
 
-// Journal rows proposed before a discount was typed would disagree with the invoice unseen.
+// Journal rows edited by hand before a discount was typed would disagree with the invoice
+// unseen: asked about; rows as proposed follow the discount unasked.
 void TestFrmEditFatture::giornaleDopoTotaleCambiato()
 {
+    QFETCH(bool, aMano);
     QFETCH(bool, si);
     QFETCH(QString, dare);
     DittaW d;
     auto f = Apri();
     Compila(*f);
+    if (aMano)
+        TestoNelGiornale(*f);
     QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("120,75"));
     d.amb.messaggi.Pulisci();
     d.amb.messaggi.risposte = {si};
     QTest::keyClicks(f->txtScontoAbituale, QStringLiteral("10"));
     f->ImportiCambiati();
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(d.amb.messaggi.Testi(), aMano ? QStringList{modFatture::TestoRicalcolo()} : QStringList());
     QCOMPARE(f->txtNettoMerce->text(), QStringLiteral("85,95"));
     QCOMPARE(f->txtTotDare->text().trimmed(), dare);
-    QCOMPARE(f->TabStrip1->currentWidget() == f->pagContabilita, si);
+    QCOMPARE(f->TabStrip1->currentWidget() == f->pagContabilita, aMano && si);
 }
 
 // Yes to the changed total keeps the keyboard where the user was going: the figure typed next
@@ -500,6 +519,7 @@ void TestFrmEditFatture::fuocoDopoTotaleCambiato()
     DittaW d;
     auto f = Apri();
     Compila(*f);
+    TestoNelGiornale(*f);
     f->show();
     QApplication::setActiveWindow(f.get());
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
@@ -554,7 +574,7 @@ void TestFrmEditFatture::paginaScadenzeDelModello()
     QCOMPARE(f->TabStrip1->currentIndex(), 0);
 }
 
-// The second client has no bank charges: the totals and, on Yes, the journal follow it.
+// The second client has no bank charges: the totals and the journal as proposed follow it, unasked.
 void TestFrmEditFatture::altroClienteDopoLeRighe()
 {
     DittaW d;
@@ -564,12 +584,11 @@ void TestFrmEditFatture::altroClienteDopoLeRighe()
     Compila(*f);
     QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("120,75"));
     d.amb.messaggi.Pulisci();
-    d.amb.messaggi.risposte = {true};
     f->txtCliente->setText(QStringLiteral("VERDI"));
     f->CercaCliente();
     QCOMPARE(f->txtSpeseBanca->text(), QString());
     QCOMPARE(f->txtTotDocumento->text(), QStringLiteral("114,65"));
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{modFatture::TestoRicalcolo()});
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
     QCOMPARE(f->txtTotDare->text().trimmed(), QStringLiteral("114,65"));
     QCOMPARE(f->txtTotAvere->text().trimmed(), QStringLiteral("114,65"));
 }
@@ -618,6 +637,7 @@ void TestFrmEditFatture::domandePredefinite()
         break;
     }
     case Caso::TotaleCambiato:
+        TestoNelGiornale(*f);
         QTest::keyClicks(f->txtScontoAbituale, QStringLiteral("10"));
         f->ImportiCambiati();
         break;
@@ -664,6 +684,107 @@ void TestFrmEditFatture::giornaleSenzaScadenzeAllInvio()
                                   {"006.001.001", I("0").PerDb(), I("115,50").PerDb()},
                                   {"004.002.001", I("0").PerDb(), I("24,65").PerDb()},
                                   {"006.002.001", I("0").PerDb(), I("5").PerDb()}}));
+}
+
+void TestFrmEditFatture::giornaleAllInvio_data()
+{
+    QTest::addColumn<Mossa>("mossa");
+    QTest::addColumn<bool>("scadenze");
+    QTest::addColumn<QStringList>("domande");
+    const QStringList ricalcolo{modFatture::TestoRicalcolo()};
+    QTest::newRow("riaperta, trasporto digitato, senza scadenze") << Mossa::TrasportoDopoRiapertura << false << QStringList();
+    QTest::newRow("riaperta, trasporto digitato, con scadenze") << Mossa::TrasportoDopoRiapertura << true << ricalcolo;
+    QTest::newRow("nuova, codice IVA corretto nelle righe, prezzi IVA compresa") << Mossa::CodiceIvaConPrezziIvati << false << QStringList();
+    QTest::newRow("nuova, IVA cambiata a mano nella contabilità") << Mossa::IvaAMano << true << ricalcolo;
+}
+
+// What the invoice window stores after Enter at OK (and at whatever it asks, by the default
+// button): a journal whose party and VAT accounts hold what the VAT register holds, the one the
+// builder gives from the stored figures.
+void TestFrmEditFatture::giornaleAllInvio()
+{
+    QFETCH(Mossa, mossa);
+    QFETCH(bool, scadenze);
+    QFETCH(QStringList, domande);
+    DittaW d;
+    if (!scadenze)
+        d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N'"));
+    std::unique_ptr<frmEditFatture> f;
+    switch (mossa) {
+    case Mossa::TrasportoDopoRiapertura: {
+        const qint64 id = Memorizzata();
+        QVERIFY(id);
+        f = Apri(id);
+        d.amb.messaggi.Pulisci();
+        // Typed and not left: OK takes it.
+        QTest::keyClicks(f->txtSpeseTraspImb, QStringLiteral("10"));
+        break;
+    }
+    case Mossa::CodiceIvaConPrezziIvati:
+        d.c().Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr) VALUES (4, 'IVA 4%', 4, 100)"));
+        d.c().Esegui(QStringLiteral("UPDATE CliFor SET SpeseBanca = 0"));
+        d.ctx.Opzioni.Fatturazione.PrezziUnitariIVACompresa = true;
+        f = Apri();
+        Compila(*f, {{"Viti", "2", "48,80", "22"}, {"Dadi", "1", "17,05", "10"}});
+        d.amb.messaggi.Pulisci();
+        {
+            // The code put right: the gross amounts stay, taxable amount and VAT move.
+            const QString totale = f->txtTotDocumento->text();
+            Righe editor({{"Viti", "2", "48,80", "4"}, {"Dadi", "1", "17,05", "10"}});
+            f->cmdRighe_Click();
+            QCOMPARE(f->txtTotDocumento->text(), totale);
+        }
+        break;
+    case Mossa::IvaAMano: {
+        f = Apri();
+        Compila(*f);
+        d.amb.messaggi.Pulisci();
+        // A cent moved from the revenue to the VAT: balanced, but not the VAT register's 20,25.
+        QAbstractItemModel* m = f->grdConti->model();
+        QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("004.002.001"));
+        QVERIFY(m->setData(m->index(2, 4), QStringLiteral("20,26")));
+        QVERIFY(m->setData(m->index(1, 4), QStringLiteral("95,49")));
+        break;
+    }
+    }
+    d.amb.messaggi.invio = true;
+    f->cmdOk->click();
+    QCOMPARE(f->result(), int(QDialog::Accepted));
+    QCOMPARE(d.amb.messaggi.Testi(), domande);
+    for (const GestoreTest::Voce& v : d.amb.messaggi.mostrati)
+        QCOMPARE(v.tipo, Messaggi::Tipo::ChiediConferma);
+
+    const qint32 registrazione = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt();
+    const auto saldo = [&](const char* conto) {
+        return Importo::DaDb(d.Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDareEuro - r.ImportoAvereEuro), 0) FROM GiornaleRighe r "
+                                                     "JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                                     "WHERE t.idPrimanota = ? AND t.Tipo = 'D' AND r.idConto = ?"),
+                                      {registrazione, QLatin1String(conto)}));
+    };
+    const Importo imposta = Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA")));
+    const Importo imponibile = Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Imponibile) FROM PrimanotaIVA")));
+    QCOMPARE(saldo("002.001.001"), imponibile + imposta);
+    QCOMPARE(saldo("004.002.001"), -imposta);
+    if (mossa == Mossa::TrasportoDopoRiapertura) {
+        // By hand: 80,00 of goods, 5,00 of bank charges and 10,00 of transport at 22 % (20,90),
+        // 15,50 at 10 % (1,55); without a transport account the transport stays in the revenue.
+        QCOMPARE(saldo("002.001.001"), I("132,95"));
+        QCOMPARE(saldo("004.002.001"), -I("22,45"));
+        QCOMPARE(saldo("006.001.001"), -I("105,50"));
+        QCOMPARE(saldo("006.002.001"), -I("5"));
+    }
+    // The builder's journal from the stored figures.
+    QString errore;
+    std::optional<modFatture::Fattura> l = modFatture::Fattura::Apri(d.ctx, f->Fattura().Doc.ChiaveLetta(), errore);
+    QVERIFY(l);
+    l->Parti.RigheArticolo.clear();
+    l->CostruisciGiornale(d.ctx);
+    QList<QVariantList> costruito;
+    for (const RigaGiornale& r : l->Parti.RigheArticolo)
+        costruito << QVariantList{r.idConto, r.ImportoDareEuro.PerDb(), r.ImportoAvereEuro.PerDb()};
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleRighe r "
+                                        "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.Tipo = 'D' ORDER BY r.NumeroRiga")),
+             costruito);
 }
 
 void TestFrmEditFatture::vociCarica_data()
@@ -1306,7 +1427,6 @@ void TestFrmEditFatture::unaSceltaDelCliente()
     QApplication::setActiveWindow(f.get());
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
     d.amb.messaggi.Pulisci();
-    d.amb.messaggi.risposte = {true};  // the totals recomputed for another client
     // The chooser takes the keyboard as a window does, is answered, and gives it back.
     GestoreFinestre<frmScCliFor> scelta([&](frmScCliFor& s, const bool&) {
         QApplication::setActiveWindow(&s);
