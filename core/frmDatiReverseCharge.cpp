@@ -15,6 +15,7 @@
 #include "core/modLetture.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/LimiteColonna.h"
@@ -91,6 +92,7 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     modFinestre::ImpostaArgomentoGuida(this, QStringLiteral("DatiReverseCharge.htm"));
     for (QLineEdit* t : {txtCliente, txtRCidConto, txtRCidContoCliente, txtRCidContoIvaVendite})
         t->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliente, [this] { return txtCliente_LostFocus(); });
 
     // The values the firm window holds.
     txtRCRegIVA->setText(ditta.txtRCRegIVA->text());
@@ -106,8 +108,10 @@ frmDatiReverseCharge::frmDatiReverseCharge(frmDatiDitta& ditta) : QDialog(&ditta
     m_idCliFor = ditta.txtRCidCliFor->text().toInt(&ok);
     if (!ok)
         m_idCliFor = -1;
-    if (m_idCliFor != -1)
+    if (m_idCliFor != -1) {
         txtCliente->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), m_idCliFor));
+        modScelte::SceltaPresa(txtCliente, m_idCliFor);
+    }
     txtRCRegIVA->setFocus();
 }
 
@@ -122,27 +126,29 @@ QLabel* frmDatiReverseCharge::Descrizione(QLineEdit* conto) const
 
 bool frmDatiReverseCharge::ContoLostFocus(QLineEdit* casella) { return frmDatiDitta::ControllaConto(casella, Descrizione(casella)); }
 
-void frmDatiReverseCharge::txtCliente_LostFocus()
+bool frmDatiReverseCharge::txtCliente_LostFocus()
 {
     if (modTesto::StringaVuota(txtCliente->text())) {
         m_idCliFor = -1;
-        return;
+        return true;
     }
-    if (txtCliente->text() == m_testoAllIngresso && !m_ricercaFallita)
-        return;
+    if (m_idCliFor != -1 && modScelte::SceltaGiaPresa(txtCliente, m_idCliFor))
+        return true;
     if (const modScelte::CliForScelto scelto = modScelte::ScegliCliente(txtCliente->text(), false)) {
-        m_ricercaFallita = false;
         m_idCliFor = scelto->idCliFor;
         txtCliente->setText(scelto->nomeAbituale);
-        m_testoAllIngresso = txtCliente->text();
-    } else {
-        m_ricercaFallita = true;
-        txtCliente->setFocus();
+        modScelte::SceltaPresa(txtCliente, scelto->idCliFor);
+        return true;
     }
+    m_idCliFor = -1;
+    txtCliente->setFocus();
+    return false;
 }
 
 void frmDatiReverseCharge::cmdOK_Click()
 {
+    if (!ConfermaCaselle(this))
+        return;
     m_ditta.txtRCRegIVA->setText(txtRCRegIVA->text());
     m_ditta.txtRCidConto->setText(txtRCidConto->text());
     m_ditta.txtRCidContoCliente->setText(txtRCidContoCliente->text());
@@ -156,11 +162,9 @@ void frmDatiReverseCharge::cmdOK_Click()
 
 bool frmDatiReverseCharge::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::FocusIn && oggetto == txtCliente)
-        m_testoAllIngresso = txtCliente->text();
     if (modScelte::CasellaLasciata(evento) && focusWidget() != cmdAnnulla) {
         if (oggetto == txtCliente)
-            txtCliente_LostFocus();
+            CasellaRicerca::Di(txtCliente)->Conferma();
         else if (auto* conto = qobject_cast<QLineEdit*>(oggetto))
             ContoLostFocus(conto);
     }

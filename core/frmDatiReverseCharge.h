@@ -15,7 +15,8 @@ public:
 
     void cmdOK_Click();
     void cmdAnnulla_Click() { reject(); }
-    void txtCliente_LostFocus();
+    // The client box's lookup; false when the client typed was not found or not chosen.
+    bool txtCliente_LostFocus();
     bool ContoLostFocus(QLineEdit* casella);
 
     QLineEdit* txtRCRegIVA;
@@ -42,6 +43,4 @@ private:
 
     frmDatiDitta& m_ditta;
     qint32 m_idCliFor = -1;
-    QString m_testoAllIngresso;
-    bool m_ricercaFallita = false;
 };

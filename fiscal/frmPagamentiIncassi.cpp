@@ -21,6 +21,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
@@ -45,6 +46,7 @@ frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
     TestoMaiuscolo(txtCliente);
     Controlli::LarghezzaPer(txtCliente, QString(30, QLatin1Char('W')));
     txtCliente->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliente, [this] { return RisolviCliente(); });
     lblCliFor = Controlli::Etichetta(this, QStringLiteral("Fornitore"), txtCliente);
     lblCliFor->setObjectName(QStringLiteral("lblCliFor"));
     cmdSeleziona = Controlli::Pulsante(this, "cmdSeleziona", QStringLiteral("Sele&ziona"));
@@ -122,7 +124,7 @@ frmPagamentiIncassi::frmPagamentiIncassi(QWidget* genitore) : QDialog(genitore)
     for (QRadioButton* b : {optAcquisti, optVendite})
         connect(b, &QAbstractButton::released, this, [this] {
             if (std::exchange(m_parteDaLeggere, false) && !txtCliente->text().trimmed().isEmpty())
-                RisolviCliente();
+                CasellaRicerca::Di(txtCliente)->Conferma();
         });
     connect(txtCliente, &QLineEdit::textEdited, this, [this] { cmdSeleziona->setDefault(true); });
     connect(cmbModello, &QComboBox::activated, this, [this](int i) {
@@ -166,15 +168,19 @@ bool frmPagamentiIncassi::eventFilter(QObject* oggetto, QEvent* evento)
         if (static_cast<QFocusEvent*>(evento)->reason() == Qt::MouseFocusReason && (verso == optAcquisti || verso == optVendite))
             m_parteDaLeggere = true;
         else
-            RisolviCliente();
+            CasellaRicerca::Di(txtCliente)->Conferma();
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmPagamentiIncassi::RisolviCliente()
+bool frmPagamentiIncassi::RisolviCliente()
 {
+    if (txtCliente->text().trimmed().isEmpty()) {
+        m_idCliFor.reset();
+        return true;
+    }
     if (modScelte::SceltaGiaPresa(txtCliente, m_idCliFor))
-        return;
+        return true;
     const QString testo = txtCliente->text();
     const modScelte::CliForScelto scelto = Lato() == Lato::Acquisti ? modScelte::ScegliFornitore(testo, false)
                                                                     : modScelte::ScegliCliente(testo, false);
@@ -182,10 +188,11 @@ void frmPagamentiIncassi::RisolviCliente()
         txtCliente->setText(scelto->nomeAbituale);
         m_idCliFor = scelto->idCliFor;
         modScelte::SceltaPresa(txtCliente, scelto->idCliFor);
-    } else {
-        m_idCliFor.reset();
-        txtCliente->setFocus();
+        return true;
     }
+    m_idCliFor.reset();
+    txtCliente->setFocus();
+    return false;
 }
 
 void frmPagamentiIncassi::cmdSeleziona_Click()
@@ -248,6 +255,8 @@ void frmPagamentiIncassi::CaricaModelli()
 
 void frmPagamentiIncassi::cmdOk_Click()
 {
+    if (!ConfermaCaselle(this))
+        return;
     Pagamenti p;
     p.selezionate = Selezionate();
     if (cmbModello->currentIndex() >= 0)

@@ -45,7 +45,8 @@ protected:
 
 private:
     pagamenti::Lato Lato() const;
-    void RisolviCliente();
+    // The party box's lookup; false when the party typed was not found or not chosen.
+    bool RisolviCliente();
     void cmdSeleziona_Click();
     void CambiaLato();
     void MostraScadenze(const QList<pagamenti::ScadenzaAperta>& scadenze);

@@ -17,6 +17,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
@@ -50,6 +51,7 @@ frmStampaCertRitAcconto::frmStampaCertRitAcconto(QWidget* genitore) : QDialog(ge
     TestoMaiuscolo(txtFornitore);
     Controlli::LarghezzaPer(txtFornitore, QString(25, QLatin1Char('W')));
     txtFornitore->installEventFilter(this);
+    CasellaRicerca::Imposta(txtFornitore, [this] { return txtFornitore_LostFocus(); });
     txtContoRDA = new QLineEdit(this);
     txtContoRDA->setObjectName(QStringLiteral("txtContoRDA"));
     Controlli::LarghezzaPer(txtContoRDA, QString(14, QLatin1Char('9')));
@@ -95,32 +97,33 @@ bool frmStampaCertRitAcconto::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort) {
         if (oggetto == txtFornitore)
-            txtFornitore_LostFocus();
+            CasellaRicerca::Di(txtFornitore)->Conferma();
         else if (oggetto == txtContoRDA)
             txtContoRDA_LostFocus();
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmStampaCertRitAcconto::txtFornitore_LostFocus()
+bool frmStampaCertRitAcconto::txtFornitore_LostFocus()
 {
     if (txtFornitore->text().trimmed().isEmpty()) {
         m_idFornitore = -1;
-        return;
+        return true;
     }
     if (m_idFornitore >= 0 && modScelte::SceltaGiaPresa(txtFornitore, m_idFornitore))
-        return;
+        return true;
     const modScelte::CliForScelto scelto = modScelte::ScegliFornitore(txtFornitore->text(), true);
     if (scelto && !cert::Fornitori(Contesto::Corrente(), scelto->idCliFor).isEmpty()) {
         txtFornitore->setText(scelto->nomeAbituale);
         m_idFornitore = scelto->idCliFor;
         modScelte::SceltaPresa(txtFornitore, scelto->idCliFor);
-        return;
+        return true;
     }
     if (scelto)
         modMessaggi::Messaggio(QStringLiteral("Questo fornitore non è soggetto a ritenuta d'acconto"));
     m_idFornitore = -1;
     txtFornitore->setFocus();
+    return false;
 }
 
 bool frmStampaCertRitAcconto::txtContoRDA_LostFocus()
@@ -141,6 +144,8 @@ bool frmStampaCertRitAcconto::txtContoRDA_LostFocus()
 
 void frmStampaCertRitAcconto::cmdOk_Click()
 {
+    if (!ConfermaCaselle(this))
+        return;
     txtAnno->setFocus();
     if (txtFornitore->text().trimmed().isEmpty())
         m_idFornitore = -1;

@@ -30,7 +30,8 @@ protected:
     void done(int risultato) override;
 
 private:
-    void txtFornitore_LostFocus();
+    // The supplier box's lookup; false when none subject to withholding was found or chosen.
+    bool txtFornitore_LostFocus();
     bool txtContoRDA_LostFocus();
     void cmdOk_Click();
 

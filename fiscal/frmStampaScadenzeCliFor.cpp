@@ -16,6 +16,7 @@
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modLetture.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -66,6 +67,10 @@ frmStampaScadenzeCliFor::frmStampaScadenzeCliFor(QWidget* genitore) : QDialog(ge
     Controlli::LarghezzaPer(txtAgente, QString(25, QLatin1Char('W')));
     filtrocasella::Applica(txtAgente, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::BloccaApice(t); });
     txtAgente->installEventFilter(this);
+    CasellaRicerca::Imposta(txtAgente, [this] {
+        modScelte::AgenteLasciato(txtAgente, m_idAgente, false);
+        return m_idAgente || txtAgente->text().trimmed().isEmpty();
+    });
 
     const auto spunta = [this](const char* nome, const QString& testo) {
         auto* c = new QCheckBox(testo, this);
@@ -125,13 +130,13 @@ bool frmStampaScadenzeCliFor::eventFilter(QObject* oggetto, QEvent* evento)
     if (oggetto == cmbCondPag && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
     if (oggetto == txtAgente && S::CasellaLasciata(evento))
-        modScelte::AgenteLasciato(txtAgente, m_idAgente, false);
+        CasellaRicerca::Di(txtAgente)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
 void frmStampaScadenzeCliFor::cmdOk_Click()
 {
-    if (!modStampanti::ControllaStampanti())
+    if (!ConfermaCaselle(this) || !modStampanti::ControllaStampanti())
         return;
     scadenzario::Opzioni o;
     if (!S::ControllaPeriodo(txtDataIni, txtDataFin, false, o.dataIni, o.dataFin))

@@ -20,6 +20,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modUtenti.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/Permessi.h"
@@ -51,6 +52,7 @@ frmEditAgenti::frmEditAgenti(QWidget* genitore)
     txtCliente = NuovaCasella("txtCliente");
     TestoMaiuscolo(txtCliente);
     txtCliente->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliente, [this] { return txtCliente_LostFocus(); });
     cmdVariaCliente = Controlli::Pulsante(this, "cmdVariaCliente", QStringLiteral("..."));
     auto* riga = new QHBoxLayout;
     riga->addWidget(new QLabel(QStringLiteral("Nominativo"), this));
@@ -183,31 +185,26 @@ int frmEditAgenti::ErroreParticolare(const db::ErroreDb& e)
 
 bool frmEditAgenti::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtCliente) {
-        if (evento->type() == QEvent::FocusIn)
-            m_testoAllIngresso = txtCliente->text();
-        else if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
-            txtCliente_LostFocus();
-    }
+    if (oggetto == txtCliente && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
+        CasellaRicerca::Di(txtCliente)->Conferma();
     return FinestraRegistro::eventFilter(oggetto, evento);
 }
 
-void frmEditAgenti::txtCliente_LostFocus()
+bool frmEditAgenti::txtCliente_LostFocus()
 {
     if (!Aggiunta() || txtCliente->text().isEmpty())
-        return;
-    if (txtCliente->text() == m_testoAllIngresso && !m_ricercaFallita)
-        return;
+        return true;
+    if (m_idCliFor >= 0 && modScelte::SceltaGiaPresa(txtCliente, m_idCliFor))
+        return true;
     if (const modScelte::CliForScelto scelto = modScelte::ScegliFornitore(txtCliente->text(), true)) {
-        m_ricercaFallita = false;
         m_idCliFor = scelto->idCliFor;
         txtCliente->setText(scelto->nomeAbituale);
-        m_testoAllIngresso = txtCliente->text();
-    } else {
-        m_ricercaFallita = true;
-        m_idCliFor = -1;
-        txtCliente->setFocus();
+        modScelte::SceltaPresa(txtCliente, scelto->idCliFor);
+        return true;
     }
+    m_idCliFor = -1;
+    txtCliente->setFocus();
+    return false;
 }
 
 void frmEditAgenti::cmdVariaCliente_Click()

@@ -14,8 +14,8 @@ class frmEditAgenti : public FinestraRegistro<Agente> {
 public:
     explicit frmEditAgenti(QWidget* genitore = nullptr);
 
-    // Leaving the name box: looks the typed name up among the suppliers.
-    void txtCliente_LostFocus();
+    // The name box's lookup among the suppliers; false when none was found or chosen.
+    bool txtCliente_LostFocus();
     void cmdVariaCliente_Click();
     qint32 IdCliFor() const { return m_idCliFor; }
 
@@ -41,7 +41,5 @@ private:
     void Lega();
 
     qint32 m_idCliFor = -1;
-    QString m_testoAllIngresso;
-    bool m_ricercaFallita = false;
     std::array<QList<QWidget*>, modAgenti::NumeroFasce> m_rigaFascia;
 };

@@ -32,6 +32,7 @@
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Legami.h"
 #include "core/ui/RegistroFinestre.h"
@@ -230,6 +231,7 @@ void frmEditCliFor::CreaControlli()
 
     for (QLineEdit* t : {txtNomeAbit, txtCodFisc, txtProv, txtTipo, txtPNascita, txtResProvincia, txtAgente})
         TestoMaiuscolo(t);
+    CasellaRicerca::Imposta(txtAgente, [this] { return CercaAgente(); });
     filtrocasella::CodiceBancario(txtABI, Colonne::CliFor::ABI);
     filtrocasella::CodiceBancario(txtCAB, Colonne::CliFor::CAB);
     filtrocasella::Applica(txtScontoAbituale, [](char16_t c, modTastiera::StatoCasella& s) { return modTastiera::NDecKeyPress(c, s, 5, 2); });
@@ -682,7 +684,10 @@ int frmEditCliFor::ErroreParticolare(const db::ErroreDb& e)
 
 void frmEditCliFor::ConfermaDigitazione()
 {
-    // The leave checks of the box being left run first.
+    // The leave checks of the box being left run first; a lookup box is looked up once, with
+    // the window's others, after this.
+    if (CasellaRicerca::Di(QApplication::focusWidget()))
+        return;
     txtEMail->setFocus();
     QCoreApplication::processEvents();
 }
@@ -712,24 +717,23 @@ bool frmEditCliFor::ControllaContoCliFor(QLineEdit* casella)
     return e.valido;
 }
 
-void frmEditCliFor::LasciaAgente()
+bool frmEditCliFor::CercaAgente()
 {
     if (StringaVuota(txtAgente->text())) {
         m_idAgente = -1;
-        return;
+        return true;
     }
-    if (QApplication::focusWidget() == cmdAnnulla)
-        return;
     if (m_idAgente >= 0 && modScelte::SceltaGiaPresa(txtAgente, m_idAgente))
-        return;
+        return true;
     QCoreApplication::processEvents();
     if (const auto agente = modScelte::ScegliAgente(txtAgente->text(), true)) {
         txtAgente->setText(agente->nomeAbituale);
         m_idAgente = agente->idCliFor;
         modScelte::SceltaPresa(txtAgente, agente->idCliFor);
-    } else {
-        QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
+        return true;
     }
+    QTimer::singleShot(0, txtAgente, [this] { txtAgente->setFocus(); });
+    return false;
 }
 
 void frmEditCliFor::IngrandisciNote(bool ingrandite)
@@ -798,7 +802,8 @@ bool frmEditCliFor::eventFilter(QObject* oggetto, QEvent* evento)
         } else if (oggetto == txtSpeseBanca || oggetto == txtSpeseTrasporto) {
             modTesto::FormattaCampoImporto(static_cast<QLineEdit*>(oggetto), true);
         } else if (oggetto == txtAgente) {
-            LasciaAgente();
+            if (QApplication::focusWidget() != cmdAnnulla)
+                CasellaRicerca::Di(txtAgente)->Conferma();
         } else if (oggetto == txtContoCliente || oggetto == txtContoFornitore) {
             ControllaContoCliFor(static_cast<QLineEdit*>(oggetto));
         } else if (oggetto == txtNote) {

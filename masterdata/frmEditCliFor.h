@@ -134,7 +134,8 @@ private:
     void CreaControlli();
     void ImpostaLayout();
     void Modificato();
-    void LasciaAgente();
+    // The agent box's lookup; false when the agent typed was not found or not chosen.
+    bool CercaAgente();
     void IngrandisciNote(bool ingrandite);
     QList<QLineEdit*> CampiSedeLegale() const;
     void Lega();

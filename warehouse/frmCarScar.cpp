@@ -20,6 +20,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -228,6 +229,10 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     connect(cmdCaricaOrdine, &QPushButton::clicked, this, &frmCarScar::cmdCaricaOrdine_Click);
     for (QLineEdit* c : {txtCliFor, txtCodice, txtPrezzo, txtSc1, txtSc2, txtSc3, txtPrNetto})
         c->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliFor, [this] { return txtCliFor_LostFocus(); });
+    CasellaRicerca::Imposta(txtCodice, [this] { return txtCodice_LostFocus(); });
+    // A code typed is not the article shown until it is looked up.
+    connect(txtCodice, &QLineEdit::textEdited, this, [this] { m_articoloValido = false; });
 
     setTabOrder(txtCliFor, txtCodice);
     setTabOrder(txtCodice, chkCodBarre);
@@ -268,11 +273,10 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
         if (tipo == QEvent::FocusIn) {
             txtCliFor->selectAll();
         } else if (modScelte::CasellaLasciata(evento) && !InUscita()) {
-            txtCliFor_LostFocus();
+            CasellaRicerca::Di(txtCliFor)->Conferma();
         }
     } else if (oggetto == txtCodice) {
         if (tipo == QEvent::FocusIn) {
-            m_articoloValido = false;
             txtCodice->selectAll();
             if (chkCodBarre->isChecked())
                 cmdCR->setDefault(true);
@@ -291,31 +295,34 @@ bool frmCarScar::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmCarScar::txtCliFor_LostFocus()
+bool frmCarScar::txtCliFor_LostFocus()
 {
     const bool conCliFor = m_idCliFor.toInt() > 0;
     if (txtCliFor->text().isEmpty()) {
         m_idCliFor = QStringLiteral("-1");
         if (conCliFor)
             txtCodice->setFocus();
-        return;
+        return true;
     }
     std::optional<qint32> id = conCliFor ? std::optional<qint32>(m_idCliFor.toInt()) : std::nullopt;
     modScelte::CliForLasciato(txtCliFor, id, m_carico ? QStringLiteral("F") : QStringLiteral("C"), true);
     m_idCliFor = id ? QString::number(*id) : QStringLiteral("-1");
+    return id || txtCliFor->text().trimmed().isEmpty();
 }
 
-void frmCarScar::txtCodice_LostFocus()
+bool frmCarScar::txtCodice_LostFocus()
 {
     if (chkCodPForn->isChecked() && txtCliFor->text().isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Impossibile utilizzare il codice presso fornitore se non si specifica un fornitore"));
         txtCliFor->setFocus();
-        return;
+        return false;
     }
     cmdOk->setDefault(true);
+    if (txtCodice->text().isEmpty())
+        return true;
     // Focus lost to another window (a chooser, a message, the user switching away): no search now.
-    if (txtCodice->text().isEmpty() || !isActiveWindow())
-        return;
+    if (!isActiveWindow())
+        return false;
     const QVariant fornitore = m_idCliFor == u"-1" ? QVariant() : QVariant(m_idCliFor.toInt());
     const QString testo = txtCodice->text();
     modScelte::DatiArticolo d;
@@ -330,7 +337,7 @@ void frmCarScar::txtCodice_LostFocus()
     if (!d) {
         m_articoloValido = false;
         txtCodice->setFocus();
-        return;
+        return false;
     }
     txtCodice->setText(chkCodBarre->isChecked() ? d->Barcode : chkCodPForn->isChecked() ? d->CodPForn : d->Codice);
     txtCodArt->setText(d->Codice);
@@ -346,6 +353,7 @@ void frmCarScar::txtCodice_LostFocus()
         lblUltimoCarico->setText(QStringLiteral("Ultimo carico: ") + d->UltimoCarico);
     }
     m_articoloValido = true;
+    return true;
 }
 
 void frmCarScar::cmdCR_Click() { txtQMov->setFocus(); }
@@ -385,6 +393,8 @@ modCaricoScarico::CaricoScarico frmCarScar::Valori() const
 
 void frmCarScar::cmdOk_Click()
 {
+    if (!ConfermaCaselle(this))
+        return;
     const modCaricoScarico::CaricoScarico v = Valori();
     DomandeUtente domande;
     const Esiti e = v.Valida(domande);

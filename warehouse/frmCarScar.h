@@ -16,8 +16,9 @@ class frmCarScar : public QDialog {
 public:
     explicit frmCarScar(QWidget* genitore = nullptr);
 
-    void txtCliFor_LostFocus();
-    void txtCodice_LostFocus();
+    // The lookups of the party and article boxes: false when nothing was found or chosen.
+    bool txtCliFor_LostFocus();
+    bool txtCodice_LostFocus();
     void cmdOk_Click();
     void cmdCR_Click();
     void cmdCaricaOrdine_Click();

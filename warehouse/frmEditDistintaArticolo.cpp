@@ -15,6 +15,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/ui/LimiteColonna.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -74,6 +75,7 @@ frmEditDistintaArticolo::frmEditDistintaArticolo(frmBrDistintaArticolo& elenco)
     tutto->addLayout(RigaPulsanti());
     txtCodice->installEventFilter(this);
     txtQuantita->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCodice, [this] { return txtCodice_LostFocus(); });
 
     // The checks name the controls as their fields.
     using modDistinte::ComponenteDistinta;
@@ -106,22 +108,24 @@ void frmEditDistintaArticolo::Mostra()
 bool frmEditDistintaArticolo::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtCodice && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
-        txtCodice_LostFocus();
+        CasellaRicerca::Di(txtCodice)->Conferma();
     else if (oggetto == txtQuantita && evento->type() == QEvent::FocusIn)
         txtQuantita->selectAll();
     return FinestraRecord::eventFilter(oggetto, evento);
 }
 
-void frmEditDistintaArticolo::txtCodice_LostFocus()
+bool frmEditDistintaArticolo::txtCodice_LostFocus()
 {
     if (!Aggiunta() || txtCodice->text().isEmpty())
-        return;
-    if (const modScelte::DatiArticolo d = modScelte::ScegliArticoloDaCodice(txtCodice->text(), QVariant(), false, 1)) {
-        txtCodice->setText(d->Codice);
-        lblDescrizione->setText(d->Descrizione);
-    } else {
+        return true;
+    const modScelte::DatiArticolo d = modScelte::ScegliArticoloDaCodice(txtCodice->text(), QVariant(), false, 1);
+    if (!d) {
         txtCodice->setFocus();
+        return false;
     }
+    txtCodice->setText(d->Codice);
+    lblDescrizione->setText(d->Descrizione);
+    return true;
 }
 
 Esiti frmEditDistintaArticolo::Prendi()

@@ -13,7 +13,8 @@ class frmEditDistintaArticolo : public FinestraRecord<modDistinte::ComponenteDis
 public:
     explicit frmEditDistintaArticolo(frmBrDistintaArticolo& elenco);
 
-    void txtCodice_LostFocus();
+    // The component's lookup; false when no article was found or chosen.
+    bool txtCodice_LostFocus();
 
     QLineEdit* txtCodice;
     QLabel* lblDescrizione;

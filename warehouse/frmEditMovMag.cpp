@@ -18,6 +18,7 @@
 #include "core/modOpzioni.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -108,6 +109,7 @@ frmEditMovMag::frmEditMovMag(frmBrMovMag& elenco) : QDialog(&elenco), m_elenco(e
         connect(c, &QLineEdit::textEdited, this, cambiato);
     connect(txtDataMov, &DateGiornoUD::Change, this, cambiato);
     connect(txtDataDoc, &DateGiornoUD::Change, this, cambiato);
+    CasellaRicerca::Imposta(txtCliFor, [this] { return txtCliFor_LostFocus(); });
     txtCliFor->installEventFilter(this);
     txtPrezzo->installEventFilter(this);
     txtQMov->installEventFilter(this);
@@ -153,7 +155,7 @@ bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtCliFor) {
         if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
-            txtCliFor_LostFocus();
+            CasellaRicerca::Di(txtCliFor)->Conferma();
     } else if (oggetto == txtPrezzo && evento->type() == QEvent::FocusOut && !txtPrezzo->text().isEmpty()) {
         txtPrezzo->setText(modTesto::FormattaPrezzo(Contesto::Corrente(), Decimale(txtPrezzo->text()), OpzioniProgramma.MonetaDefault));
     } else if (oggetto == txtQMov && evento->type() == QEvent::FocusIn) {
@@ -162,11 +164,11 @@ bool frmEditMovMag::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmEditMovMag::txtCliFor_LostFocus()
+bool frmEditMovMag::txtCliFor_LostFocus()
 {
     if (txtCliFor->text().isEmpty()) {
         m_mov.IdClifor = -1;
-        return;
+        return true;
     }
     const qint32 prima = m_mov.IdClifor;
     std::optional<qint32> id;
@@ -176,6 +178,7 @@ void frmEditMovMag::txtCliFor_LostFocus()
     m_mov.IdClifor = id.value_or(-1);
     if (id && *id != prima)
         m_modificati = true;
+    return id || txtCliFor->text().trimmed().isEmpty();
 }
 
 bool frmEditMovMag::Salva()
@@ -213,13 +216,13 @@ bool frmEditMovMag::Salva()
 
 void frmEditMovMag::cmdOK_Click()
 {
-    if (Salva())
+    if (ConfermaCaselle(this) && Salva())
         accept();
 }
 
 void frmEditMovMag::Sposta(int passo)
 {
-    if (!Salva())
+    if (!ConfermaCaselle(this) || !Salva())
         return;
     if (m_elenco.Sposta(passo))
         if (const auto id = m_elenco.IdCorrente())

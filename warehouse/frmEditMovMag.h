@@ -18,7 +18,8 @@ public:
     void cmdOK_Click();
     void cmdPrec_Click() { Sposta(-1); }
     void cmdSucc_Click() { Sposta(1); }
-    void txtCliFor_LostFocus();
+    // The party box's lookup; false when the party typed was not found or not chosen.
+    bool txtCliFor_LostFocus();
     // Validates and saves a changed row; false when it stays unsaved.
     bool Salva();
     bool DatiModificati() const { return m_modificati; }

@@ -12,6 +12,7 @@
 #include "core/modDatabase.h"
 #include "core/modMessaggi.h"
 #include "core/Colonne.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/TestoMaiuscolo.h"
@@ -87,6 +88,7 @@ frmRicercaMagazzino::frmRicercaMagazzino(frmBrMagazz& br) : QDialog(&br), m_elen
     TestoMaiuscolo(txtCliente);
     Controlli::LarghezzaPer(txtCliente, QString(25, QLatin1Char('W')));
     txtCliente->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliente, [this] { return VerificaFornitore(); });
     const int n = int(campi.size());
     griglia->addWidget(Controlli::Etichetta(this, QStringLiteral("Produttore"), cmbProduttori), n, 0);
     griglia->addWidget(cmbProduttori, n, 1, 1, 2);
@@ -109,44 +111,22 @@ frmRicercaMagazzino::frmRicercaMagazzino(frmBrMagazz& br) : QDialog(&br), m_elen
 
 bool frmRicercaMagazzino::VerificaFornitore()
 {
-    const QString testo = txtCliente->text();
-    if (testo.isEmpty()) {
-        m_idFornitore.clear();
-        m_fornitoreFallito = false;
-        return true;
-    }
-    if (testo == m_testoFornitore && !m_fornitoreFallito)
-        return true;
-    const modScelte::CliForScelto f = modScelte::ScegliFornitore(testo, false);
-    if (!f) {
-        m_fornitoreFallito = true;
-        m_testoFornitore = testo;
-        txtCliente->setFocus();
-        return false;
-    }
-    m_idFornitore = f->idCliFor;
-    m_fornitoreFallito = false;
-    txtCliente->setText(f->nomeAbituale);
-    m_testoFornitore = txtCliente->text();
-    return true;
+    modScelte::CliForLasciato(txtCliente, m_idFornitore, QStringLiteral("F"), false);
+    return m_idFornitore || txtCliente->text().trimmed().isEmpty();
 }
 
 void frmRicercaMagazzino::cmdOk_Click()
 {
-    // A supplier not found stops the search until it is changed or emptied.
-    if (m_fornitoreFallito && txtCliente->text() == m_testoFornitore && !txtCliente->text().isEmpty()) {
-        txtCliente->setFocus();
-        return;
-    }
-    if (!VerificaFornitore())
+    // A supplier typed is looked up first; one not found or not chosen stops the search.
+    if (!ConfermaCaselle(this))
         return;
     elenco::Ricerca r;
     const QStringList& colonne = elenco::ColonneRicerca();
     for (int i = 0; i < colonne.size(); ++i)
         r.criteri.append({colonne.at(i), m_testi.at(i)->text(), static_cast<elenco::Confronto>(m_modi.at(i)->currentIndex())});
     r.idProduttore = cmbProduttori->currentIndex() < 0 ? QVariant() : cmbProduttori->currentData();
-    if (!txtCliente->text().isEmpty())
-        r.idFornitore = m_idFornitore;
+    if (m_idFornitore && !txtCliente->text().trimmed().isEmpty())
+        r.idFornitore = *m_idFornitore;
     r.soloPresenti = m_elenco.SoloPresenti();
     const elenco::Elenco lista = elenco::RicercaAvanzata(r);
     bool vuoto;
@@ -168,6 +148,6 @@ bool frmRicercaMagazzino::eventFilter(QObject* oggetto, QEvent* evento)
         return true;
     if (oggetto == txtCliente && modScelte::CasellaLasciata(evento) && !txtCliente->text().isEmpty()
         && QApplication::focusWidget() != cmdAbort)
-        VerificaFornitore();
+        CasellaRicerca::Di(txtCliente)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }

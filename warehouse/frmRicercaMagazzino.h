@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QVariant>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -43,7 +44,7 @@ public:
     // The supplier typed in txtCliente is looked up (unless it was already found); false when
     // a supplier is typed and none was chosen.
     bool VerificaFornitore();
-    QVariant IdFornitore() const { return m_idFornitore; }
+    QVariant IdFornitore() const { return m_idFornitore ? QVariant(*m_idFornitore) : QVariant(); }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -52,7 +53,5 @@ private:
     frmBrMagazz& m_elenco;
     QList<QLineEdit*> m_testi;
     QList<QComboBox*> m_modi;
-    QVariant m_idFornitore;
-    QString m_testoFornitore;   // the supplier text as last looked up
-    bool m_fornitoreFallito = false;
+    std::optional<qint32> m_idFornitore;
 };

@@ -6,6 +6,7 @@
 
 #include "core/StackParametri.h"
 #include "core/modMessaggi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Applicazione.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
@@ -88,7 +89,7 @@ void FinestraRecordBase::MostraEsiti(const Esiti& esiti, QWidget* fuoco, const Q
 void FinestraRecordBase::cmdOK_Click()
 {
     ConfermaDigitazione();
-    if (DigitazioneRifiutata())
+    if (DigitazioneRifiutata() || !ConfermaCaselle(this))
         return;
     if (DaSalvare()) {
         if (!Salva())
@@ -113,7 +114,7 @@ void FinestraRecordBase::Sposta(bool avanti)
         return;
     Clessidra c(this);
     ConfermaDigitazione();
-    if (DigitazioneRifiutata())
+    if (DigitazioneRifiutata() || !ConfermaCaselle(this))
         return;
     if (DaSalvare() && !Salva())
         return;

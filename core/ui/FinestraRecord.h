@@ -93,7 +93,8 @@ protected:
     virtual QWidget* PrimoControllo() = 0;
     // Run once while the window unloads (a window opened by another one pushes its result).
     virtual void AllaChiusura() {}
-    // Before a save or a move: the box being typed finishes its work (its leave checks).
+    // Before a save or a move: the box being typed finishes its work (its leave checks); the
+    // lookup boxes (CasellaRicerca) are confirmed after it.
     virtual void ConfermaDigitazione() {}
     // The box just finished refused what it holds (a lookup cancelled or finding nothing) and
     // has the focus back: what asked for it (OK, a move) stops there.

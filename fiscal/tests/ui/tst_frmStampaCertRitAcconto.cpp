@@ -128,7 +128,7 @@ void TestFrmStampaCertRitAcconto::fornitoreNonSoggetto()
 {
     frmStampaCertRitAcconto w;
     w.show();
-    w.txtFornitore->setText(QStringLiteral("BIANCHI"));
+    QTest::keyClicks(w.txtFornitore, QStringLiteral("BIANCHI"));
     Lascia(w.txtFornitore);
     QCOMPARE(d->amb.messaggi.Testi(), QStringList{QStringLiteral("Questo fornitore non è soggetto a ritenuta d'acconto")});
     QCOMPARE(w.focusWidget(), w.txtFornitore);
@@ -140,7 +140,7 @@ void TestFrmStampaCertRitAcconto::stampa()
     d->Pagamento(f, "2024-03-01", "1020");
     frmStampaCertRitAcconto w;
     w.show();
-    w.txtFornitore->setText(QStringLiteral("STUDIO"));
+    QTest::keyClicks(w.txtFornitore, QStringLiteral("STUDIO"));
     Lascia(w.txtFornitore);
     w.txtLuogoStampa->setText(QStringLiteral("MILANO"));
     w.cmdOk->click();

@@ -852,10 +852,11 @@ void TestFrmBrMagazz::ricercaPerFornitore()
     QString mostrato;
     Finestre f([&](QDialog* d) {
         auto* r = qobject_cast<frmRicercaMagazzino*>(d);
-        r->txtCliente->setText(QStringLiteral("NESSUNO"));
+        QTest::keyClicks(r->txtCliente, QStringLiteral("NESSUNO"));
         r->cmdOk->click();
         QVERIFY(r->isVisible());  // not found: no search
-        r->txtCliente->setText(QStringLiteral("BIA"));
+        r->txtCliente->selectAll();
+        QTest::keyClicks(r->txtCliente, QStringLiteral("BIA"));
         r->cmdOk->click();
         mostrato = r->txtCliente->text();
     });

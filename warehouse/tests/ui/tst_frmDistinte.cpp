@@ -117,7 +117,7 @@ void TestFrmDistinte::componentiRifiutati_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addRow("se stesso") << "TAVOLO" << "Non è possibile aggiungere un articolo alla propria distinta";
     QTest::addRow("ciclo") << "PIANO" << "La distinta dell'articolo PIANO contiene già l'articolo TAVOLO: la distinta base diventerebbe ciclica";
-    QTest::addRow("non registrato") << "SEDIA" << "Codice articolo non registrato";
+    QTest::addRow("non registrato") << "SEDIA" << "Articolo non registrato";
 }
 
 void TestFrmDistinte::componentiRifiutati()
