@@ -160,6 +160,7 @@ private slots:
     void controlloAccessi_data();
     void controlloAccessi();
     void archivioDanneggiatoPrimaDelLogin();
+    void dittaVecchiaApertaAltrove();
     void ripristinoDallAvvio_data();
     void ripristinoDallAvvio();
     void controlloAccessiDellaDittaAperta_data();
@@ -412,6 +413,42 @@ void TestAvvio::controlloAccessi()
         if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
             rimaste << f;
     qDeleteAll(rimaste);
+}
+
+// A firm file of an older version, started while another station has the firm open and reading:
+// its new index cannot be committed. Start-up says the firm is open there and that Riprova works
+// once it is closed; given up, the program goes on with the firm closed, and once the other
+// station closes it the next command opens it with its index.
+void TestAvvio::dittaVecchiaApertaAltrove()
+{
+    const QString file = QFileInfo(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb"))).absoluteFilePath();
+    const QString indice = QStringLiteral("PrimanotaDocumenti_DataRegistrazione");
+    db::Connessione altra(file);
+    altra.Esegui(QStringLiteral("DROP INDEX ") + indice);
+    altra.Esegui(QStringLiteral("BEGIN"));
+    altra.Valore(QStringLiteral("SELECT count(*) FROM DatiAzienda"));
+    // The question comes with the main window on screen.
+    bool finestra = false;
+    amb->messaggi.mostrando = [&](const GestoreTest::Voce& v) {
+        if (v.tipo != Messaggi::Tipo::RiprovaAnnulla)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            finestra = finestra || (qobject_cast<frmMain*>(w) && w->isVisible());
+    };
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    amb->messaggi.mostrando = nullptr;
+    QVERIFY(m_principale);
+    QVERIFY(finestra);
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{modDatabase::TestoApertaAltrove(), modDatabase::TestoApertaAltroveAnnullata()}));
+    QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(!modDatabase::DatabaseDitta());
+
+    altra.Esegui(QStringLiteral("ROLLBACK"));
+    amb->messaggi.Pulisci();
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    QCOMPARE(mostrate.last(), QStringLiteral("frmDatiDitta"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {indice}).toInt(), 1);
 }
 
 // One page of an index spoilt: the settings and the users still read, the opening's check
