@@ -6,6 +6,7 @@
 #include "accounting/modModelli.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
+#include "core/EsercizioFiscale.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modDate.h"
 #include "core/Contatori.h"
@@ -895,11 +896,12 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     // The progressive is checked again under the unit's lock, so that two users who were
     // proposed the same one cannot both save it. A change checks it only when it moves.
     bool controllaProgressivo = Aggiunta();
+    QDate dataMemorizzata;
     if (!Aggiunta()) {
         // Checked inside the unit, so nobody can save between the check and the write.
         const QList<QVariantList> letto = s.Passo([&] {
-            return s.Connessione().Righe(QStringLiteral("SELECT UltimaModifica, EsercizioIVA, TipoIVA, NRegistroIVA, progrIVA "
-                                                        "FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
+            return s.Connessione().Righe(QStringLiteral("SELECT UltimaModifica, EsercizioIVA, TipoIVA, NRegistroIVA, progrIVA, "
+                                                        "DataRegistrazione FROM PrimanotaDocumenti WHERE idPrimanota = ?"),
                                          {idPrimanota.value_or(0)});
         });
         if (letto.isEmpty())
@@ -912,6 +914,16 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         }
         controllaProgressivo = v.at(1).toInt() != scritta.EsercizioIVA || v.at(2).toString() != TipoIVA
                                || v.at(3).toInt() != registro || v.at(4).toLongLong() != progrIVA;
+        dataMemorizzata = contabilita::DataDaDb(v.at(5));
+    }
+    // The registration belongs to the accounting year of its date: the checks went by the
+    // selected year, which another user may have deleted or narrowed since. A stored one left
+    // on its date stays where it is, even in a file whose year went before years in use were kept.
+    if (dataReg != dataMemorizzata && !EsercizioFiscale::DataInEsercizioRegistrato(s, dataReg)) {
+        s.Rinuncia();
+        scritta.Rifiuto = EsercizioFiscale::TestoDataSenzaEsercizio(dataReg);
+        scritta.CampoRifiuto = QStringLiteral("txtDataReg");
+        return scritta;
     }
     if (controllaProgressivo
         && ProgressivoPreso(Leggendo(s), scritta.EsercizioIVA, TipoIVA, registro, progrIVA, idPrimanota.value_or(0))) {

@@ -108,6 +108,20 @@ QString EsercizioFiscale::TestoDataLasciataFuori(Fuori cosa, const QDate& data)
     return QStringLiteral("Impossibile modificare le date dell'esercizio: ") + chi + QStringLiteral(" ne resterebbe fuori");
 }
 
+bool EsercizioFiscale::DataInEsercizioRegistrato(modErroriCondivisione::Scrittura& s, const QDate& data)
+{
+    return s.Valore(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EserciziContabili WHERE ? BETWEEN DataIni AND DataFin)"),
+                    {data.toString(Qt::ISODate)})
+        .toBool();
+}
+
+QString EsercizioFiscale::TestoDataSenzaEsercizio(const QDate& data)
+{
+    return QStringLiteral("La data di registrazione ") + modDate::DataInTesto(data)
+           + QStringLiteral(" non fa parte di alcun esercizio contabile: probabilmente l'esercizio è stato appena eliminato o "
+                            "modificato da un altro utente.");
+}
+
 Esiti EsercizioFiscale::Valida(Contesto& c, Domande&) const
 {
     Esiti e;

@@ -55,6 +55,13 @@ struct EsercizioFiscale {
     enum class Fuori { Registrazione, Articolo, Competenza };
     static QString TestoDataLasciataFuori(Fuori cosa, const QDate& data);
 
+    // Whether a recorded accounting year holds the date, read in the caller's unit: a
+    // registration checked against the selected year is written only while a year still holds
+    // its date, whatever another user deleted or narrowed since the checks.
+    static bool DataInEsercizioRegistrato(modErroriCondivisione::Scrittura& s, const QDate& data);
+    // The refusal of a registration whose date no recorded accounting year holds any more.
+    static QString TestoDataSenzaEsercizio(const QDate& data);
+
     // The same columns in both tables: the kind names the table.
     static const campi::Tabella<EsercizioFiscale>& Campi();
 

@@ -227,6 +227,15 @@ auto PassoApertura(bool& altroUtente, F&& passo) -> decltype(passo())
                 throw;  // the caller's
             if (Danno(e.numero()))
                 Rifiuta(db::TestoDanneggiato(NomeFileDatabase()));
+            // The step writes (an older file brought up to this version) and got the write lock,
+            // but others reading the firm keep it from committing: the firm is open elsewhere, and
+            // closing it there is what lets the step through.
+            if (e.numero() == db::ErrSalvataggioBloccato) {
+                if (modErroriCondivisione::MessaggioRiprovaCondivisione(TestoApertaAltrove()))
+                    continue;
+                altroUtente = true;
+                Rifiuta(TestoApertaAltroveAnnullata());
+            }
             // A read already asked the user, who chose to give up.
             const int esito = e.comunicato() ? modErroriCondivisione::Abbandonato
                                              : modErroriCondivisione::ClassificaErroreLettura(e.numero(), e.descrizione());
@@ -302,6 +311,20 @@ QString TestoAttesaAnnullata()
 {
     return QStringLiteral("Gli archivi non sono stati aperti: un altro utente li sta aggiornando.\r\n\r\nRiprovare tra "
                           "qualche istante: ogni comando che usa gli archivi li apre di nuovo.");
+}
+
+QString TestoApertaAltrove()
+{
+    return QStringLiteral("La ditta è aperta su un'altra postazione: gli archivi devono essere aggiornati a questa versione di "
+                          "Brevix, ma non è possibile farlo finché la ditta resta aperta altrove.\r\n\r\nChiudere la ditta "
+                          "sull'altra postazione, poi premere Riprova; Annulla lascia la ditta chiusa.");
+}
+
+QString TestoApertaAltroveAnnullata()
+{
+    return QStringLiteral("Gli archivi non sono stati aperti: la ditta è aperta su un'altra postazione e gli archivi devono "
+                          "essere aggiornati a questa versione di Brevix.\r\n\r\nChiudere la ditta sull'altra postazione e "
+                          "riprovare: ogni comando che usa gli archivi li apre di nuovo.");
 }
 
 bool ApriDatabase(bool esclusivo)

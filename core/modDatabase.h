@@ -17,7 +17,9 @@ db::Connessione& Db();
 // Makes sure the connection is open, checking the file for damage and its structure and
 // reading the firm's defaults when it opens it. Every statement waits for another user's lock
 // first, and the connection for another user holding the file exclusively; a lock still held
-// afterwards asks Retry/Annulla. Returns false when exclusive use was asked but a shared
+// afterwards asks Retry/Annulla. A file of an older version whose update cannot be committed
+// because the firm is open (being read) on another station asks Retry/Annulla with
+// TestoApertaAltrove. Returns false when exclusive use was asked but a shared
 // connection was already open (it is left as it is), and, once the user is told why and what to
 // do, whenever the firm cannot be opened: the file missing, empty, damaged or not a database (the
 // message points to the restore), not readable by this user, still held by another user, the
@@ -70,6 +72,11 @@ QString NomeFileDatabase(const Contesto& c);
 // (asked for exclusive use: others use it), or a lock the user gave up waiting for.
 QString TestoUsoEsclusivo(bool esclusivo);
 QString TestoAttesaAnnullata();
+// The opening of a file of an older version, which has to be written (its structure or its
+// indexes) while the firm is open on another station: the Retry/Annulla question, and what is
+// said once the user gives up.
+QString TestoApertaAltrove();
+QString TestoApertaAltroveAnnullata();
 // The address quoted in the outdated-structure message.
 QString SitoInternet();
 QString TestoStrutturaNonAggiornata();

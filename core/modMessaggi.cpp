@@ -3,8 +3,6 @@
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
 
-#include <cstdlib>
-
 namespace modMessaggi {
 
 using Messaggi::Tipo;
@@ -19,11 +17,7 @@ bool ChiediConferma(const QString& testo) { return Mostra(Tipo::ChiediConferma, 
 bool ChiediConfermaNo(const QString& testo) { return Mostra(Tipo::ChiediConfermaNo, testo); }
 bool ChiediOkAnnulla(const QString& testo) { return Mostra(Tipo::ChiediOkAnnulla, testo); }
 
-void TerminaProgramma(int codice)
-{
-    Messaggi::GestoreCorrente()->Termina(codice);
-    std::abort();  // a handler must not return
-}
+void TerminaProgramma(int codice) { Messaggi::Termina(codice); }
 
 void ErroreInterno(const QString& testo) { Messaggi::ErroreInterno(testo); }
 void SegnalaErroreInterno(const QString& testo) { Messaggi::SegnalaErroreInterno(testo); }

@@ -7,10 +7,10 @@
 #include "accounting/modModelli.h"
 #include "accounting/modRigheIVA.h"
 #include "core/Contesto.h"
+#include "core/EsercizioFiscale.h"
 #include "core/RifiutoOperazione.h"
 #include "core/Schema.h"
 #include "core/modDatiAzienda.h"
-#include "core/modDate.h"
 #include "core/modManutenzione.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
@@ -593,13 +593,6 @@ void TieniRegistrazione(RegistrazioneIVA& r, const RegistrazioneIVA& memorizzata
 
 }  // namespace
 
-QString TestoDataSenzaEsercizio(const QDate& data)
-{
-    return QStringLiteral("La data di registrazione ") + modDate::DataInTesto(data)
-           + QStringLiteral(" non fa parte di alcun esercizio contabile: probabilmente l'esercizio è stato appena eliminato da un altro "
-                            "utente.");
-}
-
 FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const RiepilogoIVA& riepilogo,
                         const DatiRegistrazione& dati)
 {
@@ -607,18 +600,16 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         Messaggi::ErroreInterno(QStringLiteral("Tipo doc. non gestito"));
     FatturaScritta f;
     // The registration belongs to the accounting year of its date: the year the checks found
-    // may have been deleted by another user since. A stored one left on its date stays where it
-    // is, even in a file whose year went before years in use were kept.
+    // may have been deleted or narrowed by another user since. A stored one left on its date
+    // stays where it is, even in a file whose year went before years in use were kept.
     const auto senzaEsercizio = [&] {
-        if (s.Valore(QStringLiteral("SELECT EXISTS (SELECT 1 FROM EserciziContabili WHERE ? BETWEEN DataIni AND DataFin)"),
-                     {contabilita::DataDb(doc.Data)})
-                .toBool())
+        if (EsercizioFiscale::DataInEsercizioRegistrato(s, doc.Data))
             return false;
         return doc.Nuovo() || s.Passo([&] { return DataRegistrazioneDocumento(s.Connessione(), doc); }) != doc.Data;
     };
     if (senzaEsercizio()) {
         s.Rinuncia();
-        f.registrazione.Rifiuto = TestoDataSenzaEsercizio(doc.Data);
+        f.registrazione.Rifiuto = EsercizioFiscale::TestoDataSenzaEsercizio(doc.Data);
         f.registrazione.CampoRifiuto = QStringLiteral("txtData");
         return f;
     }

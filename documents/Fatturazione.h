@@ -190,9 +190,6 @@ std::optional<QString> AvvisoContiClienti(db::Connessione& c, const QStringList&
 // refusal, named by the invoice window's control. Reads only.
 Esiti Controlla(Contesto& ctx, const modDocumenti::Documento& doc, const RegistrazioneIVA& registrazione);
 
-// The refusal of an invoice whose registration date no recorded accounting year holds.
-QString TestoDataSenzaEsercizio(const QDate& data);
-
 struct FatturaScritta {
     modDocumenti::ChiaveDocumento chiave;  // the document's
     modDocumenti::DocumentoScritto documento;
@@ -204,7 +201,7 @@ struct FatturaScritta {
 // number, register, template and payments; the due dates are computed again unless one is
 // paid), all in the caller's unit. A value Controlla refuses gives the unit up with its
 // message and field in the registration's Rifiuto: nothing is written; so does a date no
-// recorded accounting year holds (TestoDataSenzaEsercizio) and the document's own refusal (a
+// recorded accounting year holds (EsercizioFiscale::TestoDataSenzaEsercizio) and the document's own refusal (a
 // VAT code changed since its figures were computed). An accompanying invoice's registration is numbered with
 // "/A" after the invoice's number and its VAT communication is left as stored. A stored invoice whose registration is gone raises 3167 (a
 // row deleted by another user): nothing is written. Neither record is changed: apply once

@@ -1,5 +1,7 @@
 #include "platform/Messaggi.h"
 
+#include "platform/IstanzaUnica.h"
+
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +42,17 @@ Gestore* ImpostaGestore(Gestore* g)
 
 void SegnalaErroreInterno(const QString& testo) { corrente->Mostra(Tipo::Messaggio, QStringLiteral("Errore interno: ") + testo); }
 
+void Termina(int codice)
+{
+    IstanzaUnica::Rilascia();
+    corrente->Termina(codice);
+    std::abort();  // a handler must not return
+}
+
 void ErroreInterno(const QString& testo)
 {
     SegnalaErroreInterno(testo);
-    corrente->Termina(1);
-    std::abort();  // a handler must not return
+    Termina(1);
 }
 
 }  // namespace Messaggi

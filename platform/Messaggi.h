@@ -31,6 +31,11 @@ Gestore* GestoreCorrente();
 // Installs a handler (not owned); returns the previous one.
 Gestore* ImpostaGestore(Gestore* g);
 
+// Ends the program through the handler in use. The handlers end it without running destructors,
+// so what the program holds outside itself goes first: its single-instance lock in the
+// temporary folder. Every end the program itself decides comes here.
+[[noreturn]] void Termina(int codice);
+
 // A broken contract between parts of the program: "Errore interno: " and the text, then the
 // program ends. The program's modMessaggi::ErroreInterno is this.
 [[noreturn]] void ErroreInterno(const QString& testo);

@@ -10,6 +10,7 @@
 #include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/Contatori.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -251,6 +252,8 @@ private slots:
     void numerazioneEsauritaNelRiproporre();
     void totaleNelleDueMonete_data();
     void totaleNelleDueMonete();
+    void esercizioCambiatoDaAltroUtente_data();
+    void esercizioCambiatoDaAltroUtente();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -1610,6 +1613,67 @@ void TestRegistrazioneIVA::totaleNelleDueMonete()
     QCOMPARE(r.ImportoScadenze(d.ctx), I(qPrintable(scadenze)));
     r.ImpostaTotaleNellAnno(d.ctx, I(qPrintable(digitato)));
     QCOMPARE(r.ImportoTotale, I(qPrintable(preso)));
+}
+
+void TestRegistrazioneIVA::esercizioCambiatoDaAltroUtente_data()
+{
+    QTest::addColumn<QString>("altro");     // what the other user does to the year 2024
+    QTest::addColumn<int>("memorizzata");   // 0 new; saved first, then 1 left on its date, 2 moved by a day
+    QTest::addColumn<bool>("rifiutata");
+    const QString elimina = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024");
+    QTest::newRow("eliminato") << elimina << 0 << true;
+    QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-14' WHERE Anno = 2024") << 0 << true;
+    QTest::newRow("ristretto, data ancora dentro")
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-15', DataFin = '2024-03-15' WHERE Anno = 2024") << 0 << false;
+    QTest::newRow("sostituito da un altro che tiene la data")
+        << elimina + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (1, '2024-03-01', '2025-02-28')")
+        << 0 << false;
+    // A stored registration already in a year gone (a file from before years in use were kept)
+    // stays where it is; moved, it needs a year.
+    QTest::newRow("memorizzata, eliminato") << elimina << 1 << false;
+    QTest::newRow("memorizzata spostata, eliminato") << elimina << 2 << true;
+    QTest::newRow("memorizzata spostata, ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-15' WHERE Anno = 2024") << 2 << true;
+}
+
+// Another user deletes or narrows the accounting year between the checks, which go by the
+// selected year, and the unit: a registration no year holds any more is refused, nothing written.
+void TestRegistrazioneIVA::esercizioCambiatoDaAltroUtente()
+{
+    QFETCH(QString, altro);
+    QFETCH(int, memorizzata);
+    QFETCH(bool, rifiutata);
+    Ditta d;
+    AltroUtente b(d);
+    RegistrazioneIVA r = d.Acquisto();
+    QCOMPARE(r.DataRegistrazione, std::optional<QDate>(QDate(2024, 3, 15)));
+    if (memorizzata) {
+        QVERIFY(!d.Salva(r).Rifiuto);
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+        r.DatiModificati = true;
+        r.DataRegistrazione = QDate(2024, 3, 14 + memorizzata);
+    }
+    const QDate data = r.DataRegistrazione.value_or(QDate());
+    const auto prima = d.Istantanea();
+    int unita = 0;
+    DomandeScritte domande;
+    const SalvataggioRegistrazione esito = r.Salva(d.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (unita++ == 0)
+            for (const QString& sql : altro.split(QStringLiteral("; ")))
+                b.ctx.Db().Esegui(sql);
+        return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
+    });
+    QCOMPARE(unita, 1);
+    QVERIFY(!d.c().InTransazione());
+    if (rifiutata) {
+        QVERIFY(!esito.Salvata);
+        QCOMPARE(esito.Rifiuto, std::optional<QString>(EsercizioFiscale::TestoDataSenzaEsercizio(data)));
+        QCOMPARE(esito.CampoRifiuto, QStringLiteral("txtDataReg"));
+        QCOMPARE(d.Istantanea(), prima);
+        return;
+    }
+    QVERIFY2(esito.Salvata, qPrintable(esito.Rifiuto.value_or(esito.Controlli.Messaggi().join(u'|'))));
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti"), QStringLiteral("DataRegistrazione = ?"), {data.toString(Qt::ISODate)}), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -38,6 +38,8 @@ private slots:
     void fileBloccoInutilizzabile();
     void aperturaRifiutataSenzaFine_data();
     void aperturaRifiutataSenzaFine();
+    void dittaVecchiaConAltraPostazione_data();
+    void dittaVecchiaConAltraPostazione();
     void codiceIvaUnico_data();
     void codiceIvaUnico();
     void monetaDefault_data();
@@ -454,6 +456,62 @@ void TestNucleo::aperturaRifiutataSenzaFine()
     amb.messaggi.Pulisci();
     QVERIFY(modDatabase::ApriDatabase());
     QVERIFY(amb.messaggi.mostrati.isEmpty());
+}
+
+void TestNucleo::dittaVecchiaConAltraPostazione_data()
+{
+    QTest::addColumn<bool>("scrive");    // the other station writes; else it only reads the firm
+    QTest::addColumn<bool>("chiude");    // it closes the firm while the question is on screen, and Riprova is pressed
+    QTest::addColumn<QStringList>("testi");  // every message shown
+    QTest::newRow("legge, annulla") << false << false
+                                    << QStringList{modDatabase::TestoApertaAltrove(), modDatabase::TestoApertaAltroveAnnullata()};
+    QTest::newRow("legge, chiude, riprova") << false << true << QStringList{modDatabase::TestoApertaAltrove()};
+    // The lock question, which only contains its words.
+    QTest::newRow("scrive, annulla") << true << false
+                                     << QStringList{QStringLiteral("Impossibile leggere i dati"), modDatabase::TestoAttesaAnnullata()};
+}
+
+// A firm file of an older version gains an index at its opening. Another station that only reads
+// the firm keeps that write from ending: the user is told the firm is open there and that Riprova
+// works once it is closed; one that writes is still told as updating the firm.
+void TestNucleo::dittaVecchiaConAltraPostazione()
+{
+    QFETCH(bool, scrive);
+    QFETCH(bool, chiude);
+    QFETCH(QStringList, testi);
+    AmbienteTest amb;
+    const QString file = amb.EntraInDitta(QStringLiteral("Vecchia")) + QStringLiteral("/Brevix.mdb");
+    const QString indice = QStringLiteral("PrimanotaDocumenti_DataRegistrazione");
+    const auto indici = [&](db::Connessione& c) {
+        return c.Valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {indice}).toInt();
+    };
+    db::Connessione altra(file);
+    altra.Esegui(QStringLiteral("DROP INDEX ") + indice);
+    if (scrive) {
+        altra.Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+        altra.Esegui(QStringLiteral("UPDATE DatiAzienda SET Citta = 'ROMA'"));
+    } else {
+        altra.Esegui(QStringLiteral("BEGIN"));
+        QCOMPARE(altra.Valore(QStringLiteral("SELECT count(*) FROM PrimanotaDocumenti")).toInt(), 0);
+    }
+    amb.messaggi.risposte = {chiude};
+    amb.messaggi.mostrando = [&](const GestoreTest::Voce& v) {
+        if (chiude && v.tipo == Messaggi::Tipo::RiprovaAnnulla)
+            altra.Esegui(QStringLiteral("ROLLBACK"));
+    };
+    const bool aperta = modDatabase::ApriDatabase();
+    QCOMPARE(aperta, chiude);
+    QCOMPARE(amb.messaggi.mostrati.size(), testi.size());
+    QCOMPARE(amb.messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    for (int i = 0; i < testi.size(); ++i)
+        QVERIFY2(amb.messaggi.mostrati.at(i).testo.contains(testi.at(i)), qPrintable(amb.messaggi.mostrati.at(i).testo));
+    if (aperta) {
+        QCOMPARE(indici(modDatabase::Db()), 1);
+        return;
+    }
+    QVERIFY(!modDatabase::DatabaseDitta());
+    altra.Esegui(QStringLiteral("ROLLBACK"));
+    QCOMPARE(indici(altra), 0);
 }
 
 void TestNucleo::codiceIvaUnico_data()

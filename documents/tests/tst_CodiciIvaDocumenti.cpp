@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "DittaCodiceNuovo.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modDatabase.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
@@ -282,7 +283,7 @@ void TestCodiciIvaDocumenti::esercizioEliminato()
     const std::optional<QString> rifiuto = fattura ? d.Salva(*f) : d.Salva(*doc);
     QVERIFY(!d.c().InTransazione());
     if (rifiutato) {
-        QCOMPARE(rifiuto, std::optional<QString>(Fatturazione::TestoDataSenzaEsercizio(f->Doc.Data)));
+        QCOMPARE(rifiuto, std::optional<QString>(EsercizioFiscale::TestoDataSenzaEsercizio(f->Doc.Data)));
         QCOMPARE(d.Tutto(), prima);
         return;
     }

@@ -60,7 +60,10 @@ enum class Ostacolo {
 };
 
 QStringList mostrate;  // modal windows shown, in order
-QString aziendaDaScegliere;
+QString aziendaDaScegliere;  // empty: the chooser is left with Annulla, or with Esc
+bool escSceltaAzienda = false;
+bool sceltaAnnullata = false;  // the chooser took its Annulla
+bool bloccoAllaModale = false;  // the single-instance lock was there when a modal window came
 int esitoLogin = QDialog::Accepted;
 bool annullaLogin = false;  // the real login window is cancelled
 QString utenteLogin;  // chosen at the real login window, with passwordLogin; empty: the master password
@@ -80,10 +83,15 @@ public:
 int GestoreModale(QDialog* d)
 {
     mostrate << d->objectName();
+    bloccoAllaModale = bloccoAllaModale || QFileInfo::exists(IstanzaUnica::NomeFileBlocco(QStringLiteral("BrevixC")));
     if (auto* scelta = qobject_cast<frmSceltaAzienda*>(d)) {
         if (aziendaDaScegliere.isEmpty()) {
-            scelta->cmdAnnulla_Click();
-            return QDialog::Rejected;
+            if (escSceltaAzienda)
+                QTest::keyClick(scelta, Qt::Key_Escape);
+            else
+                scelta->cmdAnnulla_Click();
+            sceltaAnnullata = scelta->Annullata();
+            return scelta->result();
         }
         auto* lista = scelta->findChild<QListWidget*>(QStringLiteral("lbAziende"));
         lista->setCurrentItem(lista->findItems(aziendaDaScegliere, Qt::MatchExactly).value(0));
@@ -154,12 +162,15 @@ private slots:
     void profiloLungo_data();
     void profiloLungo();
     void annullaSceltaAzienda();
+    void uscitaSenzaBlocco_data();
+    void uscitaSenzaBlocco();
     void avvioCompleto();
     void profiloSeparaLeImpostazioni();
     void sollecitoCopie();
     void controlloAccessi_data();
     void controlloAccessi();
     void archivioDanneggiatoPrimaDelLogin();
+    void dittaVecchiaApertaAltrove();
     void ripristinoDallAvvio_data();
     void ripristinoDallAvvio();
     void controlloAccessiDellaDittaAperta_data();
@@ -197,6 +208,9 @@ void TestAvvio::init()
     Modale::ImpostaGestore(GestoreModale);
     mostrate.clear();
     aziendaDaScegliere = QStringLiteral("Alfa");
+    escSceltaAzienda = false;
+    sceltaAnnullata = false;
+    bloccoAllaModale = false;
     esitoLogin = QDialog::Accepted;
     annullaLogin = false;
     utenteLogin.clear();
@@ -327,6 +341,51 @@ void TestAvvio::annullaSceltaAzienda()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
+void TestAvvio::uscitaSenzaBlocco_data()
+{
+    QTest::addColumn<QString>("uscita");
+    QTest::newRow("Esc alla scelta della ditta") << QStringLiteral("esc");
+    QTest::newRow("Annulla alla scelta della ditta") << QStringLiteral("annulla");
+    QTest::newRow("profilo non valido") << QStringLiteral("profilo");
+    QTest::newRow("accesso annullato") << QStringLiteral("accesso");
+}
+
+// However start-up ends the program, the single-instance lock it took in the temporary folder
+// goes with it.
+void TestAvvio::uscitaSenzaBlocco()
+{
+    QFETCH(QString, uscita);
+    const QString blocco = IstanzaUnica::NomeFileBlocco(QStringLiteral("BrevixC"));
+    QVERIFY(blocco.startsWith(m_temp.path()));
+    QStringList argomenti{QStringLiteral("BrevixC")};
+    if (uscita == u"esc" || uscita == u"annulla") {
+        aziendaDaScegliere.clear();
+        escSceltaAzienda = uscita == u"esc";
+    } else if (uscita == u"profilo") {
+        argomenti << QStringLiteral("../altro");
+    } else {
+        db::Connessione c(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb")));
+        c.Esegui(QStringLiteral("UPDATE KZER00 SET RIBA_Flag = 'S'"));
+        esitoLogin = QDialog::Rejected;
+    }
+    bool bloccoAlMessaggio = false;
+    amb->messaggi.mostrando = [&](const GestoreTest::Voce&) { bloccoAlMessaggio = bloccoAlMessaggio || QFileInfo::exists(blocco); };
+    QVERIFY_TERMINA(m_principale = Avvio::Avvia(argomenti));
+    amb->messaggi.mostrando = nullptr;
+    // Held while the program ran, gone once it ended.
+    QVERIFY(bloccoAllaModale || bloccoAlMessaggio);
+    QVERIFY(!QFileInfo::exists(blocco));
+    QCOMPARE(QDir(m_temp.path()).entryList({QStringLiteral("BrevixC*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(mostrate.value(0), uscita == u"profilo" ? QString() : QStringLiteral("frmSceltaAzienda"));
+    QCOMPARE(sceltaAnnullata, uscita == u"esc" || uscita == u"annulla");
+    // The main window shown before the end is closed with the test.
+    QList<frmMain*> rimaste;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmMain*>(w))
+            rimaste << f;
+    qDeleteAll(rimaste);
+}
+
 void TestAvvio::avvioCompleto()
 {
     Registro::Scrivi(QStringLiteral("Bolle"), QStringLiteral("Mostra pulsante in toolbar"), QStringLiteral("0"));
@@ -412,6 +471,42 @@ void TestAvvio::controlloAccessi()
         if (auto* f = qobject_cast<frmMain*>(w); f && f != m_principale)
             rimaste << f;
     qDeleteAll(rimaste);
+}
+
+// A firm file of an older version, started while another station has the firm open and reading:
+// its new index cannot be committed. Start-up says the firm is open there and that Riprova works
+// once it is closed; given up, the program goes on with the firm closed, and once the other
+// station closes it the next command opens it with its index.
+void TestAvvio::dittaVecchiaApertaAltrove()
+{
+    const QString file = QFileInfo(amb->ProgrammaFile(QStringLiteral("AZ_Alfa/Brevix.mdb"))).absoluteFilePath();
+    const QString indice = QStringLiteral("PrimanotaDocumenti_DataRegistrazione");
+    db::Connessione altra(file);
+    altra.Esegui(QStringLiteral("DROP INDEX ") + indice);
+    altra.Esegui(QStringLiteral("BEGIN"));
+    altra.Valore(QStringLiteral("SELECT count(*) FROM DatiAzienda"));
+    // The question comes with the main window on screen.
+    bool finestra = false;
+    amb->messaggi.mostrando = [&](const GestoreTest::Voce& v) {
+        if (v.tipo != Messaggi::Tipo::RiprovaAnnulla)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            finestra = finestra || (qobject_cast<frmMain*>(w) && w->isVisible());
+    };
+    m_principale = Avvio::Avvia({QStringLiteral("BrevixC")});
+    amb->messaggi.mostrando = nullptr;
+    QVERIFY(m_principale);
+    QVERIFY(finestra);
+    QCOMPARE(amb->messaggi.Testi(), (QStringList{modDatabase::TestoApertaAltrove(), modDatabase::TestoApertaAltroveAnnullata()}));
+    QCOMPARE(amb->messaggi.mostrati.first().tipo, Messaggi::Tipo::RiprovaAnnulla);
+    QVERIFY(!modDatabase::DatabaseDitta());
+
+    altra.Esegui(QStringLiteral("ROLLBACK"));
+    amb->messaggi.Pulisci();
+    m_principale->EseguiComando(QStringLiteral("mnuDatiAzienda"));
+    QCOMPARE(mostrate.last(), QStringLiteral("frmDatiDitta"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(modDatabase::Db().Valore(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {indice}).toInt(), 1);
 }
 
 // One page of an index spoilt: the settings and the users still read, the opening's check

@@ -11,6 +11,7 @@
 
 #include "FinestreDocumenti.h"
 #include "FinestreModali.h"
+#include "core/EsercizioFiscale.h"
 #include "core/StackParametri.h"
 #include "documents/frmEditBolle.h"
 #include "documents/frmEditFattAcc.h"
@@ -257,8 +258,8 @@ void TestCodiciIvaFinestre::esercizioEliminatoPrimaDellOk()
         return;
     }
     // A credit note first tells it found no invoice to reduce.
-    QCOMPARE(utente.Testi().count(Fatturazione::TestoDataSenzaEsercizio(QDate(2024, 3, 15))), 1);
-    QCOMPARE(utente.Testi().constLast(), Fatturazione::TestoDataSenzaEsercizio(QDate(2024, 3, 15)));
+    QCOMPARE(utente.Testi().count(EsercizioFiscale::TestoDataSenzaEsercizio(QDate(2024, 3, 15))), 1);
+    QCOMPARE(utente.Testi().constLast(), EsercizioFiscale::TestoDataSenzaEsercizio(QDate(2024, 3, 15)));
     QVERIFY(f->result() != QDialog::Accepted);
     QCOMPARE(d.Tutto(), prima);
 }
