@@ -13,6 +13,7 @@
 #include "core/modDatabase.h"
 #include "core/modOpzioni.h"
 #include "core/ui/CasellaRicerca.h"
+#include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modArchivi.h"
 #include "core/ui/modScelte.h"
 
@@ -21,12 +22,13 @@ using prova::frmEditProva;
 
 namespace {
 
-// The note box of the test register made a lookup box: "RO" finds "ROSSI", anything else but
-// blank is refused. It is looked up when really left, as the program's boxes are.
+// The note box of the test register made a lookup box in capitals: "RO" finds "ROSSI", anything
+// else but blank is refused. It is looked up when really left, as the program's boxes are.
 class Ricerca : public QObject {
 public:
     explicit Ricerca(QLineEdit* casella) : m_casella(casella)
     {
+        TestoMaiuscolo(casella);
         CasellaRicerca::Imposta(casella, [this] {
             ++volte;
             const QString t = m_casella->text().trimmed();
@@ -79,6 +81,7 @@ void TestCasellaRicerca::conferma_data()
     for (const QString& tasto : {QStringLiteral("Invio"), QStringLiteral("PagGiu")}) {
         const QByteArray t = tasto.toLatin1() + ", ";
         QTest::newRow(t + "digitata") << tasto << "digitata" << "RO" << 1 << "ROSSI";
+        QTest::newRow(t + "in minuscole") << tasto << "digitata" << "ro" << 1 << "ROSSI";
         QTest::newRow(t + "rifiutata") << tasto << "digitata" << "ZZ" << 1 << "";
         QTest::newRow(t + "cercata uscendo") << tasto << "lasciata" << "RO" << 1 << "ROSSI";
         QTest::newRow(t + "rifiutata uscendo") << tasto << "lasciata" << "ZZ" << 2 << "";
@@ -128,7 +131,7 @@ void TestCasellaRicerca::conferma()
         QVERIFY(f.isVisible());
         QCOMPARE(f.txtCodice->text(), QStringLiteral("C1"));
         QCOMPARE(QApplication::focusWidget(), f.txtNote);
-        QCOMPARE(f.txtNote->text(), testo);
+        QCOMPARE(f.txtNote->text(), testo.toUpper());
     } else if (tasto == u"Invio") {
         QVERIFY(!f.isVisible());
     } else {
