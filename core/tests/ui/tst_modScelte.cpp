@@ -573,7 +573,8 @@ void TestModScelte::sceltaNonRipetuta()
     QCOMPARE(aperture.size(), 0);
 
     box->setFocus();
-    box->setText(nome.left(3));
+    box->selectAll();
+    QTest::keyClicks(box, nome.left(3));
     QCOMPARE(lascia(-1), 1);
     QTRY_COMPARE(QApplication::focusWidget(), box);
     aperture.clear();
@@ -582,7 +583,8 @@ void TestModScelte::sceltaNonRipetuta()
     QCOMPARE(aperture.size(), 0);
 
     box->setFocus();
-    box->setText(nome.left(2));
+    box->selectAll();
+    QTest::keyClicks(box, nome.left(2));
     QCOMPARE(lascia(1), 1);
     QCOMPARE(box->text(), altro);
 }
