@@ -30,6 +30,7 @@
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
@@ -125,6 +126,7 @@ void frmEditPrimanota::Costruisci()
     lblCliFor = new QLabel(QStringLiteral("Fornitore"), this);
     lblCliFor->setObjectName(QStringLiteral("lblCliFor"));
     txtCliFor = casella("txtCliFor", QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    CasellaRicerca::Imposta(txtCliFor, [this] { return CercaCliFor(); });
     cmdNuovoCliFor = Controlli::Pulsante(this, "cmdNuovoCliFor", QStringLiteral("+"));
     txtTotDocumento = casella("txtTotDocumento", ImportoMassimo);
     txtTotDocumento->setAlignment(Qt::AlignRight);
@@ -518,7 +520,7 @@ void frmEditPrimanota::MostraCliFor(qint32 id)
         txtCliFor->clear();
     }
     txtImpNonSoggRitenuta->setProperty("ritenuta", ritenuta);
-    m_testoCliForPrecedente = txtCliFor->text();
+    modScelte::SceltaPresa(txtCliFor, id);
 }
 
 void frmEditPrimanota::AggiornaVisibilita()
@@ -578,7 +580,6 @@ void frmEditPrimanota::Mostra()
     m_scadenzeProposte = false;
     DataDocumentoDigitata = false;
     ArticoloModificato = false;
-    VerificaCliFor = false;
     m_inCaricamento = prima;
     const QStringList avvisi = std::exchange(m_avvisiLettura, {});
     for (const QString& a : avvisi)
@@ -767,36 +768,44 @@ void frmEditPrimanota::cmdMovimenti_Click()
 void frmEditPrimanota::LasciaCliFor()
 {
     QApplication::processEvents();
-    if (cmdAbort->property("premuto").toBool())
+    if (cmdAbort->property("premuto").toBool() || QApplication::focusWidget() == cmdAbort)
         return;
-    const QString testo = txtCliFor->text();
-    if (testo == m_testoCliForPrecedente && !VerificaCliFor)
-        return;
-    if (testo.trimmed().isEmpty()) {
+    CasellaRicerca* casella = CasellaRicerca::Di(txtCliFor);
+    // A box emptied keeps the focus, each time it is left, until a party is named.
+    if (casella->DaCercare() && txtCliFor->text().trimmed().isEmpty()) {
         IdCliForDocumento = -1;
-        VerificaCliFor = true;
         txtCliFor->setFocus();
         return;
     }
+    casella->Conferma();
+}
+
+bool frmEditPrimanota::CercaCliFor()
+{
+    const QString testo = txtCliFor->text();
+    if (testo.trimmed().isEmpty()) {
+        IdCliForDocumento = -1;
+        return true;
+    }
+    if (modScelte::SceltaGiaPresa(txtCliFor, IdCliForDocumento))
+        return true;
     const auto scelto = [&] {
         Clessidra c(this);
         return modScelte::ScegliCliFor(testo, TipoIVA() == u"A" ? QStringLiteral("F") : QStringLiteral("C"), true);
     }();
     if (!scelto) {
-        // The text shown is no party's: none is kept under it, and it is looked up again when
-        // the box is left.
+        // The text shown is no party's: none is kept under it, and it is looked up again.
         IdCliForDocumento = -1;
-        VerificaCliFor = true;
         txtCliFor->setFocus();
-        return;
+        return false;
     }
     MostraCliFor(scelto->idCliFor);
     modScelte::SelezionaInCombo(cmbCondPag, scelto->idCondPag ? QVariant(*scelto->idCondPag) : QVariant());
     // Terms the program fills give their due dates as terms the user chooses do.
     if (scelto->idCondPag)
         ScadenzeDaCondizioni();
-    VerificaCliFor = false;
     AggiornaVisibilita();
+    return true;
 }
 
 void frmEditPrimanota::cmdNuovoCliFor_Click()
@@ -811,10 +820,10 @@ void frmEditPrimanota::cmdNuovoCliFor_Click()
     const qint32 id = StackParametri::Numero() > 0 ? StackParametri::Pop().toInt() : -1;
     if (id <= 0)
         return;
+    // Looked up by its name, as a name typed is: its terms and withholding follow.
     txtCliFor->setText(modLetture::NomeCliFor(Contesto::Corrente().Db(), id));
     IdCliForDocumento = id;
-    VerificaCliFor = true;
-    LasciaCliFor();
+    CercaCliFor();
     cmdNuovoCliFor->setFocus();
 }
 
@@ -828,9 +837,12 @@ void frmEditPrimanota::ConfermaGriglie()
 
 void frmEditPrimanota::ConfermaDigitazione()
 {
-    // Leaving the box being typed does its work first.
-    txtDataReg->txtData()->setFocus();
-    QApplication::processEvents();
+    // Leaving the box being typed does its work first; a lookup box is looked up after, with
+    // the others.
+    if (!CasellaRicerca::Di(QApplication::focusWidget())) {
+        txtDataReg->txtData()->setFocus();
+        QApplication::processEvents();
+    }
     ConfermaGriglie();
 }
 
@@ -870,9 +882,7 @@ bool frmEditPrimanota::eventFilter(QObject* oggetto, QEvent* evento)
         && Controlli::SvuotaListaDaTasto(oggetto, evento))
         return true;
     if (evento->type() == QEvent::FocusIn) {
-        if (oggetto == txtCliFor) {
-            m_testoCliForPrecedente = txtCliFor->text();
-        } else if (oggetto == grdConti) {
+        if (oggetto == grdConti) {
             RigheDaModello();
         } else if (oggetto == cmdAbort) {
             cmdAbort->setProperty("premuto", true);

@@ -72,7 +72,6 @@ public:
     bool PagamentiModificati = false;
     bool DataDocumentoDigitata = false;
     bool ArticoloModificato = false;
-    bool VerificaCliFor = false;
 
 protected:
     RegistrazioneIVA Nuovo() override;
@@ -111,6 +110,9 @@ private:
     void TotaliGiornale();
     void ScadenzeDaCondizioni();
     void LasciaCliFor();
+    // The party box's lookup: false when cancelled or not found (no party is kept under the
+    // text); a blank box clears the party.
+    bool CercaCliFor();
     void ConfermaGriglie();
     void Fuoco();
     QString TipoIVA() const;
@@ -123,7 +125,6 @@ private:
     griglie::ModelloIVA* m_iva = nullptr;
     griglie::ModelloGiornale* m_conti = nullptr;
     griglie::ModelloScadenze* m_scadenze = nullptr;
-    QString m_testoCliForPrecedente;
     bool m_inCaricamento = true;
     bool m_scadenzeProposte = false;  // the due dates shown are the window's proposal from the terms
 };

@@ -18,6 +18,7 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -40,6 +41,7 @@ frmStampaSchedeConti::frmStampaSchedeConti(QWidget* genitore) : QDialog(genitore
         t->setObjectName(QLatin1String(nome));
         Controlli::LarghezzaPer(t, QStringLiteral("999.999.999"));
         t->installEventFilter(this);
+        CasellaRicerca::Imposta(t, [this, t] { return ControllaConto(t); });
         return t;
     };
     txtContoIni = conto("txtContoIni");
@@ -110,7 +112,7 @@ void frmStampaSchedeConti::showEvent(QShowEvent* evento)
 bool frmStampaSchedeConti::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if ((oggetto == txtContoIni || oggetto == txtContoFin) && S::CasellaLasciata(evento))
-        ControllaConto(static_cast<QLineEdit*>(oggetto));
+        CasellaRicerca::Di(static_cast<QLineEdit*>(oggetto))->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -122,19 +124,20 @@ void frmStampaSchedeConti::chkEsercPrec_Click()
     chkSaldoIniziale->setEnabled(!chkEsercPrec->isChecked());
 }
 
-void frmStampaSchedeConti::ControllaConto(QLineEdit* casella)
+bool frmStampaSchedeConti::ControllaConto(QLineEdit* casella)
 {
     if (casella->text().trimmed().isEmpty())
-        return;
+        return true;
     const DatiCodiceConto d = modConti::InterpretaCodiceConto(Contesto::Corrente(), casella->text());
     avvisi::Mostra(d.Avviso);
     if (!d.Valido)
-        return;
+        return false;
     if (modConti::DescrizioneConto(Contesto::Corrente().Db(), d.Codice).isEmpty()) {
         modMessaggi::Messaggio(QStringLiteral("Il codice del conto non è presente in archivio"));
-        return;
+        return false;
     }
     casella->setText(d.Codice);
+    return true;
 }
 
 bool frmStampaSchedeConti::NormalizzaConto(QLineEdit* casella, const QString& messaggio)
@@ -154,6 +157,9 @@ bool frmStampaSchedeConti::NormalizzaConto(QLineEdit* casella, const QString& me
 void frmStampaSchedeConti::cmdOk_Click()
 {
     if (!S::AccessoConsentito())
+        return;
+    // An account typed and not looked up yet (Enter in its box) is looked up first.
+    if (!ConfermaCaselle(this))
         return;
     modSchedeConti::Opzioni o;
     if (!S::ControllaPeriodo(txtDataIni, txtDataFin, true, o.DataIni, o.DataFin))

@@ -34,8 +34,9 @@ public:
     finestrastampa::Pulsanti pulsanti;
 
     void cmdOk_Click();
-    // Leaving an account box: the typed text becomes the account's code.
-    void ControllaConto(QLineEdit* casella);
+    // An account box's lookup (on leaving it, or on OK): the typed text becomes the account's
+    // code; false, with its message, when it names no account of the chart.
+    bool ControllaConto(QLineEdit* casella);
 
 protected:
     void showEvent(QShowEvent* evento) override;

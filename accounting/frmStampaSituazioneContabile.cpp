@@ -19,6 +19,7 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/RegistroFinestre.h"
@@ -98,6 +99,7 @@ frmStampaSituazioneContabile::frmStampaSituazioneContabile(QWidget* genitore) : 
     connect(chkNonControllareDate, &QCheckBox::toggled, this, &frmStampaSituazioneContabile::MostraContoDaIgnorare);
     connect(pulsanti.cmdOk, &QPushButton::clicked, this, &frmStampaSituazioneContabile::cmdOk_Click);
     txtIgnoraConto->installEventFilter(this);
+    CasellaRicerca::Imposta(txtIgnoraConto, [this] { return ControllaContoDaIgnorare(); });
 }
 
 void frmStampaSituazioneContabile::showEvent(QShowEvent* evento)
@@ -111,8 +113,8 @@ void frmStampaSituazioneContabile::showEvent(QShowEvent* evento)
 
 bool frmStampaSituazioneContabile::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtIgnoraConto && S::CasellaLasciata(evento) && !ControllaContoDaIgnorare())
-        txtIgnoraConto->setFocus();
+    if (oggetto == txtIgnoraConto && S::CasellaLasciata(evento))
+        CasellaRicerca::Di(txtIgnoraConto)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -159,6 +161,9 @@ bool frmStampaSituazioneContabile::ControllaContoDaIgnorare()
 void frmStampaSituazioneContabile::cmdOk_Click()
 {
     if (!S::AccessoConsentito())
+        return;
+    // The account typed and not looked up yet (Enter in its box) is looked up first.
+    if (!ConfermaCaselle(this))
         return;
     modSituazioneContabile::Opzioni o;
     if (!S::ControllaPeriodo(txtDataIni, txtDataFin, !chkNonControllareDate->isChecked(), o.DataIni, o.DataFin))

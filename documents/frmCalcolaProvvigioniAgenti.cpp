@@ -14,6 +14,7 @@
 #include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -54,6 +55,10 @@ frmCalcolaProvvigioniAgenti::frmCalcolaProvvigioniAgenti(QWidget* genitore) : QD
     Controlli::LarghezzaPer(txtAgente, QString(25, QLatin1Char('W')));
     filtrocasella::Applica(txtAgente, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::BloccaApice(t); });
     txtAgente->installEventFilter(this);
+    CasellaRicerca::Imposta(txtAgente, [this] {
+        modScelte::AgenteLasciato(txtAgente, m_idAgente, true);
+        return txtAgente->text().trimmed().isEmpty() || m_idAgente.has_value();
+    });
     const QDate lavoro = modDate::DataLavoro(Contesto::Corrente());
     txtDataIni = SceltaStampaContabile::CreaData(this, "txtDataIni", QDate(lavoro.year(), lavoro.month(), 1));
     txtDataFin = SceltaStampaContabile::CreaData(this, "txtDataFin", lavoro);
@@ -77,16 +82,15 @@ frmCalcolaProvvigioniAgenti::frmCalcolaProvvigioniAgenti(QWidget* genitore) : QD
 bool frmCalcolaProvvigioniAgenti::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtAgente && SceltaStampaContabile::CasellaLasciata(evento))
-        modScelte::AgenteLasciato(txtAgente, m_idAgente, true);
+        CasellaRicerca::Di(txtAgente)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
 void frmCalcolaProvvigioniAgenti::cmdOk_Click()
 {
-    if (txtAgente->text().trimmed().isEmpty() == m_idAgente.has_value()) {
-        txtDataIni->setFocus();
+    // An agent typed and not looked up yet (Enter in its box) is looked up first.
+    if (!ConfermaCaselle(this))
         return;
-    }
     Provvigioni::Opzioni o;
     o.modo = m_incassate ? Provvigioni::Modo::Incassate : Provvigioni::Modo::Emesse;
     o.idAgente = m_idAgente;

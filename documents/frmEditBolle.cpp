@@ -22,6 +22,7 @@
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
 #include "core/modUtenti.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/FiltroCasella.h"
 #include "core/ui/LimiteColonna.h"
@@ -152,6 +153,7 @@ frmEditBolle::frmEditBolle(QWidget* genitore)
                 DatiModificati = true;
         });
     m_destinazione = new DestinazioneCliente(txtDestinazione, cmdAbort);
+    CasellaRicerca::Imposta(txtDestinazione, [this] { return CercaDestinazione(); });
     for (QWidget* w : {static_cast<QWidget*>(txtDestinazione), static_cast<QWidget*>(txtNote1), static_cast<QWidget*>(txtNote2),
                        static_cast<QWidget*>(txtLetteraDopoNumeroBolla)})
         w->installEventFilter(this);
@@ -359,19 +361,24 @@ QWidget* frmEditBolle::ControlloDi(const QString& campo)
 void frmEditBolle::ConfermaDigitazione()
 {
     FinestraTestataDocumento::ConfermaDigitazione();
-    if (QApplication::focusWidget() == txtDestinazione)
+    // A text typed there is looked up with the other lookup boxes.
+    if (QApplication::focusWidget() == txtDestinazione && !CasellaRicerca::Di(txtDestinazione)->DaCercare())
         CercaDestinazione();
 }
 
-void frmEditBolle::CercaDestinazione()
+bool frmEditBolle::CercaDestinazione()
 {
+    const RegoleBolleOrdini::Destinazione d = m_destinazione->Lascia(Aggiunta(), IdCliFor(), txtCliente->text());
+    if (d == RegoleBolleOrdini::Destinazione::Cerca)
+        return m_destinazione->Id() > 0;
     // "---" while adding: the address is typed into the note.
-    if (m_destinazione->Lascia(Aggiunta(), IdCliFor(), txtCliente->text()) != RegoleBolleOrdini::Destinazione::InBolla)
-        return;
-    m_inBolla = true;
-    m_destinazione->Imposta(IdCliFor(), DestinazioneNellaBolla);
-    txtDestinazione->setEnabled(false);
-    ApriDestinazioneMerce();
+    if (d == RegoleBolleOrdini::Destinazione::InBolla) {
+        m_inBolla = true;
+        m_destinazione->Imposta(IdCliFor(), DestinazioneNellaBolla);
+        txtDestinazione->setEnabled(false);
+        ApriDestinazioneMerce();
+    }
+    return true;
 }
 
 void frmEditBolle::ApriDestinazioneMerce()
@@ -463,9 +470,13 @@ void frmEditBolle::txtCausale_Click(int indice)
 
 bool frmEditBolle::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtDestinazione && evento->type() == QEvent::FocusOut)
-        CercaDestinazione();
-    else if ((oggetto == txtNote1 || oggetto == txtNote2 || oggetto == txtLetteraDopoNumeroBolla) && evento->type() == QEvent::FocusIn)
+    if (oggetto == txtDestinazione && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort) {
+        // A text typed is looked up as OK would; one left as it was may take the client.
+        if (CasellaRicerca::Di(txtDestinazione)->DaCercare())
+            CasellaRicerca::Di(txtDestinazione)->Conferma();
+        else
+            CercaDestinazione();
+    } else if ((oggetto == txtNote1 || oggetto == txtNote2 || oggetto == txtLetteraDopoNumeroBolla) && evento->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(oggetto), &QLineEdit::selectAll, Qt::QueuedConnection);
     return FinestraTestataDocumento::eventFilter(oggetto, evento);
 }

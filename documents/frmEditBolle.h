@@ -53,8 +53,9 @@ public:
     // The typed destination, hidden: the goods destination window edits them.
     frmDestinazioneMerce::Caselle txtDestinazioneInBolla;
 
-    // Leaving the destination box.
-    void CercaDestinazione();
+    // Leaving the destination box: false when a text looked up was not found (or its chooser
+    // was cancelled).
+    bool CercaDestinazione();
     void cmdNuovaDestinazione_Click();
     void cmdVariaDestinazione_Click();
     // "Leggi un preventivo", "Leggi un ordine cliente" and "Leggi gli ordini di un cliente" of

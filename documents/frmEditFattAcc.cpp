@@ -15,6 +15,7 @@
 #include "core/modDate.h"
 #include "core/modLetture.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -94,6 +95,7 @@ frmEditFattAcc::frmEditFattAcc(QWidget* genitore) : frmEditFatture(genitore, Tip
         Segui(t);
     connect(cmdNuovaDestinazione, &QPushButton::clicked, this, &frmEditFattAcc::cmdNuovaDestinazione_Click);
     m_destinazione = new DestinazioneCliente(txtDestinazione, cmdAbort);
+    CasellaRicerca::Imposta(txtDestinazione, [this] { return CercaDestinazione(); });
     txtDestinazione->installEventFilter(this);
 
     m_caricamento = true;
@@ -222,14 +224,16 @@ void frmEditFattAcc::DalCaricamento(const CaricaDocumenti::DocumentoInCorso& doc
 void frmEditFattAcc::ConfermaDigitazione()
 {
     frmEditFatture::ConfermaDigitazione();
-    if (QApplication::focusWidget() == txtDestinazione)
+    // A text typed there is looked up with the other lookup boxes.
+    if (QApplication::focusWidget() == txtDestinazione && !CasellaRicerca::Di(txtDestinazione)->DaCercare())
         CercaDestinazione();
 }
 
-void frmEditFattAcc::CercaDestinazione()
+bool frmEditFattAcc::CercaDestinazione()
 {
     // No address typed into an accompanying invoice: "---" is looked up as a name.
-    m_destinazione->Lascia(false, IdCliFor(), txtCliente->text());
+    return m_destinazione->Lascia(false, IdCliFor(), txtCliente->text()) != RegoleBolleOrdini::Destinazione::Cerca
+           || m_destinazione->Id() > 0;
 }
 
 void frmEditFattAcc::cmdNuovaDestinazione_Click()
@@ -245,7 +249,13 @@ void frmEditFattAcc::cmdNuovaDestinazione_Click()
 
 bool frmEditFattAcc::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtDestinazione && evento->type() == QEvent::FocusOut && !m_caricamento)
-        CercaDestinazione();
+    if (oggetto == txtDestinazione && modScelte::CasellaLasciata(evento) && !m_caricamento
+        && QApplication::focusWidget() != cmdAbort) {
+        // A text typed is looked up as OK would; one left as it was may take the client.
+        if (CasellaRicerca::Di(txtDestinazione)->DaCercare())
+            CasellaRicerca::Di(txtDestinazione)->Conferma();
+        else
+            CercaDestinazione();
+    }
     return frmEditFatture::eventFilter(oggetto, evento);
 }

@@ -32,8 +32,9 @@ public:
     QLabel* lblVett1;
     QComboBox* cmbVett1;
 
-    // Leaving the destination box.
-    void CercaDestinazione();
+    // Leaving the destination box: false when a text looked up was not found (or its chooser
+    // was cancelled).
+    bool CercaDestinazione();
     void cmdNuovaDestinazione_Click();
 
 protected:

@@ -28,6 +28,7 @@
 #include "core/modMessaggi.h"
 #include "core/modTastiera.h"
 #include "core/modTesto.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -219,6 +220,7 @@ void frmEditFatture::Costruisci()
     optFattura->setChecked(true);
     txtAgente = casella("txtAgente");
     TestoMaiuscolo(txtAgente);
+    CasellaRicerca::Imposta(txtAgente, [this] { return CercaAgente(); });
     chkUsaRitenutaAcconto = new QCheckBox(QStringLiteral("Fattura con ri&tenuta"), this);
     chkUsaRitenutaAcconto->setObjectName(QStringLiteral("chkUsaRitenutaAcconto"));
     chkGestirePrezziTotali = new QCheckBox(QStringLiteral("Pr&ezzi totali"), this);
@@ -658,9 +660,6 @@ QWidget* frmEditFatture::ControlloDi(const QString& campo)
 
 void frmEditFatture::ConfermaDigitazione()
 {
-    FinestraTestataDocumento::ConfermaDigitazione();
-    if (QApplication::focusWidget() == txtAgente)
-        CercaAgente();
     for (griglie::GrigliaRegistrazione* g : {grdIVA, grdScadenze, grdConti})
         g->ConfermaModifica();
     // An amount typed and not left yet counts as left.
@@ -876,22 +875,25 @@ void frmEditFatture::ClienteScelto(const Nominativo& c)
 
 bool frmEditFatture::NoteCliente(const Nominativo& c) const { return c.NoteInFattura; }
 
-void frmEditFatture::CercaAgente()
+bool frmEditFatture::CercaAgente()
 {
     if (modTesto::StringaVuota(txtAgente->text())) {
         m_idAgente = -1;
-        return;
+        return true;
     }
-    if (QApplication::focusWidget() == cmdAbort || modScelte::SceltaGiaPresa(txtAgente, m_idAgente))
-        return;
+    if (modScelte::SceltaGiaPresa(txtAgente, m_idAgente))
+        return true;
     const modScelte::CliForScelto scelto = modScelte::ScegliAgente(txtAgente->text(), true);
     if (!scelto) {
+        // The text shown is no agent's: the agent taken before is not kept under it.
+        m_idAgente = -1;
         txtAgente->setFocus();
-        return;
+        return false;
     }
     m_idAgente = scelto->idCliFor;
     txtAgente->setText(scelto->nomeAbituale);
     modScelte::SceltaPresa(txtAgente, m_idAgente);
+    return true;
 }
 
 // ---- buttons ----
@@ -979,8 +981,9 @@ bool frmEditFatture::eventFilter(QObject* oggetto, QEvent* evento)
     const QEvent::Type t = evento->type();
     if (t == QEvent::FocusOut && !m_caricamento) {
         if (oggetto == txtAgente) {
-            if (modScelte::CasellaLasciata(evento))
-                CercaAgente();
+            // Leaving the box for "Annulla" closes the window without a lookup.
+            if (modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
+                CasellaRicerca::Di(txtAgente)->Conferma();
         } else if (oggetto == txtScontoAbituale || oggetto == txtSpeseTraspImb || oggetto == txtSpeseBanca || oggetto == txtSpeseBolli) {
             // Left without a change: nothing is recomputed.
             if (static_cast<QLineEdit*>(oggetto)->isModified())

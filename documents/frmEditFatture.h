@@ -134,7 +134,7 @@ private:
     void TotaliIVA();
     void PaginaScadenze();
     void MostraRitenuta();
-    void CercaAgente();
+    bool CercaAgente();
     void LasciaRegistroIVA();
     void Esponi(const Esiti& esiti);
     // Number and progressive of the invoice in their boxes.

@@ -16,6 +16,7 @@
 #include "core/StackParametri.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
 #include "core/ui/FiltroCasella.h"
@@ -51,6 +52,11 @@ frmEleBollFatt::frmEleBollFatt(QWidget* genitore) : QDialog(genitore)
     filtrocasella::Applica(txtCliFor, [](char16_t t, modTastiera::StatoCasella&) { return modTastiera::BloccaApice(t); });
     Controlli::LarghezzaPer(txtCliFor, QString(25, u'W'));
     txtCliFor->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCliFor, [this] {
+        const QString tipo = m_tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("F") : QStringLiteral("C");
+        modScelte::CliForLasciato(txtCliFor, m_idCliFor, tipo, true);
+        return txtCliFor->text().trimmed().isEmpty() || m_idCliFor.has_value();
+    });
     txtTipoCliente = new QLineEdit(this);
     txtTipoCliente->setObjectName(QStringLiteral("txtTipoCliente"));
     TestoMaiuscolo(txtTipoCliente);
@@ -150,18 +156,15 @@ void frmEleBollFatt::MostraTotali()
 bool frmEleBollFatt::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == txtCliFor && S::CasellaLasciata(evento))
-        modScelte::CliForLasciato(txtCliFor, m_idCliFor,
-                                  m_tipo == TipoDocumento::OrdineFornitore ? QStringLiteral("F") : QStringLiteral("C"), true);
+        CasellaRicerca::Di(txtCliFor)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
 void frmEleBollFatt::cmdOk_Click()
 {
-    // A party typed but not confirmed: leaving the box makes it check itself.
-    if (txtCliFor->text().trimmed().isEmpty() == m_idCliFor.has_value()) {
-        txtDataIni->setFocus();
+    // A party typed and not looked up yet (Enter in its box) is looked up first.
+    if (!ConfermaCaselle(this))
         return;
-    }
     const std::optional<QDate> dal = modDate::ConvertiData(txtDataIni->Text());
     const std::optional<QDate> al = modDate::ConvertiData(txtDataFin->Text());
     if (!dal || !al) {

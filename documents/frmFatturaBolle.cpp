@@ -15,6 +15,7 @@
 #include "core/StackParametri.h"
 #include "core/modDate.h"
 #include "core/modMessaggi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Clessidra.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/DateGiornoMeseUD.h"
@@ -124,6 +125,7 @@ frmFatturaBolle::frmFatturaBolle(QWidget* genitore) : QDialog(genitore)
     connect(cmdOk, &QPushButton::clicked, this, &frmFatturaBolle::cmdOk_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     txtDestinazione->installEventFilter(this);
+    CasellaRicerca::Imposta(txtDestinazione, [this] { return ControllaDestinazione(); });
     txtDataIni->txtData()->setFocus();
 }
 
@@ -132,7 +134,7 @@ bool frmFatturaBolle::eventFilter(QObject* oggetto, QEvent* evento)
     // Leaving for "Annulla" checks nothing.
     if (oggetto == txtDestinazione && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort
         && QApplication::activeModalWidget() == this)
-        ControllaDestinazione();
+        CasellaRicerca::Di(txtDestinazione)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -142,34 +144,32 @@ bool frmFatturaBolle::ControllaDestinazione()
     if (testo.trimmed().isEmpty()) {
         // An emptied box removes the destination filter.
         m_destinazione.reset();
-        m_destinazioneTrovata.clear();
-        m_ricercaFallita = false;
         return true;
     }
-    if (testo == m_destinazioneTrovata && !m_ricercaFallita)
+    if (modScelte::SceltaGiaPresa(txtDestinazione, m_destinazione))
         return true;
     const modScelte::CliForScelto scelto = modScelte::ScegliCliente(testo, false);
     if (!scelto) {
-        m_ricercaFallita = true;
+        // No destination is kept under a text that names none.
+        m_destinazione.reset();
         txtDestinazione->setFocus();
         return false;
     }
-    m_ricercaFallita = false;
     m_destinazione = scelto->idCliFor;
     txtDestinazione->setText(scelto->nomeAbituale);
-    m_destinazioneTrovata = scelto->nomeAbituale;
+    modScelte::SceltaPresa(txtDestinazione, scelto->idCliFor);
     return true;
 }
 
 void frmFatturaBolle::cmdOk_Click()
 {
+    // Enter in the destination box leaves no focus: the text typed is looked up here.
+    if (!ConfermaCaselle(this))
+        return;
     if (!modDate::DataValida(txtDataIni->Text()) || !modDate::DataValida(txtDataFin->Text())) {
         modMessaggi::Messaggio(QStringLiteral("Data non valida"));
         return;
     }
-    // Enter in the destination box leaves no focus: the text typed is looked up here.
-    if (m_tipo == T::Ddt && !ControllaDestinazione())
-        return;
     CaricaDocumenti::Selezione sel;
     sel.Tipo = m_tipo;
     sel.IdCliente = m_idCliente;

@@ -51,16 +51,14 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    // The destination typed: looked up when it changed or the last search failed; false when
-    // nothing matched (the focus is back in the box).
+    // The destination box's lookup (a blank box removes the filter; the text a destination was
+    // taken with keeps it); false when nothing was chosen (the focus is back in the box).
     bool ControllaDestinazione();
 
     CaricaDocumenti::TipoDocumento m_tipo = CaricaDocumenti::TipoDocumento::Ddt;
     qint32 m_idCliente = 0;
     bool m_ivaCompresa = false;
     std::optional<qint32> m_destinazione;
-    QString m_destinazioneTrovata;  // the text of the destination in force
-    bool m_ricercaFallita = false;
     CaricaDocumenti::DocumentoInCorso m_proprio;
     CaricaDocumenti::DocumentoInCorso* m_documento = &m_proprio;
 };

@@ -10,6 +10,7 @@
 #include "core/modErroriCondivisione.h"
 #include "core/modMessaggi.h"
 #include "core/ui/Avvisi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/Permessi.h"
 #include "accounting/modChiusure.h"
@@ -25,6 +26,7 @@ CasellaConto Crea(QWidget* finestra, const char* nomeCasella, const char* nomeEt
     Controlli::LarghezzaPer(c.txt, QStringLiteral("999.999.999"));
     c.lbl = new QLabel(finestra);
     c.lbl->setObjectName(QLatin1String(nomeEtichetta));
+    CasellaRicerca::Imposta(c.txt, [c] { return Controlla(c); });
     return c;
 }
 
@@ -63,8 +65,8 @@ void Lasciata(QObject* oggetto, QEvent* evento, const QList<const CasellaConto*>
     if (!SceltaStampaContabile::CasellaLasciata(evento))
         return;
     for (const CasellaConto* c : conti)
-        if (oggetto == c->txt && !Controlla(*c))
-            c->txt->setFocus();
+        if (oggetto == c->txt)
+            CasellaRicerca::Di(c->txt)->Conferma();
 }
 
 void MostraAvvisi(const QStringList& avvisi, QPushButton* cmdOk)

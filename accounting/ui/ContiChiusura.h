@@ -31,7 +31,8 @@ bool Controlla(const CasellaConto& c);
 // The boxes of OK in their order: every one specified ("Il conto non è stato specificato"),
 // then every one valid; the focus goes to the first refused.
 bool ControllaConti(const QList<const CasellaConto*>& conti);
-// The user left one of the boxes: it is checked, and the focus goes back to it when refused.
+// The user left one of the boxes: a text typed there is checked (the box is a lookup box,
+// CasellaRicerca, whose lookup is Controlla), and the focus goes back to it when refused.
 void Lasciata(QObject* oggetto, QEvent* evento, const QList<const CasellaConto*>& conti);
 
 // The notices of the marks, shown in order; OK is disabled when there is one.

@@ -11,6 +11,9 @@ const char* const NomeCasella = "brevixCasellaRicerca";
 CasellaRicerca::CasellaRicerca(QLineEdit* casella, Ricerca cerca) : QObject(casella), m_casella(casella), m_cerca(std::move(cerca))
 {
     setObjectName(QLatin1String(NomeCasella));
+    // A validator that rewrites what is typed (capitals) sets the text again, which clears the
+    // line edit's flag: what the user typed stays typed.
+    connect(casella, &QLineEdit::textEdited, this, [casella] { casella->setModified(true); });
 }
 
 CasellaRicerca* CasellaRicerca::Imposta(QLineEdit* casella, Ricerca cerca)

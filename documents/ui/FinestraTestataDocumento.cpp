@@ -18,6 +18,7 @@
 #include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/StackParametri.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/Permessi.h"
 #include "core/ui/modControlli.h"
 #include "core/modDate.h"
@@ -97,6 +98,7 @@ void FinestraTestataDocumento<R>::Costruisci()
     Controlli::LarghezzaPer(txtData->txtData(), QStringLiteral("28/08/2088"));
     txtCliente = casella("txtCliente");
     TestoMaiuscolo(txtCliente);
+    CasellaRicerca::Imposta(txtCliente, [this] { return CercaCliente(); });
     txtCliente->installEventFilter(this);
     cmdNuovoCliente = Controlli::Pulsante(this, "cmdNuovoCliente", QStringLiteral("+"));
     cmdVariaCliente = Controlli::Pulsante(this, "cmdVariaCliente", QStringLiteral("..."));
@@ -303,8 +305,7 @@ void FinestraTestataDocumento<R>::Mostra()
     if (d.IdClifor)
         m_cliente = modLetture::LeggiCliFor(Contesto::Corrente(), *d.IdClifor).value_or(Nominativo());
     txtCliente->setText(d.IdClifor ? modLetture::NomeCliFor(Contesto::Corrente().Db(), *d.IdClifor) : QString());
-    m_testoCliente = txtCliente->text();
-    m_clienteCambiato = false;
+    modScelte::SceltaPresa(txtCliente, m_idCliFor);
     modScelte::SelezionaInCombo(cmbCondPag, d.Importi.idCondPag ? QVariant(*d.Importi.idCondPag) : QVariant());
     cmbBancApp->setCurrentIndex(-1);
     cmbBancApp->setEditText(d.Importi.BancaAppoggio);
@@ -465,19 +466,6 @@ template <class R>
 QWidget* FinestraTestataDocumento<R>::PrimoControllo() { return txtNumero; }
 
 template <class R>
-void FinestraTestataDocumento<R>::ConfermaDigitazione()
-{
-    if (QApplication::focusWidget() == txtCliente)
-        CercaCliente();
-}
-
-template <class R>
-bool FinestraTestataDocumento<R>::DigitazioneRifiutata() const
-{
-    return m_clienteCambiato && !modTesto::StringaVuota(txtCliente->text());
-}
-
-template <class R>
 void FinestraTestataDocumento<R>::Cliente(const Nominativo& c)
 {
     m_cliente = c;
@@ -487,37 +475,32 @@ void FinestraTestataDocumento<R>::Cliente(const Nominativo& c)
     cmbBancApp->setEditText(c.BancaAppoggio);
     txtBancApp2->setText(c.BancaAppoggio2);
     modScelte::SelezionaInCombo(cmbCondPag, c.idCondPag ? QVariant(*c.idCondPag) : QVariant());
-    m_testoCliente = txtCliente->text();
-    m_clienteCambiato = false;
+    modScelte::SceltaPresa(txtCliente, m_idCliFor);
     DopoCliente(c);
     ClienteScelto(c);
 }
 
 template <class R>
-void FinestraTestataDocumento<R>::CercaCliente()
+bool FinestraTestataDocumento<R>::CercaCliente()
 {
-    if (modTesto::StringaVuota(txtCliente->text()))
-        return;
-    // Leaving the box for "Annulla" closes the window without a lookup.
-    if (QApplication::focusWidget() == cmdAbort)
-        return;
-    if (txtCliente->text() == m_testoCliente && !m_clienteCambiato)
-        return;
+    // A blank box changes nothing; the text the client was taken with keeps it.
+    if (modTesto::StringaVuota(txtCliente->text()) || modScelte::SceltaGiaPresa(txtCliente, m_idCliFor))
+        return true;
     // Until the client is taken, its chooser and notices do not leave the box with the keyboard.
     const modScelte::RicercaInCorso ricerca;
     const modScelte::CliForScelto scelto =
         Fornitore() ? modScelte::ScegliFornitore(txtCliente->text(), true) : modScelte::ScegliCliente(txtCliente->text(), true);
     if (!scelto) {
-        m_clienteCambiato = true;
         m_idCliFor = -1;
         txtCliente->setFocus();
-        return;
+        return false;
     }
     AvvisiCliente(*scelto);
     if (!Fornitore())
         modControlli::AvvisoIvaPreferenziale(scelto->idTabIVA ? QVariant(*scelto->idTabIVA) : QVariant());
     Cliente(*scelto);
     IngrandisciRighe(false);
+    return true;
 }
 
 template <class R>
@@ -550,7 +533,10 @@ void FinestraTestataDocumento<R>::resizeEvent(QResizeEvent* e)
 template <class R>
 void FinestraTestataDocumento<R>::cmdRighe_Click()
 {
-    ConfermaDigitazione();
+    this->ConfermaDigitazione();
+    // The rows are the client's: a client typed is looked up first.
+    if (!CasellaRicerca::Di(txtCliente)->Conferma())
+        return;
     frMoneta->setEnabled(false);
     if (m_idCliFor <= 0) {
         modMessaggi::Messaggio(Fornitore() ? QStringLiteral("E' necessario aver selezionato un fornitore")
@@ -634,7 +620,7 @@ void FinestraTestataDocumento<R>::cmdVariaCliente_Click()
 {
     if (const std::optional<QString> nome = VariaParte(m_idCliFor, Fornitore())) {
         txtCliente->setText(*nome);
-        m_testoCliente = txtCliente->text();
+        modScelte::SceltaPresa(txtCliente, m_idCliFor);
     }
 }
 
@@ -680,10 +666,9 @@ bool FinestraTestataDocumento<R>::eventFilter(QObject* oggetto, QEvent* evento)
         }
     }
     if (oggetto == txtCliente) {
-        if (evento->type() == QEvent::FocusIn)
-            m_testoCliente = txtCliente->text();
-        else if (SceltaStampaContabile::CasellaLasciata(evento))
-            CercaCliente();
+        // Leaving the box for "Annulla" closes the window without a lookup.
+        if (SceltaStampaContabile::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
+            CasellaRicerca::Di(txtCliente)->Conferma();
     } else if (oggetto == cmbCondPag && evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent*>(evento)->key();
         if (tasto == Qt::Key_Delete || tasto == Qt::Key_Backspace) {

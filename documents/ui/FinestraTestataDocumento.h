@@ -69,8 +69,9 @@ public:
     void cmdVariaCliente_Click();
     // The rows changed: the copy and the totals follow.
     void VisualizzaVociModificate();
-    // The client box's lookup, as when it loses the focus.
-    void CercaCliente();
+    // The client box's lookup, as when it loses the focus: false when cancelled or not found
+    // (no client is kept under the text).
+    bool CercaCliente();
 
     // How the window was opened: popped from the parameter stack, the action first, then the
     // document's id for a change, then (for a window of two kinds) the kind code.
@@ -178,8 +179,6 @@ protected:
     // The number of the record in its box.
     void MostraNumero();
     QWidget* PrimoControllo() override;
-    void ConfermaDigitazione() override;
-    bool DigitazioneRifiutata() const override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -196,8 +195,6 @@ private:
     qint32 m_idDaAprire = 0;
     qint32 m_idCliFor = -1;
     Nominativo m_cliente;           // the client chosen last (its notes)
-    QString m_testoCliente;         // as it was when the box got the focus
-    bool m_clienteCambiato = false; // the lookup runs even when the text is the same
     bool m_noteAggiunte = false;
     bool m_righeIngrandite = false;
     int m_altezzaRighe = 0;         // the grid's own height while it is enlarged

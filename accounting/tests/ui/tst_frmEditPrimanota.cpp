@@ -790,6 +790,7 @@ void TestFrmEditPrimanota::testataRipresa()
     if (auto* t = qobject_cast<QLineEdit*>(w)) {
         t->setFocus();
         t->setText(digitato);
+        t->setModified(true);  // as typed
         f.txtNDoc->setFocus();
     } else if (auto* l = qobject_cast<QComboBox*>(w)) {
         Scegli(l, digitato);

@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<QString>("cliente");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("data mancante") << "" << "" << "Data iniziale o finale non corretta";
-        QTest::newRow("cliente non confermato") << "01/03/2024" << "ROS" << "";
+        QTest::newRow("cliente non registrato") << "01/03/2024" << "ZZ" << "Cliente non registrato";
     }
     void controlli()
     {
@@ -228,7 +228,7 @@ private slots:
         QFETCH(QString, messaggio);
         const auto w = Apri("F_");
         w->txtDataIni->SetText(dataIni);
-        w->txtCliFor->setText(cliente);
+        QTest::keyClicks(w->txtCliFor, cliente);
         w->cmdOk->click();
         QVERIFY(anteprime.isEmpty());
         QVERIFY(stampati.isEmpty());
