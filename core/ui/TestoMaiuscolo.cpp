@@ -17,10 +17,4 @@ public:
 
 }  // namespace
 
-void TestoMaiuscolo(QLineEdit* casella)
-{
-    casella->setValidator(new Maiuscole(casella));
-    // The capitals are written over what was typed, which clears the box's "modified" flag:
-    // what the user typed stays typed (a lookup box looks it up).
-    QObject::connect(casella, &QLineEdit::textEdited, casella, [casella] { casella->setModified(true); });
-}
+void TestoMaiuscolo(QLineEdit* casella) { casella->setValidator(new Maiuscole(casella)); }
