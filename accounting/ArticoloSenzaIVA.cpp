@@ -6,6 +6,7 @@
 #include "accounting/modModelli.h"
 #include "core/Colonne.h"
 #include "core/Contesto.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modLetture.h"
@@ -243,10 +244,28 @@ TestataGiornale ArticoloSenzaIVA::Testata(Contesto& c) const
 
 ArticoloSenzaIVA::Scritto ArticoloSenzaIVA::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
-    if (idTestata)
+    QDate dataMemorizzata;
+    if (idTestata) {
         Campi().VerificaNonCambiato(s, *idTestata, m_letti);
+        dataMemorizzata = contabilita::DataDaDb(
+            s.Valore(QStringLiteral("SELECT DataArticolo FROM GiornaleTestata WHERE idTestata = ?"), {*idTestata}));
+    }
+    // The checks went by the selected year, which another user may have deleted or narrowed
+    // since. A stored article left on its date stays where it is, even in a file whose year
+    // went before years in use were kept.
+    const QDate data = modDate::ConvertiData(TestoData).value_or(QDate());
+    if (data != dataMemorizzata && !EsercizioFiscale::DataInEsercizioRegistrato(s, data)) {
+        s.Rinuncia();
+        Scritto rifiutato;
+        rifiutato.Rifiuto = EsercizioFiscale::TestoDataSenzaEsercizio(data);
+        rifiutato.CampoRifiuto = QStringLiteral("DataArticolo");
+        return rifiutato;
+    }
     const qint32 id = modGiornale::ScriviArticoloGiornale(s, contabilita::ContestoDi(c), Testata(c), Righe);
-    return {id, Campi().LeggiRiga(s.Connessione(), id).value_or(QVariantList())};
+    Scritto scritto;
+    scritto.chiave = id;
+    scritto.letti = Campi().LeggiRiga(s.Connessione(), id).value_or(QVariantList());
+    return scritto;
 }
 
 void ArticoloSenzaIVA::Applica(Contesto& c, const Scritto& scritto)

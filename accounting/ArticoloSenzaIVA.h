@@ -23,7 +23,11 @@ class Contesto;
 
 struct ArticoloSenzaIVA {
     using Chiave = qint32;  // idTestata
-    using Scritto = Record::RigaScritta<Chiave>;
+    // `Rifiuto`: the write gave its unit up (nothing written), with the field it is about.
+    struct Scritto : Record::RigaScritta<Chiave> {
+        std::optional<QString> Rifiuto;
+        QString CampoRifiuto;
+    };
 
     // Dates as typed, "dd/mm/yyyy" once valid.
     QString TestoData;
@@ -68,7 +72,9 @@ struct ArticoloSenzaIVA {
 
     // Adds or changes the article with its rows in the caller's unit. A header changed or
     // deleted by another user since it was read raises 3197 or 3167 and nothing is written.
-    // Returns the header as stored.
+    // A date no recorded accounting year holds any more (another user deleted or narrowed it
+    // since Valida; a stored article left on its date is not checked) gives the unit up with
+    // EsercizioFiscale::TestoDataSenzaEsercizio on DataArticolo. Returns the header as stored.
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     // Once committed: sets idTestata and the copy the next write compares with; the proposed
     // date of the next entry becomes this one's date.

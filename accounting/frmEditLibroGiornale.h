@@ -48,6 +48,7 @@ protected:
     Esiti Controlla(Domande& domande) override;
     QWidget* ControlloDi(const QString& campo) override;
     bool Vai(const QVariant& chiave) override;
+    std::optional<QString> Rifiuto(const Scritto& scritto) const override { return scritto.Rifiuto; }
     void DopoScrittura(const Scritto& scritto) override;
     void ConfermaDigitazione() override;
     bool DaSalvare() const override { return DatiModificati && !m_record.NonModificabile(); }

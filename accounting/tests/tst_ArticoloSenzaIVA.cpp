@@ -7,6 +7,8 @@
 #include "accounting/ModelloContabile.h"
 #include "SalvaRecord.h"
 #include "accounting/tests/DittaGiornale.h"
+#include "core/EsercizioFiscale.h"
+#include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
 
@@ -78,6 +80,8 @@ private slots:
     void filtriArticoli();
     void filtriRegistrazioni();
     void domandeElimina();
+    void esercizioCambiatoDaAltroUtente_data();
+    void esercizioCambiatoDaAltroUtente();
 };
 
 void TestArticoloSenzaIVA::diversi()
@@ -547,6 +551,87 @@ void TestArticoloSenzaIVA::domandeElimina()
     QCOMPARE(elenchi::DomandaEliminaArticolo(c, giorno.addDays(1)), QStringLiteral("Sei sicuro di voler eliminare questa registrazione ?"));
     QCOMPARE(elenchi::DomandaEliminaArticolo(c, giorno),
              QStringLiteral("Per questa registrazione è già stato stampato in via definitiva il libro giornale: sei sicuro di volerla eliminare?"));
+}
+
+void TestArticoloSenzaIVA::esercizioCambiatoDaAltroUtente_data()
+{
+    QTest::addColumn<QString>("altro");     // what the other user does to the year 2024
+    QTest::addColumn<int>("memorizzato");   // 0 new; saved first, then 1 left on its date, 2 moved by a day
+    QTest::addColumn<bool>("rifiutato");
+    const QString elimina = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024");
+    QTest::newRow("eliminato") << elimina << 0 << true;
+    QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-09' WHERE Anno = 2024") << 0 << true;
+    QTest::newRow("ristretto, data ancora dentro")
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-10', DataFin = '2024-03-10' WHERE Anno = 2024") << 0 << false;
+    QTest::newRow("sostituito da un altro che tiene la data")
+        << elimina + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (1, '2024-03-01', '2025-02-28')")
+        << 0 << false;
+    // A stored article already in a year gone (a file from before years in use were kept)
+    // stays where it is; moved, it needs a year.
+    QTest::newRow("memorizzato, eliminato") << elimina << 1 << false;
+    QTest::newRow("memorizzato spostato, eliminato") << elimina << 2 << true;
+    QTest::newRow("memorizzato spostato, ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-10' WHERE Anno = 2024") << 2 << true;
+}
+
+// Another user deletes or narrows the accounting year between the checks, which go by the
+// selected year, and the unit: an article no year holds any more is refused, nothing written.
+void TestArticoloSenzaIVA::esercizioCambiatoDaAltroUtente()
+{
+    QFETCH(QString, altro);
+    QFETCH(int, memorizzato);
+    QFETCH(bool, rifiutato);
+    Ditta d;
+    Contesto& c = Contesto::Corrente();
+    ArticoloSenzaIVA a = Diversi(c);
+    QCOMPARE(a.TestoData, QStringLiteral("10/03/2024"));
+    DomandePolitica si(true);
+    if (memorizzato) {
+        QVERIFY(a.Valida(c, si).Valido());
+        QVERIFY(Salva(a, c));
+        a = *ArticoloSenzaIVA::Leggi(c, *a.idTestata);
+        a.Descrizione = QStringLiteral("Spese corrette");
+        a.TestoData = a.TestoCompetenza = modDate::DataInTesto(QDate(2024, 3, 9 + memorizzato));
+    }
+    QVERIFY(a.Valida(c, si).Valido());
+    const QDate data = *modDate::ConvertiData(a.TestoData);
+    // Every table but the years, which the other user changes.
+    const auto istantanea = [&] {
+        QList<QVariantList> tutto;
+        const auto tabelle = d.c().Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                        "name <> 'EserciziContabili' ORDER BY name"));
+        for (const QVariantList& t : tabelle) {
+            tutto << t;
+            tutto << d.c().Righe(QStringLiteral("SELECT * FROM \"%1\"").arg(t.first().toString()));
+        }
+        return tutto;
+    };
+    const auto prima = istantanea();
+    db::Connessione altra(QDir::currentPath() + QStringLiteral("/Brevix.mdb"));
+    // The other user's change lands after the checks, just before the unit begins.
+    for (const QString& sql : altro.split(QStringLiteral("; ")))
+        altra.Esegui(sql);
+    int unita = 0;
+    ArticoloSenzaIVA::Scritto scritto;
+    const bool salvato = modErroriCondivisione::EseguiSenzaDomande(c.Db(), [&](Scrittura& s) {
+        ++unita;
+        scritto = a.Scrivi(s, c);
+    });
+    QCOMPARE(unita, 1);
+    QVERIFY(!d.c().InTransazione());
+    if (rifiutato) {
+        QVERIFY(!salvato);
+        QCOMPARE(scritto.Rifiuto, std::optional<QString>(EsercizioFiscale::TestoDataSenzaEsercizio(data)));
+        QCOMPARE(scritto.CampoRifiuto, QStringLiteral("DataArticolo"));
+        QCOMPARE(istantanea(), prima);
+        return;
+    }
+    QVERIFY2(salvato, qPrintable(scritto.Rifiuto.value_or(QString())));
+    QVERIFY(!scritto.Rifiuto);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("DataArticolo = ? AND Descrizione = ?"),
+                     {data.toString(Qt::ISODate), a.Descrizione}),
+             1);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 1);
 }
 
 QTEST_MAIN(TestArticoloSenzaIVA)
