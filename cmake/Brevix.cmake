@@ -67,12 +67,16 @@ endfunction()
 
 # How long a test program may run; the sanitizer build, some times slower, sets a longer limit.
 set(BREVIX_SECONDI_PROVA 300 CACHE STRING "Seconds a test program may run before CTest stops it")
+# Qt Test stops a single test function after 300 s of its own: given the program's limit, so that
+# a slower build's longer limit is not cut short inside one function.
+math(EXPR BREVIX_LIMITE_FUNZIONE_MS "${BREVIX_SECONDI_PROVA} * 1000")
 
 function(brevix_test_environment name)
   add_dependencies(${name} ModelloDatabase)
   set_property(TEST ${name} PROPERTY ENVIRONMENT
     "BREVIX_MODELLO=${CMAKE_BINARY_DIR}/MDB_Vuoto/Brevix.mdb"
     "BREVIX_BIN=${CMAKE_BINARY_DIR}"
-    "QT_QPA_PLATFORM=offscreen")
+    "QT_QPA_PLATFORM=offscreen"
+    "QTEST_FUNCTION_TIMEOUT=${BREVIX_LIMITE_FUNZIONE_MS}")
   set_property(TEST ${name} PROPERTY TIMEOUT ${BREVIX_SECONDI_PROVA})
 endfunction()

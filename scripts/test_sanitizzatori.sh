@@ -5,7 +5,8 @@
 # offscreen platform): a read of freed memory, an overflow, undefined behaviour or a leak ends
 # the test that met it with the sanitizer's report. Slow (the whole program compiled again with the
 # sanitizers): not part of the CI run. The sanitizers make the programs some times slower, so
-# each may run for $BREVIX_SECONDI_PROVA seconds (default 1200, four times the usual limit).
+# each may run for $BREVIX_SECONDI_PROVA seconds (default 1200, four times the usual limit), and so
+# may any one of its test functions.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL bound the jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
