@@ -5,6 +5,7 @@
 #include "core/modTesto.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
+#include "platform/RifiutoOperazione.h"
 
 namespace conti {
 
@@ -115,8 +116,14 @@ DatiCodiceConto CercaConto(Contesto& c, const QString& testo, bool soloSottocont
 {
     DatiCodiceConto d{testo};
     const bool descrizione = !testo.isEmpty() && Lettera(testo.at(0));
-    const modRicerche::Condizione dove = descrizione ? modRicerche::Contiene(QStringLiteral("Descrizione"), testo)
-                                                     : modRicerche::IniziaCon(QStringLiteral("idConto"), testo);
+    modRicerche::Condizione dove;
+    try {
+        dove = descrizione ? modRicerche::Contiene(QStringLiteral("Descrizione"), testo)
+                           : modRicerche::IniziaCon(QStringLiteral("idConto"), testo);
+    } catch (const RifiutoOperazione& e) {  // a text too long to look up
+        d.Avviso = e.Messaggio();
+        return d;
+    }
     const QString sql = QStringLiteral("SELECT * FROM PianoConti WHERE ") + dove.sql
                         + (soloSottoconti ? QStringLiteral(" AND LENGTH(idConto) >= 11 AND TRIM(COALESCE(Descrizione, '')) <> ''")
                                           : QString())

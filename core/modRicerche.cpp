@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
+#include "platform/RifiutoOperazione.h"
 
 namespace modRicerche {
 
@@ -18,7 +19,20 @@ QString Carattere(char32_t c) { return QString::fromUcs4(&c, 1); }
 // The LIKE text of one character typed by the user.
 QString CarattereLike(char32_t c) { return c < 0x80 ? EscapeLike(Carattere(c)) : Carattere(c); }
 
+// One comparison per accented letter, chained: the cap keeps the chain far below the depth
+// the database allows an expression (1000), and the pattern below its length limit.
+void VerificaLunghezza(const QString& testo)
+{
+    if (testo.toUcs4().size() > LunghezzaMassima)
+        throw RifiutoOperazione(TestoTroppoLungo());
+}
+
 }  // namespace
+
+QString TestoTroppoLungo()
+{
+    return QStringLiteral("Testo da cercare troppo lungo: sono ammessi al massimo %1 caratteri").arg(LunghezzaMassima);
+}
 
 QString EscapeLike(const QString& testo)
 {
@@ -48,6 +62,7 @@ Condizione IniziaCon(const QString& colonna, const QString& testo)
     // ASCII letters are left to LIKE, which ignores their case; every other letter with more
     // than one form takes one position of "_" and a comparison with its forms, so that the
     // pattern's fixed beginning still narrows the index.
+    VerificaLunghezza(testo);
     QString modello;
     QStringList confronti;
     QVariantList valoriConfronti;
@@ -80,6 +95,7 @@ Condizione IniziaCon(const QString& colonna, const QString& testo)
 Condizione Contiene(const QString& colonna, const QString& testo)
 {
     // Every combination of the forms of the non-ASCII letters becomes one pattern.
+    VerificaLunghezza(testo);
     QList<QStringList> pezzi;
     int combinazioni = 1;
     for (const char32_t c : testo.toUcs4()) {

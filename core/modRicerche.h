@@ -6,6 +6,11 @@
 // bound as a value. Letters match in any case, accented ones too ("è" finds "È"): ASCII letters
 // through LIKE, the others through an explicit comparison with each case form of the letter,
 // so that a prefix search still uses the index of its column.
+//
+// A text longer than LunghezzaMassima characters is refused before any SQL is built
+// (RifiutoOperazione with TestoTroppoLungo()): longer than any name, code or description looked
+// up, and no text then reaches the database's own limits on an expression's depth or a pattern's
+// length, whose error would otherwise reach the user.
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +27,17 @@ struct Condizione {
     QVariantList valori;
 };
 
+// The longest text a search takes, in characters.
+constexpr int LunghezzaMassima = 255;
+// The refusal of a longer one.
+QString TestoTroppoLungo();
+
 // `testo` with the LIKE wildcards and the escape character "\" escaped.
 QString EscapeLike(const QString& testo);
 // The case forms of a character (itself first); one element when it has no other.
 QStringList FormeMaiuscoleMinuscole(char32_t carattere);
 // `colonna` begins with `testo`, in any case. `colonna` comes from the program's own names.
+// Both refuse a text longer than LunghezzaMassima (RifiutoOperazione).
 Condizione IniziaCon(const QString& colonna, const QString& testo);
 // `colonna` contains `testo` anywhere, in any case.
 Condizione Contiene(const QString& colonna, const QString& testo);

@@ -15,6 +15,7 @@
 #include "core/modDatabase.h"
 #include "core/modDate.h"
 #include "core/modImporti.h"
+#include "core/modLetture.h"
 #include "core/modMessaggi.h"
 #include "core/modNumeriDocumento.h"
 #include "core/modOpzioni.h"
@@ -216,6 +217,8 @@ frmCarScar::frmCarScar(QWidget* genitore) : QDialog(genitore)
     }
     TestoMaiuscolo(txtCliFor);
     TestoMaiuscolo(txtCodice);
+    if (!txtCodice->text().isEmpty())
+        PrendiArticoloPassato();
 
     for (QCheckBox* c : {chkCodBarre, chkCodPForn, chkDescrizione})
         connect(c, &QCheckBox::toggled, this, [this, c](bool spuntata) {
@@ -340,20 +343,38 @@ bool frmCarScar::txtCodice_LostFocus()
         return false;
     }
     txtCodice->setText(chkCodBarre->isChecked() ? d->Barcode : chkCodPForn->isChecked() ? d->CodPForn : d->Codice);
-    txtCodArt->setText(d->Codice);
-    txtDescr->setText(d->Descrizione);
-    txtUM->setText(d->UM);
-    txtGiacenza->setText(TestoQuantita(d->Giacenza));
+    MostraArticolo(*d);
+    return true;
+}
+
+void frmCarScar::PrendiArticoloPassato()
+{
+    // The article the window was opened on is taken as a lookup would take it, with the link of
+    // the party proposed. One deleted meanwhile is not taken: OK then asks for an article rather
+    // than looking its code up as a beginning, which could take another.
+    DatiArticoloT d;
+    d.FasciaDiPrezzo = QStringLiteral("1");
+    const QVariant fornitore = m_idCliFor == u"-1" ? QVariant() : QVariant(m_idCliFor.toInt());
+    modLetture::LeggiArticolo(Contesto::Corrente(), d, txtCodice->text(), fornitore);
+    if (!d.NonTrovato)
+        MostraArticolo(d);
+}
+
+void frmCarScar::MostraArticolo(const DatiArticoloT& d)
+{
+    txtCodArt->setText(d.Codice);
+    txtDescr->setText(d.Descrizione);
+    txtUM->setText(d.UM);
+    txtGiacenza->setText(TestoQuantita(d.Giacenza));
     if (m_carico) {
-        txtPrezzo->setText(Prezzo(Decimale(d->PrezzoListino)));
-        txtPrNetto->setText(Prezzo(Decimale(d->PrezzoNetto)));
-        txtSc1->setText(TestoQuantita(d->Sc1));
-        txtSc2->setText(TestoQuantita(d->Sc2));
-        txtSc3->setText(TestoQuantita(d->Sc3));
-        lblUltimoCarico->setText(QStringLiteral("Ultimo carico: ") + d->UltimoCarico);
+        txtPrezzo->setText(Prezzo(Decimale(d.PrezzoListino)));
+        txtPrNetto->setText(Prezzo(Decimale(d.PrezzoNetto)));
+        txtSc1->setText(TestoQuantita(d.Sc1));
+        txtSc2->setText(TestoQuantita(d.Sc2));
+        txtSc3->setText(TestoQuantita(d.Sc3));
+        lblUltimoCarico->setText(QStringLiteral("Ultimo carico: ") + d.UltimoCarico);
     }
     m_articoloValido = true;
-    return true;
 }
 
 void frmCarScar::cmdCR_Click() { txtQMov->setFocus(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include "core/RecordCondivisi.h"
 #include "warehouse/modCaricoScarico.h"
 
 class QCheckBox;
@@ -10,7 +11,8 @@ class QPushButton;
 class DateGiornoUD;
 
 // "Carico magazzino" / "Scarico magazzino": stock moved by hand, one article at a time. Pops the
-// article code, then the mode "C" or "S".
+// article code, then the mode "C" or "S"; the article of a code given is taken at once, as a
+// lookup takes it.
 class frmCarScar : public QDialog {
     Q_OBJECT
 public:
@@ -61,6 +63,9 @@ protected:
 
 private:
     modCaricoScarico::CaricoScarico Valori() const;
+    // The article whose code the window was opened with, taken at once.
+    void PrendiArticoloPassato();
+    void MostraArticolo(const DatiArticoloT& d);
     void SvuotaArticolo();
     void Spunta(QCheckBox* scelta);
     bool InUscita() const;

@@ -11,12 +11,15 @@
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modLetture.h"
 #include "core/modMessaggi.h"
+#include "core/ui/CasellaRicerca.h"
 #include "core/ui/LimiteColonna.h"
 #include "core/ui/Controlli.h"
 #include "core/ui/RegistroFinestre.h"
 #include "core/ui/TestoMaiuscolo.h"
 #include "core/ui/modFinestre.h"
+#include "core/ui/modScelte.h"
 #include "warehouse/modDistinte.h"
 #include "warehouse/modMagazzino.h"
 #include "warehouse/ui/SceltaArticolo.h"
@@ -48,6 +51,7 @@ frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
     principale->addLayout(Controlli::RigaPulsanti({cmdOK, cmdAbort, cmdHelp}));
 
     txtCodice->installEventFilter(this);
+    CasellaRicerca::Imposta(txtCodice, [this] { return txtCodice_LostFocus(); });
     connect(cmdOK, &QPushButton::clicked, this, &frmCopiaDistinta::cmdOK_Click);
     connect(cmdAbort, &QPushButton::clicked, this, &QDialog::reject);
     modFinestre::CaricaForm(this, false);
@@ -56,23 +60,32 @@ frmCopiaDistinta::frmCopiaDistinta(QWidget* genitore) : QDialog(genitore)
 
 bool frmCopiaDistinta::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == txtCodice && evento->type() == QEvent::FocusOut && QApplication::focusWidget() != cmdAbort)
-        txtCodice_LostFocus();
+    if (oggetto == txtCodice && modScelte::CasellaLasciata(evento) && QApplication::focusWidget() != cmdAbort)
+        CasellaRicerca::Di(txtCodice)->Conferma();
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void frmCopiaDistinta::txtCodice_LostFocus()
+bool frmCopiaDistinta::txtCodice_LostFocus()
 {
     // A code typed whole is taken as it is; a part of one opens the chooser.
     const QString testo = txtCodice->text().trimmed();
-    if (testo.isEmpty() || !modDatabase::Db().Valore(QStringLiteral("SELECT 1 FROM Magazzino WHERE Codice = ?"), {testo}).isNull())
-        return;
-    if (const auto codice = ScegliArticolo(this, testo))
-        txtCodice->setText(*codice);
+    if (testo.isEmpty() || modLetture::CodiceArticoloGiaRegistrato(modDatabase::Db(), testo))
+        return true;
+    const auto codice = ScegliArticolo(this, testo);
+    if (!codice) {
+        txtCodice->setFocus();
+        return false;
+    }
+    txtCodice->setText(*codice);
+    return true;
 }
 
 void frmCopiaDistinta::cmdOK_Click()
 {
+    // A code typed and not looked up yet is looked up first; cancelled or not found, nothing is
+    // copied and the focus stays in the box.
+    if (!ConfermaCaselle(this))
+        return;
     const QString sorgente = txtCodice->text().trimmed();
     const Esiti e = modDistinte::ValidaCopia(modDatabase::Db(), m_destinazione, sorgente);
     if (!e.Valido()) {

@@ -12,7 +12,8 @@ public:
     explicit frmCopiaDistinta(QWidget* genitore = nullptr);
 
     void cmdOK_Click();
-    void txtCodice_LostFocus();
+    // The lookup of the code box: false when nothing was found or chosen.
+    bool txtCodice_LostFocus();
 
     QLineEdit* txtCodice;
     QPushButton* cmdOK;

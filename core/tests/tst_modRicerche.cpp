@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Fixture.h"
+#include "core/RifiutoOperazione.h"
 #include "core/modRicerche.h"
 #include "DatiProva.h"
 
@@ -50,6 +51,8 @@ private slots:
     void articoli_data();
     void articoli();
     void articoliTipoErrato();
+    void testoLungo_data();
+    void testoLungo();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -276,6 +279,74 @@ void TestModRicerche::articoliTipoErrato()
 {
     QVERIFY_TERMINA(CercaArticoli(amb->contesto.Db(), QStringLiteral("A"), QStringLiteral("X"), QVariant()));
     QCOMPARE(amb->messaggi.Ultimo(), QStringLiteral("Errore interno: Errore parametro"));
+}
+
+void TestModRicerche::testoLungo_data()
+{
+    QTest::addColumn<QString>("ricerca");
+    QTest::addColumn<QString>("testo");
+    const char* const ricerche[] = {"inizia con", "contiene", "clienti", "fornitori", "agenti", "articoli per codice",
+                                    "articoli per famiglia", "articoli per codice del fornitore", "articoli per descrizione"};
+    for (const char* r : ricerche)
+        for (const int n : {LunghezzaMassima, LunghezzaMassima + 1, 1000, 5000})
+            for (const QChar c : {QChar(u'è'), QChar(u'a')})
+                QTest::addRow("%s, %d %s", r, n, c == u'a' ? "lettere" : "lettere accentate") << QString::fromLatin1(r) << QString(n, c);
+}
+
+// Every search takes a text up to the longest it allows, of accented letters too, and finds it in
+// any case; a longer one is refused with the program's own message before the database sees it.
+void TestModRicerche::testoLungo()
+{
+    QFETCH(QString, ricerca);
+    QFETCH(QString, testo);
+    // What each search finds: the text in capitals; a "contains" search, which ignores the case
+    // of its first accented letters only, the text as typed.
+    const bool contiene = ricerca == u"contiene" || ricerca == u"articoli per descrizione";
+    const QString valore = contiene ? testo : testo.toUpper();
+    const qint64 fornitore = CliFor(QStringLiteral("FORNITORE"), QStringLiteral("F"));
+    if (ricerca == u"agenti")
+        Agente(valore);
+    else if (!ricerca.startsWith(u"articoli"))
+        CliFor(valore, ricerca == u"fornitori" ? QStringLiteral("F") : QStringLiteral("C"));
+    if (ricerca == u"articoli per codice")
+        Articolo(valore);
+    Articolo(QStringLiteral("A1"), {{QStringLiteral("Famiglia"), valore}, {QStringLiteral("Descrizione"), QStringLiteral("<") + valore + u'>'}});
+    Articolo(QStringLiteral("A2"), {{QStringLiteral("Famiglia"), QStringLiteral("ALTRA")}, {QStringLiteral("Descrizione"), QStringLiteral("altra")}});
+    Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QStringLiteral("A1")},
+                                                         {QStringLiteral("IdClifor"), fornitore},
+                                                         {QStringLiteral("CodPForn"), valore}});
+    db::Connessione& c = amb->contesto.Db();
+    const auto trovati = [&]() -> int {
+        if (ricerca == u"inizia con" || ricerca == u"contiene") {
+            const Condizione k = ricerca == u"inizia con" ? IniziaCon(QStringLiteral("nomeAbituale"), testo)
+                                                          : Contiene(QStringLiteral("nomeAbituale"), testo);
+            return db::Recordset::Apri(c, QStringLiteral("SELECT * FROM CliFor WHERE ") + k.sql, k.valori).RecordCount();
+        }
+        if (ricerca == u"clienti" || ricerca == u"fornitori" || ricerca == u"agenti")
+            return CercaCliFor(c, testo, ricerca == u"clienti" ? QStringLiteral("C") : ricerca == u"fornitori" ? QStringLiteral("F") : QStringLiteral("A"),
+                               true)
+                .RecordCount();
+        const QString tipo = ricerca == u"articoli per codice"    ? QStringLiteral("C")
+                             : ricerca == u"articoli per famiglia" ? QStringLiteral("F")
+                             : ricerca == u"articoli per descrizione" ? QStringLiteral("D")
+                                                                      : QStringLiteral("P");
+        return CercaArticoli(c, testo, tipo, fornitore).RecordCount();
+    };
+    QString rifiuto;
+    int n = -1;
+    try {
+        n = trovati();
+    } catch (const RifiutoOperazione& e) {
+        rifiuto = e.Messaggio();
+    }
+    if (testo.size() <= LunghezzaMassima) {
+        QCOMPARE(rifiuto, QString());
+        QCOMPARE(n, 1);
+    } else {
+        QCOMPARE(rifiuto, TestoTroppoLungo());
+        QCOMPARE(n, -1);
+    }
+    QCOMPARE(TestoTroppoLungo(), QStringLiteral("Testo da cercare troppo lungo: sono ammessi al massimo 255 caratteri"));
 }
 
 QTEST_GUILESS_MAIN(TestModRicerche)

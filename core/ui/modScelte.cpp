@@ -10,6 +10,7 @@
 
 #include "core/Contesto.h"
 #include "core/RecordCondivisi.h"
+#include "core/RifiutoOperazione.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
 #include "core/modLetture.h"
@@ -96,6 +97,21 @@ CliForScelto SceltaCliFor(db::Recordset rs, const QString& tipo, const QString& 
             return std::nullopt;
     }
     return modLetture::CaricaCliFor(rs);
+}
+
+// Runs a search under the hourglass; a text the search refuses (too long) is told as a lookup
+// that found nothing is, and false returned.
+template <class Ricerca>
+bool Cerca(db::Recordset& rs, Ricerca&& ricerca)
+{
+    try {
+        Clessidra c(QApplication::activeWindow());
+        rs = ricerca();
+    } catch (const RifiutoOperazione& e) {
+        modMessaggi::Messaggio(e.Messaggio());
+        return false;
+    }
+    return true;
 }
 
 // Clears the list; the filler then adds its items.
@@ -187,10 +203,8 @@ CliForScelto ScegliCliFor(const QString& testo, const QString& tipo, bool soloNo
     if (tipo != u"A" && OpzioniProgramma.CercareCliForAnchePerPiva && modTesto::PartitaIvaValida(testo))
         return ScegliCliForDaPartitaIva(testo, tipo, soloNonAnnullati);
     db::Recordset rs;
-    {
-        Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaCliFor(Db(), testo, tipo, soloNonAnnullati);
-    }
+    if (!Cerca(rs, [&] { return modRicerche::CercaCliFor(Db(), testo, tipo, soloNonAnnullati); }))
+        return std::nullopt;
     return SceltaCliFor(std::move(rs), tipo, Parola(tipo) + QStringLiteral(" non registrato"));
 }
 
@@ -265,10 +279,8 @@ DatiArticolo ScegliArticolo(const QString& testo, const QString& tipo, const QVa
     if (modTesto::StringaVuota(testo) && !biancoConsentito)
         return std::nullopt;
     db::Recordset rs;
-    {
-        Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaArticoli(Db(), testo, tipo, idFornitore);
-    }
+    if (!Cerca(rs, [&] { return modRicerche::CercaArticoli(Db(), testo, tipo, idFornitore); }))
+        return std::nullopt;
     return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Articolo non registrato"));
 }
 
@@ -278,12 +290,12 @@ DatiArticolo ScegliArticoloDaFamigliaOCodice(const QString& testo, const QVarian
     if (modTesto::StringaVuota(testo))
         return std::nullopt;
     db::Recordset rs;
-    {
-        Clessidra c(QApplication::activeWindow());
-        rs = modRicerche::CercaArticoli(Db(), testo, QStringLiteral("F"), idFornitore);
-        if (rs.RecordCount() == 0)
-            rs = modRicerche::CercaArticoli(Db(), testo, QStringLiteral("C"), idFornitore);
-    }
+    const bool cercato = Cerca(rs, [&] {
+        db::Recordset r = modRicerche::CercaArticoli(Db(), testo, QStringLiteral("F"), idFornitore);
+        return r.RecordCount() == 0 ? modRicerche::CercaArticoli(Db(), testo, QStringLiteral("C"), idFornitore) : std::move(r);
+    });
+    if (!cercato)
+        return std::nullopt;
     return SceltaArticolo(std::move(rs), idFornitore, fascia, QStringLiteral("Famiglia non trovata"));
 }
 

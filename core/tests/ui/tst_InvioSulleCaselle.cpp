@@ -2,8 +2,9 @@
 // looks the typed text up once before it saves or acts: the item chosen is the one stored or
 // acted on; a lookup cancelled, or finding nothing, stores and does nothing, leaves the window
 // open and the focus in the box; a text taken already opens no chooser again. The stock
-// movement, load and unload (party and article), article search, bill of materials, payments,
-// withholding certificates, due dates by agent, client's agent, new agent and reverse charge.
+// movement, load and unload (party and article), article search, bill of materials and its
+// copy, payments, withholding certificates, due dates by agent, client's agent, new agent and
+// reverse charge. A load or unload opened from an article has taken that article.
 #include <QtTest>
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include "warehouse/frmBrMagazz.h"
 #include "warehouse/frmBrMovMag.h"
 #include "warehouse/frmCarScar.h"
+#include "warehouse/frmCopiaDistinta.h"
 #include "warehouse/frmEditDistintaArticolo.h"
 #include "warehouse/frmEditMovMag.h"
 #include "warehouse/frmRicercaMagazzino.h"
@@ -224,6 +226,20 @@ Prova Apri(const QString& finestra, Banco& b)
             return b.Valore(QStringLiteral("SELECT COALESCE(group_concat(CodFiglio), '') FROM DistinteMagazzino WHERE CodPadre = 'PADRE'"))
                 .toString();
         };
+    } else if (finestra == u"copia distinta") {
+        // VITE8's bill (two DADO) copied into PADRE's.
+        datiprova::Articolo(QStringLiteral("DADO"));
+        datiprova::Inserisci(QStringLiteral("DistinteMagazzino"), {{QStringLiteral("CodPadre"), QStringLiteral("VITE8")},
+                                                                   {QStringLiteral("CodFiglio"), QStringLiteral("DADO")},
+                                                                   {QStringLiteral("quantita"), 2}});
+        StackParametri::Push(QStringLiteral("PADRE"));
+        auto* f = new frmCopiaDistinta;
+        p.finestra.reset(f);
+        p.casella = f->txtCodice;
+        p.letto = [&b] {
+            return b.Valore(QStringLiteral("SELECT COALESCE(group_concat(CodFiglio), '') FROM DistinteMagazzino WHERE CodPadre = 'PADRE'"))
+                .toString();
+        };
     } else if (finestra == u"pagamenti") {
         auto* f = new frmPagamentiIncassi;
         p.finestra.reset(f);
@@ -329,6 +345,8 @@ private slots:
     }
     void invioNellaCasella_data();
     void invioNellaCasella();
+    void apertoDaUnArticolo_data();
+    void apertoDaUnArticolo();
 };
 
 void TestInvioSulleCaselle::invioNellaCasella_data()
@@ -352,6 +370,7 @@ void TestInvioSulleCaselle::invioNellaCasella_data()
         {"articolo del carico", "VITE", "1||VITE8", "Articolo non registrato"},
         {"ricerca", "BIANCO", "VITE8", "Fornitore non registrato"},
         {"distinta", "VITE", "VITE8", "Articolo non registrato"},
+        {"copia distinta", "VITE", "DADO", "Articolo non registrato"},
         {"pagamenti", "BIANCO", "1|BIANCONI", "Fornitore non registrato"},
         {"certificati", "BIANCO", "BIANCONI", "Fornitore non registrato"},
         {"scadenze", "NERI", "1|BETA", "Agente non registrato"},
@@ -411,6 +430,64 @@ void TestInvioSulleCaselle::invioNellaCasella()
     QVERIFY(f->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), p.casella);
     QCOMPARE(p.casella->text(), testo);
+}
+
+void TestInvioSulleCaselle::apertoDaUnArticolo_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<bool>("fornitoreRicordato");  // BIANCONI proposed, VITE8's supplier
+    QTest::addColumn<QString>("netto");             // the net cost shown
+    QTest::addColumn<QString>("atteso");            // the movement stored: party|code|quantity|reason|net cost
+    QTest::newRow("carico") << "cmdCarico" << false << "2,00" << "|VITE8|3.0|1|2.0";
+    QTest::newRow("carico dal fornitore ricordato") << "cmdCarico" << true << "1,50" << "BIANCONI|VITE8|3.0|1|1.5";
+    QTest::newRow("scarico") << "cmdScarico" << false << QString() << "|VITE8|3.0|2|0.0";
+}
+
+// "Carico" or "Scarico" on an article of the list: the window shows the article it was opened on
+// and has taken it, with the proposed supplier's cost; a quantity and Enter move it, with no
+// lookup of its code as a beginning (which VITE80 also has) and no message.
+void TestInvioSulleCaselle::apertoDaUnArticolo()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(bool, fornitoreRicordato);
+    QFETCH(QString, netto);
+    QFETCH(QString, atteso);
+    Banco b;
+    datiprova::Articolo(QStringLiteral("VITE80"));
+    b.Esegui(QStringLiteral("UPDATE Magazzino SET PrezzoListino = 2.5, PrezzoNetto = 2 WHERE Codice = 'VITE8'"));
+    b.Esegui(QStringLiteral("UPDATE LinkMagazzinoFornitori SET PrezzoNetto = 1.5 WHERE CodiceArticolo = 'VITE8'"));
+    if (fornitoreRicordato) {
+        modNumeriDocumento::ValoriCondivisi ricordati;
+        ricordati[2] = QString::number(b.Id(QStringLiteral("BIANCONI")));
+        ricordati[3] = QStringLiteral("BIANCONI");
+        modNumeriDocumento::SalvaRipristinaValori(ricordati, false);
+    }
+    frmBrMagazz elenco;
+    elenco.show();
+    QVERIFY(elenco.VaiAlCodice(QStringLiteral("VITE8")));
+    GestoreFinestre<frmScArt> articoli([](frmScArt& s, const bool&) { s.cmdAbort->click(); });
+    QString codice;
+    QString mostrato;
+    GestoreFinestre<frmCarScar> carico([&](frmCarScar& f, const bool&) {
+        QVERIFY(Passa(&f));
+        codice = f.txtCodice->text();
+        mostrato = f.txtPrNetto->text();
+        Digita(f.txtQMov, QStringLiteral("3"));
+        QTest::keyClick(f.txtQMov, Qt::Key_Return);
+    });
+    b.amb.messaggi.Pulisci();
+    elenco.findChild<QPushButton*>(pulsante)->click();
+    QCOMPARE(carico.aperte, 1);
+    QCOMPARE(codice, QStringLiteral("VITE8"));
+    QCOMPARE(b.amb.messaggi.Testi(), QStringList());
+    QCOMPARE(articoli.aperte, 0);
+    QCOMPARE(mostrato, netto);
+    QCOMPARE(b.Conta(QStringLiteral("GiornaleMagazzino")), 1);
+    QCOMPARE(b.Valore(QStringLiteral("SELECT COALESCE(c.nomeAbituale, '') || '|' || g.Codice || '|' || g.quantita || '|' || "
+                                     "g.idCausale || '|' || g.PrezzoNetto FROM GiornaleMagazzino g "
+                                     "LEFT JOIN CliFor c ON c.idCliFor = g.IdClifor"))
+                 .toString(),
+             atteso);
 }
 
 QTEST_MAIN(TestInvioSulleCaselle)

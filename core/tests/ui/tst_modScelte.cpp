@@ -17,6 +17,7 @@
 #include "core/CodiciConto.h"
 #include "core/modLetture.h"
 #include "core/modOpzioni.h"
+#include "core/modRicerche.h"
 #include "core/modTesto.h"
 #include "DatiProva.h"
 #include "core/ui/RegistroFinestre.h"
@@ -207,6 +208,8 @@ private slots:
     void sceltaNonRipetuta();
     void ricercaSoloUscendo_data();
     void ricercaSoloUscendo();
+    void testoTroppoLungo_data();
+    void testoTroppoLungo();
 
     void liste();
     void causaliEBanche();
@@ -689,6 +692,67 @@ void TestModScelte::ricercaSoloUscendo()
     QCOMPARE(altrove(), 0);
     QCOMPARE(tab(), 1);
     QCOMPARE(box->text(), testo);
+}
+
+void TestModScelte::testoTroppoLungo_data()
+{
+    QTest::addColumn<QString>("ricerca");
+    QTest::addColumn<QString>("testo");
+    const QStringList ricerche{"cliente", "fornitore", "agente", "articolo per codice", "articolo per famiglia",
+                               "articolo per descrizione", "articolo per codice del fornitore", "famiglia o codice",
+                               "conto per descrizione"};
+    for (const QString& r : ricerche)
+        for (const int n : {1000, 5000})
+            for (const QChar c : {QChar(u'è'), QChar(u'a')}) {
+                // An account is looked up by description when the text begins with a letter.
+                const QString testo = QLatin1Char('a') + QString(n - 1, c);
+                QTest::addRow("%s, %d %s", qPrintable(r), n, c == u'a' ? "lettere" : "lettere accentate") << r << testo;
+            }
+}
+
+// A text far longer than any name, code or description, of accented letters or not, is refused
+// with the program's own message by every lookup: nothing taken, no chooser, and never the
+// database's own error.
+void TestModScelte::testoTroppoLungo()
+{
+    QFETCH(QString, ricerca);
+    QFETCH(QString, testo);
+    // Something for each lookup to find, had the text been short.
+    CliFor(testo.left(30));
+    datiprova::Agente(testo.left(29));
+    Articolo(testo.left(16), {{QStringLiteral("Famiglia"), testo.left(10)}, {QStringLiteral("Descrizione"), testo.left(40)}});
+    Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), testo.left(16)},
+                                                         {QStringLiteral("IdClifor"), m_fornitore},
+                                                         {QStringLiteral("CodPForn"), testo.left(16)}});
+    Inserisci(QStringLiteral("PianoConti"), {{QStringLiteral("idConto"), QStringLiteral("001.001.001")},
+                                             {QStringLiteral("Descrizione"), testo.left(40)}});
+    rigaDaScegliere = 0;
+    bool preso = true;
+    QStringList detti;
+    if (ricerca == u"cliente" || ricerca == u"fornitore" || ricerca == u"agente") {
+        const QString tipo = ricerca == u"cliente" ? QStringLiteral("C") : ricerca == u"fornitore" ? QStringLiteral("F") : QStringLiteral("A");
+        preso = ScegliCliFor(testo, tipo, true).has_value();
+    } else if (ricerca == u"articolo per codice") {
+        preso = ScegliArticoloDaCodice(testo, QVariant(), false, 1).has_value();
+    } else if (ricerca == u"articolo per famiglia") {
+        preso = ScegliArticoloDaFamiglia(testo, QVariant(), false, 1).has_value();
+    } else if (ricerca == u"articolo per descrizione") {
+        preso = ScegliArticoloDaDescrizione(testo, QVariant(), false, 1).has_value();
+    } else if (ricerca == u"articolo per codice del fornitore") {
+        preso = ScegliArticoloDaCodFornitore(testo, m_fornitore, 1).has_value();
+    } else if (ricerca == u"famiglia o codice") {
+        preso = ScegliArticoloDaFamigliaOCodice(testo, QVariant(), 1).has_value();
+    } else {
+        // The account's notice is the window's to show.
+        const DatiCodiceConto d = conti::InterpretaCodiceConto(Contesto::Corrente(), testo, true);
+        preso = d.Valido;
+        detti << d.Avviso;
+    }
+    detti = amb->messaggi.Testi() + detti;
+    QVERIFY(!preso);
+    QCOMPARE(aperture.size(), 0);
+    QCOMPARE(detti, QStringList{modRicerche::TestoTroppoLungo()});
+    QVERIFY(detti.first().contains(QString::number(modRicerche::LunghezzaMassima)));
 }
 
 void TestModScelte::liste()

@@ -343,8 +343,9 @@ void TestFrmCarScar::opzioneAggiornaPrezzi()
 void TestFrmCarScar::ricercaSoloNellaFinestraAttiva()
 {
     Ditta d;
-    auto f = Apri(QStringLiteral("C"), QStringLiteral("VITE'8"));
+    auto f = Apri(QStringLiteral("C"), QString());
     Attiva(f.get());
+    Scrivi(f->txtCodice, QStringLiteral("VITE'8"));
     QWidget altra;
     Attiva(&altra);
     f->txtCodice_LostFocus();
