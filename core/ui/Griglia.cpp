@@ -389,6 +389,33 @@ void GrigliaRegistrazione::Tabula(bool avanti, int riga, int colonna)
     modFinestre::SpostaFuoco(this, avanti);
 }
 
+void GrigliaRegistrazione::FuocoNellaGriglia()
+{
+    QWidget* editor = InModifica() ? indexWidget(currentIndex()) : nullptr;
+    (editor && editor->isVisible() ? editor : static_cast<QWidget*>(this))->setFocus();
+}
+
+void GrigliaRegistrazione::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint passo)
+{
+    QWidget* finestra = window();
+    const bool suo = editor && finestra->focusWidget() == editor;
+    QTableView::closeEditor(editor, passo);
+    // The window active, Qt has given it to the grid or to the next cell's editor already.
+    const QWidget* ora = finestra->focusWidget();
+    if (suo && (!ora || ora == editor || (ora != this && !isAncestorOf(ora))))
+        FuocoNellaGriglia();
+}
+
+void GrigliaRegistrazione::reset()
+{
+    // Rows read again close the cell being typed without a word to the grid.
+    const QWidget* campo = window()->focusWidget();
+    const bool suo = campo && campo != this && isAncestorOf(campo) && !isActiveWindow();
+    QTableView::reset();
+    if (suo)
+        FuocoNellaGriglia();
+}
+
 void GrigliaRegistrazione::mousePressEvent(QMouseEvent* evento)
 {
     // A click ends the edit under way (the editor has lost the focus already) and the cell

@@ -121,12 +121,21 @@ public:
     void ApriLista(const QModelIndex& indice);
 
 protected:
+    // The window's own focus stays in the grid when the cell being typed closes: Qt keeps it only
+    // while the window is active, and a cell's check that showed a window (a chooser, a message)
+    // leaves it inactive until the window manager gives it back, some time later: its focus would
+    // then fall on its next control, with the keys typed meanwhile and Enter on its default button.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint passo) override;
+    void reset() override;
     void keyPressEvent(QKeyEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void currentChanged(const QModelIndex& corrente, const QModelIndex& precedente) override;
 
 private:
     bool CellaLista(const QModelIndex& indice) const;
+    // The control the window gives the keyboard to when it is activated is in the grid: the cell
+    // being typed, else the grid itself.
+    void FuocoNellaGriglia();
     // The first column shown.
     int PrimaColonna() const;
     ModelloGriglia* m_modello = nullptr;
