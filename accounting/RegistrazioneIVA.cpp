@@ -1,5 +1,6 @@
 #include "accounting/RegistrazioneIVA.h"
 
+#include "accounting/GiornaleConIVA.h"
 #include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
@@ -295,6 +296,9 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
             if (m.Tipo == QLatin1String("TOT"))
                 r.ContoTotale = m.idConto;
     }
+    // Stored as its stored figures give it, its journal counts as never edited by hand; stored
+    // otherwise, it is kept as it is until the figures change.
+    r.m_giornale.Letto(r.Parti.RigheArticolo, r.GiornaleAtteso(ctx), r.MonetaAnno(ctx));
     r.DatiModificati = false;
     r.ArticoloModificato = false;
     return r;
@@ -455,14 +459,23 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
     ArticoloModificato = true;
     if (!Parti.RigheArticolo.isEmpty() || !Parti.ModelloInUso.Trovato)
         return;
-    db::Connessione& c = ctx.Db();
-    Parti.RigheModello = modModelli::LeggiRigheModello(c, Parti.ModelloInUso.idModello);
-    QList<RigaModello> modello = Parti.RigheModello;
+    Parti.RigheModello = modModelli::LeggiRigheModello(ctx.Db(), Parti.ModelloInUso.idModello);
+    // Nothing of the journal rows changes when a row's type is refused.
+    const QList<RigaGiornale> righe = RigheDelModello(ctx, Parti.RigheModello);
+    for (qsizetype i = 0; i < Parti.RigheModello.size(); ++i)
+        if (Parti.RigheModello.at(i).Tipo == QLatin1String("TOT"))
+            ContoTotale = righe.at(i).idConto;
+    Parti.RigheArticolo = righe;
+    m_giornale.Proposto(righe);
+}
 
+QList<RigaGiornale> RegistrazioneIVA::RigheDelModello(Contesto& ctx, QList<RigaModello> modello) const
+{
+    db::Connessione& c = ctx.Db();
     const QString contoParte = TipoIVA == QLatin1String("C") ? QString() : ContoCliFor(c, IdCliForDocumento, TipoIVA);
     if (!contoParte.isEmpty())
         for (RigaModello& m : modello)
-            if (modConti::TipoConto(ctx.Db(), m.idConto) == QLatin1String("CE")) {
+            if (modConti::TipoConto(c, m.idConto) == QLatin1String("CE")) {
                 m.idConto = contoParte;
                 break;
             }
@@ -485,18 +498,60 @@ void RegistrazioneIVA::RigheDaModello(Contesto& ctx)
             importo = tot.TotImponibile + spostata;
         else if (m.Tipo == QLatin1String("IVA"))
             importo = tot.TotIVA - spostata;
-        else if (m.Tipo == QLatin1String("TOT")) {
+        else if (m.Tipo == QLatin1String("TOT"))
             importo = tot.TotImponibile + tot.TotIVA;
-            ContoTotale = m.idConto;
-        } else if (m.Tipo != QLatin1String("NO"))
-            throw RifiutoOperazione(modModelli::TestoTipoRigaNonValido(m.Tipo));  // nothing of the journal rows changed yet
+        else if (m.Tipo != QLatin1String("NO"))
+            throw RifiutoOperazione(modModelli::TestoTipoRigaNonValido(m.Tipo));
         if (m.DareAvere == QLatin1String("D"))
             modGiornale::ImpostaDare(r, importo, moneta);
         else
             modGiornale::ImpostaAvere(r, importo, moneta);
         righe.append(r);
     }
+    return righe;
+}
+
+giornaleiva::Atteso RegistrazioneIVA::GiornaleAtteso(Contesto& ctx) const
+{
+    const Moneta anno = MonetaAnno(ctx);
+    giornaleiva::Atteso a;
+    if (Parti.ModelloInUso.Trovato) {
+        const QList<RigaModello> modello = modModelli::LeggiRigheModello(ctx.Db(), Parti.ModelloInUso.idModello);
+        try {
+            if (!modello.isEmpty()) {
+                a.Righe = RigheDelModello(ctx, modello);
+                a.Lati = giornaleiva::LatiDelModello(modello, *a.Righe, anno);
+                return a;
+            }
+        } catch (const RifiutoOperazione&) {
+            // A template the builder refuses gives no journal: held against the figures.
+        }
+    }
+    const modRigheIVA::TotaliIVA tot = Totali(ctx);
+    giornaleiva::Figure f;
+    f.TipoIVA = TipoIVA;
+    f.NotaAccredito = NotaAccredito;
+    f.Totale = TotaleNellAnno(ctx);
+    f.IVA = tot.TotIVA;
+    f.IVAIndetraibile = tot.TotIVAIndetraibile;
+    a.Lati = giornaleiva::LatiSenzaModello(ctx.Db(), Parti.RigheArticolo, f, ctx.Opzioni.RCidContoIvaVendite);
+    return a;
+}
+
+bool RegistrazioneIVA::SeguiFigure(Contesto& ctx)
+{
+    const giornaleiva::Atteso a = GiornaleAtteso(ctx);
+    if (!m_giornale.DaSeguire(Parti.RigheArticolo, a))
+        return false;
+    GiornaleDalModello(*a.Righe);
+    return true;
+}
+
+void RegistrazioneIVA::GiornaleDalModello(const QList<RigaGiornale>& righe)
+{
     Parti.RigheArticolo = righe;
+    m_giornale.Proposto(righe);
+    ArticoloModificato = true;
 }
 
 bool RegistrazioneIVA::CalcolaScadenze(Contesto& ctx)
@@ -562,6 +617,11 @@ Importo RegistrazioneIVA::TotaleAvere(Contesto& ctx) const
 QString RegistrazioneIVA::TestoScadenzaResto()
 {
     return QStringLiteral("L'importo è minore di quello della scadenza: vuoi creare una nuova scadenza per l'importo rimanente?");
+}
+
+QString RegistrazioneIVA::TestoRicalcolo()
+{
+    return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare la registrazione contabile?");
 }
 
 QString RegistrazioneIVA::TestoModelloNonTrovato() { return QStringLiteral("Modello non trovato"); }
@@ -763,6 +823,23 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         else if (r.Imponibile.Zero())
             chiedi(QStringLiteral("Nella riga n. ") + n + QStringLiteral(" manca l'imponibile: sei sicuro di voler proseguire?"),
                    "grdIVA");
+    }
+
+    // The journal saved is the one the figures saved give: never edited by hand, it follows them
+    // unasked; edited by hand with a party or VAT side they no longer give, the user chooses (a
+    // No goes on with it). Where no template gives one, it must carry the figures itself.
+    if (ok) {
+        SeguiFigure(ctx);
+        const Moneta anno = MonetaAnno(ctx);
+        const giornaleiva::Atteso atteso = GiornaleAtteso(ctx);
+        if (const std::optional<QString> difforme = m_giornale.Difforme(Parti.RigheArticolo, atteso, anno)) {
+            rifiuta(*difforme, "grdConti");
+        } else if (m_giornale.Discorde(Parti.RigheArticolo, atteso, anno)) {
+            if (domande.ChiediSi(TestoRicalcolo()))
+                GiornaleDalModello(*atteso.Righe);
+            else
+                m_giornale.Tieni(Parti.RigheArticolo, atteso, anno);
+        }
     }
 
     // Whatever the flag.

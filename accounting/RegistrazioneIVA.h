@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "accounting/ContestoContabile.h"
+#include "accounting/GiornaleConIVA.h"
 #include "accounting/Registrazione.h"
 #include "core/CampiRecord.h"
 #include "core/Record.h"
@@ -169,8 +170,17 @@ struct RegistrazioneIVA {
     // (supplier account for purchases, client account for sales) replaces the first income-
     // statement row, each row takes its amount by type on its side, the non-deductible tax
     // moves onto the taxable row when there is one "IMP" and one "IVA" row. Sets ContoTotale
-    // and ArticoloModificato.
+    // and ArticoloModificato. Rows unlike the ones last built (or, for a stored registration,
+    // the ones its stored figures give) count as edited by hand.
     void RigheDaModello(Contesto& ctx);
+    // What the figures as they stand give the journal: the template's rows as RigheDaModello
+    // builds them, with the accounts of its party ("TOT") and VAT rows; without a template, or
+    // with one of no rows, the sides the journal must carry (the party's the total, the VAT's
+    // the VAT rows' tax).
+    giornaleiva::Atteso GiornaleAtteso(Contesto& ctx) const;
+    // A journal the user never edited by hand that the template no longer gives for the
+    // figures is built again from them (ArticoloModificato); true when it was.
+    bool SeguiFigure(Contesto& ctx);
     // Due dates from the payment terms: nothing (false) when the document date is empty, the
     // total 0, no terms chosen, or a stored registration already has due dates.
     bool CalcolaScadenze(Contesto& ctx);
@@ -194,7 +204,13 @@ struct RegistrazioneIVA {
 
     // The checks of the entry window in their fixed order, with their exact messages and the
     // field to focus (the window's control name). Drops trailing empty journal rows and sets
-    // ScadenzaDaRidurre; nothing is written.
+    // ScadenzaDaRidurre; nothing is written. The journal follows the figures saved: one never
+    // edited by hand is built again from the template unasked; one edited by hand whose party or
+    // VAT accounts no longer hold what the template gives asks TestoRicalcolo (Yes the default:
+    // rebuilt; No: kept as typed, not asked again for these figures and sides, not a refusal).
+    // Where no template gives a journal, one whose sides are unlike the figures is refused on
+    // grdConti with both figures named. A stored registration is asked or refused only once its
+    // figures differ from those it was read with.
     Esiti Valida(Contesto& ctx, Domande& domande);
 
     // Saves the registration in the caller's unit: its date checked against the recorded
@@ -232,10 +248,19 @@ struct RegistrazioneIVA {
     // Messages the window shows itself.
     static QString TestoScadenzaResto();
     static QString TestoModelloNonTrovato();
+    static QString TestoRicalcolo();  // the journal edited by hand no longer holds the figures
     static QString TestoProgressivoRegistrato();
     static QString TestoProgressivoRiproposto(qint32 progressivo);
 
 private:
+    // The template's journal rows for the figures as they stand (a row of an unknown type raises
+    // RifiutoOperazione).
+    QList<RigaGiornale> RigheDelModello(Contesto& ctx, QList<RigaModello> modello) const;
+    // The journal set to the template's rows.
+    void GiornaleDalModello(const QList<RigaGiornale>& righe);
+    // The journal against the figures: the template's rows it was last set to, and what a No kept.
+    giornaleiva::Seguito m_giornale;
+
     // The sale of a reverse-charge purchase with its due date, VAT row and three articles;
     // nothing when the sales register's numbering is exhausted (nothing written).
     std::optional<qint32> ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;

@@ -602,7 +602,8 @@ Esiti frmEditPrimanota::PrendiTestata()
 {
     const Esiti e = FinestraRecord::Prendi();
     m_record.DatiModificati = DatiModificati;
-    m_record.ArticoloModificato = ArticoloModificato || Aggiunta();
+    // The engine may have built the journal again from the figures on its own.
+    m_record.ArticoloModificato = m_record.ArticoloModificato || ArticoloModificato || Aggiunta();
     return e;
 }
 
@@ -615,9 +616,10 @@ Esiti frmEditPrimanota::Prendi()
 Esiti frmEditPrimanota::Controlla(Domande& domande)
 {
     const Esiti e = FinestraRecord::Controlla(domande);
-    // Trailing empty journal rows were dropped; a proposed progressive taken meanwhile was
-    // replaced.
+    // Trailing empty journal rows were dropped, the journal may follow the figures; a proposed
+    // progressive taken meanwhile was replaced.
     m_conti->Aggiorna();
+    TotaliGiornale();
     MostraProgressivo();
     return e;
 }
@@ -722,6 +724,14 @@ void frmEditPrimanota::TotaliIVA()
     // due dates the window proposed follow the total until the user changes one.
     if ((m_record.Parti.ElencoScadenze.isEmpty() || m_scadenzeProposte) && cmbCondPag->currentIndex() >= 0 && cmbCondPag->isVisible())
         ScadenzeDaCondizioni();
+    // A journal never edited by hand follows the VAT rows as they are typed.
+    if (m_inCaricamento)
+        return;
+    PrendiTestata();
+    if (m_record.SeguiFigure(Contesto::Corrente())) {
+        m_conti->Aggiorna();
+        TotaliGiornale();
+    }
 }
 
 void frmEditPrimanota::TotaliGiornale()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "accounting/GiornaleConIVA.h"
 #include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
 #include "accounting/modConti.h"
@@ -31,29 +32,6 @@ Importo SommaLato(const QList<RigaGiornale>& righe, Moneta anno, bool dare)
     Importo t;
     for (const RigaGiornale& r : righe)
         t += dare ? modGiornale::Dare(r, anno) : modGiornale::Avere(r, anno);
-    return t;
-}
-
-// Two journals alike row by row, trailing empty rows aside: account, amounts in both
-// currencies, text, party and cost centre (not where or whether they are stored).
-bool StesseRighe(QList<RigaGiornale> a, QList<RigaGiornale> b)
-{
-    modGiornale::ContaRigheGiornale(a);
-    modGiornale::ContaRigheGiornale(b);
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const RigaGiornale& x, const RigaGiornale& y) {
-        return x.idConto.trimmed() == y.idConto.trimmed() && x.ImportoDare == y.ImportoDare && x.ImportoAvere == y.ImportoAvere
-               && x.ImportoDareEuro == y.ImportoDareEuro && x.ImportoAvereEuro == y.ImportoAvereEuro && x.Descrizione == y.Descrizione
-               && x.IdClifor == y.IdClifor && x.CDC.value_or(QString()).trimmed() == y.CDC.value_or(QString()).trimmed();
-    });
-}
-
-// What the journal's rows on `conto` add up to, Dare less Avere, in the year's currency.
-Importo Saldo(const QList<RigaGiornale>& righe, const QString& conto, Moneta anno)
-{
-    Importo t;
-    for (const RigaGiornale& r : righe)
-        if (r.idConto.trimmed() == conto)
-            t += modGiornale::Dare(r, anno) - modGiornale::Avere(r, anno);
     return t;
 }
 
@@ -168,9 +146,9 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     f.Parti = letta;
     f.Descrizione = f.Parti.TestataArticolo.Descrizione;
     f.TotaliDaRigheIVA(ctx);
-    // Stored as its stored figures give it, its journal counts as never edited by hand.
-    if (const auto g = f.GiornaleDelleFigure(ctx))
-        f.m_giornaleProposto = g->Righe;
+    // Stored as its stored figures give it, its journal counts as never edited by hand; stored
+    // otherwise, it is kept as it is until the figures change.
+    f.m_giornale.Letto(f.Parti.RigheArticolo, f.GiornaleAtteso(ctx), f.MonetaAnno(ctx));
     f.DatiModificati = false;
     f.PagamentiModificati = false;
     return f;
@@ -474,7 +452,7 @@ void Fattura::CostruisciGiornale(Contesto& ctx)
     for (RigaIVA& r : Parti.RigheIVA)
         r.PercDetr = PercentualeDetraibile(c, r);
     Parti.RigheArticolo = RigheDelModello(ctx, Parti.RigheModello, Parti.RigheIVA);
-    m_giornaleProposto = Parti.RigheArticolo;
+    m_giornale.Proposto(Parti.RigheArticolo);
 }
 
 QList<RigaGiornale> Fattura::RigheDelModello(Contesto& ctx, const QList<RigaModello>& modello, const QList<RigaIVA>& righeIVA) const
@@ -493,36 +471,40 @@ QList<RigaGiornale> Fattura::RigheDelModello(Contesto& ctx, const QList<RigaMode
         Fatturazione::ContoSpeseTrasporto(Doc.Tipo, azienda.isEmpty() ? QString() : azienda.first().at(1).toString()));
 }
 
-std::optional<Fattura::GiornaleCostruito> Fattura::GiornaleDelleFigure(Contesto& ctx) const
+giornaleiva::Atteso Fattura::GiornaleAtteso(Contesto& ctx) const
 {
-    if (!idModello)
-        return std::nullopt;
     db::Connessione& c = ctx.Db();
-    const QList<RigaModello> modello = modModelli::LeggiRigheModello(c, *idModello);
-    QList<RigaIVA> righeIVA = Parti.RigheIVA;
-    for (RigaIVA& r : righeIVA)
-        r.PercDetr = PercentualeDetraibile(c, r);
-    GiornaleCostruito g;
-    try {
-        g.Righe = RigheDelModello(ctx, modello, righeIVA);
-    } catch (const RifiutoOperazione&) {
-        // A template the builder refuses proposes nothing: the journal is the user's.
-        return std::nullopt;
+    const Moneta anno = MonetaAnno(ctx);
+    giornaleiva::Atteso a;
+    if (idModello) {
+        const QList<RigaModello> modello = modModelli::LeggiRigheModello(c, *idModello);
+        QList<RigaIVA> righeIVA = Parti.RigheIVA;
+        for (RigaIVA& r : righeIVA)
+            r.PercDetr = PercentualeDetraibile(c, r);
+        try {
+            a.Righe = RigheDelModello(ctx, modello, righeIVA);
+            a.Lati = giornaleiva::LatiDelModello(modello, *a.Righe, anno);
+            return a;
+        } catch (const RifiutoOperazione&) {
+            // A template the builder refuses gives no journal: the journal is held against the figures.
+        }
     }
-    // The builder's rows follow the template's, then the charges' own.
-    for (qsizetype i = 0; i < modello.size() && i < g.Righe.size(); ++i)
-        if (modello.at(i).Tipo == QLatin1String("TOT") || modello.at(i).Tipo == QLatin1String("IVA"))
-            g.ContiLati << g.Righe.at(i).idConto.trimmed();
-    return g;
+    const Fatturazione::TotaliArticolo t = TotaliGiornale(ctx);
+    giornaleiva::Figure f;
+    f.TipoIVA = QStringLiteral("V");
+    f.NotaAccredito = Doc.Fattura.NotaAccredito;
+    // The party's row as the builder would give it: the stamp duty with the VAT rows.
+    f.Totale = TotaleRegistrato(ctx);
+    f.IVA = t.IVA;
+    f.IVAIndetraibile = t.IVAIndetraibile;
+    a.Lati = giornaleiva::LatiSenzaModello(c, Parti.RigheArticolo, f, ctx.Opzioni.RCidContoIvaVendite);
+    return a;
 }
 
 void Fattura::SeguiFigure(Contesto& ctx)
 {
-    // Nothing proposed yet, or rows edited by hand (every row deleted too): left as they are.
-    if (m_giornaleProposto.isEmpty() || !StesseRighe(Parti.RigheArticolo, m_giornaleProposto))
-        return;
-    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
-    if (!g || StesseRighe(Parti.RigheArticolo, g->Righe))
+    const giornaleiva::Atteso a = GiornaleAtteso(ctx);
+    if (!m_giornale.DaSeguire(Parti.RigheArticolo, a))
         return;
     Parti.RigheArticolo.clear();
     CostruisciGiornale(ctx);
@@ -531,26 +513,10 @@ void Fattura::SeguiFigure(Contesto& ctx)
 
 bool Fattura::GiornaleDiscorde(Contesto& ctx) const
 {
-    QList<RigaGiornale> righe = Parti.RigheArticolo;
-    // No rows, or Dare and Avere apart, is refused by the checks as it is; rows never edited
-    // follow the figures on their own.
-    if (modGiornale::ContaRigheGiornale(righe) == 0 || TotaleDare(ctx) != TotaleAvere(ctx) || StesseRighe(righe, m_giornaleProposto))
-        return false;
-    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
-    if (!g || StesseRighe(g->Righe, m_giornaleTenuto))
-        return false;
-    // A revenue split, a cost centre or a text leave the ledger's party and VAT accounts as the
-    // registers have them.
-    const Moneta anno = MonetaAnno(ctx);
-    return std::any_of(g->ContiLati.cbegin(), g->ContiLati.cend(),
-                       [&](const QString& conto) { return Saldo(righe, conto, anno) != Saldo(g->Righe, conto, anno); });
+    return m_giornale.Discorde(Parti.RigheArticolo, GiornaleAtteso(ctx), MonetaAnno(ctx));
 }
 
-void Fattura::TieniGiornale(Contesto& ctx)
-{
-    const std::optional<GiornaleCostruito> g = GiornaleDelleFigure(ctx);
-    m_giornaleTenuto = g ? g->Righe : QList<RigaGiornale>();
-}
+void Fattura::TieniGiornale(Contesto& ctx) { m_giornale.Tieni(Parti.RigheArticolo, GiornaleAtteso(ctx), MonetaAnno(ctx)); }
 
 Fatturazione::TotaliArticolo Fattura::TotaliGiornale(Contesto& ctx) const
 {
@@ -599,8 +565,11 @@ void Fattura::RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti)
         CalcolaScadenzeFattura(ctx);
     else
         esiti.Avvisa(TestoScadenzePagate(), QStringLiteral("grdScadenze"));
-    Parti.RigheArticolo.clear();
-    CostruisciGiornale(ctx);
+    // Without a model nothing would build the journal again: the one typed stays.
+    if (idModello) {
+        Parti.RigheArticolo.clear();
+        CostruisciGiornale(ctx);
+    }
     DatiModificati = true;
 }
 
@@ -702,7 +671,11 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         // The journal saved is the one the figures saved give, unless it was edited by hand and
         // the user keeps it: a No goes on with it, it refuses nothing.
         SeguiFigure(ctx);
-        if (GiornaleDiscorde(ctx)) {
+        const giornaleiva::Atteso atteso = GiornaleAtteso(ctx);
+        if (const std::optional<QString> difforme = m_giornale.Difforme(Parti.RigheArticolo, atteso, MonetaAnno(ctx))) {
+            // No template gives the journal: only the user can mend it.
+            rifiuta(*difforme, "grdConti");
+        } else if (m_giornale.Discorde(Parti.RigheArticolo, atteso, MonetaAnno(ctx))) {
             if (domande.ChiediSi(TestoRicalcolo()))
                 RifaiScadenzeEGiornale(ctx, e);
             else

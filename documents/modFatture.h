@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "accounting/ArticoloPagamento.h"
+#include "accounting/GiornaleConIVA.h"
 #include "accounting/Registrazione.h"
 #include "core/Record.h"
 #include "core/RecordCondivisi.h"
@@ -186,8 +187,10 @@ struct Fattura {
     // dates no longer add up to the invoice, or when journal rows edited by hand no longer give
     // the party's or the VAT accounts what the figures give them; on Yes the due dates are
     // computed again (refused with TestoScadenzePagate, as a notice, when one is paid) and the
-    // journal rows are rebuilt, on No the journal edited by hand is kept for these figures (not
-    // asked about again at the save). True on Yes.
+    // journal rows are rebuilt (without a model the journal typed stays), on No a journal that
+    // disagreed is kept for these figures and its own party and VAT sides (not asked about again
+    // at the save unless either changes). A stored invoice is asked only once its figures differ
+    // from those it was opened with. True on Yes.
     bool ControllaTotaleCambiato(Contesto& ctx, Domande& domande, Esiti& esiti);
     // After the rows editor closed (rows already recalculated): a stored invoice whose rows
     // total differs from `totaleMercePrima`, or whose TotaleRegistrato differs from
@@ -215,6 +218,9 @@ struct Fattura {
     // edited by hand is built again from them unasked; one edited by hand whose party or VAT
     // accounts no longer hold what the figures give them asks TestoRicalcolo (Yes the default):
     // Yes computes the due dates again and rebuilds it, No keeps it as typed (not a refusal).
+    // Without a model the journal's sides are held against the figures (the party's accounts
+    // against the registration's total with the stamp duty, the firm's sales VAT accounts against
+    // the VAT rows): unlike them, refused on grdConti with both figures named.
     // An accompanying invoice also needs its destination and a valid start of transport when
     // one is typed, refuses a VAT row without taxable amount, asks the number-versus-progressive
     // question whenever they differ, and checks the CONAI wording with the options of its own
@@ -232,24 +238,23 @@ struct Fattura {
     void Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta);
 
 private:
-    // Due dates again unless one is paid (then the notice), journal rows rebuilt.
+    // Due dates again unless one is paid (then the notice), journal rows rebuilt from the model
+    // (none: left as typed).
     void RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti);
     // The journal rows the template gives for `righeIVA` and the other figures as they stand
     // (the builder; a template row of an unknown type raises RifiutoOperazione).
     QList<RigaGiornale> RigheDelModello(Contesto& ctx, const QList<RigaModello>& modello, const QList<RigaIVA>& righeIVA) const;
-    // What the builder gives now, with the accounts its party ("TOT") and VAT rows are on;
-    // nothing without a model or with a template it refuses.
-    struct GiornaleCostruito {
-        QList<RigaGiornale> Righe;
-        QStringList ContiLati;
-    };
-    std::optional<GiornaleCostruito> GiornaleDelleFigure(Contesto& ctx) const;
+    // What the figures as they stand give the journal: the model's builder rows with the
+    // accounts of its party ("TOT") and VAT rows; without a model (or with a template the builder
+    // refuses) the sides the journal must carry, the party's the registration's total with the
+    // stamp duty, the VAT side the VAT rows' tax.
+    giornaleiva::Atteso GiornaleAtteso(Contesto& ctx) const;
     // A journal the user never edited by hand that the builder no longer gives is built again.
     void SeguiFigure(Contesto& ctx);
     // Journal rows edited by hand whose party or VAT accounts no longer hold what the builder
-    // gives them, unless they were kept against these very figures.
+    // gives them, unless they were kept against these very figures and sides.
     bool GiornaleDiscorde(Contesto& ctx) const;
-    // A No to the recompute question: the journal edited by hand is kept for these figures.
+    // A No to a recompute question: a journal that disagreed is kept for these figures and sides.
     void TieniGiornale(Contesto& ctx);
     // The parts of the taxable total as the window holds them: the net goods and summary of
     // the last recalculation, the charges as typed (document currency).
@@ -271,11 +276,8 @@ private:
     RiepilogoIVA m_riepilogo;
     Importo m_nettoMerce;  // of the last recalculation, document currency
     std::optional<Importo> m_baseMemorizzata;  // BaseTestata as stored; none until stored
-    // The builder's rows the journal was last set to (a stored invoice: those of its stored
-    // figures); journal rows unlike them were edited by hand.
-    QList<RigaGiornale> m_giornaleProposto;
-    // The builder's rows a journal edited by hand was kept against (empty: none).
-    QList<RigaGiornale> m_giornaleTenuto;
+    // The journal against the figures: the builder's rows it was last set to, and what a No kept.
+    giornaleiva::Seguito m_giornale;
 };
 static_assert(RecordTipizzato<Fattura>);
 

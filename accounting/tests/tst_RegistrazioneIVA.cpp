@@ -12,6 +12,7 @@
 #include "core/Contatori.h"
 #include "core/EsercizioFiscale.h"
 #include "core/modErroriCondivisione.h"
+#include "core/modTesto.h"
 #include "platform/Database.h"
 
 using contabilita::Moneta;
@@ -208,9 +209,171 @@ struct AltroUtente {
 
 using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
 
+// Answers from a script; once it is used up, each question gets its box's default button, as
+// Enter gives it. Every question is kept, and those answered No.
+class DomandeInvio : public Domande {
+public:
+    explicit DomandeInvio(QList<bool> risposte = {}) : m_risposte(std::move(risposte)) {}
+    bool Chiedi(const QString& domanda) override { return Rispondi(domanda, false); }
+    bool ChiediSi(const QString& domanda) override { return Rispondi(domanda, true); }
+    QStringList chieste;
+    QStringList conNo;
+
+private:
+    bool Rispondi(const QString& domanda, bool predefinita)
+    {
+        chieste << domanda;
+        const bool si = m_risposte.isEmpty() ? predefinita : m_risposte.takeFirst();
+        if (!si)
+            conNo << domanda;
+        return si;
+    }
+    QList<bool> m_risposte;
+};
+
+enum class Genere { Acquisto, Vendita, Corrispettivi, NotaAcquisto, NotaVendita, ReverseCharge };
+enum class Correzione { Imponibile, Imposta, Totale, Parte, RigaAggiunta, RigaTolta };
+
+// The registration firm with the templates of every kind on VAT 10 %: takings ("Corrispettivi
+// giornalieri", cash, without due dates), the two credit notes, and a client whose own account
+// is a revenue of its own. Euro or lire year.
+struct DittaGiornale : Ditta {
+    bool lire = false;
+    qint32 corrispettivi = 0, notaAcquisti = 0, notaVendite = 0, clienteProprio = 0;
+    explicit DittaGiornale(bool inLire) : lire(inLire)
+    {
+        Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                              "VALUES ('006.001.002', 'Vendite al cliente', 'A', 'CE')"));
+        clienteProprio = Inserisci(QStringLiteral("INSERT INTO CliFor (nomeAbituale, RagioneSociale1, ClienteOFornitore, idContoCliente) "
+                                                  "VALUES ('NERI', 'NERI', 'C', '006.001.002')"));
+        corrispettivi = Modello(QStringLiteral("Corrispettivi giornalieri"), QStringLiteral("C"), 10,
+                                {{"001.001.001", "TOT", "D"}, {"006.001.001", "IMP", "A"}, {"004.002.001", "IVA", "A"}});
+        notaAcquisti = Modello(QStringLiteral("Nota di accredito fornitore"), QStringLiteral("A"), 10,
+                               {{"005.001.001", "IMP", "A"}, {"004.001.001", "IVA", "A"}, {"003.001.001", "TOT", "D"}});
+        notaVendite = Modello(QStringLiteral("Nota di accredito a cliente"), QStringLiteral("V"), 10,
+                              {{"002.001.001", "TOT", "A"}, {"006.001.001", "IMP", "D"}, {"004.002.001", "IVA", "D"}});
+        Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {corrispettivi});
+        Esegui(QStringLiteral("UPDATE ModelliTestata SET NotaAccredito = 'S' WHERE idModello IN (?, ?)"), {notaAcquisti, notaVendite});
+        ctx.Sessione.MonetaEsercizio = lire ? QStringLiteral("L") : QStringLiteral("E");
+    }
+    Moneta Anno() const { return lire ? Moneta::Lire : Moneta::Euro; }
+    // An amount of the year's currency.
+    Importo Imp(const char* euro, const char* inLire) const { return I(lire ? inLire : euro); }
+
+    qint32 ModelloDi(Genere g) const
+    {
+        switch (g) {
+        case Genere::Vendita: return modelloVendite;
+        case Genere::Corrispettivi: return corrispettivi;
+        case Genere::NotaAcquisto: return notaAcquisti;
+        case Genere::NotaVendita: return notaVendite;
+        default: return modelloAcquisti;
+        }
+    }
+    static bool DiVendita(Genere g) { return g == Genere::Vendita || g == Genere::NotaVendita; }
+    // The party's and VAT accounts of the kind's template, and the party's side: +1 Dare.
+    static QString ContoParte(Genere g)
+    {
+        return DiVendita(g) ? QStringLiteral("002.001.001") : g == Genere::Corrispettivi ? QStringLiteral("001.001.001")
+                                                                                         : QStringLiteral("003.001.001");
+    }
+    static QString ContoIva(Genere g)
+    {
+        return DiVendita(g) || g == Genere::Corrispettivi ? QStringLiteral("004.002.001") : QStringLiteral("004.001.001");
+    }
+    static int SegnoParte(Genere g)
+    {
+        return g == Genere::Vendita || g == Genere::Corrispettivi || g == Genere::NotaAcquisto ? 1 : -1;
+    }
+
+    RigaIVA Riga(qint32 codice, const char* euro, const char* inLire)
+    {
+        RigaIVA v = modRigheIVA::InizializzaRigaIVA();
+        v.idTabIVA = codice;
+        v.PercDetr = modRigheIVA::LeggiCodiceIva(c(), codice).PercDetr;
+        v.Imponibile = Imp(euro, inLire);
+        modRigheIVA::ImpostaDaImponibileRiga(c(), v, Anno());
+        return v;
+    }
+    // The total and a single due date follow the VAT rows, as the window keeps them.
+    void Totale(RegistrazioneIVA& r)
+    {
+        r.ImpostaTotaleNellAnno(ctx, r.Totali(ctx).Totale());
+        if (r.Parti.ElencoScadenze.size() == 1)
+            r.Parti.ElencoScadenze[0].Importo = r.ImportoScadenze(ctx);
+    }
+    // A new registration of the kind: 368,29 (368.290 lire) at 10 %, and with `seconda` a row of
+    // 50,00 (50.000) at 22 %; its journal from the template.
+    RegistrazioneIVA Nuova(Genere g, bool seconda)
+    {
+        RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+        r.IdCliForDocumento = g == Genere::Corrispettivi ? -1 : DiVendita(g) ? cliente : fornitore;
+        if (!r.ApplicaModello(ctx, ModelloDi(g)))
+            qFatal("template");
+        r.Parti.RigheIVA = {Riga(g == Genere::ReverseCharge ? 922 : 10, "368,29", "368290")};
+        if (seconda)
+            r.Parti.RigheIVA << Riga(22, "50", "50000");
+        r.NDocumento = r.TipoIVA == QLatin1String("V") ? QString::number(r.progrIVA) : QStringLiteral("E") + QString::number(r.progrIVA);
+        if (r.Scadenze)
+            r.idCondPag = condPag;
+        r.ImpostaTotaleNellAnno(ctx, r.Totali(ctx).Totale());
+        r.CalcolaScadenze(ctx);
+        r.RigheDaModello(ctx);
+        return r;
+    }
+    // Validated with every box by its default and saved; the questions asked.
+    QStringList SalvaPredefinite(RegistrazioneIVA& r, const QList<bool>& risposte = {})
+    {
+        DomandeInvio domande(risposte);
+        const Esiti e = r.Valida(ctx, domande);
+        QTest::qVerify(e.Valido(), "Valida", qPrintable(e.Messaggi().join(QLatin1Char('|'))), __FILE__, __LINE__);
+        RegistrazioneScritta scritta;
+        if (modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { scritta = r.Scrivi(s, ctx); }))
+            r.Applica(ctx, scritta);
+        QTest::qVerify(!scritta.Rifiuto, "Scrivi", qPrintable(scritta.Rifiuto.value_or(QString())), __FILE__, __LINE__);
+        return domande.chieste;
+    }
+    // Dare less Avere of an account in the registration's article, in the year's currency.
+    Importo Saldo(qint32 idPrimanota, const QString& conto)
+    {
+        const QString colonna = lire ? QString() : QStringLiteral("Euro");
+        return Importo::DaDb(Valore(QStringLiteral("SELECT COALESCE(SUM(r.ImportoDare%1 - r.ImportoAvere%1), 0) FROM GiornaleRighe r "
+                                                   "JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                                   "WHERE t.idPrimanota = ? AND t.Tipo = 'D' AND r.idConto = ?")
+                                        .arg(colonna),
+                                    {idPrimanota, conto}));
+    }
+    QList<QVariantList> GiornaleMemorizzato(qint32 idPrimanota)
+    {
+        return c().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDare, r.ImportoAvere, r.ImportoDareEuro, r.ImportoAvereEuro, "
+                                        "COALESCE(r.Descrizione, '') FROM GiornaleRighe r JOIN GiornaleTestata t ON t.idTestata = r.idTestata "
+                                        "WHERE t.idPrimanota = ? AND t.Tipo = 'D' ORDER BY r.NumeroRiga"),
+                         {idPrimanota});
+    }
+};
+
+QList<QVariantList> Importi(const QList<RigaGiornale>& righe)
+{
+    QList<QVariantList> v;
+    for (const RigaGiornale& r : righe)
+        v << QVariantList{r.idConto, r.ImportoDare.PerDb(), r.ImportoAvere.PerDb(), r.ImportoDareEuro.PerDb(), r.ImportoAvereEuro.PerDb(),
+                          r.Descrizione};
+    return v;
+}
+
+int RigaDi(const QList<RigaGiornale>& righe, const QString& conto)
+{
+    for (int i = 0; i < righe.size(); ++i)
+        if (righe.at(i).idConto == conto)
+            return i;
+    return -1;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Modifica)
+Q_DECLARE_METATYPE(Genere)
+Q_DECLARE_METATYPE(Correzione)
 
 class TestRegistrazioneIVA : public QObject {
     Q_OBJECT
@@ -254,6 +417,14 @@ private slots:
     void totaleNelleDueMonete();
     void esercizioCambiatoDaAltroUtente_data();
     void esercizioCambiatoDaAltroUtente();
+    void giornaleDelleFigure_data();
+    void giornaleDelleFigure();
+    void giornaleAMano_data();
+    void giornaleAMano();
+    void tenutoConIlNo_data();
+    void tenutoConIlNo();
+    void senzaRigheDiModello_data();
+    void senzaRigheDiModello();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -460,7 +631,7 @@ void TestRegistrazioneIVA::validazione_data()
         << QStringLiteral("grdConti") << false;
     QTest::newRow("conto a due livelli")
         << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.RigheArticolo[1].idConto = QStringLiteral("004.001"); })
-        << QList<bool>{}
+        << QList<bool>{false}
         << QStringList{QStringLiteral("La riga numero 2 contiene un conto non accettabile. E' necessario specificare sempre dei "
                                       "sottoconti (xxx.xxx.xxx)")}
         << QStringLiteral("grdConti") << false;
@@ -484,7 +655,7 @@ void TestRegistrazioneIVA::validazione_data()
         << QStringList{} << QString() << true;
     QTest::newRow("nessun conto fornitori")
         << Modifica([](Ditta&, RegistrazioneIVA& r) { r.Parti.RigheArticolo[2].idConto = QStringLiteral("001.002.001"); })
-        << QList<bool>{}
+        << QList<bool>{false}
         << QStringList{QStringLiteral("Nessuno dei conti specificati è stato definito come conto fornitori: per il corretto "
                                       "funzionamento del programma è necessario che uno dei conti sia definito in questo modo. "
                                       "L'operazione si compie selezionando la casella opportuna nella gestione del piano dei conti.")}
@@ -497,7 +668,7 @@ void TestRegistrazioneIVA::validazione_data()
                altra.ImportoAvereEuro = I("22");
                r.Parti.RigheArticolo.append(altra);
            })
-        << QList<bool>{}
+        << QList<bool>{false}
         << QStringList{QStringLiteral("Più di uno dei conti specificati è stato definito come conto fornitori: per il corretto "
                                       "funzionamento del programma è necessario che uno solo dei conti sia definito in questo "
                                       "modo. L'operazione si compie selezionando la casella opportuna nella gestione del piano dei "
@@ -734,6 +905,8 @@ void TestRegistrazioneIVA::notaAccreditoRiduceScadenza()
     nota.Scadenze = false;
     nota.Parti.ElencoScadenze.clear();
     nota.ImportoTotale = I("50");
+    nota.Parti.RigheIVA[0].Imponibile = I("41");
+    nota.Parti.RigheIVA[0].ImportoIVA = I("9");
     nota.Parti.RigheArticolo[0].ImportoDareEuro = I("50");
     nota.Parti.RigheArticolo[1].ImportoAvereEuro = I("41");
     nota.Parti.RigheArticolo[2].ImportoAvereEuro = I("9");
@@ -1674,6 +1847,358 @@ void TestRegistrazioneIVA::esercizioCambiatoDaAltroUtente()
     }
     QVERIFY2(esito.Salvata, qPrintable(esito.Rifiuto.value_or(esito.Controlli.Messaggi().join(u'|'))));
     QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti"), QStringLiteral("DataRegistrazione = ?"), {data.toString(Qt::ISODate)}), 1);
+}
+
+// ---- the journal against the figures ----
+
+void TestRegistrazioneIVA::giornaleDelleFigure_data()
+{
+    QTest::addColumn<Genere>("genere");
+    QTest::addColumn<Correzione>("correzione");
+    QTest::addColumn<bool>("memorizzata");
+    QTest::addColumn<bool>("lire");
+    const std::pair<Genere, const char*> generi[] = {{Genere::Acquisto, "acquisto"},
+                                                     {Genere::Vendita, "vendita"},
+                                                     {Genere::Corrispettivi, "corrispettivi giornalieri"},
+                                                     {Genere::NotaAcquisto, "nota di accredito fornitore"},
+                                                     {Genere::NotaVendita, "nota di accredito a cliente"},
+                                                     {Genere::ReverseCharge, "acquisto in reverse charge"}};
+    const std::pair<Correzione, const char*> correzioni[] = {{Correzione::Imponibile, "imponibile corretto"},
+                                                             {Correzione::Imposta, "imposta corretta"},
+                                                             {Correzione::Totale, "totale corretto"},
+                                                             {Correzione::Parte, "altra parte"},
+                                                             {Correzione::RigaAggiunta, "riga aggiunta"},
+                                                             {Correzione::RigaTolta, "riga tolta"}};
+    for (const auto& [genere, nome] : generi)
+        for (const auto& [correzione, testo] : correzioni) {
+            // Takings have no party; a reverse-charge purchase takes one VAT code only.
+            if ((genere == Genere::Corrispettivi && correzione == Correzione::Parte)
+                || (genere == Genere::ReverseCharge && (correzione == Correzione::RigaAggiunta || correzione == Correzione::RigaTolta)))
+                continue;
+            for (const bool memorizzata : {false, true})
+                for (const bool lire : {false, true})
+                    QTest::addRow("%s, %s, %s, %s", nome, testo, memorizzata ? "memorizzata" : "nuova", lire ? "lire" : "euro")
+                        << genere << correzione << memorizzata << lire;
+        }
+}
+
+// A registration of every template whose figures are corrected after its journal was built,
+// new or stored, saved with every box by its default: the journal stored is the template's for
+// the stored figures, its party's side the registration's total, its VAT side the VAT rows'.
+void TestRegistrazioneIVA::giornaleDelleFigure()
+{
+    QFETCH(Genere, genere);
+    QFETCH(Correzione, correzione);
+    QFETCH(bool, memorizzata);
+    QFETCH(bool, lire);
+    DittaGiornale d(lire);
+    RegistrazioneIVA r = d.Nuova(genere, correzione == Correzione::RigaTolta);
+    if (memorizzata) {
+        d.SalvaPredefinite(r);
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    }
+    RigaIVA& riga = r.Parti.RigheIVA[0];
+    switch (correzione) {
+    case Correzione::Imponibile:
+        riga.Imponibile = d.Imp("409,20", "409200");
+        riga.ImportoIVA = Importo();
+        modRigheIVA::ImpostaDaImponibileRiga(d.c(), riga, d.Anno());
+        break;
+    case Correzione::Imposta:
+        riga.ImportoIVA -= d.Imp("0,01", "1");
+        break;
+    case Correzione::Totale:
+        modRigheIVA::ScorporaLordoRiga(d.c(), riga, d.Imp("1958", "1958000"), d.Anno());
+        break;
+    case Correzione::Parte:
+        r.IdCliForDocumento = DittaGiornale::DiVendita(genere) ? d.clienteProprio : d.fornitoreRitenuta;
+        break;
+    case Correzione::RigaAggiunta:
+        r.Parti.RigheIVA << d.Riga(22, "50", "50000");
+        break;
+    case Correzione::RigaTolta:
+        r.Parti.RigheIVA.removeAt(1);
+        break;
+    }
+    r.DatiModificati = true;
+    d.Totale(r);
+    QVERIFY(!d.SalvaPredefinite(r).contains(RegistrazioneIVA::TestoRicalcolo()));
+    const qint32 id = *r.idPrimanota;
+
+    const QVariantList iva = d.c().Righe(QStringLiteral("SELECT SUM(Imponibile), SUM(ImportoIVA) FROM PrimanotaIVA WHERE idPrimanota = ?"),
+                                         {id}).first();
+    const Importo imponibile = Importo::DaDb(iva.at(0));
+    const Importo imposta = Importo::DaDb(iva.at(1));
+    const Importo totale = imponibile + imposta;
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoTotale FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {id})), totale);
+    const bool dare = DittaGiornale::SegnoParte(genere) > 0;
+    QCOMPARE(d.Saldo(id, DittaGiornale::ContoParte(genere)), dare ? totale : -totale);
+    QCOMPARE(d.Saldo(id, DittaGiornale::ContoIva(genere)), dare ? -imposta : imposta);
+    // The whole article is the template's for the figures stored.
+    RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, id);
+    letta.Parti.RigheArticolo.clear();
+    letta.RigheDaModello(d.ctx);
+    QCOMPARE(d.GiornaleMemorizzato(id), Importi(letta.Parti.RigheArticolo));
+    // By hand: 409,20 at 10 % is 40,92, 450,12 in all; 1.958,00 of takings at 10 % are 1.780,00
+    // and 178,00.
+    if (genere == Genere::Acquisto && correzione == Correzione::Imponibile) {
+        QCOMPARE(d.Saldo(id, QStringLiteral("003.001.001")), -d.Imp("450,12", "450120"));
+        QCOMPARE(d.Saldo(id, QStringLiteral("004.001.001")), d.Imp("40,92", "40920"));
+    }
+    if (genere == Genere::Corrispettivi && correzione == Correzione::Totale) {
+        QCOMPARE(d.Saldo(id, QStringLiteral("001.001.001")), d.Imp("1958", "1958000"));
+        QCOMPARE(d.Saldo(id, QStringLiteral("004.002.001")), -d.Imp("178", "178000"));
+    }
+}
+
+namespace {
+enum class Mano { Divisione, DivisioneMemorizzata, Imposta, DivisionePoiImponibile };
+}  // namespace
+Q_DECLARE_METATYPE(Mano)
+
+void TestRegistrazioneIVA::giornaleAMano_data()
+{
+    QTest::addColumn<Mano>("mano");
+    QTest::addColumn<QList<bool>>("risposte");
+    QTest::addColumn<int>("domande");  // recompute questions asked
+    QTest::addColumn<bool>("tenuto");  // stored as typed
+    QTest::newRow("costo diviso a mano: tenuto senza domanda") << Mano::Divisione << QList<bool>{} << 0 << true;
+    QTest::newRow("costo diviso, memorizzata e salvata ancora: tenuto senza domanda")
+        << Mano::DivisioneMemorizzata << QList<bool>{} << 0 << true;
+    QTest::newRow("IVA cambiata a mano, Sì: rifatta") << Mano::Imposta << QList<bool>{true} << 1 << false;
+    QTest::newRow("IVA cambiata a mano, No: tenuta") << Mano::Imposta << QList<bool>{false} << 1 << true;
+    QTest::newRow("costo diviso, poi l'imponibile, Sì: rifatta") << Mano::DivisionePoiImponibile << QList<bool>{true} << 1 << false;
+    QTest::newRow("costo diviso, poi l'imponibile, No: tenuta") << Mano::DivisionePoiImponibile << QList<bool>{false} << 1 << true;
+}
+
+// A purchase of 368,29 at 10 % whose journal is edited by hand.
+void TestRegistrazioneIVA::giornaleAMano()
+{
+    QFETCH(Mano, mano);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(int, domande);
+    QFETCH(bool, tenuto);
+    for (const bool lire : {false, true}) {
+        DittaGiornale d(lire);
+        const Moneta anno = d.Anno();
+        RegistrazioneIVA r = d.Nuova(Genere::Acquisto, false);
+        QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+        // BIANCHI's own account takes the cost.
+        const int costo = RigaDi(g, QStringLiteral("005.001.002"));
+        const int iva = RigaDi(g, QStringLiteral("004.001.001"));
+        QVERIFY(costo >= 0 && iva >= 0);
+        QCOMPARE(modGiornale::Dare(g.at(costo), anno), d.Imp("368,29", "368290"));
+        // 36,829 up to 36,83; 36.829 lire.
+        QCOMPARE(modGiornale::Dare(g.at(iva), anno), d.Imp("36,83", "36829"));
+        if (mano == Mano::Imposta) {
+            modGiornale::ImpostaDare(g[iva], modGiornale::Dare(g.at(iva), anno) + d.Imp("0,01", "1"), anno);
+            modGiornale::ImpostaDare(g[costo], modGiornale::Dare(g.at(costo), anno) - d.Imp("0,01", "1"), anno);
+        } else {
+            modGiornale::ImpostaDare(g[costo], d.Imp("300", "300000"), anno);
+            RigaGiornale imballi;
+            imballi.idConto = QStringLiteral("005.001.001");
+            imballi.Descrizione = QStringLiteral("Imballi");
+            modGiornale::ImpostaDare(imballi, d.Imp("68,29", "68290"), anno);
+            g.insert(costo + 1, imballi);
+        }
+        const QList<RigaGiornale> digitato = g;
+        if (mano == Mano::DivisioneMemorizzata) {
+            QCOMPARE(d.SalvaPredefinite(r), QStringList());
+            r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+            QCOMPARE(Importi(r.Parti.RigheArticolo), Importi(digitato));
+            r.DatiModificati = true;
+        }
+        if (mano == Mano::DivisionePoiImponibile) {
+            r.Parti.RigheIVA[0].Imponibile = d.Imp("409,20", "409200");
+            r.Parti.RigheIVA[0].ImportoIVA = Importo();
+            modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], anno);
+            d.Totale(r);
+        }
+        QCOMPARE(d.SalvaPredefinite(r, risposte), QStringList(domande, RegistrazioneIVA::TestoRicalcolo()));
+        const qint32 id = *r.idPrimanota;
+        if (tenuto) {
+            QCOMPARE(d.GiornaleMemorizzato(id), Importi(digitato));
+        } else {
+            RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, id);
+            letta.Parti.RigheArticolo.clear();
+            letta.RigheDaModello(d.ctx);
+            QCOMPARE(d.GiornaleMemorizzato(id), Importi(letta.Parti.RigheArticolo));
+        }
+    }
+}
+
+namespace {
+enum class Dopo { Niente, ImpostaAncora, ImpostaAltroConto, ParteAMano };
+}  // namespace
+Q_DECLARE_METATYPE(Dopo)
+
+void TestRegistrazioneIVA::tenutoConIlNo_data()
+{
+    QTest::addColumn<Dopo>("dopo");
+    QTest::addColumn<int>("domande");  // asked again
+    QTest::newRow("lo stesso giornale: nessuna domanda") << Dopo::Niente << 0;
+    QTest::newRow("l'IVA cambiata ancora a mano") << Dopo::ImpostaAncora << 1;
+    QTest::newRow("l'IVA portata su un altro conto") << Dopo::ImpostaAltroConto << 1;
+    QTest::newRow("il totale del fornitore cambiato a mano") << Dopo::ParteAMano << 1;
+}
+
+// A VAT amount typed by hand kept with a No: the same journal is not asked about again, a later
+// hand edit of its party or VAT side with the same figures is.
+void TestRegistrazioneIVA::tenutoConIlNo()
+{
+    QFETCH(Dopo, dopo);
+    QFETCH(int, domande);
+    DittaGiornale d(false);
+    const Moneta anno = d.Anno();
+    RegistrazioneIVA r = d.Nuova(Genere::Acquisto, false);
+    QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+    const int costo = RigaDi(g, QStringLiteral("005.001.002"));
+    const int iva = RigaDi(g, QStringLiteral("004.001.001"));
+    const int fornitore = RigaDi(g, QStringLiteral("003.001.001"));
+    const auto sposta = [&](int da, int a, const Importo& v) {
+        modGiornale::ImpostaDare(g[da], modGiornale::Dare(g.at(da), anno) - v, anno);
+        modGiornale::ImpostaDare(g[a], modGiornale::Dare(g.at(a), anno) + v, anno);
+    };
+    sposta(costo, iva, I("0,01"));
+    DomandeInvio no({false});
+    QVERIFY(r.Valida(d.ctx, no).Valido());
+    QCOMPARE(no.chieste, QStringList{RegistrazioneIVA::TestoRicalcolo()});
+    const QList<RigaGiornale> tenuto = g;
+    switch (dopo) {
+    case Dopo::Niente:
+        break;
+    case Dopo::ImpostaAncora:
+        sposta(costo, iva, I("0,01"));
+        break;
+    case Dopo::ImpostaAltroConto:
+        g[iva].idConto = QStringLiteral("004.002.001");
+        break;
+    case Dopo::ParteAMano:
+        modGiornale::ImpostaAvere(g[fornitore], modGiornale::Avere(g.at(fornitore), anno) + I("1"), anno);
+        modGiornale::ImpostaDare(g[costo], modGiornale::Dare(g.at(costo), anno) + I("1"), anno);
+        break;
+    }
+    // Every box by its default: Yes rebuilds a journal asked about.
+    QCOMPARE(d.SalvaPredefinite(r), QStringList(domande, RegistrazioneIVA::TestoRicalcolo()));
+    const qint32 id = *r.idPrimanota;
+    if (domande == 0) {
+        QCOMPARE(d.GiornaleMemorizzato(id), Importi(tenuto));
+    } else {
+        RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, id);
+        letta.Parti.RigheArticolo.clear();
+        letta.RigheDaModello(d.ctx);
+        QCOMPARE(d.GiornaleMemorizzato(id), Importi(letta.Parti.RigheArticolo));
+    }
+}
+
+void TestRegistrazioneIVA::senzaRigheDiModello_data()
+{
+    QTest::addColumn<bool>("reverseCharge");  // the sale a reverse-charge purchase wrote, else a template of no rows
+    QTest::addColumn<bool>("lire");
+    QTest::newRow("modello senza righe, euro") << false << false;
+    QTest::newRow("modello senza righe, lire") << false << true;
+    QTest::newRow("vendita di un acquisto in reverse charge") << true << false;
+}
+
+// Where no template gives the journal, a VAT row corrected after the journal was typed stops the
+// save with both figures named, on the journal, nothing written; the journal mended by hand is
+// saved.
+void TestRegistrazioneIVA::senzaRigheDiModello()
+{
+    QFETCH(bool, reverseCharge);
+    QFETCH(bool, lire);
+    DittaGiornale d(lire);
+    const Moneta anno = d.Anno();
+    RegistrazioneIVA r;
+    QString parte, iva;
+    if (reverseCharge) {
+        RegistrazioneIVA acquisto = d.Nuova(Genere::ReverseCharge, false);
+        RegistrazioneScritta scritta;
+        DomandeInvio domande;
+        QVERIFY(acquisto.Valida(d.ctx, domande).Valido());
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = acquisto.Scrivi(s, d.ctx); }));
+        QVERIFY(scritta.idVenditaReverseCharge);
+        r = *RegistrazioneIVA::Leggi(d.ctx, *scritta.idVenditaReverseCharge);
+        QVERIFY(!r.idModello);
+        // 368,29 at 22 % are 81,0238: 81,02 of tax, 449,31 to the reverse-charge client.
+        parte = QStringLiteral("002.001.002");
+        iva = QStringLiteral("004.002.001");
+        QCOMPARE(d.Saldo(*r.idPrimanota, iva), -I("81,02"));
+    } else {
+        const qint32 vuoto = d.Modello(QStringLiteral("Acquisto senza righe"), QStringLiteral("A"), 10, {});
+        r = RegistrazioneIVA::Nuova(d.ctx);
+        r.IdCliForDocumento = d.fornitore;
+        QVERIFY(r.ApplicaModello(d.ctx, vuoto));
+        r.Scadenze = false;
+        r.Parti.RigheIVA = {d.Riga(10, "368,29", "368290")};
+        r.NDocumento = QStringLiteral("E1");
+        d.Totale(r);
+        r.RigheDaModello(d.ctx);
+        QCOMPARE(r.Parti.NRigheArticolo(), 0);
+        parte = QStringLiteral("003.001.001");
+        iva = QStringLiteral("004.001.001");
+        QList<RigaGiornale> g(3);
+        g[0].idConto = QStringLiteral("005.001.001");
+        modGiornale::ImpostaDare(g[0], d.Imp("368,29", "368290"), anno);
+        g[1].idConto = iva;
+        modGiornale::ImpostaDare(g[1], d.Imp("36,83", "36829"), anno);
+        g[2].idConto = parte;
+        modGiornale::ImpostaAvere(g[2], d.Imp("405,12", "405119"), anno);
+        r.Parti.RigheArticolo = g;
+        QCOMPARE(d.SalvaPredefinite(r), QStringList());
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    }
+    const qint32 id = *r.idPrimanota;
+    const QList<RigaGiornale> digitato = r.Parti.RigheArticolo;
+    // The VAT row's taxable corrected: 409,20 at 10 % (40,92), or at 22 % (90,02, 499,22 in all).
+    r.Parti.RigheIVA[0].Imponibile = d.Imp("409,20", "409200");
+    r.Parti.RigheIVA[0].ImportoIVA = Importo();
+    modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], anno);
+    // The sale's paid due date holds the taxable amount, and its number is the purchase's: both
+    // questions answered Yes, as a bookkeeper goes on with them.
+    const QList<bool> avanti = reverseCharge ? QList<bool>{true, true} : QList<bool>{};
+    if (reverseCharge)
+        r.ImpostaTotaleNellAnno(d.ctx, r.Totali(d.ctx).Totale());
+    else
+        d.Totale(r);
+    r.DatiModificati = true;
+    const auto prima = d.Istantanea();
+    DomandeInvio domande(avanti);
+    const Esiti e = r.Valida(d.ctx, domande);
+    QVERIFY(!e.Valido());
+    QCOMPARE(e.CampoFuoco(), QStringLiteral("grdConti"));
+    // The questions answered, then the refusal.
+    QCOMPARE(e.Messaggi().size(), avanti.size() + 1);
+    const QString testo = e.Messaggi().last();
+    const QString codice = contabilita::CodiceMoneta(anno);
+    if (reverseCharge) {
+        QVERIFY2(testo.contains(QStringLiteral("81,02 in avere")) && testo.contains(QStringLiteral("90,02 in avere")), qPrintable(testo));
+    } else {
+        const QString era = modTesto::FormattaImporto(d.Imp("405,12", "405119"), codice) + QStringLiteral(" in avere");
+        const QString totale = modTesto::FormattaImporto(d.Imp("450,12", "450120"), codice) + QStringLiteral(" in avere");
+        QVERIFY2(testo.contains(era) && testo.contains(totale) && testo.contains(parte), qPrintable(testo));
+    }
+    QVERIFY(!domande.chieste.contains(RegistrazioneIVA::TestoRicalcolo()));
+    QCOMPARE(Importi(r.Parti.RigheArticolo), Importi(digitato));
+    QCOMPARE(d.Istantanea(), prima);
+
+    // Mended by hand, it is saved as typed.
+    r.ArticoloModificato = true;
+    const modRigheIVA::TotaliIVA t = r.Totali(d.ctx);
+    QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+    for (RigaGiornale& riga : g) {
+        const QString conto = riga.idConto.trimmed();
+        const bool dare = !modGiornale::Dare(riga, anno).Zero();
+        const Importo v = conto == iva ? t.TotIVA : conto == parte ? t.Totale() : t.TotImponibile;
+        if (dare)
+            modGiornale::ImpostaDare(riga, v, anno);
+        else
+            modGiornale::ImpostaAvere(riga, v, anno);
+    }
+    QCOMPARE(d.SalvaPredefinite(r, avanti).count(RegistrazioneIVA::TestoRicalcolo()), 0);
+    const Importo segno = reverseCharge ? t.Totale() : -t.Totale();
+    QCOMPARE(d.Saldo(id, parte), segno);
+    QCOMPARE(d.Saldo(id, iva), reverseCharge ? -t.TotIVA : t.TotIVA);
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -10,6 +10,7 @@
 
 #include "DittaFatture.h"
 #include "core/modLetture.h"
+#include "core/modTesto.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
 
@@ -166,6 +167,12 @@ private slots:
     void giornaleDelleFigure();
     void giornaleAMano_data();
     void giornaleAMano();
+    void senzaModello_data();
+    void senzaModello();
+    void tenutoConIlNo_data();
+    void tenutoConIlNo();
+    void modelloCambiato_data();
+    void modelloCambiato();
 };
 
 void TestGiornaleFatture::giornaleDelleFigure_data()
@@ -384,6 +391,285 @@ void TestGiornaleFatture::giornaleAMano()
             l.CostruisciGiornale(d.ctx);
             QCOMPARE(d.GiornaleMemorizzato(id), Importi(l.Parti.RigheArticolo));
         }
+    }
+}
+
+namespace {
+enum class CambioSenzaModello { Sconto, Banca, Bolli, Cliente, Righe };
+}  // namespace
+Q_DECLARE_METATYPE(CambioSenzaModello)
+
+void TestGiornaleFatture::senzaModello_data()
+{
+    QTest::addColumn<bool>("nota");
+    QTest::addColumn<bool>("memorizzata");
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<CambioSenzaModello>("cambio");
+    const std::pair<CambioSenzaModello, const char*> cambi[] = {{CambioSenzaModello::Sconto, "sconto"},
+                                                                {CambioSenzaModello::Banca, "spese banca"},
+                                                                {CambioSenzaModello::Bolli, "bolli"},
+                                                                {CambioSenzaModello::Cliente, "altro cliente"},
+                                                                {CambioSenzaModello::Righe, "Righe"}};
+    for (const bool nota : {false, true})
+        for (const bool memorizzata : {false, true})
+            for (const bool lire : {false, true})
+                for (const auto& [cambio, testo] : cambi)
+                    QTest::addRow("%s %s, %s: %s", nota ? "nota" : "fattura", memorizzata ? "riaperta" : "nuova", lire ? "lire" : "euro",
+                                  testo)
+                        << nota << memorizzata << lire << cambio;
+}
+
+// A firm with no invoicing model: the journal typed by hand for 81,01 at 22 % and 15,50 at 10 %,
+// then the figures changed as the invoice window changes them with every box by its default.
+// The typed journal is never emptied; unlike the figures it is refused at the save with both
+// figures named, on the journal; typed again for them, it is saved.
+void TestGiornaleFatture::senzaModello()
+{
+    QFETCH(bool, nota);
+    QFETCH(bool, memorizzata);
+    QFETCH(bool, lire);
+    QFETCH(CambioSenzaModello, cambio);
+    DittaG d(lire, true);
+    d.c().Esegui(QStringLiteral("UPDATE DatiAzienda SET ModelloFatturazione = NULL, ModelloNotaAccredito = NULL"));
+    const Moneta anno = d.Anno();
+    Fattura f = d.Nuova(nota ? Genere::Nota : Genere::Fattura, false);
+    QVERIFY(f.Parti.RigheArticolo.isEmpty());
+    // By hand: 17,822 up to 17,82 and 1,55 of VAT, 96,51 + 19,37 = 115,88; in lire 17.822,2 up
+    // to 17.823 and 1.550, 96.510 + 19.373 = 115.883.
+    QCOMPARE(f.TotaleRegistrato(d.ctx), d.Imp("115,88", "115883"));
+    // The journal as the user types it: a sale's client in Dare, a credit note's in Avere.
+    const auto giornale = [&](const Importo& totale, const Importo& iva) {
+        QList<RigaGiornale> g(3);
+        g[0].idConto = Clienti;
+        g[1].idConto = Ricavi;
+        g[2].idConto = IvaVendite;
+        for (int i = 0; i < 3; ++i) {
+            const Importo v = i == 0 ? totale : i == 1 ? totale - iva : iva;
+            if ((i == 0) != nota)
+                modGiornale::ImpostaDare(g[i], v, anno);
+            else
+                modGiornale::ImpostaAvere(g[i], v, anno);
+        }
+        return g;
+    };
+    const auto imposta = [&] {
+        Importo t;
+        for (const RigaIVA& r : f.Parti.RigheIVA)
+            t += r.ImportoIVA;
+        return t;
+    };
+    f.Parti.RigheArticolo = giornale(d.Imp("115,88", "115883"), d.Imp("19,37", "19373"));
+    const QList<RigaGiornale> digitato = f.Parti.RigheArticolo;
+    if (memorizzata) {
+        DomandeInvio prima;
+        const Esiti e = f.Valida(d.ctx, prima);
+        QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+        QVERIFY(d.Salva(f));
+        f = d.Riaperta(f);
+        QCOMPARE(Importi(f.Parti.RigheArticolo), Importi(digitato));
+    }
+
+    DomandeInvio domande;
+    Esiti esiti;
+    const auto dopoImporti = [&] {
+        f.Ricalcola(d.ctx);
+        f.ControllaTotaleCambiato(d.ctx, domande, esiti);
+    };
+    const Importo merce = f.TotaleMerce;
+    const Importo registrato = f.TotaleRegistrato(d.ctx);
+    switch (cambio) {
+    case CambioSenzaModello::Sconto:
+        f.Doc.Fattura.ScontoAbituale = 10;
+        dopoImporti();
+        break;
+    case CambioSenzaModello::Banca:
+        f.Doc.Fattura.SpeseBanca = d.Imp("3", "3000");
+        dopoImporti();
+        break;
+    case CambioSenzaModello::Bolli:
+        f.Doc.Fattura.SpeseBolli = d.Imp("2", "2000");
+        dopoImporti();
+        break;
+    case CambioSenzaModello::Cliente:
+        f.Doc.IdClifor = d.altro;
+        modFatture::ValoriCliente(f.Doc, *modLetture::LeggiCliFor(d.ctx, d.altro), modFatture::OrigineCliente::Scelto);
+        dopoImporti();
+        break;
+    case CambioSenzaModello::Righe:
+        f.Doc.Voci << Ditta::Riga(lire ? "10000" : "10", 22);
+        f.Ricalcola(d.ctx);
+        f.DopoRighe(d.ctx, merce, registrato, domande, esiti);
+        break;
+    }
+    QVERIFY(f.TotaleRegistrato(d.ctx) != registrato);
+    QCOMPARE(Importi(f.Parti.RigheArticolo), Importi(digitato));
+    const int registrazioni = d.Conta(QStringLiteral("PrimanotaDocumenti"));
+    const Esiti e = f.Valida(d.ctx, domande);
+    QVERIFY(!e.Valido());
+    QCOMPARE(e.CampoFuoco(), QStringLiteral("grdConti"));
+    QCOMPARE(Importi(f.Parti.RigheArticolo), Importi(digitato));
+    const QString codice = lire ? QStringLiteral("L") : QStringLiteral("E");
+    const QString lato = nota ? QStringLiteral(" in avere") : QStringLiteral(" in dare");
+    const QString testo = e.Messaggi().join(QLatin1Char('|'));
+    QVERIFY2(testo.contains(modTesto::FormattaImporto(d.Imp("115,88", "115883"), codice) + lato)
+                 && testo.contains(modTesto::FormattaImporto(f.TotaleRegistrato(d.ctx), codice) + lato),
+             qPrintable(testo));
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), registrazioni);
+
+    // Typed again for the new figures, it is saved as typed.
+    f.Parti.RigheArticolo = giornale(f.TotaleRegistrato(d.ctx), imposta());
+    const QList<RigaGiornale> nuovo = f.Parti.RigheArticolo;
+    DomandeInvio ancora;
+    const Esiti ok = f.Valida(d.ctx, ancora);
+    QVERIFY2(ok.Valido(), qPrintable(ok.Messaggi().join(QLatin1Char('|'))));
+    QVERIFY(!ancora.chieste.contains(modFatture::TestoRicalcolo()));
+    QVERIFY(d.Salva(f));
+    const qint32 id = *f.idPrimanota;
+    QCOMPARE(d.GiornaleMemorizzato(id), Importi(nuovo));
+    const QVariantList iva = d.c().Righe(
+        QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0), COALESCE(SUM(ImportoIVA), 0) FROM PrimanotaIVA WHERE idPrimanota = ?"), {id}).first();
+    const Importo totale = Importo::DaDb(iva.at(0)) + Importo::DaDb(iva.at(1))
+                           + (cambio == CambioSenzaModello::Bolli ? d.Imp("2", "2000") : Importo());
+    QCOMPARE(d.Saldo(id, Clienti), nota ? -totale : totale);
+    QCOMPARE(d.Saldo(id, IvaVendite), nota ? Importo::DaDb(iva.at(1)) : -Importo::DaDb(iva.at(1)));
+}
+
+namespace {
+enum class DopoNo { NienteAncora, IvaAncora, ContoIva };
+}  // namespace
+Q_DECLARE_METATYPE(DopoNo)
+
+void TestGiornaleFatture::tenutoConIlNo_data()
+{
+    QTest::addColumn<bool>("righe");  // the No given to "Righe" of a stored invoice, else to a VAT amount typed by hand
+    QTest::addColumn<DopoNo>("dopo");
+    QTest::addColumn<int>("domande");  // recompute questions asked at the save
+    QTest::newRow("IVA a mano, No: lo stesso giornale non è chiesto ancora") << false << DopoNo::NienteAncora << 0;
+    QTest::newRow("IVA a mano, No, poi l'IVA cambiata ancora a mano") << false << DopoNo::IvaAncora << 1;
+    QTest::newRow("IVA a mano, No, poi l'IVA su un altro conto") << false << DopoNo::ContoIva << 1;
+    QTest::newRow("No a Righe, nessun'altra modifica") << true << DopoNo::NienteAncora << 0;
+    QTest::newRow("No a Righe, poi l'IVA su un altro conto") << true << DopoNo::ContoIva << 1;
+    QTest::newRow("No a Righe, poi l'IVA cambiata a mano") << true << DopoNo::IvaAncora << 1;
+}
+
+// What a No keeps: the journal as it was, against the figures of that moment; a later hand edit
+// of its party or VAT side with the same figures asks again, with Yes the default.
+void TestGiornaleFatture::tenutoConIlNo()
+{
+    QFETCH(bool, righe);
+    QFETCH(DopoNo, dopo);
+    QFETCH(int, domande);
+    DittaG d(false, false);
+    d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                                "VALUES ('004.002.009', 'IVA vendite sospesa', 'A', 'SP')"));
+    const Moneta anno = d.Anno();
+    Fattura f = d.Nuova(Genere::Fattura, false);
+    QList<RigaGiornale>& g = f.Parti.RigheArticolo;
+    const auto ivaAMano = [&] {
+        const int iva = RigaDi(g, IvaVendite);
+        const int ricavi = RigaDi(g, Ricavi);
+        Avere(g[iva], modGiornale::Avere(g.at(iva), anno) + I("0,01"), anno);
+        Avere(g[ricavi], modGiornale::Avere(g.at(ricavi), anno) - I("0,01"), anno);
+    };
+    if (righe) {
+        DomandeInvio prima;
+        QVERIFY(f.Valida(d.ctx, prima).Valido());
+        QVERIFY(d.Salva(f));
+        f = d.Riaperta(f);
+        // "Righe": a row more, its question answered No.
+        const Importo merce = f.TotaleMerce;
+        const Importo registrato = f.TotaleRegistrato(d.ctx);
+        f.Doc.Voci << Ditta::Riga("10", 22);
+        f.Ricalcola(d.ctx);
+        DomandeInvio no({false});
+        Esiti esiti;
+        QVERIFY(!f.DopoRighe(d.ctx, merce, registrato, no, esiti));
+        QCOMPARE(no.chieste, QStringList{modFatture::TestoImportoCambiato()});
+    } else {
+        ivaAMano();
+        DomandeInvio no({false});
+        QVERIFY(f.Valida(d.ctx, no).Valido());
+        QCOMPARE(no.chieste, QStringList{modFatture::TestoRicalcolo()});
+    }
+    const QList<RigaGiornale> tenuto = g;
+    switch (dopo) {
+    case DopoNo::NienteAncora:
+        break;
+    case DopoNo::IvaAncora:
+        ivaAMano();
+        break;
+    case DopoNo::ContoIva:
+        g[RigaDi(g, IvaVendite)].idConto = QStringLiteral("004.002.009");
+        break;
+    }
+    DomandeInvio invio;
+    const Esiti e = f.Valida(d.ctx, invio);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(invio.chieste, QStringList(domande, modFatture::TestoRicalcolo()));
+    QVERIFY(d.Salva(f));
+    const qint32 id = *f.idPrimanota;
+    if (domande == 0) {
+        QCOMPARE(d.GiornaleMemorizzato(id), Importi(tenuto));
+    } else {
+        // Yes: the builder's from the stored figures, the VAT register's tax on its account.
+        QCOMPARE(d.Saldo(id, QStringLiteral("004.002.009")), Importo());
+        Fattura l = d.Riaperta(f);
+        l.Parti.RigheArticolo.clear();
+        l.CostruisciGiornale(d.ctx);
+        QCOMPARE(d.GiornaleMemorizzato(id), Importi(l.Parti.RigheArticolo));
+    }
+}
+
+void TestGiornaleFatture::modelloCambiato_data()
+{
+    QTest::addColumn<bool>("figure");  // the discount changed after it was opened, else only its bank
+    QTest::addColumn<QString>("conto");  // the template's row moved to another account
+    QTest::newRow("conto IVA cambiato, banca corretta: nessuna domanda") << false << QStringLiteral("IVA");
+    QTest::newRow("conto del cliente cambiato, banca corretta: nessuna domanda") << false << QStringLiteral("TOT");
+    QTest::newRow("conto IVA cambiato, sconto: chiesto, Sì") << true << QStringLiteral("IVA");
+}
+
+// A stored invoice whose model's template moved its VAT (or party) row to another account since
+// it was saved: corrected outside its figures it is saved as stored, nothing asked; once its
+// figures change it is asked about and Yes builds it on the new account.
+void TestGiornaleFatture::modelloCambiato()
+{
+    QFETCH(bool, figure);
+    QFETCH(QString, conto);
+    DittaG d(false, false);
+    Fattura f = d.Nuova(Genere::Fattura, false);
+    DomandeInvio prima;
+    QVERIFY(f.Valida(d.ctx, prima).Valido());
+    QVERIFY(d.Salva(f));
+    const qint32 id = *f.idPrimanota;
+    const QList<QVariantList> memorizzato = d.GiornaleMemorizzato(id);
+    const QString nuovo = conto == u"IVA" ? QStringLiteral("004.002.002") : QStringLiteral("002.001.002");
+    d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, 'Nuovo conto', ?, 'SP')"),
+                 {nuovo, conto == u"IVA" ? QStringLiteral("A") : QStringLiteral("C")});
+    d.c().Esegui(QStringLiteral("UPDATE ModelliRighe SET idConto = ? WHERE idModello = ? AND Tipo = ?"), {nuovo, d.modello, conto});
+
+    f = d.Riaperta(f);
+    f.Doc.Importi.BancaAppoggio = QStringLiteral("Banca Nuova - Filiale 2");
+    f.DatiModificati = true;
+    DomandeInvio domande;
+    Esiti esiti;
+    if (figure) {
+        f.Doc.Fattura.ScontoAbituale = 10;
+        f.Ricalcola(d.ctx);
+        f.ControllaTotaleCambiato(d.ctx, domande, esiti);
+    }
+    const Esiti e = f.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, figure ? QStringList{modFatture::TestoRicalcolo()} : QStringList());
+    QVERIFY(d.Salva(f));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT BancaAppoggio FROM TestataFatture")).toString(), QStringLiteral("Banca Nuova - Filiale 2"));
+    if (!figure) {
+        QCOMPARE(d.GiornaleMemorizzato(id), memorizzato);
+        QCOMPARE(d.Saldo(id, nuovo), Importo());
+    } else {
+        const Importo imposta = Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(ImportoIVA) FROM PrimanotaIVA WHERE idPrimanota = ?"), {id}));
+        QCOMPARE(d.Saldo(id, nuovo), -imposta);
+        QCOMPARE(d.Saldo(id, IvaVendite), Importo());
     }
 }
 

@@ -237,6 +237,7 @@ private slots:
     void testataRipresa_data();
     void testataRipresa();
     void sceltaAnnullata();
+    void rigaIvaCorrettaGiornaleSegue();
 };
 
 void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
@@ -841,6 +842,47 @@ void TestFrmEditPrimanota::sceltaAnnullata()
     QCOMPARE(scelta.aperte, 2);
     QCOMPARE(box->text(), QStringLiteral("ZETAFIN"));
     QCOMPARE(f.IdCliForDocumento, zetafin);
+}
+
+// A stored purchase whose VAT row is corrected, OK pressed with every box by its default (the
+// missing due dates answered Yes): the journal stored is the one its VAT rows give.
+void TestFrmEditPrimanota::rigaIvaCorrettaGiornaleSegue()
+{
+    Ditta d;
+    {
+        StackParametri::Push(4);
+        frmEditPrimanota f;
+        Mostra(f);
+        Acquisto(&f);
+        d.amb.messaggi.risposte = {true};
+        f.cmdOk->click();
+        QCOMPARE(d.Conta("PrimanotaDocumenti"), 1);
+    }
+    StackParametri::Push(d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt());
+    StackParametri::Push(2);
+    frmEditPrimanota f;
+    Mostra(f);
+    QAbstractItemModel* iva = f.grdIVA->model();
+    // The taxable amount and the tax typed over the stored ones.
+    QVERIFY(iva->setData(iva->index(0, 1), QStringLiteral("200")));
+    QVERIFY(iva->setData(iva->index(0, 2), QStringLiteral("44")));
+    d.amb.messaggi.Pulisci();
+    d.amb.messaggi.risposte = {true};  // no due dates: go on
+    d.amb.messaggi.invio = true;
+    f.cmdOk->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(d.amb.messaggi.Testi(),
+             QStringList{QStringLiteral("Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?")});
+    QCOMPARE(modDatabase::Db().Righe(QStringLiteral("SELECT Imponibile, ImportoIVA FROM PrimanotaIVA")),
+             (QList<QVariantList>{{2000000, 440000}}));
+    // 200,00 at 22 % are 44,00, half of it deductible: 22,00 on the VAT account, 222,00 on the
+    // supplier's cost account, 244,00 to the supplier.
+    QCOMPARE(modDatabase::Db().Righe(QStringLiteral("SELECT r.idConto, r.ImportoDareEuro, r.ImportoAvereEuro FROM GiornaleRighe r "
+                                                    "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.Tipo = 'D' "
+                                                    "ORDER BY r.NumeroRiga")),
+             (QList<QVariantList>{{QStringLiteral("005.001.002"), 2220000, 0},
+                                  {QStringLiteral("004.001.001"), 220000, 0},
+                                  {QStringLiteral("003.001.001"), 0, 2440000}}));
 }
 
 QTEST_MAIN(TestFrmEditPrimanota)
