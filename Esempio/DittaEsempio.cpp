@@ -1003,7 +1003,7 @@ void Incassi(db::Connessione& c, Contesto& ctx, Domande& si, QRandomGenerator& g
             p.data = Data(incassata);
             p.descrizione = QStringLiteral("Incasso fattura ") + sc.NDocumento;
             Controlla(p.descrizione, p.Valida(ctx, si));
-            if (!pagamenti::RegistraPagamentiIncassi(s, ctx, p))
+            if (!pagamenti::RegistraPagamentiIncassi(s, ctx, p).Registrati())
                 throw std::runtime_error("incasso non registrato");
         }
     });

@@ -244,23 +244,37 @@ TestataGiornale ArticoloSenzaIVA::Testata(Contesto& c) const
 
 ArticoloSenzaIVA::Scritto ArticoloSenzaIVA::Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const
 {
-    QDate dataMemorizzata;
+    QDate dataMemorizzata, competenzaMemorizzata;
     if (idTestata) {
         Campi().VerificaNonCambiato(s, *idTestata, m_letti);
-        dataMemorizzata = contabilita::DataDaDb(
-            s.Valore(QStringLiteral("SELECT DataArticolo FROM GiornaleTestata WHERE idTestata = ?"), {*idTestata}));
+        const QList<QVariantList> date = s.Passo([&] {
+            return s.Connessione().Righe(
+                QStringLiteral("SELECT DataArticolo, DataCompetenza FROM GiornaleTestata WHERE idTestata = ?"), {*idTestata});
+        });
+        if (!date.isEmpty()) {
+            dataMemorizzata = contabilita::DataDaDb(date.first().at(0));
+            competenzaMemorizzata = contabilita::DataDaDb(date.first().at(1));
+        }
     }
-    // The checks went by the selected year, which another user may have deleted or narrowed
-    // since. A stored article left on its date stays where it is, even in a file whose year
-    // went before years in use were kept.
-    const QDate data = modDate::ConvertiData(TestoData).value_or(QDate());
-    if (data != dataMemorizzata && !EsercizioFiscale::DataInEsercizioRegistrato(s, data)) {
+    // Both dates put the article in a year: the checks went by the years as they were, which
+    // another user may have deleted or narrowed since. A stored article left on a date stays
+    // where it is, even in a file whose year went before years in use were kept.
+    const auto senzaEsercizio = [&](const QDate& giorno, const QDate& memorizzato) {
+        return giorno != memorizzato && !EsercizioFiscale::DataInEsercizioRegistrato(s, giorno);
+    };
+    const auto rifiuta = [&](const QDate& giorno, EsercizioFiscale::DataDi quale, const QString& campo) {
         s.Rinuncia();
         Scritto rifiutato;
-        rifiutato.Rifiuto = EsercizioFiscale::TestoDataSenzaEsercizio(data);
-        rifiutato.CampoRifiuto = QStringLiteral("DataArticolo");
+        rifiutato.Rifiuto = EsercizioFiscale::TestoDataSenzaEsercizio(giorno, quale);
+        rifiutato.CampoRifiuto = campo;
         return rifiutato;
-    }
+    };
+    const QDate data = modDate::ConvertiData(TestoData).value_or(QDate());
+    if (senzaEsercizio(data, dataMemorizzata))
+        return rifiuta(data, EsercizioFiscale::DataDi::Registrazione, QStringLiteral("DataArticolo"));
+    const QDate competenza = modDate::ConvertiData(TestoCompetenza).value_or(QDate());
+    if (senzaEsercizio(competenza, competenzaMemorizzata))
+        return rifiuta(competenza, EsercizioFiscale::DataDi::Competenza, QStringLiteral("DataCompetenza"));
     const qint32 id = modGiornale::ScriviArticoloGiornale(s, contabilita::ContestoDi(c), Testata(c), Righe);
     Scritto scritto;
     scritto.chiave = id;

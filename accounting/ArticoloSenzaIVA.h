@@ -72,9 +72,10 @@ struct ArticoloSenzaIVA {
 
     // Adds or changes the article with its rows in the caller's unit. A header changed or
     // deleted by another user since it was read raises 3197 or 3167 and nothing is written.
-    // A date no recorded accounting year holds any more (another user deleted or narrowed it
-    // since Valida; a stored article left on its date is not checked) gives the unit up with
-    // EsercizioFiscale::TestoDataSenzaEsercizio on DataArticolo. Returns the header as stored.
+    // A date or competence date no recorded accounting year holds any more (another user
+    // deleted or narrowed it since Valida; a stored article left on that date is not checked)
+    // gives the unit up with EsercizioFiscale::TestoDataSenzaEsercizio on DataArticolo or
+    // DataCompetenza. Returns the header as stored.
     Scritto Scrivi(modErroriCondivisione::Scrittura& s, Contesto& c) const;
     // Once committed: sets idTestata and the copy the next write compares with; the proposed
     // date of the next entry becomes this one's date.

@@ -1002,6 +1002,13 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         scritta.CampoRifiuto = QStringLiteral("txtDataReg");
         return scritta;
     }
+    // So do its payments and collections by their dates.
+    if (auto rifiuto = modMovimentiGiornale::DataSenzaEsercizio(s, Parti.CacheMovimentiGiornale, idPrimanota)) {
+        s.Rinuncia();
+        scritta.Rifiuto = rifiuto;
+        scritta.CampoRifiuto = QStringLiteral("grdScadenze");
+        return scritta;
+    }
     if (controllaProgressivo
         && ProgressivoPreso(Leggendo(s), scritta.EsercizioIVA, TipoIVA, registro, progrIVA, idPrimanota.value_or(0))) {
         s.Rinuncia();

@@ -216,7 +216,9 @@ struct RegistrazioneIVA {
     // Saves the registration in the caller's unit: its date checked against the recorded
     // accounting years (another user may have deleted or narrowed its year since Valida; a
     // stored registration left on its date is not checked: EsercizioFiscale::TestoDataSenzaEsercizio
-    // on txtDataReg), the progressive checked again under the unit's lock (taken by another row: a typed one is refused with its message, a proposed one
+    // on txtDataReg), so are its payment articles' dates and competence dates (a payment left
+    // on its stored date is not checked: modMovimentiGiornale::DataSenzaEsercizio on
+    // grdScadenze), the progressive checked again under the unit's lock (taken by another row: a typed one is refused with its message, a proposed one
     // gives the unit up with ProgressivoOccupato), the VAT register counter (adding), the
     // PrimanotaDocumenti row (a change only while its stamp is still the one read), due dates,
     // VAT rows, journal article (adding or ArticoloModificato), payment articles checked

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "accounting/ValoriDb.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
 
@@ -117,6 +119,35 @@ void RegistraMovimentiGiornale(Scrittura& s, const ContestoContabile& ctx, const
         t.idTestata.reset();
         modGiornale::ScriviArticoloGiornale(s, ctx, t, m.Righe);
     }
+}
+
+std::optional<QString> DataSenzaEsercizio(Scrittura& s, const CacheMovimentiGiornale& cache, std::optional<qint32> idPrimanota)
+{
+    using Data = EsercizioFiscale::DataDi;
+    const auto memorizzata = [&](int link, const QString& colonna, const QDate& giorno) {
+        return idPrimanota
+               && s.Valore(QStringLiteral("SELECT EXISTS (SELECT 1 FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'M' "
+                                          "AND LinkPrimanotaMovimenti = ? AND %1 = ?)")
+                               .arg(colonna),
+                           {*idPrimanota, link, DataDb(giorno)})
+                      .toBool();
+    };
+    for (const MovimentoGiornale& m : cache.Movimenti) {
+        if (m.Testata.Link <= 0)
+            continue;
+        const struct {
+            QDate giorno;
+            QString colonna;
+            Data quale;
+        } date[] = {{m.Testata.DataArticolo, QStringLiteral("DataArticolo"), Data::Pagamento},
+                    {m.Testata.DataCompetenza, QStringLiteral("DataCompetenza"), Data::CompetenzaPagamento}};
+        // A date left empty puts the payment in no year.
+        for (const auto& d : date)
+            if (d.giorno.isValid() && !EsercizioFiscale::DataInEsercizioRegistrato(s, d.giorno)
+                && !memorizzata(m.Testata.Link, d.colonna, d.giorno))
+                return EsercizioFiscale::TestoDataSenzaEsercizio(d.giorno, d.quale);
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> ControllaLinkScadenze(const CacheMovimentiGiornale& cache, const QList<Scadenza>& scadenze,

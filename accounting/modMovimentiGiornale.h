@@ -52,6 +52,12 @@ void AnnullaMovimentoGiornale(CacheMovimentiGiornale& cache, int link);
 // articles of the cache, each written as a new article.
 void RegistraMovimentiGiornale(modErroriCondivisione::Scrittura& s, const contabilita::ContestoContabile& ctx,
                                const CacheMovimentiGiornale& cache, qint32 idPrimanota);
+// The refusal of the first linked article of the cache (its date, then its competence date)
+// that no recorded accounting year holds, read in the caller's unit; nothing when every one
+// is held. A date the stored payment of the same link of registration `idPrimanota` already
+// has is not checked: left where it is, as the registration left on its date.
+std::optional<QString> DataSenzaEsercizio(modErroriCondivisione::Scrittura& s, const CacheMovimentiGiornale& cache,
+                                          std::optional<qint32> idPrimanota);
 // Checks the cache against the due dates, in order: duplicate links among the articles, among
 // the due dates, then each linked article against its due date (paid, same amount within 10
 // units of the default currency). Nothing when they agree, else the refusal to show.

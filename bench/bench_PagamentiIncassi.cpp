@@ -136,7 +136,7 @@ int main(int argc, char** argv)
             qFatal("conferma rifiutata");
         bool scritto = false;
         const bool ok = modErroriCondivisione::EseguiSenzaDomande(
-            c, [&](modErroriCondivisione::Scrittura& w) { scritto = pagamenti::RegistraPagamentiIncassi(w, ctx, p); });
+            c, [&](modErroriCondivisione::Scrittura& w) { scritto = pagamenti::RegistraPagamentiIncassi(w, ctx, p).Registrati(); });
         nostri << t.nsecsElapsed() / 1e6;
         if (!ok || !scritto)
             qFatal("pagamenti non registrati");

@@ -115,9 +115,16 @@ bool EsercizioFiscale::DataInEsercizioRegistrato(modErroriCondivisione::Scrittur
         .toBool();
 }
 
-QString EsercizioFiscale::TestoDataSenzaEsercizio(const QDate& data)
+QString EsercizioFiscale::TestoDataSenzaEsercizio(const QDate& data, DataDi quale)
 {
-    return QStringLiteral("La data di registrazione ") + modDate::DataInTesto(data)
+    QString chi;
+    switch (quale) {
+    case DataDi::Registrazione: chi = QStringLiteral("La data di registrazione "); break;
+    case DataDi::Competenza: chi = QStringLiteral("La data di competenza "); break;
+    case DataDi::Pagamento: chi = QStringLiteral("La data del pagamento/incasso "); break;
+    case DataDi::CompetenzaPagamento: chi = QStringLiteral("La data di competenza del pagamento/incasso "); break;
+    }
+    return chi + modDate::DataInTesto(data)
            + QStringLiteral(" non fa parte di alcun esercizio contabile: probabilmente l'esercizio è stato appena eliminato o "
                             "modificato da un altro utente.");
 }

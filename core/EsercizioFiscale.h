@@ -59,8 +59,10 @@ struct EsercizioFiscale {
     // registration checked against the selected year is written only while a year still holds
     // its date, whatever another user deleted or narrowed since the checks.
     static bool DataInEsercizioRegistrato(modErroriCondivisione::Scrittura& s, const QDate& data);
-    // The refusal of a registration whose date no recorded accounting year holds any more.
-    static QString TestoDataSenzaEsercizio(const QDate& data);
+    // The refusal of a date no recorded accounting year holds any more: a registration's date,
+    // an article's competence date, a payment's or collection's date or competence date.
+    enum class DataDi { Registrazione, Competenza, Pagamento, CompetenzaPagamento };
+    static QString TestoDataSenzaEsercizio(const QDate& data, DataDi quale = DataDi::Registrazione);
 
     // The same columns in both tables: the kind names the table.
     static const campi::Tabella<EsercizioFiscale>& Campi();

@@ -7,6 +7,7 @@
 #include "accounting/modGiornale.h"
 #include "accounting/modModelli.h"
 #include "core/Contesto.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "platform/Database.h"
@@ -156,16 +157,27 @@ Esiti Pagamenti::Valida(Contesto& c, Domande& domande) const
     return e;
 }
 
-bool RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Contesto& c, const Pagamenti& p)
+EsitoPagamenti RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Contesto& c, const Pagamenti& p)
 {
+    EsitoPagamenti esito;
+    const auto rifiuta = [&](const QString& testo, const QString& campo) {
+        s.Rinuncia();
+        esito.Rifiuto = testo;
+        esito.CampoRifiuto = campo;
+        return esito;
+    };
     db::Connessione& db = s.Connessione();
     TestataModello modello;
     modello.idModello = p.modello ? p.modello->idModello : 0;
     s.Passo([&] { modModelli::LeggiModello(db, modello); });
     if (!p.modello || !modello.Trovato)
-        return false;
-    const QList<RigaModello> righeModello = s.Passo([&] { return modModelli::LeggiRigheModello(db, modello.idModello); });
+        return rifiuta(TestoModelloNonTrovato, QStringLiteral("Modello"));
     const QDate data = *modDate::ConvertiData(p.data);
+    // The articles belong to the accounting year of their date: the checks went by the selected
+    // year, which another user may have deleted or narrowed since.
+    if (!EsercizioFiscale::DataInEsercizioRegistrato(s, data))
+        return rifiuta(EsercizioFiscale::TestoDataSenzaEsercizio(data, EsercizioFiscale::DataDi::Pagamento), QStringLiteral("Data"));
+    const QList<RigaModello> righeModello = s.Passo([&] { return modModelli::LeggiRigheModello(db, modello.idModello); });
     const contabilita::ContestoContabile ctx = contabilita::ContestoDi(c);
     const contabilita::Moneta monetaEsercizio =
         c.Sessione.MonetaEsercizio == QLatin1String("L") ? Moneta::Lire : Moneta::Euro;
@@ -190,7 +202,7 @@ bool RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Contesto& c, 
                 .toInt() == 0)
             s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET Saldato = 'S' WHERE idPrimanota = ?"), {sc.idPrimanota});
     }
-    return true;
+    return esito;
 }
 
 }  // namespace pagamenti

@@ -59,11 +59,21 @@ struct Pagamenti {
     Esiti Valida(Contesto& c, Domande& domande) const;
 };
 
+// What a posting gave: written, or given up with nothing written, with the message to show and
+// the field it is about.
+struct EsitoPagamenti {
+    std::optional<QString> Rifiuto;
+    QString CampoRifiuto;
+    bool Registrati() const { return !Rifiuto; }
+};
+
 // Posts every selected due date in the caller's unit: one article of kind "M" built from the
 // template, the payment date on the due date, and "Saldato" on the registration once none of
-// its due dates stays open. False, with nothing written, when the template is gone
-// ("Modello non trovato").
-bool RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Contesto& c, const Pagamenti& p);
+// its due dates stays open. The unit is given up, nothing written, when the template is gone
+// ("Modello non trovato" on "Modello") or no recorded accounting year holds the date any more
+// (another user deleted or narrowed it since Valida: EsercizioFiscale::TestoDataSenzaEsercizio
+// on "Data").
+EsitoPagamenti RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Contesto& c, const Pagamenti& p);
 
 inline const QString TestoModelloNonTrovato = QStringLiteral("Modello non trovato");
 

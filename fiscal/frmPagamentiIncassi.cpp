@@ -275,14 +275,12 @@ void frmPagamentiIncassi::cmdOk_Click()
         return;
     }
     Clessidra clessidra(this);
-    bool trovato = true;
+    EsitoPagamenti esito;
     modErroriCondivisione::EseguiScrittura(Contesto::Corrente().Db(), [&](modErroriCondivisione::Scrittura& s) {
-        trovato = RegistraPagamentiIncassi(s, Contesto::Corrente(), p);
-        if (!trovato)
-            s.Rinuncia();
+        esito = RegistraPagamentiIncassi(s, Contesto::Corrente(), p);
     });
-    if (!trovato)
-        modMessaggi::Messaggio(TestoModelloNonTrovato);
+    if (esito.Rifiuto)
+        modMessaggi::Messaggio(*esito.Rifiuto);
     MostraScadenze(ScadenzeAperte(Contesto::Corrente().Db(), Lato(), txtCliente->text().trimmed().isEmpty()
                                                                        ? std::nullopt
                                                                        : m_idCliFor));

@@ -196,9 +196,12 @@ inline Importo Caso(QRandomGenerator& g, int min, int max)
     return Importo::DaDecimillesimi(qint64(g.bounded(min * 100, max * 100 + 1)) * 100);
 }
 
+// The last accounting year recorded: the empty one after the last when asked for.
+inline int UltimoAnnoRegistrato(const Parametri& p) { return p.PrimoAnno + p.Anni - (p.AnnoVuotoDopo ? 0 : 1); }
+
 inline void Anni(Scrittura& s, Contesto& ctx, const Parametri& p)
 {
-    for (int a = p.PrimoAnno; a <= p.PrimoAnno + p.Anni - (p.AnnoVuotoDopo ? 0 : 1); ++a)
+    for (int a = p.PrimoAnno; a <= UltimoAnnoRegistrato(p); ++a)
         for (const char* tipo : {"C", "I"}) {
             EsercizioFiscale e;
             e.tipo = T(tipo);
@@ -528,8 +531,13 @@ inline RegistrazioneIVA NuovaRegistrazione(Contesto& ctx, const Parametri& p, co
     r.Descrizione = r.Parti.ModelloInUso.Descrizione + QLatin1Char(' ') + r.NDocumento;
     r.RigheDaModello(ctx);
     for (int i = 0; i < r.Parti.ElencoScadenze.size(); ++i)
-        if (int(g.bounded(100)) < p.PagateSuCento)
-            Paga(ctx, r, i, std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data));
+        if (int(g.bounded(100)) < p.PagateSuCento) {
+            // As in the payment window, a payment needs a recorded year: one falling due after
+            // the last stays open.
+            const QDate pagata = std::max(r.Parti.ElencoScadenze.at(i).DataScadenza, data);
+            if (pagata.year() <= UltimoAnnoRegistrato(p))
+                Paga(ctx, r, i, pagata);
+        }
     return r;
 }
 

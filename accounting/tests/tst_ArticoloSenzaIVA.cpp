@@ -555,46 +555,83 @@ void TestArticoloSenzaIVA::domandeElimina()
 
 void TestArticoloSenzaIVA::esercizioCambiatoDaAltroUtente_data()
 {
-    QTest::addColumn<QString>("altro");     // what the other user does to the year 2024
-    QTest::addColumn<int>("memorizzato");   // 0 new; saved first, then 1 left on its date, 2 moved by a day
-    QTest::addColumn<bool>("rifiutato");
+    QTest::addColumn<QString>("altro");        // what the other user does to the years
+    QTest::addColumn<QString>("competenza");   // empty: the article's date; else in the year 2025
+    QTest::addColumn<int>("memorizzato");      // 0 new; saved first, then 1 left on its dates, 2 moved by a day,
+                                               // 3 the competence date moved onto the article's date
+    QTest::addColumn<QString>("rifiutato");    // the field refused, empty when saved
     const QString elimina = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024");
-    QTest::newRow("eliminato") << elimina << 0 << true;
-    QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-09' WHERE Anno = 2024") << 0 << true;
+    const QString data = QStringLiteral("DataArticolo");
+    QTest::newRow("eliminato") << elimina << QString() << 0 << data;
+    QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-09' WHERE Anno = 2024") << QString()
+                               << 0 << data;
     QTest::newRow("ristretto, data ancora dentro")
-        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-10', DataFin = '2024-03-10' WHERE Anno = 2024") << 0 << false;
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-10', DataFin = '2024-03-10' WHERE Anno = 2024") << QString()
+        << 0 << QString();
     QTest::newRow("sostituito da un altro che tiene la data")
         << elimina + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (1, '2024-03-01', '2025-02-28')")
-        << 0 << false;
+        << QString() << 0 << QString();
     // A stored article already in a year gone (a file from before years in use were kept)
     // stays where it is; moved, it needs a year.
-    QTest::newRow("memorizzato, eliminato") << elimina << 1 << false;
-    QTest::newRow("memorizzato spostato, eliminato") << elimina << 2 << true;
+    QTest::newRow("memorizzato, eliminato") << elimina << QString() << 1 << QString();
+    QTest::newRow("memorizzato spostato, eliminato") << elimina << QString() << 2 << data;
     QTest::newRow("memorizzato spostato, ristretto")
-        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-10' WHERE Anno = 2024") << 2 << true;
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-10' WHERE Anno = 2024") << QString() << 2 << data;
+
+    // The competence date in another year: that year decides too.
+    const QString elimina2025 = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2025");
+    const QString gennaio = QStringLiteral("15/01/2025");
+    const QString competenza = QStringLiteral("DataCompetenza");
+    QTest::newRow("competenza, eliminato") << elimina2025 << gennaio << 0 << competenza;
+    QTest::newRow("competenza, ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2025-01-16' WHERE Anno = 2025") << gennaio << 0 << competenza;
+    QTest::newRow("competenza, ristretto, ancora dentro")
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2025-01-15', DataFin = '2025-01-15' WHERE Anno = 2025") << gennaio
+        << 0 << QString();
+    QTest::newRow("competenza, sostituito da un altro che la tiene")
+        << elimina2025 + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (3, '2025-01-01', '2025-06-30')")
+        << gennaio << 0 << QString();
+    QTest::newRow("competenza, eliminato l'anno della data") << elimina << gennaio << 0 << data;
+    QTest::newRow("competenza memorizzata, eliminato") << elimina2025 << gennaio << 1 << QString();
+    QTest::newRow("competenza memorizzata spostata, eliminato") << elimina2025 << gennaio << 2 << competenza;
+    QTest::newRow("competenza memorizzata spostata, ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2025-01-15' WHERE Anno = 2025") << gennaio << 2 << competenza;
+    // The article's date stays where it is in a year gone; a competence date moved there does not.
+    QTest::newRow("competenza memorizzata portata sulla data, eliminato") << elimina << gennaio << 3 << competenza;
 }
 
-// Another user deletes or narrows the accounting year between the checks, which go by the
-// selected year, and the unit: an article no year holds any more is refused, nothing written.
+// Another user deletes or narrows an accounting year between the checks and the unit: an
+// article whose date or competence date no year holds any more is refused, nothing written.
 void TestArticoloSenzaIVA::esercizioCambiatoDaAltroUtente()
 {
     QFETCH(QString, altro);
+    QFETCH(QString, competenza);
     QFETCH(int, memorizzato);
-    QFETCH(bool, rifiutato);
+    QFETCH(QString, rifiutato);
     Ditta d;
     Contesto& c = Contesto::Corrente();
+    if (!competenza.isEmpty())
+        d.Esegui(QStringLiteral("INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (2025, '2025-01-01', '2025-12-31')"));
     ArticoloSenzaIVA a = Diversi(c);
     QCOMPARE(a.TestoData, QStringLiteral("10/03/2024"));
+    if (!competenza.isEmpty())
+        a.TestoCompetenza = competenza;
     DomandePolitica si(true);
     if (memorizzato) {
         QVERIFY(a.Valida(c, si).Valido());
         QVERIFY(Salva(a, c));
         a = *ArticoloSenzaIVA::Leggi(c, *a.idTestata);
         a.Descrizione = QStringLiteral("Spese corrette");
-        a.TestoData = a.TestoCompetenza = modDate::DataInTesto(QDate(2024, 3, 9 + memorizzato));
+        if (competenza.isEmpty())
+            a.TestoData = a.TestoCompetenza = modDate::DataInTesto(QDate(2024, 3, 9 + memorizzato));
+        else if (memorizzato == 3)
+            a.TestoCompetenza = a.TestoData;
+        else
+            a.TestoCompetenza = modDate::DataInTesto(modDate::ConvertiData(competenza)->addDays(memorizzato - 1));
     }
     QVERIFY(a.Valida(c, si).Valido());
     const QDate data = *modDate::ConvertiData(a.TestoData);
+    const QDate dataCompetenza = *modDate::ConvertiData(a.TestoCompetenza);
     // Every table but the years, which the other user changes.
     const auto istantanea = [&] {
         QList<QVariantList> tutto;
@@ -619,19 +656,23 @@ void TestArticoloSenzaIVA::esercizioCambiatoDaAltroUtente()
     });
     QCOMPARE(unita, 1);
     QVERIFY(!d.c().InTransazione());
-    if (rifiutato) {
+    if (!rifiutato.isEmpty()) {
         QVERIFY(!salvato);
-        QCOMPARE(scritto.Rifiuto, std::optional<QString>(EsercizioFiscale::TestoDataSenzaEsercizio(data)));
-        QCOMPARE(scritto.CampoRifiuto, QStringLiteral("DataArticolo"));
+        const QString atteso = rifiutato == QLatin1String("DataArticolo")
+                                   ? EsercizioFiscale::TestoDataSenzaEsercizio(data)
+                                   : EsercizioFiscale::TestoDataSenzaEsercizio(dataCompetenza, EsercizioFiscale::DataDi::Competenza);
+        QCOMPARE(scritto.Rifiuto, std::optional<QString>(atteso));
+        QCOMPARE(scritto.CampoRifiuto, rifiutato);
         QCOMPARE(istantanea(), prima);
         return;
     }
     QVERIFY2(salvato, qPrintable(scritto.Rifiuto.value_or(QString())));
     QVERIFY(!scritto.Rifiuto);
-    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("DataArticolo = ? AND Descrizione = ?"),
-                     {data.toString(Qt::ISODate), a.Descrizione}),
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("DataArticolo = ? AND DataCompetenza = ? AND Descrizione = ?"),
+                     {data.toString(Qt::ISODate), dataCompetenza.toString(Qt::ISODate), a.Descrizione}),
              1);
     QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 1);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), 3);
 }
 
 QTEST_MAIN(TestArticoloSenzaIVA)

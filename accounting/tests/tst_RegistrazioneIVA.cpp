@@ -425,6 +425,8 @@ private slots:
     void tenutoConIlNo();
     void senzaRigheDiModello_data();
     void senzaRigheDiModello();
+    void pagamentoInEsercizioCambiatoDaAltroUtente_data();
+    void pagamentoInEsercizioCambiatoDaAltroUtente();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -2199,6 +2201,133 @@ void TestRegistrazioneIVA::senzaRigheDiModello()
     const Importo segno = reverseCharge ? t.Totale() : -t.Totale();
     QCOMPARE(d.Saldo(id, parte), segno);
     QCOMPARE(d.Saldo(id, iva), reverseCharge ? -t.TotIVA : t.TotIVA);
+}
+
+void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente_data()
+{
+    QTest::addColumn<QString>("altro");       // what the other user does to the years
+    QTest::addColumn<QDate>("pagamento");     // the payment article's date
+    QTest::addColumn<QDate>("competenza");    // and competence date
+    QTest::addColumn<int>("memorizzata");     // 0 new; saved first, then 1 the payment left on its dates, 2 moved by a day
+    QTest::addColumn<QString>("rifiutata");   // "data", "competenza", empty when saved
+    const QString elimina = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2025");
+    const QDate gennaio(2025, 1, 10);
+    const QDate dicembre(2024, 12, 20);
+    QTest::newRow("eliminato") << elimina << gennaio << gennaio << 0 << "data";
+    QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2025-01-11' WHERE Anno = 2025") << gennaio
+                               << gennaio << 0 << "data";
+    QTest::newRow("ristretto, ancora dentro")
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2025-01-10' WHERE Anno = 2025") << gennaio << gennaio << 0 << "";
+    QTest::newRow("sostituito da un altro che lo tiene")
+        << elimina + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (3, '2025-01-01', '2025-06-30')")
+        << gennaio << gennaio << 0 << "";
+    // The registration's own year keeps its date but loses the payment's.
+    QTest::newRow("anno della registrazione ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-12-15' WHERE Anno = 2024") << dicembre << dicembre << 0 << "data";
+    QTest::newRow("competenza, eliminato") << elimina << dicembre << gennaio << 0 << "competenza";
+    QTest::newRow("competenza, ristretto")
+        << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2025-01-11' WHERE Anno = 2025") << dicembre << gennaio << 0
+        << "competenza";
+    // A stored payment already in a year gone (a file from before years in use were kept)
+    // stays where it is; moved, it needs a year.
+    QTest::newRow("memorizzato, eliminato") << elimina << gennaio << gennaio << 1 << "";
+    QTest::newRow("memorizzato spostato, eliminato") << elimina << gennaio << gennaio << 2 << "data";
+    QTest::newRow("memorizzato, competenza spostata, eliminato") << elimina << dicembre << gennaio << 2 << "competenza";
+}
+
+// Another user deletes or narrows the year of a payment's date or competence date between the
+// checks and the unit: the registration carrying it is refused, nothing written.
+void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente()
+{
+    QFETCH(QString, altro);
+    QFETCH(QDate, pagamento);
+    QFETCH(QDate, competenza);
+    QFETCH(int, memorizzata);
+    QFETCH(QString, rifiutata);
+    Ditta d;
+    AltroUtente b(d);
+    RegistrazioneIVA r = d.Acquisto();
+    QCOMPARE(r.ImportoTotale, I("122"));
+    QCOMPARE(r.Parti.ElencoScadenze.size(), 1);
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.DataArticolo = pagamento;
+    t.DataCompetenza = competenza;
+    t.Descrizione = QStringLiteral("Pagamento");
+    t.ContoDare = QStringLiteral("003.001.001");
+    t.ContoAvere = QStringLiteral("001.002.001");
+    t.ImportoEuro = I("122");
+    RigaGiornale dare, avere;
+    dare.idConto = t.ContoDare;
+    dare.ImportoDareEuro = I("122");
+    avere.idConto = t.ContoAvere;
+    avere.ImportoAvereEuro = I("122");
+    DomandeScritte nessuna;
+    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, nessuna);
+    QVERIFY(nessuna.chieste.isEmpty());
+    QDate data = pagamento, dataCompetenza = competenza;
+    if (memorizzata) {
+        QVERIFY(!d.Salva(r).Rifiuto);
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+        r.DatiModificati = true;
+        r.NDocumento = QStringLiteral("F-corretta");
+        QCOMPARE(r.Parti.CacheMovimentiGiornale.NMovimenti(), 1);
+        TestataGiornale& m = r.Parti.CacheMovimentiGiornale.Movimenti[0].Testata;
+        QCOMPARE(m.DataArticolo, pagamento);
+        if (memorizzata == 2) {
+            // The date the year decides by moved by a day.
+            QDate& spostata = pagamento == competenza ? data : dataCompetenza;
+            spostata = spostata.addDays(1);
+            if (pagamento == competenza)
+                m.DataArticolo = m.DataCompetenza = r.Parti.ElencoScadenze[0].DataMovimento = spostata;
+            else
+                m.DataCompetenza = spostata;
+        }
+    }
+    // Every table but the years, which the other user changes.
+    const auto istantanea = [&] {
+        QList<QVariantList> tutto;
+        for (const QVariantList& tabella : d.c().Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                                      "name <> 'EserciziContabili' ORDER BY name"))) {
+            tutto << tabella;
+            tutto << d.c().Righe(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabella.first().toString()));
+        }
+        return tutto;
+    };
+    const auto prima = istantanea();
+    int unita = 0;
+    DomandeScritte domande;
+    const SalvataggioRegistrazione esito = r.Salva(d.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (unita++ == 0)
+            for (const QString& sql : altro.split(QStringLiteral("; ")))
+                b.ctx.Db().Esegui(sql);
+        return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
+    });
+    QCOMPARE(unita, 1);
+    QVERIFY(!d.c().InTransazione());
+    if (!rifiutata.isEmpty()) {
+        QVERIFY(!esito.Salvata);
+        const QString atteso =
+            rifiutata == QLatin1String("data")
+                ? EsercizioFiscale::TestoDataSenzaEsercizio(data, EsercizioFiscale::DataDi::Pagamento)
+                : EsercizioFiscale::TestoDataSenzaEsercizio(dataCompetenza, EsercizioFiscale::DataDi::CompetenzaPagamento);
+        QCOMPARE(esito.Rifiuto, std::optional<QString>(atteso));
+        QCOMPARE(esito.CampoRifiuto, QStringLiteral("grdScadenze"));
+        QCOMPARE(istantanea(), prima);
+        return;
+    }
+    QVERIFY2(esito.Salvata, qPrintable(esito.Rifiuto.value_or(esito.Controlli.Messaggi().join(u'|'))));
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota = ? AND NDocumento = ?"),
+                     {*r.idPrimanota, r.NDocumento}),
+             1);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idPrimanota = ? AND Tipo = 'M'"), {*r.idPrimanota}), 1);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"),
+                     QStringLiteral("idPrimanota = ? AND Tipo = 'M' AND DataArticolo = ? AND DataCompetenza = ? AND ImportoEuro = ?"),
+                     {*r.idPrimanota, data.toString(Qt::ISODate), dataCompetenza.toString(Qt::ISODate), I("122").PerDb()}),
+             1);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("idPrimanota = ? AND DataMovimento = ?"),
+                     {*r.idPrimanota, data.toString(Qt::ISODate)}),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -108,7 +108,7 @@ struct DittaEstratti : Ditta {
         p.data = data;
         p.descrizione = acquisto ? QStringLiteral("Pagamento") : QStringLiteral("Incasso");
         bool fatto = false;
-        modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { fatto = pagamenti::RegistraPagamentiIncassi(s, ctx, p); });
+        modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { fatto = pagamenti::RegistraPagamentiIncassi(s, ctx, p).Registrati(); });
         if (!fatto)
             qFatal("payment");
     }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "accounting/tests/DittaGiornale.h"
+#include "core/EsercizioFiscale.h"
 #include "core/modErroriCondivisione.h"
 #include "fiscal/PagamentiIncassi.h"
 
@@ -52,7 +53,7 @@ struct DittaPagamenti : Ditta {
     {
         bool fatto = false;
         modErroriCondivisione::EseguiSenzaDomande(c(), [&](modErroriCondivisione::Scrittura& s) {
-            fatto = RegistraPagamentiIncassi(s, Contesto::Corrente(), p);
+            fatto = RegistraPagamentiIncassi(s, Contesto::Corrente(), p).Registrati();
         });
         return fatto;
     }
@@ -243,6 +244,77 @@ private slots:
         }
         QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 0);
         QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("DataMovimento = '2024-03-15'")), 0);
+    }
+
+    void esercizioCambiatoDaAltroUtente_data()
+    {
+        QTest::addColumn<QString>("altro");  // what the other user does to the year 2024
+        QTest::addColumn<bool>("rifiutati");
+        const QString elimina = QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024");
+        QTest::newRow("eliminato") << elimina << true;
+        QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-14' WHERE Anno = 2024") << true;
+        QTest::newRow("ristretto dall'inizio")
+            << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-16' WHERE Anno = 2024") << true;
+        QTest::newRow("ristretto, data ancora dentro")
+            << QStringLiteral("UPDATE EserciziContabili SET DataIni = '2024-03-15', DataFin = '2024-03-15' WHERE Anno = 2024") << false;
+        QTest::newRow("sostituito da un altro che tiene la data")
+            << elimina + QStringLiteral("; INSERT INTO EserciziContabili (Anno, DataIni, DataFin) VALUES (1, '2024-03-01', '2025-02-28')")
+            << false;
+    }
+    // Another user deletes or narrows the year between the checks, which go by the selected
+    // year, and the unit: payments no year holds any more are refused, nothing written.
+    void esercizioCambiatoDaAltroUtente()
+    {
+        QFETCH(QString, altro);
+        QFETCH(bool, rifiutati);
+        DittaPagamenti d;
+        const qint32 reg = d.Registrazione(QStringLiteral("2024-02-01"), QStringLiteral("A"), d.fornitore);
+        d.Scadenza(reg, QStringLiteral("2024-03-31"), "100,00", 1);
+        d.Scadenza(reg, QStringLiteral("2024-04-30"), "50,00", 2);
+        const qint32 mod = d.Modello(QStringLiteral("Pagamento"), QStringLiteral("A"),
+                                     {{"003.001.001", "TOT", "D"}, {"001.002.001", "TOT", "A"}});
+        const Pagamenti p = d.Richiesta(ScadenzeAperte(d.c(), Lato::Acquisti), mod, QStringLiteral("Pagamento"));
+        DomandeRegistrate si;
+        QVERIFY(p.Valida(Contesto::Corrente(), si).Valido());
+        // Every table but the years, which the other user changes.
+        const auto istantanea = [&] {
+            QList<QVariantList> tutto;
+            for (const QVariantList& t : d.c().Righe(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                                    "name <> 'EserciziContabili' ORDER BY name"))) {
+                tutto << t;
+                tutto << d.c().Righe(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(t.first().toString()));
+            }
+            return tutto;
+        };
+        const auto prima = istantanea();
+        db::Connessione altra(d.c().File());
+        for (const QString& sql : altro.split(QStringLiteral("; ")))
+            altra.Esegui(sql);
+        int unita = 0;
+        EsitoPagamenti esito;
+        const bool salvati = modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](modErroriCondivisione::Scrittura& s) {
+            ++unita;
+            esito = RegistraPagamentiIncassi(s, Contesto::Corrente(), p);
+        });
+        QCOMPARE(unita, 1);
+        QVERIFY(!d.c().InTransazione());
+        if (rifiutati) {
+            QVERIFY(!salvati);
+            QCOMPARE(esito.Rifiuto, std::optional<QString>(EsercizioFiscale::TestoDataSenzaEsercizio(
+                                        QDate(2024, 3, 15), EsercizioFiscale::DataDi::Pagamento)));
+            QCOMPARE(esito.CampoRifiuto, QStringLiteral("Data"));
+            QCOMPARE(istantanea(), prima);
+            return;
+        }
+        QVERIFY2(salvati && esito.Registrati(), qPrintable(esito.Rifiuto.value_or(QString())));
+        QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"),
+                         QStringLiteral("Tipo = 'M' AND idPrimanota = ? AND DataArticolo = '2024-03-15' AND DataCompetenza = '2024-03-15'"),
+                         {reg}),
+                 2);
+        QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 2);
+        QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("DataMovimento = '2024-03-15'")), 2);
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Saldato FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {reg}).toString(),
+                 QStringLiteral("S"));
     }
 };
 

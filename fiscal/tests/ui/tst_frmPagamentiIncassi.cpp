@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "accounting/tests/DittaGiornale.h"
+#include "core/EsercizioFiscale.h"
 #include "core/ui/DateGiornoUD.h"
 #include "fiscal/frmPagamentiIncassi.h"
 
@@ -177,6 +178,43 @@ private slots:
         // The paid due date leaves the list; the window stays open for the next.
         QCOMPARE(f.Scadenze().size(), 1);
         QCOMPARE(f.Scadenze().first().Link, qint16(2));
+        QVERIFY(f.isVisible());
+    }
+
+    // Another user deletes or narrows the year while the confirmation is asked: the window
+    // tells the refusal, nothing is written and the due dates stay open in the list.
+    void esercizioCambiatoAllaConferma_data()
+    {
+        QTest::addColumn<QString>("altro");
+        QTest::newRow("eliminato") << QStringLiteral("DELETE FROM EserciziContabili WHERE Anno = 2024");
+        QTest::newRow("ristretto") << QStringLiteral("UPDATE EserciziContabili SET DataFin = '2024-03-14' WHERE Anno = 2024");
+    }
+    void esercizioCambiatoAllaConferma()
+    {
+        QFETCH(QString, altro);
+        Prova d;
+        frmPagamentiIncassi f;
+        f.show();
+        Seleziona(f, 0);
+        f.cmbModello->setCurrentIndex(0);
+        emit f.cmbModello->activated(0);
+        f.txtDataRegistrazione->SetText(QStringLiteral("15/03/2024"));
+        db::Connessione altra(d.c().File());
+        d.amb.messaggi.Pulisci();
+        d.amb.messaggi.risposte = {true};
+        d.amb.messaggi.mostrando = [&](const GestoreTest::Voce&) {
+            if (d.amb.messaggi.mostrati.size() == 1)
+                altra.Esegui(altro);
+        };
+        f.cmdOk->click();
+        d.amb.messaggi.mostrando = nullptr;
+        QCOMPARE(d.amb.messaggi.Testi(),
+                 QStringList({"Procedo a registrare il pagamento o l'incasso per la scadenza selezionata utilizzando il "
+                              "modello contabile Pagamento fornitori?",
+                              EsercizioFiscale::TestoDataSenzaEsercizio(QDate(2024, 3, 15), EsercizioFiscale::DataDi::Pagamento)}));
+        QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 0);
+        QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("DataMovimento IS NOT NULL")), 0);
+        QCOMPARE(f.Scadenze().size(), 2);
         QVERIFY(f.isVisible());
     }
 };
