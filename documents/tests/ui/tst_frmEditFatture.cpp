@@ -1229,11 +1229,14 @@ void TestFrmEditFatture::totaleNellAnnoInContabilita()
     QVERIFY(iva->setData(iva->index(1, 1), imponibile));
     QCOMPARE(w.txtTotDocumento->text(), nuovo);
     d.amb.messaggi.Pulisci();
-    d.amb.messaggi.risposte = {true};  // the due dates no longer add up to the total: go on
+    // The due dates no longer add up to the total: go on; the journal, the invoice's with its
+    // bank charges on their own account, no longer holds the VAT rows: built again.
+    d.amb.messaggi.risposte = {true, true};
     w.cmdOk->click();
     QVERIFY2(!w.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
-    QCOMPARE(d.amb.messaggi.Testi(), QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. "
-                                                                "Vuoi proseguire ugualmente?")});
+    QCOMPARE(d.amb.messaggi.Testi(), (QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. "
+                                                                 "Vuoi proseguire ugualmente?"),
+                                                  RegistrazioneIVA::TestoRicalcolo()}));
     // Stored in euro as every invoice's registration, and shown again as the rows hold it.
     QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id)), I(qPrintable(salvato)));
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti ORDER BY DataScadenza")),
