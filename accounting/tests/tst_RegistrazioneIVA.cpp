@@ -207,6 +207,19 @@ struct AltroUtente {
     bool Esegui(const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiSenzaDomande(ctx.Db(), op); }
 };
 
+// Saves `r` while the other user runs `altro` (statements apart by "; ") once the checks are
+// done and before the write unit opens; `unita` counts the units opened.
+SalvataggioRegistrazione SalvaDopoLAltro(Ditta& d, AltroUtente& b, RegistrazioneIVA& r, const QString& altro, int& unita)
+{
+    DomandeScritte domande;
+    return r.Salva(d.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
+        if (unita++ == 0)
+            for (const QString& sql : altro.split(QStringLiteral("; ")))
+                b.ctx.Db().Esegui(sql);
+        return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
+    });
+}
+
 using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
 
 // Answers from a script; once it is used up, each question gets its box's default button, as
@@ -1831,13 +1844,7 @@ void TestRegistrazioneIVA::esercizioCambiatoDaAltroUtente()
     const QDate data = r.DataRegistrazione.value_or(QDate());
     const auto prima = d.Istantanea();
     int unita = 0;
-    DomandeScritte domande;
-    const SalvataggioRegistrazione esito = r.Salva(d.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
-        if (unita++ == 0)
-            for (const QString& sql : altro.split(QStringLiteral("; ")))
-                b.ctx.Db().Esegui(sql);
-        return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
-    });
+    const SalvataggioRegistrazione esito = SalvaDopoLAltro(d, b, r, altro, unita);
     QCOMPARE(unita, 1);
     QVERIFY(!d.c().InTransazione());
     if (rifiutata) {
@@ -2296,13 +2303,7 @@ void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente()
     };
     const auto prima = istantanea();
     int unita = 0;
-    DomandeScritte domande;
-    const SalvataggioRegistrazione esito = r.Salva(d.ctx, domande, [&](const modErroriCondivisione::Operazione& op) {
-        if (unita++ == 0)
-            for (const QString& sql : altro.split(QStringLiteral("; ")))
-                b.ctx.Db().Esegui(sql);
-        return modErroriCondivisione::EseguiSenzaDomande(d.c(), op);
-    });
+    const SalvataggioRegistrazione esito = SalvaDopoLAltro(d, b, r, altro, unita);
     QCOMPARE(unita, 1);
     QVERIFY(!d.c().InTransazione());
     if (!rifiutata.isEmpty()) {
