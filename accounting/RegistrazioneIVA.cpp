@@ -1026,6 +1026,9 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     // The row as stored: the VAT year, the new stamp, and "P_" for one added in the entry window.
     scritta.UltimaModifica = Contatori::NuovoTimbro(UltimaModifica);
     RegistrazioneIVA riga = *this;
+    // A credit note whose amount goes onto an earlier due date keeps none open for it.
+    if (ScadenzaDaRidurre > 0)
+        modScadenze::SaldaConNotaAccredito(riga.Parti.ElencoScadenze, dataReg);
     riga.EsercizioIVA = scritta.EsercizioIVA;
     riga.UltimaModifica = scritta.UltimaModifica;
     if (Azione == AzioneRegistrazione::Aggiunta)
@@ -1051,7 +1054,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
 
     // Its parts: due dates, VAT rows, journal article, payment articles.
     const Moneta moneta = MonetaAnno(ctx);
-    Registrazione parti = Parti;
+    Registrazione parti = riga.Parti;
     TestataGiornale& t = parti.TestataArticolo;
     t.DataArticolo = t.DataCompetenza = dataReg;
     t.idModello = idModello;

@@ -75,6 +75,13 @@ void SalvaScadenze(Scrittura& s, qint32 idPrimanota, const QList<Scadenza>& elen
                  ValoriScadenza(*e) + QVariantList{idPrimanota});
 }
 
+void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data)
+{
+    for (Scadenza& e : elenco)
+        if (e.DataMovimento.isNull())
+            e.DataMovimento = data;
+}
+
 bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo& totale, qint32 idCondPag,
                      const QDate& dataDocumento, Moneta monetaDocumento, Moneta monetaDefault)
 {

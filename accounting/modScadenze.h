@@ -45,6 +45,11 @@ bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo&
 // multiple of 30 days (a month end stays a month end), else days.
 QDate DataScadenzaRata(const QDate& data, int giorni, bool fineMese);
 
+// A credit note whose amount went onto an earlier due date of its party: its own open due dates
+// are settled by that on the note's date, with no payment article (no money moves, and the
+// note's article already carries the party's side), so that they ask for nothing more.
+void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data);
+
 // The highest link of the list plus one (1 for an empty list).
 int NuovoLinkScadenza(const QList<Scadenza>& elenco);
 // A new, empty due date for the list: no date, no amount, open, with the next link.

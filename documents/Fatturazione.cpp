@@ -6,6 +6,7 @@
 #include "accounting/modConti.h"
 #include "accounting/modModelli.h"
 #include "accounting/modRigheIVA.h"
+#include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/EsercizioFiscale.h"
 #include "core/RifiutoOperazione.h"
@@ -647,6 +648,9 @@ FatturaScritta Registra(Scrittura& s, Contesto& ctx, const Documento& doc, const
         f.registrazione.CampoRifiuto = controlli.CampoFuoco();
         return f;
     }
+    // A credit note whose amount goes onto an earlier due date keeps none open for it.
+    if (dati.ScadenzaDaRidurre > 0)
+        modScadenze::SaldaConNotaAccredito(r.Parti.ElencoScadenze, doc.Data);
     f.registrazione = r.Scrivi(s, ctx);
     if (f.registrazione.Rifiuto || f.registrazione.ProgressivoOccupato)
         return f;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Fixture.h"
+#include "NotaSullaScadenza.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "accounting/modModelli.h"
 #include "core/RifiutoOperazione.h"
@@ -395,6 +396,8 @@ private slots:
     void validazione_data();
     void validazione();
     void notaAccreditoRiduceScadenza();
+    void notaAccreditoContataUnaVolta_data();
+    void notaAccreditoContataUnaVolta();
     void contatore_data();
     void contatore();
     void modificataDaAltroUtente();
@@ -947,6 +950,95 @@ void TestRegistrazioneIVA::notaAccreditoRiduceScadenza()
     const Esiti e2 = seconda.Valida(d.ctx, no);
     QVERIFY(e2.Valido());
     QCOMPARE(seconda.ScadenzaDaRidurre, -1);
+}
+
+void TestRegistrazioneIVA::notaAccreditoContataUnaVolta_data()
+{
+    // A sale or purchase of 466,12 (368,29 at 10 % and 50,00 at 22 %) on one due date, then a
+    // credit note of 405,12 (368,29 at 10 %): the party's account holds 466,12 - 405,12 = 61,00
+    // whatever the answer.
+    QTest::addColumn<bool>("vendita");
+    QTest::addColumn<bool>("conScadenze");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QString>("scadenzaFattura");
+    QTest::addColumn<QString>("aperte");
+    for (const bool vendita : {true, false}) {
+        const char* genere = vendita ? "vendita" : "acquisto";
+        QTest::addRow("%s, nota con scadenze, Sì", genere) << vendita << true << true << "61" << "61";
+        QTest::addRow("%s, nota con scadenze, No", genere) << vendita << true << false << "466,12" << "61";
+        QTest::addRow("%s, nota senza scadenze, Sì", genere) << vendita << false << true << "61" << "61";
+        // Declined, and no due date of its own: left to the user, as the notice says.
+        QTest::addRow("%s, nota senza scadenze, No", genere) << vendita << false << false << "466,12" << "466,12";
+    }
+}
+
+// A credit note whose amount goes onto the earlier due date keeps none open for it: the party's
+// open due dates and its account agree, the earlier due date is reduced once, also when the
+// note is saved again.
+void TestRegistrazioneIVA::notaAccreditoContataUnaVolta()
+{
+    QFETCH(bool, vendita);
+    QFETCH(bool, conScadenze);
+    QFETCH(bool, si);
+    QFETCH(QString, scadenzaFattura);
+    QFETCH(QString, aperte);
+    using namespace notasullascadenza;
+    DittaGiornale d(false);
+    const Genere genere = vendita ? Genere::Vendita : Genere::Acquisto;
+    const Genere genereNota = vendita ? Genere::NotaVendita : Genere::NotaAcquisto;
+    const qint32 parte = vendita ? d.cliente : d.fornitore;
+    if (!conScadenze)
+        d.Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {d.ModelloDi(genereNota)});
+    RegistrazioneIVA fattura = d.Nuova(genere, true);
+    d.SalvaPredefinite(fattura);
+    QCOMPARE(fattura.Parti.ElencoScadenze.size(), 1);
+    const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), I("466,12"));
+
+    RegistrazioneIVA nota = d.Nuova(genereNota, false);
+    QVERIFY(nota.NotaAccredito);
+    QCOMPARE(nota.Scadenze, conScadenze);
+    QCOMPARE(nota.ImportoTotale, I("405,12"));
+    if (!nota.Scadenze)
+        nota.Parti.ElencoScadenze.clear();
+    Risposta risposta(si);
+    const Esiti e = nota.Valida(d.ctx, risposta);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(risposta.chiesta, 1);
+    RegistrazioneScritta scritta;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = nota.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    nota.Applica(d.ctx, scritta);
+
+    // What the party is owed or owes: a client's account in Dare, a supplier's in Avere.
+    const Importo conto = I("466,12") - I("405,12");
+    const Importo saldo = vendita ? conto : -conto;
+    const auto controlla = [&] {
+        QCOMPARE(ImportoScadenza(d.c(), idScadenza), I(qPrintable(scadenzaFattura)));
+        QCOMPARE(SaldoConto(d.c(), parte, DittaGiornale::ContoParte(genere)), saldo);
+        QCOMPARE(ScadenzeAperte(d.c(), parte), I(qPrintable(aperte)));
+        // The note keeps its due date, settled or open, with no payment article.
+        QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("idPrimanota = ?"), {*nota.idPrimanota}),
+                 conScadenze ? 1 : 0);
+        QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("idPrimanota = ? AND Tipo = 'M'"), {*nota.idPrimanota}), 0);
+        if (conScadenze)
+            QCOMPARE(d.Valore(QStringLiteral("SELECT Saldato FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {*nota.idPrimanota})
+                         .toString(),
+                     si ? QStringLiteral("S") : QStringLiteral("N"));
+    };
+    controlla();
+    if (QTest::currentTestFailed())
+        return;
+    // Saved again from the registrations window: nothing asked about the earlier due date,
+    // nothing reduced or opened again.
+    RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, *nota.idPrimanota);
+    Risposta ancora(true);
+    const Esiti e2 = letta.Valida(d.ctx, ancora);
+    QVERIFY2(e2.Valido(), qPrintable(e2.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(ancora.chiesta, 0);
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = letta.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    controlla();
 }
 
 void TestRegistrazioneIVA::contatore_data()

@@ -3,15 +3,18 @@
 // before a save with a scripted answerer, and the save with its registration in one unit.
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
 
 #include "DittaFatture.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "accounting/modModelli.h"
+#include "accounting/tests/NotaSullaScadenza.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modEsercizi.h"
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
+#include "fiscal/PagamentiIncassi.h"
 
 using modFatture::Fattura;
 
@@ -165,6 +168,8 @@ private slots:
     void guastoNelleRigheIVA();
     void rigaDelModelloDanneggiata();
     void notaAccreditoRiduceLaScadenza();
+    void notaAccreditoContataUnaVolta_data();
+    void notaAccreditoContataUnaVolta();
     void bloccoRiprovatoUnaFattura();
     void registrazioneMancanteNonApre();
     void registrazioneEliminataNelFrattempo();
@@ -657,6 +662,92 @@ void TestModFatture::notaAccreditoRiduceLaScadenza()
     letta.Valida(d.ctx, nessuna);
     QCOMPARE(nessuna.chieste, QStringList());
     QCOMPARE(letta.ScadenzaDaRidurre, -1);
+}
+
+void TestModFatture::notaAccreditoContataUnaVolta_data()
+{
+    // An invoice of 364,94 at 22 % (445,23) on one due date, then a credit note of 2 × 4,41 at
+    // 22 % (8,82 + 1,94 = 10,76): the client's account holds 445,23 - 10,76 = 434,47 whatever the answer.
+    QTest::addColumn<bool>("conScadenze");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QString>("scadenzaFattura");
+    QTest::addColumn<QString>("aperte");
+    QTest::newRow("nota con scadenze, Sì") << true << true << "434,47" << "434,47";
+    QTest::newRow("nota con scadenze, No") << true << false << "445,23" << "434,47";
+    QTest::newRow("nota senza scadenze, Sì") << false << true << "434,47" << "434,47";
+    // Declined, and no due date of its own: left to the user, as the notice says.
+    QTest::newRow("nota senza scadenze, No") << false << false << "445,23" << "445,23";
+}
+
+// A credit note whose amount goes onto the invoice's due date keeps none open for it: the
+// client's open due dates and its account agree, the invoice's due date is reduced once, also
+// when the note is changed and saved again.
+void TestModFatture::notaAccreditoContataUnaVolta()
+{
+    QFETCH(bool, conScadenze);
+    QFETCH(bool, si);
+    QFETCH(QString, scadenzaFattura);
+    QFETCH(QString, aperte);
+    using namespace notasullascadenza;
+    DittaF d;
+    if (!conScadenze)
+        d.c().Esegui(QStringLiteral("UPDATE ModelliTestata SET Scadenze = 'N' WHERE idModello = ?"), {d.modelloNota});
+    Fattura fattura = d.Nuova({DittaF::Riga("364,94", 22)}, d.condPag);
+    QVERIFY(d.Salva(fattura));
+    QCOMPARE(fattura.Parti.ElencoScadenze.size(), 1);
+    const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), I("445,23"));
+
+    Fattura nota = d.Vuota();
+    nota.ImpostaNotaAccredito(d.ctx, true);
+    nota.Doc.Importi.idCondPag = d.condPag;
+    nota.Doc.Voci = {DittaF::Riga("4,41", 22, 2)};
+    nota.Ricalcola(d.ctx);
+    nota.CostruisciGiornale(d.ctx);
+    QCOMPARE(nota.Parti.ElencoScadenze.size(), conScadenze ? 1 : 0);
+    Risposta risposta(si);
+    const Esiti e = nota.Valida(d.ctx, risposta);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(risposta.chiesta, 1);
+    QVERIFY(d.Salva(nota));
+
+    const Importo conto = I("445,23") - I("10,76");
+    const auto controlla = [&] {
+        QCOMPARE(ImportoScadenza(d.c(), idScadenza), I(qPrintable(scadenzaFattura)));
+        QCOMPARE(SaldoConto(d.c(), d.cliente, QStringLiteral("002.001.001")), conto);
+        QCOMPARE(ScadenzeAperte(d.c(), d.cliente), I(qPrintable(aperte)));
+        // The note's due dates, settled or open, are its whole amount; none has a payment article.
+        QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT COALESCE(SUM(Importo), 0) FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+                                        {*nota.idPrimanota})),
+                 conScadenze ? I("10,76") : Importo());
+        QCOMPARE(d.Valore(QStringLiteral("SELECT COUNT(*) FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'M'"),
+                          {*nota.idPrimanota})
+                     .toInt(),
+                 0);
+        // "Pagamenti/incassi" offers the note's due date only while it is open.
+        const QList<pagamenti::ScadenzaAperta> offerte = pagamenti::ScadenzeAperte(d.c(), pagamenti::Lato::Vendite, d.cliente);
+        QCOMPARE(int(std::count_if(offerte.cbegin(), offerte.cend(),
+                                   [&](const pagamenti::ScadenzaAperta& a) { return a.idPrimanota == *nota.idPrimanota; })),
+                 conScadenze && !si ? 1 : 0);
+        if (conScadenze)
+            QCOMPARE(d.Registrazione(QStringLiteral("Saldato"), *nota.idPrimanota).toString(),
+                     si ? QStringLiteral("S") : QStringLiteral("N"));
+    };
+    controlla();
+    if (QTest::currentTestFailed())
+        return;
+    // Opened again, its rows recomputed and saved: nothing asked about the earlier due date,
+    // nothing reduced or opened again.
+    QString errore;
+    std::optional<Fattura> letta = Fattura::Apri(d.ctx, nota.Doc.ChiaveLetta(), errore);
+    QVERIFY2(letta, qPrintable(errore));
+    letta->Ricalcola(d.ctx);
+    Risposta ancora(true);
+    const Esiti e2 = letta->Valida(d.ctx, ancora);
+    QVERIFY2(e2.Valido(), qPrintable(e2.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(ancora.chiesta, 0);
+    QVERIFY(d.Salva(*letta));
+    controlla();
 }
 
 void TestModFatture::bloccoRiprovatoUnaFattura()
