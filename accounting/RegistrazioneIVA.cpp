@@ -624,6 +624,11 @@ QString RegistrazioneIVA::TestoRicalcolo()
     return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare la registrazione contabile?");
 }
 
+QString RegistrazioneIVA::TestoRicalcolo(const QString& lato)
+{
+    return lato + QStringLiteral(": vuoi ricalcolare la registrazione contabile?");
+}
+
 QString RegistrazioneIVA::TestoModelloNonTrovato() { return QStringLiteral("Modello non trovato"); }
 
 QString RegistrazioneIVA::TestoProgressivoRegistrato()

@@ -251,6 +251,8 @@ struct RegistrazioneIVA {
     static QString TestoScadenzaResto();
     static QString TestoModelloNonTrovato();
     static QString TestoRicalcolo();  // the journal edited by hand no longer holds the figures
+    // The recompute question naming the side unlike the figures.
+    static QString TestoRicalcolo(const QString& lato);
     static QString TestoProgressivoRegistrato();
     static QString TestoProgressivoRiproposto(qint32 progressivo);
 

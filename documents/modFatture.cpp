@@ -63,6 +63,11 @@ QString TestoRicalcolo()
     return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
 }
 
+QString TestoRicalcoloGiornale(const QString& lato)
+{
+    return lato + QStringLiteral(": vuoi ricalcolare le scadenze e la registrazione contabile?");
+}
+
 QString TestoImportoCambiato()
 {
     return QStringLiteral("L'importo è stato cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");

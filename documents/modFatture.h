@@ -45,6 +45,8 @@ using Fatturazione::FigureFattura;
 // The message of a stored invoice without its registration, with its advice.
 QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total
+// At the save, the question naming the journal's side unlike the figures.
+QString TestoRicalcoloGiornale(const QString& lato);
 QString TestoScadenzePagate();   // recomputing refused: a due date is paid
 QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
 
