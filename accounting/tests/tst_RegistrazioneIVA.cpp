@@ -2394,14 +2394,15 @@ void TestRegistrazioneIVA::latoDiscorde()
 
 void TestRegistrazioneIVA::centriDiCostoNellaRicostruzione_data()
 {
-    QTest::addColumn<bool>("aMano");  // the VAT amount also typed by hand: asked, Yes
-    QTest::newRow("giornale non toccato: segue senza domanda") << false;
-    QTest::newRow("IVA a mano: chiesto, Sì") << true;
+    QTest::addColumn<bool>("aMano");  // the VAT amount also typed by hand
+    QTest::newRow("centri e testi: chiesto, Invio") << false;
+    QTest::newRow("centri, testi e IVA a mano: chiesto, Invio") << true;
 }
 
 // With cost centres, a stored purchase whose rows carry their centre and texts, its taxable
-// amount corrected to 409,20 (40,92 of VAT, 450,12 in all): the journal built again keeps each
-// row's centre and text on the row of the same account, and is saved.
+// amount corrected to 409,20 (40,92 of VAT, 450,12 in all), saved by every box's default: the
+// journal built again keeps each row's centre and text on the row of the same account, and is
+// saved.
 void TestRegistrazioneIVA::centriDiCostoNellaRicostruzione()
 {
     QFETCH(bool, aMano);
@@ -2434,9 +2435,12 @@ void TestRegistrazioneIVA::centriDiCostoNellaRicostruzione()
     modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], anno);
     d.Totale(r);
     r.DatiModificati = true;
-    // As the window does once a VAT row is typed.
-    QCOMPARE(r.SeguiFigure(d.ctx), !aMano);
-    QCOMPARE(Ricalcoli(d.SalvaPredefinite(r)).size(), aMano ? 1 : 0);
+    // As the window does once a VAT row is typed: rows given centres and texts are the user's.
+    QVERIFY(!r.SeguiFigure(d.ctx));
+    const QStringList chieste = Ricalcoli(d.SalvaPredefinite(r));
+    QCOMPARE(chieste.size(), 1);
+    QVERIFY2(chieste.first().contains(QStringLiteral("003.001.001")) || chieste.first().contains(QStringLiteral("004.001.001")),
+             qPrintable(chieste.first()));
     const QList<QVariantList> memorizzato =
         d.c().Righe(QStringLiteral("SELECT r.idConto, COALESCE(r.CDC, ''), COALESCE(r.Descrizione, '') FROM GiornaleRighe r "
                                    "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.idPrimanota = ? AND t.Tipo = 'D' "
