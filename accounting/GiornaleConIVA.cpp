@@ -40,6 +40,25 @@ QString ConLato(const Importo& saldo, Moneta anno)
     return testo + (saldo.Segno() > 0 ? QStringLiteral(" in dare") : QStringLiteral(" in avere"));
 }
 
+// The first side the journal holds unlike the figures, as the question or the refusal names it.
+std::optional<QString> LatoDiverso(const QList<RigaGiornale>& giornale, const Atteso& atteso, Moneta anno)
+{
+    for (const Lato& l : atteso.Lati) {
+        if ((l.Conti.isEmpty() && !l.AncheSenzaConti) || l.Saldi.isEmpty())
+            continue;
+        const Importo saldo = Saldo(giornale, l.Conti, anno);
+        if (l.Saldi.contains(saldo))
+            continue;
+        const QString porta = l.Conti.isEmpty()
+                                  ? QStringLiteral("manca ") + l.Nome
+                                  : l.Nome + QStringLiteral(" (") + l.Conti.join(QStringLiteral(", ")) + QStringLiteral(") porta ")
+                                        + ConLato(saldo, anno);
+        return QStringLiteral("Nella registrazione contabile ") + porta + QStringLiteral(", ma ") + l.Figura + QStringLiteral(" è ")
+               + ConLato(l.Saldi.first(), anno);
+    }
+    return std::nullopt;
+}
+
 // The journal's accounts among those of `sql` (one parameter before the accounts).
 QStringList ContiTra(db::Connessione& c, const QString& sql, const QVariant& primo, const QList<RigaGiornale>& giornale)
 {
@@ -61,6 +80,34 @@ QStringList ContiTra(db::Connessione& c, const QString& sql, const QVariant& pri
     return trovati;
 }
 
+// The sides of the kind with their accounts among those of `righe` and their names, no amounts
+// yet: the party's for purchases and sales, then the VAT's.
+QList<Lato> LatiDelGenere(db::Connessione& c, const QString& tipoIVA, const QList<RigaGiornale>& righe, const QString& contoIvaVendite)
+{
+    const bool acquisto = tipoIVA == QLatin1String("A");
+    QList<Lato> lati;
+    if (acquisto || tipoIVA == QLatin1String("V")) {
+        Lato parte;
+        parte.Conti = ContiTra(c, QStringLiteral("SELECT idConto FROM PianoConti WHERE ClienteFornitore = ? AND idConto IN (%1)"),
+                               acquisto ? QStringLiteral("F") : QStringLiteral("C"), righe);
+        parte.Nome = acquisto ? QStringLiteral("il conto del fornitore") : QStringLiteral("il conto del cliente");
+        parte.Figura = QStringLiteral("il totale");
+        lati << parte;
+    }
+    Lato iva;
+    iva.Conti = ContiTra(c,
+                         QStringLiteral("SELECT DISTINCT TRIM(r.idConto) FROM ModelliRighe r JOIN ModelliTestata t ON t.idModello = r.idModello "
+                                        "WHERE UPPER(TRIM(r.Tipo)) = 'IVA' AND t.TipoIVA = ? AND TRIM(r.idConto) IN (%1)"),
+                         tipoIVA, righe);
+    if (!acquisto && !contoIvaVendite.trimmed().isEmpty() && !iva.Conti.contains(contoIvaVendite.trimmed())
+        && std::any_of(righe.cbegin(), righe.cend(), [&](const RigaGiornale& r) { return r.idConto.trimmed() == contoIvaVendite.trimmed(); }))
+        iva.Conti << contoIvaVendite.trimmed();
+    iva.Nome = QStringLiteral("il conto I.V.A.");
+    iva.Figura = QStringLiteral("l'I.V.A. delle righe I.V.A.");
+    lati << iva;
+    return lati;
+}
+
 }  // namespace
 
 bool StesseRighe(QList<RigaGiornale> a, QList<RigaGiornale> b)
@@ -74,6 +121,20 @@ bool StesseRighe(QList<RigaGiornale> a, QList<RigaGiornale> b)
     });
 }
 
+QList<RigaGiornale> ConCentriETesti(const QList<RigaGiornale>& prima, QList<RigaGiornale> righe)
+{
+    QList<bool> presa(prima.size(), false);
+    for (RigaGiornale& r : righe)
+        for (qsizetype i = 0; i < prima.size(); ++i)
+            if (!presa.at(i) && prima.at(i).idConto.trimmed() == r.idConto.trimmed()) {
+                presa[i] = true;
+                r.CDC = prima.at(i).CDC;
+                r.Descrizione = prima.at(i).Descrizione;
+                break;
+            }
+    return righe;
+}
+
 Importo Saldo(const QList<RigaGiornale>& righe, const QStringList& conti, Moneta anno)
 {
     Importo t;
@@ -83,21 +144,19 @@ Importo Saldo(const QList<RigaGiornale>& righe, const QStringList& conti, Moneta
     return t;
 }
 
-QList<Lato> LatiDelModello(const QList<RigaModello>& modello, const QList<RigaGiornale>& righe, Moneta anno)
+QList<Lato> LatiDelModello(db::Connessione& c, const QString& tipoIVA, const QList<RigaModello>& modello,
+                           const QList<RigaGiornale>& righe, const QList<RigaGiornale>& giornale, const QString& contoIvaVendite,
+                           Moneta anno)
 {
-    QList<Lato> lati;
-    QStringList visti;
+    QList<Lato> lati = LatiDelGenere(c, tipoIVA, giornale + righe, contoIvaVendite);
+    QStringList& iva = lati.last().Conti;
     for (qsizetype i = 0; i < modello.size() && i < righe.size(); ++i) {
-        const QString& tipo = modello.at(i).Tipo;
         const QString conto = righe.at(i).idConto.trimmed();
-        if ((tipo != QLatin1String("TOT") && tipo != QLatin1String("IVA")) || visti.contains(conto))
-            continue;
-        visti << conto;
-        Lato l;
-        l.Conti = {conto};
-        l.Saldi = {Saldo(righe, l.Conti, anno)};
-        lati << l;
+        if (modello.at(i).Tipo == QLatin1String("IVA") && !conto.isEmpty() && !iva.contains(conto))
+            iva << conto;
     }
+    for (Lato& l : lati)
+        l.Saldi = {Saldo(righe, l.Conti, anno)};
     return lati;
 }
 
@@ -107,32 +166,15 @@ QList<Lato> LatiSenzaModello(db::Connessione& c, const QList<RigaGiornale>& gior
     // The party's side: Dare for a sale, Avere for a purchase; a credit note the other.
     const int segno = (acquisto ? -1 : 1) * (f.NotaAccredito ? -1 : 1);
     const auto lato = [segno](const Importo& v) { return segno > 0 ? v : -v; };
-    QList<Lato> lati;
-    if (f.TipoIVA == QLatin1String("A") || f.TipoIVA == QLatin1String("V")) {
-        Lato parte;
-        parte.Conti = ContiTra(c, QStringLiteral("SELECT idConto FROM PianoConti WHERE ClienteFornitore = ? AND idConto IN (%1)"),
-                               acquisto ? QStringLiteral("F") : QStringLiteral("C"), giornale);
-        parte.Saldi = {lato(f.Totale)};
-        parte.Nome = acquisto ? QStringLiteral("il conto del fornitore") : QStringLiteral("il conto del cliente");
-        parte.Figura = QStringLiteral("il totale");
-        lati << parte;
-    }
-    Lato iva;
-    iva.Conti = ContiTra(c,
-                         QStringLiteral("SELECT DISTINCT TRIM(r.idConto) FROM ModelliRighe r JOIN ModelliTestata t ON t.idModello = r.idModello "
-                                        "WHERE UPPER(TRIM(r.Tipo)) = 'IVA' AND t.TipoIVA = ? AND TRIM(r.idConto) IN (%1)"),
-                         f.TipoIVA, giornale);
-    if (f.TipoIVA != QLatin1String("A") && !contoIvaVendite.trimmed().isEmpty() && !iva.Conti.contains(contoIvaVendite.trimmed())
-        && std::any_of(giornale.cbegin(), giornale.cend(),
-                       [&](const RigaGiornale& r) { return r.idConto.trimmed() == contoIvaVendite.trimmed(); }))
-        iva.Conti << contoIvaVendite.trimmed();
+    QList<Lato> lati = LatiDelGenere(c, f.TipoIVA, giornale, contoIvaVendite);
+    if (lati.size() > 1)
+        lati.first().Saldi = {lato(f.Totale)};
+    Lato& iva = lati.last();
     iva.Saldi = {-lato(f.IVA)};
     // A template of one taxable and one VAT row moves the non-deductible tax onto the cost.
     if (!f.IVAIndetraibile.Zero())
         iva.Saldi << -lato(f.IVA - f.IVAIndetraibile);
-    iva.Nome = QStringLiteral("il conto I.V.A.");
-    iva.Figura = QStringLiteral("l'I.V.A. delle righe I.V.A.");
-    lati << iva;
+    iva.AncheSenzaConti = true;
     return lati;
 }
 
@@ -168,7 +210,7 @@ void Seguito::Letto(const QList<RigaGiornale>& giornale, const Atteso& atteso, M
     m_tenuto.reset();
     // A stored record is checked again only from what it keeps: a template changed since, or a
     // journal stored before these checks, asks nothing until its figures change.
-    if (atteso.Righe ? Discorde(giornale, atteso, anno) : Difforme(giornale, atteso, anno).has_value())
+    if (atteso.Righe ? Discorde(giornale, atteso, anno).has_value() : Difforme(giornale, atteso, anno).has_value())
         m_tenuto = ImprontaDi(giornale, atteso, anno);
 }
 
@@ -178,17 +220,12 @@ bool Seguito::DaSeguire(const QList<RigaGiornale>& giornale, const Atteso& attes
     return atteso.Righe && !m_proposto.isEmpty() && StesseRighe(giornale, m_proposto) && !StesseRighe(giornale, *atteso.Righe);
 }
 
-bool Seguito::Discorde(const QList<RigaGiornale>& giornale, const Atteso& atteso, Moneta anno) const
+std::optional<QString> Seguito::Discorde(const QList<RigaGiornale>& giornale, const Atteso& atteso, Moneta anno) const
 {
     if (!atteso.Righe || !InEsame(giornale, anno) || StesseRighe(giornale, m_proposto) || TenutoCosi(giornale, atteso, anno))
-        return false;
-    // A revenue split, a cost centre or a text leave the party's and VAT accounts as the
-    // registers have them.
-    const QList<Importo> lati = SaldiDeiLati(giornale, atteso, anno);
-    for (qsizetype i = 0; i < atteso.Lati.size(); ++i)
-        if (!atteso.Lati.at(i).Saldi.contains(lati.at(i)))
-            return true;
-    return false;
+        return std::nullopt;
+    // Any split of a side, a cost centre or a text leave the sides as the registers have them.
+    return LatoDiverso(giornale, atteso, anno);
 }
 
 void Seguito::Tieni(const QList<RigaGiornale>& giornale, const Atteso& atteso, Moneta anno)
@@ -201,15 +238,8 @@ std::optional<QString> Seguito::Difforme(const QList<RigaGiornale>& giornale, co
 {
     if (atteso.Righe || !InEsame(giornale, anno) || TenutoCosi(giornale, atteso, anno))
         return std::nullopt;
-    for (const Lato& l : atteso.Lati) {
-        if (l.Conti.isEmpty() || l.Saldi.isEmpty())
-            continue;
-        const Importo saldo = Saldo(giornale, l.Conti, anno);
-        if (!l.Saldi.contains(saldo))
-            return QStringLiteral("Nella registrazione contabile ") + l.Nome + QStringLiteral(" (") + l.Conti.join(QStringLiteral(", "))
-                   + QStringLiteral(") porta ") + ConLato(saldo, anno) + QStringLiteral(", ma ") + l.Figura + QStringLiteral(" è ")
-                   + ConLato(l.Saldi.first(), anno) + QStringLiteral(": correggere le righe contabili prima di proseguire.");
-    }
+    if (const std::optional<QString> lato = LatoDiverso(giornale, atteso, anno))
+        return *lato + QStringLiteral(": correggere le righe contabili prima di proseguire.");
     return std::nullopt;
 }
 

@@ -488,6 +488,8 @@ QList<RigaGiornale> RegistrazioneIVA::RigheDelModello(Contesto& ctx, QList<RigaM
         nIva += m.Tipo == QLatin1String("IVA");
     }
     const Importo spostata = nImp == 1 && nIva == 1 ? tot.TotIVAIndetraibile : Importo();
+    // An invoice's stamp duty lies outside its VAT rows: on the taxable and the party's rows.
+    const Importo fuori = FuoriRigheIVA(ctx);
 
     QList<RigaGiornale> righe;
     for (const RigaModello& m : modello) {
@@ -495,11 +497,11 @@ QList<RigaGiornale> RegistrazioneIVA::RigheDelModello(Contesto& ctx, QList<RigaM
         r.idConto = m.idConto;
         Importo importo;
         if (m.Tipo == QLatin1String("IMP"))
-            importo = tot.TotImponibile + spostata;
+            importo = tot.TotImponibile + spostata + fuori;
         else if (m.Tipo == QLatin1String("IVA"))
             importo = tot.TotIVA - spostata;
         else if (m.Tipo == QLatin1String("TOT"))
-            importo = tot.TotImponibile + tot.TotIVA;
+            importo = tot.TotImponibile + tot.TotIVA + fuori;
         else if (m.Tipo != QLatin1String("NO"))
             throw RifiutoOperazione(modModelli::TestoTipoRigaNonValido(m.Tipo));
         if (m.DareAvere == QLatin1String("D"))
@@ -511,6 +513,23 @@ QList<RigaGiornale> RegistrazioneIVA::RigheDelModello(Contesto& ctx, QList<RigaM
     return righe;
 }
 
+Importo RegistrazioneIVA::FuoriRigheIVA(Contesto& ctx) const
+{
+    const bool fattura = CreatoDa == QLatin1String("F_");
+    if (!IdDocumento || (!fattura && CreatoDa != QLatin1String("FA")))
+        return Importo();
+    const QList<QVariantList> righe =
+        ctx.Db().Righe(QStringLiteral("SELECT SpeseBolli, Moneta FROM %1 WHERE IdDocumento = ?")
+                           .arg(fattura ? QStringLiteral("TestataFatture") : QStringLiteral("TestataFattAcc")),
+                       {*IdDocumento});
+    if (righe.isEmpty())
+        return Importo();
+    // As the invoice posts it: into its own currency, then into the year's.
+    const Moneta documento = Codici::MonetaInUso(righe.first().at(1).toString());
+    return modTesto::Converti(modTesto::Converti(campi::DenaroRealeDaDb(righe.first().at(0)), MonetaDefault(ctx), documento), documento,
+                              MonetaAnno(ctx));
+}
+
 giornaleiva::Atteso RegistrazioneIVA::GiornaleAtteso(Contesto& ctx) const
 {
     const Moneta anno = MonetaAnno(ctx);
@@ -520,7 +539,8 @@ giornaleiva::Atteso RegistrazioneIVA::GiornaleAtteso(Contesto& ctx) const
         try {
             if (!modello.isEmpty()) {
                 a.Righe = RigheDelModello(ctx, modello);
-                a.Lati = giornaleiva::LatiDelModello(modello, *a.Righe, anno);
+                a.Lati = giornaleiva::LatiDelModello(ctx.Db(), TipoIVA, modello, *a.Righe, Parti.RigheArticolo,
+                                                     ctx.Opzioni.RCidContoIvaVendite, anno);
                 return a;
             }
         } catch (const RifiutoOperazione&) {
@@ -531,7 +551,7 @@ giornaleiva::Atteso RegistrazioneIVA::GiornaleAtteso(Contesto& ctx) const
     giornaleiva::Figure f;
     f.TipoIVA = TipoIVA;
     f.NotaAccredito = NotaAccredito;
-    f.Totale = TotaleNellAnno(ctx);
+    f.Totale = TotaleNellAnno(ctx) + FuoriRigheIVA(ctx);
     f.IVA = tot.TotIVA;
     f.IVAIndetraibile = tot.TotIVAIndetraibile;
     a.Lati = giornaleiva::LatiSenzaModello(ctx.Db(), Parti.RigheArticolo, f, ctx.Opzioni.RCidContoIvaVendite);
@@ -543,7 +563,7 @@ bool RegistrazioneIVA::SeguiFigure(Contesto& ctx)
     const giornaleiva::Atteso a = GiornaleAtteso(ctx);
     if (!m_giornale.DaSeguire(Parti.RigheArticolo, a))
         return false;
-    GiornaleDalModello(*a.Righe);
+    GiornaleDalModello(giornaleiva::ConCentriETesti(Parti.RigheArticolo, *a.Righe));
     return true;
 }
 
@@ -619,9 +639,9 @@ QString RegistrazioneIVA::TestoScadenzaResto()
     return QStringLiteral("L'importo è minore di quello della scadenza: vuoi creare una nuova scadenza per l'importo rimanente?");
 }
 
-QString RegistrazioneIVA::TestoRicalcolo()
+QString RegistrazioneIVA::TestoRicalcolo(const QString& lato)
 {
-    return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare la registrazione contabile?");
+    return lato + QStringLiteral(": vuoi ricalcolare la registrazione contabile?");
 }
 
 QString RegistrazioneIVA::TestoModelloNonTrovato() { return QStringLiteral("Modello non trovato"); }
@@ -834,9 +854,9 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
         const giornaleiva::Atteso atteso = GiornaleAtteso(ctx);
         if (const std::optional<QString> difforme = m_giornale.Difforme(Parti.RigheArticolo, atteso, anno)) {
             rifiuta(*difforme, "grdConti");
-        } else if (m_giornale.Discorde(Parti.RigheArticolo, atteso, anno)) {
-            if (domande.ChiediSi(TestoRicalcolo()))
-                GiornaleDalModello(*atteso.Righe);
+        } else if (const std::optional<QString> lato = m_giornale.Discorde(Parti.RigheArticolo, atteso, anno)) {
+            if (domande.ChiediSi(TestoRicalcolo(*lato)))
+                GiornaleDalModello(giornaleiva::ConCentriETesti(Parti.RigheArticolo, *atteso.Righe));
             else
                 m_giornale.Tieni(Parti.RigheArticolo, atteso, anno);
         }

@@ -169,12 +169,13 @@ struct RegistrazioneIVA {
     // Journal rows from the template in use, only when there are none yet: the party's account
     // (supplier account for purchases, client account for sales) replaces the first income-
     // statement row, each row takes its amount by type on its side, the non-deductible tax
-    // moves onto the taxable row when there is one "IMP" and one "IVA" row. Sets ContoTotale
+    // moves onto the taxable row when there is one "IMP" and one "IVA" row; an invoice's stamp
+    // duty (FuoriRigheIVA) goes on the taxable and the party's rows. Sets ContoTotale
     // and ArticoloModificato. Rows unlike the ones last built (or, for a stored registration,
     // the ones its stored figures give) count as edited by hand.
     void RigheDaModello(Contesto& ctx);
     // What the figures as they stand give the journal: the template's rows as RigheDaModello
-    // builds them, with the accounts of its party ("TOT") and VAT rows; without a template, or
+    // builds them, with the party's and VAT sides they give; without a template, or
     // with one of no rows, the sides the journal must carry (the party's the total, the VAT's
     // the VAT rows' tax).
     giornaleiva::Atteso GiornaleAtteso(Contesto& ctx) const;
@@ -205,9 +206,12 @@ struct RegistrazioneIVA {
     // The checks of the entry window in their fixed order, with their exact messages and the
     // field to focus (the window's control name). Drops trailing empty journal rows and sets
     // ScadenzaDaRidurre; nothing is written. The journal follows the figures saved: one never
-    // edited by hand is built again from the template unasked; one edited by hand whose party or
-    // VAT accounts no longer hold what the template gives asks TestoRicalcolo (Yes the default:
-    // rebuilt; No: kept as typed, not asked again for these figures and sides, not a refusal).
+    // edited by hand is built again from the template unasked; one edited by hand whose party's
+    // or VAT side (the sums over the kind's party and VAT accounts, however split) no longer
+    // holds what the template gives asks TestoRicalcolo naming it (Yes the default: rebuilt,
+    // each row's cost centre and text kept on the rebuilt row of its account; No: kept as typed,
+    // not asked again for these figures and sides, not a refusal). An invoice's registration is
+    // rebuilt with its stamp duty.
     // Where no template gives a journal, one whose sides are unlike the figures is refused on
     // grdConti with both figures named. A stored registration is asked or refused only once its
     // figures differ from those it was read with.
@@ -250,7 +254,9 @@ struct RegistrazioneIVA {
     // Messages the window shows itself.
     static QString TestoScadenzaResto();
     static QString TestoModelloNonTrovato();
-    static QString TestoRicalcolo();  // the journal edited by hand no longer holds the figures
+    // The journal edited by hand no longer holds the figures: the question naming the side and
+    // both amounts (giornaleiva::Seguito::Discorde).
+    static QString TestoRicalcolo(const QString& lato);
     static QString TestoProgressivoRegistrato();
     static QString TestoProgressivoRiproposto(qint32 progressivo);
 
@@ -258,6 +264,10 @@ private:
     // The template's journal rows for the figures as they stand (a row of an unknown type raises
     // RifiutoOperazione).
     QList<RigaGiornale> RigheDelModello(Contesto& ctx, QList<RigaModello> modello) const;
+    // The stamp duty of the invoice behind the registration ("F_", "FA"), which its journal
+    // carries beside the VAT rows on the taxable and party's rows, in the year's currency; none
+    // for any other registration or an invoice not found.
+    Importo FuoriRigheIVA(Contesto& ctx) const;
     // The journal set to the template's rows.
     void GiornaleDalModello(const QList<RigaGiornale>& righe);
     // The journal against the figures: the template's rows it was last set to, and what a No kept.

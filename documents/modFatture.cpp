@@ -63,6 +63,11 @@ QString TestoRicalcolo()
     return QStringLiteral("L'importo totale è cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
 }
 
+QString TestoRicalcoloGiornale(const QString& lato)
+{
+    return lato + QStringLiteral(": vuoi ricalcolare le scadenze e la registrazione contabile?");
+}
+
 QString TestoImportoCambiato()
 {
     return QStringLiteral("L'importo è stato cambiato: vuoi ricalcolare le scadenze e la registrazione contabile?");
@@ -483,7 +488,8 @@ giornaleiva::Atteso Fattura::GiornaleAtteso(Contesto& ctx) const
             r.PercDetr = PercentualeDetraibile(c, r);
         try {
             a.Righe = RigheDelModello(ctx, modello, righeIVA);
-            a.Lati = giornaleiva::LatiDelModello(modello, *a.Righe, anno);
+            a.Lati = giornaleiva::LatiDelModello(c, QStringLiteral("V"), modello, *a.Righe, Parti.RigheArticolo,
+                                                 ctx.Opzioni.RCidContoIvaVendite, anno);
             return a;
         } catch (const RifiutoOperazione&) {
             // A template the builder refuses gives no journal: the journal is held against the figures.
@@ -506,14 +512,16 @@ void Fattura::SeguiFigure(Contesto& ctx)
     const giornaleiva::Atteso a = GiornaleAtteso(ctx);
     if (!m_giornale.DaSeguire(Parti.RigheArticolo, a))
         return;
+    const QList<RigaGiornale> prima = Parti.RigheArticolo;
     Parti.RigheArticolo.clear();
     CostruisciGiornale(ctx);
+    Parti.RigheArticolo = giornaleiva::ConCentriETesti(prima, Parti.RigheArticolo);
     DatiModificati = true;
 }
 
 bool Fattura::GiornaleDiscorde(Contesto& ctx) const
 {
-    return m_giornale.Discorde(Parti.RigheArticolo, GiornaleAtteso(ctx), MonetaAnno(ctx));
+    return m_giornale.Discorde(Parti.RigheArticolo, GiornaleAtteso(ctx), MonetaAnno(ctx)).has_value();
 }
 
 void Fattura::TieniGiornale(Contesto& ctx) { m_giornale.Tieni(Parti.RigheArticolo, GiornaleAtteso(ctx), MonetaAnno(ctx)); }
@@ -567,8 +575,10 @@ void Fattura::RifaiScadenzeEGiornale(Contesto& ctx, Esiti& esiti)
         esiti.Avvisa(TestoScadenzePagate(), QStringLiteral("grdScadenze"));
     // Without a model nothing would build the journal again: the one typed stays.
     if (idModello) {
+        const QList<RigaGiornale> prima = Parti.RigheArticolo;
         Parti.RigheArticolo.clear();
         CostruisciGiornale(ctx);
+        Parti.RigheArticolo = giornaleiva::ConCentriETesti(prima, Parti.RigheArticolo);
     }
     DatiModificati = true;
 }
@@ -675,8 +685,8 @@ Esiti Fattura::Valida(Contesto& ctx, Domande& domande)
         if (const std::optional<QString> difforme = m_giornale.Difforme(Parti.RigheArticolo, atteso, MonetaAnno(ctx))) {
             // No template gives the journal: only the user can mend it.
             rifiuta(*difforme, "grdConti");
-        } else if (m_giornale.Discorde(Parti.RigheArticolo, atteso, MonetaAnno(ctx))) {
-            if (domande.ChiediSi(TestoRicalcolo()))
+        } else if (const std::optional<QString> lato = m_giornale.Discorde(Parti.RigheArticolo, atteso, MonetaAnno(ctx))) {
+            if (domande.ChiediSi(TestoRicalcoloGiornale(*lato)))
                 RifaiScadenzeEGiornale(ctx, e);
             else
                 TieniGiornale(ctx);

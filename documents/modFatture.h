@@ -45,6 +45,8 @@ using Fatturazione::FigureFattura;
 // The message of a stored invoice without its registration, with its advice.
 QString TestoRegistrazioneMancante();
 QString TestoRicalcolo();        // the question of a changed total
+// At the save, the question naming the journal's side unlike the figures.
+QString TestoRicalcoloGiornale(const QString& lato);
 QString TestoScadenzePagate();   // recomputing refused: a due date is paid
 QString TestoImportoCambiato();  // the question after the rows of a stored invoice changed
 
@@ -215,9 +217,11 @@ struct Fattura {
     // The checks before a save, in their fixed order, with their messages and questions.
     // Drops trailing empty rows and journal rows, empties the due dates of a model without
     // them and sets ScadenzaDaRidurre. The journal follows the figures saved: one the user never
-    // edited by hand is built again from them unasked; one edited by hand whose party or VAT
-    // accounts no longer hold what the figures give them asks TestoRicalcolo (Yes the default):
-    // Yes computes the due dates again and rebuilds it, No keeps it as typed (not a refusal).
+    // edited by hand is built again from them unasked; one edited by hand whose party's or VAT
+    // side (the sums over the client and sales VAT accounts, however split) no longer holds what
+    // the figures give asks TestoRicalcoloGiornale naming it (Yes the default): Yes computes the
+    // due dates again and rebuilds it, each row's cost centre and text kept on the rebuilt row of
+    // its account; No keeps it as typed (not a refusal).
     // Without a model the journal's sides are held against the figures (the party's accounts
     // against the registration's total with the stamp duty, the firm's sales VAT accounts against
     // the VAT rows): unlike them, refused on grdConti with both figures named.

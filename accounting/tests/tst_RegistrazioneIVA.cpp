@@ -383,6 +383,16 @@ int RigaDi(const QList<RigaGiornale>& righe, const QString& conto)
     return -1;
 }
 
+// The recompute questions among those asked.
+QStringList Ricalcoli(const QStringList& chieste)
+{
+    QStringList r;
+    for (const QString& q : chieste)
+        if (q.endsWith(RegistrazioneIVA::TestoRicalcolo(QString())))
+            r << q;
+    return r;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Modifica)
@@ -441,6 +451,14 @@ private slots:
     void tenutoConIlNo();
     void senzaRigheDiModello_data();
     void senzaRigheDiModello();
+    void divisioneSenzaDomanda_data();
+    void divisioneSenzaDomanda();
+    void latoDiscorde_data();
+    void latoDiscorde();
+    void centriDiCostoNellaRicostruzione_data();
+    void centriDiCostoNellaRicostruzione();
+    void senzaContoIva_data();
+    void senzaContoIva();
     void pagamentoInEsercizioCambiatoDaAltroUtente_data();
     void pagamentoInEsercizioCambiatoDaAltroUtente();
 };
@@ -2023,7 +2041,7 @@ void TestRegistrazioneIVA::giornaleDelleFigure()
     }
     r.DatiModificati = true;
     d.Totale(r);
-    QVERIFY(!d.SalvaPredefinite(r).contains(RegistrazioneIVA::TestoRicalcolo()));
+    QCOMPARE(Ricalcoli(d.SalvaPredefinite(r)), QStringList());
     const qint32 id = *r.idPrimanota;
 
     const QVariantList iva = d.c().Righe(QStringLiteral("SELECT SUM(Imponibile), SUM(ImportoIVA) FROM PrimanotaIVA WHERE idPrimanota = ?"),
@@ -2115,7 +2133,9 @@ void TestRegistrazioneIVA::giornaleAMano()
             modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], anno);
             d.Totale(r);
         }
-        QCOMPARE(d.SalvaPredefinite(r, risposte), QStringList(domande, RegistrazioneIVA::TestoRicalcolo()));
+        const QStringList chieste = d.SalvaPredefinite(r, risposte);
+        QCOMPARE(chieste.size(), domande);
+        QCOMPARE(Ricalcoli(chieste).size(), domande);
         const qint32 id = *r.idPrimanota;
         if (tenuto) {
             QCOMPARE(d.GiornaleMemorizzato(id), Importi(digitato));
@@ -2163,7 +2183,8 @@ void TestRegistrazioneIVA::tenutoConIlNo()
     sposta(costo, iva, I("0,01"));
     DomandeInvio no({false});
     QVERIFY(r.Valida(d.ctx, no).Valido());
-    QCOMPARE(no.chieste, QStringList{RegistrazioneIVA::TestoRicalcolo()});
+    QCOMPARE(no.chieste.size(), 1);
+    QCOMPARE(Ricalcoli(no.chieste).size(), 1);
     const QList<RigaGiornale> tenuto = g;
     switch (dopo) {
     case Dopo::Niente:
@@ -2180,7 +2201,9 @@ void TestRegistrazioneIVA::tenutoConIlNo()
         break;
     }
     // Every box by its default: Yes rebuilds a journal asked about.
-    QCOMPARE(d.SalvaPredefinite(r), QStringList(domande, RegistrazioneIVA::TestoRicalcolo()));
+    const QStringList chieste = d.SalvaPredefinite(r);
+    QCOMPARE(chieste.size(), domande);
+    QCOMPARE(Ricalcoli(chieste).size(), domande);
     const qint32 id = *r.idPrimanota;
     if (domande == 0) {
         QCOMPARE(d.GiornaleMemorizzato(id), Importi(tenuto));
@@ -2279,7 +2302,7 @@ void TestRegistrazioneIVA::senzaRigheDiModello()
         const QString totale = modTesto::FormattaImporto(d.Imp("450,12", "450120"), codice) + QStringLiteral(" in avere");
         QVERIFY2(testo.contains(era) && testo.contains(totale) && testo.contains(parte), qPrintable(testo));
     }
-    QVERIFY(!domande.chieste.contains(RegistrazioneIVA::TestoRicalcolo()));
+    QCOMPARE(Ricalcoli(domande.chieste), QStringList());
     QCOMPARE(Importi(r.Parti.RigheArticolo), Importi(digitato));
     QCOMPARE(d.Istantanea(), prima);
 
@@ -2296,10 +2319,289 @@ void TestRegistrazioneIVA::senzaRigheDiModello()
         else
             modGiornale::ImpostaAvere(riga, v, anno);
     }
-    QCOMPARE(d.SalvaPredefinite(r, avanti).count(RegistrazioneIVA::TestoRicalcolo()), 0);
+    QCOMPARE(Ricalcoli(d.SalvaPredefinite(r, avanti)), QStringList());
     const Importo segno = reverseCharge ? t.Totale() : -t.Totale();
     QCOMPARE(d.Saldo(id, parte), segno);
     QCOMPARE(d.Saldo(id, iva), reverseCharge ? -t.TotIVA : t.TotIVA);
+}
+
+namespace {
+enum class Divisione { CassaBanca, DueFornitori, DueClienti, Costo };
+
+// The row on `conto` keeps `parte` on its side; a new row on `altro` right after it takes the rest.
+void Dividi(QList<RigaGiornale>& g, const QString& conto, const QString& altro, const Importo& parte, Moneta anno)
+{
+    const int i = RigaDi(g, conto);
+    QVERIFY(i >= 0);
+    const bool dare = !modGiornale::Dare(g.at(i), anno).Zero();
+    const Importo tutto = dare ? modGiornale::Dare(g.at(i), anno) : modGiornale::Avere(g.at(i), anno);
+    RigaGiornale resto;
+    resto.idConto = altro;
+    resto.Descrizione = QStringLiteral("Diviso a mano");
+    if (dare) {
+        modGiornale::ImpostaDare(g[i], parte, anno);
+        modGiornale::ImpostaDare(resto, tutto - parte, anno);
+    } else {
+        modGiornale::ImpostaAvere(g[i], parte, anno);
+        modGiornale::ImpostaAvere(resto, tutto - parte, anno);
+    }
+    g.insert(i + 1, resto);
+}
+}  // namespace
+Q_DECLARE_METATYPE(Divisione)
+
+void TestRegistrazioneIVA::divisioneSenzaDomanda_data()
+{
+    QTest::addColumn<Divisione>("divisione");
+    QTest::addColumn<bool>("memorizzata");
+    QTest::addColumn<bool>("lire");
+    const std::pair<Divisione, const char*> divisioni[] = {{Divisione::CassaBanca, "corrispettivi divisi tra cassa e banca"},
+                                                          {Divisione::DueFornitori, "fornitore su due conti fornitori"},
+                                                          {Divisione::DueClienti, "cliente su due conti clienti"},
+                                                          {Divisione::Costo, "costo diviso"}};
+    for (const auto& [divisione, nome] : divisioni)
+        for (const bool memorizzata : {false, true})
+            for (const bool lire : {false, true})
+                QTest::addRow("%s, %s, %s", nome, memorizzata ? "memorizzata" : "nuova", lire ? "lire" : "euro")
+                    << divisione << memorizzata << lire;
+}
+
+// A sound split by hand of the party's, the cash or a cost row leaves what the registers carry as
+// the figures give it: saved by every box's default as typed, nothing asked.
+void TestRegistrazioneIVA::divisioneSenzaDomanda()
+{
+    QFETCH(Divisione, divisione);
+    QFETCH(bool, memorizzata);
+    QFETCH(bool, lire);
+    DittaGiornale d(lire);
+    const Moneta anno = d.Anno();
+    d.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                            "VALUES ('002.001.003', 'Clienti esteri', 'C', 'SP')"));
+    const Genere genere = divisione == Divisione::CassaBanca ? Genere::Corrispettivi
+                          : divisione == Divisione::DueClienti ? Genere::Vendita
+                                                               : Genere::Acquisto;
+    RegistrazioneIVA r = d.Nuova(genere, false);
+    if (divisione == Divisione::CassaBanca) {
+        // The day's takings typed as their gross: 1.958,00 at 10 % are 1.780,00 and 178,00.
+        QVERIFY(modRigheIVA::ScorporaLordoRiga(d.c(), r.Parti.RigheIVA[0], d.Imp("1958", "1958000"), anno));
+        QCOMPARE(r.Parti.RigheIVA[0].Imponibile, d.Imp("1780", "1780000"));
+        QCOMPARE(r.Parti.RigheIVA[0].ImportoIVA, d.Imp("178", "178000"));
+        d.Totale(r);
+        QVERIFY(r.SeguiFigure(d.ctx));
+        QCOMPARE(modGiornale::Dare(r.Parti.RigheArticolo.at(RigaDi(r.Parti.RigheArticolo, QStringLiteral("001.001.001"))), anno),
+                 d.Imp("1958", "1958000"));
+    }
+    if (memorizzata) {
+        QCOMPARE(d.SalvaPredefinite(r), QStringList());
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+        r.ArticoloModificato = true;
+    }
+    QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+    switch (divisione) {
+    case Divisione::CassaBanca:
+        // Card payments on the bank.
+        Dividi(g, QStringLiteral("001.001.001"), QStringLiteral("001.002.001"), d.Imp("1000", "1000000"), anno);
+        break;
+    case Divisione::DueFornitori:
+        Dividi(g, QStringLiteral("003.001.001"), QStringLiteral("003.001.002"), d.Imp("300", "300000"), anno);
+        break;
+    case Divisione::DueClienti:
+        Dividi(g, QStringLiteral("002.001.001"), QStringLiteral("002.001.003"), d.Imp("300", "300000"), anno);
+        break;
+    case Divisione::Costo:
+        Dividi(g, QStringLiteral("005.001.002"), QStringLiteral("005.001.001"), d.Imp("300", "300000"), anno);
+        break;
+    }
+    const QList<RigaGiornale> digitato = g;
+    QCOMPARE(d.SalvaPredefinite(r), QStringList());
+    const qint32 id = *r.idPrimanota;
+    QCOMPARE(d.GiornaleMemorizzato(id), Importi(digitato));
+    if (divisione == Divisione::CassaBanca) {
+        QCOMPARE(d.Saldo(id, QStringLiteral("001.001.001")), d.Imp("1000", "1000000"));
+        QCOMPARE(d.Saldo(id, QStringLiteral("001.002.001")), d.Imp("958", "958000"));
+        QCOMPARE(d.Saldo(id, QStringLiteral("004.002.001")), -d.Imp("178", "178000"));
+    }
+}
+
+void TestRegistrazioneIVA::latoDiscorde_data()
+{
+    QTest::addColumn<bool>("iva");              // the VAT row typed by hand, else the supplier's
+    QTest::addColumn<QList<bool>>("risposte");  // none: the box's default
+    QTest::addColumn<bool>("tenuto");
+    QTest::newRow("IVA a mano, Sì: rifatta") << true << QList<bool>{true} << false;
+    QTest::newRow("IVA a mano, No: tenuta") << true << QList<bool>{false} << true;
+    QTest::newRow("IVA a mano, Invio: rifatta") << true << QList<bool>{} << false;
+    QTest::newRow("fornitore a mano, Sì: rifatta") << false << QList<bool>{true} << false;
+    QTest::newRow("fornitore a mano, No: tenuta") << false << QList<bool>{false} << true;
+}
+
+// A purchase of 368,29 at 10 % (36,83 of VAT, 405,12 in all; 368.290, 36.829 and 405.119 lire)
+// whose VAT or supplier row no longer holds the figures: asked once, the question naming the
+// side, what the journal carries and what the figures give.
+void TestRegistrazioneIVA::latoDiscorde()
+{
+    QFETCH(bool, iva);
+    QFETCH(QList<bool>, risposte);
+    QFETCH(bool, tenuto);
+    for (const bool lire : {false, true}) {
+        DittaGiornale d(lire);
+        const Moneta anno = d.Anno();
+        const QString codice = contabilita::CodiceMoneta(anno);
+        RegistrazioneIVA r = d.Nuova(Genere::Acquisto, false);
+        QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+        const int costo = RigaDi(g, QStringLiteral("005.001.002"));
+        const int riga = RigaDi(g, iva ? QStringLiteral("004.001.001") : QStringLiteral("003.001.001"));
+        const Importo uno = d.Imp("1", "1000");
+        if (iva)
+            modGiornale::ImpostaDare(g[riga], modGiornale::Dare(g.at(riga), anno) + uno, anno);
+        else
+            modGiornale::ImpostaAvere(g[riga], modGiornale::Avere(g.at(riga), anno) + uno, anno);
+        modGiornale::ImpostaDare(g[costo], modGiornale::Dare(g.at(costo), anno) + (iva ? -uno : uno), anno);
+        const QList<RigaGiornale> digitato = g;
+        const QStringList chieste = Ricalcoli(d.SalvaPredefinite(r, risposte));
+        QCOMPARE(chieste.size(), 1);
+        const QString domanda = chieste.first();
+        const auto importo = [&](const char* euro, const char* inLire, const char* lato) {
+            return modTesto::FormattaImporto(d.Imp(euro, inLire), codice) + QString::fromLatin1(lato);
+        };
+        if (iva)
+            QVERIFY2(domanda.contains(QStringLiteral("004.001.001")) && domanda.contains(importo("37,83", "37829", " in dare"))
+                         && domanda.contains(importo("36,83", "36829", " in dare")),
+                     qPrintable(domanda));
+        else
+            QVERIFY2(domanda.contains(QStringLiteral("003.001.001")) && domanda.contains(importo("406,12", "406119", " in avere"))
+                         && domanda.contains(importo("405,12", "405119", " in avere")),
+                     qPrintable(domanda));
+        QVERIFY2(!domanda.contains(QStringLiteral("importo totale è cambiato")), qPrintable(domanda));
+        const qint32 id = *r.idPrimanota;
+        if (tenuto) {
+            QCOMPARE(d.GiornaleMemorizzato(id), Importi(digitato));
+        } else {
+            QCOMPARE(d.Saldo(id, QStringLiteral("003.001.001")), -d.Imp("405,12", "405119"));
+            QCOMPARE(d.Saldo(id, QStringLiteral("004.001.001")), d.Imp("36,83", "36829"));
+            QCOMPARE(d.Saldo(id, QStringLiteral("005.001.002")), d.Imp("368,29", "368290"));
+        }
+    }
+}
+
+void TestRegistrazioneIVA::centriDiCostoNellaRicostruzione_data()
+{
+    QTest::addColumn<bool>("aMano");  // the VAT amount also typed by hand
+    QTest::newRow("centri e testi: chiesto, Invio") << false;
+    QTest::newRow("centri, testi e IVA a mano: chiesto, Invio") << true;
+}
+
+// With cost centres, a stored purchase whose rows carry their centre and texts, its taxable
+// amount corrected to 409,20 (40,92 of VAT, 450,12 in all), saved by every box's default: the
+// journal built again keeps each row's centre and text on the row of the same account, and is
+// saved.
+void TestRegistrazioneIVA::centriDiCostoNellaRicostruzione()
+{
+    QFETCH(bool, aMano);
+    DittaGiornale d(false);
+    const Moneta anno = d.Anno();
+    d.ctx.Opzioni.CDC = true;
+    RegistrazioneIVA r = d.Nuova(Genere::Acquisto, false);
+    const QMap<QString, QString> testi = {{QStringLiteral("005.001.002"), QStringLiteral("Consulenza di marzo")},
+                                          {QStringLiteral("004.001.001"), QString()},
+                                          {QStringLiteral("003.001.001"), QStringLiteral("Fattura E1")}};
+    for (RigaGiornale& riga : r.Parti.RigheArticolo) {
+        riga.CDC = QStringLiteral("AMM");
+        riga.Descrizione = testi.value(riga.idConto);
+    }
+    QCOMPARE(Ricalcoli(d.SalvaPredefinite(r)), QStringList());
+    const qint32 id = *r.idPrimanota;
+    r = *RegistrazioneIVA::Leggi(d.ctx, id);
+    QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+    QCOMPARE(g.size(), 3);
+    QCOMPARE(g.at(0).CDC, std::optional<QString>(QStringLiteral("AMM")));
+    if (aMano) {
+        const int iva = RigaDi(g, QStringLiteral("004.001.001"));
+        const int costo = RigaDi(g, QStringLiteral("005.001.002"));
+        modGiornale::ImpostaDare(g[iva], modGiornale::Dare(g.at(iva), anno) + I("0,01"), anno);
+        modGiornale::ImpostaDare(g[costo], modGiornale::Dare(g.at(costo), anno) - I("0,01"), anno);
+        r.ArticoloModificato = true;
+    }
+    r.Parti.RigheIVA[0].Imponibile = I("409,20");
+    r.Parti.RigheIVA[0].ImportoIVA = Importo();
+    modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], anno);
+    d.Totale(r);
+    r.DatiModificati = true;
+    // As the window does once a VAT row is typed: rows given centres and texts are the user's.
+    QVERIFY(!r.SeguiFigure(d.ctx));
+    const QStringList chieste = Ricalcoli(d.SalvaPredefinite(r));
+    QCOMPARE(chieste.size(), 1);
+    QVERIFY2(chieste.first().contains(QStringLiteral("003.001.001")) || chieste.first().contains(QStringLiteral("004.001.001")),
+             qPrintable(chieste.first()));
+    const QList<QVariantList> memorizzato =
+        d.c().Righe(QStringLiteral("SELECT r.idConto, COALESCE(r.CDC, ''), COALESCE(r.Descrizione, '') FROM GiornaleRighe r "
+                                   "JOIN GiornaleTestata t ON t.idTestata = r.idTestata WHERE t.idPrimanota = ? AND t.Tipo = 'D' "
+                                   "ORDER BY r.NumeroRiga"),
+                    {id});
+    QCOMPARE(memorizzato.size(), 3);
+    for (const QVariantList& riga : memorizzato) {
+        QCOMPARE(riga.at(1).toString(), QStringLiteral("AMM"));
+        QCOMPARE(riga.at(2).toString(), testi.value(riga.at(0).toString()));
+    }
+    QCOMPARE(d.Saldo(id, QStringLiteral("003.001.001")), -I("450,12"));
+    QCOMPARE(d.Saldo(id, QStringLiteral("004.001.001")), I("40,92"));
+    QCOMPARE(d.Saldo(id, QStringLiteral("005.001.002")), I("409,20"));
+}
+
+void TestRegistrazioneIVA::senzaContoIva_data()
+{
+    QTest::addColumn<bool>("memorizzata");
+    QTest::newRow("nuova") << false;
+    QTest::newRow("memorizzata") << true;
+}
+
+// A purchase on a template of no rows, typed by hand as exempt (49.862,45 on the cost and the
+// supplier), its code corrected to 10 % with the gross kept (45.329,50 and 4.532,95): the
+// journal carries no VAT account while the VAT rows carry tax, refused with the tax named.
+void TestRegistrazioneIVA::senzaContoIva()
+{
+    QFETCH(bool, memorizzata);
+    DittaGiornale d(false);
+    const Moneta anno = d.Anno();
+    d.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, ReverseCharge) "
+                            "VALUES (81, 'Esente art. 10', 0, 100, 'N')"));
+    // Another template of purchases names the firm's purchases VAT account.
+    const qint32 vuoto = d.Modello(QStringLiteral("Acquisto senza righe"), QStringLiteral("A"), 81, {});
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(d.ctx);
+    r.IdCliForDocumento = d.fornitore;
+    QVERIFY(r.ApplicaModello(d.ctx, vuoto));
+    r.Scadenze = false;
+    r.NDocumento = QStringLiteral("E7");
+    r.Parti.RigheIVA = {d.Riga(81, "49862,45", "0")};
+    QCOMPARE(r.Parti.RigheIVA[0].ImportoIVA, Importo());
+    d.Totale(r);
+    r.RigheDaModello(d.ctx);
+    QList<RigaGiornale> g(2);
+    g[0].idConto = QStringLiteral("005.001.001");
+    modGiornale::ImpostaDare(g[0], I("49862,45"), anno);
+    g[1].idConto = QStringLiteral("003.001.001");
+    modGiornale::ImpostaAvere(g[1], I("49862,45"), anno);
+    r.Parti.RigheArticolo = g;
+    if (memorizzata) {
+        QCOMPARE(d.SalvaPredefinite(r), QStringList());
+        r = *RegistrazioneIVA::Leggi(d.ctx, *r.idPrimanota);
+    }
+    r.Parti.RigheIVA[0].idTabIVA = 10;
+    r.Parti.RigheIVA[0].PercDetr = 100;
+    QVERIFY(modRigheIVA::ScorporaLordoRiga(d.c(), r.Parti.RigheIVA[0], I("49862,45"), anno));
+    QCOMPARE(r.Parti.RigheIVA[0].Imponibile, I("45329,50"));
+    QCOMPARE(r.Parti.RigheIVA[0].ImportoIVA, I("4532,95"));
+    d.Totale(r);
+    QCOMPARE(r.ImportoTotale, I("49862,45"));
+    r.DatiModificati = true;
+    const auto prima = d.Istantanea();
+    DomandeInvio domande;
+    const Esiti e = r.Valida(d.ctx, domande);
+    QVERIFY(!e.Valido());
+    QCOMPARE(e.CampoFuoco(), QStringLiteral("grdConti"));
+    const QString testo = e.Messaggi().join(u'|');
+    QVERIFY2(testo.contains(modTesto::FormattaImporto(I("4532,95"), QStringLiteral("E")) + QStringLiteral(" in dare")), qPrintable(testo));
+    QCOMPARE(d.Istantanea(), prima);
 }
 
 void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente_data()

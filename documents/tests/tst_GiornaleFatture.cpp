@@ -154,6 +154,17 @@ int RigaDi(const QList<RigaGiornale>& righe, const QString& conto)
     return -1;
 }
 
+// The recompute questions among those asked: after a changed amount, or at the save for a
+// journal whose side no longer holds the figures.
+QStringList Ricalcoli(const QStringList& chieste)
+{
+    QStringList r;
+    for (const QString& q : chieste)
+        if (q.endsWith(modFatture::TestoRicalcoloGiornale(QString())))
+            r << q;
+    return r;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Genere)
@@ -173,6 +184,8 @@ private slots:
     void tenutoConIlNo();
     void modelloCambiato_data();
     void modelloCambiato();
+    void bolliDallaContabilita_data();
+    void bolliDallaContabilita();
 };
 
 void TestGiornaleFatture::giornaleDelleFigure_data()
@@ -312,7 +325,7 @@ void TestGiornaleFatture::giornaleDelleFigure()
 }
 
 namespace {
-enum class Mano { Divisione, DivisioneRiaperta, Iva, DivisionePoiTrasporto };
+enum class Mano { Divisione, DivisioneRiaperta, Iva, DivisionePoiTrasporto, DueClienti, DueClientiRiaperta };
 }  // namespace
 Q_DECLARE_METATYPE(Mano)
 
@@ -324,6 +337,9 @@ void TestGiornaleFatture::giornaleAMano_data()
     QTest::addColumn<bool>("tenuto");  // stored as typed
     QTest::newRow("ricavi divisi a mano: tenuti senza domanda") << Mano::Divisione << QList<bool>{} << 0 << true;
     QTest::newRow("ricavi divisi, riaperta e salvata: tenuti senza domanda") << Mano::DivisioneRiaperta << QList<bool>{} << 0 << true;
+    QTest::newRow("cliente su due conti clienti: tenuto senza domanda") << Mano::DueClienti << QList<bool>{} << 0 << true;
+    QTest::newRow("cliente su due conti clienti, riaperta e salvata: tenuto senza domanda")
+        << Mano::DueClientiRiaperta << QList<bool>{} << 0 << true;
     QTest::newRow("IVA cambiata a mano, Sì: rifatta") << Mano::Iva << QList<bool>{true} << 1 << false;
     QTest::newRow("IVA cambiata a mano, No: tenuta") << Mano::Iva << QList<bool>{false} << 1 << true;
     QTest::newRow("ricavi divisi, poi il trasporto, Sì: rifatta") << Mano::DivisionePoiTrasporto << QList<bool>{true} << 1 << false;
@@ -353,6 +369,17 @@ void TestGiornaleFatture::giornaleAMano()
             // A cent of VAT more, a cent of revenue less: balanced, but not the register's.
             Avere(g[iva], modGiornale::Avere(g.at(iva), anno) + d.Imp("0,01", "1"), anno);
             Avere(g[ricavi], modGiornale::Avere(g.at(ricavi), anno) - d.Imp("0,01", "1"), anno);
+        } else if (mano == Mano::DueClienti || mano == Mano::DueClientiRiaperta) {
+            // The client's 115,88 (115.883) split over a second client account.
+            d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                                        "VALUES ('002.001.003', 'Clienti esteri', 'C', 'SP')"));
+            const int cliente = RigaDi(g, Clienti);
+            QCOMPARE(modGiornale::Dare(g.at(cliente), anno), d.Imp("115,88", "115883"));
+            modGiornale::ImpostaDare(g[cliente], d.Imp("100", "100000"), anno);
+            RigaGiornale estero;
+            estero.idConto = QStringLiteral("002.001.003");
+            modGiornale::ImpostaDare(estero, d.Imp("15,88", "15883"), anno);
+            g.insert(cliente + 1, estero);
         } else {
             // The revenue split over two accounts, with a text of its own.
             Avere(g[ricavi], d.Imp("60", "60000"), anno);
@@ -364,7 +391,7 @@ void TestGiornaleFatture::giornaleAMano()
         }
         const QList<RigaGiornale> digitato = g;
         DomandeInvio risponde(risposte);
-        if (mano == Mano::DivisioneRiaperta) {
+        if (mano == Mano::DivisioneRiaperta || mano == Mano::DueClientiRiaperta) {
             const Esiti e = f.Valida(d.ctx, risponde);
             QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
             QVERIFY(d.Salva(f));
@@ -379,7 +406,8 @@ void TestGiornaleFatture::giornaleAMano()
         }
         const Esiti e = f.Valida(d.ctx, risponde);
         QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
-        QCOMPARE(risponde.chieste, QStringList(domande, modFatture::TestoRicalcolo()));
+        QCOMPARE(risponde.chieste.size(), domande);
+        QCOMPARE(Ricalcoli(risponde.chieste).size(), domande);
         QCOMPARE(risponde.conSi, risponde.chieste);
         QVERIFY(d.Salva(f));
         const qint32 id = *f.idPrimanota;
@@ -522,7 +550,7 @@ void TestGiornaleFatture::senzaModello()
     DomandeInvio ancora;
     const Esiti ok = f.Valida(d.ctx, ancora);
     QVERIFY2(ok.Valido(), qPrintable(ok.Messaggi().join(QLatin1Char('|'))));
-    QVERIFY(!ancora.chieste.contains(modFatture::TestoRicalcolo()));
+    QCOMPARE(Ricalcoli(ancora.chieste), QStringList());
     QVERIFY(d.Salva(f));
     const qint32 id = *f.idPrimanota;
     QCOMPARE(d.GiornaleMemorizzato(id), Importi(nuovo));
@@ -589,7 +617,8 @@ void TestGiornaleFatture::tenutoConIlNo()
         ivaAMano();
         DomandeInvio no({false});
         QVERIFY(f.Valida(d.ctx, no).Valido());
-        QCOMPARE(no.chieste, QStringList{modFatture::TestoRicalcolo()});
+        QCOMPARE(no.chieste.size(), 1);
+        QCOMPARE(Ricalcoli(no.chieste).size(), 1);
     }
     const QList<RigaGiornale> tenuto = g;
     switch (dopo) {
@@ -605,7 +634,8 @@ void TestGiornaleFatture::tenutoConIlNo()
     DomandeInvio invio;
     const Esiti e = f.Valida(d.ctx, invio);
     QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
-    QCOMPARE(invio.chieste, QStringList(domande, modFatture::TestoRicalcolo()));
+    QCOMPARE(invio.chieste.size(), domande);
+    QCOMPARE(Ricalcoli(invio.chieste).size(), domande);
     QVERIFY(d.Salva(f));
     const qint32 id = *f.idPrimanota;
     if (domande == 0) {
@@ -660,7 +690,8 @@ void TestGiornaleFatture::modelloCambiato()
     }
     const Esiti e = f.Valida(d.ctx, domande);
     QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
-    QCOMPARE(domande.chieste, figure ? QStringList{modFatture::TestoRicalcolo()} : QStringList());
+    QCOMPARE(domande.chieste.size(), figure ? 1 : 0);
+    QCOMPARE(Ricalcoli(domande.chieste).size(), figure ? 1 : 0);
     QVERIFY(d.Salva(f));
     QCOMPARE(d.Valore(QStringLiteral("SELECT BancaAppoggio FROM TestataFatture")).toString(), QStringLiteral("Banca Nuova - Filiale 2"));
     if (!figure) {
@@ -671,6 +702,74 @@ void TestGiornaleFatture::modelloCambiato()
         QCOMPARE(d.Saldo(id, nuovo), -imposta);
         QCOMPARE(d.Saldo(id, IvaVendite), Importo());
     }
+}
+
+void TestGiornaleFatture::bolliDallaContabilita_data()
+{
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<bool>("aMano");  // the journal's VAT typed by hand as well: asked, Yes
+    QTest::newRow("euro") << false << false;
+    QTest::newRow("lire") << true << false;
+    QTest::newRow("euro, IVA a mano") << false << true;
+    QTest::newRow("lire, IVA a mano") << true << true;
+}
+
+// An invoice of 81,01 at 22 % and 15,50 at 10 % with 2,00 of stamp duty (lire 81.010, 15.500 and
+// 2.000), its registration opened in "Registrazioni con I.V.A." and the 10 % row's taxable typed
+// again as 20,00 (2,00 of VAT), saved by every box's default, as the window drives the engine:
+// the client's row keeps the stamp duty. By hand: 81,01 + 17,82 + 20,00 + 2,00 = 120,83 in the
+// VAT rows, 122,83 to the client, 103,01 of revenue; in lire 81.010 + 17.823 + 20.000 + 2.000 =
+// 120.833, 122.833 and 103.010.
+void TestGiornaleFatture::bolliDallaContabilita()
+{
+    QFETCH(bool, lire);
+    QFETCH(bool, aMano);
+    DittaG d(lire, false);
+    const Moneta anno = d.Anno();
+    Fattura f = d.Nuova(Genere::Fattura, false);
+    f.Doc.Fattura.SpeseBolli = d.Imp("2", "2000");
+    f.Ricalcola(d.ctx);
+    f.Parti.RigheArticolo.clear();
+    f.CostruisciGiornale(d.ctx);
+    DomandeInvio prima;
+    QVERIFY(f.Valida(d.ctx, prima).Valido());
+    QVERIFY(d.Salva(f));
+    const qint32 id = *f.idPrimanota;
+    QCOMPARE(d.Saldo(id, Clienti), d.Imp("117,88", "117883"));
+
+    RegistrazioneIVA r = *RegistrazioneIVA::Leggi(d.ctx, id);
+    QList<RigaGiornale>& g = r.Parti.RigheArticolo;
+    if (aMano) {
+        const int iva = RigaDi(g, IvaVendite);
+        const int ricavi = RigaDi(g, Ricavi);
+        Avere(g[iva], modGiornale::Avere(g.at(iva), anno) + d.Imp("0,01", "1"), anno);
+        Avere(g[ricavi], modGiornale::Avere(g.at(ricavi), anno) - d.Imp("0,01", "1"), anno);
+        r.ArticoloModificato = true;
+    }
+    int riga = -1;
+    for (int i = 0; i < r.Parti.RigheIVA.size(); ++i)
+        if (r.Parti.RigheIVA.at(i).idTabIVA == 10)
+            riga = i;
+    QVERIFY(riga >= 0);
+    RigaIVA& v = r.Parti.RigheIVA[riga];
+    v.Imponibile = d.Imp("20", "20000");
+    v.ImportoIVA = Importo();
+    QVERIFY(modRigheIVA::ImpostaDaImponibileRiga(d.c(), v, anno));
+    QCOMPARE(v.ImportoIVA, d.Imp("2", "2000"));
+    r.ImpostaTotaleNellAnno(d.ctx, r.Totali(d.ctx).Totale());
+    r.DatiModificati = true;
+    r.SeguiFigure(d.ctx);
+    DomandeInvio domande;
+    const Esiti e = r.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.conNo, QStringList());
+    QCOMPARE(domande.chieste.size(), aMano ? 1 : 0);
+    RegistrazioneScritta scritta;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    QCOMPARE(d.Saldo(id, Clienti), d.Imp("122,83", "122833"));
+    QCOMPARE(d.Saldo(id, IvaVendite), -d.Imp("19,82", "19823"));
+    QCOMPARE(d.Saldo(id, Ricavi), -d.Imp("103,01", "103010"));
 }
 
 QTEST_GUILESS_MAIN(TestGiornaleFatture)

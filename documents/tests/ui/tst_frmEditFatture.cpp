@@ -695,7 +695,11 @@ void TestFrmEditFatture::giornaleAllInvio_data()
     QTest::newRow("riaperta, trasporto digitato, senza scadenze") << Mossa::TrasportoDopoRiapertura << false << QStringList();
     QTest::newRow("riaperta, trasporto digitato, con scadenze") << Mossa::TrasportoDopoRiapertura << true << ricalcolo;
     QTest::newRow("nuova, codice IVA corretto nelle righe, prezzi IVA compresa") << Mossa::CodiceIvaConPrezziIvati << false << QStringList();
-    QTest::newRow("nuova, IVA cambiata a mano nella contabilità") << Mossa::IvaAMano << true << ricalcolo;
+    // The total did not change: the question names the VAT side, the cent typed and the register's.
+    QTest::newRow("nuova, IVA cambiata a mano nella contabilità")
+        << Mossa::IvaAMano << true
+        << QStringList{modFatture::TestoRicalcoloGiornale(QStringLiteral("Nella registrazione contabile il conto I.V.A. (004.002.001) porta "
+                                                                         "20,26 in avere, ma l'I.V.A. delle righe I.V.A. è 20,25 in avere"))};
 }
 
 // What the invoice window stores after Enter at OK (and at whatever it asks, by the default
@@ -1230,13 +1234,18 @@ void TestFrmEditFatture::totaleNellAnnoInContabilita()
     QCOMPARE(w.txtTotDocumento->text(), nuovo);
     d.amb.messaggi.Pulisci();
     // The due dates no longer add up to the total: go on; the journal, the invoice's with its
-    // bank charges on their own account, no longer holds the VAT rows: built again.
+    // bank charges on their own account, no longer holds the VAT rows on the client's account:
+    // built again.
     d.amb.messaggi.risposte = {true, true};
     w.cmdOk->click();
     QVERIFY2(!w.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
-    QCOMPARE(d.amb.messaggi.Testi(), (QStringList{QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. "
-                                                                 "Vuoi proseguire ugualmente?"),
-                                                  RegistrazioneIVA::TestoRicalcolo()}));
+    const QStringList testi = d.amb.messaggi.Testi();
+    QCOMPARE(testi.size(), 2);
+    QCOMPARE(testi.first(), QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire ugualmente?"));
+    QVERIFY2(testi.last().startsWith(QStringLiteral("Nella registrazione contabile il conto del cliente (002.001.001) porta ") + mostrato)
+                 && testi.last().endsWith(QStringLiteral("ma il totale è ") + nuovo + QStringLiteral(" in dare")
+                                          + RegistrazioneIVA::TestoRicalcolo(QString())),
+             qPrintable(testi.last()));
     // Stored in euro as every invoice's registration, and shown again as the rows hold it.
     QCOMPARE(Importo::DaDb(d.Registrazione(QStringLiteral("ImportoTotale"), id)), I(qPrintable(salvato)));
     QCOMPARE(d.c().Righe(QStringLiteral("SELECT Importo FROM PrimanotaMovimenti ORDER BY DataScadenza")),
