@@ -1,5 +1,6 @@
 #include "accounting/modConti.h"
 
+#include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
@@ -284,6 +285,7 @@ void RiduciImportoScadenza(modErroriCondivisione::Scrittura& s, int idMovimento,
 {
     s.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = Importo - ? WHERE idMovimento = ?"),
              {importo.PerDb(), idMovimento});
+    modScadenze::TimbraRegistrazioneDellaScadenza(s, idMovimento);
 }
 
 bool ProgressivoIVACoerente(db::Connessione& c, int esercizioIVA, const QString& tipoIVA, int nRegistroIVA, int progrIVA, const QDate& data)

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "accounting/ValoriDb.h"
+#include "core/Contatori.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modTesto.h"
@@ -80,6 +81,20 @@ void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data)
     for (Scadenza& e : elenco)
         if (e.DataMovimento.isNull())
             e.DataMovimento = data;
+}
+
+void TimbraRegistrazioneDellaScadenza(Scrittura& s, qint32 idMovimento)
+{
+    const QList<QVariantList> letta = s.Passo([&] {
+        return s.Connessione().Righe(QStringLiteral("SELECT d.idPrimanota, d.UltimaModifica FROM PrimanotaMovimenti m "
+                                                    "JOIN PrimanotaDocumenti d ON d.idPrimanota = m.idPrimanota "
+                                                    "WHERE m.idMovimento = ?"),
+                                     {idMovimento});
+    });
+    // The new stamp always follows the stored one, also within the same millisecond.
+    for (const QVariantList& r : letta)
+        s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET UltimaModifica = ? WHERE idPrimanota = ?"),
+                 {Contatori::NuovoTimbro(r.at(1).toString()), r.at(0)});
 }
 
 bool CalcolaScadenze(db::Connessione& c, QList<Scadenza>& elenco, const Importo& totale, qint32 idCondPag,

@@ -34,6 +34,11 @@ QList<Scadenza> CaricaScadenze(db::Connessione& c, qint32 idPrimanota);
 // rewrites its own row (the bank-receipt mark is kept), stored rows no longer listed are
 // deleted, new entries are added.
 void SalvaScadenze(modErroriCondivisione::Scrittura& s, qint32 idPrimanota, const QList<Scadenza>& elenco);
+// A command other than the registration's own save changed rows of this due date (its
+// payment, its bank-receipt mark, its amount): the registration holding it gets a new stamp in
+// the caller's unit, so that a copy of it read before (an open window, an open invoice) is
+// refused on save instead of writing its due dates and payment articles back as it read them.
+void TimbraRegistrazioneDellaScadenza(modErroriCondivisione::Scrittura& s, qint32 idMovimento);
 
 // Replaces the list by the instalments of the payment terms for a document total in the
 // document's currency, converted to the default currency and rounded to its decimals; the last

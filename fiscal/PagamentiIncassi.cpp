@@ -6,6 +6,7 @@
 #include "accounting/modConti.h"
 #include "accounting/modGiornale.h"
 #include "accounting/modModelli.h"
+#include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/EsercizioFiscale.h"
 #include "core/modDate.h"
@@ -201,6 +202,7 @@ EsitoPagamenti RegistraPagamentiIncassi(modErroriCondivisione::Scrittura& s, Con
                      {sc.idPrimanota})
                 .toInt() == 0)
             s.Esegui(QStringLiteral("UPDATE PrimanotaDocumenti SET Saldato = 'S' WHERE idPrimanota = ?"), {sc.idPrimanota});
+        modScadenze::TimbraRegistrazioneDellaScadenza(s, sc.idMovimento);
     }
     return esito;
 }

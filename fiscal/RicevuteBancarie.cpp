@@ -1,6 +1,7 @@
 #include "fiscal/RicevuteBancarie.h"
 
 #include "accounting/ValoriDb.h"
+#include "accounting/modScadenze.h"
 #include "core/modDate.h"
 #include "core/modErroriCondivisione.h"
 #include "core/modStampa.h"
@@ -233,8 +234,10 @@ void SalvaDatiPresentatoreRiBa(modErroriCondivisione::Scrittura& s, const DatiPr
 
 void SegnaRiBaStampate(modErroriCondivisione::Scrittura& s, const QList<RigaRiBa>& righe)
 {
-    for (const RigaRiBa& r : righe)
+    for (const RigaRiBa& r : righe) {
         s.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET StampatoRIBA = 'S' WHERE idMovimento = ?"), {r.idMovimento});
+        modScadenze::TimbraRegistrazioneDellaScadenza(s, r.idMovimento);
+    }
 }
 
 }  // namespace ricevute

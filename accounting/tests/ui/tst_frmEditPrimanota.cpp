@@ -18,10 +18,13 @@
 #include "accounting/frmEditMovimentiPrimanota.h"
 #include "accounting/frmEditPrimanota.h"
 #include "accounting/ui/GriglieRegistrazione.h"
+#include "core/Contatori.h"
 #include "core/Contesto.h"
 #include "core/DatiSessione.h"
 #include "core/StackParametri.h"
 #include "core/modDatabase.h"
+#include "core/modErroriCondivisione.h"
+#include "fiscal/PagamentiIncassi.h"
 #include "platform/ui/ModelloPaginato.h"
 #include "core/modOpzioni.h"
 #include "core/ui/DimensioneFinestre.h"
@@ -218,6 +221,7 @@ private slots:
     void salvaConScadenzeEPagamentoParziale();
     void scadenzePagateUnaAllaVoltaInLire();
     void rifiutoTieneAperta();
+    void pagataDaAltroUtenteTieneAperta();
     void scadenzeDalleCondizioniDellaParte();
     void scadenzeSeguonoIlTotale_data();
     void scadenzeSeguonoIlTotale();
@@ -497,6 +501,58 @@ void TestFrmEditPrimanota::rifiutoTieneAperta()
     f.cmdAbort->click();
     QVERIFY(!f.isVisible());
     QCOMPARE(d.Conta("PrimanotaDocumenti"), 0);
+}
+
+// Another user records the payment of the due date in "Pagamenti/incassi" while the
+// registration is open for a change: OK refuses the change with the message for a record
+// another user changed, the window stays open with what was typed, and the payment stays.
+void TestFrmEditPrimanota::pagataDaAltroUtenteTieneAperta()
+{
+    Ditta d;
+    {
+        StackParametri::Push(4);
+        frmEditPrimanota f;
+        Mostra(f);
+        Acquisto(&f);
+        Scegli(f.cmbCondPag, QStringLiteral("30 giorni"));
+        f.cmdOk->click();
+        QVERIFY2(!f.isVisible(), qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    }
+    const QVariant descrizione = d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'"));
+    StackParametri::Push(d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti")).toInt());
+    StackParametri::Push(2);
+    frmEditPrimanota f;
+    Mostra(f);
+    f.txtDescrizione->setText(QStringLiteral("Fattura 15 Bianchi"));
+
+    {
+        // The other user's context is current while it lives: gone before the window goes on.
+        const QString file = modDatabase::Db().File();
+        const DatiSessioneT sessione = DatiSessione;
+        Contesto altro;
+        altro.ImpostaConnessione(std::make_unique<db::Connessione>(file));
+        altro.Sessione = sessione;
+        pagamenti::Pagamenti p;
+        p.selezionate = pagamenti::ScadenzeAperte(altro.Db(), pagamenti::Lato::Acquisti);
+        QCOMPARE(p.selezionate.size(), 1);
+        p.modello = pagamenti::VoceModello{2, QStringLiteral("Pagamento fornitore")};
+        p.data = QStringLiteral("20/03/2024");
+        p.descrizione = QStringLiteral("Pagamento fattura 15");
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(altro.Db(), [&](modErroriCondivisione::Scrittura& s) {
+            QVERIFY(pagamenti::RegistraPagamentiIncassi(s, altro, p).Registrati());
+        }));
+    }
+
+    d.amb.messaggi.Pulisci();
+    f.cmdOk->click();
+    QVERIFY(f.isVisible());
+    QCOMPARE(d.amb.messaggi.Ultimo(), Contatori::TestoDatiModificati);
+    QCOMPARE(f.txtDescrizione->text(), QStringLiteral("Fattura 15 Bianchi"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'D'")), descrizione);
+    QCOMPARE(d.Valore(QStringLiteral("SELECT DataMovimento FROM PrimanotaMovimenti")).toString(), QStringLiteral("2024-03-20"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Saldato FROM PrimanotaDocumenti")).toString(), QStringLiteral("S"));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE Tipo = 'M'")).toString(),
+             QStringLiteral("Pagamento fattura 15"));
 }
 
 void TestFrmEditPrimanota::modificaDalBrowse()
