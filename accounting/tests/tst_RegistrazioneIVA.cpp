@@ -222,6 +222,28 @@ SalvataggioRegistrazione SalvaDopoLAltro(Ditta& d, AltroUtente& b, Registrazione
     });
 }
 
+// The first due date paid from the bank (a euro year) with a payment article of `importo`;
+// the questions asked.
+QStringList PagaLaPrima(Ditta& d, RegistrazioneIVA& r, const QDate& pagamento, const QDate& competenza, const Importo& importo)
+{
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.DataArticolo = pagamento;
+    t.DataCompetenza = competenza;
+    t.Descrizione = QStringLiteral("Pagamento");
+    t.ContoDare = QStringLiteral("003.001.001");
+    t.ContoAvere = QStringLiteral("001.002.001");
+    t.ImportoEuro = importo;
+    RigaGiornale dare, avere;
+    dare.idConto = t.ContoDare;
+    dare.ImportoDareEuro = importo;
+    avere.idConto = t.ContoAvere;
+    avere.ImportoAvereEuro = importo;
+    DomandeScritte domande;
+    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, domande);
+    return domande.chieste;
+}
+
 using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
 
 // Answers from a script; once it is used up, each question gets its box's default button, as
@@ -2656,22 +2678,7 @@ void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente()
     RegistrazioneIVA r = d.Acquisto();
     QCOMPARE(r.ImportoTotale, I("122"));
     QCOMPARE(r.Parti.ElencoScadenze.size(), 1);
-    TestataGiornale t;
-    t.Tipo = QStringLiteral("M");
-    t.DataArticolo = pagamento;
-    t.DataCompetenza = competenza;
-    t.Descrizione = QStringLiteral("Pagamento");
-    t.ContoDare = QStringLiteral("003.001.001");
-    t.ContoAvere = QStringLiteral("001.002.001");
-    t.ImportoEuro = I("122");
-    RigaGiornale dare, avere;
-    dare.idConto = t.ContoDare;
-    dare.ImportoDareEuro = I("122");
-    avere.idConto = t.ContoAvere;
-    avere.ImportoAvereEuro = I("122");
-    DomandeScritte nessuna;
-    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, nessuna);
-    QVERIFY(nessuna.chieste.isEmpty());
+    QVERIFY(PagaLaPrima(d, r, pagamento, competenza, I("122")).isEmpty());
     QDate data = pagamento, dataCompetenza = competenza;
     if (memorizzata) {
         QVERIFY(!d.Salva(r).Rifiuto);
@@ -2786,23 +2793,8 @@ void TestRegistrazioneIVA::reverseChargeConLaVendita()
     QCOMPARE(rc.Parti.ElencoScadenze.size(), 1);
     // The supplier is paid the taxable alone, in the firm's euro: 368.290 lire are 190,21.
     QCOMPARE(rc.Parti.ElencoScadenze[0].Importo, lire ? I("190,21") : I("368,29"));
-    if (pagato) {
-        TestataGiornale t;
-        t.Tipo = QStringLiteral("M");
-        t.DataArticolo = t.DataCompetenza = QDate(2024, 3, 15);
-        t.Descrizione = QStringLiteral("Pagamento");
-        t.ContoDare = QStringLiteral("003.001.001");
-        t.ContoAvere = QStringLiteral("001.002.001");
-        t.ImportoEuro = I("368,29");
-        RigaGiornale dare, avere;
-        dare.idConto = t.ContoDare;
-        dare.ImportoDareEuro = I("368,29");
-        avere.idConto = t.ContoAvere;
-        avere.ImportoAvereEuro = I("368,29");
-        DomandeScritte nessuna;
-        rc.PagaScadenza(d.ctx, 0, t, {dare, avere}, nessuna);
-        QCOMPARE(nessuna.chieste, QStringList());
-    }
+    if (pagato)
+        QCOMPARE(PagaLaPrima(d, rc, QDate(2024, 3, 15), QDate(2024, 3, 15), I("368,29")), QStringList());
     QCOMPARE(d.SalvaPredefinite(rc), QStringList());
     const qint32 id = *rc.idPrimanota;
     const auto legata = RegistrazioneIVA::VenditaDellAcquisto(d.c(), id);
