@@ -92,13 +92,21 @@ Filtro FiltroRegistrazioni(Contesto& c, std::optional<qint32> idCliFor, const QS
 
 QString DomandaEliminaRegistrazione(Contesto& c, const QDate& data, const QString& tipoIVA)
 {
+    return DomandaEliminaRegistrazione(c, {{data, tipoIVA}});
+}
+
+QString DomandaEliminaRegistrazione(Contesto& c, const QList<std::pair<QDate, QString>>& registrazioni)
+{
     const DatiSessioneT& d = c.Sessione;
-    const bool giornale = Stampato(d.UltimaStampaGiornale, data);
-    const QDate registro = tipoIVA == QLatin1String("A")   ? d.UltimaStampaAcquisti
-                           : tipoIVA == QLatin1String("V") ? d.UltimaStampaVendite
-                           : tipoIVA == QLatin1String("C") ? d.UltimaStampaCorrispettivi
-                                                           : QDate();
-    const bool iva = Stampato(registro, data);
+    bool giornale = false, iva = false;
+    for (const auto& [data, tipoIVA] : registrazioni) {
+        const QDate registro = tipoIVA == QLatin1String("A")   ? d.UltimaStampaAcquisti
+                               : tipoIVA == QLatin1String("V") ? d.UltimaStampaVendite
+                               : tipoIVA == QLatin1String("C") ? d.UltimaStampaCorrispettivi
+                                                               : QDate();
+        giornale = giornale || Stampato(d.UltimaStampaGiornale, data);
+        iva = iva || Stampato(registro, data);
+    }
     if (giornale && iva)
         return QStringLiteral("Per questa registrazione sono già stati stampati in via definitiva sia il libro giornale che il "
                               "registro I.V.A.: sei sicuro di volerla eliminare?");

@@ -3,9 +3,11 @@
 // sources, the filters (conditions with bound values) and the questions of their deletes.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <optional>
+#include <utility>
 
 class Contesto;
 namespace db { class Connessione; }
@@ -35,6 +37,9 @@ Filtro FiltroRegistrazioni(Contesto& c, std::optional<qint32> idCliFor, const QS
 // The question before deleting a registration of that date and kind: it names the journal
 // and the VAT register already printed for it.
 QString DomandaEliminaRegistrazione(Contesto& c, const QDate& dataRegistrazione, const QString& tipoIVA);
+// The same for registrations deleted together (date and kind of each): it names the journal or
+// a VAT register printed for any of them.
+QString DomandaEliminaRegistrazione(Contesto& c, const QList<std::pair<QDate, QString>>& registrazioni);
 
 // ---- journal articles ----
 // The articles of the session's accounting year; only those without VAT when asked.

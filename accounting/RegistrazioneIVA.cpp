@@ -1,5 +1,6 @@
 #include "accounting/RegistrazioneIVA.h"
 
+#include "accounting/ElenchiRegistrazioni.h"
 #include "accounting/GiornaleConIVA.h"
 #include "accounting/SaldiChiusi.h"
 #include "accounting/ValoriDb.h"
@@ -296,6 +297,9 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
             if (m.Tipo == QLatin1String("TOT"))
                 r.ContoTotale = m.idConto;
     }
+    if (r.TipoIVA == QLatin1String("A"))
+        if (const auto vendita = VenditaDellAcquisto(c, idPrimanota))
+            r.idVenditaReverseCharge = vendita->idPrimanota;
     // Stored as its stored figures give it, its journal counts as never edited by hand; stored
     // otherwise, it is kept as it is until the figures change.
     r.m_giornale.Letto(r.Parti.RigheArticolo, r.GiornaleAtteso(ctx), r.MonetaAnno(ctx));
@@ -342,7 +346,7 @@ bool RegistrazioneIVA::RiproponiProgressivo(Contesto& ctx)
 
 bool RegistrazioneIVA::ReverseCharge(Contesto& ctx) const
 {
-    if (!Aggiunta() || TipoIVA != QLatin1String("A"))
+    if (TipoIVA != QLatin1String("A") || !(Aggiunta() || idVenditaReverseCharge))
         return false;
     for (const RigaIVA& r : Parti.RigheIVA)
         if (r.idTabIVA >= 0
@@ -994,6 +998,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     // proposed the same one cannot both save it. A change checks it only when it moves.
     bool controllaProgressivo = Aggiunta();
     QDate dataMemorizzata;
+    std::optional<VenditaReverseCharge> vendita;  // of the purchase as stored
     if (!Aggiunta()) {
         // Checked inside the unit, so nobody can save between the check and the write.
         const QList<QVariantList> letto = s.Passo([&] {
@@ -1012,6 +1017,7 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
         controllaProgressivo = v.at(1).toInt() != scritta.EsercizioIVA || v.at(2).toString() != TipoIVA
                                || v.at(3).toInt() != registro || v.at(4).toLongLong() != progrIVA;
         dataMemorizzata = contabilita::DataDaDb(v.at(5));
+        vendita = s.Passo([&] { return VenditaDellAcquisto(s.Connessione(), *idPrimanota); });
     }
     // The registration belongs to the accounting year of its date: the checks went by the
     // selected year, which another user may have deleted or narrowed since. A stored one left
@@ -1089,12 +1095,16 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     if (ScadenzaDaRidurre > 0)
         modConti::RiduciImportoScadenza(s, ScadenzaDaRidurre, TotaleInMonetaDitta(ctx));
 
-    if (Aggiunta() && TipoIVA == QLatin1String("A") && !Parti.RigheIVA.isEmpty()
-        && s.Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),
-                    {Parti.RigheIVA.first().idTabIVA})
-               .isValid())
-    {
-        scritta.idVenditaReverseCharge = ScriviReverseCharge(s, ctx, scritta);
+    // The sale follows the purchase: written with it, written again with it, and gone once the
+    // purchase holds no reverse-charge code.
+    const bool reverseCharge = TipoIVA == QLatin1String("A") && !Parti.RigheIVA.isEmpty()
+                               && s.Valore(QStringLiteral("SELECT 1 FROM TabellaIVA WHERE idTabIVA = ? AND UPPER(ReverseCharge) = 'S'"),
+                                           {Parti.RigheIVA.first().idTabIVA})
+                                      .isValid();
+    if (vendita && !reverseCharge)
+        EliminaVendita(s, *vendita);
+    if (reverseCharge && (Aggiunta() || vendita)) {
+        scritta.idVenditaReverseCharge = ScriviReverseCharge(s, ctx, scritta, vendita);
         if (!scritta.idVenditaReverseCharge) {
             s.Rinuncia();
             scritta.Rifiuto = Contatori::TestoNumerazioneEsaurita;
@@ -1106,26 +1116,35 @@ RegistrazioneScritta RegistrazioneIVA::Scrivi(Scrittura& s, Contesto& ctx) const
     return scritta;
 }
 
-std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const
+std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto,
+                                                             const std::optional<VenditaReverseCharge>& memorizzata) const
 {
     const OpzioniProgrammaT& o = ctx.Opzioni;
     const QDate data = Data(DataRegistrazione);
     const modRigheIVA::TotaliIVA tot = Totali(ctx);
     const Importo totale = tot.TotImponibile + tot.TotIVA;
 
-    // The sales register's next free progressive, taken under the unit's lock.
-    const auto libero = ProgressivoLibero(Leggendo(s), ctx.Sessione.AnnoIVA, QStringLiteral("V"), o.RCRegIva);
-    if (!libero)
-        return std::nullopt;
-    const qint32 progressivo = *libero;
-    Contatori::Alza(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
+    // A new sale takes the sales register's next free progressive, under the unit's lock; a
+    // stored one keeps its number.
+    qint32 progressivo = 0;
+    qint16 registro = o.RCRegIva;
+    if (memorizzata) {
+        progressivo = memorizzata->progrIVA;
+        registro = memorizzata->NRegistroIVA;
+    } else {
+        const auto libero = ProgressivoLibero(Leggendo(s), ctx.Sessione.AnnoIVA, QStringLiteral("V"), o.RCRegIva);
+        if (!libero)
+            return std::nullopt;
+        progressivo = *libero;
+        Contatori::Alza(s, ctx.Sessione.AnnoIVA, ChiaveContatore(QStringLiteral("V"), o.RCRegIva), progressivo);
+    }
 
     // The sale: a credit note when the purchase is one, so that its VAT due falls. Its due date
     // is paid: it is stored paid.
     RegistrazioneIVA testata;
     testata.DataRegistrazione = testata.DataDocumento = data;
     testata.progrIVA = progressivo;
-    testata.NRegistroIVA = o.RCRegIva;
+    testata.NRegistroIVA = registro;
     testata.NDocumento = NDocumento;
     testata.EsercizioIVA = ctx.Sessione.AnnoIVA;
     testata.IdCliForDocumento = o.RCidCliFor;
@@ -1137,10 +1156,19 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     testata.NotaAccreditoAnniPrecedenti = NotaAccredito && NotaAccreditoAnniPrecedenti;
     testata.UltimaModifica = acquisto.UltimaModifica;
     namespace C = Colonne::PrimanotaDocumenti;
-    const auto [colonne, valori] = Scritte(testata, {C::idModello, C::idCondPag, C::IdDocumento});
+    QStringList tenute{C::idModello, C::idCondPag, C::IdDocumento};
+    if (memorizzata)
+        tenute << C::EsercizioIVA;
+    const auto [colonne, valori] = Scritte(testata, tenute);
     const qint32 idVendita =
-        Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"), QVariant(), colonne, valori)
+        Record::ScriviRiga(s, QStringLiteral("PrimanotaDocumenti"), QStringLiteral("idPrimanota"),
+                           memorizzata ? QVariant(memorizzata->idPrimanota) : QVariant(), colonne, valori)
             .toInt();
+    // Articles of a stored sale are written again in place: the order they were written in ties
+    // the sale to its purchase.
+    const auto articolo = [&](qint32 VenditaReverseCharge::*id) {
+        return memorizzata && (*memorizzata).*id > 0 ? std::optional<qint32>((*memorizzata).*id) : std::nullopt;
+    };
 
     Scadenza scadenza;
     scadenza.DataScadenza = scadenza.DataMovimento = data;
@@ -1151,7 +1179,7 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     riga.idTabIVA = Parti.RigheIVA.first().idTabIVA;
     riga.Imponibile = tot.TotImponibile;
     riga.ImportoIVA = tot.TotIVA;
-    modRigheIVA::SalvaRigheIVA(s, idVendita, o.RCRegIva, {riga});
+    modRigheIVA::SalvaRigheIVA(s, idVendita, registro, {riga});
 
     const contabilita::ContestoContabile cctx = contabilita::ContestoDi(ctx);
     auto scrivi = [&](TestataGiornale t, QList<RigaGiornale> righe) {
@@ -1162,6 +1190,7 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     TestataGiornale vendita = ArticoloEuro(data, o.RCDescrVendita, o.RCidContoCliente, Diversi, totale);
     vendita.Tipo = QStringLiteral("D");
     vendita.idPrimanota = idVendita;
+    vendita.idTestata = articolo(&VenditaReverseCharge::idArticolo);
     scrivi(vendita, {RigaEuro(o.RCidContoCliente, totale, Importo()), RigaEuro(o.RCidContoIvaVendite, Importo(), tot.TotIVA),
                      RigaEuro(o.RCidConto, Importo(), tot.TotImponibile)});
 
@@ -1169,11 +1198,13 @@ std::optional<qint32> RegistrazioneIVA::ScriviReverseCharge(Scrittura& s, Contes
     incasso.Tipo = QStringLiteral("M");
     incasso.Link = 1;
     incasso.idPrimanota = idVendita;
+    incasso.idTestata = articolo(&VenditaReverseCharge::idIncasso);
     scrivi(incasso, {RigaEuro(o.RCidConto, tot.TotImponibile, Importo()), RigaEuro(o.RCidContoCliente, Importo(), tot.TotImponibile)});
 
     const QString contoTotale = ContoDelTotale(ContoTotale, Parti.RigheModello);
     TestataGiornale senzaIva = ArticoloEuro(data, o.RCDescrSenzaIva, contoTotale, o.RCidContoCliente, tot.TotIVA);
     senzaIva.Tipo = QString(QLatin1String(""));
+    senzaIva.idTestata = articolo(&VenditaReverseCharge::idGiroconto);
     scrivi(senzaIva, {RigaEuro(contoTotale, tot.TotIVA, Importo(), IdCliForDocumento > 0 ? std::optional<qint32>(IdCliForDocumento)
                                                                                          : std::nullopt),
                       RigaEuro(o.RCidContoCliente, Importo(), tot.TotIVA, o.RCidCliFor)});
@@ -1189,6 +1220,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
     EsercizioIVA = scritta.EsercizioIVA;
     if (Azione == AzioneRegistrazione::Aggiunta)
         CreatoDa = QStringLiteral("P_");
+    idVenditaReverseCharge = scritta.idVenditaReverseCharge;
     if (DataRegistrazione && DataRegistrazione->isValid())
         ctx.DataProposta = *DataRegistrazione;
     if (TipoIVA == QLatin1String("A")) {
@@ -1243,9 +1275,86 @@ SalvataggioRegistrazione RegistrazioneIVA::Salva(Contesto& ctx, Domande& domande
     }
 }
 
+// ---- the sale of a reverse-charge purchase ----
+
+std::optional<VenditaReverseCharge> RegistrazioneIVA::VenditaDellAcquisto(db::Connessione& c, qint32 id)
+{
+    // A purchase with a reverse-charge code, and its own article.
+    const QString codice = QStringLiteral("EXISTS (SELECT 1 FROM PrimanotaIVA r JOIN TabellaIVA i ON i.idTabIVA = r.idTabIVA "
+                                          "WHERE r.idPrimanota = d.idPrimanota AND UPPER(i.ReverseCharge) = 'S')");
+    const QList<QVariantList> acquisto =
+        c.Righe(QStringLiteral("SELECT t.idTestata, d.NDocumento FROM GiornaleTestata t JOIN PrimanotaDocumenti d "
+                               "ON d.idPrimanota = t.idPrimanota WHERE t.idPrimanota = ? AND t.Tipo = 'D' AND d.TipoIVA = 'A' AND ")
+                    + codice + QStringLiteral(" ORDER BY t.idTestata LIMIT 1"),
+                {id});
+    if (acquisto.isEmpty())
+        return std::nullopt;
+    const QVariant articolo = acquisto.first().at(0);
+    // The save wrote the sale's article and the transfer right after the purchase's, in one unit;
+    // payment articles are written again after them whenever their registration is saved, so
+    // they are left out.
+    const QList<QVariantList> seguenti = c.Righe(QStringLiteral("SELECT idTestata, idPrimanota, COALESCE(Tipo, ''), Descrizione "
+                                                                "FROM GiornaleTestata WHERE idTestata > ? AND COALESCE(Tipo, '') <> 'M' "
+                                                                "ORDER BY idTestata LIMIT 2"),
+                                                 {articolo});
+    if (seguenti.size() < 2)
+        return std::nullopt;
+    const QVariantList& vendita = seguenti.at(0);
+    const QVariantList& giroconto = seguenti.at(1);
+    if (vendita.at(1).isNull() || vendita.at(2).toString() != QLatin1String("D") || !giroconto.at(1).isNull()
+        || !giroconto.at(2).toString().isEmpty())
+        return std::nullopt;
+    // A sale with the code and the purchase's document number, as the purchase writes it.
+    const QList<QVariantList> riga = c.Righe(
+        QStringLiteral("SELECT d.progrIVA, d.NRegistroIVA, d.DataRegistrazione, (SELECT MIN(m.idTestata) FROM GiornaleTestata m "
+                       "WHERE m.idPrimanota = d.idPrimanota AND m.Tipo = 'M') FROM PrimanotaDocumenti d WHERE d.idPrimanota = ? "
+                       "AND d.TipoIVA = 'V' AND d.NDocumento IS ? AND ")
+            + codice,
+        {vendita.at(1), acquisto.first().at(1)});
+    if (riga.isEmpty())
+        return std::nullopt;
+    const QVariantList& v = riga.first();
+    VenditaReverseCharge r;
+    r.idPrimanota = vendita.at(1).toInt();
+    r.progrIVA = v.at(0).toInt();
+    r.NRegistroIVA = qint16(v.at(1).isNull() ? 1 : v.at(1).toInt());
+    r.DataRegistrazione = contabilita::DataDaDb(v.at(2));
+    r.idArticolo = vendita.at(0).toInt();
+    r.idIncasso = v.at(3).toInt();
+    r.idGiroconto = giroconto.at(0).toInt();
+    r.DescrizioneGiroconto = giroconto.at(3).toString();
+    return r;
+}
+
+QString RegistrazioneIVA::DomandaElimina(Contesto& ctx, qint32 id, const QDate& data, const QString& tipoIVA)
+{
+    const auto vendita = tipoIVA == QLatin1String("A") ? VenditaDellAcquisto(ctx.Db(), id) : std::nullopt;
+    if (!vendita)
+        return elenchi::DomandaEliminaRegistrazione(ctx, data, tipoIVA);
+    return QStringLiteral("Questa registrazione è un acquisto in reverse charge: con essa saranno eliminati anche la vendita n. ")
+           + QString::number(vendita->progrIVA) + QStringLiteral(" del registro I.V.A. n. ") + QString::number(vendita->NRegistroIVA)
+           + QStringLiteral(" e l'articolo contabile \"") + vendita->DescrizioneGiroconto + QStringLiteral("\".") + CrLf + CrLf
+           + elenchi::DomandaEliminaRegistrazione(ctx, {{data, tipoIVA}, {vendita->DataRegistrazione, QStringLiteral("V")}});
+}
+
 // ---- deleting ----
 
 void RegistrazioneIVA::Elimina(Scrittura& s, qint32 id)
+{
+    // A reverse-charge purchase goes with its sale and the transfer article.
+    const auto vendita = s.Passo([&] { return VenditaDellAcquisto(s.Connessione(), id); });
+    EliminaRegistrazione(s, id);
+    if (vendita)
+        EliminaVendita(s, *vendita);
+}
+
+void RegistrazioneIVA::EliminaVendita(Scrittura& s, const VenditaReverseCharge& vendita)
+{
+    EliminaRegistrazione(s, vendita.idPrimanota);
+    modGiornale::EliminaArticoloGiornale(s, vendita.idGiroconto);
+}
+
+void RegistrazioneIVA::EliminaRegistrazione(Scrittura& s, qint32 id)
 {
     const QList<QVariantList> riga = s.Passo([&] {
         return s.Connessione().Righe(

@@ -55,6 +55,20 @@ struct RegistrazioneScritta {
     std::optional<QString> Avviso;
 };
 
+// The sale a reverse-charge purchase wrote with it: its registration and the three articles
+// the purchase's save wrote right after the purchase's own (its payment articles apart): the
+// sale's article, its collection and the transfer of the tax onto the supplier.
+struct VenditaReverseCharge {
+    qint32 idPrimanota = 0;
+    qint32 progrIVA = 0;
+    qint16 NRegistroIVA = 1;
+    qint32 idArticolo = 0;
+    qint32 idIncasso = 0;
+    qint32 idGiroconto = 0;
+    QDate DataRegistrazione;
+    QString DescrizioneGiroconto;
+};
+
 // What a whole save came to (RegistrazioneIVA::Salva).
 struct SalvataggioRegistrazione {
     bool Salvata = false;
@@ -105,6 +119,7 @@ struct RegistrazioneIVA {
     bool DatiModificati = true;       // the registration itself changed (not only its payments)
     bool ArticoloModificato = false;  // the journal article must be written again (always when adding)
     QString ContoTotale;              // account of the template's "TOT" row (reverse-charge article)
+    std::optional<qint32> idVenditaReverseCharge;  // a stored purchase's reverse-charge sale
     qint32 ScadenzaDaRidurre = -1;    // set by Valida: the due date a credit note reduces
 
     bool Aggiunta() const { return Azione == AzioneRegistrazione::Aggiunta || Azione == AzioneRegistrazione::AggiuntaEsterna; }
@@ -132,8 +147,12 @@ struct RegistrazioneIVA {
     // The first progressive of a register no registration of the VAT year holds, from its
     // counter on; nothing when the numbering is exhausted.
     static std::optional<qint32> PrimoProgressivoLibero(db::Connessione& c, int annoIVA, const QString& tipoIVA, int registro);
-    // A purchase being added whose VAT rows hold a reverse-charge code.
+    // A purchase whose VAT rows hold a reverse-charge code, being added or stored with the sale
+    // it wrote: its save writes the sale.
     bool ReverseCharge(Contesto& ctx) const;
+    // The sale a stored reverse-charge purchase wrote, found from the order its articles were
+    // written in; nothing for any other registration.
+    static std::optional<VenditaReverseCharge> VenditaDellAcquisto(db::Connessione& c, qint32 idPrimanota);
     // The currency of the VAT rows and journal: the selected year's while being added, else
     // that of the year holding the registration date (modConti::MonetaRegistrazione).
     contabilita::Moneta MonetaAnno(Contesto& ctx) const;
@@ -158,7 +177,7 @@ struct RegistrazioneIVA {
     // The total in the firm's currency, the due dates' own.
     Importo TotaleInMonetaDitta(Contesto& ctx) const;
     // What the due dates add up to, in the firm's currency: the total, less the tax a
-    // reverse-charge purchase being added pays itself, converted once. The save's check and the
+    // reverse-charge purchase pays itself, converted once. The save's check and the
     // remainder due date use it.
     Importo ImportoScadenze(Contesto& ctx) const;
     // Template choice: the template in use, its VAT code as the first row when there is none,
@@ -227,7 +246,8 @@ struct RegistrazioneIVA {
     // PrimanotaDocumenti row (a change only while its stamp is still the one read), due dates,
     // VAT rows, journal article (adding or ArticoloModificato), payment articles checked
     // against the due dates, the credit note's reduced due date, and for a reverse-charge
-    // purchase being added its sale with its three articles. On a refusal the unit is given up
+    // purchase its sale with its three articles (a stored one's written again in place, or
+    // deleted once the purchase holds no reverse-charge code). On a refusal the unit is given up
     // and the result carries the message. A row deleted meanwhile raises 3167. The record is
     // not changed.
     RegistrazioneScritta Scrivi(modErroriCondivisione::Scrittura& s, Contesto& ctx) const;
@@ -244,9 +264,13 @@ struct RegistrazioneIVA {
 
     // Deletes a stored registration in the caller's unit: its due dates, VAT rows, journal and
     // payment articles and the row; the counter of its own VAT year and register steps back
-    // when it held the last number (a missing counter row is left alone). A row already gone
-    // raises 3167.
+    // when it held the last number (a missing counter row is left alone). A reverse-charge
+    // purchase takes its sale and the transfer article with it. A row already gone raises 3167.
     static void Elimina(modErroriCondivisione::Scrittura& s, qint32 idPrimanota);
+    // The question before deleting the stored registration of that date and kind
+    // (elenchi::DomandaEliminaRegistrazione); for a reverse-charge purchase it names the sale
+    // and the transfer article that go with it.
+    static QString DomandaElimina(Contesto& ctx, qint32 idPrimanota, const QDate& dataRegistrazione, const QString& tipoIVA);
 
     // The columns of the registration's row: read whole; a save leaves some as stored.
     static const campi::Tabella<RegistrazioneIVA>& Campi();
@@ -273,9 +297,15 @@ private:
     // The journal against the figures: the template's rows it was last set to, and what a No kept.
     giornaleiva::Seguito m_giornale;
 
-    // The sale of a reverse-charge purchase with its due date, VAT row and three articles;
-    // nothing when the sales register's numbering is exhausted (nothing written).
-    std::optional<qint32> ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto) const;
+    // A registration deleted with its parts, the counter stepping back (Elimina without its sale).
+    static void EliminaRegistrazione(modErroriCondivisione::Scrittura& s, qint32 idPrimanota);
+    // The sale of a reverse-charge purchase and its transfer article deleted.
+    static void EliminaVendita(modErroriCondivisione::Scrittura& s, const VenditaReverseCharge& vendita);
+    // The sale of a reverse-charge purchase with its due date, VAT row and three articles: new,
+    // or written again over the stored one (`memorizzata`, keeping its register, progressive and
+    // VAT year); nothing when the sales register's numbering is exhausted (nothing written).
+    std::optional<qint32> ScriviReverseCharge(modErroriCondivisione::Scrittura& s, Contesto& ctx, const RegistrazioneScritta& acquisto,
+                                              const std::optional<VenditaReverseCharge>& memorizzata = std::nullopt) const;
 };
 
 static_assert(RecordTipizzato<RegistrazioneIVA>);

@@ -228,14 +228,18 @@ void frmBrPrimanota::cmdDel_Click()
     if (riga < 0 || chiave.size() != 2 || Valore(riga, ColCreatoDa).toString() != QLatin1String("P_") || !PermessoRegistrazioni(4))
         return;
     const QDate data = contabilita::DataDaDb(chiave.at(0));
-    const QString domanda = elenchi::DomandaEliminaRegistrazione(Contesto::Corrente(), data, Valore(riga, ColTipo).toString());
+    const QString domanda = RegistrazioneIVA::DomandaElimina(Contesto::Corrente(), chiave.at(1).toInt(), data, Valore(riga, ColTipo).toString());
     if (!modMessaggi::ChiediConfermaNo(domanda))
         return;
     DomandeUtente domande;
     if (!saldichiusi::ConfermaEliminaRegistrazione(Contesto::Corrente().Db(), domande, chiave.at(1).toInt()))
         return;
+    // A reverse-charge purchase takes its sale with it: the list is read again without it.
+    const bool conVendita = RegistrazioneIVA::VenditaDellAcquisto(Contesto::Corrente().Db(), chiave.at(1).toInt()).has_value();
     EliminaCorrente([](modErroriCondivisione::Scrittura& s, qint32 id) { RegistrazioneIVA::Elimina(s, id); },
                     QStringLiteral("Impossibile eliminare questa registrazione."));
+    if (conVendita)
+        Rileggi(ChiaveCorrente());
     Fuoco();
 }
 

@@ -8,6 +8,7 @@
 #include "NotaSullaScadenza.h"
 #include "accounting/RegistrazioneIVA.h"
 #include "accounting/modModelli.h"
+#include "fiscal/modLiquidazioneIVA.h"
 #include "core/RifiutoOperazione.h"
 #include "core/modDatabase.h"
 #include "core/Contatori.h"
@@ -221,6 +222,28 @@ SalvataggioRegistrazione SalvaDopoLAltro(Ditta& d, AltroUtente& b, Registrazione
     });
 }
 
+// The first due date paid from the bank (a euro year) with a payment article of `importo`;
+// the questions asked.
+QStringList PagaLaPrima(Ditta& d, RegistrazioneIVA& r, const QDate& pagamento, const QDate& competenza, const Importo& importo)
+{
+    TestataGiornale t;
+    t.Tipo = QStringLiteral("M");
+    t.DataArticolo = pagamento;
+    t.DataCompetenza = competenza;
+    t.Descrizione = QStringLiteral("Pagamento");
+    t.ContoDare = QStringLiteral("003.001.001");
+    t.ContoAvere = QStringLiteral("001.002.001");
+    t.ImportoEuro = importo;
+    RigaGiornale dare, avere;
+    dare.idConto = t.ContoDare;
+    dare.ImportoDareEuro = importo;
+    avere.idConto = t.ContoAvere;
+    avere.ImportoAvereEuro = importo;
+    DomandeScritte domande;
+    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, domande);
+    return domande.chieste;
+}
+
 using Modifica = std::function<void(Ditta&, RegistrazioneIVA&)>;
 
 // Answers from a script; once it is used up, each question gets its box's default button, as
@@ -247,6 +270,8 @@ private:
 
 enum class Genere { Acquisto, Vendita, Corrispettivi, NotaAcquisto, NotaVendita, ReverseCharge };
 enum class Correzione { Imponibile, Imposta, Totale, Parte, RigaAggiunta, RigaTolta };
+// What is done with a stored reverse-charge purchase.
+enum class PassoReverseCharge { Eliminato, Corretto, Riaperto };
 
 // The registration firm with the templates of every kind on VAT 10 %: takings ("Corrispettivi
 // giornalieri", cash, without due dates), the two credit notes, and a client whose own account
@@ -398,6 +423,7 @@ QStringList Ricalcoli(const QStringList& chieste)
 Q_DECLARE_METATYPE(Modifica)
 Q_DECLARE_METATYPE(Genere)
 Q_DECLARE_METATYPE(Correzione)
+Q_DECLARE_METATYPE(PassoReverseCharge)
 
 class TestRegistrazioneIVA : public QObject {
     Q_OBJECT
@@ -461,6 +487,8 @@ private slots:
     void senzaContoIva();
     void pagamentoInEsercizioCambiatoDaAltroUtente_data();
     void pagamentoInEsercizioCambiatoDaAltroUtente();
+    void reverseChargeConLaVendita_data();
+    void reverseChargeConLaVendita();
 };
 
 void TestRegistrazioneIVA::validazione_data()
@@ -2650,22 +2678,7 @@ void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente()
     RegistrazioneIVA r = d.Acquisto();
     QCOMPARE(r.ImportoTotale, I("122"));
     QCOMPARE(r.Parti.ElencoScadenze.size(), 1);
-    TestataGiornale t;
-    t.Tipo = QStringLiteral("M");
-    t.DataArticolo = pagamento;
-    t.DataCompetenza = competenza;
-    t.Descrizione = QStringLiteral("Pagamento");
-    t.ContoDare = QStringLiteral("003.001.001");
-    t.ContoAvere = QStringLiteral("001.002.001");
-    t.ImportoEuro = I("122");
-    RigaGiornale dare, avere;
-    dare.idConto = t.ContoDare;
-    dare.ImportoDareEuro = I("122");
-    avere.idConto = t.ContoAvere;
-    avere.ImportoAvereEuro = I("122");
-    DomandeScritte nessuna;
-    r.PagaScadenza(d.ctx, 0, t, {dare, avere}, nessuna);
-    QVERIFY(nessuna.chieste.isEmpty());
+    QVERIFY(PagaLaPrima(d, r, pagamento, competenza, I("122")).isEmpty());
     QDate data = pagamento, dataCompetenza = competenza;
     if (memorizzata) {
         QVERIFY(!d.Salva(r).Rifiuto);
@@ -2723,6 +2736,156 @@ void TestRegistrazioneIVA::pagamentoInEsercizioCambiatoDaAltroUtente()
     QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti"), QStringLiteral("idPrimanota = ? AND DataMovimento = ?"),
                      {*r.idPrimanota, data.toString(Qt::ISODate)}),
              1);
+}
+
+void TestRegistrazioneIVA::reverseChargeConLaVendita_data()
+{
+    QTest::addColumn<PassoReverseCharge>("passo");
+    QTest::addColumn<bool>("lire");
+    QTest::addColumn<bool>("pagato");  // the purchase's due date paid as it is added
+    const std::pair<PassoReverseCharge, const char*> passi[] = {{PassoReverseCharge::Eliminato, "eliminato"},
+                                                                {PassoReverseCharge::Corretto, "corretto"},
+                                                                {PassoReverseCharge::Riaperto, "riaperto e salvato"}};
+    for (const auto& [passo, nome] : passi) {
+        for (const bool lire : {false, true})
+            QTest::addRow("%s, %s", nome, lire ? "lire" : "euro") << passo << lire << false;
+        if (passo != PassoReverseCharge::Corretto)
+            QTest::addRow("%s, pagato, euro", nome) << passo << false << true;
+    }
+}
+
+// A stored reverse-charge purchase and the sale it wrote go together: deleted, the period's VAT
+// is as it was before the purchase and nothing of the sale is left; corrected, the sale takes the
+// new figures; reopened and saved unchanged, nothing is asked (its due date is the total less
+// the tax, as when it was added).
+void TestRegistrazioneIVA::reverseChargeConLaVendita()
+{
+    QFETCH(PassoReverseCharge, passo);
+    QFETCH(bool, lire);
+    QFETCH(bool, pagato);
+    DittaGiornale d(lire);
+    // The month's own purchase and sale: 368,29 at 10 % are 36,83 (36.829 lire) of tax each.
+    RegistrazioneIVA acquisto = d.Nuova(Genere::Acquisto, false);
+    QCOMPARE(d.SalvaPredefinite(acquisto), QStringList());
+    RegistrazioneIVA vendita = d.Nuova(Genere::Vendita, false);
+    QCOMPARE(d.SalvaPredefinite(vendita), QStringList());
+    // Purchases and sales, with their credit notes, of register 1 and register 2.
+    const auto liquidazione = [&] {
+        QList<Importo> v;
+        for (const modLiquidazioneIVA::TotaliRegistro& t : modLiquidazioneIVA::CalcolaTotali(d.ctx, QDate(2024, 3, 1), QDate(2024, 3, 31)))
+            v << t.Acquisti << t.AcquistiNoteAccredito << t.Vendite << t.VenditeNoteAccredito;
+        return v;
+    };
+    const Importo zero;
+    const Importo propria = d.Imp("36,83", "36829");
+    const QList<Importo> prima{propria, zero, propria, zero, zero, zero, zero, zero};
+    QCOMPARE(liquidazione(), prima);
+    const auto tabelle = [&] {
+        QList<QVariantList> tutto;
+        for (const char* t : {"PrimanotaDocumenti", "PrimanotaMovimenti", "PrimanotaIVA", "GiornaleTestata", "GiornaleRighe"})
+            tutto << d.c().Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
+        return tutto;
+    };
+    const QList<QVariantList> tabellePrima = tabelle();
+
+    // 368,29 at 22 % in reverse charge: 81,02 (81.024 lire) due on register 2 and deducted on 1.
+    RegistrazioneIVA rc = d.Nuova(Genere::ReverseCharge, false);
+    QCOMPARE(rc.Parti.ElencoScadenze.size(), 1);
+    // The supplier is paid the taxable alone, in the firm's euro: 368.290 lire are 190,21.
+    QCOMPARE(rc.Parti.ElencoScadenze[0].Importo, lire ? I("190,21") : I("368,29"));
+    if (pagato)
+        QCOMPARE(PagaLaPrima(d, rc, QDate(2024, 3, 15), QDate(2024, 3, 15), I("368,29")), QStringList());
+    QCOMPARE(d.SalvaPredefinite(rc), QStringList());
+    const qint32 id = *rc.idPrimanota;
+    const auto legata = RegistrazioneIVA::VenditaDellAcquisto(d.c(), id);
+    QVERIFY(legata);
+    const qint32 idVendita = d.Valore(QStringLiteral("SELECT idPrimanota FROM PrimanotaDocumenti WHERE TipoIVA = 'V' AND NRegistroIVA = 2")).toInt();
+    QCOMPARE(legata->idPrimanota, idVendita);
+    QCOMPARE(legata->progrIVA, 1);
+    QCOMPARE(legata->NRegistroIVA, qint16(2));
+    QCOMPARE(legata->DescrizioneGiroconto, QStringLiteral("Giroconto IVA reverse charge"));
+    QVERIFY(!RegistrazioneIVA::VenditaDellAcquisto(d.c(), *acquisto.idPrimanota));
+    QVERIFY(!RegistrazioneIVA::VenditaDellAcquisto(d.c(), idVendita));
+    const Importo imposta = d.Imp("81,02", "81024");
+    QCOMPARE(liquidazione(), (QList<Importo>{propria + imposta, zero, propria, zero, zero, zero, imposta, zero}));
+
+    // An article's rows: account, amount on its side (+ Dare, - Avere), party.
+    const auto articolo = [&](qint32 idTestata) {
+        QList<QVariantList> righe;
+        for (const QVariantList& r : d.c().Righe(QStringLiteral("SELECT idConto, ImportoDare + ImportoDareEuro - ImportoAvere - ImportoAvereEuro, "
+                                                                "COALESCE(IdClifor, 0) FROM GiornaleRighe WHERE idTestata = ? ORDER BY NumeroRiga"),
+                                                 {idTestata}))
+            righe << QVariantList{r.at(0), Importo::DaDb(r.at(1)).PerDb(), r.at(2)};
+        return righe;
+    };
+    const auto riga = [](const char* conto, const Importo& importo, qint32 parte = 0) {
+        return QVariantList{QString::fromLatin1(conto), importo.PerDb(), parte};
+    };
+
+    switch (passo) {
+    case PassoReverseCharge::Eliminato: {
+        const QString domanda = RegistrazioneIVA::DomandaElimina(d.ctx, id, QDate(2024, 3, 15), QStringLiteral("A"));
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { RegistrazioneIVA::Elimina(s, id); }));
+        QCOMPARE(liquidazione(), prima);
+        QCOMPARE(tabelle(), tabellePrima);
+        QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_ACQ")).toInt(), 1);
+        QCOMPARE(d.Contatore(2024, QStringLiteral("IVA_VEND2")).toInt(), 0);
+        // The one question before it named what goes with the purchase.
+        QVERIFY2(domanda.contains(QStringLiteral("vendita n. 1 del registro I.V.A. n. 2")), qPrintable(domanda));
+        QVERIFY2(domanda.contains(QStringLiteral("\"Giroconto IVA reverse charge\"")), qPrintable(domanda));
+        QVERIFY2(domanda.endsWith(QStringLiteral("Sei sicuro di voler eliminare questa registrazione ?")), qPrintable(domanda));
+        break;
+    }
+    case PassoReverseCharge::Corretto: {
+        // 409,20 at 22 % are 90,02 (90.024 lire): the sale 499,22, its due date 409,20.
+        rc = *RegistrazioneIVA::Leggi(d.ctx, id);
+        RigaIVA& r = rc.Parti.RigheIVA[0];
+        r.Imponibile = d.Imp("409,20", "409200");
+        r.ImportoIVA = Importo();
+        modRigheIVA::ImpostaDaImponibileRiga(d.c(), r, d.Anno());
+        rc.DatiModificati = true;
+        d.Totale(rc);
+        QCOMPARE(d.SalvaPredefinite(rc), QStringList());
+        const Importo imponibile = d.Imp("409,20", "409200");
+        const Importo nuova = d.Imp("90,02", "90024");
+        const Importo totale = d.Imp("499,22", "499224");
+        QCOMPARE(liquidazione(), (QList<Importo>{propria + nuova, zero, propria, zero, zero, zero, nuova, zero}));
+        const auto seguita = RegistrazioneIVA::VenditaDellAcquisto(d.c(), id);
+        QVERIFY(seguita);
+        QCOMPARE(seguita->idPrimanota, idVendita);
+        QCOMPARE(seguita->progrIVA, 1);
+        QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti"), QStringLiteral("TipoIVA = 'V' AND NRegistroIVA = 2")), 1);
+        QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata"), QStringLiteral("Descrizione = 'Giroconto IVA reverse charge'")), 1);
+        QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT ImportoTotale FROM PrimanotaDocumenti WHERE idPrimanota = ?"), {idVendita})),
+                 totale);
+        QCOMPARE(d.c().Righe(QStringLiteral("SELECT idTabIVA, Imponibile, ImportoIVA FROM PrimanotaIVA WHERE idPrimanota = ?"), {idVendita}),
+                 (QList<QVariantList>{{922, imponibile.PerDb(), nuova.PerDb()}}));
+        if (!lire)
+            QCOMPARE(d.c().Righe(QStringLiteral("SELECT Importo, DataMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"), {idVendita}),
+                     (QList<QVariantList>{{imponibile.PerDb(), QStringLiteral("2024-03-15")}}));
+        QCOMPARE(articolo(seguita->idArticolo), (QList<QVariantList>{riga("002.001.002", totale), riga("004.002.001", -nuova),
+                                                                     riga("007.001.001", -imponibile)}));
+        QCOMPARE(articolo(seguita->idIncasso), (QList<QVariantList>{riga("007.001.001", imponibile), riga("002.001.002", -imponibile)}));
+        QCOMPARE(articolo(seguita->idGiroconto), (QList<QVariantList>{riga("003.001.001", nuova, d.fornitore),
+                                                                      riga("002.001.002", -nuova, d.clienteRC)}));
+        break;
+    }
+    case PassoReverseCharge::Riaperto: {
+        rc = *RegistrazioneIVA::Leggi(d.ctx, id);
+        rc.Descrizione = QStringLiteral("Acquisto riaperto");
+        rc.DatiModificati = rc.ArticoloModificato = true;
+        QCOMPARE(d.SalvaPredefinite(rc), QStringList());
+        QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"), {id}).toString(),
+                 QStringLiteral("Acquisto riaperto"));
+        QCOMPARE(liquidazione(), (QList<Importo>{propria + imposta, zero, propria, zero, zero, zero, imposta, zero}));
+        const auto ancora = RegistrazioneIVA::VenditaDellAcquisto(d.c(), id);
+        QVERIFY(ancora);
+        QCOMPARE(ancora->idPrimanota, idVendita);
+        QCOMPARE(articolo(ancora->idGiroconto), (QList<QVariantList>{riga("003.001.001", imposta, d.fornitore),
+                                                                     riga("002.001.002", -imposta, d.clienteRC)}));
+        break;
+    }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRegistrazioneIVA)

@@ -11,8 +11,10 @@
 #include "FinestreModali.h"
 #include "accounting/frmBrPrimanota.h"
 #include "accounting/frmContabilita.h"
+#include "accounting/RegistrazioneIVA.h"
 #include "accounting/tests/DittaGiornale.h"
 #include "core/StackParametri.h"
+#include "core/modErroriCondivisione.h"
 #include "core/modNumeriDocumento.h"
 #include "core/ui/FinestraRecord.h"
 #include "core/ui/RegistroFinestre.h"
@@ -78,6 +80,49 @@ struct Registrazioni : Ditta {
     }
 };
 
+// A reverse-charge purchase of 1.000,00 at 22 % saved by the engine: the sale it writes (register
+// 2) and the transfer article come with it.
+qint32 AcquistoReverseCharge(Ditta& d)
+{
+    for (const QVariantList& r : QList<QVariantList>{{"002.001.002", "Clienti reverse charge"}, {"004.001.001", "IVA acquisti"},
+                                                     {"004.002.001", "IVA vendite"}, {"007.001.001", "Transitorio reverse charge"}})
+        d.Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) VALUES (?, ?, 'A', 'SP')"), r);
+    d.Esegui(QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, ReverseCharge) "
+                            "VALUES (922, 'Reverse charge 22%', 22, 100, 'S')"));
+    const qint32 modello = d.Inserisci(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, "
+                                                      "Scadenze, NotaAccredito) VALUES ('Acquisto in reverse charge', 'A', 'N', 922, 'N', 'N')"));
+    int n = 0;
+    for (const QVariantList& r : QList<QVariantList>{{"005.001.001", "IMP", "D"}, {"004.001.001", "IVA", "D"}, {"003.001.001", "TOT", "A"}})
+        d.Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                 {modello, ++n, r.at(0), r.at(1), r.at(2)});
+    OpzioniProgramma.ReverseCharge = true;
+    OpzioniProgramma.NRegistriIVA = 2;
+    OpzioniProgramma.RCRegIva = 2;
+    OpzioniProgramma.RCidConto = QStringLiteral("007.001.001");
+    OpzioniProgramma.RCidContoCliente = QStringLiteral("002.001.002");
+    OpzioniProgramma.RCidContoIvaVendite = QStringLiteral("004.002.001");
+    OpzioniProgramma.RCidCliFor = d.cliente;
+    OpzioniProgramma.RCDescrVendita = QStringLiteral("Autofattura reverse charge");
+    OpzioniProgramma.RCDescrVenditaIncasso = QStringLiteral("Incasso autofattura");
+    OpzioniProgramma.RCDescrSenzaIva = QStringLiteral("Giroconto IVA reverse charge");
+    Contesto& ctx = Contesto::Corrente();
+    RegistrazioneIVA r = RegistrazioneIVA::Nuova(ctx);
+    r.IdCliForDocumento = d.fornitore;
+    if (!r.ApplicaModello(ctx, modello))
+        qFatal("template");
+    r.Parti.RigheIVA[0].Imponibile = I("1000");
+    modRigheIVA::ImpostaDaImponibileRiga(d.c(), r.Parti.RigheIVA[0], contabilita::Moneta::Euro);
+    r.ImportoTotale = r.Totali(ctx).Totale();
+    r.NDocumento = QStringLiteral("RC1");
+    r.RigheDaModello(ctx);
+    DomandePolitica si(true);
+    const SalvataggioRegistrazione esito =
+        r.Salva(ctx, si, [&](const modErroriCondivisione::Operazione& op) { return modErroriCondivisione::EseguiSenzaDomande(d.c(), op); });
+    if (!esito.Salvata)
+        qFatal("reverse charge: %s", qPrintable(esito.Controlli.Messaggi().join(QLatin1Char('|')) + esito.Rifiuto.value_or(QString())));
+    return *r.idPrimanota;
+}
+
 }  // namespace
 
 class TestFrmBrPrimanota : public QObject {
@@ -94,6 +139,8 @@ private slots:
     void unaSceltaPerSelezione();
     void nessunaTrovata();
     void elimina();
+    void eliminaReverseCharge_data();
+    void eliminaReverseCharge();
     void modificaSullUltima_data();
     void modificaSullUltima();
     void dopoLaFinestra_data();
@@ -306,6 +353,49 @@ void TestFrmBrPrimanota::elimina()
     QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), 0);
     QCOMPARE(Numeri(f), (QStringList{"C1", "V2", "A1"}));
     QCOMPARE(f.ChiaveCorrente().at(1).toInt(), d.acquisto);
+}
+
+void TestFrmBrPrimanota::eliminaReverseCharge_data()
+{
+    QTest::addColumn<bool>("si");
+    QTest::newRow("Sì") << true;
+    QTest::newRow("No") << false;
+}
+
+// A reverse-charge purchase deleted from the list: one question names its sale and transfer
+// article; Yes takes the three away together, No leaves everything.
+void TestFrmBrPrimanota::eliminaReverseCharge()
+{
+    QFETCH(bool, si);
+    Ditta d;
+    const qint32 acquisto = AcquistoReverseCharge(d);
+    const auto vendita = RegistrazioneIVA::VenditaDellAcquisto(d.c(), acquisto);
+    QVERIFY(vendita);
+    // An earlier registration stays in the list.
+    const qint32 altra = d.Registrazione(QStringLiteral("2024-01-10"), QStringLiteral("A"), d.fornitore);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), 3);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), 4);
+    frmBrPrimanota f;
+    f.show();
+    const QList<qint32> elencate = Elencate(f);
+    const int riga = int(elencate.indexOf(acquisto));
+    QVERIFY(riga >= 0);
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(riga, 0));
+    QVERIFY(f.cmdDel->isEnabled());
+    const QString domanda = RegistrazioneIVA::DomandaElimina(Contesto::Corrente(), acquisto, QDate(2024, 3, 10), QStringLiteral("A"));
+    QVERIFY2(domanda.contains(QStringLiteral("vendita n. 1 del registro I.V.A. n. 2")), qPrintable(domanda));
+    QVERIFY2(domanda.contains(QStringLiteral("\"Giroconto IVA reverse charge\"")), qPrintable(domanda));
+    d.amb.messaggi.risposte = {si};
+    QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList{domanda});
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaDocumenti")), si ? 1 : 3);
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleTestata")), si ? 0 : 4);
+    // The purchase's three rows, the sale's three, its collection's two and the transfer's two.
+    QCOMPARE(d.Conta(QStringLiteral("GiornaleRighe")), si ? 0 : 10);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaIVA")), si ? 0 : 2);
+    QCOMPARE(d.Conta(QStringLiteral("PrimanotaMovimenti")), si ? 0 : 1);  // the sale's due date
+    QCOMPARE(Elencate(f), si ? QList<qint32>{altra} : elencate);
+    QCOMPARE(f.ChiaveCorrente().value(1).toInt(), si ? altra : acquisto);
 }
 
 void TestFrmBrPrimanota::modificaSullUltima_data()
