@@ -221,8 +221,9 @@ QWidget* Tastiera(QWidget* finestra)
     return QApplication::focusWidget();
 }
 
-// Keys pressed one at a time, each where the keyboard sends it then: "↓", "↑", "→", "⏎" (Enter),
-// "⎋" (Esc) and "#" (F4) are keys, any other character is typed.
+// Keys pressed one at a time, each where the keyboard sends it then: "↓", "↑", "→", "⇱" (Home),
+// "⇲" (End), "⇞" (Page Up), "⇟" (Page Down), "⏎" (Enter), "⎋" (Esc) and "#" (F4) are keys, any
+// other character is typed.
 void Premi(QWidget* finestra, const QString& tasti)
 {
     for (const QChar c : tasti) {
@@ -234,6 +235,10 @@ void Premi(QWidget* finestra, const QString& tasti)
         case u'⏎': QTest::keyClick(w, Qt::Key_Return); break;
         case u'⎋': QTest::keyClick(w, Qt::Key_Escape); break;
         case u'→': QTest::keyClick(w, Qt::Key_Right); break;
+        case u'⇱': QTest::keyClick(w, Qt::Key_Home); break;
+        case u'⇲': QTest::keyClick(w, Qt::Key_End); break;
+        case u'⇞': QTest::keyClick(w, Qt::Key_PageUp); break;
+        case u'⇟': QTest::keyClick(w, Qt::Key_PageDown); break;
         case u'#': QTest::keyClick(w, Qt::Key_F4); break;
         default: QTest::keyClick(w, c.toLatin1()); break;
         }
@@ -938,6 +943,9 @@ void TestFrmEditPrimanota::codiceIvaDaTastiera_data()
     QTest::newRow("freccia su") << 1 << "2↑" << false << 10;
     QTest::newRow("frecce giù e su") << 1 << "10↓↓↑" << false << 22;
     QTest::newRow("frecce sulla riga") << 0 << "1↓↓↑" << false << 22;
+    QTest::newRow("fine e inizio") << 1 << "2⇲⇱" << false << 10;
+    QTest::newRow("pagina giù") << 1 << "1⇟" << false << 122;
+    QTest::newRow("pagina giù e su") << 1 << "1⇟⇞" << false << 10;
     QTest::newRow("frecce nella lista aperta") << 1 << "#2↑↓↓" << true << 122;
 }
 
