@@ -209,11 +209,12 @@ QString Fattura::ModelloMancante(Contesto& ctx) const
         return QString();
     const QString voce = nota ? QStringLiteral("Modello contabile per emissione note di accredito")
                               : QStringLiteral("Modello contabile per emissione fatture");
-    QString t = (nota ? QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le note di accredito: "
-                                       "la nota di accredito non potrà essere memorizzata.")
-                      : QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per le fatture: "
-                                       "la fattura non potrà essere memorizzata."))
-                + CrLf + CrLf + QStringLiteral("Sceglierlo alla voce \"") + voce
+    // Without a template the journal is not proposed, but one typed by hand is stored.
+    QString t = QStringLiteral("Nei dati dell'azienda non è indicato il modello contabile per ")
+                + (nota ? QStringLiteral("le note di accredito") : QStringLiteral("le fatture"))
+                + QStringLiteral(": le righe contabili non saranno proposte.") + CrLf + CrLf + QStringLiteral("Per memorizzare ")
+                + (nota ? QStringLiteral("la nota di accredito") : QStringLiteral("la fattura"))
+                + QStringLiteral(" digitarle nella pagina \"Contabilità\" prima di premere OK, oppure scegliere il modello alla voce \"") + voce
                 + QStringLiteral("\" della finestra \"Dati azienda\" (menu \"Opzioni/Dati azienda\" della finestra principale).");
     // Without a sales template there is nothing to choose yet.
     if (c.Valore(QStringLiteral("SELECT COUNT(*) FROM ModelliTestata WHERE TipoIVA = 'V'")).toInt() == 0)

@@ -584,6 +584,9 @@ void ModelloModelli::Memorizza(int riga, int colonna, const QString& testo)
     case 2: r.DareAvere = testo; break;
     case 3: r.Tipo = testo; break;
     }
+    // The account's description takes no value: the side is next, as in the journal grid.
+    if (colonna == 0)
+        emit VaiA(riga, 2);
 }
 
 void ModelloModelli::AggiungiRiga() { modModelli::AggiungiRigaModello(m_righe); }

@@ -1,5 +1,7 @@
 #include "core/ui/Griglia.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -148,7 +150,23 @@ int PerCodice(QComboBox* lista, const QString& tasto)
     return trovato >= 0 ? trovato : lista->findData(digitato, Qt::UserRole, Qt::MatchStartsWith);
 }
 
-// The same in the list's open popup, whose view takes the keys.
+// The item an arrow, Page Up/Down, Home or End leads to from the list's current one.
+int VoceVicina(const QComboBox* lista, int tasto)
+{
+    const int ultima = lista->count() - 1;
+    const int ora = lista->currentIndex();
+    const int pagina = std::max(1, lista->maxVisibleItems() - 1);
+    switch (tasto) {
+    case Qt::Key_Up: return ora < 0 ? 0 : std::max(0, ora - 1);
+    case Qt::Key_Down: return std::min(ultima, ora + 1);
+    case Qt::Key_PageUp: return std::max(0, ora - pagina);
+    case Qt::Key_PageDown: return std::min(ultima, std::max(0, ora) + pagina);
+    case Qt::Key_Home: return 0;
+    default: return ultima;
+    }
+}
+
+// A typed code in the list's open popup too, whose view takes the keys.
 class CodiceNellaListaAperta : public QObject {
 public:
     explicit CodiceNellaListaAperta(QComboBox* lista) : QObject(lista), m_lista(lista) {}
@@ -298,6 +316,18 @@ protected:
             case Qt::Key_Enter:
                 emit commitData(lista);
                 Chiudi(lista, QAbstractItemDelegate::EditNextItem);
+                return true;
+            // The arrows move along the list and Enter takes the item: the list's own would take
+            // it at once and end the edit, the next arrow then moving in the grid.
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                if (k->modifiers() & Qt::AltModifier)
+                    break;
+                lista->setCurrentIndex(VoceVicina(lista, k->key()));
                 return true;
             default:
                 if (const int trovato = PerCodice(lista, k->text()); trovato >= 0) {

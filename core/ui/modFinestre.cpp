@@ -572,12 +572,23 @@ void Ridimensiona(QWidget* finestra, QSize dimensione)
 {
     if (!finestra->property(ProprietaFissa).toBool()) {
         finestra->resize(dimensione);
-        return;
+    } else {
+        finestra->setMinimumSize(0, 0);
+        finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        finestra->resize(dimensione);
+        FissaDimensione(finestra);
     }
-    finestra->setMinimumSize(0, 0);
-    finestra->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    finestra->resize(dimensione);
-    FissaDimensione(finestra);
+    // A shown window grown past the screen's bottom or right edge moves back onto it, as far as
+    // its title bar stays on the screen.
+    QScreen* schermo = SchermoDi(finestra);
+    if (!finestra->isVisible() || !finestra->isWindow() || !schermo)
+        return;
+    const QRect area = schermo->availableGeometry();
+    const QRect cornice = finestra->geometry().marginsAdded(CorniceProbabile(finestra));
+    const QPoint sposta(std::min(0, std::max(area.left() - cornice.left(), area.right() - cornice.right())),
+                        std::min(0, std::max(area.top() - cornice.top(), area.bottom() - cornice.bottom())));
+    if (!sposta.isNull())
+        finestra->move(finestra->pos() + sposta);
 }
 
 bool DimensioneFissa(const QWidget* finestra) { return finestra->property(ProprietaFissa).toBool(); }

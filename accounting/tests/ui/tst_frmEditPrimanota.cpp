@@ -209,13 +209,54 @@ QVariantMap Testata()
     return t;
 }
 
+// Where the keyboard's keys go: the open list's popup, else the window's focused control. The
+// offscreen platform leaves a closed popup the active window: the window takes it back, as it
+// does on a desktop.
+QWidget* Tastiera(QWidget* finestra)
+{
+    if (QWidget* p = QApplication::activePopupWidget())
+        return p->focusWidget() ? p->focusWidget() : p;
+    if (QApplication::activeWindow() != finestra) {
+        finestra->activateWindow();
+        if (!QTest::qWaitForWindowActive(finestra))
+            return nullptr;
+    }
+    return QApplication::focusWidget();
+}
+
+// Keys pressed one at a time, each where the keyboard sends it then: "↓", "↑", "→", "⇱" (Home),
+// "⇲" (End), "⇞" (Page Up), "⇟" (Page Down), "⏎" (Enter), "⎋" (Esc) and "#" (F4) are keys, any
+// other character is typed.
+void Premi(QWidget* finestra, const QString& tasti)
+{
+    for (const QChar c : tasti) {
+        QWidget* w = Tastiera(finestra);
+        QVERIFY2(w, "nessun controllo ha la tastiera");
+        switch (c.unicode()) {
+        case u'↓': QTest::keyClick(w, Qt::Key_Down); break;
+        case u'↑': QTest::keyClick(w, Qt::Key_Up); break;
+        case u'⏎': QTest::keyClick(w, Qt::Key_Return); break;
+        case u'⎋': QTest::keyClick(w, Qt::Key_Escape); break;
+        case u'→': QTest::keyClick(w, Qt::Key_Right); break;
+        case u'⇱': QTest::keyClick(w, Qt::Key_Home); break;
+        case u'⇲': QTest::keyClick(w, Qt::Key_End); break;
+        case u'⇞': QTest::keyClick(w, Qt::Key_PageUp); break;
+        case u'⇟': QTest::keyClick(w, Qt::Key_PageDown); break;
+        case u'#': QTest::keyClick(w, Qt::Key_F4); break;
+        default: QTest::keyClick(w, c.toLatin1()); break;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 class TestFrmEditPrimanota : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { IgnoraAvvisiOffscreen(); }
+    // A list's popup asks for what the offscreen platform cannot do (raise, keyboard grab).
+    void initTestCase() { IgnoraAvvisiOffscreen(QLatin1String("This plugin does not support")); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void modelloConIvaParzialmenteDetraibile();
     void salvaConScadenzeEPagamentoParziale();
@@ -242,6 +283,8 @@ private slots:
     void testataRipresa();
     void sceltaAnnullata();
     void rigaIvaCorrettaGiornaleSegue();
+    void codiceIvaDaTastiera_data();
+    void codiceIvaDaTastiera();
 };
 
 void TestFrmEditPrimanota::modelloConIvaParzialmenteDetraibile()
@@ -939,6 +982,74 @@ void TestFrmEditPrimanota::rigaIvaCorrettaGiornaleSegue()
              (QList<QVariantList>{{QStringLiteral("005.001.002"), 2220000, 0},
                                   {QStringLiteral("004.001.001"), 220000, 0},
                                   {QStringLiteral("003.001.001"), 0, 2440000}}));
+}
+
+void TestFrmEditPrimanota::codiceIvaDaTastiera_data()
+{
+    QTest::addColumn<int>("riga");       // the VAT row whose code cell is current
+    QTest::addColumn<QString>("tasti");  // pressed there, one at a time (see Premi), before Enter
+    QTest::addColumn<bool>("aperta");    // the list's popup is open when Enter is pressed
+    QTest::addColumn<int>("codice");     // the row's code afterwards
+    // The codes in the list: 10, 22, 122; the purchase's row holds 122 on 100,00.
+    QTest::newRow("codice digitato sulla riga") << 0 << "10" << false << 10;
+    QTest::newRow("codice digitato sulla riga nuova") << 1 << "10" << false << 10;
+    QTest::newRow("codice dopo la lista chiusa con Esc") << 0 << "#⎋10" << false << 10;
+    QTest::newRow("codice nella lista aperta") << 1 << "#10" << true << 10;
+    QTest::newRow("freccia giù") << 1 << "2↓" << false << 122;
+    QTest::newRow("freccia su") << 1 << "2↑" << false << 10;
+    QTest::newRow("frecce giù e su") << 1 << "10↓↓↑" << false << 22;
+    QTest::newRow("frecce sulla riga") << 0 << "1↓↓↑" << false << 22;
+    QTest::newRow("fine e inizio") << 1 << "2⇲⇱" << false << 10;
+    QTest::newRow("pagina giù") << 1 << "1⇟" << false << 122;
+    QTest::newRow("pagina giù e su") << 1 << "1⇟⇞" << false << 10;
+    QTest::newRow("frecce nella lista aperta") << 1 << "#2↑↓↓" << true << 122;
+}
+
+// The VAT code cell takes the code typed, and the arrows move within its list, the cell still
+// being typed, until Enter stores the item: the cell's row and the row above keep what the user
+// typed.
+void TestFrmEditPrimanota::codiceIvaDaTastiera()
+{
+    QFETCH(int, riga);
+    QFETCH(QString, tasti);
+    QFETCH(bool, aperta);
+    QFETCH(int, codice);
+    Ditta d;
+    modDatabase::Db().Esegui(
+        QStringLiteral("INSERT INTO TabellaIVA (idTabIVA, Descrizione, Aliquota, PercDetr, ReverseCharge) VALUES (10, 'IVA 10%', 10, 100, 'N')"));
+    StackParametri::Push(4);
+    frmEditPrimanota f;
+    Mostra(f);
+    Acquisto(&f);
+    const RegistrazioneIVA& r = f.Registrazione();
+    QCOMPARE(r.Parti.RigheIVA.size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.grdIVA->setFocus();
+    f.grdIVA->setCurrentIndex(f.grdIVA->model()->index(riga, 0));
+    QCOMPARE(QApplication::focusWidget(), f.grdIVA);
+    Premi(&f, tasti);
+    if (QTest::currentTestFailed())
+        return;
+    // Nothing stored yet: the cell is still being typed, its list open or closed.
+    QVERIFY(f.grdIVA->InModifica());
+    QCOMPARE(f.grdIVA->currentIndex(), f.grdIVA->model()->index(riga, 0));
+    QCOMPARE(QApplication::activePopupWidget() != nullptr, aperta);
+    QCOMPARE(r.Parti.RigheIVA.size(), 1);
+    QCOMPARE(r.Parti.RigheIVA.at(0).idTabIVA, 122);
+    // Enter stores the item; a pick from the open list leaves the cell current, else Enter moves
+    // on to the taxable amount. The amount typed next is the row's.
+    Premi(&f, aperta ? QStringLiteral("⏎→") : QStringLiteral("⏎"));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(r.Parti.RigheIVA.size(), riga + 1);
+    QCOMPARE(r.Parti.RigheIVA.at(riga).idTabIVA, codice);
+    QCOMPARE(f.grdIVA->currentIndex(), f.grdIVA->model()->index(riga, 1));
+    Premi(&f, QStringLiteral("50⏎"));
+    QCOMPARE(r.Parti.RigheIVA.at(riga).Imponibile, I("50"));
+    QCOMPARE(r.Parti.RigheIVA.size(), riga + 1);
+    // The purchase's row, above a new one, is as it was: 122 on 100,00.
+    QCOMPARE(r.Parti.RigheIVA.at(0).idTabIVA, riga == 0 ? codice : 122);
+    QCOMPARE(r.Parti.RigheIVA.at(0).Imponibile, riga == 0 ? I("50") : I("100"));
+    QCOMPARE(d.amb.messaggi.Testi(), QStringList());
 }
 
 QTEST_MAIN(TestFrmEditPrimanota)

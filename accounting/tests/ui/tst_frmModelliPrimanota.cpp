@@ -59,6 +59,8 @@ private slots:
     void descrizioneDuplicata();
     void modificaUnCampo_data();
     void modificaUnCampo();
+    void latoDaTastiera_data();
+    void latoDaTastiera();
 };
 
 void TestFrmModelliPrimanota::parametro_data()
@@ -201,6 +203,55 @@ void TestFrmModelliPrimanota::modificaUnCampo()
     QCOMPARE(g.aperte, 1);
     QVERIFY2(!g.rimastaAperta, qPrintable(d.amb.messaggi.Testi().join(u'|')));
     QCOMPARE(Testata(d, colonna == u"Descrizione" ? salvato : descrizione), atteso);
+}
+
+void TestFrmModelliPrimanota::latoDaTastiera_data()
+{
+    QTest::addColumn<QString>("lettera");  // typed once the account is taken by Enter
+    QTest::addColumn<QString>("lato");     // the row's side stored
+    QTest::newRow("D") << "D" << "D";
+    QTest::newRow("A") << "A" << "A";
+    QTest::newRow("a minuscola") << "a" << "A";
+}
+
+// The account typed and taken by Enter, the side is next: a letter picks the side it begins,
+// Enter stores it and the amount type follows.
+void TestFrmModelliPrimanota::latoDaTastiera()
+{
+    QFETCH(QString, lettera);
+    QFETCH(QString, lato);
+    Ditta d;
+    GestoreFinestre<frmEditModelliPrimanota> g([&](frmEditModelliPrimanota& f, const bool&) {
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* griglia = f.findChild<QTableView*>(QStringLiteral("grdModelli"));
+        griglia->setFocus();
+        griglia->setCurrentIndex(griglia->model()->index(0, 0));
+        const auto premi = [](const QString& testo) {
+            for (const QChar c : testo) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QCoreApplication::processEvents();
+            }
+        };
+        premi(QStringLiteral("1.1.1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the moves the account asks for
+        premi(lettera);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(griglia->model()->index(0, 0).data().toString(), QStringLiteral("001.001.001"));
+        QCOMPARE(griglia->currentIndex(), griglia->model()->index(0, 3));
+        premi(QStringLiteral("T"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        f.findChild<QLineEdit*>(QStringLiteral("txtDescr"))->setText(QStringLiteral("Modello"));
+        f.cmdOK->click();
+    });
+    StackParametri::Push(QStringLiteral("N"));
+    frmBrModelliPrimanota b;
+    b.cmdIns->click();
+    QCOMPARE(g.aperte, 1);
+    QVERIFY2(!g.rimastaAperta, qPrintable(d.amb.messaggi.Testi().join(u'|')));
+    QCOMPARE(d.c().Righe(QStringLiteral("SELECT idConto, DareAvere, Tipo FROM ModelliRighe")),
+             (QList<QVariantList>{{QStringLiteral("001.001.001"), lato, QStringLiteral("TOT")}}));
 }
 
 QTEST_MAIN(TestFrmModelliPrimanota)

@@ -371,6 +371,18 @@ const QList<Riga>& Righe()
         {"frmPagamentiIncassi", "", "frmPagamentiIncassi", {}, "", true, "txtCliente",
          {{"txtTotale", QStringLiteral("9.999.999.999,99")}}},
         {"frmEleRiBa", "", "frmEleRiBa", {}, "", true, "optDataFattura", {}},
+        // The presenter's data shown below the output, alone and with the receipts' list.
+        {.finestra = "frmEleRiBa", .caso = "dischetto", .apri = "frmEleRiBa", .modifica = true, .fuoco = "optDataFattura",
+         .imposta = [](QDialog* d) {
+             d->findChild<QRadioButton*>(QStringLiteral("optDischetto"))->click();
+             d->findChild<QWidget*>(QStringLiteral("optDataFattura"))->setFocus();
+         }},
+        {.finestra = "frmEleRiBa", .caso = "dischetto e scelta delle ricevute", .apri = "frmEleRiBa", .modifica = true,
+         .fuoco = "optDataFattura", .imposta = [](QDialog* d) {
+             d->findChild<QRadioButton*>(QStringLiteral("optDischetto"))->click();
+             d->findChild<QCheckBox*>(QStringLiteral("chkScegliScadenze"))->click();
+             d->findChild<QWidget*>(QStringLiteral("optDataFattura"))->setFocus();
+         }},
         {"frmStampaRiBa", "", "frmStampaRiBa", {"F_", 1}, "", true, "lbScadenze",
          {{"txtImporto", QStringLiteral("9.999.999,99")}, {"txtScadenza", data}}},
         {"frmStampaScadenzeCliFor", "", "frmStampaScadenzeCliFor", {}, "", true, "txtDataIni",
@@ -726,6 +738,19 @@ void Controlla(QDialog* d, const Riga& r)
     const QSize dimensione = d->size().expandedTo(d->minimumSizeHint());
     QVERIFY2(dimensione.width() <= LarghezzaSchermo && dimensione.height() + BarraTitolo <= AltezzaSchermo,
              qPrintable(dove + QStringLiteral(": %1x%2").arg(dimensione.width()).arg(dimensione.height())));
+    // A window the choices made in it have grown is still on the screen, each part it shows.
+    if (r.imposta) {
+        const QRect schermo(0, 0, LarghezzaSchermo, AltezzaSchermo);
+        const QRect cornice = d->frameGeometry();
+        QVERIFY2(schermo.contains(cornice),
+                 qPrintable(dove + QStringLiteral(": finestra in %1,%2 %3x%4").arg(cornice.x()).arg(cornice.y()).arg(cornice.width()).arg(cornice.height())));
+        for (const QWidget* w : d->findChildren<QWidget*>()) {
+            const QPoint posto = w->mapToGlobal(QPoint(0, 0));
+            if (w->isVisible() && !w->isWindow())
+                QVERIFY2(schermo.contains(QRect(posto, w->size())),
+                         qPrintable(dove + QStringLiteral(": %1 in %2,%3 fuori dallo schermo").arg(w->objectName()).arg(posto.x()).arg(posto.y())));
+        }
+    }
     for (const QScrollArea* a : d->findChildren<QScrollArea*>())
         if (a->isVisible())
             QVERIFY2(a->verticalScrollBar()->maximum() == 0 && a->horizontalScrollBar()->maximum() == 0,

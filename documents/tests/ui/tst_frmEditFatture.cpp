@@ -475,6 +475,14 @@ void TestFrmEditFatture::modelloMancante()
         // What the template needs first: its accounts and the VAT code it proposes.
         QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Piano dei conti\"")), senzaVendite);
         QCOMPARE(testi.at(i).contains(QStringLiteral("\"Tabelle/Codici I.V.A.\"")), senzaVendite);
+        // What the user does: the document is stored once its journal is typed by hand.
+        QVERIFY2(!testi.at(i).contains(QStringLiteral("non potrà essere memorizzata")), qPrintable(testi.at(i)));
+        QVERIFY2(testi.at(i).contains(QStringLiteral("le righe contabili non saranno proposte")), qPrintable(testi.at(i)));
+        QVERIFY2(testi.at(i).contains((nota ? QStringLiteral("Per memorizzare la nota di accredito")
+                                            : QStringLiteral("Per memorizzare la fattura"))
+                                      + QStringLiteral(" digitarle nella pagina \"Contabilità\" prima di premere OK, oppure scegliere "
+                                                       "il modello")),
+                 qPrintable(testi.at(i)));
     }
     QVERIFY(f->txtCliente->text().isEmpty());  // nothing typed yet
 }
