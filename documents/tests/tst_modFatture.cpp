@@ -173,6 +173,7 @@ private slots:
     void scadenzaRidottaDaUnaNota_data();
     void scadenzaRidottaDaUnaNota();
     void scadenzaRidottaRicalcolata();
+    void scadenzaRidottaNelleRegistrazioni();
     void bloccoRiprovatoUnaFattura();
     void registrazioneMancanteNonApre();
     void registrazioneEliminataNelFrattempo();
@@ -857,6 +858,26 @@ void TestModFatture::scadenzaRidottaRicalcolata()
     QVERIFY(d.Salva(letta));
     QCOMPARE(SaldoConto(d.c(), d.cliente, QStringLiteral("002.001.001")), I("477,24"));
     QCOMPARE(ScadenzeAperte(d.c(), d.cliente), I("477,24"));
+}
+
+// The reduced invoice's registration opened in the registrations window, its description
+// changed: saved with nothing asked, its due date still 434,47.
+void TestModFatture::scadenzaRidottaNelleRegistrazioni()
+{
+    DittaF d;
+    qint32 idScadenza = 0;
+    const Fattura fattura = RidottaDaUnaNota(d, idScadenza);
+    RegistrazioneIVA r = *RegistrazioneIVA::Leggi(d.ctx, *fattura.idPrimanota);
+    r.Descrizione = QStringLiteral("Corretta");
+    r.ArticoloModificato = true;
+    DomandeScritte domande;
+    const Esiti e = r.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, QStringList());
+    RegistrazioneScritta scritta;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    QCOMPARE(notasullascadenza::ImportoScadenza(d.c(), idScadenza), I("434,47"));
 }
 
 void TestModFatture::bloccoRiprovatoUnaFattura()
