@@ -83,6 +83,26 @@ void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data)
             e.DataMovimento = data;
 }
 
+Importo Somma(const QList<Scadenza>& elenco)
+{
+    Importo somma;
+    for (const Scadenza& e : elenco)
+        somma += e.Importo;
+    return somma;
+}
+
+Importo Ridotte(const QList<Scadenza>& elenco, const Importo& base)
+{
+    const Importo somma = Somma(elenco);
+    return elenco.isEmpty() || somma >= base ? Importo() : base - somma;
+}
+
+bool SommaCoerente(const QList<Scadenza>& elenco, const Importo& base, const Importo& ridotte)
+{
+    const Importo somma = Somma(elenco);
+    return somma == base || (!ridotte.Zero() && somma == base - ridotte);
+}
+
 void TimbraRegistrazioneDellaScadenza(Scrittura& s, qint32 idMovimento)
 {
     const QList<QVariantList> letta = s.Passo([&] {
