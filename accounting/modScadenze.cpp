@@ -91,10 +91,22 @@ Importo Somma(const QList<Scadenza>& elenco)
     return somma;
 }
 
-Importo Ridotte(const QList<Scadenza>& elenco, const Importo& base)
+Importo Ridotte(db::Connessione& c, qint32 idPrimanota, const QList<Scadenza>& elenco, const Importo& base)
 {
     const Importo somma = Somma(elenco);
-    return elenco.isEmpty() || somma >= base ? Importo() : base - somma;
+    if (elenco.isEmpty() || somma >= base)
+        return Importo();
+    const QList<QVariantList> righe = c.Righe(QStringLiteral("SELECT IdClifor, TipoIVA, NRegistroIVA, DataRegistrazione FROM "
+                                                             "PrimanotaDocumenti WHERE idPrimanota = ? AND NotaAccredito = 'N'"),
+                                              {idPrimanota});
+    if (righe.isEmpty())
+        return Importo();
+    const QVariantList& r = righe.first();
+    const bool nota = c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE NotaAccredito = 'S' AND IdClifor = ? "
+                                              "AND TipoIVA = ? AND NRegistroIVA = ? AND DataRegistrazione < ? LIMIT 1"),
+                               {r.at(0), r.at(1), r.at(2), DataDb(DataDaDb(r.at(3)).addYears(1))})
+                          .isValid();
+    return nota ? base - somma : Importo();
 }
 
 bool SommaCoerente(const QList<Scadenza>& elenco, const Importo& base, const Importo& ridotte)

@@ -154,7 +154,7 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     // Stored as its stored figures give it, its journal counts as never edited by hand; stored
     // otherwise, it is kept as it is until the figures change.
     f.m_giornale.Letto(f.Parti.RigheArticolo, f.GiornaleAtteso(ctx), f.MonetaAnno(ctx));
-    f.m_scadenzeRidotte = modScadenze::Ridotte(f.Parti.ElencoScadenze, f.TotaleScadenze(ctx));
+    f.m_scadenzeRidotte = modScadenze::Ridotte(c, *f.idPrimanota, f.Parti.ElencoScadenze, f.TotaleScadenze(ctx));
     f.DatiModificati = false;
     f.PagamentiModificati = false;
     return f;
@@ -882,7 +882,7 @@ void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta
     letta.NRegistroIVA = NRegistroIVA.value_or(1);
     Parti = letta;
     m_baseMemorizzata = BaseTestata();
-    m_scadenzeRidotte = modScadenze::Ridotte(Parti.ElencoScadenze, TotaleScadenze(ctx));
+    m_scadenzeRidotte = modScadenze::Ridotte(ctx.Db(), *idPrimanota, Parti.ElencoScadenze, TotaleScadenze(ctx));
     ScadenzaDaRidurre = -1;
     DatiModificati = false;
     PagamentiModificati = false;

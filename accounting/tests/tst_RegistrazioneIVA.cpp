@@ -1094,16 +1094,19 @@ void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota_data()
     // A sale or purchase of 466,12 (368,29 + 36,83 at 10 %, 50,00 + 11,00 at 22 %) on one due
     // date, which a credit note of 405,12 (368,29 + 36,83) answered Yes brought to 61,00.
     QTest::addColumn<bool>("vendita");
+    QTest::addColumn<bool>("nota");         // false: the due date stored as 61,00 with no credit note
     QTest::addColumn<bool>("descrizione");  // the description changed
     QTest::addColumn<QString>("scadenza");  // the due date typed again; empty: as read
     QTest::addColumn<bool>("chiesta");
     for (const bool vendita : {true, false}) {
         const char* genere = vendita ? "vendita" : "acquisto";
-        QTest::addRow("%s, invariata", genere) << vendita << false << QString() << false;
-        QTest::addRow("%s, descrizione cambiata", genere) << vendita << true << QString() << false;
+        QTest::addRow("%s, invariata", genere) << vendita << true << false << QString() << false;
+        QTest::addRow("%s, descrizione cambiata", genere) << vendita << true << true << QString() << false;
         // What a new registration of this total would hold.
-        QTest::addRow("%s, scadenza dell'intero totale", genere) << vendita << false << QStringLiteral("466,12") << false;
-        QTest::addRow("%s, scadenza sbagliata", genere) << vendita << true << QStringLiteral("60") << true;
+        QTest::addRow("%s, scadenza dell'intero totale", genere) << vendita << true << false << QStringLiteral("466,12") << false;
+        QTest::addRow("%s, scadenza sbagliata", genere) << vendita << true << true << QStringLiteral("60") << true;
+        // Short of the total with no credit note of the party: asked as before.
+        QTest::addRow("%s, scadenza minore senza nota", genere) << vendita << false << true << QString() << true;
     }
 }
 
@@ -1112,6 +1115,7 @@ void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota_data()
 void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota()
 {
     QFETCH(bool, vendita);
+    QFETCH(bool, nota);
     QFETCH(bool, descrizione);
     QFETCH(QString, scadenza);
     QFETCH(bool, chiesta);
@@ -1120,15 +1124,19 @@ void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota()
     RegistrazioneIVA fattura = d.Nuova(vendita ? Genere::Vendita : Genere::Acquisto, true);
     QCOMPARE(d.SalvaPredefinite(fattura), QStringList());
     const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
-    RegistrazioneIVA nota = d.Nuova(vendita ? Genere::NotaVendita : Genere::NotaAcquisto, false);
-    QCOMPARE(nota.ImportoTotale, I("405,12"));
-    Risposta si(true);
-    QVERIFY(nota.Valida(d.ctx, si).Valido());
-    QCOMPARE(si.chiesta, 1);
-    RegistrazioneScritta scritta;
-    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = nota.Scrivi(s, d.ctx); }));
-    QVERIFY(!scritta.Rifiuto);
     const Importo ridotta = I("466,12") - I("405,12");
+    RegistrazioneScritta scritta;
+    if (nota) {
+        RegistrazioneIVA n = d.Nuova(vendita ? Genere::NotaVendita : Genere::NotaAcquisto, false);
+        QCOMPARE(n.ImportoTotale, I("405,12"));
+        Risposta si(true);
+        QVERIFY(n.Valida(d.ctx, si).Valido());
+        QCOMPARE(si.chiesta, 1);
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = n.Scrivi(s, d.ctx); }));
+        QVERIFY(!scritta.Rifiuto);
+    } else {
+        d.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ? WHERE idMovimento = ?"), {ridotta.PerDb(), idScadenza});
+    }
     QCOMPARE(ImportoScadenza(d.c(), idScadenza), ridotta);
 
     RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, *fattura.idPrimanota);
