@@ -85,6 +85,17 @@ struct DittaF : Ditta {
         f.CostruisciGiornale(ctx);
         return f;
     }
+    // A credit note of 2 × 4,41 at 22 % (10,76) for the client, on the terms, its journal proposed.
+    modFatture::Fattura NotaDaDueVoci()
+    {
+        modFatture::Fattura nota = Vuota();
+        nota.ImpostaNotaAccredito(ctx, true);
+        nota.Doc.Importi.idCondPag = condPag;
+        nota.Doc.Voci = {Riga("4,41", 22, 2)};
+        nota.Ricalcola(ctx);
+        nota.CostruisciGiornale(ctx);
+        return nota;
+    }
 };
 
 Importo Euro(const RigaGiornale& r, bool dare) { return dare ? r.ImportoDareEuro : r.ImportoAvereEuro; }
@@ -702,12 +713,7 @@ void TestModFatture::notaAccreditoContataUnaVolta()
     const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
     QCOMPARE(ImportoScadenza(d.c(), idScadenza), I("445,23"));
 
-    Fattura nota = d.Vuota();
-    nota.ImpostaNotaAccredito(d.ctx, true);
-    nota.Doc.Importi.idCondPag = d.condPag;
-    nota.Doc.Voci = {DittaF::Riga("4,41", 22, 2)};
-    nota.Ricalcola(d.ctx);
-    nota.CostruisciGiornale(d.ctx);
+    Fattura nota = d.NotaDaDueVoci();
     QCOMPARE(nota.Parti.ElencoScadenze.size(), conScadenze ? 1 : 0);
     Risposta risposta(si);
     const Esiti e = nota.Valida(d.ctx, risposta);
@@ -765,12 +771,7 @@ Fattura RidottaDaUnaNota(DittaF& d, qint32& idScadenza)
     if (!d.Salva(fattura))
         qFatal("invoice");
     idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
-    Fattura nota = d.Vuota();
-    nota.ImpostaNotaAccredito(d.ctx, true);
-    nota.Doc.Importi.idCondPag = d.condPag;
-    nota.Doc.Voci = {DittaF::Riga("4,41", 22, 2)};
-    nota.Ricalcola(d.ctx);
-    nota.CostruisciGiornale(d.ctx);
+    Fattura nota = d.NotaDaDueVoci();
     notasullascadenza::Risposta si(true);
     if (!nota.Valida(d.ctx, si).Valido() || si.chiesta != 1 || !d.Salva(nota))
         qFatal("credit note");
