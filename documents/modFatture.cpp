@@ -420,8 +420,8 @@ void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
     if (!Doc.Data.isValid() || !ModelloConScadenze)
         return;
     const Moneta ditta = MonetaDitta(ctx);
-    Parti.ElencoScadenze =
-        Fatturazione::Scadenze(ctx.Db(), TotaleScadenze(ctx) - m_scadenzeRidotte, Doc.Importi.idCondPag, Doc.Data, ditta, ditta, Parti.ElencoScadenze);
+    Parti.ElencoScadenze = Fatturazione::Scadenze(ctx.Db(), TotaleScadenze(ctx) - m_scadenzeRidotte, Doc.Importi.idCondPag, Doc.Data,
+                                                  ditta, ditta, Parti.ElencoScadenze);
 }
 
 bool Fattura::NessunaScadenzaPagata() const
