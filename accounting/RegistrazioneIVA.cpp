@@ -303,6 +303,7 @@ std::optional<RegistrazioneIVA> RegistrazioneIVA::Leggi(Contesto& ctx, qint32 id
     // Stored as its stored figures give it, its journal counts as never edited by hand; stored
     // otherwise, it is kept as it is until the figures change.
     r.m_giornale.Letto(r.Parti.RigheArticolo, r.GiornaleAtteso(ctx), r.MonetaAnno(ctx));
+    r.ScadenzeRidotte = modScadenze::Ridotte(c, idPrimanota, r.Parti.ElencoScadenze, r.ImportoScadenze(ctx));
     r.DatiModificati = false;
     r.ArticoloModificato = false;
     return r;
@@ -796,10 +797,7 @@ Esiti RegistrazioneIVA::Valida(Contesto& ctx, Domande& domande)
             chiedi(QStringLiteral("Non sono state definite scadenze per questa registrazione. Vuoi proseguire ugualmente?"),
                    "grdScadenze");
         } else {
-            Importo somma;
-            for (const Scadenza& s : Parti.ElencoScadenze)
-                somma += s.Importo;
-            if (somma != ImportoScadenze(ctx))
+            if (!modScadenze::SommaCoerente(Parti.ElencoScadenze, ImportoScadenze(ctx), ScadenzeRidotte))
                 chiedi(QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire "
                                       "ugualmente?"),
                        "grdScadenze");
@@ -1243,6 +1241,7 @@ void RegistrazioneIVA::Applica(Contesto& ctx, const RegistrazioneScritta& scritt
     Azione = Azione == AzioneRegistrazione::AggiuntaEsterna ? AzioneRegistrazione::ModificaEsterna : AzioneRegistrazione::Modifica;
     ProgressivoRiproposto = false;
     ScadenzaDaRidurre = -1;
+    ScadenzeRidotte = modScadenze::Ridotte(ctx.Db(), scritta.chiave, Parti.ElencoScadenze, ImportoScadenze(ctx));
     DatiModificati = false;
     ArticoloModificato = false;
 }

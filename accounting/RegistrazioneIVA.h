@@ -121,6 +121,7 @@ struct RegistrazioneIVA {
     QString ContoTotale;              // account of the template's "TOT" row (reverse-charge article)
     std::optional<qint32> idVenditaReverseCharge;  // a stored purchase's reverse-charge sale
     qint32 ScadenzaDaRidurre = -1;    // set by Valida: the due date a credit note reduces
+    Importo ScadenzeRidotte;          // what a credit note took off the due dates as stored (modScadenze::Ridotte)
 
     bool Aggiunta() const { return Azione == AzioneRegistrazione::Aggiunta || Azione == AzioneRegistrazione::AggiuntaEsterna; }
 

@@ -83,6 +83,38 @@ void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data)
             e.DataMovimento = data;
 }
 
+Importo Somma(const QList<Scadenza>& elenco)
+{
+    Importo somma;
+    for (const Scadenza& e : elenco)
+        somma += e.Importo;
+    return somma;
+}
+
+Importo Ridotte(db::Connessione& c, qint32 idPrimanota, const QList<Scadenza>& elenco, const Importo& base)
+{
+    const Importo somma = Somma(elenco);
+    if (elenco.isEmpty() || somma >= base)
+        return Importo();
+    const QList<QVariantList> righe = c.Righe(QStringLiteral("SELECT IdClifor, TipoIVA, NRegistroIVA, DataRegistrazione FROM "
+                                                             "PrimanotaDocumenti WHERE idPrimanota = ? AND NotaAccredito = 'N'"),
+                                              {idPrimanota});
+    if (righe.isEmpty())
+        return Importo();
+    const QVariantList& r = righe.first();
+    const bool nota = c.Valore(QStringLiteral("SELECT 1 FROM PrimanotaDocumenti WHERE NotaAccredito = 'S' AND IdClifor = ? "
+                                              "AND TipoIVA = ? AND NRegistroIVA = ? AND DataRegistrazione < ? LIMIT 1"),
+                               {r.at(0), r.at(1), r.at(2), DataDb(DataDaDb(r.at(3)).addYears(1))})
+                          .isValid();
+    return nota ? base - somma : Importo();
+}
+
+bool SommaCoerente(const QList<Scadenza>& elenco, const Importo& base, const Importo& ridotte)
+{
+    const Importo somma = Somma(elenco);
+    return somma == base || (!ridotte.Zero() && somma == base - ridotte);
+}
+
 void TimbraRegistrazioneDellaScadenza(Scrittura& s, qint32 idMovimento)
 {
     const QList<QVariantList> letta = s.Passo([&] {

@@ -55,6 +55,17 @@ QDate DataScadenzaRata(const QDate& data, int giorni, bool fineMese);
 // note's article already carries the party's side), so that they ask for nothing more.
 void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data);
 
+// A credit note that reduced an earlier due date leaves nothing that ties the two: the
+// registration keeps only its due dates' shortfall. Ridotte is what the registration's due
+// dates, as read, fall short of the amount they are held against, when a credit note of its
+// party, kind and register could have taken it off (the note's question looks back a year);
+// nothing otherwise, nor when there are none or they reach it. SommaCoerente holds them against
+// that amount, or that amount less what was taken off, so that saving the record again asks
+// nothing that saving it before the note would not have asked.
+Importo Somma(const QList<Scadenza>& elenco);
+Importo Ridotte(db::Connessione& c, qint32 idPrimanota, const QList<Scadenza>& elenco, const Importo& base);
+bool SommaCoerente(const QList<Scadenza>& elenco, const Importo& base, const Importo& ridotte);
+
 // The highest link of the list plus one (1 for an empty list).
 int NuovoLinkScadenza(const QList<Scadenza>& elenco);
 // A new, empty due date for the list: no date, no amount, open, with the next link.

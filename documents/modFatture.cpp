@@ -154,6 +154,7 @@ std::optional<Fattura> Fattura::Apri(Contesto& ctx, const Chiave& chiave, QStrin
     // Stored as its stored figures give it, its journal counts as never edited by hand; stored
     // otherwise, it is kept as it is until the figures change.
     f.m_giornale.Letto(f.Parti.RigheArticolo, f.GiornaleAtteso(ctx), f.MonetaAnno(ctx));
+    f.m_scadenzeRidotte = modScadenze::Ridotte(c, *f.idPrimanota, f.Parti.ElencoScadenze, f.TotaleScadenze(ctx));
     f.DatiModificati = false;
     f.PagamentiModificati = false;
     return f;
@@ -420,8 +421,8 @@ void Fattura::CalcolaScadenzeFattura(Contesto& ctx)
     if (!Doc.Data.isValid() || !ModelloConScadenze)
         return;
     const Moneta ditta = MonetaDitta(ctx);
-    Parti.ElencoScadenze =
-        Fatturazione::Scadenze(ctx.Db(), TotaleScadenze(ctx), Doc.Importi.idCondPag, Doc.Data, ditta, ditta, Parti.ElencoScadenze);
+    Parti.ElencoScadenze = Fatturazione::Scadenze(ctx.Db(), TotaleScadenze(ctx) - m_scadenzeRidotte, Doc.Importi.idCondPag, Doc.Data,
+                                                  ditta, ditta, Parti.ElencoScadenze);
 }
 
 bool Fattura::NessunaScadenzaPagata() const
@@ -432,11 +433,8 @@ bool Fattura::NessunaScadenzaPagata() const
 
 bool Fattura::ScadenzeDiscordi(Contesto& ctx) const
 {
-    Importo somma;
-    for (const Scadenza& s : Parti.ElencoScadenze)
-        somma += s.Importo;
     const Importo base = TotaleScadenze(ctx);
-    if (somma == base)
+    if (modScadenze::SommaCoerente(Parti.ElencoScadenze, base, m_scadenzeRidotte))
         return false;
     const bool pagate = !Parti.ElencoScadenze.isEmpty()
                         && std::all_of(Parti.ElencoScadenze.cbegin(), Parti.ElencoScadenze.cend(),
@@ -885,6 +883,7 @@ void Fattura::Applica(Contesto& ctx, const Fatturazione::FatturaScritta& scritta
     letta.NRegistroIVA = NRegistroIVA.value_or(1);
     Parti = letta;
     m_baseMemorizzata = BaseTestata();
+    m_scadenzeRidotte = modScadenze::Ridotte(ctx.Db(), *idPrimanota, Parti.ElencoScadenze, TotaleScadenze(ctx));
     ScadenzaDaRidurre = -1;
     DatiModificati = false;
     PagamentiModificati = false;

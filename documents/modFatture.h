@@ -168,11 +168,13 @@ struct Fattura {
     // the user never edited by hand is built again from them.
     void TotaliDaRigheIVA(Contesto& ctx);
     void CalcolaRitenutaAcconto();
-    // Proposes the due dates (nothing without a valid date).
+    // Proposes the due dates (nothing without a valid date); a stored invoice's less what a credit
+    // note took off them.
     void CalcolaScadenzeFattura(Contesto& ctx);
     // True when no due date is paid.
     bool NessunaScadenzaPagata() const;
-    // The due dates no longer add up to the invoice (TotaleScadenze). A schedule wholly paid
+    // The due dates no longer add up to the invoice (TotaleScadenze), nor to it less what a credit
+    // note took off them (modScadenze::SommaCoerente). A schedule wholly paid
     // holds what was collected, each payment in its own currency (converted on its own when the
     // firm went to the euro): it disagrees only when the invoice's total is no longer the one
     // its header was stored with.
@@ -280,6 +282,7 @@ private:
     RiepilogoIVA m_riepilogo;
     Importo m_nettoMerce;  // of the last recalculation, document currency
     std::optional<Importo> m_baseMemorizzata;  // BaseTestata as stored; none until stored
+    Importo m_scadenzeRidotte;  // what a credit note took off the due dates as stored (modScadenze::Ridotte)
     // The journal against the figures: the builder's rows it was last set to, and what a No kept.
     giornaleiva::Seguito m_giornale;
 };

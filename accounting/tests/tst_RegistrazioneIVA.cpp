@@ -434,6 +434,8 @@ private slots:
     void notaAccreditoRiduceScadenza();
     void notaAccreditoContataUnaVolta_data();
     void notaAccreditoContataUnaVolta();
+    void scadenzaRidottaDaUnaNota_data();
+    void scadenzaRidottaDaUnaNota();
     void contatore_data();
     void contatore();
     void modificataDaAltroUtente();
@@ -1085,6 +1087,93 @@ void TestRegistrazioneIVA::notaAccreditoContataUnaVolta()
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = letta.Scrivi(s, d.ctx); }));
     QVERIFY(!scritta.Rifiuto);
     controlla();
+}
+
+void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota_data()
+{
+    // A sale or purchase of 466,12 (368,29 + 36,83 at 10 %, 50,00 + 11,00 at 22 %) on one due
+    // date, which a credit note of 405,12 (368,29 + 36,83) answered Yes brought to 61,00.
+    QTest::addColumn<bool>("vendita");
+    QTest::addColumn<bool>("nota");         // false: the due date stored as 61,00 with no credit note
+    QTest::addColumn<bool>("descrizione");  // the description changed
+    QTest::addColumn<QString>("scadenza");  // the due date typed again; empty: as read
+    QTest::addColumn<bool>("chiesta");
+    for (const bool vendita : {true, false}) {
+        const char* genere = vendita ? "vendita" : "acquisto";
+        QTest::addRow("%s, invariata", genere) << vendita << true << false << QString() << false;
+        QTest::addRow("%s, descrizione cambiata", genere) << vendita << true << true << QString() << false;
+        // What a new registration of this total would hold.
+        QTest::addRow("%s, scadenza dell'intero totale", genere) << vendita << true << false << QStringLiteral("466,12") << false;
+        QTest::addRow("%s, scadenza sbagliata", genere) << vendita << true << true << QStringLiteral("60") << true;
+        // Short of the total with no credit note of the party: asked as before.
+        QTest::addRow("%s, scadenza minore senza nota", genere) << vendita << false << true << QString() << true;
+    }
+}
+
+// A registration whose due date a credit note reduced is saved again as it was stored, its
+// description changed or not, with nothing asked; a due date typed to another sum still asks.
+void TestRegistrazioneIVA::scadenzaRidottaDaUnaNota()
+{
+    QFETCH(bool, vendita);
+    QFETCH(bool, nota);
+    QFETCH(bool, descrizione);
+    QFETCH(QString, scadenza);
+    QFETCH(bool, chiesta);
+    using namespace notasullascadenza;
+    DittaGiornale d(false);
+    RegistrazioneIVA fattura = d.Nuova(vendita ? Genere::Vendita : Genere::Acquisto, true);
+    QCOMPARE(d.SalvaPredefinite(fattura), QStringList());
+    const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
+    const Importo ridotta = I("466,12") - I("405,12");
+    RegistrazioneScritta scritta;
+    if (nota) {
+        RegistrazioneIVA n = d.Nuova(vendita ? Genere::NotaVendita : Genere::NotaAcquisto, false);
+        QCOMPARE(n.ImportoTotale, I("405,12"));
+        Risposta si(true);
+        QVERIFY(n.Valida(d.ctx, si).Valido());
+        QCOMPARE(si.chiesta, 1);
+        QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = n.Scrivi(s, d.ctx); }));
+        QVERIFY(!scritta.Rifiuto);
+    } else {
+        d.Esegui(QStringLiteral("UPDATE PrimanotaMovimenti SET Importo = ? WHERE idMovimento = ?"), {ridotta.PerDb(), idScadenza});
+    }
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), ridotta);
+
+    RegistrazioneIVA letta = *RegistrazioneIVA::Leggi(d.ctx, *fattura.idPrimanota);
+    QCOMPARE(letta.ImportoTotale, I("466,12"));
+    // As the window takes a description typed: its article is written again.
+    if (descrizione) {
+        letta.Descrizione = QStringLiteral("Corretta");
+        letta.ArticoloModificato = true;
+    }
+    if (!scadenza.isEmpty())
+        letta.Parti.ElencoScadenze[0].Importo = I(qPrintable(scadenza));
+    const QString domanda =
+        QStringLiteral("La somma degli importi delle scadenze è diversa dall'importo totale. Vuoi proseguire ugualmente?");
+    DomandeInvio invio;
+    const Esiti e = letta.Valida(d.ctx, invio);
+    if (chiesta) {
+        // Enter answers No: nothing is saved.
+        QCOMPARE(invio.chieste, QStringList{domanda});
+        QVERIFY(!e.Valido());
+        QCOMPARE(ImportoScadenza(d.c(), idScadenza), ridotta);
+        return;
+    }
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(invio.chieste, QStringList());
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = letta.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    letta.Applica(d.ctx, scritta);
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), scadenza.isEmpty() ? ridotta : I(qPrintable(scadenza)));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"),
+                      {*fattura.idPrimanota})
+                 .toString(),
+             descrizione ? QStringLiteral("Corretta") : fattura.Descrizione);
+    // Read again, it asks nothing either.
+    RegistrazioneIVA ancora = *RegistrazioneIVA::Leggi(d.ctx, *fattura.idPrimanota);
+    DomandeInvio ancoraInvio;
+    QVERIFY(ancora.Valida(d.ctx, ancoraInvio).Valido());
+    QCOMPARE(ancoraInvio.chieste, QStringList());
 }
 
 void TestRegistrazioneIVA::contatore_data()

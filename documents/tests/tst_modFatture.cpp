@@ -85,6 +85,17 @@ struct DittaF : Ditta {
         f.CostruisciGiornale(ctx);
         return f;
     }
+    // A credit note of 2 × 4,41 at 22 % (10,76) for the client, on the terms, its journal proposed.
+    modFatture::Fattura NotaDaDueVoci()
+    {
+        modFatture::Fattura nota = Vuota();
+        nota.ImpostaNotaAccredito(ctx, true);
+        nota.Doc.Importi.idCondPag = condPag;
+        nota.Doc.Voci = {Riga("4,41", 22, 2)};
+        nota.Ricalcola(ctx);
+        nota.CostruisciGiornale(ctx);
+        return nota;
+    }
 };
 
 Importo Euro(const RigaGiornale& r, bool dare) { return dare ? r.ImportoDareEuro : r.ImportoAvereEuro; }
@@ -170,6 +181,10 @@ private slots:
     void notaAccreditoRiduceLaScadenza();
     void notaAccreditoContataUnaVolta_data();
     void notaAccreditoContataUnaVolta();
+    void scadenzaRidottaDaUnaNota_data();
+    void scadenzaRidottaDaUnaNota();
+    void scadenzaRidottaRicalcolata();
+    void scadenzaRidottaNelleRegistrazioni();
     void bloccoRiprovatoUnaFattura();
     void registrazioneMancanteNonApre();
     void registrazioneEliminataNelFrattempo();
@@ -698,12 +713,7 @@ void TestModFatture::notaAccreditoContataUnaVolta()
     const qint32 idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
     QCOMPARE(ImportoScadenza(d.c(), idScadenza), I("445,23"));
 
-    Fattura nota = d.Vuota();
-    nota.ImpostaNotaAccredito(d.ctx, true);
-    nota.Doc.Importi.idCondPag = d.condPag;
-    nota.Doc.Voci = {DittaF::Riga("4,41", 22, 2)};
-    nota.Ricalcola(d.ctx);
-    nota.CostruisciGiornale(d.ctx);
+    Fattura nota = d.NotaDaDueVoci();
     QCOMPARE(nota.Parti.ElencoScadenze.size(), conScadenze ? 1 : 0);
     Risposta risposta(si);
     const Esiti e = nota.Valida(d.ctx, risposta);
@@ -748,6 +758,127 @@ void TestModFatture::notaAccreditoContataUnaVolta()
     QCOMPARE(ancora.chiesta, 0);
     QVERIFY(d.Salva(*letta));
     controlla();
+}
+
+namespace {
+
+// An invoice of 364,94 + 80,29 at 22 % = 445,23 on one due date, saved, and a credit note of
+// 2 × 4,41 (8,82 + 1,94 = 10,76) whose amount went onto that due date: 434,47. The invoice
+// opened again.
+Fattura RidottaDaUnaNota(DittaF& d, qint32& idScadenza)
+{
+    Fattura fattura = d.Nuova({DittaF::Riga("364,94", 22)}, d.condPag);
+    if (!d.Salva(fattura))
+        qFatal("invoice");
+    idScadenza = fattura.Parti.ElencoScadenze.first().idMovimento;
+    Fattura nota = d.NotaDaDueVoci();
+    notasullascadenza::Risposta si(true);
+    if (!nota.Valida(d.ctx, si).Valido() || si.chiesta != 1 || !d.Salva(nota))
+        qFatal("credit note");
+    QString errore;
+    return *Fattura::Apri(d.ctx, fattura.Doc.ChiaveLetta(), errore);
+}
+
+}  // namespace
+
+void TestModFatture::scadenzaRidottaDaUnaNota_data()
+{
+    QTest::addColumn<bool>("descrizione");  // the description changed
+    QTest::addColumn<QString>("scadenza");  // the due date typed again; empty: as read
+    QTest::addColumn<bool>("chiesta");
+    QTest::newRow("invariata") << false << QString() << false;
+    QTest::newRow("descrizione cambiata") << true << QString() << false;
+    // What a new invoice of this total would hold.
+    QTest::newRow("scadenza dell'intero totale") << false << QStringLiteral("445,23") << false;
+    QTest::newRow("scadenza sbagliata") << true << QStringLiteral("400") << true;
+}
+
+// An invoice whose due date a credit note reduced is saved again as it was stored, its
+// description changed or not, with nothing asked; a due date typed to another sum still asks.
+void TestModFatture::scadenzaRidottaDaUnaNota()
+{
+    QFETCH(bool, descrizione);
+    QFETCH(QString, scadenza);
+    QFETCH(bool, chiesta);
+    using notasullascadenza::ImportoScadenza;
+    DittaF d;
+    qint32 idScadenza = 0;
+    Fattura letta = RidottaDaUnaNota(d, idScadenza);
+    const Importo ridotta = I("445,23") - I("10,76");
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), ridotta);
+    QCOMPARE(letta.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(letta.Parti.ElencoScadenze.first().Importo, ridotta);
+    if (descrizione)
+        letta.Descrizione = QStringLiteral("Corretta");
+    if (!scadenza.isEmpty())
+        letta.Parti.ElencoScadenze[0].Importo = I(qPrintable(scadenza));
+    DomandeScritte domande;  // No, as Enter answers this box
+    const Esiti e = letta.Valida(d.ctx, domande);
+    if (chiesta) {
+        QCOMPARE(domande.chieste, QStringList{DomandaScadenze});
+        QVERIFY(!e.Valido());
+        QCOMPARE(ImportoScadenza(d.c(), idScadenza), ridotta);
+        return;
+    }
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, QStringList());
+    QVERIFY(d.Salva(letta));
+    QCOMPARE(ImportoScadenza(d.c(), idScadenza), scadenza.isEmpty() ? ridotta : I(qPrintable(scadenza)));
+    QCOMPARE(d.Valore(QStringLiteral("SELECT Descrizione FROM GiornaleTestata WHERE idPrimanota = ? AND Tipo = 'D'"),
+                      {*letta.idPrimanota})
+                 .toString()
+                 == QStringLiteral("Corretta"),
+             descrizione);
+    // Saved again as it now is, it asks nothing either.
+    DomandeScritte ancora;
+    QVERIFY(letta.Valida(d.ctx, ancora).Valido());
+    QCOMPARE(ancora.chieste, QStringList());
+}
+
+// The reduced invoice's row changed and its due dates computed again on Yes: they hold the new
+// total less the note, 400,00 + 88,00 - 10,76 = 477,24, as the client's account does.
+void TestModFatture::scadenzaRidottaRicalcolata()
+{
+    using namespace notasullascadenza;
+    DittaF d;
+    qint32 idScadenza = 0;
+    Fattura letta = RidottaDaUnaNota(d, idScadenza);
+    const Importo prima = letta.TotaleMerce;
+    const Importo registrato = letta.TotaleRegistrato(d.ctx);
+    letta.Doc.Voci.first().Prezzo = decimale::Numero{400, 0};
+    letta.Ricalcola(d.ctx);
+    DomandeScritte si({true});
+    Esiti e;
+    QVERIFY(letta.DopoRighe(d.ctx, prima, registrato, si, e));
+    QCOMPARE(letta.Parti.ElencoScadenze.size(), 1);
+    QCOMPARE(letta.Parti.ElencoScadenze.first().Importo, I("477,24"));
+    DomandeScritte domande;
+    const Esiti valida = letta.Valida(d.ctx, domande);
+    QVERIFY2(valida.Valido(), qPrintable(valida.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, QStringList());
+    QVERIFY(d.Salva(letta));
+    QCOMPARE(SaldoConto(d.c(), d.cliente, QStringLiteral("002.001.001")), I("477,24"));
+    QCOMPARE(ScadenzeAperte(d.c(), d.cliente), I("477,24"));
+}
+
+// The reduced invoice's registration opened in the registrations window, its description
+// changed: saved with nothing asked, its due date still 434,47.
+void TestModFatture::scadenzaRidottaNelleRegistrazioni()
+{
+    DittaF d;
+    qint32 idScadenza = 0;
+    const Fattura fattura = RidottaDaUnaNota(d, idScadenza);
+    RegistrazioneIVA r = *RegistrazioneIVA::Leggi(d.ctx, *fattura.idPrimanota);
+    r.Descrizione = QStringLiteral("Corretta");
+    r.ArticoloModificato = true;
+    DomandeScritte domande;
+    const Esiti e = r.Valida(d.ctx, domande);
+    QVERIFY2(e.Valido(), qPrintable(e.Messaggi().join(QLatin1Char('|'))));
+    QCOMPARE(domande.chieste, QStringList());
+    RegistrazioneScritta scritta;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
+    QVERIFY(!scritta.Rifiuto);
+    QCOMPARE(notasullascadenza::ImportoScadenza(d.c(), idScadenza), I("434,47"));
 }
 
 void TestModFatture::bloccoRiprovatoUnaFattura()
