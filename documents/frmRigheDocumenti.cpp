@@ -252,7 +252,7 @@ void frmRigheDocumenti::CreaControlli()
         if (!g::ControlloSottoScorta(m_ctx, m_argomenti.tipo))
             return;
         if (const auto avviso = g::AvvisoSottoScorta(m_ctx.Db(), m_righe, riga))
-            modMessaggi::Messaggio(*avviso);
+            m_modello->DopoConferma([testo = *avviso] { modMessaggi::Messaggio(testo); });
     });
     connect(m_modello, &ModelloRigheDocumento::ContinuaDescrizione, this, &frmRigheDocumenti::ContinuaDescrizione);
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AggiornaModificaArticolo(); });
@@ -285,7 +285,8 @@ void frmRigheDocumenti::CodiceAccettato(int riga)
         return;
     const QString codice = m_righe.at(riga).Codice.trimmed();
     if (!codice.isEmpty() && !g::ArticoloDelFornitore(m_ctx.Db(), codice, m_argomenti.idCliFor))
-        modMessaggi::Notifica(QStringLiteral("Nella scheda magazzino di questo articolo non compare questo fornitore"));
+        m_modello->DopoConferma(
+            [] { modMessaggi::Notifica(QStringLiteral("Nella scheda magazzino di questo articolo non compare questo fornitore")); });
 }
 
 void frmRigheDocumenti::ContinuaDescrizione(int riga, const QString& resto)

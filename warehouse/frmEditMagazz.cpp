@@ -292,6 +292,12 @@ Numero frmEditMagazz::CalcolaPrezzoAcqRiferimento() const
 
 void frmEditMagazz::AggiornaPrezzi()
 {
+    if (const QString rifiuto = RicalcolaPrezzi(); !rifiuto.isEmpty())
+        modMessaggi::Messaggio(rifiuto);
+}
+
+QString frmEditMagazz::RicalcolaPrezzi()
+{
     const Numero costo = CalcolaPrezzoAcqRiferimento();
     const Numero listino = ListinoDigitato();
     const bool caricamento = m_caricamento;
@@ -309,8 +315,7 @@ void frmEditMagazz::AggiornaPrezzi()
         }
     }
     m_caricamento = caricamento;
-    if (!rifiuto.isEmpty())
-        modMessaggi::Messaggio(rifiuto);
+    return rifiuto;
 }
 
 void frmEditMagazz::ImpostaRicarico(int fascia, const Numero& valore)
@@ -473,7 +478,9 @@ void frmEditMagazz::ColonnaFornitoreAggiornata(int riga, int colonna)
         return;
     }
     m_fornitori->RigheCambiate();
-    AggiornaPrezzi();
+    // A cost that makes a band's price refused is told once the cell is left.
+    if (const QString rifiuto = RicalcolaPrezzi(); !rifiuto.isEmpty())
+        m_fornitori->DopoConferma([rifiuto] { modMessaggi::Messaggio(rifiuto); });
 }
 
 // ---- the contract ----

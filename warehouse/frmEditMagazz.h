@@ -92,6 +92,8 @@ protected:
 
 private:
     void CreaControlli();
+    // AggiornaPrezzi, the refusal of a band's price, if any, returned instead of shown.
+    QString RicalcolaPrezzi();
     // Binds the controls to the article's fields.
     void Lega();
     void Modificato();

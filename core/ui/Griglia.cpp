@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -60,19 +61,25 @@ Qt::ItemFlags ModelloGriglia::flags(const QModelIndex& indice) const
 
 bool ModelloGriglia::setData(const QModelIndex& indice, const QVariant& valore, int ruolo)
 {
-    if (!indice.isValid() || ruolo != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable))
+    // Never again while a value is checked or stored: an editor is committed once.
+    if (m_memorizzando || !indice.isValid() || ruolo != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable))
         return false;
+    m_memorizzando = true;
     QString testo = valore.toString();
     int riga = indice.row();
-    if (!Controlla(riga, indice.column(), testo))
-        return false;
-    if (RigaNuova(riga))
-        riga = Accoda();
-    Memorizza(riga, indice.column(), testo);
-    RigaCambiata(riga);
-    emit ColonnaAggiornata(riga, indice.column());
-    emit Modificato();
-    return true;
+    const bool accettato = Controlla(riga, indice.column(), testo);
+    if (accettato) {
+        if (RigaNuova(riga))
+            riga = Accoda();
+        Memorizza(riga, indice.column(), testo);
+        RigaCambiata(riga);
+        emit ColonnaAggiornata(riga, indice.column());
+        emit Modificato();
+    }
+    m_memorizzando = false;
+    if (m_conferme == 0)
+        EseguiRinviate();
+    return accettato;
 }
 
 bool ModelloGriglia::removeRows(int riga, int quante, const QModelIndex& genitore)
@@ -109,6 +116,37 @@ void ModelloGriglia::Aggiorna()
 {
     beginResetModel();
     endResetModel();
+}
+
+void ModelloGriglia::DopoConferma(std::function<void()> finestra)
+{
+    m_rinviate.append(std::move(finestra));
+    if (!InConferma())
+        EseguiRinviate();
+}
+
+void ModelloGriglia::EseguiRinviate()
+{
+    // A commit begun meanwhile runs them at its end.
+    while (!InConferma() && !m_rinviate.isEmpty())
+        m_rinviate.takeFirst()();
+}
+
+ModelloGriglia::Conferma::Conferma(ModelloGriglia* modello, bool subito) : m_modello(modello), m_subito(subito)
+{
+    if (m_modello)
+        ++m_modello->m_conferme;
+}
+
+ModelloGriglia::Conferma::~Conferma()
+{
+    if (!m_modello || --m_modello->m_conferme > 0 || m_modello->m_rinviate.isEmpty())
+        return;
+    if (m_subito)
+        m_modello->EseguiRinviate();
+    else
+        QMetaObject::invokeMethod(
+            m_modello, [m = m_modello] { if (m) m->EseguiRinviate(); }, Qt::QueuedConnection);
 }
 
 bool ModelloGriglia::Rifiuta(const QString& messaggio)
@@ -189,7 +227,7 @@ private:
 };
 
 // Opens a line edit with the column's key filter, or a list for a column with a value list;
-// a refused value keeps the edit open on the old text.
+// a refused value keeps the edit open on the text typed.
 class DelegatoGriglia : public QStyledItemDelegate {
 public:
     explicit DelegatoGriglia(GrigliaRegistrazione* griglia) : QStyledItemDelegate(griglia), m_griglia(griglia) {}
@@ -281,12 +319,19 @@ protected:
             case Qt::Key_Enter: passo = QAbstractItemDelegate::EditNextItem; break;
             default: return QStyledItemDelegate::eventFilter(oggetto, evento);
             }
+            // The value stored, the edit closed and the move made before any notice the value
+            // calls for.
+            const ModelloGriglia::Conferma conferma(m, false);
             if (casella->property("cambiata").toBool()) {
+                const QPointer<QLineEdit> viva(casella);
                 m_controllo = true;
                 const bool accettato = m->setData(indice, casella->text());
                 m_controllo = false;
+                if (!viva)
+                    return true;
                 if (!accettato) {
-                    casella->setText(indice.data(Qt::EditRole).toString());
+                    // The text typed stays, to be corrected; left as it is, it is not checked
+                    // again and the cell keeps its old value.
                     casella->selectAll();
                     casella->setProperty("cambiata", false);
                     return true;
@@ -436,6 +481,12 @@ void GrigliaRegistrazione::closeEditor(QWidget* editor, QAbstractItemDelegate::E
         FuocoNellaGriglia();
 }
 
+void GrigliaRegistrazione::commitData(QWidget* editor)
+{
+    const ModelloGriglia::Conferma conferma(m_modello, false);
+    QTableView::commitData(editor);
+}
+
 void GrigliaRegistrazione::reset()
 {
     // Rows read again close the cell being typed without a word to the grid.
@@ -515,13 +566,14 @@ void LarghezzaMinimaLarga(QTableView* griglia, int larga, const QStringList& tes
 
 void GrigliaRegistrazione::ConfermaModifica()
 {
-    if (state() != QAbstractItemView::EditingState)
+    if (state() != QAbstractItemView::EditingState || (m_modello && m_modello->InConferma()))
         return;
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
         return;
+    const ModelloGriglia::Conferma conferma(m_modello, true);
     commitData(editor);
-    // A notice of the value stored may have closed it already.
+    // The rows read again for the value stored may have closed it already.
     if (indexWidget(currentIndex()) == editor)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
 }

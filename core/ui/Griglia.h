@@ -5,15 +5,21 @@
 //
 // Every grid ends with a new-row line: a value accepted there appends an entry. Ctrl+Del
 // deletes the current row. A refused value shows its message and the cell stays in edit with
-// its old value.
+// the text typed, selected.
+//
+// No window opens while the grid commits a cell: a check that needs a chooser or refuses runs
+// before the value is stored, with the editor open and nothing queued; a notice or a question
+// that follows a value stored waits for the commit's end (DopoConferma).
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 #include "core/modTastiera.h"
 
@@ -61,6 +67,29 @@ public:
     // Reads the array again (after the window changed it).
     void Aggiorna();
 
+    // A notice or a question that follows a value stored (from Memorizza or a ColonnaAggiornata
+    // handler): shown once the grid has ended the commit of the cell, after the moves the model
+    // asked for. A window opened inside the commit would run them, and the view would commit
+    // and release the editor under the key that is being handled. A value stored by a call of
+    // setData from outside the grid shows it at the end of setData.
+    void DopoConferma(std::function<void()> finestra);
+    // Held by the grid while it commits a cell (stores its value, closes its editor, moves):
+    // what DopoConferma is given meanwhile waits for the end of the outermost one, then runs
+    // queued (after the event under way and the moves it queued), or at once with `subito`.
+    class Conferma {
+    public:
+        Conferma(ModelloGriglia* modello, bool subito);
+        ~Conferma();
+        Conferma(const Conferma&) = delete;
+        Conferma& operator=(const Conferma&) = delete;
+
+    private:
+        QPointer<ModelloGriglia> m_modello;
+        bool m_subito;
+    };
+    // A value is being checked or stored, or the grid is committing a cell.
+    bool InConferma() const { return m_conferme > 0 || m_memorizzando; }
+
 signals:
     // Any value stored, row added or deleted, or cell changed by a key.
     void Modificato();
@@ -88,8 +117,14 @@ protected:
     void RigaCambiata(int riga);
 
 private:
+    // What DopoConferma was given, in order; none while a commit is under way.
+    void EseguiRinviate();
+
     QStringList m_titoli;
     QSet<int> m_bloccate;
+    int m_conferme = 0;
+    bool m_memorizzando = false;
+    QList<std::function<void()>> m_rinviate;
 };
 
 // ---- the view ----
@@ -106,7 +141,9 @@ public:
     explicit GrigliaRegistrazione(QWidget* genitore = nullptr);
     void ImpostaModello(ModelloGriglia* modello);
     ModelloGriglia* Modello() const { return m_modello; }
-    // Stores the value being typed, if any, and ends the edit.
+    // Stores the value being typed, if any, and ends the edit; a notice that follows it is shown
+    // before this returns. Nothing while the grid's own commit is under way (a handler of the
+    // value stored): that commit stores the value and ends the edit.
     void ConfermaModifica();
     // Deletes the current row (not the new-row line).
     bool EliminaRigaCorrente();
@@ -126,6 +163,9 @@ protected:
     // leaves it inactive until the window manager gives it back, some time later: its focus would
     // then fall on its next control, with the keys typed meanwhile and Enter on its default button.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint passo) override;
+    // A commit the view makes (the editor left by a click, the cell changed): what follows the
+    // value stored waits for its end.
+    void commitData(QWidget* editor) override;
     void reset() override;
     void keyPressEvent(QKeyEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;

@@ -468,7 +468,9 @@ void TestGriglieRegistrazione::rifiutoRestaInModifica()
     QTest::keyClick(editor, Qt::Key_Tab);
     QCOMPARE(b.Messaggi(), QStringList{QStringLiteral("Il codice del conto non è presente in archivio")});
     QVERIFY(g.InModifica());
-    QCOMPARE(editor->text(), QStringLiteral("001.001.001"));
+    // The text typed, selected, to be corrected.
+    QCOMPARE(editor->text(), QStringLiteral("9.9.9"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("9.9.9"));
     QCOMPARE(g.currentIndex(), m.index(0, 0));
     QCOMPARE(righe.at(0).idConto, QStringLiteral("001.001.001"));
 }

@@ -68,6 +68,14 @@ public:
     QListWidget* lista;
 };
 
+// A row of an order on the test grid.
+struct Ordine {
+    QString codice;
+    QString quantita;
+    QString nota;
+    QString risposta;  // the answer to the question that followed the code
+};
+
 const QStringList Articoli = {QStringLiteral("ALFA"), QStringLiteral("ALTO"), QStringLiteral("BETA")};
 
 // A code: taken when whole, "ZZ" not registered, else picked in the chooser among the codes it
@@ -154,6 +162,58 @@ void MessaggioInFinestra()
     SenzaTastiera();
 }
 
+// A message box closed by Enter on its default button or by Esc, as MessaggioInFinestra.
+void MessaggioChiusoCon(bool invio)
+{
+    QDialog box;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    box.show();
+    QVERIFY(Attiva(&box));
+    QTest::keyClick(QApplication::focusWidget(), invio ? Qt::Key_Return : Qt::Key_Escape);
+    QVERIFY(!box.isVisible());
+    SenzaTastiera();
+}
+
+// The test grid's chooser worked by the user while this lives: the row `giu` picked by Enter
+// ("invio") or a double click ("doppio clic"), or Esc; each one shown counted.
+struct SceltaDellUtente {
+    SceltaDellUtente(int giu, const QString& scelta)
+    {
+        prima = Modale::ImpostaGestore([this, giu, scelta](QDialog* d) {
+            auto* s = dynamic_cast<SceltaProva*>(d);
+            if (!s)
+                return int(QDialog::Rejected);
+            ++aperte;
+            s->show();
+            if (!Attiva(s))
+                return int(QDialog::Rejected);
+            s->lista->setCurrentRow(giu);
+            s->lista->setFocus();
+            if (scelta == u"invio")
+                QTest::keyClick(s->lista, Qt::Key_Return);
+            else if (scelta == u"doppio clic")
+            {
+                const QPoint punto = s->lista->visualItemRect(s->lista->item(giu)).center();
+                QTest::mouseClick(s->lista->viewport(), Qt::LeftButton, {}, punto);
+                QTest::mouseDClick(s->lista->viewport(), Qt::LeftButton, {}, punto);
+            }
+            else
+                QTest::keyClick(s->lista, Qt::Key_Escape);
+            if (s->isVisible())
+                s->reject();
+            SenzaTastiera();
+            return s->result();
+        });
+    }
+    ~SceltaDellUtente() { Modale::ImpostaGestore(prima); }
+    SceltaDellUtente(const SceltaDellUtente&) = delete;
+    SceltaDellUtente& operator=(const SceltaDellUtente&) = delete;
+    int aperte = 0;
+    Modale::Gestore prima;
+};
+
 // The focus is on the grid or on its editor.
 bool NellaGriglia(GrigliaRegistrazione* g)
 {
@@ -170,6 +230,8 @@ void Digita(const QString& testo)
         QVERIFY(f);
         if (c == u'\r')
             QTest::keyClick(f, Qt::Key_Return);
+        else if (c == u'\x1b')
+            QTest::keyClick(f, Qt::Key_Escape);
         else if (c == u'\t')
             QTest::keyClick(f, Qt::Key_Tab);
         else
@@ -193,6 +255,7 @@ struct Pulsanti {
 // and 005.001.002, BIANCHI and BIANCONI; the VAT codes 22 and 10.
 struct Banco {
     dittagiornale::Ditta d;
+    qint32 altroFornitore = 0;  // BIANCONI: in no article's card
     Banco()
     {
         d.amb.contesto.Opzioni = modOpzioni::OpzioniPredefinite();
@@ -203,7 +266,7 @@ struct Banco {
         datiprova::IVA(10, QStringLiteral("Iva 10%"), 10);
         datiprova::Articolo(QStringLiteral("ART0090"), {{QStringLiteral("Descrizione"), QStringLiteral("Vite")}});
         datiprova::Articolo(QStringLiteral("ART0091"), {{QStringLiteral("Descrizione"), QStringLiteral("Dado")}});
-        datiprova::CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F"));
+        altroFornitore = qint32(datiprova::CliFor(QStringLiteral("BIANCONI"), QStringLiteral("F")));
         // BIANCHI supplies both articles.
         for (const char* codice : {"ART0090", "ART0091"})
             datiprova::Inserisci(QStringLiteral("LinkMagazzinoFornitori"), {{QStringLiteral("CodiceArticolo"), QLatin1String(codice)},
@@ -231,14 +294,15 @@ GrigliaRegistrazione* Griglia(QWidget* f, const char* nome)
     return g;
 }
 
-Apri Righe(TipoDocumento tipo, VociDocumento voci = {})
+Apri Righe(TipoDocumento tipo, VociDocumento voci = {}, bool fornitoreAltro = false)
 {
-    return [tipo, voci](Banco& b, Aperta& a) {
+    return [tipo, voci, fornitoreAltro](Banco& b, Aperta& a) {
         a.voci = voci;
         ArgomentiRigheDocumenti arg;
         arg.tipo = tipo;
-        // A supplier's order is for one who supplies the articles, a sale for a client.
-        arg.idCliFor = tipo == TipoDocumento::OrdineFornitore ? b.d.fornitore : b.d.cliente;
+        // A supplier's order is for one who supplies the articles (or for one who does not),
+        // a sale for a client.
+        arg.idCliFor = tipo != TipoDocumento::OrdineFornitore ? b.d.cliente : fornitoreAltro ? b.altroFornitore : b.d.fornitore;
         a.finestra = std::make_unique<frmRigheDocumenti>(b.d.amb.contesto, arg, a.voci);
         a.griglia = Griglia(a.finestra.get(), "TDBGrid1");
     };
@@ -273,8 +337,8 @@ void FornitoriArticolo(Banco&, Aperta& a)
     a.griglia = Griglia(a.finestra.get(), "grdFornitori");
 }
 
-// A chooser of the program worked from the keyboard: `giu` rows down from the first and Enter;
-// the window under it is left to be activated later.
+// A chooser of the program worked from the keyboard: `giu` rows down from the first and Enter,
+// Esc when negative; the window under it is left to be activated later.
 template <class Scelta>
 std::unique_ptr<GestoreFinestre<Scelta>> SceltaDaTastiera(const int& giu)
 {
@@ -283,7 +347,7 @@ std::unique_ptr<GestoreFinestre<Scelta>> SceltaDaTastiera(const int& giu)
         s.DBGrid1->setFocus();
         for (int i = 0; i < giu; ++i)
             QTest::keyClick(s.DBGrid1, Qt::Key_Down);
-        QTest::keyClick(s.DBGrid1, Qt::Key_Return);
+        QTest::keyClick(s.DBGrid1, giu < 0 ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(chiusa);
         SenzaTastiera();
     });
@@ -313,6 +377,14 @@ private slots:
     void grigliaPropria();
     void griglieDelProgramma_data();
     void griglieDelProgramma();
+    void finestraDopoLaCella_data();
+    void finestraDopoLaCella();
+    void testoRifiutato_data();
+    void testoRifiutato();
+    void ordineFornitoreNonInScheda_data();
+    void ordineFornitoreNonInScheda();
+    void righeTestoRifiutato_data();
+    void righeTestoRifiutato();
 
 private:
     QWidget m_altrove;
@@ -368,36 +440,8 @@ void TestSceltaDallaGriglia::grigliaPropria()
     Finestra w(m);
     w.d.show();
     QVERIFY(Attiva(&w.d));
-    int aperte = 0;
-    struct Ripristino {
-        Modale::Gestore prima;
-        ~Ripristino() { Modale::ImpostaGestore(prima); }
-    } ripristino;
-    ripristino.prima = Modale::ImpostaGestore([&](QDialog* d) {
-        auto* s = dynamic_cast<SceltaProva*>(d);
-        if (!s)
-            return int(QDialog::Rejected);
-        ++aperte;
-        s->show();
-        if (!Attiva(s))
-            return int(QDialog::Rejected);
-        s->lista->setCurrentRow(giu);
-        s->lista->setFocus();
-        if (scelta == u"invio")
-            QTest::keyClick(s->lista, Qt::Key_Return);
-        else if (scelta == u"doppio clic")
-        {
-            const QPoint punto = s->lista->visualItemRect(s->lista->item(giu)).center();
-            QTest::mouseClick(s->lista->viewport(), Qt::LeftButton, {}, punto);
-            QTest::mouseDClick(s->lista->viewport(), Qt::LeftButton, {}, punto);
-        }
-        else
-            QTest::keyClick(s->lista, Qt::Key_Escape);
-        if (s->isVisible())
-            s->reject();
-        SenzaTastiera();
-        return s->result();
-    });
+    const SceltaDellUtente sceltaProva(giu, scelta);
+    const int& aperte = sceltaProva.aperte;
     amb.messaggi.mostrando = [](const GestoreTest::Voce&) { MessaggioInFinestra(); };
 
     w.g->setFocus();
@@ -496,6 +540,304 @@ void TestSceltaDallaGriglia::griglieDelProgramma()
     QCOMPARE(scelte(), giu < 0 ? 0 : 1);
     QCOMPARE(pulsanti.premuti, QStringList());
     QVERIFY(f->isVisible());
+    QVERIFY(NellaGriglia(g));
+}
+
+void TestSceltaDallaGriglia::finestraDopoLaCella_data()
+{
+    QTest::addColumn<QString>("finestra");  // what the code calls for: "avviso", "domanda" after it is stored;
+                                            // "avviso nel controllo", "scelta", "scelta e avviso"
+    QTest::addColumn<bool>("vaiA");         // the model moves to the quantity once the code is stored
+    QTest::addColumn<QString>("uscita");    // the code cell left by "invio", "tab", "clic" on the note
+    QTest::addColumn<QString>("chiusura");  // each notice or question closed by "invio" or "esc"
+
+    for (const char* finestra : {"avviso", "domanda", "avviso nel controllo", "scelta", "scelta e avviso"})
+        for (const bool vaiA : {false, true})
+            for (const char* uscita : {"invio", "tab", "clic"})
+                for (const char* chiusura : {"invio", "esc"}) {
+                    // The chooser alone shows no notice to close.
+                    if (QLatin1String(finestra) == u"scelta" && QLatin1String(chiusura) == u"esc")
+                        continue;
+                    QTest::addRow("%s, %s, %s, chiusa con %s", finestra, vaiA ? "il modello sposta" : "fermo", uscita, chiusura)
+                        << QString::fromLatin1(finestra) << vaiA << QString::fromLatin1(uscita) << QString::fromLatin1(chiusura);
+                }
+}
+
+// A window the code cell calls for, before its value is stored or after, opens once, once the
+// key or the click that left the cell is done with; the next keys go to the next cell.
+void TestSceltaDallaGriglia::finestraDopoLaCella()
+{
+    QFETCH(QString, finestra);
+    QFETCH(bool, vaiA);
+    QFETCH(QString, uscita);
+    QFETCH(QString, chiusura);
+    const bool scelta = finestra.startsWith(u"scelta");
+    const bool invio = chiusura == u"invio";
+    AmbienteTest amb;
+    QList<Ordine> righe;
+    int controlli = 0;
+    using Colonna = griglie::ColonnaRiga<Ordine>;
+    griglie::ModelloRighe<Ordine>* modello = nullptr;
+    griglie::ModelloRighe<Ordine> m(righe,
+                                    {{QStringLiteral("Codice"), [](const Ordine& o) { return o.codice; },
+                                      [&](Ordine& o, const QString& t) {
+                                          o.codice = t;
+                                          if (vaiA)
+                                              emit modello->VaiA(0, 1);
+                                      },
+                                      [&](int, QString& t) {
+                                          ++controlli;
+                                          if (!ControllaCodice(t))
+                                              return false;
+                                          // The stock shown as the code is taken.
+                                          if (finestra == u"avviso nel controllo")
+                                              modMessaggi::Notifica(QStringLiteral("Giacenza: 5"));
+                                          return true;
+                                      }},
+                                     Colonna::Testo(QStringLiteral("Quantità"), &Ordine::quantita),
+                                     Colonna::Testo(QStringLiteral("Nota"), &Ordine::nota)},
+                                    [] { return Ordine(); });
+    modello = &m;
+    // What the code stored calls for: a notice, or a question whose answer the row keeps.
+    QObject::connect(&m, &griglie::ModelloGriglia::ColonnaAggiornata, &m, [&](int riga, int colonna) {
+        if (colonna != 0)
+            return;
+        if (finestra == u"avviso" || finestra == u"scelta e avviso")
+            m.DopoConferma([] { modMessaggi::Notifica(QStringLiteral("Articolo di un altro fornitore")); });
+        if (finestra == u"domanda")
+            m.DopoConferma([&righe, riga] {
+                righe[riga].risposta = modMessaggi::ChiediConferma(QStringLiteral("Riordinare?")) ? QStringLiteral("sì") : QStringLiteral("no");
+            });
+    });
+    Finestra w(m);
+    w.d.show();
+    QVERIFY(Attiva(&w.d));
+    const SceltaDellUtente sceltaProva(1, QStringLiteral("invio"));
+    amb.messaggi.invio = invio;
+    amb.messaggi.mostrando = [invio](const GestoreTest::Voce&) { MessaggioChiusoCon(invio); };
+
+    w.g->setFocus();
+    w.g->setCurrentIndex(m.index(0, 0));
+    Digita(scelta ? QStringLiteral("al") : QStringLiteral("alfa"));
+    const QModelIndex nota = m.index(0, 2);
+    if (uscita == u"clic")
+        QTest::mouseClick(w.g->viewport(), Qt::LeftButton, {}, w.g->visualRect(nota).center());
+    else
+        Digita(uscita == u"tab" ? QStringLiteral("\t") : QStringLiteral("\r"));
+    Rientro();
+    QVERIFY(Attiva(&w.d));
+    QVERIFY2(NellaGriglia(w.g), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+    QCOMPARE(w.g->currentIndex(), m.index(0, uscita == u"clic" ? 2 : 1));
+
+    Digita(QStringLiteral("7\r"));
+    Rientro();
+    QCOMPARE(sceltaProva.aperte, scelta ? 1 : 0);
+    QCOMPARE(amb.messaggi.mostrati.size(), finestra == u"scelta" ? 0 : 1);
+    // Checked and stored once.
+    QCOMPARE(controlli, 1);
+    QCOMPARE(m.NumeroRighe(), 1);
+    QCOMPARE(righe.at(0).codice, scelta ? QStringLiteral("ALTO") : QStringLiteral("ALFA"));
+    QCOMPARE(uscita == u"clic" ? righe.at(0).nota : righe.at(0).quantita, QStringLiteral("7"));
+    QCOMPARE(uscita == u"clic" ? righe.at(0).quantita : righe.at(0).nota, QString());
+    QCOMPARE(righe.at(0).risposta, finestra != u"domanda" ? QString() : invio ? QStringLiteral("sì") : QStringLiteral("no"));
+    QCOMPARE(w.premuti, 0);
+    QCOMPARE(w.prima->text(), QString());
+    QCOMPARE(w.dopo->text(), QString());
+    QVERIFY(NellaGriglia(w.g));
+}
+
+void TestSceltaDallaGriglia::testoRifiutato_data()
+{
+    QTest::addColumn<QString>("digitato");  // over the row's code BETA, with its Enter or Tab
+    QTest::addColumn<QString>("scelta");    // in the chooser; "" none
+    QTest::addColumn<QString>("poi");       // typed at once
+    QTest::addColumn<QString>("codice");    // the row's code then
+
+    QTest::newRow("Esc nella scelta, corretto") << "al\r" << "esc" << "alfa\r" << "ALFA";
+    QTest::newRow("Esc nella scelta da Tab, corretto") << "al\t" << "esc" << "alto\r" << "ALTO";
+    QTest::newRow("non registrato, corretto") << "zz\r" << "" << "alfa\r" << "ALFA";
+    QTest::newRow("Esc nella scelta, poi Invio") << "al\r" << "esc" << "\r" << "BETA";
+    QTest::newRow("non registrato, Esc") << "zz\r" << "" << "\x1b" << "BETA";
+}
+
+// A value refused leaves the cell in edit with the text typed, selected: typing replaces it;
+// left as it is (Enter, Esc) the cell keeps its old value and nothing is asked again.
+void TestSceltaDallaGriglia::testoRifiutato()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, scelta);
+    QFETCH(QString, poi);
+    AmbienteTest amb;
+    QList<Voce> righe = {{QStringLiteral("BETA"), QStringLiteral("1")}};
+    using Colonna = griglie::ColonnaRiga<Voce>;
+    griglie::ModelloRighe<Voce> m(righe,
+                                  {{QStringLiteral("Codice"), [](const Voce& v) { return v.codice; },
+                                    [](Voce& v, const QString& t) { v.codice = t; }, [](int, QString& t) { return ControllaCodice(t); }},
+                                   Colonna::Testo(QStringLiteral("Quantità"), &Voce::quantita)},
+                                  [] { return Voce(); });
+    Finestra w(m);
+    w.d.show();
+    QVERIFY(Attiva(&w.d));
+    const SceltaDellUtente sceltaProva(0, QStringLiteral("esc"));
+    amb.messaggi.mostrando = [](const GestoreTest::Voce&) { MessaggioInFinestra(); };
+
+    w.g->setFocus();
+    w.g->setCurrentIndex(m.index(0, 0));
+    Digita(digitato);
+    Rientro();
+    QVERIFY(Attiva(&w.d));
+    QCOMPARE(sceltaProva.aperte, scelta.isEmpty() ? 0 : 1);
+    QCOMPARE(amb.messaggi.mostrati.size(), scelta.isEmpty() ? 1 : 0);
+    QCOMPARE(w.g->currentIndex(), m.index(0, 0));
+    QVERIFY(w.g->InModifica());
+    auto* casella = qobject_cast<QLineEdit*>(w.g->indexWidget(m.index(0, 0)));
+    QVERIFY(casella);
+    QCOMPARE(QApplication::focusWidget(), casella);
+    const QString testo = digitato.chopped(1);
+    QCOMPARE(casella->text(), testo);
+    QCOMPARE(casella->selectedText(), testo);
+    QCOMPARE(righe.at(0).codice, QStringLiteral("BETA"));
+
+    Digita(poi);
+    Rientro();
+    QVERIFY(Attiva(&w.d));
+    QTEST(righe.at(0).codice, "codice");
+    QCOMPARE(sceltaProva.aperte + amb.messaggi.mostrati.size(), 1);
+    // Enter moves on, Esc stays.
+    QCOMPARE(w.g->currentIndex(), m.index(0, poi == u"\x1b" ? 0 : 1));
+    QCOMPARE(m.NumeroRighe(), 1);
+    QCOMPARE(w.premuti, 0);
+    QVERIFY(NellaGriglia(w.g));
+}
+
+void TestSceltaDallaGriglia::ordineFornitoreNonInScheda_data()
+{
+    QTest::addColumn<QString>("digitato");  // in the code cell, with its Enter or Tab
+    QTest::addColumn<bool>("clic");         // then a click on the quantity
+    QTest::addColumn<int>("giu");           // "Scelta articolo": rows down from the first; -1 not shown
+    QTest::addColumn<bool>("giacenza");     // the stock is shown as an article is taken
+    QTest::addColumn<bool>("invio");        // the notices closed by Enter, else by Esc
+
+    QTest::newRow("codice e Invio") << "ART0090\r" << false << -1 << false << true;
+    QTest::newRow("codice e Invio, avviso chiuso con Esc") << "ART0090\r" << false << -1 << false << false;
+    QTest::newRow("codice e Tab") << "ART0090\t" << false << -1 << false << true;
+    QTest::newRow("codice e clic sulla quantità") << "ART0090" << true << -1 << false << true;
+    QTest::newRow("parte del codice e Invio, scelta") << "ART009\r" << false << 0 << false << true;
+    QTest::newRow("parte del codice e Tab, scelta") << "ART009\t" << false << 0 << false << false;
+    QTest::newRow("codice e Invio, con la giacenza") << "ART0090\r" << false << -1 << true << true;
+    QTest::newRow("parte del codice e Invio, scelta, con la giacenza") << "ART009\r" << false << 0 << true << false;
+}
+
+// A supplier's order names an article whose card lists another supplier: the notice opens once,
+// after the code is taken, and the quantity typed at once is the row's.
+void TestSceltaDallaGriglia::ordineFornitoreNonInScheda()
+{
+    QFETCH(QString, digitato);
+    QFETCH(bool, clic);
+    QFETCH(int, giu);
+    QFETCH(bool, giacenza);
+    QFETCH(bool, invio);
+    using M = ModelloRigheDocumento;
+    Banco b;
+    b.d.amb.contesto.Opzioni.OrdiniFornitore.PopupGiacenza = giacenza;
+    Aperta aperta;
+    Righe(TipoDocumento::OrdineFornitore, {}, true)(b, aperta);
+    auto* f = static_cast<frmRigheDocumenti*>(aperta.finestra.get());
+    GrigliaRegistrazione* g = aperta.griglia;
+    f->show();
+    QVERIFY(Attiva(f));
+    Pulsanti pulsanti(f);
+    const auto articoli = SceltaDaTastiera<frmScArt>(giu);
+    b.d.amb.messaggi.Pulisci();
+    b.d.amb.messaggi.mostrando = [invio](const GestoreTest::Voce&) { MessaggioChiusoCon(invio); };
+
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, M::ColCodice));
+    Digita(digitato);
+    if (clic)
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, M::ColQuantita)).center());
+    Rientro();
+    QVERIFY(Attiva(f));
+    QVERIFY2(NellaGriglia(g), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
+    QCOMPARE(g->currentIndex(), g->model()->index(0, M::ColQuantita));
+
+    Digita(QStringLiteral("4\r"));
+    Rientro();
+    QCOMPARE(articoli->aperte, giu < 0 ? 0 : 1);
+    const QString avviso = QStringLiteral("Nella scheda magazzino di questo articolo non compare questo fornitore");
+    const QStringList testi = b.d.amb.messaggi.Testi();
+    QCOMPARE(testi.size(), giacenza ? 2 : 1);
+    QCOMPARE(testi.last(), avviso);
+    if (giacenza)
+        QVERIFY2(testi.first().startsWith(QStringLiteral("Codice: ART0090\nDescrizione: Vite\nGiacenza: ")), qPrintable(testi.first()));
+    QCOMPARE(pulsanti.premuti, QStringList());
+    QVERIFY(f->isVisible());
+    QVERIFY(NellaGriglia(g));
+
+    // Closed: the order holds the article with the quantity typed.
+    f->cmdChiudi->click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(aperta.voci.size(), 1);
+    QCOMPARE(aperta.voci.at(0).Codice.trimmed(), QStringLiteral("ART0090"));
+    const decimale::Numero quantita = decimale::Normalizzato(aperta.voci.at(0).Quantita);
+    QVERIFY(quantita.cifre == 4 && quantita.scala == 0);
+    QCOMPARE(testi.size(), b.d.amb.messaggi.mostrati.size());
+}
+
+void TestSceltaDallaGriglia::righeTestoRifiutato_data()
+{
+    QTest::addColumn<QString>("digitato");  // in the code cell, with its Enter
+    QTest::addColumn<int>("giu");           // "Scelta articolo" closed by Esc (-1), or not shown (-2)
+    QTest::addColumn<int>("messaggi");      // the notices shown
+
+    QTest::newRow("Esc nella scelta") << "ART\r" << -1 << 0;
+    QTest::newRow("non trovato") << "ZZZ\r" << -2 << 1;
+}
+
+// On the rows window a code refused stays in its cell as typed, selected; corrected, it is taken.
+void TestSceltaDallaGriglia::righeTestoRifiutato()
+{
+    QFETCH(QString, digitato);
+    QFETCH(int, giu);
+    QFETCH(int, messaggi);
+    using M = ModelloRigheDocumento;
+    Banco b;
+    Aperta aperta;
+    Righe(TipoDocumento::Fattura)(b, aperta);
+    QWidget* f = aperta.finestra.get();
+    GrigliaRegistrazione* g = aperta.griglia;
+    f->show();
+    QVERIFY(Attiva(f));
+    int annulla = -1;
+    const auto articoli = SceltaDaTastiera<frmScArt>(annulla);
+    b.d.amb.messaggi.Pulisci();
+    b.d.amb.messaggi.mostrando = [](const GestoreTest::Voce&) { MessaggioInFinestra(); };
+
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, M::ColCodice));
+    Digita(digitato);
+    Rientro();
+    QVERIFY(Attiva(f));
+    QCOMPARE(articoli->aperte, giu == -1 ? 1 : 0);
+    QCOMPARE(b.d.amb.messaggi.mostrati.size(), messaggi);
+    const QModelIndex codice = g->model()->index(0, M::ColCodice);
+    QCOMPARE(g->currentIndex(), codice);
+    auto* casella = qobject_cast<QLineEdit*>(g->indexWidget(codice));
+    QVERIFY(casella);
+    QCOMPARE(QApplication::focusWidget(), casella);
+    QCOMPARE(casella->text(), digitato.chopped(1));
+    QCOMPARE(casella->selectedText(), digitato.chopped(1));
+
+    Digita(QStringLiteral("ART0091\r"));
+    Rientro();
+    Digita(QStringLiteral("3\r"));
+    Rientro();
+    QCOMPARE(aperta.voci.size(), 0);
+    const auto* righe = static_cast<frmRigheDocumenti*>(f);
+    QCOMPARE(righe->Righe().size(), 1);
+    QCOMPARE(righe->Righe().at(0).Codice.trimmed(), QStringLiteral("ART0091"));
+    QCOMPARE(g->model()->index(0, M::ColQuantita).data().toString().trimmed(), QStringLiteral("3"));
+    QCOMPARE(articoli->aperte, giu == -1 ? 1 : 0);
     QVERIFY(NellaGriglia(g));
 }
 
