@@ -83,6 +83,14 @@ void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data)
             e.DataMovimento = data;
 }
 
+QString CondizioneIncasso(const QString& m, const QString& d)
+{
+    return QStringLiteral("(%1.DataMovimento IS NOT NULL AND (COALESCE(%2.NotaAccredito, 'N') <> 'S' OR EXISTS (SELECT 1 FROM "
+                          "GiornaleTestata pagamento WHERE pagamento.idPrimanota = %1.idPrimanota AND pagamento.Tipo = 'M' "
+                          "AND pagamento.LinkPrimanotaMovimenti = %1.LinkGiornaleTestata)))")
+        .arg(m, d);
+}
+
 Importo Somma(const QList<Scadenza>& elenco)
 {
     Importo somma;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <optional>
 
 #include "accounting/ContestoContabile.h"
@@ -54,6 +55,11 @@ QDate DataScadenzaRata(const QDate& data, int giorni, bool fineMese);
 // are settled by that on the note's date, with no payment article (no money moves, and the
 // note's article already carries the party's side), so that they ask for nothing more.
 void SaldaConNotaAccredito(QList<Scadenza>& elenco, const QDate& data);
+// The SQL condition that a settled due date is a collection or a payment: a credit note's due
+// date settled with no payment article (SaldaConNotaAccredito) moved no money, its amount being
+// already off the earlier due date it went onto. `m` and `d` are the names the query gives the
+// due date (PrimanotaMovimenti) and its registration (PrimanotaDocumenti).
+QString CondizioneIncasso(const QString& m, const QString& d);
 
 // A credit note that reduced an earlier due date leaves nothing that ties the two: the
 // registration keeps only its due dates' shortfall. Ridotte is what the registration's due

@@ -1,5 +1,6 @@
 #include "documents/Provvigioni.h"
 
+#include "accounting/modScadenze.h"
 #include "core/CampiRecord.h"
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
@@ -77,7 +78,10 @@ std::optional<QString> ScriviProvvigioni(Contesto& ctx, modStampa::FileStampa& f
         " INNER JOIN PrimanotaDocumenti ON PrimanotaDocumenti.idDocumento = TestataFatture.IdDocumento "
         "AND PrimanotaDocumenti.CreatoDa = 'F_' "
         "INNER JOIN PrimanotaMovimenti ON PrimanotaMovimenti.idPrimanota = PrimanotaDocumenti.idPrimanota");
-    const QString periodo = incassate ? QStringLiteral(" PrimanotaMovimenti.DataMovimento >= ? AND PrimanotaMovimenti.DataMovimento <= ?")
+    // Collected: a credit note's due date settled by going onto an earlier one collected nothing.
+    const QString periodo = incassate ? QStringLiteral(" PrimanotaMovimenti.DataMovimento >= ? AND PrimanotaMovimenti.DataMovimento <= ? AND ")
+                                            + modScadenze::CondizioneIncasso(QStringLiteral("PrimanotaMovimenti"),
+                                                                             QStringLiteral("PrimanotaDocumenti"))
                                       : QStringLiteral(" TestataFatture.Data >= ? AND TestataFatture.Data <= ?");
     QString sqlAgenti = QStringLiteral("SELECT DISTINCT CliFor.idCliFor, CliFor.nomeAbituale FROM CliFor INNER JOIN Agenti ON "
                                        "Agenti.idCliFor = CliFor.idCliFor INNER JOIN TestataFatture ON TestataFatture.idAgente = "

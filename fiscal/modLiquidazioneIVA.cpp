@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "accounting/modLibroGiornale.h"
+#include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
 #include "core/modDate.h"
@@ -207,12 +208,14 @@ QList<TotaliRegistro> CalcolaTotali(Contesto& ctx, const QDate& dal, const QDate
     }
     if (perCassa) {
         // Each payment of the period with the VAT rows of its registration, whatever the
-        // registration's date.
+        // registration's date; a credit note's due date settled by going onto an earlier one
+        // collected nothing, that due date's collection carries it.
         db::Cursore k(c, QStringLiteral("SELECT m.idMovimento, m.Importo, d.ImportoTotale, d.NotaAccredito, d.NRegistroIVA, r.ImportoIVA, "
                                         "r.idTabIVA, d.DataRegistrazione, d.TipoIVA, d.progrIVA "
                                         "FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti d ON d.idPrimanota = m.idPrimanota "
                                         "JOIN PrimanotaIVA r ON r.idPrimanota = d.idPrimanota "
                                         "WHERE m.DataMovimento BETWEEN ? AND ? AND ")
+                             + modScadenze::CondizioneIncasso(QStringLiteral("m"), QStringLiteral("d")) + QStringLiteral(" AND ")
                              + cassa + QStringLiteral(" ORDER BY m.idMovimento"));
         k.Esegui(periodo);
         qint64 movimento = -1;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "accounting/modLibroGiornale.h"
+#include "accounting/modScadenze.h"
 #include "core/Contesto.h"
 #include "core/TracciatoStampa.h"
 #include "core/modDate.h"
@@ -295,6 +296,7 @@ void IvaPerCassa(Scrittore& s, db::Connessione& c, const OpzioniRegistro& o, boo
                                         "FROM PrimanotaMovimenti m JOIN PrimanotaDocumenti d ON d.idPrimanota = m.idPrimanota "
                                         "JOIN PrimanotaIVA r ON r.idPrimanota = d.idPrimanota "
                                         "WHERE m.DataMovimento BETWEEN ? AND ? AND ")
+                             + modScadenze::CondizioneIncasso(QStringLiteral("m"), QStringLiteral("d")) + QStringLiteral(" AND ")
                              + CondizionePerCassa + (filtraRegistro ? QStringLiteral(" AND d.NRegistroIVA = ?") : QString()));
         k.Esegui(Valori(o, filtraRegistro));
         while (k.Successiva()) {

@@ -33,9 +33,10 @@ struct Agenti : DittaEstratti {
         r.IdTabIVA = 22;
         return r;
     }
-    // An invoice (or credit note) of ROSSI for the agent; its identifier.
+    // An invoice (or credit note) of ROSSI for the agent, registered with what the invoice
+    // window hands over; its identifier.
     qint32 Fattura(qint32 numero, const QDate& data, qint32 agente, const QList<RigaDocumento>& voci, bool nota = false,
-                   qint32 termini = 0, double scontoAbituale = 0)
+                   qint32 termini = 0, double scontoAbituale = 0, const Fatturazione::DatiRegistrazione& dati = {})
     {
         Documento d;
         d.Tipo = TipoDocumento::Fattura;
@@ -49,7 +50,7 @@ struct Agenti : DittaEstratti {
         d.Voci = voci;
         Ricalcola(d);
         d.Importi.ImportoTotale = d.Importi.ImportoVoci;
-        const Fatturazione::FatturaScritta f = Registra(d);
+        const Fatturazione::FatturaScritta f = Registra(d, dati);
         if (f.registrazione.Rifiuto)
             qFatal("%s", qPrintable(*f.registrazione.Rifiuto));
         return Valore(QStringLiteral("SELECT IdDocumento FROM TestataFatture WHERE Numero = ? AND Anno = ?"), {numero, data.year()}).toInt();

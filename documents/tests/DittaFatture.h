@@ -137,12 +137,13 @@ struct Ditta {
         d.Importi.ImportoIVA = iva;
         d.Importi.ImportoTotale = d.Importi.ImportoVoci + d.Fattura.SpeseBanca;
     }
-    // Issues or changes in one unit; the document takes the result once committed.
-    Fatturazione::FatturaScritta Registra(Documento& d)
+    // Issues or changes in one unit, with what the invoice window hands over; the document takes
+    // the result once committed.
+    Fatturazione::FatturaScritta Registra(Documento& d, const Fatturazione::DatiRegistrazione& dati = {})
     {
         Fatturazione::FatturaScritta f;
         const RiepilogoIVA riepilogo = Riepilogo(d);
-        if (modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { f = Fatturazione::Registra(s, ctx, d, riepilogo, {}); }))
+        if (modErroriCondivisione::EseguiSenzaDomande(c(), [&](Scrittura& s) { f = Fatturazione::Registra(s, ctx, d, riepilogo, dati); }))
             d.Applica(ctx, f.documento);
         return f;
     }

@@ -42,6 +42,17 @@ struct Periodo : Agenti {
     }
 };
 
+// A line of the collected invoices' report.
+QString Riga(const char* numero, const char* data, const char* imponibile, const char* totale, const char* incassato,
+             const char* provvigione)
+{
+    QString r = QString::fromLatin1(numero).rightJustified(7) + u' ' + QString::fromLatin1(data) + u' '
+                + QStringLiteral("ROSSI").leftJustified(25);
+    for (const char* importo : {imponibile, totale, incassato, provvigione})
+        r += u' ' + QString::fromLatin1(importo).rightJustified(13);
+    return r;
+}
+
 QStringList Testo(const char* testo)
 {
     QStringList r = QString::fromUtf8(testo).split(u'\n');
@@ -242,6 +253,45 @@ Fattura del        Cliente                      Imponibile        Totale     Inc
         QCOMPARE(fattura.size(), 1);
         // 2 x 250,00 at the fixed 10 %.
         QVERIFY2(fattura.first().endsWith(QStringLiteral("500,00         50,00")), qPrintable(fattura.first()));
+    }
+
+    void notaSullaScadenza_data()
+    {
+        // The fixed 10 %: an invoice of 364,94 + 22 % = 445,23 of 15/03 and a credit note of
+        // 8,82 + 1,94 = 10,76 of 18/03. With Yes the invoice's due date of 434,47 is collected:
+        // 36,494 × 434,47 / 445,23 = 35,61, which already leaves out the note, and the note moved
+        // no money. With No the invoice is collected whole (36,49) and the note once (-0,88).
+        QTest::addColumn<bool>("si");
+        QTest::addColumn<QStringList>("attese");
+        QTest::newRow("Sì") << true << QStringList{Riga("1", "15/03/2024", "364,94", "445,23", "434,47", "35,61")};
+        QTest::newRow("No, nota saldata da Pagamenti/incassi")
+            << false
+            << QStringList{Riga("1", "15/03/2024", "364,94", "445,23", "445,23", "36,49"),
+                           Riga("2", "18/03/2024", "-8,82", "-10,76", "10,76", "-0,88")};
+    }
+    // Commissions on collected invoices count a credit note whose amount went onto the invoice's
+    // due date once, in the invoice's collected share.
+    void notaSullaScadenza()
+    {
+        QFETCH(bool, si);
+        QFETCH(QStringList, attese);
+        Agenti d;
+        const qint32 fattura = d.Fattura(1, QDate(2024, 3, 15), d.fisso, {Agenti::Voce("VITE", "364,94", "0")});
+        const qint32 registrazione = d.Registrazione(fattura);
+        Fatturazione::DatiRegistrazione dati;
+        if (si) {
+            dati.ScadenzaDaRidurre = d.Valore(QStringLiteral("SELECT idMovimento FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+                                              {registrazione})
+                                         .toInt();
+            dati.Riduzione = I("10,76");
+        }
+        const qint32 nota = d.Fattura(2, QDate(2024, 3, 18), d.fisso, {Agenti::Voce("VITE", "8,82", "0")}, true, 0, 0, dati);
+        d.Salda(registrazione, QStringLiteral("20/03/2024"));
+        if (!si)
+            d.Salda(d.Registrazione(nota), QStringLiteral("20/03/2024"));
+        QStringList righe;
+        QVERIFY(!d.Scrivi(Marzo(Modo::Incassate), righe));
+        QCOMPARE(righe.filter(QStringLiteral("ROSSI")), attese);
     }
 
     void intestazione()

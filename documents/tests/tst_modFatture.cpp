@@ -15,6 +15,9 @@
 #include "documents/RegoleBolleOrdini.h"
 #include "documents/modFatture.h"
 #include "fiscal/PagamentiIncassi.h"
+#include "fiscal/modLiquidazioneIVA.h"
+#include "fiscal/modRegistriIVA.h"
+#include "fiscal/tests/RigheReport.h"
 
 using modFatture::Fattura;
 
@@ -185,6 +188,8 @@ private slots:
     void scadenzaRidottaDaUnaNota();
     void scadenzaRidottaRicalcolata();
     void scadenzaRidottaNelleRegistrazioni();
+    void notaSullaScadenzaPerCassa_data();
+    void notaSullaScadenzaPerCassa();
     void bloccoRiprovatoUnaFattura();
     void registrazioneMancanteNonApre();
     void registrazioneEliminataNelFrattempo();
@@ -879,6 +884,111 @@ void TestModFatture::scadenzaRidottaNelleRegistrazioni()
     QVERIFY(modErroriCondivisione::EseguiSenzaDomande(d.c(), [&](Scrittura& s) { scritta = r.Scrivi(s, d.ctx); }));
     QVERIFY(!scritta.Rifiuto);
     QCOMPARE(notasullascadenza::ImportoScadenza(d.c(), idScadenza), I("434,47"));
+}
+
+namespace {
+
+// The registration's open due dates collected on `data` through "Pagamenti/incassi", from the
+// client's account to a bank, with a template made the first time.
+void IncassaDaPagamenti(DittaF& d, qint32 idPrimanota, const QString& data)
+{
+    qint32 modello = d.Valore(QStringLiteral("SELECT idModello FROM ModelliTestata WHERE Descrizione = 'Incasso'")).toInt();
+    if (!modello) {
+        d.c().Esegui(QStringLiteral("INSERT INTO PianoConti (idConto, Descrizione, ClienteFornitore, Tipo) "
+                                    "VALUES ('001.002.001', 'Banca', 'A', 'SP')"));
+        d.c().Esegui(QStringLiteral("INSERT INTO ModelliTestata (Descrizione, TipoIVA, TipoIVARiferimento, idTabIVA, Scadenze, "
+                                    "NotaAccredito) VALUES ('Incasso', 'N', 'V', 22, 'N', 'N')"));
+        modello = qint32(d.c().UltimoId());
+        int n = 0;
+        for (const QVariantList& r : QList<QVariantList>{{"001.002.001", "TOT", "D"}, {"002.001.001", "TOT", "A"}})
+            d.c().Esegui(QStringLiteral("INSERT INTO ModelliRighe (idModello, NumeroRiga, idConto, Tipo, DareAvere) VALUES (?, ?, ?, ?, ?)"),
+                         QVariantList{modello, ++n} + r);
+    }
+    pagamenti::Pagamenti p;
+    for (const pagamenti::ScadenzaAperta& a : pagamenti::ScadenzeAperte(d.c(), pagamenti::Lato::Vendite, d.cliente))
+        if (a.idPrimanota == idPrimanota)
+            p.selezionate << a;
+    QVERIFY(!p.selezionate.isEmpty());
+    p.modello = pagamenti::VoceModello{modello, QStringLiteral("Incasso")};
+    p.data = data;
+    p.descrizione = QStringLiteral("Incasso");
+    bool fatto = false;
+    QVERIFY(modErroriCondivisione::EseguiSenzaDomande(
+        d.c(), [&](Scrittura& s) { fatto = pagamenti::RegistraPagamentiIncassi(s, d.ctx, p).Registrati(); }));
+    QVERIFY(fatto);
+}
+
+}  // namespace
+
+void TestModFatture::notaSullaScadenzaPerCassa_data()
+{
+    // A cash-basis invoice of 364,94 + 80,29 = 445,23 and a credit note of 8,82 + 1,94 = 10,76,
+    // both of 15/03; collections of 20/03, the VAT of March. With Yes the invoice's due date of
+    // 434,47 is collected: 80,29 × 434,47 / 445,23 = 78,3496 (taxable 356,1204), which already
+    // leaves out the note's share, and the note moved no money. With No the invoice is collected
+    // whole and the note counts once, when its own due date is settled.
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<bool>("notaIncassata");
+    QTest::addColumn<QString>("incassata");
+    QTest::addColumn<QString>("incassataNote");
+    QTest::addColumn<QString>("riga");  // the code's line among the invoices paid in the register
+    QTest::newRow("Sì") << true << false << "78,3496" << "0"
+                        << "|22 IVA 22%                       |           0,00 |           0,00 |         356,12 |          78,35 |";
+    QTest::newRow("No, nota saldata da Pagamenti/incassi")
+        << false << true << "80,29" << "1,94"
+        << "|22 IVA 22%                       |           8,82 |           1,94 |         364,94 |          80,29 |";
+    QTest::newRow("No, nota aperta") << false << false << "80,29" << "0"
+                                     << "|22 IVA 22%                       |           0,00 |           0,00 |         364,94 |          80,29 |";
+}
+
+// Under cash-basis VAT a credit note whose amount went onto the invoice's due date takes its VAT
+// off once: in the collected share of the invoice, not again as a collection of its own.
+void TestModFatture::notaSullaScadenzaPerCassa()
+{
+    QFETCH(bool, si);
+    QFETCH(bool, notaIncassata);
+    QFETCH(QString, incassata);
+    QFETCH(QString, incassataNote);
+    QFETCH(QString, riga);
+    DittaF d;
+    d.ctx.Impostazioni.LiquidazioneIVAPerCassaCliente = true;
+    Fattura fattura = d.Nuova({DittaF::Riga("364,94", 22)}, d.condPag);
+    fattura.Doc.Fattura.LiquidazioneIVAPerCassa = true;
+    QVERIFY(d.Salva(fattura));
+    Fattura nota = d.NotaDaDueVoci();
+    nota.Doc.Fattura.LiquidazioneIVAPerCassa = true;
+    notasullascadenza::Risposta risposta(si);
+    QVERIFY(nota.Valida(d.ctx, risposta).Valido());
+    QCOMPARE(risposta.chiesta, 1);
+    QVERIFY(d.Salva(nota));
+    IncassaDaPagamenti(d, *fattura.idPrimanota, QStringLiteral("20/03/2024"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Importo::DaDb(d.Valore(QStringLiteral("SELECT SUM(Importo) FROM PrimanotaMovimenti WHERE idPrimanota = ?"),
+                                    {*fattura.idPrimanota})),
+             si ? I("434,47") : I("445,23"));
+    if (notaIncassata)
+        IncassaDaPagamenti(d, *nota.idPrimanota, QStringLiteral("20/03/2024"));
+    if (QTest::currentTestFailed())
+        return;
+
+    const modLiquidazioneIVA::TotaliRegistro t =
+        modLiquidazioneIVA::CalcolaTotali(d.ctx, QDate(2024, 3, 1), QDate(2024, 3, 31)).first();
+    QCOMPARE(t.SospesaRegistrata, I("80,29"));
+    QCOMPARE(t.SospesaRegistrataNoteAccredito, I("1,94"));
+    QCOMPARE(t.SospesaIncassata, I(qPrintable(incassata)));
+    QCOMPARE(t.SospesaIncassataNoteAccredito, I(qPrintable(incassataNote)));
+
+    modRegistriIVA::OpzioniRegistro o;
+    o.Tipo = QStringLiteral("V");
+    o.DataIni = QDate(2024, 3, 1);
+    o.DataFin = QDate(2024, 3, 31);
+    const QStringList righe = RigheReport([&](modStampa::FileStampa& f) { modRegistriIVA::ScriviRegistro(d.ctx, o, f); });
+    const QString titolo = (QStringLiteral("| FATTURE CON IVA AD ESIGIBILITA’ DIFFERITA PAGATE")).leftJustified(102) + QLatin1Char('|');
+    const qsizetype pagate = righe.indexOf(titolo);
+    QVERIFY2(pagate > 0, qPrintable(righe.join(u'\n')));
+    const QStringList codice = righe.mid(pagate).filter(QRegularExpression(QStringLiteral("^\\|22 ")));
+    QCOMPARE(codice, QStringList{riga});
 }
 
 void TestModFatture::bloccoRiprovatoUnaFattura()

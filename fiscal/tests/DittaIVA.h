@@ -1,7 +1,7 @@
 #pragma once
 // A small firm for the VAT outputs: the 2024 VAT year in euro with one register, VAT codes
 // (ordinary, partly deductible, exempt, reverse charge), two parties, and helpers that write
-// registrations with their VAT rows, cash-basis invoices and their payments.
+// registrations with their VAT rows, cash-basis invoices and their payments with their articles.
 
 #include <QtTest>
 
@@ -110,10 +110,21 @@ struct Ditta {
                               .idDocumento = documento, .creatoDa = "F_"},
                              righe);
     }
+    // A due date collected as "Pagamenti/incassi" stores it: settled on the date and tied to its
+    // payment article of kind "M".
     void Pagamento(qint32 registrazione, const char* data, const char* importo)
     {
-        Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, DataMovimento) VALUES (?, ?, ?, ?)"),
-               {registrazione, QString::fromLatin1(data), I(importo).PerDb(), QString::fromLatin1(data)});
+        const int link = c().Valore(QStringLiteral("SELECT COALESCE(MAX(LinkGiornaleTestata), 0) + 1 FROM PrimanotaMovimenti "
+                                                   "WHERE idPrimanota = ?"),
+                                    {registrazione})
+                             .toInt();
+        const QString giorno = QString::fromLatin1(data);
+        Esegui(QStringLiteral("INSERT INTO PrimanotaMovimenti (idPrimanota, DataScadenza, Importo, DataMovimento, LinkGiornaleTestata) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {registrazione, giorno, I(importo).PerDb(), giorno, link});
+        Esegui(QStringLiteral("INSERT INTO GiornaleTestata (DataArticolo, DataCompetenza, Descrizione, idPrimanota, Tipo, "
+                              "LinkPrimanotaMovimenti) VALUES (?, ?, 'Incasso', ?, 'M', ?)"),
+               {giorno, giorno, registrazione, link});
     }
 
     // A VAT row whose code is then removed from the table, as a damaged file holds it.
